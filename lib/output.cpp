@@ -1,0 +1,196 @@
+// Library output: errors, warnings and notes to the host callback or the console.
+// One lock serialises the formatting buffers, since the loader thread reports
+// through the same functions as the user-interface thread.
+#include "lib/output.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "lib/basic.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+MessageCallback messageCallback = nullptr;
+TraceCallback traceCallback = nullptr;
+uint8_t errorSeen = 0;
+int32_t errorCount = 0;
+int32_t warningCount = 0;
+uint8_t waitOnError = 0;
+void (*clearProgressLineHook)() = nullptr;
+void (*setTextColorHook)(int role) = nullptr;
+char traceScopeName[40];
+uint8_t traceScopeActive = 0;
+
+static char errorText[4097];
+static char noteText[4097];
+static std::mutex outputLock;
+
+// Colour roles of the console setting.
+enum { ROLE_ERROR = 1, ROLE_WARNING = 2, ROLE_TIME = 3 };
+
+static void consoleBegin(int role) {
+  if (clearProgressLineHook) clearProgressLineHook();
+  if (setTextColorHook) setTextColorHook(role);
+}
+
+static void consoleEnd() {
+  if (setTextColorHook) setTextColorHook(-1);
+}
+
+void removeCRLF(char* text) {
+  char* lf = strchr(text, '\n');
+  if (lf) *lf = '\0';
+  char* cr = strchr(text, '\r');
+  if (cr) *cr = '\0';
+}
+
+static void formatInto(char* buf, const char* format, va_list args) {
+  vsnprintf(buf, 4097, format, args);
+  buf[4096] = '\0';
+}
+
+int32_t reportError(const char* format, ...) {
+  if (globalOptions.noErrors) return 0;
+  {
+    std::lock_guard<std::mutex> hold(outputLock);
+    va_list args;
+    va_start(args, format);
+    formatInto(errorText, format, args);
+    va_end(args);
+    if (messageCallback) {
+      removeCRLF(errorText);
+      messageCallback(1, errorText);
+    } else {
+      consoleBegin(ROLE_ERROR);
+      fprintf(stderr, strchr(errorText, '\n') ? "error: %s" : "error: %s\n", errorText);
+      consoleEnd();
+    }
+    errorSeen = 1;
+    errorCount++;
+  }
+  echoAndWaitOnError();
+  return 0;
+}
+
+int32_t reportWarning(const char* format, ...) {
+  if (globalOptions.noWarnings) return 0;
+  std::lock_guard<std::mutex> hold(outputLock);
+  va_list args;
+  va_start(args, format);
+  formatInto(errorText, format, args);
+  va_end(args);
+  bool noPrefix = hasPrefix(errorText, "[nopre] ");
+  if (messageCallback) {
+    removeCRLF(errorText);
+    messageCallback(2, noPrefix ? errorText + 8 : errorText);
+  } else {
+    bool hasLineEnd = strchr(errorText, '\n') != nullptr;
+    consoleBegin(ROLE_WARNING);
+    if (noPrefix)
+      fprintf(stderr, "%s%s", errorText + 8, hasLineEnd ? "" : "\n");
+    else
+      fprintf(stderr, "warn : %s%s", errorText, hasLineEnd ? "" : "\n");
+    consoleEnd();
+  }
+  warningCount++;
+  return 0;
+}
+
+int32_t reportNote(const char* format, ...) {
+  if (globalOptions.noNotes) return 0;
+  std::lock_guard<std::mutex> hold(outputLock);
+  va_list args;
+  va_start(args, format);
+  formatInto(noteText, format, args);
+  va_end(args);
+  if (messageCallback) {
+    messageCallback(3, noteText);
+  } else {
+    consoleBegin(ROLE_TIME);
+    if (hasPrefix(noteText, "[nopre] "))
+      fprintf(stderr, "%s", noteText + 8);
+    else
+      fprintf(stderr, "note : %s", noteText);
+    consoleEnd();
+  }
+  return 0;
+}
+
+void echoAndWaitOnError() {
+  if (globalOptions.echoOnError) {
+    if (globalOptions.argumentCount > 0 && globalOptions.arguments) {
+      fprintf(stderr, "[cmd]: ");
+      for (int i = 0; i < globalOptions.argumentCount; i++) fprintf(stderr, "%s ", globalOptions.arguments[i]);
+      fprintf(stderr, "\n");
+    } else {
+      fprintf(stdout, "cmd  : [none]\n");
+    }
+  }
+  if (waitOnError) {
+    fprintf(stdout, "Press ENTER to continue.\n");
+    fflush(stdout);
+    int c;
+    while ((c = getchar()) != EOF && c != '\n') {
+    }
+  }
+}
+
+const char* getLastErrorText() {
+  if (!errorSeen) return "";
+  return errorText;
+}
+
+#ifdef _WIN32
+static unsigned long lastSystemError(char* text, int size) {
+  DWORD code = GetLastError();
+  char* message = nullptr;
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&message, 0, nullptr);
+  copyString(text, message ? message : "", size);
+  if (message) LocalFree(message);
+  return code;
+}
+#else
+static unsigned long lastSystemError(char* text, int size) {
+  int code = errno;
+  copyString(text, code ? strerror(code) : "", size);
+  return (unsigned long)code;
+}
+#endif
+
+void reportSystemError(const char* operation) {
+  if (operation && strcmp(operation, "fwrite") == 0) {
+    reportNote("the target volume may have no space left on the device.\n");
+    reportNote("if the target is a network drive, a file size limit may apply.\n");
+  }
+  char text[512];
+  unsigned long code = lastSystemError(text, (int)sizeof(text));
+  removeCRLF(text);
+  consoleBegin(ROLE_WARNING);
+  fprintf(stdout, "cerno: %d,%s\n", 0, strerror(0));
+  fprintf(stdout, "werno: %lu,%s\n", code, text);
+  consoleEnd();
+}
+
+void traceOutput(const char* format, ...) {
+  if (!traceCallback) return;
+  char buf[1025];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buf, sizeof(buf), format, args);
+  va_end(args);
+  buf[1024] = '\0';
+  traceCallback(buf);
+}
+
+TraceScope::TraceScope(const char* name) {
+  copyString(traceScopeName, name, 40);
+  traceScopeActive = 1;
+}
+
+TraceScope::~TraceScope() { traceScopeActive = 0; }

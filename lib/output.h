@@ -1,0 +1,42 @@
+// Library output: every error, warning and note of the library leaves through
+// reportError, reportWarning and reportNote. A host (the viewer) installs
+// messageCallback and receives them; without one they go to standard error.
+// The three report functions return 0, so a failing operation reports and
+// returns in one expression: `return reportError(...) + 9;`.
+#pragma once
+
+#include <cstdint>
+
+typedef int32_t (*MessageCallback)(int32_t kind, const char* text);   // 1 error, 2 warning, 3 note
+typedef void (*TraceCallback)(const char* text);
+
+extern MessageCallback messageCallback;
+extern TraceCallback traceCallback;
+extern uint8_t errorSeen;       // set by the first error, never cleared
+extern int32_t errorCount;
+extern int32_t warningCount;
+extern uint8_t waitOnError;     // console: wait for ENTER after each error
+
+int32_t reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int32_t reportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int32_t reportNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void reportSystemError(const char* operation);
+void echoAndWaitOnError();
+const char* getLastErrorText();
+void traceOutput(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Cuts a text in place at its first LF and at its first CR.
+void removeCRLF(char* text);
+
+// Hooks the console setting uses around its output (progress line, colours);
+// null until the console pieces install them.
+extern void (*clearProgressLineHook)();
+extern void (*setTextColorHook)(int role);   // -1 restores the default
+
+// Marks that the library is inside a named scope.
+struct TraceScope {
+  explicit TraceScope(const char* name);
+  ~TraceScope();
+};
+extern char traceScopeName[40];
+extern uint8_t traceScopeActive;

@@ -1,0 +1,42 @@
+// The message log: the 100 most recent message lines of the program, newest
+// first. It is the only place messages go; the views draw its newest lines
+// as a fading overlay. One writer (logMessage) applies the prefix rules:
+//   "~"         transient: the next message replaces this line
+//   "!"         held 10 s longer at full strength
+//   "[error] "  held 5 s longer (the tag stays)
+//   "[silent] " logged but never shown by the fading display
+// Writers on any thread and the painter are serialised by one lock.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+const int MESSAGE_LOG_LINES = 100;
+const int MESSAGE_LOG_LINE_CHARS = 190;   // longer texts keep their tail
+const int MESSAGE_LOG_SLOT = 200;
+
+extern char messageLogLines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];   // line 0 newest
+extern int64_t messageLogStamps[MESSAGE_LOG_LINES];   // ms: fading starts here
+extern uint8_t messageLogTransient;   // line 0 is replaced by the next message
+extern char* messageLogText;          // last joined text, owned, or null
+extern int messageLogDisplayMode;     // 0 fade, 1 hover, 2 pinned
+extern uint8_t messageLogVisible;
+extern uint8_t traceMode;
+extern uint8_t verboseMode;
+
+// Held by every reader of the lines (the painter) and by every writer.
+extern std::recursive_mutex messageLogLock;
+
+void clearMessageLog();
+void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int32_t onLibraryMessage(int32_t kind, const char* text);
+void joinMessageLog();
+
+// Shows the whole log pinned for the life of the guard.
+struct MessageLogShowGuard {
+  MessageLogShowGuard();
+  ~MessageLogShowGuard();
+  uint8_t savedVisible;
+  int savedMode;
+};

@@ -1,0 +1,308 @@
+// Text blocks: line-mode appending, closing into a line index, record prefix
+// lines, lookups out of range, whole-file loads and adopted buffers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+
+namespace {
+std::string bufferOf(const TextBlock& b) { return std::string(b.text, (size_t)b.used); }
+
+std::vector<std::string> linesOf(const TextBlock& b) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < b.lineCount; i++) out.push_back(b.getLine(i));
+  return out;
+}
+
+typedef std::vector<std::string> Lines;
+}  // namespace
+
+TEST(TextBlockAppend, LineModeEndsEveryLineInABlankAndLF) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string stored;
+  } cases[] = {
+      {{"abc"}, "abc \n"},
+      {{"abc\n"}, "abc \n"},
+      {{"abc \n"}, "abc \n"},
+      {{""}, "\n"},                 // an empty piece into an empty buffer
+      {{"x", ""}, "x \n \n"},
+      {{"a\r\n"}, "a\r \n"},        // CR kept before the blank
+      {{"a\n\n"}, "a\n \n"},        // trailing LFs: the last LF becomes a blank
+  };
+  for (const Case& c : cases) {
+    TextStore store;
+    TextBlock b(&store);
+    ASSERT_EQ(b.openForAdding(), 0);
+    for (const std::string& p : c.pieces) ASSERT_EQ(b.addText(p.c_str(), true), 0);
+    EXPECT_EQ(bufferOf(b), c.stored) << c.pieces[0];
+    EXPECT_EQ(b.text[b.used], '\0');
+    EXPECT_EQ(b.lineCount, c.pieces.size());   // counts the calls while open
+  }
+}
+
+TEST(TextBlockAppend, PlainModeAddsOnlyAMissingLF) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("abc", false);
+  b.addText("def\n", false);
+  b.addText("ghij", false, 2);
+  EXPECT_EQ(bufferOf(b), "abc\ndef\ngh\n");
+}
+
+TEST(TextBlockAppend, GrowsPastManyBuffersWithoutLosingText) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  std::string line(1000, 'q');
+  for (int i = 0; i < 5000; i++) ASSERT_EQ(b.addText(line.c_str(), true), 0);
+  EXPECT_EQ(b.used, 5000 * 1002);
+  EXPECT_GE(b.capacity, b.used + 1);
+  ASSERT_EQ(b.close(), 0);
+  EXPECT_EQ(b.lineCount, 5000u);
+  EXPECT_EQ(std::string(b.getLine(4999)), line + " ");
+  EXPECT_LE(b.capacity, b.used + 10);   // shrunk on close
+}
+
+TEST(TextBlockAppend, MisuseIsRefusedAndReported) {
+  TextStore store;
+  TextBlock b(&store);
+  EXPECT_EQ(b.addText("x", true), 9);
+  EXPECT_TRUE(logHas("add on non-open textblock", 1));
+  EXPECT_EQ(b.close(), 9);
+  EXPECT_TRUE(logHas("close on closed text block", 1));
+  b.openForAdding();
+  EXPECT_EQ(b.openForAdding(), 9);
+  EXPECT_TRUE(logHas("text block opened twice for adding", 1));
+  b.addText("hello", true);
+  EXPECT_EQ(b.reserve(b.used + 5), 9);
+  EXPECT_TRUE(logHas("int. #2912281", 1));
+  EXPECT_EQ(bufferOf(b), "hello \n");
+}
+
+TEST(TextBlockIndex, LinesWithAndWithoutFinalNewline) {
+  struct Case {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"\n", {""}},
+      {"a\r\nb\r\n", {"a\r", "b\r"}},
+      {"\n\nx", {"", "", "x"}},
+  };
+  for (const Case& c : cases) {
+    TextStore store;
+    TextBlock b(&store);
+    b.openForAdding();
+    if (!c.text.empty()) b.addText(c.text.c_str(), false, (num)c.text.size());
+    if (!c.text.empty() && c.text.back() != '\n') {
+      b.used--;   // drop the LF plain mode added, to test a final piece without LF
+      b.text[b.used] = '\0';
+    }
+    ASSERT_EQ(b.close(), 0);
+    EXPECT_EQ(linesOf(b), c.lines) << c.text;
+    EXPECT_LE(b.lineCount, b.indexCapacity);
+  }
+}
+
+TEST(TextBlockIndex, ReopeningUndoesTheSplit) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("one", true);
+  b.addText("two", true);
+  b.close();
+  ASSERT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(bufferOf(b), "one \ntwo \n");
+  b.addText("three", true);
+  b.close();
+  EXPECT_EQ(linesOf(b), (Lines{"one ", "two ", "three "}));
+}
+
+TEST(TextBlockIndex, ColourTextKeepsOnlyTheTextLines) {
+  TextStore store;
+  store.colourText = true;
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("<interleaved-attributes-text version=\"1.0\" prefix=\"\">\ntext1\nattr1\ntext2\nattr2\ndangling", false);
+  b.used--;   // no final LF
+  b.text[b.used] = '\0';
+  b.close();
+  EXPECT_EQ(linesOf(b), (Lines{"text1", "text2"}));
+  EXPECT_TRUE(logHas("[info] wrong color text ending", 3));
+
+  TextBlock c(&store);
+  c.openForAdding();
+  c.addText("t1\na1\nt2\na2\n", false);
+  c.close();
+  EXPECT_EQ(linesOf(c), (Lines{"t1", "t2"}));
+}
+
+TEST(TextBlockIndex, RecordPrefixLinesCarryTimeSizeAndName) {
+  TextStore store;
+  store.setRecordPrefix(":file:", false);
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText(":file: mtime=123 size=456", true);
+  b.addText("dir\\name.txt   ", true);
+  b.addText("body", true);
+  ASSERT_EQ(b.close(), 0);
+  EXPECT_EQ(b.mtime, 123);
+  EXPECT_EQ(b.size, 456);
+  EXPECT_EQ(b.seenSize, 456);
+  EXPECT_STREQ(b.getFileName(), "dir\\name.txt");   // trailing blanks removed
+  EXPECT_EQ(std::string(b.getLine(0)), ":file:" + std::string(20, ' '));   // fields blanked
+  // Renumbered by the store normally; here the block stands alone at line 10.
+  b.firstLine = 10;
+  EXPECT_EQ(b.getPrefixLineNumber(nullptr), 10);
+  EXPECT_EQ(b.getNameLineNumber(nullptr), 11);
+}
+
+TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
+  TextStore store;
+  store.setRecordPrefix(":file:", true);
+  auto savedSignature = lineSignatureHook;
+  auto savedKind = recordKindHook;
+  lineSignatureHook = [](const char* line) -> uint32_t { return (uint32_t)strlen(line) << 8 | 0xFF; };
+  recordKindHook = [](const char* name, const char*) -> uint32_t { return strstr(name, ".c") ? 3 : 1; };
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("head", true);
+  b.addText(":file:a.c", true);
+  b.addText("x", true);
+  b.addText("y", true);
+  b.close();
+  uint32_t flags = 0;
+  b.getLineAndFlags(0, &flags);
+  EXPECT_EQ(flags, 5u << 8);   // before the first prefix line: kind 0
+  b.getLineAndFlags(1, &flags);
+  EXPECT_EQ(flags, 10u << 8 | 3);
+  b.getLineAndFlags(3, &flags);
+  EXPECT_EQ(flags, 2u << 8 | 3);
+  EXPECT_EQ(b.getNameLineNumber(nullptr), 0 + 1);   // short prefix: on the prefix line
+  lineSignatureHook = savedSignature;
+  recordKindHook = savedKind;
+}
+
+TEST(TextBlockLookup, OutOfRangeLinesNeverFail) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("a", true);
+  b.addText("b", true);
+  b.close();
+  EXPECT_STREQ(b.getLine(2), "[null2]");
+  uint32_t flags = 77;
+  EXPECT_STREQ(b.getLineAndFlags(2, &flags), "[null9]");
+  EXPECT_EQ(flags, 0u);
+  *b.getLineFlagsPtrForUpdate(2) = 5;   // a writable dummy word
+  EXPECT_EQ(b.getLineFlagsPtrForUpdate(2), &b.spareFlagsForUpdate);
+  EXPECT_EQ(b.getLineFlagsPtr(100), &b.spareFlags);
+  EXPECT_EQ(b.getBodyLineCount(), 0u);
+  b.firstLine = 7;
+  EXPECT_EQ(b.getLineNumberAt(b.getLine(1)), 8);
+  EXPECT_EQ(b.getLineNumberAt(b.getLine(1) + 1), -1);
+  EXPECT_EQ(b.getLineNumberAt("elsewhere"), -1);
+  EXPECT_EQ(b.getPrefixLineNumber("x"), 0);   // no record prefix in this store
+}
+
+TEST(TextBlockLookup, LinesAtTheLengthLimitStayWhole) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  std::string longest(4095, 'L');
+  b.addText(longest.c_str(), true);
+  b.addText("after", true);
+  b.close();
+  EXPECT_EQ(strlen(b.getLine(0)), 4096u);
+  EXPECT_STREQ(b.getLine(1), "after ");
+}
+
+TEST(TextBlockReset, KeepModes) {
+  TextStore store;
+  TextBlock b(&store);
+  b.setFileName("f.txt");
+  b.mtime = 5;
+  b.size = 6;
+  b.wrapColumn = 80;
+  b.openForAdding();
+  b.addText("x", true);
+  b.close();
+  b.reset(2);
+  EXPECT_STREQ(b.getFileName(), "f.txt");
+  EXPECT_EQ(b.mtime, 5);
+  EXPECT_EQ(b.wrapColumn, 80);
+  EXPECT_EQ(b.text, nullptr);
+  EXPECT_EQ(b.languageCache, -1);
+  b.reset(1);
+  EXPECT_EQ(b.mtime, 0);
+  EXPECT_STREQ(b.getFileName(), "f.txt");
+  b.reset(0);
+  EXPECT_EQ(b.getFileName(), nullptr);
+  EXPECT_EQ(b.store, &store);
+}
+
+TEST(TextBlockFiles, WholeFileLoadTurnsCRIntoBlanksAndReadsTheStatus) {
+  TempDir dir;
+  std::string path = dir.write("a.txt", "one\r\ntwo\r\nlast");
+  TextStore store;
+  TextBlock b(&store);
+  ASSERT_EQ(b.loadWholeFile(path.c_str(), 0), 0);
+  EXPECT_EQ(linesOf(b), (Lines{"", ":file:", path, "one ", "two ", "last"}));
+  EXPECT_EQ(b.size, 14);
+  EXPECT_GT(b.mtime, 0);
+  EXPECT_FALSE(b.isOpen());
+
+  TextBlock small(&store);
+  EXPECT_EQ(small.loadWholeFile(path.c_str(), 5), -1);
+  EXPECT_EQ(small.loadWholeFile(dir.file("missing").c_str(), 0), 1);
+  EXPECT_TRUE(logHas("no such file:", 1));
+
+  int reason = 0;
+  EXPECT_EQ(b.checkFileChanged(&reason), 0);
+  EXPECT_EQ(reason, 6);
+  dir.write("a.txt", "one\r\ntwo\r\nlast plus more");
+  EXPECT_EQ(b.checkFileChanged(&reason), 1);
+  EXPECT_TRUE(reason == 4 || reason == 5);
+}
+
+TEST(TextBlockFiles, AdoptedBufferGainsBlanksBeforeBareLineEnds) {
+  const char* content = ":file:\nname.txt\r\nbody\n";
+  size_t n = strlen(content);
+  char* buffer = (char*)malloc(n + 20);
+  memcpy(buffer, content, n + 1);
+  TextStore store;
+  TextBlock b(&store);
+  ASSERT_EQ(b.adoptBuffer("x", buffer, (num)n, (num)n + 20), 0);
+  EXPECT_EQ(linesOf(b), (Lines{":file: ", "name.txt ", "body "}));
+
+  char* wrong = (char*)malloc(10);
+  strcpy(wrong, "nothing");
+  EXPECT_EQ(b.adoptBuffer("y", wrong, 7, 10), 9);
+  EXPECT_TRUE(logHas("wrong text format while loading", 1));
+  free(wrong);
+}
+
+TEST(TextBlockFiles, RecordHeaderIsAddedToAnAlmostEmptyReload) {
+  TextStore store;
+  store.setRecordPrefix(":file:", false);
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("  \t", false);
+  EXPECT_EQ(b.ensureRecordHeader(), 0);
+  b.close();
+  EXPECT_EQ(linesOf(b), (Lines{":file: ", "// tmp ", " "}));
+  EXPECT_TRUE(isBlank(""));
+  EXPECT_TRUE(isBlank(" \t\r\n"));
+  EXPECT_FALSE(isBlank(" x"));
+}

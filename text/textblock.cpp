@@ -1,0 +1,488 @@
+// Text blocks: appending, closing, the line index and lookups.
+#include "text/textblock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/fsquery.h"
+#include "lib/strtest.h"
+#include "settings/messagelog.h"
+#include "text/textstore.h"
+
+uint32_t (*lineSignatureHook)(const char* line) = nullptr;
+uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
+
+// Tags of the out-of-memory reports of this file.
+enum {
+  OOM_NAME = 3101001,
+  OOM_RESERVE = 3101002,
+  OOM_INDEX = 3101003,
+  OOM_RECORD_NAME = 3101004,
+  OOM_WHOLE_FILE = 3101005,
+  OOM_WHOLE_NAME = 3101006,
+};
+
+// ---- life cycle -----------------------------------------------------------
+
+void TextBlock::zeroFields() {
+  name = nullptr;
+  mtime = size = seenSize = lastCheckTick = 0;
+  text = nullptr;
+  ownsText = false;
+  used = capacity = 0;
+  open = colourText = helpText = clipText = false;
+  wrapColumn = 0;
+  streamWrap = false;
+  external = false;
+  shadow = nullptr;
+  shadowUsed = shadowCapacity = 0;
+  lineCount = indexCapacity = 0;
+  lineStarts = nullptr;
+  lineFlags = nullptr;
+  spareFlags = spareFlagsForUpdate = 0;
+  firstLine = endLine = 0;
+  languageCache = -1;
+}
+
+TextBlock::TextBlock(TextStore* owner) {
+  zeroFields();
+  store = owner;
+  editBuffer = nullptr;
+  wrapColumn = -1;
+  streamWrap = false;
+  languageCache = -1;
+}
+
+TextBlock::~TextBlock() { reset(0); }
+
+void TextBlock::freeContents() {
+  free(lineStarts);
+  free(lineFlags);
+  if (ownsText) free(text);
+  free(shadow);
+}
+
+void TextBlock::reset(int keep) {
+  freeContents();
+  char* keptName = name;
+  int32_t keptWrap = wrapColumn;
+  bool keptStream = streamWrap;
+  num keptMtime = mtime, keptSize = size, keptSeen = seenSize;
+  bool keptExternal = external;
+  if (keep == 0) {
+    free(keptName);
+    keptName = nullptr;
+  }
+  zeroFields();
+  external = keptExternal;
+  if (keep >= 1) {
+    name = keptName;
+    wrapColumn = keptWrap;
+    streamWrap = keptStream;
+  }
+  if (keep >= 2) {
+    mtime = keptMtime;
+    size = keptSize;
+    seenSize = keptSeen;
+  }
+}
+
+void TextBlock::deleteSelf(int flags) {
+  if (flags & 1)
+    delete this;
+  else
+    this->~TextBlock();
+}
+
+int TextBlock::setFileName(const char* newName) {
+  char* copy = dupBytes(newName, (long)strlen(newName));
+  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + 9;
+  free(name);
+  name = copy;
+  return 0;
+}
+
+// ---- appending --------------------------------------------------------------
+
+int TextBlock::openForAdding() {
+  if (open) return logError("text block opened twice for adding") + 9;
+  if (text && used > 0) {
+    for (num i = 0; i < used; i++)
+      if (text[i] == '\0') text[i] = '\n';
+    text[used] = '\0';
+  }
+  open = true;
+  return 0;
+}
+
+int TextBlock::reserve(num newCapacity) {
+  if (newCapacity < used + 6) return logError("int. #2912281") + 9;
+  char* grown = (char*)malloc((size_t)newCapacity);
+  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+  if (text && used > 0) memcpy(grown, text, (size_t)used);
+  grown[used] = '\0';
+  if (ownsText) free(text);
+  text = grown;
+  capacity = newCapacity;
+  ownsText = true;
+  return 0;
+}
+
+int TextBlock::addText(const char* piece, bool lineMode, num length) {
+  if (!open) return logError("add on non-open textblock") + 9;
+  if (length < 0) length = (num)strlen(piece);
+  lineCount++;
+
+  if (capacity == 0 || used + length > capacity - 20) {
+    num growth = capacity == 0 ? 4096 : (capacity > 299999999 ? capacity * 15 / 10 : capacity * 2);
+    if (reserve(length + 10 + growth) != 0) return 9;
+  }
+  // Room for the piece, a blank, an LF and the NUL.
+  if (used + length + 3 > capacity) return logError("internal #79272301") + 9;
+
+  bool wasEmpty = used == 0;
+  memcpy(text + used, piece, (size_t)length);
+  used += length;
+
+  bool needLineEnd = length == 0 || piece[length - 1] != '\n';
+  if (lineMode) {
+    num end = length;
+    while (end > 0 && piece[end - 1] == '\n') end--;
+    bool endsInBlank = end > 0 && piece[end - 1] == ' ';
+    bool emptyIntoEmpty = wasEmpty && length == 0;
+    if (!endsInBlank && !emptyIntoEmpty) {
+      if (length > 0 && piece[length - 1] == '\n')
+        text[used - 1] = ' ';
+      else
+        text[used++] = ' ';
+      needLineEnd = true;
+    }
+  }
+  if (needLineEnd) text[used++] = '\n';
+  text[used] = '\0';
+  return 0;
+}
+
+int TextBlock::close() {
+  if (!open) return logError("close on closed text block") + 9;
+  open = false;
+  if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
+  uint8_t carried = 0;
+  if (buildLineIndex(&carried) != 0) return 9;
+  if (carried || clipText) return 0;
+  if (traceMode && name && strstr(name, "\\\\")) {
+    size_t n = strlen(name);
+    logMessage("[note] readfs: %s", n > 40 ? name + n - 40 : name);
+  }
+  refreshFileStat();
+  return 0;
+}
+
+// ---- the line index -------------------------------------------------------
+
+// Blanks a "key=value" field of a prefix line up to the next blank, TAB or end.
+static void blankField(char* field) {
+  for (char* p = field; *p && *p != ' ' && *p != '\t'; p++) *p = ' ';
+}
+
+int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
+  if (outTextCarriedStatus) *outTextCarriedStatus = 0;
+  uint32_t lfCount = 0;
+  for (num i = 0; i < used; i++)
+    if (text[i] == '\n') lfCount++;
+  free(lineStarts);
+  free(lineFlags);
+  lineStarts = nullptr;
+  lineFlags = nullptr;
+  lineCount = indexCapacity = 0;
+  uint32_t entries = lfCount + 10;
+  lineStarts = (char**)calloc(entries, sizeof(char*));
+  lineFlags = (uint32_t*)calloc(entries, sizeof(uint32_t));
+  if (!lineStarts || !lineFlags) {
+    free(lineStarts);
+    free(lineFlags);
+    lineStarts = nullptr;
+    lineFlags = nullptr;
+    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + 9;
+  }
+  indexCapacity = entries;
+
+  colourText = store && store->colourText;
+  bool textLineNext = true;
+  if (colourText && text && isInterleavedAttributesText(text)) textLineNext = false;
+  num pos = 0;
+  while (pos < used) {
+    char* start = text + pos;
+    char* lf = (char*)memchr(start, '\n', (size_t)(used - pos));
+    if (!lf) {
+      // A final piece without LF.
+      if (!colourText)
+        lineStarts[lineCount++] = start;
+      else if (*start)
+        logMessage("[info] wrong color text ending");
+      break;
+    }
+    *lf = '\0';
+    if (!colourText || textLineNext) lineStarts[lineCount++] = start;
+    if (colourText) textLineNext = !textLineNext;
+    pos = (lf - text) + 1;
+  }
+
+  if (store && store->hasRecordPrefix) {
+    bool carriedTime = false, carriedSize = false;
+    uint32_t kind = 0;
+    for (uint32_t j = 0; j < lineCount; j++) {
+      char* line = lineStarts[j];
+      if (store->startsWithRecordPrefix(line)) {
+        if (char* m = strstr(line, "mtime=")) {
+          mtime = textToNum(m + 6);
+          if (mtime > 0) carriedTime = true;
+          if (ownsText) blankField(m);
+        }
+        if (char* s = strstr(line, "size=")) {
+          size = seenSize = textToNum(s + 5);
+          carriedSize = true;
+          if (ownsText) blankField(s);
+        }
+        if (j + 2 < lineCount) {
+          const char* recordName = store->shortPrefix ? line + store->recordPrefixLength : lineStarts[j + 1];
+          const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
+          if (!name) {
+            char* copy = dupBytes(recordName, (long)strlen(recordName));
+            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+            trimTrailingBlanks(copy);
+            name = copy;
+          }
+          kind = recordKindHook ? (recordKindHook(recordName, firstText) & LINE_KIND_MASK) : 0;
+        }
+      }
+      uint32_t signature = lineSignatureHook ? (lineSignatureHook(line) & ~LINE_KIND_MASK) : 0;
+      lineFlags[j] = signature | kind;
+    }
+    if (outTextCarriedStatus && carriedTime && carriedSize) *outTextCarriedStatus = 1;
+  }
+  return 0;
+}
+
+// ---- lookups --------------------------------------------------------------
+
+const char* TextBlock::getLine(uint32_t i) const {
+  if (i >= lineCount || !lineStarts) return "[null2]";
+  return lineStarts[i];
+}
+
+const char* TextBlock::getLineAndFlags(uint32_t i, uint32_t* outFlags) const {
+  if (i >= lineCount || !lineStarts) {
+    if (outFlags) *outFlags = 0;
+    return "[null9]";
+  }
+  if (outFlags) *outFlags = lineFlags[i];
+  return lineStarts[i];
+}
+
+const uint32_t* TextBlock::getLineFlagsPtr(uint32_t i) {
+  if (i >= lineCount || !lineFlags) return &spareFlags;
+  return &lineFlags[i];
+}
+
+uint32_t* TextBlock::getLineFlagsPtrForUpdate(uint32_t i) {
+  if (i >= lineCount || !lineFlags) return &spareFlagsForUpdate;
+  return &lineFlags[i];
+}
+
+int32_t TextBlock::getLineNumberAt(const char* address) const {
+  if (!text || address < text || address >= text + used) return -1;
+  for (uint32_t i = 0; i < lineCount; i++)
+    if (lineStarts[i] == address) return firstLine + (int32_t)i;
+  if (traceMode) logMessage("optim.2 tmis");
+  return -1;
+}
+
+int32_t TextBlock::getPrefixLineNumber(const char* traceName) const {
+  if (!store || !store->hasRecordPrefix) return 0;
+  if (lineCount > 0 && store->startsWithRecordPrefix(lineStarts[0])) return firstLine;
+  if (traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
+    logMessage("[blue] no prefix on %s", traceName);
+  return firstLine + 1;
+}
+
+int32_t TextBlock::getNameLineNumber(const char* traceName) const {
+  if (!store || !store->hasRecordPrefix) return 0;
+  uint32_t k = (lineCount > 0 && store->startsWithRecordPrefix(lineStarts[0])) ? 0 : 1;
+  if (k == 1 && traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
+    logMessage("[blue] no prefix on %s ll=%ld", traceName, (long)firstLine);
+  if (store->shortPrefix) return firstLine + (int32_t)k;
+  if (k + 1 < lineCount) return firstLine + (int32_t)k + 1;
+  return firstLine + (int32_t)k;
+}
+
+// ---- whole files and adopted buffers --------------------------------------------
+
+int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
+  if (path == name) {
+    logMessage("own fname passed");
+  } else {
+    reset(0);
+    if (setFileName(path) != 0) return 9;
+  }
+  bool isDir = false;
+  num fileSize = 0, fileTime = 0;
+  if (getFileStat(name, &isDir, nullptr, nullptr, &fileTime, &fileSize, nullptr, nullptr, 0, 0) != 0) {
+    logError("no such file: %s", name);
+    return 1;
+  }
+  if (fileSize < 0) {
+    logError("no file, or empty: %s", name);
+    return 2;
+  }
+  if (sizeLimit > 0 && sizeLimit < fileSize) return -1;
+  FILE* f = fopen(name, "rb");
+  if (!f) {
+    logError("cannot read: %s", name);
+    return 3;
+  }
+  num bufferSize = fileSize + 1000;
+  text = (char*)malloc((size_t)bufferSize);
+  if (!text) {
+    fclose(f);
+    used = capacity = 0;
+    reportOutOfMemory(OOM_WHOLE_FILE, bufferSize);
+    return 4;
+  }
+  ownsText = true;
+  capacity = bufferSize;
+  char header[520];
+  snprintf(header, sizeof(header), "\n:file:\n%s\n", name);
+  header[500] = '\0';
+  num headerLength = (num)strlen(header);
+  memcpy(text, header, (size_t)headerLength);
+  num got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
+  fclose(f);
+  used = headerLength + got;
+  text[used] = '\0';
+  mtime = fileTime;
+  size = seenSize = fileSize;
+  if (got != fileSize) {
+    reset(1);
+    logError("incomplete read: %s", name);
+    return 5;
+  }
+  for (num i = 0; i < used; i++)
+    if (text[i] == '\r') text[i] = ' ';
+  if (isSnapfileHeader(text + headerLength)) {
+    logMessage("[note] snapfile loaded incorrectly due to fastload:");
+    logMessage("[blue] %s", name);
+    logMessage("[note] disable fastload to enable correct load.");
+  }
+  return buildLineIndex(nullptr);
+}
+
+int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity) {
+  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + 9;
+  num bareLineEnds = 0;
+  for (num i = 0; i < bufferUsed; i++)
+    if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) bareLineEnds++;
+  if (bareLineEnds > 0) {
+    num grownCapacity = bufferCapacity + bareLineEnds + 10;
+    char* grown = (char*)malloc((size_t)grownCapacity);
+    if (!grown) {
+      logError("out of mem while loading (%ld)", (long)grownCapacity);
+      return 9;
+    }
+    num out = 0;
+    for (num i = 0; i < bufferUsed; i++) {
+      if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) grown[out++] = ' ';
+      grown[out++] = buffer[i];
+    }
+    grown[out] = '\0';
+    free(buffer);
+    buffer = grown;
+    bufferUsed = out;
+    bufferCapacity = grownCapacity;
+  }
+  reset(0);
+  if (newName && setFileName(newName) != 0) {
+    free(buffer);
+    return 9;
+  }
+  text = buffer;
+  ownsText = true;
+  used = bufferUsed;
+  capacity = bufferCapacity;
+  text[used] = '\0';
+  for (num i = 0; i < used; i++)
+    if (text[i] == '\r') text[i] = ' ';
+  return buildLineIndex(nullptr);
+}
+
+// ---- file status and reload support -----------------------------------------------
+
+int TextBlock::refreshFileStat() {
+  if (!name) return 1;
+  num fileTime = 0, fileSize = 0;
+  if (getFileStat(name, nullptr, nullptr, nullptr, &fileTime, &fileSize, nullptr, nullptr, 0, 0) != 0) return 1;
+  mtime = fileTime;
+  size = seenSize = fileSize;
+  return 0;
+}
+
+int TextBlock::checkFileChanged(int* outReason) {
+  int reasonStore = 0;
+  int& reason = outReason ? *outReason : reasonStore;
+  if (!name) {
+    reason = 1;
+    return 0;
+  }
+  if (mtime <= 0) {
+    reason = 2;
+    return 0;
+  }
+  num fileTime = 0, fileSize = 0;
+  if (getFileStat(name, nullptr, nullptr, nullptr, &fileTime, &fileSize, nullptr, nullptr, 0, 0) != 0) return 0;
+  seenSize = fileSize;
+  if (fileTime <= 0) {
+    reason = 3;
+    return 0;
+  }
+  if (fileTime != mtime) {
+    reason = 4;
+    return 1;
+  }
+  if (fileSize != size) {
+    reason = 5;
+    return 1;
+  }
+  reason = 6;
+  return 0;
+}
+
+int TextBlock::finishFailedReload() {
+  if (!text) {
+    bool wasOpen = open;
+    open = true;
+    addText("[failed to reload]", false);
+    open = wasOpen;
+  }
+  refreshFileStat();
+  return buildLineIndex(nullptr);
+}
+
+int TextBlock::ensureRecordHeader() {
+  if (lineCount >= 2) return 0;
+  if (text && isBlank(text)) {
+    used = 0;
+    text[0] = '\0';
+    lineCount = 0;
+  }
+  const char* prefix = store ? store->getRecordPrefixText() : "";
+  if (addText(prefix, true) != 0) return 9;
+  if (addText(name ? name : "// tmp", true) != 0) return 9;
+  return addText(" ", true);
+}
+
+bool isBlank(const char* text) {
+  for (const char* p = text; *p; p++)
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return false;
+  return true;
+}

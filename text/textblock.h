@@ -1,0 +1,99 @@
+// A TextBlock is one loaded text in one contiguous buffer: a file, a snapfile
+// record, or a built-in text. While open it grows by appending; closing splits
+// the buffer in place into NUL-terminated lines and builds the line index (a
+// start pointer and a 32-bit flag word per line). Lines are never copied.
+//
+// Invariants: text[used] is NUL; after closing, every LF inside the used part
+// is a NUL and lineStarts[i] is the first character of line i; lineCount <=
+// indexCapacity; an open block has no valid index.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/basic.h"
+
+struct TextStore;
+struct EditBuffer;
+
+// Flag word of a line: bits 8..31 the character-class signature of the line,
+// bits 0..7 the kind of the record it belongs to.
+const uint32_t LINE_KIND_MASK = 0xFFu;
+
+struct TextBlock {
+  TextStore* store;         // owning store; kept by every reset
+  char* name;               // heap copy of the file or built-in name, or null
+  num mtime;                // modification time (seconds), 0 when never read
+  num size;                 // file size in bytes
+  num seenSize;             // size seen by the last change check
+  num lastCheckTick;        // ms tick of the last reload check
+  char* text;               // the text buffer
+  bool ownsText;
+  num used;                 // bytes of text, without the terminating NUL
+  num capacity;             // allocated bytes of `text`
+  bool open;                // text may be appended
+  bool colourText;          // interleaved-attributes colour text
+  bool helpText;            // the built-in help
+  bool clipText;            // the clipboard text
+  int32_t wrapColumn;       // -1 new, 0 not wrapped, >0 wrapped at that column
+  bool streamWrap;          // the wrap also joins lines into paragraphs
+  bool external;            // another owner frees the block
+  EditBuffer* editBuffer;   // attached edit buffer; kept by every reset
+  char* shadow;             // unwrapped copy while wrapped
+  num shadowUsed;
+  num shadowCapacity;
+  uint32_t lineCount;       // indexed lines; counts addText calls while open
+  uint32_t indexCapacity;   // entries in lineStarts and lineFlags
+  char** lineStarts;
+  uint32_t* lineFlags;
+  uint32_t spareFlags;             // handed out for lines outside the block
+  uint32_t spareFlagsForUpdate;
+  int32_t firstLine;        // global number of the first line
+  int32_t endLine;          // global number one past the last line
+  int32_t languageCache;    // -1 until the syntax colouring decided
+
+  explicit TextBlock(TextStore* owner);
+  ~TextBlock();
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+
+  void reset(int keep);     // 0 all, 1 keeps name and wrap, 2 also mtime and sizes
+  void deleteSelf(int flags);
+
+  const char* getFileName() const { return name; }
+  int setFileName(const char* newName);
+  bool isOpen() const { return open; }
+
+  int openForAdding();
+  int addText(const char* piece, bool lineMode, num length = -1);
+  int reserve(num newCapacity);
+  int close();
+  int buildLineIndex(uint8_t* outTextCarriedStatus);
+
+  const char* getLine(uint32_t i) const;
+  const char* getLineAndFlags(uint32_t i, uint32_t* outFlags) const;
+  const uint32_t* getLineFlagsPtr(uint32_t i);
+  uint32_t* getLineFlagsPtrForUpdate(uint32_t i);
+  int32_t getLineNumberAt(const char* address) const;
+  uint32_t getBodyLineCount() const { return lineCount < 3 ? 0 : lineCount - 3; }
+  int32_t getPrefixLineNumber(const char* traceName) const;
+  int32_t getNameLineNumber(const char* traceName) const;
+
+  int loadWholeFile(const char* path, num sizeLimit);
+  int adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity);
+  int refreshFileStat();
+  int checkFileChanged(int* outReason);
+  int finishFailedReload();
+  int ensureRecordHeader();
+
+ private:
+  void freeContents();
+  void zeroFields();
+};
+
+bool isBlank(const char* text);
+
+// Hooks for what the store's other subsystems decide about a line: its class
+// signature (search) and the kind of a record from its name and first line
+// (syntax colouring). Both may be null; then the part they decide stays 0.
+extern uint32_t (*lineSignatureHook)(const char* line);
+extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);
