@@ -27,13 +27,13 @@ TEST(InstallHelperWindows, AnUnknownFolderNumberGivesAnEmptyPath) {
 
 TEST(InstallHelperWindows, AnExtensionIsRegisteredByItsDefaultOrBackupValue) {
   const char* extension = ".velmtestext";
-  std::string classes = std::string("Software\\Classes\\") + extension;
   EXPECT_FALSE(installHelper.isExtensionRegistered(extension));
 
+  // The classes root is writable under Wine and for administrators only.
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, classes.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, extension, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    GTEST_SKIP() << "no write access to the classes root";
   const char other[] = "SomeOtherClass";
   RegSetValueExA(key, nullptr, 0, REG_SZ, (const BYTE*)other, sizeof(other));
   EXPECT_FALSE(installHelper.isExtensionRegistered(extension));
@@ -44,7 +44,26 @@ TEST(InstallHelperWindows, AnExtensionIsRegisteredByItsDefaultOrBackupValue) {
   RegSetValueExA(key, nullptr, 0, REG_SZ, (const BYTE*)archive, sizeof(archive));
   EXPECT_TRUE(installHelper.isExtensionRegistered(extension));
   RegCloseKey(key);
-  RegDeleteKeyA(HKEY_CURRENT_USER, classes.c_str());
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, extension);
   EXPECT_FALSE(installHelper.isExtensionRegistered(extension));
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());
+}
+
+TEST(InstallHelperWindows, TheArchiveClassIsRegisteredByItsOpenVerb) {
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, "VelmoraViewArchive\\shell", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    GTEST_SKIP() << "no write access to the classes root";
+  RegCloseKey(key);
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());   // the verb is still missing
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "VelmoraViewArchive\\shell\\open", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_TRUE(installHelper.isArchiveClassRegistered());
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "VelmoraViewArchive\\shell\\open");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "VelmoraViewArchive\\shell");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "VelmoraViewArchive");
   EXPECT_FALSE(installHelper.isArchiveClassRegistered());
 }
