@@ -6,10 +6,22 @@
 #include <cstring>
 
 #include "settings/messagelog.h"
+#include "settings/optiontable.h"
 #include "text/textstore.h"
 
-ViewCreationOptions viewCreationOptions = {0, 1, 1, 1, 1, 1, 0};
 TabSizeGuess tabSizeGuess;
+
+// Option rows a new view copies.
+namespace {
+const int32_t autoFilterOption = 222;
+const int32_t caseSearchOption = 223;
+const int32_t searchSequenceOption = 224;
+const int32_t accentSearchOption = 226;
+const int32_t allowOperatorsOption = 227;
+const int32_t punctSearchOption = 228;
+
+uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
+}  // namespace
 
 // ---- life cycle -----------------------------------------------------------
 
@@ -23,18 +35,19 @@ View::View() {
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
   state.focusOffset = 3;
-  state.findExpr.caseSensitive = viewCreationOptions.caseSearch;
-  accentSensitive = viewCreationOptions.accentSearch;
-  punctSensitive = viewCreationOptions.punctSearch;
-  searchSequence = viewCreationOptions.searchSequence;
-  allowOperators = viewCreationOptions.allowOperators;
-  autoFilter = viewCreationOptions.autoFilter;
+  state.findExpr.caseSensitive = optionFlag(caseSearchOption);
+  accentSensitive = optionFlag(accentSearchOption);
+  punctSensitive = optionFlag(punctSearchOption);
+  searchSequence = optionFlag(searchSequenceOption);
+  allowOperators = optionFlag(allowOperatorsOption);
+  autoFilter = optionFlag(autoFilterOption);
   state.cursorShape = 1;
   state.selectedFiles = -1;
   state.firstSelectedLine = -1;
   state.selectedLines = -1;
-  state.tabSize = viewCreationOptions.fixedTabSize != 0 ? viewCreationOptions.fixedTabSize
-                                                       : tabSizeGuess.getTabSize();
+  // The fixed "tabsize" setting takes precedence once the configuration
+  // keywords exist; until then every view starts with the guess.
+  state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
 }
@@ -62,7 +75,7 @@ void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
   hasFileRecords = hasRecords ? 1 : 0;
   shortPrefix = isShortPrefix ? 1 : 0;
   if (hasRecords) subfileSelection = 1;
-  if (viewCreationOptions.fixedTabSize == 0) state.tabSize = tabSizeGuess.getTabSize();
+  state.tabSize = tabSizeGuess.getTabSize();
 }
 
 // ---- copies -----------------------------------------------------------------
@@ -90,6 +103,20 @@ void View::copyStateFrom(const View& other, bool withState) {
 }
 
 // ---- view state ---------------------------------------------------------------
+
+TextBlock* ViewState::getCurrentBlock(TextStore* store, bool mayUseCache) {
+  if (cachedBlock && mayUseCache) return cachedBlock;
+  int32_t index = -1;
+  TextBlock* block = (TextBlock*)nullptr;
+  if (index < 0) {
+    cachedBlock = nullptr;
+    logError("fatal: missing text struct for line %ld", (long)spotLine);
+    return nullptr;
+  }
+  blockIndex = index;
+  cachedBlock = block;
+  return block;
+}
 
 bool ViewState::hasSearchContext() const { return findExpr.maskText[0] != '\0' || pathMask[0] != '\0'; }
 

@@ -184,19 +184,6 @@ struct View {
   int32_t getLastMoveKind() const { return lastMoveKind; }
 };
 
-// Settings a view copies when it is created; the configuration fills them
-// (defaults as in the option table).
-struct ViewCreationOptions {
-  uint8_t caseSearch;        // casesearch: off
-  uint8_t accentSearch;      // accentsearch: on
-  uint8_t punctSearch;       // punctsearch: on
-  uint8_t searchSequence;    // searchseq: on
-  uint8_t allowOperators;    // allowops: on
-  uint8_t autoFilter;        // autofilter: on
-  int32_t fixedTabSize;      // tabsize: 0 = guessed per store
-};
-extern ViewCreationOptions viewCreationOptions;
-
 // The views stand one above the other (the frame's horizontal layout).
 extern uint8_t viewsStacked;
 // Set by start-up just before the message loop begins.

@@ -7,10 +7,12 @@
 
 #include "lib/basic.h"
 #include "search/codepage.h"
+#include "settings/optiontable.h"
 #include "view/view.h"
 
 inline std::unique_ptr<View> makeSearchView() {
   initSearchCharClasses(1252);
+  vlConfig.resetToDefaults();
   return std::unique_ptr<View>(new View());
 }
 
