@@ -344,7 +344,6 @@ TextBlock* TextStore::getBlockForLine(int32_t line, TextBlock* hint, int32_t* ou
 }
 
 int32_t TextStore::getBlockIndexForLine(int32_t line, int* outNotFound) {
-  if (outNotFound) *outNotFound = 0;
   int32_t index = lookupLine(line);
   if (index >= 0) return index;
   if (blockCount > 0) {
