@@ -107,7 +107,7 @@ void View::copyStateFrom(const View& other, bool withState) {
 TextBlock* ViewState::getCurrentBlock(TextStore* store, bool mayUseCache) {
   if (cachedBlock && mayUseCache) return cachedBlock;
   int32_t index = -1;
-  TextBlock* block = (TextBlock*)nullptr;
+  TextBlock* block = store->getBlockForLine(spotLine, nullptr, &index, 5120001);
   if (index < 0) {
     cachedBlock = nullptr;
     logError("fatal: missing text struct for line %ld", (long)spotLine);

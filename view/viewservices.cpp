@@ -17,4 +17,3 @@ void View::redraw() {}
 
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
-int32_t View::getLineCount(int flags) const { return 0; }   // HOLD
