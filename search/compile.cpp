@@ -24,7 +24,7 @@ struct Operator {
   const char* error;    // message when it may not follow a NOT, or null
   bool setsNot;         // the term after it is a NOT term
   bool setsAlt;         // ALT
-  int32_t near;         // NEAR distance, 0 for other operators
+  int32_t nearValue;    // NEAR distance, 0 for other operators
   bool isStartAnchor;   // LSTART, LS, LEND or WORD at the very start
   bool mayTakeStar;     // a single "*" directly after it is skipped too
   int8_t splitting;     // -1 leaves splitting as it is, 0 off, 1 back to allowops
@@ -253,7 +253,7 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
       }
       if (op.setsNot) afterNot = true;
       if (op.setsAlt) expr->usesAlt = true;
-      if (op.near > 0) expr->nearDistance = op.near;
+      if (op.nearValue > 0) expr->nearDistance = op.nearValue;
       addTerm(expr, p, (int32_t)(op.at - p), type, p == start, true, foldTable, &required);
       type = nextType;
       p = next;

@@ -132,7 +132,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
   bool firstIsNot = expr.termCount > 0 && expr.kindOf(0) == TERM_NOT;
   bool satisfied = firstIsNot;
   bool sawNot = false;
-  bool near = expr.nearDistance > 0;
+  bool nearOn = expr.nearDistance > 0;
   bool orOrNot = expr.hasOrTerms() || expr.hasNotTerms();
   uint64_t termBits = 0;
   int32_t sequence = startOffset;   // where the next AND term may begin
@@ -149,7 +149,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
     int32_t length = 0;
     if (satisfied && kind == TERM_OR) {
       // An alternative has matched; later ones only count for NEAR.
-      if (near && i < 64 && findTerm(anchor, text, term, &length, scratch)) termBits |= 1ull << i;
+      if (nearOn && i < 64 && findTerm(anchor, text, term, &length, scratch)) termBits |= 1ull << i;
       continue;
     }
 
@@ -186,7 +186,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
     Match here;
     here.start = at;
     here.length = length;
-    if (!near && (wasSatisfied || kind == TERM_NOT)) {
+    if (!nearOn && (wasSatisfied || kind == TERM_NOT)) {
       if (at >= startOffset) sequence = here.end();
       continue;
     }
