@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/allocation.h"
 #include "lib/output.h"
 
 // ---- helpers ------------------------------------------------------------------
@@ -12,7 +13,7 @@
 // A private copy of a text; a failed allocation is reported and gives null.
 static char* copyText(const char* text, const char* where) {
   size_t length = strlen(text);
-  char* copy = (char*)malloc(length + 1);
+  char* copy = (char*)allocateBytes(length + 1);
   if (!copy) {
     reportError("out of memory: %s\n", where);
     return nullptr;
@@ -114,8 +115,8 @@ int32_t KeyMap::reserveSlots() {
   if (count < capacity - KEYMAP_SPARE_SLOTS) return 0;
   if (capacity > INT32_MAX / 2) return reportError("out of memory: keymap.grow\n") + 9;
   int32_t newCapacity = capacity == 0 ? KEYMAP_FIRST_CAPACITY : capacity * 2;
-  char** newKeys = (char**)malloc(sizeof(char*) * (size_t)newCapacity);
-  void** newValues = (void**)malloc(sizeof(void*) * (size_t)newCapacity);
+  char** newKeys = (char**)allocateBytes(sizeof(char*) * (size_t)newCapacity);
+  void** newValues = (void**)allocateBytes(sizeof(void*) * (size_t)newCapacity);
   if (!newKeys || !newValues) {
     free(newKeys);
     free(newValues);
@@ -313,7 +314,7 @@ int32_t ColorStringMap::putBlock(const char* key, const char* text, const char* 
   if (!attributes) attributes = "";
   size_t textLength = strlen(text);
   size_t attributeLength = strnlen(attributes, textLength);
-  char* block = (char*)malloc(textLength + attributeLength + 3);
+  char* block = (char*)allocateBytes(textLength + attributeLength + 3);
   if (!block) return reportError("out of memory: colorstringmap.put\n") + 9;
   memcpy(block, text, textLength);
   block[textLength] = '\0';

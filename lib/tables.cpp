@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/allocation.h"
 #include "lib/output.h"
 
 // ---- helpers ------------------------------------------------------------------
@@ -29,7 +30,7 @@ static int32_t grownCapacity(int32_t capacity) {
 static int32_t growArray(void** array, int32_t* capacity, int32_t count, size_t elementSize, const char* where) {
   if (count < *capacity) return 0;
   int32_t newCapacity = grownCapacity(*capacity);
-  void* grown = newCapacity ? calloc((size_t)newCapacity, elementSize) : nullptr;
+  void* grown = newCapacity ? allocateZeroed((size_t)newCapacity, elementSize) : nullptr;
   if (!grown) return reportError("out of memory: %s\n", where) + 9;
   if (count > 0) memcpy(grown, *array, elementSize * (size_t)count);
   free(*array);
@@ -64,7 +65,7 @@ char* StringTable::makeEntry(const char* text, char type, bool* outFailed) {
   if (!text) return nullptr;
   size_t length = strlen(text);
   size_t typeLength = type ? 1 : 0;
-  char* entry = (char*)malloc(length + typeLength + 1);
+  char* entry = (char*)allocateBytes(length + typeLength + 1);
   if (!entry) {
     reportError("out of memory: stringtable entry\n");
     *outFailed = true;
@@ -235,7 +236,10 @@ Array::Array(const char* arrayName)
     : rowCapacity(0), rowCount(0), rows(nullptr), currentRow(0), name(arrayName ? arrayName : "") {}
 
 void Array::reset() {
-  for (int32_t i = 0; i < rowCount; i++) delete rows[i];
+  for (int32_t i = 0; i < rowCount; i++) {
+    rows[i]->~StringTable();
+    free(rows[i]);
+  }
   free(rows);
   rows = nullptr;
   rowCapacity = 0;
@@ -247,8 +251,9 @@ void Array::reset() {
 static int32_t appendRow(Array& array) {
   if (growArray((void**)&array.rows, &array.rowCapacity, array.rowCount, sizeof(StringTable*), "array row"))
     return 9;
-  StringTable* row = new (std::nothrow) StringTable();
-  if (!row) return reportError("out of memory: array row\n") + 9;
+  void* memory = allocateBytes(sizeof(StringTable));
+  if (!memory) return reportError("out of memory: array row\n") + 9;
+  StringTable* row = new (memory) StringTable();
   array.rows[array.rowCount++] = row;
   return 0;
 }
