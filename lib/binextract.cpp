@@ -78,6 +78,8 @@ int32_t BinaryTextExtractor::extract(int mode) {
 }
 
 int32_t BinaryTextExtractor::scanByte(unsigned char c, bool atEnd, int mode) {
+  bool rewrapping = globalOptions.rewrap != 0;
+  if (rewrapping && c == '\r' && !atEnd) return 0;   // a text file's line ends are its LFs
   bool wordEnds = atEnd;
   if (c == '\n') {
     lineNumber++;
@@ -85,12 +87,15 @@ int32_t BinaryTextExtractor::scanByte(unsigned char c, bool atEnd, int mode) {
     sawNewline = true;
   }
   uint8_t threshold = highCharThreshold;
-  bool binary = globalOptions.rewrap ? c == 0 : (c < 32 || (c >= 128 && c < threshold));
+  bool binary = rewrapping ? c == 0 : (c < 32 || (c >= 128 && c < threshold));
   bool highLetter = threshold == HIGH_CHARS_OFF && c >= 192;
   if (!binary && !highLetter) printableRun++;
 
   int32_t column = wrapColumn();
-  if (!binary && isPrintableOrHigh(c)) {
+  // Rewrapping a text file keeps every byte but NUL and LF in its words (TABs
+  // and accented letters included), so only NUL separates words there.
+  bool wordChar = rewrapping ? c != 0 && c != '\n' : isPrintableOrHigh(c);
+  if (!binary && wordChar) {
     if (inBinary) {
       wordLength = 0;
       inBinary = false;

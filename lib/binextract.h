@@ -8,7 +8,9 @@
 // characters), drops words that are too short to be text after binary bytes
 // (fewer than 3 printable characters), and joins the kept words into lines
 // shorter than 190 characters. Bytes count as text by the character classes
-// (lib/charclass.h); with the rewrap option only NUL separates words.
+// (lib/charclass.h). With the rewrap option (a text file rewrapped through the
+// extractor) every byte but NUL is text: line ends join lines with a blank,
+// CRs are dropped, TABs and accented letters stay in the words.
 //
 // In the snapfile stream a line that looks like a header or a record start
 // (":snapfile kft,", ":cluster kft,", ":file:") gets a leading "'", the same
