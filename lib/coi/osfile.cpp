@@ -223,6 +223,31 @@ bool readCurrentDir(char* buffer, long size) {
   DWORD n = GetCurrentDirectoryA((DWORD)size, buffer);
   return n > 0 && (long)n < size;
 }
+
+bool setFileSize(const char* path, num size) {
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER position;
+  position.QuadPart = (LONGLONG)size;
+  bool done = SetFilePointerEx(h, position, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  return done;
+}
+
+bool setFileModificationTime(const char* path, num time) {
+  HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FileTime converted;
+  unixTimeToFileTime(time, &converted);
+  FILETIME written;
+  written.dwLowDateTime = converted.lowDateTime;
+  written.dwHighDateTime = converted.highDateTime;
+  bool done = SetFileTime(h, nullptr, nullptr, &written) != 0;
+  CloseHandle(h);
+  return done;
+}
 #else
 int createNewFile(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
@@ -247,6 +272,23 @@ bool renameFile(const char* from, const char* to) {
 }
 
 bool readCurrentDir(char* buffer, long size) { return getcwd(buffer, (size_t)size) != nullptr; }
+
+bool setFileSize(const char* path, num size) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  return truncate(systemPath, (off_t)size) == 0;
+}
+
+bool setFileModificationTime(const char* path, num time) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = (time_t)time;
+  times[1].tv_nsec = 0;
+  return utimensat(AT_FDCWD, systemPath, times, 0) == 0;
+}
 #endif
 
 // ---- directory listing ------------------------------------------------------

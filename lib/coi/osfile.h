@@ -84,6 +84,9 @@ int createNewFile(const char* path);
 bool removeFile(const char* path);
 bool renameFile(const char* from, const char* to);
 bool readCurrentDir(char* buffer, long size);
+// Cuts or extends a file to size bytes (an extension reads as zeros).
+bool setFileSize(const char* path, num size);
+bool setFileModificationTime(const char* path, num time);
 
 // ---- directory listing ------------------------------------------------------
 
