@@ -71,12 +71,13 @@ const char* pathRelativeTo(const char* root, const char* path) {
   if (!root || !root[0] || strcmp(root, ".") == 0) return path;
   if (strcmp(root, path) == 0) return path + strlen(path);
   size_t length = strlen(root);
+  bool endsWithColon = root[length - 1] == ':';
   if (root[length - 1] == '\\') length--;
   if (strncmp(path, root, length) != 0) {
     reportWarning("%s not relative to %s (1)\n", path, root);
     return path;
   }
-  if (length > 0 && root[length - 1] == ':') return path + length;
+  if (endsWithColon) return path + length;
   if (path[length] != '\\') {
     reportWarning("%s not relative to \"%s\" (2) %c\n", path, root, path[length]);
     return path;
