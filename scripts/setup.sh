@@ -12,7 +12,7 @@ cache="$top/.cache"
 log() { printf '[setup] %s\n' "$*"; }
 
 # ---- Debian packages ------------------------------------------------------
-packages=(cmake make g++ clang pkg-config dpkg-dev
+packages=(cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine wine32:i386 wine64 xvfb xauth

@@ -1,0 +1,363 @@
+// Font slots, the digest over option rows, configuration lines applied to
+// rows and rows written back as lines, and the configuration-path row of the
+// setup dialog.
+//
+// A face name is held to what a Windows font description can carry (31
+// characters): longer names are refused when they arrive and cut, with a
+// note, if one reaches the table another way. The configuration object's
+// part (touched keys, the line map, the file path) is reached through
+// optionTableLinks.
+#include <cstdio>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+
+// ---- MD5 ------------------------------------------------------------------------
+
+namespace {
+
+// MD5 of RFC 1321 over a byte stream, enough for the row digest.
+struct RowDigest {
+  uint32_t state[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+  uint64_t count = 0;   // bytes added
+  uint8_t block[64];
+
+  static uint32_t rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+  void transform() {
+    static const uint32_t sines[64] = {
+        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+    static const int shifts[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+    uint32_t words[16];
+    for (int i = 0; i < 16; i++)
+      words[i] = (uint32_t)block[i * 4] | (uint32_t)block[i * 4 + 1] << 8 |
+                 (uint32_t)block[i * 4 + 2] << 16 | (uint32_t)block[i * 4 + 3] << 24;
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; i++) {
+      uint32_t f;
+      int g;
+      int round = i / 16;
+      if (round == 0) {
+        f = (b & c) | (~b & d);
+        g = i;
+      } else if (round == 1) {
+        f = (d & b) | (~d & c);
+        g = (5 * i + 1) % 16;
+      } else if (round == 2) {
+        f = b ^ c ^ d;
+        g = (3 * i + 5) % 16;
+      } else {
+        f = c ^ (b | ~d);
+        g = (7 * i) % 16;
+      }
+      uint32_t next = d;
+      d = c;
+      c = b;
+      b = b + rotate(a + f + sines[i] + words[g], shifts[round * 4 + i % 4]);
+      a = next;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+  }
+
+  void add(const void* data, size_t length) {
+    const uint8_t* bytes = (const uint8_t*)data;
+    for (size_t i = 0; i < length; i++) {
+      block[count % 64] = bytes[i];
+      count++;
+      if (count % 64 == 0) transform();
+    }
+  }
+
+  void finish(uint8_t digest[16]) {
+    uint64_t bits = count * 8;
+    uint8_t fill = 0x80;
+    add(&fill, 1);
+    fill = 0;
+    while (count % 64 != 56) add(&fill, 1);
+    uint8_t lengthBytes[8];
+    for (int i = 0; i < 8; i++) lengthBytes[i] = (uint8_t)(bits >> (8 * i));
+    add(lengthBytes, 8);
+    for (int i = 0; i < 16; i++) digest[i] = (uint8_t)(state[i / 4] >> (8 * (i % 4)));
+  }
+};
+
+// ---- helpers ------------------------------------------------------------------------
+
+int32_t slotOfNameId(int32_t id) {
+  for (int32_t slot = 0; slot < FONT_SLOT_COUNT; slot++)
+    if (fontNameIds[slot] == id) return slot;
+  return -1;
+}
+
+bool isSlot(int32_t slot) {
+  if (slot >= 0 && slot < FONT_SLOT_COUNT) return true;
+  logError("wrong fnum %d", slot);
+  return false;
+}
+
+void mapLineToKey(int32_t id, const char* keyword) {
+  if (optionTableLinks.mapKeyToLine) optionTableLinks.mapKeyToLine(id, keyword);
+}
+
+struct DefaultFont {
+  const char* name;
+  int32_t width, height, weight, lineSpacing;
+};
+
+const DefaultFont defaultFonts[FONT_SLOT_COUNT] = {
+    {"Fixedsys", 8, 12, 400, 0},
+    {"Courier New", 0, 19, 700, 0},
+    {"Arial", 7, 10, 500, -1},
+    {"Courier New", 0, 13, 500, 0},
+    {"Arial", 8, 18, 800, 0},
+};
+// Main font 1 under Linux compatibility, where the fixed system font is missing.
+const DefaultFont linuxMainFont = {"Courier New", 8, 18, 600, -2};
+
+const char* const HELP_EDIT_CONFIG =
+    "opens the configuration file in the text editor; the changes apply when the file is saved.";
+const char* const HELP_CREATE_CONFIG =
+    "creates a configuration file with the default settings at the suggested path and opens it in "
+    "the text editor. hold SHIFT or CONTROL while clicking to create it in the Documents folder instead.";
+
+}  // namespace
+
+// ---- font slots ------------------------------------------------------------------------
+
+int32_t VLConfig::setDefaultFonts() {
+  bool underLinux = optionTableLinks.linuxMode && *optionTableLinks.linuxMode;
+  int32_t rc = 0;
+  for (int32_t slot = 0; slot < FONT_SLOT_COUNT; slot++) {
+    const DefaultFont& def = (slot == FONT_MAIN_1 && underLinux) ? linuxMainFont : defaultFonts[slot];
+    FontRecord font = {};
+    font.width = def.width;
+    font.height = -def.height;
+    font.weight = def.weight;
+    copyString(font.faceName, def.name, sizeof(font.faceName));
+    if (setFontName(slot, def.name) != 0 || setFont(slot, &font, def.lineSpacing) != 0) rc = 9;
+  }
+  return rc;
+}
+
+int32_t VLConfig::setFontName(int32_t slot, const char* name) {
+  if (!isSlot(slot)) return 9;
+  if (!name) name = "";
+  if (strlen(name) > (size_t)FONT_FACE_CHARS) {
+    logError("font name too long: %s %s", optionRows[fontNameIds[slot] - OPTION_FIRST_ID].key, name);
+    return 9;
+  }
+  return setString(fontNameIds[slot], name);
+}
+
+const char* VLConfig::getFontName(int32_t slot) {
+  if (!isSlot(slot)) return "";
+  return getString(fontNameIds[slot]);
+}
+
+int32_t VLConfig::setFont(int32_t slot, const FontRecord* font, int32_t lineSpacing) {
+  if (!isSlot(slot) || !font) return 9;
+  int32_t arrayId = fontNameIds[slot] + 1;
+  int32_t elements[FONT_ARRAY_LENGTH] = {font->width,       -font->height,  font->weight,
+                                         lineSpacing,       font->pitchAndFamily, font->quality,
+                                         font->outPrecision, font->charSet};
+  for (int32_t i = 0; i < FONT_ARRAY_LENGTH; i++) setArrayValue(arrayId, i, elements[i]);
+  if (slot < FONT_SLOTS_WITH_SPACING_ROW) setInt(fontNameIds[slot] + 3, lineSpacing);
+  return 0;
+}
+
+int32_t VLConfig::getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing) {
+  if (!isSlot(slot) || !font) return 9;
+  int32_t arrayId = fontNameIds[slot] + 1;
+  memset(font, 0, sizeof(*font));
+  font->width = getArrayValue(arrayId, FONT_WIDTH);
+  font->height = -getArrayValue(arrayId, FONT_HEIGHT);
+  font->weight = getArrayValue(arrayId, FONT_WEIGHT);
+  font->pitchAndFamily = (uint8_t)getArrayValue(arrayId, FONT_PITCH_AND_FAMILY);
+  font->quality = (uint8_t)getArrayValue(arrayId, FONT_QUALITY);
+  font->outPrecision = (uint8_t)getArrayValue(arrayId, FONT_OUT_PRECISION);
+  font->charSet = (uint8_t)getArrayValue(arrayId, FONT_CHAR_SET);
+  const char* name = getFontName(slot);
+  if (strlen(name) > (size_t)FONT_FACE_CHARS)
+    logMessage("[note] font name cut to %d characters: %s", FONT_FACE_CHARS, name);
+  copyString(font->faceName, name, sizeof(font->faceName));
+  if (lineSpacing) *lineSpacing = getArrayValue(arrayId, FONT_LINE_SPACING);
+  return 0;
+}
+
+// ---- digest ----------------------------------------------------------------------------------
+
+uint64_t VLConfig::digestValues(int32_t firstId, int32_t lastId) {
+  int32_t first = indexOfId(firstId, true);
+  int32_t last = indexOfId(lastId, true);
+  if (first < 0 || last < 0 || first > last) {
+    logError("int. #21121101");
+    return 0;
+  }
+  RowDigest digest;
+  for (int32_t i = first; i <= last; i++) {
+    const OptionRow& row = optionRows[i];
+    if (!row.buffer) continue;
+    if (row.type == OPTION_STRING) {
+      digest.add(row.buffer, strlen(row.buffer));
+    } else if (row.type == OPTION_INT) {
+      uint8_t bytes[4];
+      for (int b = 0; b < 4; b++) bytes[b] = (uint8_t)((uint32_t)row.value >> (8 * b));
+      digest.add(bytes, 4);
+    } else if (row.type == OPTION_INT_ARRAY) {
+      digest.add(row.buffer, (size_t)row.length * 4);
+    }
+  }
+  uint8_t bytes[16];
+  digest.finish(bytes);
+  uint64_t value = 0;
+  for (int b = 7; b >= 0; b--) value = value << 8 | bytes[b];
+  return value;
+}
+
+// ---- configuration lines ---------------------------------------------------------------------
+
+int32_t configValueNumber(const char* value) {
+  if (!value) return 0;
+  if (!strcmp(value, "yes") || !strcmp(value, "true") || !strcmp(value, "on")) return 1;
+  if (!strcmp(value, "no") || !strcmp(value, "false") || !strcmp(value, "off")) return 0;
+  return (int32_t)textToNum(value);
+}
+
+void setLoadZips(bool on) { setUseArchives(on); }
+
+int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t number) {
+  if (!key || !value) return 0;
+  int32_t result = 0;
+  for (OptionRow& row : optionRows) {
+    if (!row.key[0] || compareNoCase(row.key, key) != 0) continue;
+
+    // One click cannot both search and start editing.
+    if (row.id == OPT_ONE_CLICK_SEARCH && number != 0 && getFlag(OPT_ONE_CLICK_EDIT)) {
+      logError("config: oneclickedit excludes oneclicksearch");
+      return 1;
+    }
+    if (row.id == OPT_ONE_CLICK_EDIT && number != 0 && getFlag(OPT_ONE_CLICK_SEARCH)) {
+      logError("config: oneclicksearch excludes oneclickedit");
+      return 1;
+    }
+
+    int32_t slot = slotOfNameId(row.id);
+    if (slot >= 0) {
+      if (strcmp(value, "default") != 0) {
+        const char* comma = strchr(value, ',');
+        if (!comma) {
+          logError("wrong font syntax: %s %s", key, value);
+          return 0;
+        }
+        size_t nameLength = (size_t)(comma - value);
+        if (nameLength > (size_t)FONT_FACE_CHARS) {
+          logError("font name too long: %s %s", key, value);
+          return 0;
+        }
+        char name[FONT_FACE_SIZE];
+        memcpy(name, value, nameLength);
+        name[nameLength] = '\0';
+        setFontName(slot, name);
+        int32_t arrayId = row.id + 1;
+        setArrayFromText(arrayId, comma + 1);
+        if (slot < FONT_SLOTS_WITH_SPACING_ROW)
+          setInt(row.id + 3, getArrayValue(arrayId, FONT_LINE_SPACING));
+      }
+      mapLineToKey(row.id, key);
+      result = 1;
+      continue;
+    }
+
+    if (row.type == OPTION_STRING)
+      setString(row.id, value);
+    else if (row.type == OPTION_BOOL || row.type == OPTION_INT)
+      setInt(row.id, number);
+    else if (row.type == OPTION_INT_ARRAY)
+      setArrayFromText(row.id, value);
+    mapLineToKey(row.id, key);
+    result = 1;
+
+    // Rows that are also switches of the library or of the fonts in use.
+    bool on = row.value != 0;
+    switch (row.id) {
+      case 152: setIncludeSubdirs(on); break;
+      case 153: setIncludeHidden(on); break;
+      case 154: setLoadZips(on); break;
+      case 155: setIncludeBinaries(on); break;
+      case 156: setDetectUtf16(on); break;
+      case OPT_USE_MAIN_FONT_2:
+        if (number != 0) {
+          if (optionTableLinks.useMainFont2) *optionTableLinks.useMainFont2 = 1;
+          setInt(OPT_USE_MAIN_FONT_1, 0);
+        }
+        break;
+      case OPT_USE_BOOK_FONT_2:
+        if (number != 0) {
+          if (optionTableLinks.bookmarkStyle) *optionTableLinks.bookmarkStyle |= 2;
+          setInt(OPT_USE_BOOK_FONT_1, 0);
+        }
+        break;
+      default: break;
+    }
+  }
+  return result;
+}
+
+int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id) {
+  int32_t index = indexOfId(id);
+  if (index < 0) return 0;
+  const OptionRow& row = optionRows[index];
+  if (!row.key[0]) {
+    logError("missing cstore key for %d", id);
+    return 9;
+  }
+  const char* lead = replacedLine ? "" : "\r\n";
+  bool written = true;
+  int32_t slot = slotOfNameId(id);
+  if (slot >= 0) {
+    int32_t arrayId = id + 1;
+    written = fprintf(file, "%s%s %s", lead, row.key, getString(id)) >= 0;
+    for (int32_t i = 0; i < FONT_ARRAY_LENGTH && written; i++)
+      written = fprintf(file, ",%d", getArrayValue(arrayId, i)) >= 0;
+    written = written && fputs("\r\n", file) >= 0;
+  } else if (row.type == OPTION_STRING) {
+    written = fprintf(file, "%s%s %s\r\n", lead, row.key, getString(id)) >= 0;
+  } else if (row.type == OPTION_BOOL) {
+    written = fprintf(file, "%s%s %s\r\n", lead, row.key, row.value ? "yes" : "no") >= 0;
+  } else {
+    written = fprintf(file, "%s%s %d\r\n", lead, row.key, row.value) >= 0;
+  }
+  if (!written) return 12;
+  return 1;
+}
+
+// ---- the configuration path row ------------------------------------------------------------
+
+int32_t VLConfig::fillConfigPathRow(void* dialog, int32_t id, const char** outPath) {
+  if (id != OPT_CONFIG_PATH) return 1;
+  bool exists = false;
+  const char* path = optionTableLinks.getConfigPath ? optionTableLinks.getConfigPath(0, &exists) : "";
+  if (!path) path = "";
+  if (outPath) *outPath = path;
+  const char* action = exists ? "edit" : "create";
+  const char* pathLabel = exists ? "current path:" : "suggested path:";
+  setText(OPT_CONFIG_EDIT, action);
+  setControlText(dialog, OPT_CONFIG_EDIT, action);
+  setText(OPT_CONFIG_PATH_LABEL, pathLabel);
+  setString(OPT_CONFIG_PATH_LABEL, pathLabel);
+  setControlText(dialog, OPT_CONFIG_PATH_LABEL, pathLabel);
+  setHelp(OPT_CONFIG_EDIT, exists ? HELP_EDIT_CONFIG : HELP_CREATE_CONFIG);
+  return 0;
+}

@@ -1,0 +1,73 @@
+// A fresh option table for every test: buffers re-initialised, defaults set,
+// the label and help pointers of the first run restored, and links that
+// record touched keys and mapped lines instead of a configuration object.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lib/basic.h"
+#include "settings/installhelper.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+
+struct OptionTableTest : testing::Test {
+  static std::vector<int32_t>& touched() {
+    static std::vector<int32_t> ids;
+    return ids;
+  }
+  static std::vector<std::pair<int32_t, std::string>>& mapped() {
+    static std::vector<std::pair<int32_t, std::string>> lines;
+    return lines;
+  }
+  static int32_t recordTouch(int32_t id) {
+    touched().push_back(id);
+    return 0;
+  }
+  static int32_t recordMap(int32_t id, const char* keyword) {
+    mapped().push_back({id, keyword});
+    return 0;
+  }
+
+  uint8_t linuxMode = 0;
+  uint8_t useMainFont2 = 0;
+  int32_t bookmarkStyle = 0;
+
+  void SetUp() override {
+    static std::vector<OptionRow> firstRun(optionRows, optionRows + OPTION_ROW_COUNT);
+    for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
+      optionRows[i].text = firstRun[i].text;
+      optionRows[i].help = firstRun[i].help;
+      optionRows[i].flags = firstRun[i].flags;
+    }
+    specialFolderHook = nullptr;
+    registrationHook = nullptr;
+    optionTableLinks = {};
+    optionTableLinks.linuxMode = &linuxMode;
+    optionTableLinks.useMainFont2 = &useMainFont2;
+    optionTableLinks.bookmarkStyle = &bookmarkStyle;
+    ASSERT_EQ(vlConfig.init(), 0);
+    ASSERT_EQ(vlConfig.resetToDefaults(), 0);
+    optionTableLinks.touchKey = recordTouch;
+    optionTableLinks.mapKeyToLine = recordMap;
+    touched().clear();
+    mapped().clear();
+    clearMessageLog();
+  }
+
+  void TearDown() override {
+    optionTableLinks = {};
+    specialFolderHook = nullptr;
+    registrationHook = nullptr;
+  }
+
+  bool wasTouched(int32_t id) {
+    for (int32_t t : touched())
+      if (t == id) return true;
+    return false;
+  }
+  static bool logEmpty() { return messageLogLines[0][0] == '\0'; }
+};

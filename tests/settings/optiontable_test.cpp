@@ -1,0 +1,570 @@
+// The option table: its rows, buffers, defaults, typed access with its error
+// reports, and the named accessors.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "settings/optiontable_fixture.h"
+#include "support/fixtures.h"
+
+namespace {
+
+struct KeyedRow {
+  int32_t id;
+  const char* key;
+  int32_t type;
+  const char* initial;   // bools: "1" or "0"; strings: the initial text
+  const char* label;
+};
+
+const int32_t B = OPTION_BOOL;
+const int32_t S = OPTION_STRING;
+
+const KeyedRow keyedRows[] = {
+    {122, "addbmbottom", B, "0", "always add bookmarks at bottom of list"},
+    {138, "usefilemask", B, "0", "load only from filenames containing: (for example: .java .cpp .txt !.bak)"},
+    {140, "filemask", S, ".cpp .hpp .txt", ""},
+    {141, "usedirmask", B, "0", "sub directory filter: (for example: !\\tmp !\\save to exclude tmp and save dirs)"},
+    {143, "dirmask", S, "!\\tmp", ""},
+    {144, "startuploadfilter", B, "0", "apply above filters when loading a folder on startup"},
+    {145, "autoreload", B, "0", "auto reload contents of changed files"},
+    {146, "limitautoreload", B, "0", "limit auto reload to top level folders: (blank separated, case insensitive)"},
+    {148, "autoreloadmask", S, "mywork\\core mywork\\gui", ""},
+    {149, "reloaddelayonsize", B, "0", "delay auto reload of files larger than"},
+    {150, "reloaddelaysizemb", S, "0", ""},
+    {152, "loadsub", B, "1", "include subdirectory contents"},
+    {153, "loadhidden", B, "0", "include hidden and system files"},
+    {154, "loadzips", B, "0", "include .zip .jar .tgz .bz2 contents"},
+    {155, "loadbin", B, "0", "load text from binary files"},
+    {156, "loadutf", B, "0", "load text from wide character files"},
+    {157, "appenddragdrop", B, "0", "append on drag+drop from explorer"},
+    {172, "mainfont", S, nullptr, ""},
+    {179, "usemainfont2", B, "0", ""},
+    {181, "mainfont2", S, nullptr, ""},
+    {190, "bookfont", S, nullptr, ""},
+    {197, "usebookfont2", B, "0", ""},
+    {199, "bookfont2", S, nullptr, ""},
+    {208, "menufont", S, nullptr, ""},
+    {222, "autofilter", B, "1", "AutoFilter mode"},
+    {223, "casesearch", B, "0", "case sensitive search"},
+    {224, "searchseq", B, "1", "sequence sensitive search"},
+    {225, "markcase", B, "0", "case sensitive word highlights"},
+    {226, "accentsearch", B, "1", "accent sensitive search"},
+    {227, "allowops", B, "1", "AND OR NOT search operators"},
+    {228, "punctsearch", B, "1", "punctuation sensitive search"},
+    {229, "oneclicksearch", B, "0", "one click search"},
+    {230, "highresultline", B, "0", "highlight whole search result line"},
+    {231, "markexcluded", B, "0", "gray out excluded text files"},
+    {233, "oneclickedit", B, "0", "edit text by single left click"},
+    {234, "doubleclicksave", B, "0", "save and stop edit by double click"},
+    {235, "hieditres", B, "1", "highlight global search result hits"},
+    {236, "autoinsert", B, "0", "auto insert quick copied text"},
+    {237, "blanktabs", B, "0", "always insert blanks on TAB key"},
+    {238, "autoindent", B, "0", "auto indent cursor on ENTER"},
+    {239, "freecursor", B, "0", "allow cursor positioning beyond line end"},
+    {241, "runeditor", S, "notepad \"$absfile\"", ""},
+    {243, "popupexteditor", B, "0", "edit from popup menu should use external text editor"},
+    {248, "saveConfigOnExit", B, "1", "save configuration file on program exit"},
+    {249, "saveConfigOnCtrlS", B, "1", "save coniguration file on CONTROL+S"},
+    {250, "assist", B, "1", "enable assistance mode"},
+    {251, "scrollall", B, "1", "scrollbars in vertical tiling"},
+    {252, "esccloseapp", B, "1", "exit on Escape in single view"},
+    {253, "appexitask", B, "0", "ask before exit"},
+    {254, "textoverbook", B, "0", "allow text overlapping bookmarks"},
+    {255, "bookmarktabsize", B, "1", "bookmarks may change tab size"},
+    {256, "autosuggest", B, "1", "autosuggest active from start"},
+    {257, "savesuggest", B, "1", "save favourite search terms in a file"},
+    {258, "globaldict", B, "0", "create global word dictionary"},
+    {259, "snapautoreload", B, "0", "load changes after Snapfile load"},
+    {260, "oneclickresize", B, "1", "change window size by border clicks"},
+    {261, "loadrelnames", B, "1", "relative filenames where possible"},
+    {262, "displaycache", B, "1", "display cache for fast scrolling"},
+    {263, "invertsurf", B, "0", "invert text surf direction"},
+    {264, "localhighlight", B, "0", "local word highlights"},
+    {265, "showspeed", B, "1", "show speed infos"},
+    {266, "showmiles", B, "0", "in miles"},
+    {267, "clipLoadTop", B, "0", "on clip load jump to top"},
+    {268, "clipLoadBottom", B, "0", "jump to bottom"},
+    {269, "clipAppendUseSeparator", B, "0", "add separator on append"},
+    {270, "enableMouseBookDelay", B, "0", "delay search while mouse is within bookmark area"},
+    {271, "enableClipAutomation", B, "0", "enable clipboard automation (experimental, unsupported)"},
+    {274, "historymaxsteps", S, "15", ""},
+    {276, "trimoncopy", B, "1", "trim text on copy"},
+    {277, "trimkeepfirst", B, "1", "keep 1st blank"},
+    {278, "loadshow", B, "0", "show text on load"},
+    {279, "loadshowfull", B, "0", "full area"},
+};
+
+struct ControlRow {
+  int32_t id;
+  int32_t type;
+  int32_t length;
+  const char* text;
+};
+
+const int32_t C = OPTION_CAPTION;
+const int32_t N = OPTION_BUTTON;
+
+const ControlRow controlRows[] = {
+    {101, N, 100, "config"}, {102, N, 100, "workspace"}, {103, N, 100, "fonts"},
+    {104, N, 100, "search, edit"}, {105, N, 100, "general"},
+    {106, C, 0, "configuration file"}, {107, S, 100, "current path:"}, {108, S, 512, ""},
+    {109, N, 100, "edit"}, {110, N, 100, "reload"}, {111, N, 100, "load from ..."},
+    {112, N, 100, "create to ..."}, {113, C, 0, "bookmarks"}, {114, S, 100, "current path:"},
+    {115, S, 512, ""}, {116, N, 100, "load from ..."}, {117, N, 100, "save to ..."},
+    {118, N, 100, "clear"}, {119, N, 100, "recent errors"},
+    {120, N, 100, "copy bookmarks to clipboard"}, {121, N, 100, "import bookmarks from clipboard"},
+    {123, C, 0, "Register Velmora View in Windows Explorer"},
+    {124, B, 100, "add popup menu entry to folders, and register file extensions:"},
+    {125, S, 100, ""}, {126, B, 100, "all"}, {127, B, 100, ".zip"}, {128, B, 100, ".jar/ear/war/aar"},
+    {129, B, 100, ".tar/gz/bz2"}, {130, B, 100, ".xpi"}, {131, S, 512, ""},
+    {132, N, 100, "create desktop icon"},
+    {135, C, 0, "workspace"}, {136, S, 100, "current path:"}, {137, S, 512, ""},
+    {139, S, 100, ""}, {142, S, 100, ""}, {147, S, 100, ""}, {151, S, 100, "mb"},
+    {158, N, 100, "reload workspace with new settings"},
+    {161, C, 0, "font selection"}, {164, S, 100, "name"}, {165, OPTION_INT_ARRAY, 8, ""},
+    {167, S, 100, "line spacing"},
+    {170, B, 100, ""}, {171, S, 100, "main font 1:"}, {173, OPTION_INT_ARRAY, 8, ""},
+    {174, N, 100, "change"}, {175, OPTION_INT, 100, ""}, {176, N, 100, "-"}, {177, N, 100, "+"},
+    {180, S, 100, "main font 2:"}, {182, OPTION_INT_ARRAY, 8, ""}, {183, N, 100, "change"},
+    {184, OPTION_INT, 100, ""}, {185, N, 100, "-"}, {186, N, 100, "+"},
+    {188, B, 100, ""}, {189, S, 100, "book font 1:"}, {191, OPTION_INT_ARRAY, 8, ""},
+    {192, N, 100, "change"}, {193, OPTION_INT, 100, ""}, {194, N, 100, "-"}, {195, N, 100, "+"},
+    {198, S, 100, "book font 2:"}, {200, OPTION_INT_ARRAY, 8, ""}, {201, N, 100, "change"},
+    {202, OPTION_INT, 100, ""}, {203, N, 100, "-"}, {204, N, 100, "+"},
+    {207, S, 100, "menu font:"}, {209, OPTION_INT_ARRAY, 8, ""}, {210, N, 100, "change"},
+    {217, N, 100, "reset to defaults"},
+    {221, C, 0, "whenever a new view is created, activate ..."}, {232, C, 0, "text editor settings"},
+    {240, C, 0, "external text editor command"}, {242, N, 100, "select"}, {244, B, 0, ""},
+    {247, C, 0, "general settings"}, {272, S, 100, ""},
+    {273, S, 100, "back/forward history stores up to"}, {275, S, 100, "steps"},
+    {280, N, 100, "Check for updates (Website)"},
+};
+
+int32_t pageOf(int32_t id) {
+  if (id <= 105) return 0;
+  if (id <= 134) return 1;
+  if (id <= 160) return 2;
+  if (id <= 220) return 3;
+  if (id <= 246) return 4;
+  return 5;
+}
+
+}  // namespace
+
+// ---- the table --------------------------------------------------------------
+
+TEST_F(OptionTableTest, RowsAreInIdOrderOnTheirPagesAndKeyedRowsAreStored) {
+  std::set<std::string> keys;
+  int32_t keyed = 0;
+  for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
+    const OptionRow& row = optionRows[i];
+    SCOPED_TRACE(row.id);
+    EXPECT_EQ(row.id, OPTION_FIRST_ID + i);
+    EXPECT_EQ(row.page, pageOf(row.id));
+    ASSERT_NE(row.key, nullptr);
+    ASSERT_NE(row.text, nullptr);
+    ASSERT_NE(row.help, nullptr);
+    ASSERT_NE(row.defaultText, nullptr);
+    EXPECT_EQ((row.flags & OPTION_STORED) != 0, row.key[0] != '\0');
+    EXPECT_EQ(row.buffer == nullptr, row.length == 0);
+    if (row.key[0]) {
+      keyed++;
+      std::string lower = row.key;
+      for (char& c : lower) c = (char)tolower((unsigned char)c);
+      EXPECT_TRUE(keys.insert(lower).second) << "duplicate key " << row.key;
+    }
+    if (row.type == OPTION_STRING) {
+      EXPECT_TRUE(row.length == 100 || row.length == 512 || row.length == 2048);
+    }
+    if (row.type == OPTION_INT_ARRAY) {
+      EXPECT_EQ(row.length, 8);
+    }
+    if (row.type == OPTION_CAPTION) {
+      EXPECT_EQ(row.length, 0);
+    }
+    if (row.type == OPTION_BOOL) {
+      EXPECT_TRUE(!strcmp(row.defaultText, "0") || !strcmp(row.defaultText, "1"));
+    }
+  }
+  EXPECT_EQ(OPTION_ROW_COUNT, 182);
+  EXPECT_EQ(keyed, OPTION_KEYED_ROWS);
+}
+
+TEST_F(OptionTableTest, EveryPageEndsWithAnInformationField) {
+  for (int32_t info : {134, 160, 220, 246, 282}) {
+    const OptionRow& caption = optionRows[info - 1 - OPTION_FIRST_ID];
+    const OptionRow& field = optionRows[info - OPTION_FIRST_ID];
+    EXPECT_EQ(caption.type, OPTION_CAPTION);
+    EXPECT_STREQ(caption.text, "additional infos");
+    EXPECT_EQ(field.type, OPTION_STRING);
+    EXPECT_TRUE(field.flags & OPTION_INFO) << info;
+  }
+  int32_t infoRows = 0;
+  for (const OptionRow& row : optionRows)
+    if (row.flags & OPTION_INFO) infoRows++;
+  EXPECT_EQ(infoRows, 5);
+}
+
+TEST_F(OptionTableTest, KeyedRowsHaveTheirKeysTypesDefaultsAndLabels) {
+  ASSERT_EQ(sizeof(keyedRows) / sizeof(keyedRows[0]), (size_t)OPTION_KEYED_ROWS);
+  for (const KeyedRow& k : keyedRows) {
+    const OptionRow& row = optionRows[k.id - OPTION_FIRST_ID];
+    SCOPED_TRACE(k.key);
+    EXPECT_STREQ(row.key, k.key);
+    EXPECT_EQ(row.type, k.type);
+    EXPECT_TRUE(row.flags & OPTION_STORED);
+    EXPECT_FALSE(row.flags & OPTION_DISABLED);
+    EXPECT_NE(row.help[0], '\0');
+    if (k.type == OPTION_BOOL) {
+      EXPECT_STREQ(row.text, k.label);
+      EXPECT_STREQ(row.defaultText, k.initial);
+      EXPECT_EQ(row.defaultValue, k.initial[0] - '0');
+      EXPECT_EQ(vlConfig.getFlag(k.id), k.initial[0] - '0');
+    } else if (k.initial) {
+      EXPECT_STREQ(row.text, k.initial);
+      EXPECT_STREQ(vlConfig.getString(k.id), k.initial);
+    }
+  }
+  EXPECT_EQ(optionRows[248 - OPTION_FIRST_ID].length, 0);
+  EXPECT_EQ(optionRows[249 - OPTION_FIRST_ID].length, 0);
+  EXPECT_EQ(optionRows[148 - OPTION_FIRST_ID].length, 2048);
+  for (int32_t id : {140, 143, 150, 241, 274}) EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].length, 512);
+}
+
+TEST_F(OptionTableTest, ControlRowsHaveTheirTypesLengthsAndTexts) {
+  for (const ControlRow& c : controlRows) {
+    const OptionRow& row = optionRows[c.id - OPTION_FIRST_ID];
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(row.type, c.type);
+    EXPECT_EQ(row.length, c.length);
+    EXPECT_STREQ(row.text, c.text);
+    EXPECT_STREQ(row.key, "");
+  }
+  for (int32_t id = 162; id <= 169; id++)   // the column heads and their spares
+    if (id != 164 && id != 165 && id != 167) {
+      EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].type, OPTION_STRING);
+    }
+  for (int32_t id : {178, 187, 196, 205, 206, 211, 212, 213, 214, 215, 216, 218})
+    EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].type, OPTION_STRING) << id;
+}
+
+TEST_F(OptionTableTest, IntRowsDefaultToZeroExceptTheFirstBookFontSpacing) {
+  for (const OptionRow& row : optionRows) {
+    if (row.type != OPTION_INT) continue;
+    EXPECT_EQ(row.defaultValue, row.id == 193 ? -1 : 0) << row.id;
+    EXPECT_STREQ(row.defaultText, row.id == 193 ? "-1" : "0") << row.id;
+  }
+}
+
+// ---- buffers and defaults ------------------------------------------------------
+
+TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
+  vlConfig.setString(140, "changed");
+  vlConfig.setArrayValue(165, 3, 77);
+  ASSERT_EQ(vlConfig.init(), 0);
+  EXPECT_STREQ(vlConfig.getString(140), ".cpp .hpp .txt");
+  EXPECT_STREQ(vlConfig.getString(107), "current path:");
+  for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), 0);
+  EXPECT_STREQ(optionRows[101 - OPTION_FIRST_ID].buffer, "config");   // buttons keep a copy too
+  EXPECT_EQ(optionRows[106 - OPTION_FIRST_ID].buffer, nullptr);
+  EXPECT_EQ(optionRows[244 - OPTION_FIRST_ID].buffer, nullptr);
+}
+
+TEST_F(OptionTableTest, ResetGivesNumbersTheirDefaultsAndKeepsStrings) {
+  vlConfig.setFlag(152, 0);
+  vlConfig.setFlag(145, 1);
+  vlConfig.setInt(193, 5);
+  vlConfig.setString(140, ".txt");
+  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.getFlag(152), 1);
+  EXPECT_EQ(vlConfig.getFlag(145), 0);
+  EXPECT_EQ(vlConfig.getInt(193), -1);
+  EXPECT_STREQ(vlConfig.getString(140), ".txt");
+}
+
+TEST_F(OptionTableTest, ResetSetsTheRadioPairsFromTheFontsInUse) {
+  EXPECT_EQ(vlConfig.getFlag(170), 1);
+  EXPECT_EQ(vlConfig.getFlag(179), 0);
+  EXPECT_EQ(vlConfig.getFlag(188), 1);
+  EXPECT_EQ(vlConfig.getFlag(197), 0);
+  useMainFont2 = 1;
+  bookmarkStyle = 3;
+  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.getFlag(170), 0);
+  EXPECT_EQ(vlConfig.getFlag(179), 1);
+  EXPECT_EQ(vlConfig.getFlag(188), 0);
+  EXPECT_EQ(vlConfig.getFlag(197), 1);
+  bookmarkStyle = 1;   // bit 0 is the grey style, not the font
+  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.getFlag(188), 1);
+  EXPECT_EQ(vlConfig.getFlag(197), 0);
+}
+
+TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered) {
+  for (int32_t id = 126; id <= 130; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+  EXPECT_EQ(vlConfig.getFlag(124), 0);
+
+  registrationHook = [](const char* extension) -> bool {
+    if (!extension) return true;
+    return !strcmp(extension, ".zip") || !strcmp(extension, ".tar");
+  };
+  vlConfig.resetToDefaults();
+  for (int32_t id = 126; id <= 130; id++) EXPECT_FALSE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+  EXPECT_EQ(vlConfig.getFlag(124), 1);
+  EXPECT_EQ(vlConfig.getFlag(127), 1);
+  EXPECT_EQ(vlConfig.getFlag(128), 0);
+  EXPECT_EQ(vlConfig.getFlag(129), 1);
+  EXPECT_EQ(vlConfig.getFlag(130), 0);
+
+  registrationHook = [](const char*) -> bool { return false; };
+  vlConfig.resetToDefaults();
+  for (int32_t id = 126; id <= 130; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+}
+
+// ---- ids and typed access ---------------------------------------------------------
+
+TEST_F(OptionTableTest, IdsOutsideTheTableAreReportedUnlessQuiet) {
+  EXPECT_EQ(vlConfig.indexOfId(101), 0);
+  EXPECT_EQ(vlConfig.indexOfId(282), 181);
+  EXPECT_EQ(vlConfig.indexOfId(100, true), -1);
+  EXPECT_TRUE(logEmpty());
+  EXPECT_EQ(vlConfig.indexOfId(283), -1);
+  EXPECT_EQ(newestLogLine(), "[error] error: conf.wrong.id 283");
+
+  struct Case {
+    int32_t result;
+    const char* call;
+  } cases[] = {
+      {vlConfig.touchIfStored(0), "touch"},
+      {vlConfig.setString(99, "x"), "setString"},
+      {vlConfig.setInt(-5, 1), "setInt"},
+      {vlConfig.setArrayValue(300, 0, 1), "setArrayValue"},
+      {vlConfig.setText(1000, "x"), "setText"},
+      {vlConfig.setHelp(1000, "x"), "setHelp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.result, 9) << c.call;
+  EXPECT_STREQ(vlConfig.getString(99), "");
+  EXPECT_EQ(vlConfig.getInt(99), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(99, 0), 0);
+  EXPECT_EQ(vlConfig.toggle(99), 0);
+  EXPECT_EQ(vlConfig.rowOf(99), nullptr);
+  EXPECT_EQ(vlConfig.rowOf(145), &optionRows[44]);
+}
+
+TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
+  EXPECT_STREQ(vlConfig.getString(106), "");
+  EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 106");
+  int32_t capacity = 5;
+  EXPECT_EQ(vlConfig.getStringBuffer(145, &capacity), nullptr);
+  EXPECT_EQ(capacity, 0);
+  EXPECT_EQ(vlConfig.setString(101, "x"), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 101");
+
+  OptionRow& row = optionRows[125 - OPTION_FIRST_ID];
+  char* saved = row.buffer;
+  row.buffer = nullptr;
+  EXPECT_STREQ(vlConfig.getString(125), "");
+  EXPECT_EQ(newestLogLine(), "[error] error: conf.no.strptr 125");
+  EXPECT_EQ(vlConfig.setString(125, "x"), 9);
+  row.buffer = saved;
+
+  char* buffer = vlConfig.getStringBuffer(148, &capacity);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(capacity, 2048);
+  EXPECT_STREQ(buffer, "mywork\\core mywork\\gui");
+}
+
+TEST_F(OptionTableTest, AStringOfExactlyTheRowLengthFitsAndOneMoreIsRefusedWhole) {
+  std::string exact(100, 'a');
+  EXPECT_EQ(vlConfig.setString(125, exact.c_str()), 0);
+  EXPECT_EQ(vlConfig.getString(125), exact);
+  std::string longer(101, 'b');
+  EXPECT_EQ(vlConfig.setString(125, longer.c_str()), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: string too long for id=125");
+  EXPECT_EQ(vlConfig.getString(125), exact);
+  std::string path(512, 'p');
+  EXPECT_EQ(vlConfig.setString(140, path.c_str()), 0);
+  EXPECT_EQ(vlConfig.setString(140, (path + "q").c_str()), 9);
+  EXPECT_EQ(vlConfig.setString(140, nullptr), 0);
+  EXPECT_STREQ(vlConfig.getString(140), "");
+}
+
+TEST_F(OptionTableTest, ChangesTouchOnlyStoredRows) {
+  vlConfig.setString(140, ".txt");
+  vlConfig.setString(125, "x");
+  vlConfig.setInt(145, 1);
+  vlConfig.setInt(124, 1);
+  vlConfig.setInt(175, 3);
+  vlConfig.setArrayValue(173, 0, 3);
+  EXPECT_EQ(touched(), (std::vector<int32_t>{140, 145}));
+  EXPECT_EQ(vlConfig.touchIfStored(145), 0);
+  EXPECT_EQ(vlConfig.touchIfStored(124), 1);
+  optionTableLinks.touchKey = nullptr;   // no configuration object yet
+  EXPECT_EQ(vlConfig.touchIfStored(145), 0);
+  EXPECT_EQ(vlConfig.setInt(145, 0), 0);
+}
+
+TEST_F(OptionTableTest, IntAccessRefusesOtherRowTypesAndBoolsKeepAnyNumber) {
+  EXPECT_EQ(vlConfig.getInt(106), 0);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 106 0");
+  EXPECT_EQ(vlConfig.getFlag(140), 0);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 140 1");
+  EXPECT_EQ(vlConfig.setInt(140, 5), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 140 5");
+  EXPECT_EQ(vlConfig.setFlag(145, 7), 0);
+  EXPECT_EQ(vlConfig.getFlag(145), 7);
+  EXPECT_EQ(vlConfig.setInt(175, -3), 0);
+  EXPECT_EQ(vlConfig.getInt(175), -3);
+}
+
+TEST_F(OptionTableTest, ToggleFlipsBetweenZeroAndOne) {
+  EXPECT_EQ(vlConfig.toggle(145), 1);
+  EXPECT_EQ(vlConfig.getFlag(145), 1);
+  EXPECT_EQ(vlConfig.toggle(145), 0);
+  vlConfig.setFlag(145, 5);
+  EXPECT_EQ(vlConfig.toggle(145), 0);
+  EXPECT_EQ(vlConfig.toggle(106), 0);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 106 1");
+}
+
+TEST_F(OptionTableTest, ArrayElementsOutsideTheArrayReadZeroAndAreNotWritten) {
+  EXPECT_EQ(vlConfig.setArrayValue(165, 7, 70), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(165, 8, 80), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(165, -1, 90), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(165, 7), 70);
+  EXPECT_EQ(vlConfig.getArrayValue(165, 8), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(165, -1), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(173, 0), 8);   // the neighbouring array is untouched
+  EXPECT_TRUE(logEmpty());
+
+  EXPECT_EQ(vlConfig.getArrayValue(172, 2), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #2112703 172 2");
+  EXPECT_EQ(vlConfig.setArrayValue(172, 0, 1), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #2112702");
+}
+
+TEST_F(OptionTableTest, ArraysAreReadFromCommaSeparatedNumbers) {
+  struct Case {
+    const char* text;
+    int32_t expected[8];
+    bool overflow;
+  } cases[] = {
+      {"", {0, 0, 0, 0, 0, 0, 0, 0}, false},
+      {"1,2,3", {1, 2, 3, 0, 0, 0, 0, 0}, false},
+      {"-4, 5 ,x,6,", {-4, 5, 0, 6, 0, 0, 0, 0}, false},
+      {"1,2,3,4,5,6,7,8", {1, 2, 3, 4, 5, 6, 7, 8}, false},
+      {"1,2,3,4,5,6,7,8,9,10", {1, 2, 3, 4, 5, 6, 7, 8}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    vlConfig.setArrayFromText(165, "9,9,9,9,9,9,9,9");
+    clearMessageLog();
+    EXPECT_EQ(vlConfig.setArrayFromText(165, c.text), 0);
+    for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), c.expected[i]) << i;
+    EXPECT_EQ(logHas("error: config overflow 165 8"), c.overflow);
+  }
+  EXPECT_EQ(vlConfig.setArrayFromText(145, "1"), 9);
+  EXPECT_EQ(newestLogLine(), "[error] error: int. #2112701");
+}
+
+TEST_F(OptionTableTest, EnableAndDisableSetTheGreyFlag) {
+  vlConfig.disable(145);
+  EXPECT_TRUE(optionRows[44].flags & OPTION_DISABLED);
+  EXPECT_TRUE(optionRows[44].flags & OPTION_STORED);
+  vlConfig.setEnabled(145, true);
+  EXPECT_FALSE(optionRows[44].flags & OPTION_DISABLED);
+  vlConfig.setEnabled(145, false);
+  EXPECT_TRUE(optionRows[44].flags & OPTION_DISABLED);
+  vlConfig.enable(145);
+  EXPECT_FALSE(optionRows[44].flags & OPTION_DISABLED);
+}
+
+TEST_F(OptionTableTest, TextAndHelpPointersCanBeReplaced) {
+  static const char* const help = "a new help";
+  EXPECT_EQ(vlConfig.setText(109, "create"), 0);
+  EXPECT_EQ(vlConfig.setHelp(109, help), 0);
+  EXPECT_STREQ(optionRows[8].text, "create");
+  EXPECT_EQ(optionRows[8].help, help);
+  vlConfig.setHelp(109, nullptr);
+  EXPECT_STREQ(optionRows[8].help, "");
+}
+
+// ---- named accessors -----------------------------------------------------------------
+
+TEST_F(OptionTableTest, HistoryStepsAreClampedToThreeAndSixteen) {
+  struct Case {
+    const char* text;
+    int32_t steps;
+  } cases[] = {{"0", 0},  {"1", 3},   {"2", 3},   {"7", 8},  {"15", 16},
+               {"16", 16}, {"99", 16}, {"-4", 0}, {"abc", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    vlConfig.setString(274, c.text);
+    EXPECT_EQ(vlConfig.getHistorySteps(), c.steps) << c.text;
+    EXPECT_EQ(vlConfig.isHistoryEnabled(), c.steps > 1) << c.text;
+  }
+}
+
+TEST_F(OptionTableTest, ReloadDelaySizeCountsOnlyWhenSwitchedOn) {
+  vlConfig.setString(150, "25");
+  EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
+  vlConfig.setFlag(149, 1);
+  EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 25);
+  vlConfig.setString(150, "lots");
+  EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
+}
+
+TEST_F(OptionTableTest, MasksAreActiveWhenSwitchedOnAndNotBlank) {
+  struct Mask {
+    int32_t flag, text;
+    bool (VLConfig::*active)();
+    const char* (VLConfig::*get)();
+  } masks[] = {
+      {138, 140, &VLConfig::isFileMaskActive, &VLConfig::getFileMask},
+      {141, 143, &VLConfig::isDirMaskActive, &VLConfig::getDirMask},
+      {146, 148, &VLConfig::isAutoReloadMaskActive, &VLConfig::getAutoReloadMask},
+  };
+  for (const Mask& m : masks) {
+    SCOPED_TRACE(m.flag);
+    EXPECT_FALSE((vlConfig.*m.active)());
+    vlConfig.setFlag(m.flag, 1);
+    EXPECT_TRUE((vlConfig.*m.active)());
+    vlConfig.setString(m.text, " \t\r\n ");
+    EXPECT_FALSE((vlConfig.*m.active)());
+    vlConfig.setString(m.text, "  x ");
+    EXPECT_TRUE((vlConfig.*m.active)());
+    EXPECT_STREQ((vlConfig.*m.get)(), "  x ");
+  }
+  EXPECT_FALSE(vlConfig.isAutoReload());
+  vlConfig.setAutoReload(true);
+  EXPECT_TRUE(vlConfig.isAutoReload());
+  EXPECT_EQ(vlConfig.getFlag(145), 1);
+}
+
+TEST_F(OptionTableTest, WorkspaceAndBookmarkPathsFallBackWhenTooLong) {
+  EXPECT_FALSE(vlConfig.hasWorkspacePath());
+  EXPECT_FALSE(vlConfig.hasBookmarkPath());
+  EXPECT_EQ(vlConfig.setWorkspacePath("C:\\work\\proj", false), 0);
+  EXPECT_STREQ(vlConfig.getWorkspacePath(), "C:\\work\\proj");
+  EXPECT_FALSE(vlConfig.hasBookmarkPath());
+  EXPECT_EQ(vlConfig.setWorkspacePath("C:\\work\\other", true), 0);
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), "C:\\work\\other");
+
+  std::string tooLong(513, 'x');
+  EXPECT_EQ(vlConfig.setWorkspacePath(tooLong.c_str(), true), 9);
+  EXPECT_FALSE(vlConfig.hasWorkspacePath());
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), "C:\\work\\other");   // not reached
+  EXPECT_EQ(vlConfig.setBookmarkPath(tooLong.c_str()), 9);
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-bookmarks");
+  EXPECT_TRUE(logHas("error: string too long for id=115"));
+
+  vlConfig.setWorkspacePath("C:\\w", false);
+  EXPECT_EQ(vlConfig.setWorkspacePath(std::string(512, 'y').c_str(), false), 0);
+}
+
+TEST_F(OptionTableTest, DashedBookmarkPathHasNoSlashes) {
+  EXPECT_EQ(vlConfig.dashBookmarkPath(), 9);
+  vlConfig.setBookmarkPath("zz-example.com/docs/a");
+  EXPECT_EQ(vlConfig.dashBookmarkPath(), 0);
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-example.com-docs-a");
+}

@@ -1,0 +1,127 @@
+// The store's stream reader: cuts a snapfile-style stream of lines into text
+// blocks. The first line decides the stream's kind: a snapfile or cluster
+// header names the record prefix, the interleaved-attributes header makes the
+// store a colour text. After that, every line that starts with the record
+// prefix opens a new block; all others go into the last block. Names, times
+// and flag words are taken from the prefix lines when a block is closed and
+// indexed (TextBlock::buildLineIndex), not here.
+#include <cstring>
+
+#include "lib/strtest.h"
+#include "settings/messagelog.h"
+#include "text/textstore.h"
+
+// Tags of the out-of-memory reports of this file.
+enum {
+  OOM_STREAM_BLOCK = 3103001,
+  OOM_WHOLE_FILE_BLOCK = 3103002,
+};
+
+// ---- the header line ------------------------------------------------------
+
+// Copies a header field's value (up to a comma, CR, LF or the end, at most
+// RECORD_PREFIX_VALUE_LIMIT characters) into the record prefix.
+static void copyFieldValue(char* prefix, const char* value) {
+  int length = 0;
+  while (length < RECORD_PREFIX_VALUE_LIMIT && value[length] && value[length] != ',' && value[length] != '\r' &&
+         value[length] != '\n')
+    length++;
+  memcpy(prefix, value, (size_t)length);
+  prefix[length] = '\0';
+}
+
+int TextStore::parseSnapfileHeader(const char* line) {
+  recordPrefix[0] = '\0';
+  recordPrefixLength = 0;
+  hasRecordPrefix = false;
+  shortPrefix = false;
+  if (!line) return 0;
+  if (hasPrefix(line, ":snapfile kft,")) {
+    const char* field = strstr(line, ",lprefix=");
+    bool isShort = false;
+    if (field) {
+      field += strlen(",lprefix=");
+    } else if ((field = strstr(line, ",prefix=")) != nullptr) {
+      field += strlen(",prefix=");
+      isShort = true;
+    }
+    if (field) {
+      copyFieldValue(recordPrefix, field);
+      shortPrefix = isShort;
+    }
+  } else if (hasPrefix(line, ":cluster kft,")) {
+    if (const char* field = strstr(line, ",prefix=")) {
+      copyFieldValue(recordPrefix, field + strlen(",prefix="));
+      strcat(recordPrefix, "create ");
+      shortPrefix = true;
+    }
+  }
+  recordPrefixLength = (int32_t)strlen(recordPrefix);
+  // An empty field value names no prefix: no line could start a record.
+  hasRecordPrefix = recordPrefixLength > 0;
+  if (!hasRecordPrefix) shortPrefix = false;
+  return 0;
+}
+
+// ---- adding lines ---------------------------------------------------------
+
+int TextStore::addLine(const char* line, bool lineMode) {
+  if (blockCount == 0) {
+    if (isInterleavedAttributesText(line)) {
+      colourText = true;
+      return 0;
+    }
+    if (isSnapfileHeader(line)) {
+      snapfileStyle = true;
+      parseSnapfileHeader(line);
+    }
+    blocks = initialBlockTable;
+    blockCapacity = INITIAL_BLOCK_ROOM;
+    TextBlock* first = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
+    if (!first) return 9;
+    first->openForAdding();
+  }
+  TextBlock* last = blocks[blockCount - 1];
+  if (startsWithRecordPrefix(line) || !last->isOpen()) {
+    if (!last->isOpen() || last->lineCount > 0) {
+      if (last->isOpen() && last->close() != 0) return 9;
+      last = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
+      if (!last) return 9;
+      last->openForAdding();
+    } else if (traceMode) {
+      logMessage("reuse otx %ld", (long)(blockCount - 1));
+    }
+  }
+  return last->addText(line, lineMode);
+}
+
+int TextStore::closeLastBlock() {
+  if (blockCount == 0) return logError("int. #21990637") + 9;
+  TextBlock* last = blocks[blockCount - 1];
+  return last->isOpen() ? last->close() : 0;
+}
+
+// ---- whole files as records ---------------------------------------------------
+
+int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes) {
+  // The stream header comes first, so a store fed this way always has block 0.
+  if (blockCount == 0) return logError("int. #21990639") + 9;
+  TextBlock* block = blocks[blockCount - 1];
+  if (!block->isOpen() || block->lineCount > 0) {
+    if (block->isOpen() && block->close() != 0) return 9;
+    block = addNewBlock(nullptr, "internal #79292305", OOM_WHOLE_FILE_BLOCK);
+    if (!block) return 9;
+  } else {
+    if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
+    block->reset(0);
+  }
+  int result = block->loadWholeFile(path, 0);
+  if (result != 0) {
+    logError("failed to load, rc %ld:", (long)result);
+    logError("%s", path);
+    return 1;
+  }
+  if (outBytes) *outBytes = block->used;
+  if (outLines) *outLines = (int32_t)block->lineCount;
+  return 0;
+}
