@@ -164,13 +164,14 @@ static unsigned long lastSystemError(char* text, int size) {
 #endif
 
 void reportSystemError(const char* operation) {
+  // Taken first: printing the notes may overwrite the system's error code.
+  char text[512];
+  unsigned long code = lastSystemError(text, (int)sizeof(text));
+  removeCRLF(text);
   if (operation && strcmp(operation, "fwrite") == 0) {
     reportNote("the target volume may have no space left on the device.\n");
     reportNote("if the target is a network drive, a file size limit may apply.\n");
   }
-  char text[512];
-  unsigned long code = lastSystemError(text, (int)sizeof(text));
-  removeCRLF(text);
   consoleBegin(ROLE_WARNING);
   fprintf(stdout, "cerno: %d,%s\n", 0, strerror(0));
   fprintf(stdout, "werno: %lu,%s\n", code, text);
