@@ -11,6 +11,7 @@
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
+#include "lib/tables.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -270,4 +271,10 @@ char* loadFileWithSize(const char* path, num* outSize) {
 
 void afterLoadHook() {}
 
-void cleanupLibrary() { resetTransferStats(); }
+// Releases the library's global data, after the loader threads have ended.
+// Containers of parts that are not in this library yet join here with them.
+void cleanupLibrary() {
+  recordedMessages.reset();
+  staleArchives.reset();
+  resetTransferStats();
+}

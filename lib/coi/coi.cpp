@@ -510,15 +510,21 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
   }
 }
 
+// Lines buffered in the window belong to the old position: a seek drops them.
+static void forgetWindowContent(CoiIoState* io) { io->windowFill = io->windowPos = io->windowEnd = 0; }
+
 int Coi::seek(num offset, int whence) {
   if (whence != SEEK_SET) return reportError("internal: seek: supports only SEEK_SET") + 9;
   if (io && io->cache) {
     if (offset < 0 || offset > io->cacheSize) return reportError("cannot seek to position %s", numToText(offset, 0)) + 9;
     io->cachePos = offset;
+    forgetWindowContent(io);
     return 0;
   }
   if (!io || !io->file) return reportError("seek on non-open file: %s", getName()) + 9;
-  return seekFile(io->file, offset) == 0 ? 0 : 9;
+  if (seekFile(io->file, offset) != 0) return 9;
+  forgetWindowContent(io);
+  return 0;
 }
 
 num Coi::write(const char* data, num bytes) {

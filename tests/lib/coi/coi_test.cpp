@@ -65,7 +65,7 @@ TEST(CoiNames, LeadingDotBackslashIsDroppedButDotDotIsKept) {
 }
 
 TEST(CoiNames, NullNameIsReportedAndLeavesAnEmptyName) {
-  MessageCapture capture;
+  LibraryMessages capture;
   Coi coi(nullptr, nullptr);
   EXPECT_EQ(capture.only(), "int. #21161820");
   EXPECT_STREQ(coi.getName(), "");
@@ -105,7 +105,7 @@ TEST(CoiNames, RootRefAndExtraTexts) {
 // ---- references and life -----------------------------------------------------------
 
 TEST(CoiLife, ReferencedObjectIsNeverDestroyedNorFreed) {
-  MessageCapture capture;
+  LibraryMessages capture;
   Coi* coi = new Coi("kept.txt", nullptr);
   EXPECT_EQ(coi->incRef(), 1);
   EXPECT_EQ(coi->destroy(), 9);
@@ -118,7 +118,7 @@ TEST(CoiLife, ReferencedObjectIsNeverDestroyedNorFreed) {
 }
 
 TEST(CoiLife, ReferenceUnderflowWarns) {
-  MessageCapture capture;
+  LibraryMessages capture;
   Coi coi("u.txt", nullptr);
   EXPECT_EQ(coi.decRef(), -1);
   EXPECT_TRUE(capture.hasWarning("ref.cnt underflow (-1): u.txt"));
@@ -154,7 +154,7 @@ TEST(CoiLife, CopyTakesNamesAndStatusButNoReferencesNorIo) {
 TEST(CoiLife, DestroyingWithAnOpenFileReportsAndCloses) {
   TempDir dir;
   dir.write("open.txt", "x");
-  MessageCapture capture;
+  LibraryMessages capture;
   std::string path = libraryPath(dir, "open.txt");
   {
     Coi coi(path.c_str(), nullptr);
@@ -306,6 +306,22 @@ TEST(CoiReadLine, LongRunOfCarriageReturnsIsNoEndOfFile) {
   EXPECT_EQ(readAllLines(coi, "rb"), expected);
 }
 
+TEST(CoiReadLine, SeekStartsTheLinesAfresh) {
+  TempDir dir;
+  dir.write("f.txt", "first\nsecond\nthird\n");
+  Coi coi(libraryPath(dir, "f.txt").c_str(), nullptr);
+  ASSERT_EQ(coi.open("rb"), 0);
+  char buffer[100];
+  EXPECT_EQ(coi.readLine(buffer, 100), 6);
+  ASSERT_EQ(coi.seek(13, SEEK_SET), 0);
+  EXPECT_EQ(coi.readLine(buffer, 100), 6);
+  EXPECT_STREQ(buffer, "third\n");
+  ASSERT_EQ(coi.seek(0, SEEK_SET), 0);
+  EXPECT_EQ(coi.readLine(buffer, 100), 6);
+  EXPECT_STREQ(buffer, "first\n");
+  coi.close();
+}
+
 TEST(CoiReadLine, ReadingOnAfterTheEndIsAnInternalError) {
   TempDir dir;
   dir.write("f.txt", "x\n");
@@ -314,7 +330,7 @@ TEST(CoiReadLine, ReadingOnAfterTheEndIsAnInternalError) {
   char buffer[100];
   EXPECT_EQ(coi.readLine(buffer, 100), 2);
   EXPECT_EQ(coi.readLine(buffer, 100), 0);
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(coi.readLine(buffer, 100), 0);
   EXPECT_EQ(capture.only(), "int. #65");
   EXPECT_EQ(coi.io->lineBytes, 2);
@@ -326,7 +342,7 @@ TEST(CoiReadLine, BufferWithoutRoomForACharacterIsRefused) {
   dir.write("f.txt", "x\n");
   Coi coi(libraryPath(dir, "f.txt").c_str(), nullptr);
   ASSERT_EQ(coi.open("rb"), 0);
-  MessageCapture capture;
+  LibraryMessages capture;
   char buffer[10];
   EXPECT_EQ(coi.readLine(buffer, 10), 0);
   EXPECT_EQ(capture.only(), "int. #66 10");
@@ -427,7 +443,7 @@ TEST(CoiContent, Utf16RefusesWritesAndOneByteReads) {
   std::string path = libraryPath(dir, "le.txt");
   Coi coi(path.c_str(), nullptr);
   ASSERT_FALSE(coi.isBinary());
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(coi.open("wb"), 9);
   EXPECT_EQ(capture.only(), "write to utf-16 file not supported: " + path);
   capture.clear();
@@ -470,7 +486,7 @@ TEST(CoiIo, MisuseIsReportedInTheLibrarysWords) {
   dir.write("f.txt", "abc");
   std::string path = libraryPath(dir, "f.txt");
   Coi coi(path.c_str(), nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   char buffer[8];
   EXPECT_EQ(coi.read(buffer, 8), 0);
   EXPECT_EQ(coi.write("x", 1), 0);
@@ -489,7 +505,7 @@ TEST(CoiIo, MisuseIsReportedInTheLibrarysWords) {
 
 TEST(CoiIo, OpeningAMissingFileFailsWithoutAMessage) {
   TempDir dir;
-  MessageCapture capture;
+  LibraryMessages capture;
   Coi coi(libraryPath(dir, "none.txt").c_str(), nullptr);
   EXPECT_EQ(coi.open("rb"), 9);
   EXPECT_FALSE(coi.isFileOpen());
@@ -537,7 +553,7 @@ TEST(CoiCache, LoadedContentServesLaterOpens) {
   std::vector<std::string> expected = {"line1\n", "line2\n"};
   EXPECT_EQ(readAllLines(coi, "rb"), expected);
   EXPECT_EQ(readAllLines(coi, "rb"), expected);   // close rewinds the cache
-  MessageCapture capture;
+  LibraryMessages capture;
   ASSERT_EQ(coi.open("rb"), 0);
   EXPECT_EQ(coi.seek(6, SEEK_SET), 0);
   char buffer[8] = {};
@@ -570,7 +586,7 @@ TEST(CoiCache, MissingFileCannotBeLoaded) {
   TempDir dir;
   std::string path = libraryPath(dir, "none.txt");
   Coi coi(path.c_str(), nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   char* data = nullptr;
   EXPECT_EQ(coi.loadContent(&data, nullptr), 9);
   EXPECT_EQ(coi.loadContent(nullptr, nullptr), 9);

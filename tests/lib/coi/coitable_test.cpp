@@ -70,7 +70,7 @@ TEST(CoiTableSort, SizesAreReadFromTheFilesWhenNeeded) {
 TEST(CoiTableSort, UnknownKeyIsAnInternalErrorOnceAComparisonIsNeeded) {
   CoiTable table;
   Coi a("a", nullptr), b("b", nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(table.addSorted(&a, 'x', true), 0);   // nothing to compare with yet
   EXPECT_EQ(table.addSorted(&b, 'x', true), 9);
   EXPECT_EQ(capture.only(), "internal #141272256");
@@ -113,7 +113,7 @@ TEST(CoiTableEntries, BadIndexesAreReportedWithTheCallersLine) {
   CoiTable table;
   Coi a("a", nullptr);
   table.addEntry(&a, -1);
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(table.getEntry(-1, 4711), nullptr);
   EXPECT_EQ(table.getEntry(1, 12), nullptr);
   EXPECT_EQ(table.setEntry(1, &a), 9);
@@ -129,7 +129,7 @@ TEST(CoiTableEntries, BadIndexesAreReportedWithTheCallersLine) {
 
 TEST(CoiTableEntries, HeldEntryOutlivesTheTable) {
   Coi* held = nullptr;
-  MessageCapture capture;
+  LibraryMessages capture;
   {
     CoiTable table;
     Coi a("held", nullptr);

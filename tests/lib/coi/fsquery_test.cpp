@@ -82,7 +82,7 @@ TEST(FileQueries, StatusOfFilesAndDirectories) {
 TEST(FileQueries, MissingPathsAnswerQuietly) {
   TempDir dir;
   std::string none = libraryPath(dir, "none.txt");
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(getFileStat(none.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0), -1);
   EXPECT_EQ(getFileStat(none.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1), -1);
   EXPECT_EQ(getFileSize(none.c_str()), -1);
@@ -97,7 +97,7 @@ TEST(FileQueries, RawStatusBufferMustHoldTheRecord) {
   std::string file = libraryPath(dir, "f.txt");
   unsigned char small[40], large[256];
   memset(small, 0xAA, sizeof(small));
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(getFileStat(file.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, small, sizeof(small), 0),
             9);
   EXPECT_EQ(capture.only(), "internal #1090: statbuf too small");
@@ -167,7 +167,7 @@ TEST(FileQueries, VolumeThatCannotBeReadIsReported) {
   num total = 0, available = 0;
   char fileSystem[64], label[64];
   uint32_t serial = 7;
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(getVolumeInfo(missing.c_str(), &total, &available, fileSystem, sizeof(fileSystem), label, sizeof(label),
                           &serial),
             9);
@@ -253,7 +253,7 @@ TEST(TimeTexts, WrongTextsAreReportedWithTheirOwnMessages) {
       {"yesterday", "wrong date and/or time format.9: \"yesterday\""},
   };
   for (const Case& c : cases) {
-    MessageCapture capture;
+    LibraryMessages capture;
     num time = 12345;
     EXPECT_EQ(parseDateTime(c.text, &time), 9) << c.text;
     EXPECT_EQ(capture.only(), c.message) << c.text;

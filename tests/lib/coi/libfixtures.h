@@ -10,7 +10,7 @@
 #include "support/fixtures.h"
 
 // Collects every library message while it lives (kind 1 error, 2 warning, 3 note).
-struct MessageCapture {
+struct LibraryMessages {
   struct Message {
     int kind;
     std::string text;
@@ -18,19 +18,19 @@ struct MessageCapture {
   std::vector<Message> messages;
   MessageCallback saved;
 
-  MessageCapture() : saved(messageCallback) {
+  LibraryMessages() : saved(messageCallback) {
     active() = this;
-    messageCallback = &MessageCapture::receive;
+    messageCallback = &LibraryMessages::receive;
   }
-  ~MessageCapture() {
+  ~LibraryMessages() {
     messageCallback = saved;
     active() = nullptr;
   }
-  MessageCapture(const MessageCapture&) = delete;
-  MessageCapture& operator=(const MessageCapture&) = delete;
+  LibraryMessages(const LibraryMessages&) = delete;
+  LibraryMessages& operator=(const LibraryMessages&) = delete;
 
-  static MessageCapture*& active() {
-    static MessageCapture* current = nullptr;
+  static LibraryMessages*& active() {
+    static LibraryMessages* current = nullptr;
     return current;
   }
   static int32_t receive(int32_t kind, const char* text) {

@@ -11,6 +11,7 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/paths.h"
+#include "lib/tables.h"
 #include "lib/coi/libfixtures.h"
 
 // ---- path texts ----------------------------------------------------------------
@@ -43,7 +44,7 @@ TEST(PathTexts, RelativePartBelowARoot) {
       {"C:\\a", "C:\\ab\\c.txt", "C:\\ab\\c.txt", "C:\\ab\\c.txt not relative to \"C:\\a\" (2) b"},
   };
   for (const Case& c : cases) {
-    MessageCapture capture;
+    LibraryMessages capture;
     EXPECT_STREQ(pathRelativeTo(c.root, c.path), c.relative) << c.path;
     if (c.warning) {
       EXPECT_TRUE(capture.hasWarning(c.warning)) << c.path;
@@ -66,7 +67,7 @@ TEST(PathTexts, NamePartAndSlashCopies) {
 }
 
 TEST(PathTexts, ArgumentCount) {
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(checkArgumentCount(3, 2), 0);
   EXPECT_EQ(checkArgumentCount(1, 2), 9);
   EXPECT_EQ(capture.only(), "missing arguments. type \"kft\" without parms for help.");
@@ -114,7 +115,7 @@ TEST(PathSearch, CurrentDirectoryComesFirstUnlessSkipped) {
 TEST(PathSearch, NoPathVariableIsAnError) {
   EnvironmentGuard guard("PATH");
   setEnvironment("PATH", nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(findInPath("x.exe", true), nullptr);
   EXPECT_EQ(capture.only(), "no PATH variable found.");
 }
@@ -210,7 +211,7 @@ TEST(WholeFiles, EmptyFileGivesOnlyZeros) {
 TEST(WholeFiles, MissingFileIsReportedUnlessQuiet) {
   TempDir dir;
   std::string path = libraryPath(dir, "none.txt");
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(loadFile(path.c_str(), true), nullptr);
   EXPECT_EQ(capture.count(), 0u);
   num size = 99;
@@ -220,9 +221,14 @@ TEST(WholeFiles, MissingFileIsReportedUnlessQuiet) {
   EXPECT_EQ(capture.only(), "file not found: " + path);
 }
 
-TEST(LibraryLife, CleanupLeavesNoTransferBehind) {
+TEST(LibraryLife, CleanupReleasesTheGlobalLists) {
   startTransfer("load");
+  recordedMessages.addEntry("a recorded message");
+  addStaleArchive(".\\old.zip");
   cleanupLibrary();
+  EXPECT_EQ(recordedMessages.getCount(), 0);
+  EXPECT_EQ(recordedMessages.getCapacity(), 0);
+  EXPECT_EQ(staleArchives.getCount(), 0);
   num elapsed, done, total;
   EXPECT_EQ(getTransferStats(&elapsed, &done, &total), nullptr);
   afterLoadHook();

@@ -107,7 +107,7 @@ TEST(DirTraversal, MisuseIsReported) {
   dir.write("f.txt", "x");
   std::string file = libraryPath(dir, "f.txt");
   Coi plain(file.c_str(), nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   EXPECT_EQ(plain.openDir(), 9);
   EXPECT_EQ(plain.nextEntry(), nullptr);
   plain.closeDir();
@@ -126,7 +126,7 @@ TEST(DirTraversal, DestroyingDuringATraversalIsReported) {
   TempDir dir;
   dir.write("a.txt", "1");
   dir.write("b.txt", "2");
-  MessageCapture capture;
+  LibraryMessages capture;
   {
     Coi folder(libraryPath(dir).c_str(), nullptr);
     ASSERT_EQ(folder.openDir(), 0);
@@ -156,7 +156,7 @@ TEST(DirTraversal, GuardsCloseAndRelease) {
   TempDir dir;
   dir.write("a.txt", "1");
   Coi folder(libraryPath(dir).c_str(), nullptr);
-  MessageCapture capture;
+  LibraryMessages capture;
   {
     DirTraversalGuard guard;
     ASSERT_EQ(folder.openDir(), 0);
