@@ -196,6 +196,16 @@ TEST_F(ConfigTest, ClearingTheLanguagesEmptiesTheTable) {
   EXPECT_EQ(config->languages.getBlockText(0), nullptr);
 }
 
+TEST_F(ConfigTest, AFullLanguageTableDropsFurtherBlocksWithANote) {
+  std::string text = HEAD;
+  for (int32_t i = 0; i <= LANGUAGE_LIMIT; i++)
+    text += "<Language name=\"L" + std::to_string(i) + "\" ext=\"x\"></Language>\r\n";
+  EXPECT_EQ(loadText(text + "autoreload yes\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(config->languages.count, LANGUAGE_LIMIT);
+  EXPECT_TRUE(logHas("[note] more than 1010 languages, skipping: <Language name=\"L1010\""));
+  EXPECT_EQ(flag(145), 1);
+}
+
 // ---- user commands ------------------------------------------------------------------------
 
 TEST_F(ConfigTest, AUserCommandBlockIsOneEntryOfAllItsLines) {
