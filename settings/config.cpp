@@ -354,9 +354,10 @@ int32_t Config::load(bool allowDefault) {
     memcpy(text, defaultConfigText, (size_t)size);
     fileTime = 0;
   }
-  // A NUL inside the file would end the walk early; the rest is not lost,
-  // because saving copies the kept text.
-  size = (num)strlen(text);
+  // A zero byte ends the walk there; the kept copy still holds every byte.
+  if ((num)strlen(text) < size) {
+    logError("config file holds a zero byte at offset %ld; the text after it is not read.", (long)strlen(text));
+  }
 
   if (strstr(text, "\r\r")) {
     logMessage("[note] warn: config file contains CRCR combination");

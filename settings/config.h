@@ -69,14 +69,14 @@ struct Config {
   LanguageTable languages;    // the language blocks of the file, in file order
 
   // The loaded file.
-  char* savedText;            // untouched copy of the loaded text, for saving
+  char* savedText;            // untouched copy of the loaded text (configLength bytes), for saving
   num fileTime;               // modification time of the loaded file, seconds since 1970; 0 none
   int32_t touched[CONFIG_TOUCHED_SLOTS];   // per key id 1..999: TOUCHED_* bits
   KeyMap* lineToKey;          // line number (from 1) -> key id of the lines that set a key
   KeyMap* lineEnds;           // offset of each line's LF (or the text end) -> line number
   char* keyTexts[CONFIG_KEY_LIMIT];   // per key id: text from the keyword of the first line setting it
   char* configText;           // the loaded text, parsed in place
-  num configLength;           // bytes of configText as loaded
+  num configLength;           // bytes of the loaded text, zero bytes included
   char* envText;              // copy of the VELM_CONFIG variable
   const char* profileName;    // always "default"
   uint8_t profileActive;      // always 1

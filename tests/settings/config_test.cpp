@@ -72,6 +72,16 @@ TEST_F(ConfigTest, TwoCarriageReturnsInARowAreNoted) {
   EXPECT_EQ(flag(145), 1);
 }
 
+TEST_F(ConfigTest, AZeroByteEndsTheReadingVisiblyButTheKeptCopyHoldsEverything) {
+  std::string text = HEAD + "autoreload yes\r\n" + std::string(1, '\0') + "loadbin yes\r\n";
+  EXPECT_EQ(loadText(text), CONFIG_LOADED);
+  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(155), 0);
+  EXPECT_TRUE(logHas("config file holds a zero byte at offset 36; the text after it is not read."));
+  ASSERT_EQ(config->configLength, (num)text.size());
+  EXPECT_EQ(std::string(config->savedText, text.size()), text);
+}
+
 // ---- remarks after values -------------------------------------------------------------
 
 struct RemarkCase {
