@@ -8,6 +8,7 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/osfile.h"
+#include "lib/fileset/dirparams.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
@@ -277,4 +278,5 @@ void cleanupLibrary() {
   recordedMessages.reset();
   staleArchives.reset();
   resetTransferStats();
+  releaseFileSelection();
 }
