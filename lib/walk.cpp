@@ -440,13 +440,16 @@ static int walkRoots(WalkCounters& totals) {
     FileList fileList;
     int result = walkDirTree(root, 0, rootCounters, fileList);
     bool stopped = stopsWalk(result);
-    if (!stopped) {
+    // A file root was handled as a file, and a root that cannot be read is
+    // nothing: neither is handed to the directory step.
+    bool isDirectory = root->isDir();
+    if (!stopped && isDirectory) {
       result = runDirStep(root, 0, rootCounters);
       stopped = stopsWalk(result);
     }
     totals.files += rootCounters.files;
     totals.bytes += rootCounters.bytes;
-    totals.dirs += rootCounters.dirs + 1;
+    totals.dirs += rootCounters.dirs + (isDirectory ? 1 : 0);
     releaseCoi(root);
     if (stopped) {
       fatalStopFlag = 1;

@@ -9,6 +9,7 @@
 
 #include "lib/basic.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/genopts.h"
 #include "lib/paths.h"
 #include "lib/progress.h"
 #include "lib/snapwriter.h"
@@ -41,6 +42,7 @@ struct WalkStateGuard {
     scanTotalBytes = 0;
     resetScanProgress();
     resetFileSelection();
+    resetGeneralOptionGlobals();
   }
 };
 
