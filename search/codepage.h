@@ -1,0 +1,78 @@
+// The code page as the search sees it: a character-class mask per byte value
+// and the accent groups, from which 256-entry byte maps are built that make a
+// search blind to case, accents or punctuation.
+//
+// The one idea: a line's signature is the OR of the class masks of its bytes,
+// computed once at load time. A term needs every class bit of its own bytes,
+// so a line whose signature lacks one of them cannot contain the term. The
+// masks are built so that every byte and every byte it may fold to share one
+// bit; a signature can then say "maybe" wrongly, never "no".
+//
+// Only single-byte ANSI code pages; 1250 and 1252 have their own accent
+// groups, every other code page uses the western ones.
+#pragma once
+
+#include <cstdint>
+
+// ---- records --------------------------------------------------------------
+
+struct CodePage {
+  int32_t number;              // code page number, as the system reports it
+  const char* name;            // "central europe", "western europe", or null
+  const uint8_t* accentTable;  // accent groups in use, null before setup
+  uint32_t classMask[256];     // class bits of each byte; only bits 8..31 set
+
+  CodePage();
+  void setup(int32_t codePageNumber);
+  const uint8_t* getAccentTable() const;
+  uint32_t getSignature(const char* text) const;
+};
+
+extern CodePage codePage;
+
+const int CHAR_MAP_SIZE = 266;   // entries 0..255 used
+
+// A byte map: either class flags (0 or 1) or a fold table of mapped bytes.
+struct CharMap {
+  uint8_t entries[CHAR_MAP_SIZE];
+
+  CharMap();
+  void markWordChars();
+  void markNonWordChars();
+  void buildFoldTable(bool caseSensitive, bool accentSensitive, bool punctSensitive);
+  void initFoldTable();
+  void initUpperToLower();
+  void mapString(char* text) const;
+  // Copies src mapped into dest, cut to destSize - 1 characters.
+  void mapStringCopy(char* dest, const char* src, long destSize) const;
+  uint8_t mapChar(uint8_t c) const { return entries[c]; }
+};
+
+extern CharMap wordChars;          // 1 for letters, digits and "_"
+extern CharMap separatorChars;     // 1 for every other byte 1..255
+extern CharMap upperToLowerChars;  // A..Z and three umlauts to lower case
+
+// ---- helpers --------------------------------------------------------------
+
+// The OR of the class masks of every byte of text, with the global code page.
+uint32_t getClassSignature(const char* text);
+
+// Bytes above this threshold and below 255 count as letters. 255, the
+// library's default, admits no byte above 127.
+extern int32_t highLetterThreshold;
+
+inline bool isLetterOrDigitByte(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         ((int32_t)c > highLetterThreshold && c < 255);
+}
+
+// Word characters of the search's whole-word matching and the word counter.
+inline bool isWordChar(uint8_t c) { return isLetterOrDigitByte(c) || c == '_'; }
+// Word characters of the mouse word selection; the same class.
+inline bool isMouseWordChar(uint8_t c) { return isLetterOrDigitByte(c) || c == '_'; }
+
+// The system's ANSI code page (1252 where there is no such notion).
+int32_t getSystemCodePage();
+
+// Start-up: the code page and the two word-class tables, once.
+void initSearchCharClasses(int32_t codePageNumber);

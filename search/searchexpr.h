@@ -1,0 +1,80 @@
+// A compiled search mask: a flat list of folded terms, each with a type that
+// says how it joins the others (AND, OR, NOT) and how it is anchored (line
+// start, line end, whole words), plus the class signature every matching line
+// must carry.
+//
+// Terms form chains: an AND term continues the chain before it, an OR term
+// starts a new alternative, NOT terms come last and veto a line. Compiling is
+// View::compileExpression (search/compile.cpp), matching View::matchLine
+// (search/matchline.cpp). The record holds no pointers and is copied whole
+// into view states, bookmarks and history slots.
+#pragma once
+
+#include <cstdint>
+
+// ---- limits ---------------------------------------------------------------
+
+const int SEARCH_MASK_SIZE = 305;       // the find mask: 304 characters and NUL
+const int SEARCH_TERM_SLOTS = 34;
+const int SEARCH_TERM_SIZE = 310;
+const int SEARCH_TERM_CHARS = 299;      // longer terms are cut
+const uint32_t SEARCH_TERMS_USED = 30;  // further terms are ignored, logged
+const int SEARCH_COPY_CHARS = 4095;     // of a mask being compiled
+
+// ---- term types -----------------------------------------------------------
+
+// Low four bits: how the term joins the others.
+const uint8_t TERM_AND = 1;    // also the first term
+const uint8_t TERM_OR = 2;     // also ALT, NEAR, and AND inside a path mask
+const uint8_t TERM_NOT = 3;
+const uint8_t TERM_KIND_MASK = 0x0F;
+// High bits: at most one anchor per term.
+const uint8_t TERM_LSTART = 0x80;   // the term starts the line
+const uint8_t TERM_LEND = 0x40;     // the term ends the line
+const uint8_t TERM_WORD = 0x20;     // whole words; "*" stands for word characters
+const uint8_t TERM_ANCHOR_MASK = 0xF0;
+
+const int32_t DEFAULT_NEAR_DISTANCE = 100;
+
+// ---- the record -------------------------------------------------------------
+
+struct SearchExpr {
+  uint8_t caseSensitive;        // a find expression keeps the view's case switch here
+  bool prefilter;               // lines may be refused by their signature
+  bool usesTab;                 // TAB keyword: lines keep their TABs
+  bool usesAlt;                 // an ALT operator occurred
+  int32_t nearDistance;         // 0 without NEAR, else the last NEAR's distance
+  char maskText[SEARCH_MASK_SIZE];            // the find mask as typed
+  char terms[SEARCH_TERM_SLOTS][SEARCH_TERM_SIZE];   // folded term texts
+  uint8_t termTypes[SEARCH_TERM_SLOTS];
+  uint32_t termCount;           // <= SEARCH_TERMS_USED
+  uint32_t typeBits;            // OR of 1 << (type & 15) over all terms
+  uint32_t requiredSignature;   // class bits of all AND terms; 0 without prefilter
+
+  uint8_t kindOf(uint32_t i) const { return termTypes[i] & TERM_KIND_MASK; }
+  bool hasOrTerms() const { return (typeBits & (1u << TERM_OR)) != 0; }
+  bool hasNotTerms() const { return (typeBits & (1u << TERM_NOT)) != 0; }
+};
+
+// Allows the signature prefilter (on unless switched off for tests or traces).
+extern bool searchPrefilter;
+
+// ---- term search ----------------------------------------------------------
+
+// Finds a term in text: with TERM_WORD in anchorBits as a whole-word pattern,
+// otherwise as a plain substring. lineStart is where the line begins (text or
+// before it), so that a word is never taken to start inside another word.
+// Returns the match start or null; outLength gets the match length.
+const char* findTerm(uint8_t anchorBits, const char* text, const char* term, int32_t* outLength,
+                     const char* lineStart = nullptr);
+
+// The first whole-word match of pattern in text, tried at every word start.
+const char* findWordPattern(const char* text, const char* pattern, int32_t* outLength,
+                            const char* lineStart = nullptr);
+
+// Matches a pattern whose "*" stand for runs of word characters at the start
+// of text (depth 0) or further on (depth > 0); inOutEnd gets the furthest end.
+const char* matchWordPattern(const char* text, const char* pattern, const char** inOutEnd, int depth);
+
+const int WORD_PATTERN_PIECE_CHARS = 90;   // longer fixed pieces never match
+const int WORD_PATTERN_DEPTH = 20;         // stars in one pattern

@@ -1,0 +1,370 @@
+// Search passes over a store of several texts: hit count, first hit, hit map,
+// the path selection, the cursor shape, and giving way to waiting input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/searchpass.h"
+#include "search/searchtest.h"
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "text/textstore.h"
+
+namespace {
+typedef std::vector<std::string> Lines;
+
+const char* const HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
+
+// A snapfile stream: the header, then per file its prefix line, its name,
+// its lines and the closing empty line.
+struct Stream {
+  Lines lines{HEADER, ""};
+  Stream& file(const std::string& name, const Lines& text) {
+    lines.push_back(":file:");
+    lines.push_back(name);
+    lines.insert(lines.end(), text.begin(), text.end());
+    lines.push_back("");
+    return *this;
+  }
+};
+
+// Loads a stream into the store line by line, as a snapfile is loaded.
+void load(TextStore& store, const Stream& stream) {
+  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
+  ASSERT_EQ(store.finishLoad(), 0);
+}
+
+// Global number of the n-th line (from 1) that reads exactly `text`; -1 none.
+int32_t lineOf(TextStore& store, const std::string& text, int occurrence = 1) {
+  for (int32_t line = 0; line < store.getLineCount(); line++)
+    if (std::string(store.getLine(line)) == text && --occurrence == 0) return line;
+  return -1;
+}
+
+// A view over a given store, not yet searched.
+std::unique_ptr<View> viewOver(TextStore& store) {
+  auto view = makeSearchView();
+  view->store = &store;
+  view->state.hitMapSize = 0;
+  return view;
+}
+
+void search(View& view, const std::string& find, const std::string& path = "") {
+  copyString(view.state.findExpr.maskText, find.c_str(), SEARCH_MASK_SIZE);
+  copyString(view.state.pathMask, path.c_str(), PATH_MASK_SIZE);
+  view.runSearchPass(true);
+}
+
+// Replaces the pass hooks for the life of the object.
+struct HookSetting {
+  SearchPassHooks saved;
+  explicit HookSetting(const SearchPassHooks& hooks) : saved(searchPassHooks) { searchPassHooks = hooks; }
+  ~HookSetting() { searchPassHooks = saved; }
+};
+}  // namespace
+
+class SearchPass : public testing::Test {
+ protected:
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    Stream stream;
+    stream.file("a.txt", {"alpha one", "needle in a", "beta"})
+        .file("src\\b.cpp", {"int needle;", "gamma", "needle again"})
+        .file("c.txt", {"delta", "epsilon"});
+    load(store, stream);
+    view = viewOver(store);
+  }
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+
+TEST_F(SearchPass, CountsHitLinesAndMakesTheFirstCurrent) {
+  view->state.cursorShape = 1;
+  search(*view, "needle");
+  EXPECT_EQ(view->state.hitCount, 3);
+  int32_t first = lineOf(store, "needle in a ");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(view->state.currentHitLine, first);
+  EXPECT_EQ(view->hitLineChanged, 1);
+  int32_t offset = view->getFocusOffset();
+  EXPECT_EQ(view->state.topLine, first > offset ? first - offset : 0);
+  EXPECT_EQ(view->state.searchStat3, store.getLineCount() - 2);   // every text but the header block
+  EXPECT_EQ(view->state.cursorShape, 0);   // two or more hits
+  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->searchStartTick, 0);
+  EXPECT_GE(view->state.searchMillis, 0);
+}
+
+TEST_F(SearchPass, TheHitMapMarksTheCellOfEveryHit) {
+  view->state.hitMapSize = store.getLineCount();   // one cell per line
+  search(*view, "needle");
+  int marked = 0;
+  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) marked += view->state.hitMap[cell] & 1;
+  EXPECT_EQ(marked, 3);
+  EXPECT_EQ(view->state.hitMap[lineOf(store, "needle again ")], 1);
+  EXPECT_EQ(view->state.hitMap[lineOf(store, "int needle; ")], 1);
+
+  // The last line of the view maps into the last cell.
+  view->state.hitMapSize = 7;
+  search(*view, "epsilon");
+  ASSERT_EQ(lineOf(store, "epsilon "), store.getLineCount() - 2);
+  int32_t expected = (int32_t)((int64_t)(store.getLineCount() - 2) * 7 / store.getLineCount());
+  EXPECT_EQ(view->state.hitMap[expected], 1);
+  search(*view, " ");   // every line, the closing " " of the last text too
+  EXPECT_EQ(view->state.hitMap[6], 1);
+
+  // A map of size 0 marks nothing; a new pass clears what an earlier one marked.
+  view->state.hitMapSize = 0;
+  search(*view, "needle");
+  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) ASSERT_EQ(view->state.hitMap[cell], 0) << cell;
+}
+
+TEST_F(SearchPass, OnlyTextsThePathMaskSelectsAreSearched) {
+  search(*view, "needle", ".cpp");
+  EXPECT_EQ(view->state.hitCount, 2);
+  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "int needle; "));
+  EXPECT_EQ(view->state.selectedFiles, 1);
+  EXPECT_EQ(view->state.searchStat3, 6);   // the lines of b.cpp only
+
+  search(*view, "needle", "c.txt");
+  EXPECT_EQ(view->state.hitCount, 0);
+}
+
+TEST_F(SearchPass, WithoutHitsTheViewGoesToTheFirstSelectedFile) {
+  view->state.cursorShape = 0;
+  view->state.hitMap[3] = 1;
+  view->state.topLine = 2;
+  search(*view, "", "c.txt");
+  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->state.searchStat3, 0);   // an empty find mask looks at no line
+  EXPECT_EQ(view->state.hitMap[3], 0);
+  int32_t firstOfC = lineOf(store, ":file: ", 3);
+  EXPECT_EQ(view->state.firstSelectedLine, firstOfC);
+  int32_t offset = view->getFocusOffset();
+  EXPECT_EQ(view->state.topLine, firstOfC > offset ? firstOfC - offset : 0);
+  EXPECT_EQ(view->state.cursorShape, 1);
+}
+
+TEST_F(SearchPass, ExactlyOneHitShowsThePlainCursor) {
+  view->state.cursorShape = 0;
+  search(*view, "gamma");
+  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->state.cursorShape, 1);
+  int32_t hit = lineOf(store, "gamma ");
+  EXPECT_EQ(view->state.currentHitLine, hit);
+  int32_t offset = view->getFocusOffset();
+  EXPECT_EQ(view->state.topLine, hit > offset ? hit - offset : 0);
+}
+
+TEST_F(SearchPass, ThePositionHighlightFollowsTheFirstHit) {
+  view->positionHighlight = 1;
+  search(*view, "beta");
+  EXPECT_EQ(view->focusLine, lineOf(store, "beta "));
+  // Lines outside the view change nothing but the flag.
+  view->hitLineChanged = 0;
+  view->setCurrentHitLine(store.getLineCount());
+  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "beta "));
+  EXPECT_EQ(view->hitLineChanged, 1);
+}
+
+TEST_F(SearchPass, TheVisibleRangeEndsAtTheLastLine) {
+  int32_t first = -1, last = -1;
+  view->state.topLine = 2;
+  view->getVisibleLineRange(&first, &last);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, store.getLineCount() - 1);   // 590 rows reach past the end
+  view->rows = 3;
+  view->getVisibleLineRange(&first, &last);
+  EXPECT_EQ(last, 5);
+}
+
+// ---- stores with signatures, whole-loaded texts and the mends ----------------
+
+TEST(SearchPassMends, ATabMatchesABlankInAWholeLoadedText) {
+  initSearchCharClasses(1252);
+  TempDir dir;
+  std::string path = dir.write("tabs.txt", "col1\tcol2\nplain\n");
+  TextStore store;
+  Stream stream;
+  stream.file("lines.txt", {"one\ttwo"});
+  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
+  int32_t lines = 0;
+  num bytes = 0;
+  ASSERT_EQ(store.loadWholeFileAsBlock(path.c_str(), &lines, &bytes), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+  // The whole-loaded line carries no blank at all; its signature has the TAB's class.
+  uint32_t flags = 0;
+  int32_t line = lineOf(store, "col1\tcol2");
+  ASSERT_GT(line, 0);
+  store.getLineAndFlags(line, &flags);
+  ASSERT_GE(flags, 256u);
+
+  auto view = viewOver(store);
+  search(*view, "col1 col2");
+  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->state.currentHitLine, line);
+  search(*view, "one two");
+  EXPECT_EQ(view->state.hitCount, 1);
+}
+
+TEST(SearchPassMends, LineEndIsTheRealEndInEveryKindOfText) {
+  initSearchCharClasses(1252);
+  TempDir dir;
+  std::string path = dir.write("whole.txt", "ends with abc\nabc in front\nabcd\nreal blank abc \n");
+  TextStore store;
+  Stream stream;
+  stream.file("lines.txt", {"also ends abc", "abcd", "abc "});
+  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
+  int32_t lines = 0;
+  num bytes = 0;
+  ASSERT_EQ(store.loadWholeFileAsBlock(path.c_str(), &lines, &bytes), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+
+  auto view = viewOver(store);
+  search(*view, "LEND abc");
+  // "also ends abc", "abc " (line loading cannot tell its blank from the
+  // added one) and "ends with abc"; never "abcd", and not the whole-loaded
+  // line whose real last character is a blank.
+  EXPECT_EQ(view->state.hitCount, 3);
+  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "also ends abc "));
+  search(*view, "LEND abc", "whole");
+  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "ends with abc"));
+}
+
+TEST(SearchPassMends, WholeWordsHoldWithSequenceSearchOff) {
+  initSearchCharClasses(1252);
+  TextStore store;
+  Stream stream;
+  stream.file("a.txt", {"foobar", "foo bar", "xfoo"});
+  load(store, stream);
+  for (uint8_t sequence : {0, 1}) {
+    auto view = viewOver(store);
+    view->searchSequence = sequence;
+    search(*view, "WORD foo");
+    EXPECT_EQ(view->state.hitCount, 1) << "sequence " << (int)sequence;
+    EXPECT_EQ(view->state.currentHitLine, lineOf(store, "foo bar ")) << "sequence " << (int)sequence;
+  }
+}
+
+TEST(SearchPassPrefilter, SignaturesNeverHideAHit) {
+  // Every line, every mask: the pass with the prefilter finds what it finds without.
+  initSearchCharClasses(1252);
+  TextStore store;
+  Stream stream;
+  stream.file("mixed.txt", {"Caf\xC9 au lait", "tab\there", "a,b and c", "x\ty\tz", "\x93quoted\x94", "plain"});
+  load(store, stream);
+  const char* masks[] = {"caf\xE9", "tab here", "a.b", "x y z", "\"quoted\"", "au AND lait", "plain NOT x",
+                         "LEND here", "WORD plain", "x TAB y"};
+  auto view = viewOver(store);
+  view->punctSensitive = 0;
+  for (const char* mask : masks) {
+    searchPrefilter = true;
+    search(*view, mask);
+    int32_t withPrefilter = view->state.hitCount;
+    searchPrefilter = false;
+    search(*view, mask);
+    searchPrefilter = true;
+    EXPECT_EQ(withPrefilter, view->state.hitCount) << mask;
+    EXPECT_GT(withPrefilter, 0) << mask;
+  }
+}
+
+// ---- giving way to input ----------------------------------------------------------
+
+namespace {
+uint64_t fakeNow = 0;
+int inputChecks = 0;
+int timerArms = 0;
+int32_t linesSeenAtInput = -1;
+View* passView = nullptr;
+bool inputWaits = true;
+
+uint64_t steppingClock() { return fakeNow += 10; }
+bool countingInput() {
+  inputChecks++;
+  linesSeenAtInput = passView ? passView->state.searchStat3 : -1;
+  return inputWaits;
+}
+void countingTimer(View*, int32_t) { timerArms++; }
+
+void resetFakes(View* view, bool waits) {
+  fakeNow = 0;
+  inputChecks = timerArms = 0;
+  linesSeenAtInput = -1;
+  passView = view;
+  inputWaits = waits;
+}
+}  // namespace
+
+class SearchPassInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    Lines text;
+    for (int i = 0; i < 100000; i++) text.push_back("line " + std::to_string(i) + " hit");
+    Stream stream;
+    stream.file("big.txt", text);
+    load(store, stream);
+    view = viewOver(store);
+    copyString(view->state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
+    view->state.hitMapSize = 100;
+  }
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+
+TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
+  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  resetFakes(view.get(), true);
+  view->runSearchPass(false);
+  // The clock steps 10 ms per reading and is read every 1,024 lines: the
+  // 50 ms are over at the fourth reading, when 4 x 1,024 - 1 lines are done.
+  EXPECT_EQ(inputChecks, 1);
+  EXPECT_EQ(linesSeenAtInput, 4095);
+  EXPECT_EQ(timerArms, 1);
+  EXPECT_EQ(view->searchPhase, 1);   // scheduled again
+  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->getLastMoveKind(), 1);
+  // The map stays as far as the pass came.
+  EXPECT_EQ(view->state.hitMap[0], 1);
+  EXPECT_EQ(view->state.hitMap[99], 0);
+}
+
+TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
+  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  resetFakes(view.get(), false);
+  view->runSearchPass(false);
+  EXPECT_EQ(view->state.hitCount, 100000);
+  EXPECT_EQ(timerArms, 0);
+  EXPECT_EQ(view->searchPhase, 0);
+  // 97 readings of the clock over 100,003 lines; after the first look at the
+  // fourth reading, one look per 50 ms of the stepping clock: every fifth.
+  EXPECT_EQ(inputChecks, 19);
+  EXPECT_EQ(view->state.hitMap[99], 1);
+}
+
+TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
+  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  resetFakes(view.get(), true);
+  view->runSearchPass(true);
+  EXPECT_EQ(inputChecks, 0);
+  EXPECT_EQ(view->state.hitCount, 100000);
+  EXPECT_EQ(view->searchPhase, 0);
+}
+
+TEST_F(SearchPassInput, NoSearchIsScheduledWhileLoading) {
+  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  resetFakes(view.get(), true);
+  {
+    BusyGuard busy(1, view.get());
+    view->scheduleSearch(true);
+  }
+  EXPECT_EQ(timerArms, 0);
+  EXPECT_EQ(view->searchPhase, 0);
+  view->scheduleSearch(false);
+  EXPECT_EQ(timerArms, 1);
+  EXPECT_EQ(view->searchPhase, 1);
+}

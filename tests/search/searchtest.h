@@ -1,0 +1,23 @@
+// Helpers of the search tests: a view over the western code page with the
+// option-table defaults, and its find mask compiled from a text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "lib/basic.h"
+#include "search/codepage.h"
+#include "settings/optiontable.h"
+#include "view/view.h"
+
+inline std::unique_ptr<View> makeSearchView() {
+  initSearchCharClasses(1252);
+  vlConfig.resetToDefaults();
+  return std::unique_ptr<View>(new View());
+}
+
+// Sets the find mask and compiles both masks.
+inline void compileFind(View& view, const std::string& mask) {
+  copyString(view.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  view.compileSearch(false);
+}

@@ -1,0 +1,245 @@
+// View and ViewState records: the defaults of a new view, the focus offset,
+// state copies, the status line and the tab-size guess.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "search/codepage.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "view/view.h"
+
+namespace {
+std::unique_ptr<View> newView() {
+  initSearchCharClasses(1252);
+  vlConfig.resetToDefaults();
+  return std::unique_ptr<View>(new View());
+}
+}  // namespace
+
+TEST(NewView, StartsWithTheDocumentedDefaults) {
+  auto view = newView();
+  EXPECT_EQ(view->columns, 790);
+  EXPECT_EQ(view->rows, 590);
+  EXPECT_EQ(view->getMiddleRow(), 3);
+  EXPECT_EQ(view->window, nullptr);
+  EXPECT_EQ(view->focusLine, -1);
+  EXPECT_EQ(view->showFileTitles, 1);
+  EXPECT_EQ(view->state.focusMode, 1);
+  EXPECT_EQ(view->state.focusOffset, 3);
+  EXPECT_EQ(view->state.cursorShape, 1);
+  EXPECT_EQ(view->state.selectedFiles, -1);
+  EXPECT_EQ(view->state.firstSelectedLine, -1);
+  EXPECT_EQ(view->state.selectedLines, -1);
+  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->state.findExpr.maskText[0], '\0');
+  EXPECT_EQ(view->subfileSelection, 1);
+  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->statusText[0], '\0');
+  // The search switches come from the option table's defaults.
+  EXPECT_EQ(view->state.findExpr.caseSensitive, 0);
+  EXPECT_EQ(view->accentSensitive, 1);
+  EXPECT_EQ(view->punctSensitive, 1);
+  EXPECT_EQ(view->searchSequence, 1);
+  EXPECT_EQ(view->allowOperators, 1);
+  EXPECT_EQ(view->autoFilter, 1);
+}
+
+TEST(NewView, CopiesTheSearchOptionsAtCreation) {
+  vlConfig.resetToDefaults();
+  vlConfig.setFlag(223, 1);   // casesearch
+  vlConfig.setFlag(224, 0);   // searchseq
+  vlConfig.setFlag(227, 0);   // allowops
+  std::unique_ptr<View> view(new View());
+  vlConfig.resetToDefaults();
+  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+  EXPECT_EQ(view->searchSequence, 0);
+  EXPECT_EQ(view->allowOperators, 0);
+}
+
+TEST(FocusOffset, SideBySideUsesTheStateStackedTheFocusMode) {
+  auto view = newView();
+  view->rows = 40;
+  view->state.focusOffset = 9;
+  viewsStacked = 0;
+  EXPECT_EQ(view->getFocusOffset(), 9);
+  viewsStacked = 1;
+  struct Case {
+    int32_t mode, offset;
+  } cases[] = {{0, 6}, {1, 20}, {2, 32}, {3, 0}, {5, 20}};
+  for (const Case& c : cases) {
+    view->state.focusMode = c.mode;
+    EXPECT_EQ(view->getFocusOffset(), c.offset) << c.mode;
+  }
+  view->rows = 0;
+  EXPECT_EQ(view->getFocusOffset(), 9);
+  viewsStacked = 0;
+}
+
+TEST(StateCopy, AViewTakesAnotherViewsStateWhole) {
+  auto from = newView();
+  auto to = newView();
+  copyString(from->state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
+  from->state.topLine = 40;
+  from->state.hitCount = 7;
+  from->state.cachedBlock = reinterpret_cast<TextBlock*>(from.get());
+  from->focusOffsets[1] = 12;
+  from->hasFileRecords = 1;
+  from->showFileTitles = 0;
+  to->pathSelection.isValid = 1;
+  to->copyStateFrom(*from, true);
+  EXPECT_STREQ(to->state.findExpr.maskText, "needle");
+  EXPECT_EQ(to->state.topLine, 40);
+  EXPECT_EQ(to->state.hitCount, 7);
+  EXPECT_EQ(to->state.hitCountStale, 0);
+  EXPECT_EQ(to->state.cachedBlock, nullptr);   // never trusted after a copy
+  EXPECT_EQ(to->getMiddleRow(), 12);
+  EXPECT_EQ(to->hasFileRecords, 1);
+  EXPECT_EQ(to->showFileTitles, 0);
+  EXPECT_EQ(to->pathSelection.builtMask[0], '\x01');   // the selection is stale
+  EXPECT_EQ(to->needsRebuild, 1);
+}
+
+TEST(StateCopy, AFilteredViewKeepsItsTopLineAndCountsAgain) {
+  auto from = newView();
+  auto to = newView();
+  from->state.topLine = 40;
+  from->state.hitCount = 7;
+  to->filterMode = 1;
+  to->state.topLine = 3;
+  to->copyStateFrom(*from, true);
+  EXPECT_EQ(to->state.topLine, 3);
+  EXPECT_EQ(to->state.hitCount, 0);
+  EXPECT_EQ(to->state.hitCountStale, 1);
+}
+
+TEST(StateCopy, WithoutStateOnlyTheRecordFlagsMove) {
+  auto from = newView();
+  auto to = newView();
+  from->state.topLine = 40;
+  from->shortPrefix = 1;
+  to->copyStateFrom(*from, false);
+  EXPECT_EQ(to->state.topLine, 0);
+  EXPECT_EQ(to->shortPrefix, 1);
+}
+
+TEST(StatePosition, CopyPositionLeavesTheMasksAlone) {
+  ViewState a{}, b{};
+  copyString(a.findExpr.maskText, "own", SEARCH_MASK_SIZE);
+  copyString(b.findExpr.maskText, "other", SEARCH_MASK_SIZE);
+  copyString(b.remarkText, "a remark", STATE_TEXT_SIZE);
+  b.topLine = 10;
+  b.spotLine = 14;
+  b.tabSize = 8;
+  b.focusMode = 2;
+  b.valid = 1;
+  b.hitCount = 99;
+  a.copyPosition(b);
+  EXPECT_STREQ(a.findExpr.maskText, "own");
+  EXPECT_STREQ(a.remarkText, "a remark");
+  EXPECT_EQ(a.topLine, 10);
+  EXPECT_EQ(a.spotLine, 14);
+  EXPECT_EQ(a.currentHitLine, 14);
+  EXPECT_EQ(a.tabSize, 8);
+  EXPECT_EQ(a.focusMode, 2);
+  EXPECT_EQ(a.valid, 1);
+  EXPECT_EQ(a.hitCount, 0);
+}
+
+TEST(StatePosition, SearchContextIsAMaskThatIsNotIgnored) {
+  ViewState s{};
+  EXPECT_FALSE(s.hasSearchContext());
+  copyString(s.pathMask, ".cpp", PATH_MASK_SIZE);
+  EXPECT_TRUE(s.hasSearchContext());
+  EXPECT_TRUE(s.usesSearchContext());
+  s.ignoreSearchContext = 1;
+  EXPECT_FALSE(s.usesSearchContext());
+  s.pathMask[0] = '\0';
+  copyString(s.findExpr.maskText, "x", SEARCH_MASK_SIZE);
+  EXPECT_TRUE(s.hasSearchContext());
+}
+
+TEST(StatusLine, PrefixesAreDroppedAndTheLogGetsTheText) {
+  auto view = newView();
+  struct Case {
+    const char* text;
+    const char* shown;
+    const char* logged;
+  } cases[] = {
+      {"#![note] word", "word", "[note] word"},   // the log itself takes the "!"
+      {"##twice", "#twice", "twice"},
+      {"[blue] blue", "blue", "[blue] blue"},
+      {"[error] stays", "[error] stays", "[error] stays"},
+      {"[info] [note] only one", "[note] only one", "[info] [note] only one"},
+  };
+  for (const Case& c : cases) {
+    clearMessageLog();
+    view->setStatus(c.text, false, false);
+    EXPECT_STREQ(view->statusText, c.shown) << c.text;
+    EXPECT_TRUE(logHas(c.logged, 1)) << c.text;
+  }
+  clearMessageLog();
+  view->setStatus("quiet", true, true);
+  EXPECT_STREQ(view->statusText, "quiet");
+  EXPECT_FALSE(logHas("quiet"));
+}
+
+TEST(StatusLine, LongTextsAreCutAndLinesHeldBriefly) {
+  auto view = newView();
+  std::string longText(5000, 's');
+  int64_t before = (int64_t)getTicks();
+  int64_t hold = view->setStatus(longText.c_str(), false, true);
+  EXPECT_EQ(std::string(view->statusText).size(), 4095u);
+  EXPECT_GE(hold, before + 500);
+  EXPECT_EQ(view->statusHoldUntil, hold);
+  view->setStatusExpiry(1500);
+  EXPECT_GE(view->statusHoldUntil, before + 1500);
+  view->showStatusf("%d of %s", 3, "four");
+  EXPECT_STREQ(view->statusText, "3 of four");
+  view->showStatusf("%s", std::string(6000, 'f').c_str());
+  EXPECT_EQ(std::string(view->statusText).size(), 4095u);
+}
+
+TEST(TabSizeGuess, TiesKeepTheSmallerDivisor) {
+  TabSizeGuess guess{};
+  for (int i = 0; i < 5; i++) guess.addLine("            twelve");
+  EXPECT_EQ(guess.votes[3], 5);
+  EXPECT_EQ(guess.votes[4], 5);
+  EXPECT_EQ(guess.votes[6], 5);
+  EXPECT_EQ(guess.bestDivisor, 3);
+  EXPECT_EQ(guess.getTabSize(), 3);
+  for (int i = 0; i < 3; i++) guess.addLine("        eight");
+  EXPECT_EQ(guess.bestDivisor, 4);
+  EXPECT_EQ(guess.getTabSize(), 4);
+  EXPECT_EQ(guess.getLineCount(), 8);
+}
+
+TEST(TabSizeGuess, SevenIsNoGuessAndDeepIndentsCountAsSixty) {
+  TabSizeGuess seven{};
+  seven.addLine("       seven");
+  EXPECT_EQ(seven.bestDivisor, 7);
+  EXPECT_EQ(seven.getTabSize(), 3);
+
+  TabSizeGuess deep{};
+  deep.addLine((std::string(75, ' ') + "x").c_str());
+  EXPECT_EQ(deep.indentHistogram[60], 1);
+  for (int d : {3, 4, 5, 6}) EXPECT_EQ(deep.votes[d], 1) << d;
+  EXPECT_EQ(deep.votes[7], 0);
+  EXPECT_EQ(deep.votes[8], 0);
+
+  TabSizeGuess none{};
+  none.addLine("flat");
+  EXPECT_EQ(none.indentHistogram[0], 1);
+  EXPECT_EQ(none.getTabSize(), 3);
+}
+
+TEST(TabSizeGuess, StopsCountingAfterAMillionLines) {
+  TabSizeGuess guess{};
+  guess.lineCount = TAB_GUESS_LINE_LIMIT - 1;
+  guess.addLine("    four");
+  guess.addLine("    four");
+  EXPECT_EQ(guess.getLineCount(), TAB_GUESS_LINE_LIMIT);
+  EXPECT_EQ(guess.votes[4], 1);
+}

@@ -1,0 +1,209 @@
+// A View is one text window over the text store; a ViewState is the part of
+// it that says what it shows and where: both masks with their compiled
+// expressions, the position, the hit statistics and the file selection.
+//
+// ViewState is a plain value record: bookmarks, the history ring and the
+// filter modes copy it whole, so its field list is a contract. Its one
+// pointer, cachedBlock, is only a hint that every reader checks again.
+//
+// The View here carries what searching needs: masks, fold tables, the path
+// selection, the status line and the search phase. The window, the screen
+// buffers, the painter's state and the input handler's state join it with
+// the code that uses them; until then the window is an opaque handle.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/basic.h"
+#include "search/codepage.h"
+#include "search/searchexpr.h"
+
+struct TextBlock;
+struct TextStore;
+
+// ---- limits ---------------------------------------------------------------
+
+const int PATH_MASK_SIZE = 312;
+const int PATH_MASK_CHARS = 299;
+const int STATE_TEXT_SIZE = 510;       // selection and remark texts
+const int STATE_LINE_TEXT_SIZE = 512;  // the spot line's copy
+const int STATE_TEXT_CHARS = 499;
+const int HIT_MAP_SIZE = 2012;
+const int HIT_MAP_CELLS = 2010;        // cells a search pass may mark
+const int STATUS_TEXT_SIZE = 4096;
+const int STATUS_FORMAT_SIZE = 4097;
+const int VIEW_SCRATCH_SIZE = 4096;    // compile copy and matcher line
+const int SELECTION_MASK_SIZE = 301;   // path mask a selection was built for
+
+// ---- the view state ---------------------------------------------------------
+
+struct ViewState {
+  uint8_t isRemark;              // a remark line of the bookmark list, not a position
+  SearchExpr findExpr;           // compiled find mask; its maskText is the find mask
+  SearchExpr pathExpr;           // compiled path mask (its maskText unused)
+  char pathMask[PATH_MASK_SIZE];           // the path mask, at most 299 characters
+  int32_t selectedFiles;         // texts the path mask selects, -1 not counted
+  int32_t firstSelectedLine;     // global first line of the first selected text, -1
+  int64_t selectedLines;         // body lines of the selected texts, -1
+  char selectionText[STATE_TEXT_SIZE];     // mouse selection the state was made from
+  char remarkText[STATE_TEXT_SIZE];        // bookmark title or remark
+  char lineText[STATE_LINE_TEXT_SIZE];     // copy of the spot line, for re-anchoring
+  int32_t currentHitLine;        // global line of the current search result
+  int32_t hitCount;              // lines with hits in the last pass
+  uint8_t hitCountStale;         // copied into a filtered view: count again
+  int32_t hitMapSize;            // cells of hitMap in use; 0 disables the map
+  uint8_t hitMap[HIT_MAP_SIZE];  // bit 0 of a cell: a hit in its share of the lines
+  int32_t tabSize;
+  int32_t horizontalOffset;      // first visible text column
+  int32_t cursorShape;           // 1 plain cursor (fewer than two hits), 0 else
+  uint8_t pathFieldActive;       // typing goes to the path mask
+  int32_t findCursor;            // cursor inside the find mask
+  int32_t pathCursor;            // cursor inside the path mask
+  int32_t findScroll, pathScroll;          // mask scroll offsets in their rows
+  int32_t focusMode;             // spot line place in the stacked layout, 0..3
+  int32_t focusOffset;           // rows from top line to spot line, side by side
+  int64_t searchMillis;          // ms of the last pass, by the tick counter
+  int64_t searchStat2;           // ms of the last pass, by the performance counter
+  int32_t searchStat3;           // lines the last pass looked at
+  int32_t topLine;               // global line shown first
+  int32_t spotLine;              // global current line
+  TextBlock* cachedBlock;        // block of spotLine while the store is unchanged
+  int32_t blockIndex;            // index of that block in the store
+  int32_t lineInBlock;           // spotLine relative to its block
+  uint8_t ignoreSearchContext;   // a jump here copies the position only
+  uint8_t valid;                 // the slot holds a state
+  uint8_t lost;                  // re-anchoring after a reload failed
+
+  // The block holding spotLine; null (and logged) when none does.
+  TextBlock* getCurrentBlock(TextStore* store, bool mayUseCache);
+  bool hasSearchContext() const;
+  bool usesSearchContext() const;
+  void copyPosition(const ViewState& src);
+};
+
+// Which texts the path mask selects: one byte per text block, built once and
+// reused while neither the mask nor the number of texts changes.
+struct PathSelection {
+  int32_t capacity;                    // filtered-view array room; 0 outside filter modes
+  uint8_t* selected;                   // per block, 1 = selected; owned
+  int32_t builtCount;                  // blocks when built = valid bytes
+  uint8_t isValid;
+  char builtMask[SELECTION_MASK_SIZE];   // 0x01 marks it stale
+};
+
+// ---- the view -------------------------------------------------------------------
+
+struct View {
+  void* window;                  // the view window; null before it exists
+  int32_t columns, rows;         // text columns and rows; 790 and 590 until measured
+  TextStore* store;              // the store shown (the global textStore)
+  PathSelection pathSelection;
+  int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
+  int32_t showFileTitles;        // the filtered view shows file titles
+  int32_t focusLine;             // the position-highlight line, -1 none
+  uint8_t positionHighlight;     // the position highlight is on
+  ViewState state;
+  uint8_t accentSensitive;       // search distinguishes accents
+  uint8_t punctSensitive;        // search distinguishes punctuation
+  CharMap wordFold;              // fold table of the find mask
+  CharMap pathFold;              // fold table of the path mask (never case-sensitive)
+  char statusText[STATUS_TEXT_SIZE];
+  char statusFormat[STATUS_FORMAT_SIZE];
+  int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
+  uint8_t searchPhase;           // 0 idle, 1 scheduled, 2 running
+  int64_t searchStartTick;       // ms tick of the running pass's start
+  int64_t searchStartPerf;       // performance counter at that start
+  uint8_t searchTimerArmed;      // view timer 1 is set
+  int32_t index;                 // place in the table of views
+  int32_t focusOffsets[3];       // spot-line offsets by focus mode; [1] the middle row
+  uint8_t hasFileRecords;        // the store holds file records with a prefix
+  uint8_t shortPrefix;           // the record prefix carries the name
+  uint8_t needsRebuild;          // the filtered view must be rebuilt
+  uint8_t hitLineChanged;        // the current hit line changed; the composer clears it
+  int32_t lastMoveKind;          // 1 search started, 2 bookmark or history jump
+  uint8_t searchSequence;        // AND terms must match in order
+  uint8_t allowOperators;        // AND OR NOT and the keywords are recognised
+  uint8_t autoFilter;
+  uint8_t subfileSelection;      // the path mask selects records
+  // The lines now handed to matchLine end in the blank that line-by-line
+  // loading adds; false for texts loaded whole and for file names.
+  uint8_t lineEndBlankAdded;
+  char compileScratch[VIEW_SCRATCH_SIZE];   // working copy of a mask being compiled
+  char matchScratch[VIEW_SCRATCH_SIZE];     // folded copy of the line being matched
+
+  View();
+  ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // life cycle and layout
+  void* getWindow() const { return window; }
+  int32_t getMiddleRow() const { return focusOffsets[1]; }
+  int32_t getFocusOffset() const;
+  void setSubfileFlags(bool hasRecords, bool isShortPrefix);
+  void copyStateFrom(const View& other, bool withState);
+
+  // compiling (search/compile.cpp)
+  void compileSearch(bool verbose);
+  void compileExpression(const char* text, bool pathMode, SearchExpr* expr, const CharMap& foldTable);
+  void reportSearchSyntaxError(const char* message, const char* rest);
+
+  // matching (search/matchline.cpp)
+  bool matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
+                 int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits);
+  bool matchesPathMask(const char* fileName);
+  void setLineOrigin(const TextBlock* block);
+
+  // search passes (search/searchpass.cpp)
+  void runSearchPass(bool noAbort);
+  void setCurrentHitLine(int32_t line);
+  void scrollToFirstSelectedFile(bool redrawAfter);
+  void getVisibleLineRange(int32_t* outFirst, int32_t* outLast);
+  void scheduleSearch(bool typing);
+
+  // path selection (view/pathselection.cpp)
+  int buildPathSelection(bool recompile);
+  int32_t fsmnext(int32_t n);
+  int32_t fsmprev(int32_t n);
+  bool isPathSelected(int32_t i);
+  void invalidatePathSelection();
+
+  // status line (view/status.cpp)
+  int64_t setStatus(const char* text, bool redrawAfter, bool noLog);
+  void showStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void setStatusExpiry(int32_t ms);
+
+  // services of the window, composer and history (view/viewservices.cpp)
+  int32_t getFilterMode() const { return filterMode; }
+  int32_t getLineCount(int flags) const;
+  void composeMaskRows();
+  void composeScreen();
+  void redraw();
+  void setNormalCursor();
+  void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
+  int32_t getLastMoveKind() const { return lastMoveKind; }
+};
+
+// The views stand one above the other (the frame's horizontal layout).
+extern uint8_t viewsStacked;
+// Set by start-up just before the message loop begins.
+extern uint8_t startupDone;
+
+// ---- tab-size guess ---------------------------------------------------------------
+
+const int TAB_GUESS_INDENTS = 61;   // indentations 0..60
+const num TAB_GUESS_LINE_LIMIT = 1000001;
+
+// Guesses a store's tab width from the indentation of its lines.
+struct TabSizeGuess {
+  int32_t indentHistogram[TAB_GUESS_INDENTS];   // lines per count of leading blanks
+  int32_t votes[9];              // by divisor 3..8: indentations it divides
+  int32_t bestDivisor;           // 0 none
+  int32_t bestVotes;
+  num lineCount;                 // lines fed so far
+
+  void addLine(const char* text);
+  int32_t getTabSize() const;
+  num getLineCount() const { return lineCount; }
+};
+extern TabSizeGuess tabSizeGuess;
