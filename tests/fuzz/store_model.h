@@ -150,8 +150,11 @@ inline void checkStore(TextStore& store, const Store& model) {
   for (int pass = 0; pass < 2; pass++) {
     bool savedBinary = useBinaryLineLookup;
     useBinaryLineLookup = pass == 0;
+    // The linear lookup walks the blocks for every line: over a big store
+    // it looks at a sample of the lines only.
+    int32_t step = pass == 1 && store.getTextCount() > 1000 ? 97 : 1;
     uint32_t k = 0;
-    for (int32_t line = 0; line < global; line++) {
+    for (int32_t line = 0; line < global; line += step) {
       while (line >= store.getBlock((int32_t)k)->endLine) k++;
       TextBlock* holder = store.getBlock((int32_t)k);
       const char* text = store.getLine(line);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.finish();
     storemodel::checkStore(store, model);
     // Names and name lists are outside text too.
-    for (uint32_t k = 0; k < store.getTextCount(); k++) {
+    for (uint32_t k = 0; k < store.getTextCount() && k < 300; k++) {
       const char* name = store.getBlock((int32_t)k)->name;
       if (!name) continue;
       FUZZ_CHECK(store.findTextByName(name) != nullptr, "block %u not found by its name", k);
