@@ -1,7 +1,7 @@
 // Fuzz target: the small readers of outside text in the library and the store:
-// numbers and sizes from configuration values and options, the byte and text
-// searches, name lists and trimmed name comparison, the bounded copy, version
-// records, numeric keys and the copy index. The input is cut at its first LF
+// numbers and sizes from configuration values and options, dates and times,
+// the byte and text searches, name lists and trimmed name comparison, path
+// texts, the bounded copy, version records, numeric keys and the copy index. The input is cut at its first LF
 // into a first text and the rest. Nothing may read or write outside the texts,
 // overflow a number, or answer outside the text it searched.
 #include <algorithm>
@@ -10,7 +10,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "lib/basic.h"
+#include "lib/coi/coi.h"
+#include "lib/filelist.h"
+#include "lib/fsquery.h"
 #include "lib/keymap.h"
+#include "lib/paths.h"
 #include "lib/strtest.h"
 #include "text/textstore.h"
 
@@ -48,6 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int hex = parseHexByte(a);
   FUZZ_CHECK(hex >= -1 && hex <= 255, "hex byte %d", hex);
   decodeNumericKey(a);
+
+  // Dates and times of the walk's time window, and the texts made of them.
+  num when = 0;
+  if (parseRelativeTime(a, &when)) formatTime(when, (int)(size & 7));
+  when = 0;
+  if (parseDateTime(a, &when) == 0) formatTime(when, (int)((size >> 3) & 7));
+
+  // Path texts.
+  isAbsolutePath(a);
+  const char* relative = pathRelativeTo(a, b);
+  FUZZ_CHECK(insideText(relative, rest), "pathRelativeTo left the path");
+  const char* namePart = getPathNamePart(b);
+  FUZZ_CHECK(insideText(namePart, rest), "getPathNamePart left the path");
+  FUZZ_CHECK(strlen(toBackslashCopy(b)) <= (size_t)BACKSLASH_COPY_CHARS, "backslash copy too long");
+  FUZZ_CHECK(strlen(toForwardSlashCopy(b)) <= (size_t)FORWARD_SLASH_COPY_CHARS, "slash copy too long");
+  const char* sortPart = sortedNamePart(b);
+  FUZZ_CHECK(insideText(sortPart, rest), "sortedNamePart left the name");
+  isDirLikeName(a);
+  isArchiveName(b);
+  isArchiveToken(a);
 
   // Searches answer inside the text they searched.
   int offset = -5;
