@@ -436,7 +436,9 @@ num Coi::read(char* buffer, num bytes) {
   if (!utf16) return n;
   const unsigned char* in = (const unsigned char*)buffer;
   num pos = 0;
-  if (n >= 2) {
+  // The byte-order mark stands at the start of the file only; further on the
+  // same bytes are a character of the text.
+  if (firstRead && n >= 2) {
     bool littleMark = in[0] == 0xFF && in[1] == 0xFE, bigMark = in[0] == 0xFE && in[1] == 0xFF;
     if ((utf16 == UTF16_LITTLE_ENDIAN && littleMark) || (utf16 == UTF16_BIG_ENDIAN && bigMark)) pos = 2;
   }
