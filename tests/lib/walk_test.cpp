@@ -148,7 +148,7 @@ TEST_F(WalkFixture, HiddenEntriesAreSkippedAndCountedUnlessIncluded) {
   dir.write(".hidden.txt", "h");
   dir.write(".secret/inner.txt", "i");
   ASSERT_TRUE(writeFileAttributes(path(".hidden.txt").c_str(), ATTRIBUTE_HIDDEN));   // Windows marks them
-  ASSERT_TRUE(writeFileAttributes(path(".secret").c_str(), ATTRIBUTE_HIDDEN | ATTRIBUTE_DIRECTORY));
+  ASSERT_TRUE(writeFileAttributes(path(".secret").c_str(), ATTRIBUTE_HIDDEN));
   select("-dir ROOT");
   EXPECT_EQ(walk(), 0);
   EXPECT_EQ(seen.files, Names({"seen.txt"}));
