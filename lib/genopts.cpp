@@ -94,6 +94,7 @@ void resetGeneralOptionGlobals() {
 
 int32_t setMemoryLimit(int32_t megabytes) {
   // Computed in 64 bits: a 32-bit product would wrap and turn 4106 into 10 MB.
+  // A multiplication, not a shift: a negative value must reach the refusal below.
   num bytes = (num)megabytes * 1048576;
   if (megabytes < 0 || megabytes > LARGEST_MEMORY_LIMIT_MB || bytes < SMALLEST_MEMORY_LIMIT)
     return reportError("ignoring memlimit, illegal value: %d", (int)megabytes) + 9;

@@ -14,8 +14,12 @@
 namespace {
 int32_t dropMessage(int32_t kind, const char* text) { return 0; }
 
-std::string scratchPath;
-void removeScratchFile() { unlink(scratchPath.c_str()); }
+const int SCRATCH_FILES = 8;
+std::string scratchPaths[SCRATCH_FILES];
+void removeScratchFiles() {
+  for (const std::string& path : scratchPaths)
+    if (!path.empty()) unlink(path.c_str());
+}
 }  // namespace
 
 void silenceOutput() {
@@ -53,12 +57,14 @@ std::string bytesAsText(const uint8_t* data, size_t size) {
   return text;
 }
 
-const std::string& writeScratchFile(const uint8_t* data, size_t size) {
-  std::string& path = scratchPath;
+const std::string& writeScratchFile(const uint8_t* data, size_t size, int index) {
+  if (index < 0 || index >= SCRATCH_FILES) fuzzFailure(__FILE__, __LINE__, "index", "no scratch file %d", index);
+  std::string& path = scratchPaths[index];
   if (path.empty()) {
     const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    path = std::string(dir) + "/velm-fuzz-" + std::to_string((long)getpid()) + ".txt";
-    atexit(removeScratchFile);
+    path = std::string(dir) + "/velm-fuzz-" + std::to_string((long)getpid()) + "-" + std::to_string(index) + ".txt";
+    static bool registered = (atexit(removeScratchFiles), true);
+    (void)registered;
   }
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) fuzzFailure(__FILE__, __LINE__, "fopen", "cannot write the scratch file %s", path.c_str());

@@ -26,8 +26,9 @@ LineList splitLines(const uint8_t* data, size_t size);
 // The bytes as one C string with NUL bytes turned into '.'.
 std::string bytesAsText(const uint8_t* data, size_t size);
 
-// Writes the bytes to this process's scratch file and returns its path.
-const std::string& writeScratchFile(const uint8_t* data, size_t size);
+// Writes the bytes to this process's scratch file number index (0..7) and
+// returns its path. The files are removed when the process ends.
+const std::string& writeScratchFile(const uint8_t* data, size_t size, int index = 0);
 
 // Stops the run (abort) with a message when a property does not hold.
 #define FUZZ_CHECK(condition, ...)                  \
