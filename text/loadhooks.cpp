@@ -14,6 +14,7 @@
 #include "lib/coi/coi.h"
 #include "lib/paths.h"
 #include "lib/strtest.h"
+#include "lib/walk.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -177,7 +178,7 @@ static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, Vie
   if (r + index + 1 >= rowLimit) index = 0;
 }
 
-int onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
+int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
                    const char* skippedExtensions) {
   loadStats.files = files;
   loadStats.lines = lines;
@@ -243,7 +244,7 @@ static bool hasPrintableChar(const char* text, int32_t length) {
 }
 
 // The text, one blank and LF (the LF only with addLineEnd, or when the text had one).
-static void buildStoreLine(const char* text, int32_t length, int addLineEnd) {
+static void buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
   if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
   char* out = sinkLineBuffer;
   memcpy(out, text, (size_t)length);
@@ -259,7 +260,7 @@ static void buildStoreLine(const char* text, int32_t length, int addLineEnd) {
   out[length] = '\0';
 }
 
-int onLoadTextLine(const char* text, int32_t length, int addLineEnd) {
+int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
   if (userAbort) return LOAD_STOP;
   if (!text) text = "";
   if (length <= 0) length = (int32_t)strlen(text);
@@ -269,7 +270,7 @@ int onLoadTextLine(const char* text, int32_t length, int addLineEnd) {
     case HEADER_FRESH_LOAD:
       loadHeaderState = HEADER_PASS_ALL;
       if (!isHeaderText(text)) {
-        int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, 1);
+        int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, true);
         if (result != 0) return result;
       }
       break;
@@ -304,11 +305,11 @@ int onLoadTextLine(const char* text, int32_t length, int addLineEnd) {
 
 // ---- whole files and the skip filter -----------------------------------------------------
 
-int onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
+int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
   if (userAbort) return LOAD_STOP;
   if (loadHeaderState == HEADER_FRESH_LOAD) {
     loadHeaderState = HEADER_PASS_ALL;
-    int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, 1);
+    int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, true);
     if (result != 0) return result;
   } else if (loadHeaderState != HEADER_PASS_ALL) {
     loadHeaderState = HEADER_PASS_ALL;
@@ -334,4 +335,23 @@ int onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
   return result;
 }
 
-int neverSkipFile(const char*) { return 0; }
+int32_t neverSkipFile(const char*) { return 0; }
+
+// ---- installing the hooks ------------------------------------------------------------------
+
+void setLoadHooks(bool append) {
+  textLineCallback = onLoadTextLine;
+  progressCallback = onLoadProgress;
+  fileLoadCallback = liveConfig.fastLoad ? onLoadWholeFile : nullptr;
+  fileFilterCallback = append ? neverSkipFile : nullptr;
+  maxLoadMB = liveConfig.maxLoadMb;
+}
+
+void clearLoadHooks() {
+  textLineCallback = nullptr;
+  progressCallback = nullptr;
+  fileLoadCallback = nullptr;
+  fileFilterCallback = nullptr;
+  loadTargetStore = nullptr;
+  loadTargetBlock = nullptr;
+}

@@ -88,14 +88,22 @@ extern View* loadFallbackView;
 // ---- the hooks ------------------------------------------------------------------------
 
 // Progress of the walk: 0 go on, 19 stop.
-int onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
+int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
                    const char* skippedExtensions);
 // The text sink: a text (length 0: the whole string), add an LF after it or not.
 // 0 go on, 19 stop, else the store's error code.
-int onLoadTextLine(const char* text, int32_t length, int addLineEnd);
+int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd);
 // Loads a file whole as one record of the target.
-int onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
+int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
 // The skip filter of Append: never skips.
-int neverSkipFile(const char* path);
+int32_t neverSkipFile(const char* path);
 // Asks once per run whether to load past maxLoadMB: 0 go on, 19 stop.
 int checkLoadLimit(uint32_t megabytes);
+
+// Sets the walk's hooks for a load into the store: the sink and the progress
+// hook, the whole-file hook when fastload is on, the skip filter on Append;
+// the load limit comes from the live configuration. The driver sets the load
+// target and header state itself.
+void setLoadHooks(bool append);
+// Takes every hook and both load targets away again.
+void clearLoadHooks();
