@@ -168,6 +168,18 @@ struct View {
   bool isPathSelected(int32_t i);
   void invalidatePathSelection();
 
+  // loading (text/loadcore.cpp)
+
+  // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
+  const char* pickFileToOpen(const char* title);
+  const char* pickFolderOrFile(const char* title);
+  const char* pickSaveFileName(const char* title, const char* defaultName);
+  // Runs dialog 600 (Open) or 601 (Append) modally; the edit text goes into
+  // text (at most NAME_DIALOG_CHARS). Returns the button: 615, 616 or 617.
+  int32_t runByNameDialog(bool append, char* text, int32_t textSize);
+
+  // line sources (view/linesource.cpp)
+
   // status line (view/status.cpp)
   int64_t setStatus(const char* text, bool redrawAfter, bool noLog);
   void showStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,0 +1,35 @@
+// The front end's ways of asking for names: the open-file picker, the folder
+// browser, the save-file picker and the by-name dialogs 600 and 601. On
+// Windows these are the system's dialogs and the dialogs of the resources;
+// in the native build there is no window to show them in, so they answer
+// through pickerAnswerHook (tests install one) or not at all.
+#pragma once
+
+#include <cstdint>
+
+// The shared name buffer of the pickers: the picked name, at most 552 characters.
+const int PICKED_NAME_SIZE = 562;
+const int PICKED_NAME_CHARS = 552;
+// The edit text of the by-name dialogs.
+const int NAME_DIALOG_CHARS = 490;
+extern char pickedName[PICKED_NAME_SIZE];
+
+// Dialogs and controls of the resources.
+const int DIALOG_OPEN_BY_NAME = 600;
+const int DIALOG_APPEND_BY_NAME = 601;
+const int NAME_DIALOG_EDIT = 610;
+const int NAME_DIALOG_GO = 615;      // "Open" or "Append"
+const int NAME_DIALOG_APPLY = 616;
+const int NAME_DIALOG_CANCEL = 617;
+
+// What is being asked for.
+const int32_t PICK_FILE_TO_OPEN = 1;
+const int32_t PICK_FOLDER_OR_FILE = 2;
+const int32_t PICK_SAVE_FILE = 3;
+const int32_t PICK_BY_NAME_OPEN = 4;
+const int32_t PICK_BY_NAME_APPEND = 5;
+
+// Answers a picker without a window: kind, title (for the by-name dialogs the
+// dialog's title), out button (by-name dialogs only: 615, 616 or 617). Returns
+// the name or null (cancelled).
+extern const char* (*pickerAnswerHook)(int32_t kind, const char* title, int32_t* outButton);
