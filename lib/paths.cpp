@@ -9,6 +9,7 @@
 #include "lib/coi/coi.h"
 #include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
@@ -85,6 +86,17 @@ const char* pathRelativeTo(const char* root, const char* path) {
     return path;
   }
   return path + length + 1;
+}
+
+const char* getRelativePath(const char* path, const char* root) {
+  if (root) return pathRelativeTo(root, path);
+  if (fileSet.getRootCount() == 0) return path;
+  const char* rootPath = fileSet.getRootPath();
+  if (!rootPath || !*rootPath) {
+    reportError("internal 812063\n");
+    return nullptr;
+  }
+  return pathRelativeTo(rootPath, path);
 }
 
 const char* getPathNamePart(const char* path) {

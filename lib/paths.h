@@ -43,6 +43,10 @@ bool isAbsolutePath(const char* path);
 // Pointer into path behind root and its '\'; the path itself (with a warning)
 // when it does not lie below the root.
 const char* pathRelativeTo(const char* root, const char* path);
+// Relative to root, or without one to the file set's current root (the path
+// itself while the file set has none); null (reported) when a root is set but
+// has no path.
+const char* getRelativePath(const char* path, const char* root);
 const char* getPathNamePart(const char* path);
 const char* toBackslashCopy(const char* path);      // static copy, '/' made '\'
 const char* toForwardSlashCopy(const char* path);   // static copy, '\' made '/'

@@ -11,6 +11,8 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/paths.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/fileset/fileset.h"
 #include "lib/tables.h"
 #include "lib/coi/libfixtures.h"
 
@@ -52,6 +54,17 @@ TEST(PathTexts, RelativePartBelowARoot) {
       EXPECT_EQ(capture.count(), 0u) << c.path;
     }
   }
+}
+
+TEST(PathTexts, RelativePathFollowsTheGivenRootOrTheFileSet) {
+  resetFileSelection();
+  EXPECT_STREQ(getRelativePath("C:\\a\\b.txt", "C:\\a"), "b.txt");
+  EXPECT_STREQ(getRelativePath("C:\\a\\b.txt", nullptr), "C:\\a\\b.txt");   // no root yet
+  ASSERT_EQ(fileSet.beginLayer(false), 0);
+  ASSERT_EQ(fileSet.addRoot("C:\\a", false), 0);
+  fileSet.selectRoot(0);
+  EXPECT_STREQ(getRelativePath("C:\\a\\sub\\b.txt", nullptr), "sub\\b.txt");
+  resetFileSelection();
 }
 
 TEST(PathTexts, NamePartAndSlashCopies) {
