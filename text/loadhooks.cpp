@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "lib/coi/coi.h"
+#include "lib/fileset/fileset.h"
 #include "lib/paths.h"
 #include "lib/strtest.h"
 #include "lib/walk.h"
@@ -142,6 +143,35 @@ static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_
   return r + 1;
 }
 
+// The rows that name the current root (with two or more roots) and the
+// current layer's file and directory masks (unless they select everything);
+// each on the next row. The number of rows written goes to outWritten.
+static int32_t writeFilterRows(int32_t r, int32_t* outWritten) {
+  int32_t written = 0;
+  char text[LOAD_ROW_BUFFER_SIZE];
+  char* row = loadStats.rowBuffer;
+  auto put = [&](const char* format) {
+    size_t length = strlen(text);
+    while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
+    r += 1;
+    snprintf(row, LOAD_ROW_BUFFER_SIZE, format, text);
+    loadScreen.setText(r, row);
+    loadScreen.setAttrs(r, 0, 'g', 24);
+    loadScreen.setAttrs(r, 24, '8', 200);
+    written++;
+  };
+  if (fileSet.getRootCount() >= 2) {
+    copyString(text, fileSet.getInfoText(INFO_ROOT), sizeof(text));
+    put("          root   folder: %.200s");
+  }
+  copyString(text, fileSet.getInfoText(INFO_FILE_MASKS), sizeof(text));
+  if (text[0] && strcmp(text, "*") != 0) put("          file   filter: %.200s");
+  copyString(text, fileSet.getInfoText(INFO_DIR_MASKS), sizeof(text));
+  if (text[0] && strcmp(text, "*") != 0) put("          subdir filter: %.200s");
+  *outWritten = written;
+  return r;
+}
+
 // The path shortened to its last characters, with "..." in front, and cut to
 // its folder while the file was only just opened.
 static void formatFolderRow(const Coi* file, char* row, int32_t rowSize) {
@@ -199,8 +229,11 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
     int32_t middle = view->getMiddleRow();
     int32_t r = middle / 2;
     r = writeCountRows(r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
+    int32_t filterRows = 0;
+    r = writeFilterRows(r, &filterRows);
+    if (filterRows > 0) r += 1;
     r += 1;
-    int32_t rotatingRows = middle - 4;
+    int32_t rotatingRows = middle - 4 - filterRows;
     if (file && rotatingRows > 0) writeFolderRow(file, r, rotatingRows, view);
     if (!threadRuns) view->redraw();
   }

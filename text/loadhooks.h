@@ -8,9 +8,8 @@
 // target, header state and hooks before the walk and clear the target after.
 //
 // The loading rows go into a plain row buffer beside the loading view; the
-// screen composer and painter draw them. The filter rows of a walk over a
-// file set and the pixel-based width of the folder rows are left to the load
-// drivers and the painter, which know the file set and the frame.
+// screen composer and painter draw them. The pixel-based width of the folder
+// rows is left to the painter, which knows the frame.
 #pragma once
 
 #include <cstdint>

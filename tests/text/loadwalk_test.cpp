@@ -13,10 +13,13 @@
 #include "lib/snapcapture.h"
 #include "lib/walk.h"
 #include "settings/config.h"
+#include "settings/optiontable.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "settings/busyguard.h"
+#include "view/view.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ struct LoadWalk : ::testing::Test {
 
   void SetUp() override {
     questionsAsked = 0;
+    vlConfig.setFlag(265, 0);   // no speed row
     resetLoadStats(0);
     setLoadRefreshIntervals();
   }
@@ -93,7 +97,17 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   writeFile("top/old/c.txt", "pruned\n", 1600000004);
 
   std::string parameters = "-dir " + libraryPath(dir, "top") + " !old -file .txt";
+  View view;
+  view.focusOffsets[1] = 20;   // the loading rows start at row 10
+  busyView = &view;
+  loadScreen.clear(nullptr);
   EXPECT_EQ(load(parameters, false), 0);
+  busyView = nullptr;
+  std::string rows;
+  for (int32_t row = 10; row < 14; row++) rows += std::string(loadScreen.getText(row)) + "|";
+  // The count row, then the file set's masks on the rows after it.
+  EXPECT_EQ(rows, "          loading 1 files, 3 lines, 0 mb.||          file   filter: .txt\\|          subdir filter: !old|");
+  EXPECT_EQ(std::string(loadScreen.getAttrs(12)).substr(22, 4), "gg88");
 
   // The header block, then the two files in the order the folder lists them.
   ASSERT_EQ(store.getTextCount(), 3u);
