@@ -2,14 +2,16 @@
 // that only share the directory's spelling are left alone.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/pickers.h"
 #include "view/view.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 TEST(RelativeNames, OnlyNamesInsideTheDirectoryAreShortened) {
   struct Case {
@@ -50,6 +52,9 @@ TEST(RelativeNames, TheResultIsCutToTheCallersBuffer) {
   EXPECT_STREQ(out, "longn");
 }
 
+// Without a window the pickers ask pickerAnswerHook; on Windows they are the
+// system's dialogs, which the dialog tests drive instead.
+#ifndef _WIN32
 namespace {
 const char* answer;
 const char* answerWith(int32_t, const char*, int32_t* outButton) {
@@ -89,3 +94,4 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   vlConfig.resetToDefaults();
   ASSERT_EQ(chdir(saved), 0);
 }
+#endif
