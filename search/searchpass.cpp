@@ -39,8 +39,6 @@ SearchPassHooks searchPassHooks = {getTicks, isInputPendingNow, armViewTimer};
 
 // ---- small operations ------------------------------------------------------------
 
-int32_t View::getLineCount(int flags) const { return store ? store->getLineCount() : 0; }
-
 void View::setCurrentHitLine(int32_t line) {
   if (line >= 0 && line < getLineCount(0)) {
     state.currentHitLine = line;

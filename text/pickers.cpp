@@ -1,20 +1,81 @@
-// The pickers without a window: every question goes to pickerAnswerHook.
-// The Windows build has the real dialogs (pickers_win.cpp).
+// The pickers without a window, and the rule every picker applies to the name
+// it got: with the "loadrelnames" setting a name inside the working directory
+// is shown relative to it. On Windows the pickers themselves are the system's
+// dialogs (pickers_win.cpp); in the native build there is no window to show
+// them in, so every question goes to pickerAnswerHook.
 #include "text/pickers.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "settings/optiontable.h"
+#include "view/view.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 char pickedName[PICKED_NAME_SIZE];
 const char* (*pickerAnswerHook)(int32_t kind, const char* title, int32_t* outButton) = nullptr;
 
+// ---- relative names -------------------------------------------------------------
+
+static bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool makeNameRelative(const char* name, const char* directory, char* out, int32_t outSize) {
+  if (outSize <= 0) return false;
+  size_t dirLength = strlen(directory);
+  // A directory written with its separator ("C:\") still ends before it.
+  while (dirLength > 0 && isSeparator(directory[dirLength - 1])) dirLength--;
+  const char* rest = nullptr;
+  if (dirLength > 0 || directory[0] != '\0') {
+    bool samePrefix = true;
+    for (size_t i = 0; i < dirLength && samePrefix; i++)
+      samePrefix = tolower((unsigned char)name[i]) == tolower((unsigned char)directory[i]);
+    if (samePrefix) {
+      const char* after = name + dirLength;
+      if (*after == '\0') rest = after;
+      else if (isSeparator(*after)) rest = after + 1;
+    }
+  }
+  if (!rest) {
+    copyString(out, name, outSize);
+    return false;
+  }
+  while (isSeparator(*rest)) rest++;
+  copyString(out, *rest ? rest : ".", outSize);
+  return true;
+}
+
+// The current working directory into out; false when it cannot be read.
+#ifdef _WIN32
+static bool readWorkingDirectory(char* out, int32_t size) {
+  DWORD length = GetCurrentDirectoryA((DWORD)size, out);
+  return length > 0 && length < (DWORD)size;
+}
+#else
+static bool readWorkingDirectory(char* out, int32_t size) { return getcwd(out, (size_t)size) != nullptr; }
+#endif
+
+void applyRelativeNameSetting(char* name, int32_t size) {
+  if (!name || !name[0] || !vlConfig.getFlag(LOAD_RELATIVE_NAMES_OPTION)) return;
+  char directory[PICKED_NAME_SIZE];
+  if (!readWorkingDirectory(directory, (int32_t)sizeof(directory))) return;
+  char relative[PICKED_NAME_SIZE];
+  if (makeNameRelative(name, directory, relative, (int32_t)sizeof(relative))) copyString(name, relative, size);
+}
+
+// ---- the pickers without a window -------------------------------------------------
+
 #ifndef _WIN32
-#include <cstring>
-
-#include "lib/basic.h"
-#include "view/view.h"
-
 static const char* askHook(int32_t kind, const char* title, int32_t* outButton) {
   const char* name = pickerAnswerHook ? pickerAnswerHook(kind, title, outButton) : nullptr;
   if (!name) return nullptr;
   copyString(pickedName, name, PICKED_NAME_CHARS + 1);
+  applyRelativeNameSetting(pickedName, PICKED_NAME_SIZE);
   return pickedName;
 }
 

@@ -33,3 +33,21 @@ const int32_t PICK_BY_NAME_APPEND = 5;
 // dialog's title), out button (by-name dialogs only: 615, 616 or 617). Returns
 // the name or null (cancelled).
 extern const char* (*pickerAnswerHook)(int32_t kind, const char* title, int32_t* outButton);
+
+// ---- relative names -------------------------------------------------------------
+
+// Option row of the "loadrelnames" setting: picked names are made relative
+// to the working directory where they lie inside it.
+const int32_t LOAD_RELATIVE_NAMES_OPTION = 261;
+
+// Writes name relative to directory into out (outSize bytes with the
+// terminator): "." when the name is the directory itself, the rest after the
+// directory and its separator when the name lies inside it, else the name
+// unchanged. Only a whole directory name counts: "C:\work" does not shorten
+// "C:\workshop\x". Letters compare without case, '\' and '/' both separate.
+// Returns true when the name was shortened.
+bool makeNameRelative(const char* name, const char* directory, char* out, int32_t outSize);
+
+// With the "loadrelnames" setting, makes a picked name (buffer of size bytes)
+// relative to the current working directory in place.
+void applyRelativeNameSetting(char* name, int32_t size);

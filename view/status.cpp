@@ -1,5 +1,7 @@
 // The status line of a view: one short message at the end of the find row
-// that disappears by itself. Every writer logs the text too unless told not to.
+// that disappears by itself. Every writer logs the text too unless told not
+// to. There is no timer of its own: the mask-row composition after the hold
+// time clears it.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +9,6 @@
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 #include "view/view.h"
-
-const int32_t STATUS_HOLD_MS = 500;
 
 int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
   if (*text == '#') text++;
@@ -30,13 +30,59 @@ int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
   return 0;
 }
 
+// Formats into statusFormat, which always ends at its last byte.
+static void formatStatus(char* statusFormat, const char* format, va_list args) {
+  vsnprintf(statusFormat, STATUS_FORMAT_SIZE, format, args);
+  statusFormat[STATUS_FORMAT_SIZE - 1] = '\0';
+}
+
 void View::showStatusf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(statusFormat, STATUS_FORMAT_SIZE, format, args);
+  formatStatus(statusFormat, format, args);
   va_end(args);
-  statusFormat[STATUS_FORMAT_SIZE - 1] = '\0';
   setStatus(statusFormat, true, false);
+}
+
+void View::showStatusfNoRedraw(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  formatStatus(statusFormat, format, args);
+  va_end(args);
+  setStatus(statusFormat, false, false);
+}
+
+void View::showStatusfNoLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  formatStatus(statusFormat, format, args);
+  va_end(args);
+  setStatus(statusFormat, true, true);
+}
+
+void View::showBlueStatusf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  formatStatus(statusFormat, format, args);
+  va_end(args);
+  logMessage("[blue] %s", statusFormat);
+  setStatus(statusFormat, true, true);
+  setStatusExpiry(BLUE_STATUS_HOLD_MS);
+}
+
+void View::showBlueStatus(const char* text, bool redrawAfter) {
+  // A caller may hand in statusFormat itself; format from a copy then.
+  char copy[STATUS_FORMAT_SIZE];
+  if (text >= statusFormat && text < statusFormat + STATUS_FORMAT_SIZE) {
+    copyString(copy, text, STATUS_FORMAT_SIZE);
+    text = copy;
+  }
+  static const char blueTag[] = "[blue] ";
+  const long tagLength = (long)sizeof(blueTag) - 1;
+  memcpy(statusFormat, blueTag, (size_t)tagLength);
+  copyString(statusFormat + tagLength, text, STATUS_FORMAT_SIZE - tagLength);
+  setStatus(statusFormat, redrawAfter, false);
+  setStatusExpiry(BLUE_STATUS_HOLD_MS);
 }
 
 void View::setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }

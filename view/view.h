@@ -20,6 +20,7 @@
 
 struct TextBlock;
 struct TextStore;
+struct Editor;
 
 // ---- limits ---------------------------------------------------------------
 
@@ -34,6 +35,10 @@ const int STATUS_TEXT_SIZE = 4096;
 const int STATUS_FORMAT_SIZE = 4097;
 const int VIEW_SCRATCH_SIZE = 4096;    // compile copy and matcher line
 const int SELECTION_MASK_SIZE = 301;   // path mask a selection was built for
+const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
+const int PENDING_FIND_SIZE = 304;
+const int FILE_REF_TEMPLATE_SIZE = 4186;
+const int EDIT_BUTTON_AREAS = 8;       // the seven edit buttons and the area after them
 
 // ---- the view state ---------------------------------------------------------
 
@@ -91,6 +96,14 @@ struct PathSelection {
   char builtMask[SELECTION_MASK_SIZE];   // 0x01 marks it stale
 };
 
+// The hit rectangle of a button drawn by the painter (client pixels, edges
+// included; -1 while the button is not placed).
+struct ButtonRect {
+  int32_t x0, x1, y0, y1;
+  int32_t flag;                  // per-button state of the painter and handler
+  int64_t hoverStamp;            // ms tick of the last hover
+};
+
 // ---- the view -------------------------------------------------------------------
 
 struct View {
@@ -99,6 +112,16 @@ struct View {
   TextStore* store;              // the store shown (the global textStore)
   PathSelection pathSelection;
   int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
+  char** filteredLines;          // line texts of the filtered view or list of files
+  uint16_t* filteredFlags;       // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
+  int32_t filteredCount;         // filtered lines; filteredLines[i] valid for i < filteredCount
+  uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
+  Editor* editor;                // active editor, null while not editing
+  int32_t charWidth;             // text font character width, pixels; 0 until measured
+  int32_t lineHeight;            // text row height, pixels; 0 until measured
+  int32_t clientW;               // usable client width, pixels
+  int32_t paneLeft, paneBottom;  // bookmark pane left edge and bottom as last painted, pixels
+  ButtonRect editButtons[EDIT_BUTTON_AREAS];   // edit button bar as last painted
   int32_t showFileTitles;        // the filtered view shows file titles
   int32_t focusLine;             // the position-highlight line, -1 none
   uint8_t positionHighlight;     // the position highlight is on
@@ -107,6 +130,10 @@ struct View {
   uint8_t punctSensitive;        // search distinguishes punctuation
   CharMap wordFold;              // fold table of the find mask
   CharMap pathFold;              // fold table of the path mask (never case-sensitive)
+  char pendingFindText[PENDING_FIND_SIZE];   // becomes the find mask when timer 1 fires
+  int32_t oneShotSearchDelay;    // ms for the next scheduled search only; 0 none
+  char fileRefTemplate[FILE_REF_TEMPLATE_SIZE];   // printf template for file references
+  uint8_t findMaskResetArmed;    // the next typed character replaces the find mask
   char statusText[STATUS_TEXT_SIZE];
   char statusFormat[STATUS_FORMAT_SIZE];
   int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
@@ -178,16 +205,46 @@ struct View {
   // text (at most NAME_DIALOG_CHARS). Returns the button: 615, 616 or 617.
   int32_t runByNameDialog(bool append, char* text, int32_t textSize);
 
-  // line sources (view/linesource.cpp)
+  // line sources (view/linesource.cpp). flags bit 0 (raw): the store even
+  // in a filter mode; bit 1: an active editor supplies its lines. The texts
+  // stay valid until their source changes.
+  bool isEditing() const { return editor != nullptr; }
+  const char* getLineText(int32_t line, int flags);
+  const char* getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw);
+  const uint8_t* getLineFlags(int32_t line, int flags);   // the kind byte
+  uint32_t* getLineFlagsForUpdate(int32_t line, bool raw);
+  static uint8_t getKindFromFlags(uint32_t flagWord) { return (uint8_t)(flagWord & 0xFF); }
+  int32_t getLineCount(int flags) const;
+  TextBlock* blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag);
+  int32_t blockIndexForLine(int32_t line, int* outMissing);
+  const char* getShownLineText(int32_t line, int flags);
+  int32_t clampLine(int32_t line) const;
+  int32_t clampLineEnd(int32_t line) const;
+  void attachStore(TextStore* newStore);
+  int32_t countTextsMatchingWords(const char* wordList);
+  void adjustHorizontalOffset(int32_t screenColumn, int32_t line);
+  bool showsBookmarkList() const;
 
   // status line (view/status.cpp)
   int64_t setStatus(const char* text, bool redrawAfter, bool noLog);
   void showStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void showStatusfNoRedraw(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void showStatusfNoLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void showBlueStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void showBlueStatus(const char* text, bool redrawAfter);
   void setStatusExpiry(int32_t ms);
+
+  // mask setters (view/masksetters.cpp)
+  int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
+  void setPathMask(const char* text, bool noSearch);
+  void setPendingFindText(const char* text, int32_t delayMs);
+  void setFileRefTemplate(const char* templateText);
+  // True when the store holds only the built-in intro text; with exactly one
+  // loaded text instead, that text is given through outSingleText.
+  bool isIntroTextOnly(TextBlock** outSingleText);
 
   // services of the window, composer and history (view/viewservices.cpp)
   int32_t getFilterMode() const { return filterMode; }
-  int32_t getLineCount(int flags) const;
   void composeMaskRows();
   void composeScreen();
   void redraw();
@@ -195,6 +252,27 @@ struct View {
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
   int32_t getLastMoveKind() const { return lastMoveKind; }
 };
+
+// What an active editor answers for the line sources; set by the editor.
+// A view whose editor lacks one of them reads that from the store.
+struct EditorLineHooks {
+  const char* (*getLineText)(Editor* editor, int32_t line);
+  const uint32_t* (*getLineFlags)(Editor* editor, int32_t line);
+  int32_t (*getLineCountDelta)(Editor* editor);
+  TextBlock* (*blockForLine)(Editor* editor, int32_t line, TextBlock* hint, int32_t* outIndex, int* outInBuffer);
+  int32_t (*blockIndexForLine)(Editor* editor, int32_t line, int* outMissing);
+};
+extern EditorLineHooks editorLineHooks;
+// Whether a view shows the bookmark pane; set by the bookmark pane's code.
+extern bool (*showsBookmarkListHook)(const View* view);
+
+// The find-mask auto reset (view timer 14): on, and its period in ms.
+extern uint8_t findMaskResetOn;
+extern int32_t findMaskResetPeriod;
+
+// Status hold times, ms.
+const int32_t STATUS_HOLD_MS = 500;
+const int32_t BLUE_STATUS_HOLD_MS = 1500;
 
 // The views stand one above the other (the frame's horizontal layout).
 extern uint8_t viewsStacked;

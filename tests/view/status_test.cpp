@@ -1,0 +1,190 @@
+// The status writers and the mask setters: what each writer shows, logs and
+// how long it holds the line; and how setting a mask from outside moves the
+// cursor, the file selection, the auto reset and the delayed search along.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/codepage.h"
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+namespace {
+std::unique_ptr<View> viewOver(TextStore& store) {
+  initSearchCharClasses(1252);
+  vlConfig.resetToDefaults();
+  std::unique_ptr<View> view(new View());
+  view->store = &store;
+  return view;
+}
+
+void feed(TextStore& store, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
+  ASSERT_EQ(store.finishLoad(), 0);
+}
+
+void feedTwoFiles(TextStore& store) {
+  feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one", "", ":file:", "b.txt",
+               "two", ""});
+}
+}  // namespace
+
+TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
+  TextStore store;
+  auto view = viewOver(store);
+  struct Case {
+    const char* name;
+    std::function<void(View&)> write;
+    const char* shown;
+    const char* logged;   // null: nothing logged
+    int32_t holdMs;
+  } cases[] = {
+      {"showStatusf", [](View& v) { v.showStatusf("%d %s", 1, "plain"); }, "1 plain", "1 plain", 500},
+      {"showStatusfNoRedraw", [](View& v) { v.showStatusfNoRedraw("[note] %s", "later"); }, "later",
+       "[note] later", 500},
+      {"showStatusfNoLog", [](View& v) { v.showStatusfNoLog("%s", "unlogged"); }, "unlogged", nullptr, 500},
+      {"showBlueStatusf", [](View& v) { v.showBlueStatusf("%ld found", 7L); }, "7 found", "[blue] 7 found", 1500},
+      {"showBlueStatus", [](View& v) { v.showBlueStatus("word", true); }, "word", "[blue] word", 1500},
+      {"showBlueStatus without redraw", [](View& v) { v.showBlueStatus("quiet", false); }, "quiet",
+       "[blue] quiet", 1500},
+  };
+  for (const Case& c : cases) {
+    clearMessageLog();
+    int64_t before = (int64_t)getTicks();
+    c.write(*view);
+    int64_t after = (int64_t)getTicks();
+    EXPECT_STREQ(view->statusText, c.shown) << c.name;
+    if (c.logged) {
+      EXPECT_EQ(newestLogLine(), c.logged) << c.name;
+      EXPECT_STREQ(messageLogLines[1], "") << c.name << ": logged twice";
+    } else {
+      EXPECT_FALSE(logHas(c.shown)) << c.name;
+    }
+    EXPECT_GE(view->statusHoldUntil, before + c.holdMs) << c.name;
+    EXPECT_LE(view->statusHoldUntil, after + c.holdMs) << c.name;
+  }
+}
+
+TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
+  TextStore store;
+  auto view = viewOver(store);
+  view->showBlueStatus(std::string(5000, 'b').c_str(), false);
+  EXPECT_EQ(std::string(view->statusText).size(), 4096u - 7);   // the tag took 7 of the 4096 characters
+  EXPECT_EQ(std::string(view->statusText).find_first_not_of('b'), std::string::npos);
+  // The writer's own buffer may come back in as the text.
+  copyString(view->statusFormat, "again", STATUS_FORMAT_SIZE);
+  view->showBlueStatus(view->statusFormat, false);
+  EXPECT_STREQ(view->statusText, "again");
+  EXPECT_STREQ(view->statusFormat, "[blue] again");
+}
+
+TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
+  TextStore store;
+  ASSERT_EQ(store.finishLoad(), 0);   // an empty store shows the intro text
+  auto view = viewOver(store);
+  ASSERT_TRUE(view->isIntroTextOnly(nullptr));
+  EXPECT_NE(view->setFindMask("word", false), 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  view->setPathMask(".txt", false);
+  EXPECT_STREQ(view->state.pathMask, "");
+  EXPECT_EQ(view->searchPhase, 0);
+  // While busy the store is not asked, so the masks may change.
+  {
+    BusyGuard busy(2, view.get());
+    EXPECT_FALSE(view->isIntroTextOnly(nullptr));
+  }
+}
+
+TEST(MaskSetters, OneLoadedTextIsNoIntroAndIsHandedOut) {
+  TextStore store;
+  feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "only.txt", "text", ""});
+  auto view = viewOver(store);
+  TextBlock* single = nullptr;
+  EXPECT_FALSE(view->isIntroTextOnly(&single));
+  ASSERT_NE(single, nullptr);
+  EXPECT_STREQ(single->getFileName(), "only.txt");
+}
+
+TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
+  TextStore store;
+  feedTwoFiles(store);
+  auto view = viewOver(store);
+  copyString(view->pendingFindText, "waiting", PENDING_FIND_SIZE);
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 3000;
+  view->findMaskResetArmed = 1;
+  EXPECT_EQ(view->setFindMask("two", false), 0);
+  findMaskResetOn = 0;
+  findMaskResetPeriod = 0;
+  EXPECT_STREQ(view->state.findExpr.maskText, "two");
+  EXPECT_EQ(view->state.findCursor, 3);
+  EXPECT_STREQ(view->pendingFindText, "");
+  EXPECT_EQ(view->findMaskResetArmed, 0);
+  EXPECT_EQ(view->searchPhase, 1);   // a delayed search is scheduled
+  EXPECT_EQ(view->searchTimerArmed, 1);
+
+  // With redraw instead of a search, and a mask longer than the field.
+  auto other = viewOver(store);
+  std::string longMask(400, 'm');
+  EXPECT_EQ(other->setFindMask(longMask.c_str(), true), 0);
+  EXPECT_EQ(std::string(other->state.findExpr.maskText), std::string(303, 'm'));
+  EXPECT_EQ(other->state.findCursor, 303);
+  EXPECT_EQ(other->searchPhase, 0);
+}
+
+TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
+  TextStore store;
+  feedTwoFiles(store);
+  auto view = viewOver(store);
+  view->findMaskResetArmed = 1;
+  view->setFindMask("x", true);
+  EXPECT_EQ(view->findMaskResetArmed, 1);
+}
+
+TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
+  TextStore store;
+  feedTwoFiles(store);
+  auto view = viewOver(store);
+  copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
+  ASSERT_EQ(view->buildPathSelection(true), 0);
+  ASSERT_EQ(view->state.selectedFiles, 1);
+
+  view->setPathMask("", true);
+  EXPECT_STREQ(view->state.pathMask, "");
+  EXPECT_EQ(view->state.pathCursor, 0);
+  EXPECT_EQ(view->state.selectedFiles, -1);
+  EXPECT_EQ(view->state.firstSelectedLine, -1);
+  EXPECT_EQ(view->state.selectedLines, -1);
+  EXPECT_EQ(view->pathSelection.builtMask[0], '\x01');   // stale
+  EXPECT_EQ(view->searchPhase, 0);                        // no search
+  ASSERT_EQ(view->buildPathSelection(false), 0);
+  EXPECT_EQ(view->state.selectedFiles, 2);
+
+  view->setPathMask(std::string(350, 'p').c_str(), false);
+  EXPECT_EQ(std::string(view->state.pathMask), std::string(299, 'p'));
+  EXPECT_EQ(view->state.pathCursor, 299);
+  EXPECT_EQ(view->searchPhase, 1);
+}
+
+TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
+  TextStore store;
+  feedTwoFiles(store);
+  auto view = viewOver(store);
+  view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
+  EXPECT_EQ(view->oneShotSearchDelay, 1200);
+  EXPECT_EQ(std::string(view->pendingFindText), std::string(303, 'q'));
+  EXPECT_STREQ(view->state.findExpr.maskText, "");   // the mask changes when the timer fires
+  EXPECT_EQ(view->searchPhase, 1);
+
+  view->setFileRefTemplate(std::string(5000, 't').c_str());
+  EXPECT_EQ(std::string(view->fileRefTemplate).size(), 4185u);
+  view->setFileRefTemplate("src/%s");
+  EXPECT_STREQ(view->fileRefTemplate, "src/%s");
+}

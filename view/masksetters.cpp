@@ -1,0 +1,87 @@
+// The setters through which commands, dialogs, the clipboard automation and
+// the mouse change a view's find mask and path mask, so that the cursor, the
+// file selection, the find-mask auto reset and the delayed search are always
+// updated together. A view that shows only the built-in intro text keeps its
+// masks: there is nothing to search.
+//
+// Left out until the mask rows exist: refitting the masks' scroll offsets,
+// which the mask-row code does whenever it composes.
+#include <cstring>
+
+#include "lib/basic.h"
+#include "settings/busyguard.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+uint8_t findMaskResetOn = 0;
+int32_t findMaskResetPeriod = 0;
+
+const int32_t FIND_MASK_RESET_TIMER = 14;
+const char* const INTRO_TEXT_NAME = "// intro";
+
+// ---- the view timer of the auto reset ----------------------------------------------
+
+#ifdef _WIN32
+static void killViewTimer(View* view, int32_t id) {
+  if (view->window) KillTimer((HWND)view->window, (UINT_PTR)id);
+}
+#else
+static void killViewTimer(View*, int32_t) {}
+#endif
+
+// A mask set from outside must not be wiped by the next typed character.
+static void disarmFindMaskReset(View* view) {
+  if (!findMaskResetOn || findMaskResetPeriod == 0) return;
+  killViewTimer(view, FIND_MASK_RESET_TIMER);
+  view->findMaskResetArmed = 0;
+}
+
+// ---- the intro text ------------------------------------------------------------------
+
+bool View::isIntroTextOnly(TextBlock** outSingleText) {
+  if (busyMode != 0 || !store || store->getTextCount() != 2) return false;
+  TextBlock* block = store->getBlock(1);
+  const char* name = block->getFileName();
+  if (name && strcmp(name, INTRO_TEXT_NAME) == 0) return true;
+  if (name && outSingleText) *outSingleText = block;
+  return false;
+}
+
+// ---- the setters -----------------------------------------------------------------------
+
+int View::setFindMask(const char* text, bool redrawAfter) {
+  if (isIntroTextOnly(nullptr)) return 1;
+  copyString(state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
+  state.findCursor = (int32_t)strlen(state.findExpr.maskText);
+  pendingFindText[0] = '\0';
+  disarmFindMaskReset(this);
+  if (redrawAfter) redraw();
+  else scheduleSearch(false);
+  return 0;
+}
+
+void View::setPathMask(const char* text, bool noSearch) {
+  if (isIntroTextOnly(nullptr)) return;
+  copyString(state.pathMask, text, PATH_MASK_CHARS + 1);
+  invalidatePathSelection();
+  state.pathCursor = (int32_t)strlen(state.pathMask);
+  state.selectedFiles = -1;
+  state.firstSelectedLine = -1;
+  state.selectedLines = -1;
+  if (!noSearch) scheduleSearch(false);
+}
+
+void View::setPendingFindText(const char* text, int32_t delayMs) {
+  oneShotSearchDelay = delayMs;
+  copyString(pendingFindText, text, FIND_MASK_CHARS + 1);
+  disarmFindMaskReset(this);
+  scheduleSearch(false);
+}
+
+void View::setFileRefTemplate(const char* templateText) {
+  copyString(fileRefTemplate, templateText, FILE_REF_TEMPLATE_SIZE);
+}
