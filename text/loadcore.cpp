@@ -578,7 +578,7 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
       store->closeLastBlock();
       if (!strstr(line, ",raw,")) {
         logError("cannot fast load non raw snapfiles.");
-        logError("[note] please use kft snapto with -raw option.");
+        logMessage("[note] please use kft snapto with -raw option.");
         result = 9;
       }
       continue;

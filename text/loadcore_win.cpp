@@ -4,8 +4,14 @@
 #include <windows.h>
 
 #include "text/loadcore.h"
+#include "text/loadhooks.h"
 
+// A hook installed by start-up or a test takes the place of the loop below.
 void pumpWaitingMessages() {
+  if (pumpMessagesHook) {
+    pumpMessagesHook();
+    return;
+  }
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     // The program's own message loop must still see a request to quit.
