@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both trees and runs every test: native, native under AddressSanitizer
-# and UBSan, the threaded load tests under ThreadSanitizer, a short run of each fuzz target, then the Windows tests under Wine
-# inside a virtual X server.
+# and UBSan, the threaded load tests under ThreadSanitizer, a short run of each
+# fuzz target, then the Windows tests under Wine inside a virtual X server.
 # Does all set-up itself (scripts/setup.sh). Any failing or missing test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
