@@ -10,6 +10,7 @@
 // joins the thread before it touches anything the loader wrote.
 #include "text/loadcore.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
