@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both trees and runs every test: native, native under AddressSanitizer
-# and UBSan, a short run of each fuzz target, then the Windows tests under Wine
-# inside a virtual X server.
+# and UBSan, the threaded load tests under ThreadSanitizer, a short run of each
+# fuzz target, then the Windows tests under Wine inside a virtual X server.
 # Does all set-up itself (scripts/setup.sh). Any failing or missing test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +25,14 @@ cmake --build build/native-san -j"$jobs"
 step "native tests with AddressSanitizer and UBSan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/native-san --output-on-failure --no-tests=error -j"$jobs"
+
+step "native build with ThreadSanitizer (the text tests only)"
+cmake -S . -B build/native-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_TSAN=ON >/dev/null
+cmake --build build/native-tsan --target test_text -j"$jobs"
+step "threaded load tests with ThreadSanitizer"
+# Any report fails the run: the tests exit with 66 at the first one.
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*'
 
 step "fuzz targets (clang, AddressSanitizer and UBSan): a fixed number of runs each over its seeds"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null

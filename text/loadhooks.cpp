@@ -42,7 +42,7 @@ TextBlock* loadTargetBlock = nullptr;
 int32_t loadHeaderState = HEADER_FRESH_LOAD;
 uint8_t quietLoad = 0;
 int32_t maxLoadMB = 500;
-uint8_t loaderThreadRunning = 0;
+std::atomic<uint8_t> loaderThreadRunning{0};
 
 int (*askYesNoHook)(const char* caption, const char* text) = nullptr;
 void (*pumpMessagesHook)() = nullptr;
@@ -53,9 +53,10 @@ View* loadFallbackView = nullptr;
 static char sinkLineBuffer[LOAD_LINE_BUFFER_SIZE];
 static bool progressSeen = false;   // the first progress call of the run happened
 
-bool isLoadingInProgress() { return loaderThreadRunning != 0; }
+// (isLoadingInProgress lives with the loader threads in text/loadcore.cpp.)
 
 void dispatchPendingMessages() {
+  if (isLoadingInProgress()) return;
   if (pumpMessagesHook) pumpMessagesHook();
 }
 

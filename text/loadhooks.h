@@ -12,6 +12,7 @@
 // rows is left to the painter, which knows the frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "lib/basic.h"
@@ -47,9 +48,12 @@ extern int32_t loadHeaderState;
 
 extern uint8_t quietLoad;    // the progress hook does nothing
 extern int32_t maxLoadMB;    // loads past this many megabytes ask first (the maxload setting)
-extern uint8_t loaderThreadRunning;   // set by the loader thread while it runs the walk
+// Set while a loader thread of a driver other than the load core's two runs
+// the walk (tests set it to stand for one). Shared by two threads.
+extern std::atomic<uint8_t> loaderThreadRunning;
 
-// True while a loader thread runs the walk.
+// True while a loader thread runs the walk: loaderThreadRunning or the
+// running flag of either loader thread of text/loadcore.h.
 bool isLoadingInProgress();
 
 // ---- what the hooks ask of the user and the message loop ----------------------------
@@ -59,6 +63,8 @@ bool isLoadingInProgress();
 extern int (*askYesNoHook)(const char* caption, const char* text);
 // Dispatches the pending window messages; installed by start-up.
 extern void (*pumpMessagesHook)();
+// Pumps the messages through pumpMessagesHook; at once returns while a
+// loader thread runs (then only the waiting thread pumps).
 void dispatchPendingMessages();
 
 // ---- the loading screen -------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "search/codepage.h"
 #include "search/searchexpr.h"
 
+struct StringTable;
 struct TextBlock;
 struct TextStore;
 struct Editor;
@@ -196,6 +197,16 @@ struct View {
   void invalidatePathSelection();
 
   // loading (text/loadcore.cpp)
+  // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
+  // LOAD_SINGLE_FILE of text/loadcore.h): asks for a name unless one is given,
+  // then loadTexts. 1 when nothing was loaded, else the load's result.
+  int openOrAppend(int32_t flags, const char* name);
+  // Loads the name, or every name of the list, into the view's store.
+  int loadTexts(const char* name, int32_t flags, StringTable* nameList);
+  // Loads a raw snapfile entry by entry as whole blocks, without the walk.
+  int fastLoadRawSnapfile(const char* path, bool noRedraw);
+  // Lists (1) or deletes (2) what the download cache holds.
+  void showCacheInfo(int32_t mode);
 
   // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
   const char* pickFileToOpen(const char* title);

@@ -1,0 +1,123 @@
+// Load benchmark: loads a folder the way Open does (View::loadTexts: the
+// configured file mask through the parameter grammar, the tree walk on the
+// loader thread, the snapfile writer, the text sink, the store) and, in the
+// same run, reads the same files with cat, so that the two speeds stand side
+// by side on the same page cache.
+//
+// Usage: loadbench FOLDER [MASK] [fast]
+//   FOLDER  the folder to load (a library path: '/' or '\' both work natively)
+//   MASK    the file mask of the configuration (default ".c .h")
+//   fast    load whole files (the fastload setting) instead of line by line
+//
+// Output, one value per line:
+//   load<TAB>files<TAB>MB<TAB>seconds<TAB>MB/s
+//   cat<TAB>files<TAB>MB<TAB>seconds<TAB>MB/s
+//   memory<TAB>store bytes per text byte<TAB>resident bytes per text byte
+// MB is 1,048,576 bytes of file text (the files' sizes, record headers not
+// counted). Store bytes are the blocks' buffers plus their line index (a
+// pointer and a flag word per line); resident bytes are the growth of the
+// process's resident set over the load.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lib/walk.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+static double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Resident set of this process in bytes (0 where it cannot be read).
+static double residentBytes() {
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  fclose(f);
+  return (double)resident * 4096.0;
+}
+
+// Masks of the form ".c .h" as find expressions: ( -name '*.c' -o -name '*.h' ).
+static std::string findExpression(const std::string& mask) {
+  std::string out = "\\(";
+  size_t at = 0;
+  bool first = true;
+  while (at < mask.size()) {
+    size_t end = mask.find(' ', at);
+    if (end == std::string::npos) end = mask.size();
+    if (end > at) {
+      out += std::string(first ? "" : " -o") + " -name '*" + mask.substr(at, end - at) + "'";
+      first = false;
+    }
+    at = end + 1;
+  }
+  return out + " \\)";
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: loadbench FOLDER [MASK] [fast]\n");
+    return 2;
+  }
+  const char* folder = argv[1];
+  std::string mask = argc > 2 ? argv[2] : ".c .h";
+  bool fast = argc > 3 && strcmp(argv[3], "fast") == 0;
+
+  vlConfig.init();
+  vlConfig.resetToDefaults();
+  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
+  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
+  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
+  liveConfig.fastLoad = fast ? 1 : 0;
+  liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
+
+  View* view = new View();
+  double residentBefore = residentBytes();
+  auto start = std::chrono::steady_clock::now();
+  int result = view->loadTexts(folder, 0, nullptr);
+  double loadSeconds = secondsSince(start);
+  double residentGrowth = residentBytes() - residentBefore;
+  if (result != 0) fprintf(stderr, "load result %d\n", result);
+
+  TextStore& store = *view->store;
+  double textBytes = 0;
+  for (uint32_t i = 1; i < store.getTextCount(); i++) textBytes += (double)store.getBlock((int32_t)i)->size;
+  double storeBytes = (double)store.allocatedBytes + (double)store.indexEntries * (sizeof(char*) + sizeof(uint32_t));
+  // LOADBENCH_NAMES=file lists the loaded names, one a line, to compare with find.
+  if (const char* namesFile = getenv("LOADBENCH_NAMES")) {
+    if (FILE* out = fopen(namesFile, "w")) {
+      for (uint32_t i = 1; i < store.getTextCount(); i++) fprintf(out, "%s\n", store.getBlock((int32_t)i)->getFileName());
+      fclose(out);
+    }
+  }
+  const double mb = 1048576.0;
+  printf("load\t%u\t%.1f\t%.2f\t%.0f\n", store.getFileCount(), textBytes / mb, loadSeconds,
+         textBytes / mb / loadSeconds);
+
+  // cat of the same files, after the load, on the same warm page cache.
+  std::string command = std::string("find '") + folder + "' -type f " + findExpression(mask) +
+                        " -print0 | xargs -0 cat | wc -c";
+  auto catStart = std::chrono::steady_clock::now();
+  FILE* pipe = popen(command.c_str(), "r");
+  double catBytes = 0;
+  if (!pipe || fscanf(pipe, "%lf", &catBytes) != 1) fprintf(stderr, "cat failed: %s\n", command.c_str());
+  if (pipe) pclose(pipe);
+  double catSeconds = secondsSince(catStart);
+  std::string countCommand =
+      std::string("find '") + folder + "' -type f " + findExpression(mask) + " | wc -l";
+  FILE* counter = popen(countCommand.c_str(), "r");
+  long catFiles = 0;
+  if (!counter || fscanf(counter, "%ld", &catFiles) != 1) catFiles = 0;
+  if (counter) pclose(counter);
+  printf("cat\t%ld\t%.1f\t%.2f\t%.0f\n", catFiles, catBytes / mb, catSeconds, catBytes / mb / catSeconds);
+  printf("memory\t%.2f\t%.2f\n", storeBytes / textBytes, residentGrowth / textBytes);
+  return result == 0 ? 0 : 1;
+}

@@ -1,0 +1,543 @@
+// Open and Append through the load core: a temporary tree loaded on the
+// loader thread and inline gives the same store, Append keeps the earlier
+// texts and scrolls to them, an abort stops cleanly, an empty folder says so,
+// the configured masks reach the walk, and names never change what the
+// parameter grammar reads. Every threaded test waits on flags, never on time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "lib/coi/libfixtures.h"
+#include "lib/fileset/fileset.h"
+#include "lib/snapcapture.h"
+#include "lib/tables.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "store_fixtures.h"
+#include "support/fixtures.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/pickers.h"
+#include "view/view.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#define changeDirectory _chdir
+#define currentDirectory _getcwd
+#else
+#include <unistd.h>
+#define changeDirectory chdir
+#define currentDirectory getcwd
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- what the tests drive in place of the user ------------------------------------------
+
+enum class AbortPlan { none, threaded, inlined };
+
+AbortPlan abortPlan = AbortPlan::none;
+std::atomic<int> questionsAsked{0};
+bool abortSent = false;   // the key handler stops one load only
+std::atomic<int> pumpsOnLoaderThread{0};
+std::thread::id testThread;
+int escapeHeldFor = 0;   // isKeyHeld(ESCAPE) answers yes this many more times
+
+// Gives up on a flag that never comes, so that a fault fails instead of hanging.
+bool waitFor(const std::atomic<int>& flag) {
+  for (long i = 0; i < 200000000L; i++) {
+    if (flag.load()) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+// The load-limit question stands for the moment the user presses ESCAPE: the
+// first file is written and the loader waits until the abort is set.
+int askDuringLoad(const char*, const char*) {
+  questionsAsked++;
+  if (abortPlan == AbortPlan::inlined) userAbort = 1;
+  for (long i = 0; i < 200000000L && abortPlan == AbortPlan::threaded && !userAbort; i++) std::this_thread::yield();
+  return 1;
+}
+
+// The waiting thread's pump: with a threaded abort it plays the key handler.
+void pumpForTest() {
+  if (std::this_thread::get_id() != testThread) pumpsOnLoaderThread++;
+  if (abortPlan == AbortPlan::threaded && !abortSent) {
+    abortSent = true;
+    if (waitFor(questionsAsked)) userAbort = 1;
+  }
+}
+
+bool keyHeldForTest(int32_t virtualKey) {
+  if (virtualKey != KEY_ESCAPE || escapeHeldFor <= 0) return false;
+  escapeHeldFor--;
+  return true;
+}
+
+void noSleep(int32_t) { std::this_thread::yield(); }
+
+struct LoadCore : ::testing::Test {
+  WalkStateGuard walkState;
+  TempDir dir;
+  TextStore store;
+  std::unique_ptr<View> view{new View()};
+  int32_t savedMaxLoad = liveConfig.maxLoadMb;
+  uint8_t savedFastLoad = liveConfig.fastLoad;
+  std::string savedFileMask = vlConfig.getFileMask();
+  std::string savedDirMask = vlConfig.getDirMask();
+  std::string savedWorkspace = vlConfig.getWorkspacePath();
+  std::string savedBookmarks = vlConfig.getBookmarkPath();
+  int32_t savedUseFileMask = vlConfig.getFlag(OPT_USE_FILE_MASK);
+  int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
+
+  void SetUp() override {
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
+    view->store = &store;
+    testThread = std::this_thread::get_id();
+    abortPlan = AbortPlan::none;
+    questionsAsked = 0;
+    pumpsOnLoaderThread = 0;
+    escapeHeldFor = 0;
+    pumpMessagesHook = pumpForTest;
+    keyHeldHook = keyHeldForTest;
+    loaderSleepHook = noSleep;
+    askYesNoHook = askDuringLoad;
+    loaderThreadCreationFails = false;
+    setMasks("", "");
+  }
+  void TearDown() override {
+    pumpMessagesHook = nullptr;
+    keyHeldHook = nullptr;
+    loaderSleepHook = nullptr;
+    askYesNoHook = nullptr;
+    pickerAnswerHook = nullptr;
+    loaderThreadCreationFails = false;
+    loadStats.loadLimitConfirmed = 0;
+    liveConfig.maxLoadMb = savedMaxLoad;
+    liveConfig.fastLoad = savedFastLoad;
+    maxLoadMB = 500;
+    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
+    vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str());
+    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
+    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
+    vlConfig.setWorkspacePath(savedWorkspace.c_str(), false);
+    vlConfig.setBookmarkPath(savedBookmarks.c_str());
+  }
+
+  // Empty texts switch a mask off.
+  static void setMasks(const char* fileMask, const char* dirMask) {
+    vlConfig.setFlag(OPT_USE_FILE_MASK, fileMask[0] ? 1 : 0);
+    vlConfig.setString(OPT_FILE_MASK, fileMask);
+    vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0);
+    vlConfig.setString(OPT_DIR_MASK, dirMask);
+  }
+
+  std::string path(const std::string& name) const {
+    std::string inside = name;
+    for (char& c : inside)
+      if (c == '/') c = '\\';
+    return libraryPath(dir, inside);
+  }
+
+  // The names of the loaded texts, in store order.
+  std::string loadedNames() {
+    std::string out;
+    for (uint32_t i = 1; i < store.getTextCount(); i++) {
+      const char* name = store.getBlock((int32_t)i)->getFileName();
+      out += std::string(name ? name : "-") + "\n";
+    }
+    return out;
+  }
+};
+
+// ---- the same store on the thread and inline ---------------------------------------------------
+
+TEST_F(LoadCore, ATreeLoadedOnTheThreadGivesTheSameStoreAsInline) {
+  dir.write("tree/a.txt", "alpha\r\nbeta\r\n");
+  dir.write("tree/sub/b.txt", "gamma\n\n\tdelta");
+  dir.write("tree/sub/deeper/c.txt", "epsilon\n");
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    loaderThreadCreationFails = false;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    std::string threaded = describeStore(store);
+    EXPECT_EQ(store.getFileCount(), 3u);
+    EXPECT_EQ(pumpsOnLoaderThread.load(), 0);
+    EXPECT_FALSE(isLoadingInProgress());
+
+    loaderThreadCreationFails = true;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    EXPECT_TRUE(logHas("[note] failed to create loader thread.", 20));
+    EXPECT_EQ(describeStore(store), threaded);
+  }
+}
+
+TEST_F(LoadCore, TheStartUpDirLoadThreadWalksTheSelectionLikeTheInlineWalk) {
+  dir.write("tree/a.txt", "one\n");
+  dir.write("tree/b.txt", "two\nthree\n");
+  std::string seen[2];
+  for (int inlineRun = 0; inlineRun < 2; inlineRun++) {
+    loaderThreadCreationFails = inlineRun == 1;
+    store.clear();
+    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
+    loadTargetStore = &store;
+    loadHeaderState = HEADER_FRESH_LOAD;
+    setLoadHooks(false);
+    int32_t files = 0, dirs = 0;
+    num bytes = 0;
+    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
+    clearLoadHooks();
+    resetFileSelection();
+    store.finishLoad();
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(bytes, 14);
+    seen[inlineRun] = describeStore(store);
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(store.getFileCount(), 2u);
+}
+
+// ---- Append -------------------------------------------------------------------------------------
+
+TEST_F(LoadCore, AppendKeepsTheEarlierTextsAndShowsThreeLinesAboveTheFirstNewOne) {
+  dir.write("one/a.txt", "1\n2\n3\n4\n5\n6\n7\n8\n");
+  dir.write("two/b.txt", "appended\n");
+  EXPECT_EQ(view->openOrAppend(0, path("one").c_str()), 0);
+  ASSERT_EQ(store.getTextCount(), 2u);
+  EXPECT_EQ(view->state.topLine, 0);
+
+  EXPECT_EQ(view->openOrAppend(LOAD_APPEND, path("two").c_str()), 0);
+  EXPECT_TRUE(logHas("load: append text", 20));
+  EXPECT_EQ(loadedNames(), path("one/a.txt") + "\n" + path("two/b.txt") + "\n");
+  TextBlock* appended = store.getBlock(2);
+  EXPECT_EQ(view->state.topLine, appended->firstLine - 3);
+  EXPECT_STREQ(appended->getLine(2), "appended ");
+
+  // An Open replaces them again and starts at the top.
+  EXPECT_EQ(view->openOrAppend(0, path("two").c_str()), 0);
+  EXPECT_EQ(loadedNames(), path("two/b.txt") + "\n");
+  EXPECT_EQ(view->state.topLine, 0);
+}
+
+// ---- abort ----------------------------------------------------------------------------------------
+
+TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
+  for (const char* name : {"tree/a.txt", "tree/b.txt", "tree/c.txt", "tree/d.txt"})
+    dir.write(name, std::string("text of ") + name + "\n");
+  for (AbortPlan plan : {AbortPlan::threaded, AbortPlan::inlined}) {
+    SCOPED_TRACE(plan == AbortPlan::threaded ? "on the loader thread" : "inline");
+    loaderThreadCreationFails = plan == AbortPlan::inlined;
+    abortPlan = plan;
+    questionsAsked = 0;
+    abortSent = false;
+    loadStats.loadLimitConfirmed = 0;
+    liveConfig.maxLoadMb = 0;   // the question comes once the first file is written
+    escapeHeldFor = plan == AbortPlan::threaded ? 2 : 0;
+    clearMessageLog();
+
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 1);
+    EXPECT_EQ(questionsAsked.load(), 1);
+    EXPECT_TRUE(logHas("[note] file collection aborted", 20));
+    EXPECT_EQ(store.getFileCount(), 1u);
+    EXPECT_FALSE(userAbort);
+    EXPECT_FALSE(fatalStopFlag);
+    EXPECT_FALSE(loadStats.loadStopped);
+    EXPECT_FALSE(isLoadingInProgress());
+    EXPECT_EQ(busyMode, 0);
+    if (plan == AbortPlan::threaded) {
+      EXPECT_TRUE(logHas("release ESCAPE to continue", 20));
+      EXPECT_EQ(escapeHeldFor, 0);
+      EXPECT_STREQ(view->statusText, "");
+    }
+
+    abortPlan = AbortPlan::none;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(store.getFileCount(), 4u);
+  }
+}
+
+// ---- nothing to load ----------------------------------------------------------------------------------
+
+TEST_F(LoadCore, AnEmptyFolderSaysNoTextFilesWereFound) {
+  dir.write("full/a.txt", "a\n");
+  fs::create_directories(dir.file("empty"));
+  for (int32_t flags : {0, LOAD_APPEND}) {
+    SCOPED_TRACE(flags ? "append" : "open");
+    EXPECT_EQ(view->loadTexts(path("full").c_str(), 0, nullptr), 0);
+    clearMessageLog();
+    EXPECT_EQ(view->loadTexts(path("empty").c_str(), flags, nullptr), 0);
+    EXPECT_STREQ(view->statusText, "no text files found to load.");
+    EXPECT_TRUE(logHas("[blue] no text files found to load.", 20));
+    EXPECT_TRUE(logHas("[note] directory empty, or contains binary files:", 20));
+    EXPECT_TRUE(logHas("[blue] " + path("empty"), 20));
+    // Append keeps what was there.
+    if (flags) {
+      EXPECT_EQ(loadedNames(), path("full/a.txt") + "\n");
+    }
+  }
+}
+
+// ---- masks ---------------------------------------------------------------------------------------------
+
+TEST_F(LoadCore, TheDirMaskGetsAStarBeforeEveryWordThatDoesNotExclude) {
+  struct Case {
+    std::string mask;
+    int32_t outSize;
+    int result;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a !b", 1000, 0, "*a !b"},
+      {"  src   !tmp  ", 1000, 0, "*src !tmp"},
+      {"!\\tmp !\\save", 1000, 0, "!\\tmp !\\save"},
+      {"", 1000, 0, ""},
+      {"abc", 13, 0, "*abc"},
+      {"abcd", 13, 9, ""},
+      {std::string(995, 'x'), 1000, 9, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mask \"" + c.mask + "\"");
+    char out[1000];
+    clearMessageLog();
+    EXPECT_EQ(convertSubDirMask(c.mask.c_str(), out, c.outSize), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(std::string(out), c.expected);
+    } else {
+      EXPECT_TRUE(logHas("sub dir mask is too long"));
+    }
+  }
+}
+
+TEST_F(LoadCore, TheConfiguredMasksSelectWhatTheWalkLoads) {
+  dir.write("tree/a.txt", "a\n");
+  dir.write("tree/b.log", "b\n");
+  dir.write("tree/keep/c.txt", "c\n");
+  dir.write("tree/old/d.txt", "d\n");
+  struct Case {
+    const char* fileMask;
+    const char* dirMask;
+    std::string loaded;
+  };
+  const Case cases[] = {
+      {".txt", "", path("tree/a.txt") + "\n" + path("tree/keep/c.txt") + "\n" + path("tree/old/d.txt") + "\n"},
+      {".txt", "!old", path("tree/a.txt") + "\n" + path("tree/keep/c.txt") + "\n"},
+      {"", "!old", path("tree/a.txt") + "\n" + path("tree/b.log") + "\n" + path("tree/keep/c.txt") + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("file mask \"") + c.fileMask + "\", dir mask \"" + c.dirMask + "\"");
+    setMasks(c.fileMask, c.dirMask);
+    clearMessageLog();
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    // Compared as a set: the folder listing decides the order.
+    std::string loaded = loadedNames();
+    EXPECT_EQ(loaded.size(), c.loaded.size()) << loaded;
+    for (size_t at = 0, next; at < c.loaded.size(); at = next + 1) {
+      next = c.loaded.find('\n', at);
+      EXPECT_NE(loaded.find(c.loaded.substr(at, next - at + 1)), std::string::npos) << loaded;
+    }
+    EXPECT_EQ(std::string(fileSet.RootDirs.getStringAt(ROOT_ROW_PATH, 0)), path("tree"));
+    if (c.fileMask[0]) {
+      EXPECT_TRUE(logHas("[blue] using filename filter:", 20));
+      EXPECT_EQ(fileSet.getInfoText(INFO_FILE_MASKS), std::string(c.fileMask) + "\\ ");   // ".txt\" ends a name
+    }
+    if (c.dirMask[0]) {
+      EXPECT_TRUE(logHas("[blue] using sub dir filter:", 20));
+    }
+  }
+}
+
+// ---- names never change the grammar ------------------------------------------------------------------------
+
+// Restores the working directory at scope end.
+struct WorkingDirectoryGuard {
+  char saved[4096];
+  explicit WorkingDirectoryGuard(const std::string& to) {
+    if (!currentDirectory(saved, sizeof(saved))) saved[0] = '\0';
+    EXPECT_EQ(changeDirectory(to.c_str()), 0);
+  }
+  ~WorkingDirectoryGuard() {
+    if (saved[0]) {
+      EXPECT_EQ(changeDirectory(saved), 0);
+    }
+  }
+};
+
+TEST_F(LoadCore, NamesFromAListAreLoadedAsNamesNeverReadAsParameters) {
+  // Folders whose names the grammar would read as options, masks or a
+  // parameter file; each holds a.txt and, below it, sub/b.log.
+  std::vector<std::string> names = {"-nosub", "+then", "-from=x", "!old"};
+#ifndef _WIN32
+  names.push_back("quote\" -file .log \"end");   // no such name on Windows
+#endif
+  for (const std::string& name : names) {
+    dir.write(name + "/a.txt", "a\n");
+    dir.write(name + "/sub/b.log", "b\n");
+  }
+  WorkingDirectoryGuard inside(dir.path);
+  for (const char* fileMask : {"", ".txt .log"}) {
+    setMasks(fileMask, "");
+    for (const std::string& name : names) {
+      SCOPED_TRACE("name " + name + (fileMask[0] ? " with masks" : ""));
+      StringTable list;
+      list.addEntry(name.c_str());
+      EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
+      EXPECT_EQ(std::string(fileSet.RootDirs.getStringAt(ROOT_ROW_PATH, 0)), name);
+      EXPECT_EQ(store.getFileCount(), 2u) << loadedNames();
+    }
+  }
+}
+
+TEST_F(LoadCore, ANameTooLongForTheLoadCoreIsRefusedNotCut) {
+  std::string name = path(std::string(LOAD_NAME_CHARS, 'n'));
+  clearMessageLog();
+  EXPECT_EQ(view->loadTexts(name.c_str(), 0, nullptr), 9);
+  EXPECT_TRUE(logHas("name too long to load", 20));
+}
+
+TEST_F(LoadCore, AListLoadsFoldersAndSingleFilesOneAfterAnother) {
+  dir.write("tree/a.txt", "a\n");
+  std::string single = dir.write("single.txt", "single\n");
+  StringTable list;
+  list.addEntry(path("tree").c_str());
+  list.addEntry(path("single.txt").c_str());
+  EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
+  EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n" + path("single.txt") + "\n");
+}
+
+// ---- raw snapfile fast load ------------------------------------------------------------------------------
+
+TEST_F(LoadCore, ARawSnapfileLoadsEntryByEntryAsWholeBlocks) {
+  std::string raw =
+      ":snapfile kft,1.0.7,lprefix=:file:,raw,memory\n"
+      ":file: size=12\n"
+      "C:\\x\\a.txt\n"
+      "alpha\nbeta\r\n"
+      ":file: size=5\n"
+      "b.txt\n"
+      "gamma";
+  std::string file = dir.write("raw.snap", raw);
+  EXPECT_EQ(view->fastLoadRawSnapfile(file.c_str(), false), 0);
+  store.finishLoad();
+  EXPECT_EQ(describeStore(store),
+            "block 0 lines 0-2 name -\n"
+            "  |:snapfile kft,1.0.7,lprefix=:file:,raw,memory |\n"
+            "  | |\n"
+            "block 1 lines 2-7 name C:\\x\\a.txt\n"
+            "  |:file:         |\n"
+            "  |C:\\x\\a.txt |\n"
+            "  |alpha |\n"
+            "  |beta |\n"
+            "  | |\n"
+            "block 2 lines 7-10 name b.txt\n"
+            "  |:file:        |\n"
+            "  |b.txt |\n"
+            "  |gamma |\n");
+  // The header's attributes went into the blocks.
+  EXPECT_EQ(store.getBlock(1)->size, 12);
+  EXPECT_EQ(store.getBlock(2)->size, 5);
+}
+
+TEST_F(LoadCore, ARawSnapfileLoadReportsWhatItCannotLoad) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int result;
+    const char* message;
+    uint32_t texts;   // texts in the store afterwards
+  };
+  const Case cases[] = {
+      {"not raw", ":snapfile kft,1.0.7,lprefix=:file:,memory\n:file: size=1\nx\ny\n", 9,
+       "cannot fast load non raw snapfiles.", 1},
+      {"entry too large", ":snapfile kft,1.0.7,lprefix=:file:,raw,\n:file: size=104857601\nbig\n", 0,
+       "sub file size too large, ignoring: 104857601", 1},
+      {"entry cut short", ":snapfile kft,1.0.7,lprefix=:file:,raw,\n:file: size=100\nshort\nabc\n", 9,
+       "failed to fully load 100 bytes", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.clear();
+    clearMessageLog();
+    std::string file = dir.write("bad.snap", c.content);
+    EXPECT_EQ(view->fastLoadRawSnapfile(file.c_str(), true), c.result);
+    EXPECT_TRUE(logHas(c.message, 5));
+    EXPECT_EQ(store.getTextCount(), c.texts);
+  }
+  clearMessageLog();
+  EXPECT_EQ(view->fastLoadRawSnapfile(dir.file("missing.snap").c_str(), true), 9);
+  EXPECT_TRUE(logHas("cannot read", 5));
+}
+
+// ---- the front end ---------------------------------------------------------------------------------------------
+
+#ifndef _WIN32
+struct PickerAnswer {
+  int32_t kind = 0;
+  std::string title;
+  std::string name;
+  bool cancel = false;
+  int32_t button = NAME_DIALOG_GO;
+};
+PickerAnswer pickerAnswer;
+
+const char* answerPicker(int32_t kind, const char* title, int32_t* outButton) {
+  pickerAnswer.kind = kind;
+  pickerAnswer.title = title ? title : "";
+  if (outButton) *outButton = pickerAnswer.button;
+  return pickerAnswer.cancel ? nullptr : pickerAnswer.name.c_str();
+}
+
+TEST_F(LoadCore, OpenOrAppendAsksThePickersAndLoadsThePickedName) {
+  dir.write("tree/a.txt", "a\n");
+  std::string single = dir.write("single.txt", "one\n");
+  pickerAnswerHook = answerPicker;
+
+  pickerAnswer = PickerAnswer();
+  pickerAnswer.cancel = true;
+  EXPECT_EQ(view->openOrAppend(0, nullptr), 1);
+  EXPECT_EQ(pickerAnswer.kind, PICK_FOLDER_OR_FILE);
+  EXPECT_EQ(store.getTextCount(), 0u);
+
+  pickerAnswer = PickerAnswer();
+  pickerAnswer.name = path("tree");
+  EXPECT_EQ(view->openOrAppend(0, nullptr), 0);
+  EXPECT_TRUE(logHas("[info] \"" + path("tree") + "\"", 20));
+  EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n");
+
+  pickerAnswer = PickerAnswer();
+  pickerAnswer.name = path("single.txt");
+  EXPECT_EQ(view->openOrAppend(LOAD_APPEND | LOAD_SINGLE_FILE, nullptr), 0);
+  EXPECT_EQ(pickerAnswer.kind, PICK_FILE_TO_OPEN);
+  EXPECT_EQ(pickerAnswer.title, "Add text from a single file.");
+  EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n" + path("single.txt") + "\n");
+
+  // The by-name dialog: Cancel and Apply load nothing, the go button loads.
+  for (int32_t button : {NAME_DIALOG_CANCEL, NAME_DIALOG_APPLY}) {
+    pickerAnswer = PickerAnswer();
+    pickerAnswer.name = path("tree");
+    pickerAnswer.button = button;
+    EXPECT_EQ(view->openOrAppend(LOAD_BY_NAME, nullptr), 1);
+    EXPECT_TRUE(logHas("rc=" + std::to_string(button) + " url=\"" + path("tree") + "\"", 20));
+    EXPECT_EQ(store.getFileCount(), 2u);
+  }
+  pickerAnswer = PickerAnswer();
+  pickerAnswer.name = path("tree");
+  EXPECT_EQ(view->openOrAppend(LOAD_BY_NAME, nullptr), 0);
+  EXPECT_EQ(pickerAnswer.kind, PICK_BY_NAME_OPEN);
+  EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n");
+}
+#endif
+
+}  // namespace

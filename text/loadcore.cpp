@@ -1,0 +1,614 @@
+// The load core of Open and Append: asks for the names, prepares the store
+// and the loader hooks, runs the names on a loader thread while this thread
+// waits on the running flag (pumping messages, repainting), and closes the
+// store afterwards. Also the start-up folder load thread and the raw
+// snapfile fast load.
+//
+// Ordering between the threads rests on the running flags alone: the loader
+// writes the store, the statistics and its result, then clears its flag with
+// release order; the waiting thread reads the flag with acquire order and
+// joins the thread before it touches anything the loader wrote.
+#include "text/loadcore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "lib/coi/coi.h"
+#include "lib/coi/osfile.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/fileset/fileset.h"
+#include "lib/paths.h"
+#include "lib/snapwriter.h"
+#include "lib/tables.h"
+#include "lib/walk.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/pickers.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+// Option rows read here.
+static const int32_t OPT_LOAD_ZIPS = 154;
+static const int32_t OPT_GLOBAL_DICT = 258;
+static const int32_t OPT_LOAD_SHOW = 278;
+
+static const int32_t KEY_CODE_SHIFT = 0x10;
+static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
+static const int32_t RAW_SNAP_PUMP_MS = 500;
+
+// ---- state ----------------------------------------------------------------------
+
+FileCoreThreadState fileCoreThread;
+DirLoadThreadState dirLoadThread;
+int32_t loadSpinnerTick = 0;
+int64_t loadStartTick = 0;
+bool loaderThreadCreationFails = false;
+int32_t offerNamesMode = 0;
+
+bool (*keyHeldHook)(int32_t virtualKey) = nullptr;
+void (*loaderSleepHook)(int32_t ms) = nullptr;
+
+void FileCoreThreadState::zero() {
+  running.store(0);
+  name = nullptr;
+  nameList = nullptr;
+  append = 0;
+  result.store(0);
+}
+
+void DirLoadThreadState::zero() {
+  running.store(0);
+  walkCommand = 0;
+  files = 0;
+  dirs = 0;
+  bytes = 0;
+  result.store(0);
+}
+
+bool isLoadingInProgress() {
+  return loaderThreadRunning.load(std::memory_order_acquire) || fileCoreThread.running.load(std::memory_order_acquire) ||
+         dirLoadThread.running.load(std::memory_order_acquire);
+}
+
+// ---- the waiting thread's services ----------------------------------------------------
+
+#ifndef _WIN32
+void pumpWaitingMessages() {
+  if (pumpMessagesHook) pumpMessagesHook();
+}
+
+bool isKeyHeld(int32_t virtualKey) { return keyHeldHook ? keyHeldHook(virtualKey) : false; }
+#endif
+
+bool isEscapeHeld() { return isKeyHeld(KEY_ESCAPE); }
+
+void sleepWhileLoading(int32_t ms) {
+  if (loaderSleepHook)
+    loaderSleepHook(ms);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Keeps the window alive until the loader clears its flag.
+static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
+  while (running.load(std::memory_order_acquire)) {
+    if (loadPumpTimer.isDue()) pumpWaitingMessages();
+    if (loadRepaintTimer.isDue()) {
+      loadSpinnerTick++;
+      if (view) view->redraw();
+    }
+    sleepWhileLoading(LOAD_WAIT_SLEEP_MS);
+  }
+}
+
+// Starts body on a new thread; false when no thread could be made.
+template <typename Body>
+static bool startLoaderThread(std::thread& thread, Body body) {
+  if (loaderThreadCreationFails) return false;
+  try {
+    thread = std::thread(body);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+// ---- what other subsystems will provide ------------------------------------------------
+
+// No editor exists yet, so there is nothing to commit or to ask about.
+bool commitEditorsBeforeLoad(View*, bool) { return true; }
+// No bookmark set is open yet, so nothing has changes to save.
+int32_t saveBookmarksBeforeOpen(View*) { return 0; }
+// Views do not count themselves in a message handler yet: no one to wait for.
+bool waitForOtherViews(View*, const char*) { return true; }
+void openBookmarksAfterLoad(View*) {}
+void updateMenusAfterLoad(View*) {}
+void buildGlobalDictionary() {}
+void rejoinClipViewer(View*) {}
+
+// The folder's bookmarks lie beside it: "parent\zz-name-bookmarks".
+int32_t deriveBookmarkPath(const char* target) {
+  char path[LOAD_NAME_CHARS + 40];
+  const char* slash = strrchr(target, '\\');
+  if (slash)
+    snprintf(path, sizeof(path), "%.*s\\zz-%s-bookmarks", (int)(slash - target), target, slash + 1);
+  else if (strcmp(target, ".") == 0)
+    copyString(path, "zz-bookmarks", sizeof(path));
+  else
+    snprintf(path, sizeof(path), "zz-%s-bookmarks", target);
+  return vlConfig.setBookmarkPath(path);
+}
+
+// Open empties the store; the bookmarks go with the texts once they exist.
+static void clearTextsForOpen(View* view) {
+  view->store->clear();
+  view->store->colourText = false;
+}
+
+// Texts are about to change under every filter, timer and selection.
+static void leaveFilterModesForLoad(View* view) {
+  view->filterMode = 0;
+  view->searchTimerArmed = 0;
+  view->searchPhase = 0;
+  view->invalidatePathSelection();
+  view->composeScreen();
+  view->redraw();
+}
+
+// ---- masks ---------------------------------------------------------------------------------
+
+int convertSubDirMask(const char* text, char* out, int32_t outSize) {
+  if (traceMode) logMessage("dirmask-raw: \"%.80s\"", text);
+  int32_t used = 0;
+  if (outSize > 0) out[0] = '\0';
+  const char* cursor = text;
+  for (;;) {
+    while (*cursor == ' ') cursor++;
+    if (!*cursor) break;
+    const char* word = cursor;
+    while (*cursor && *cursor != ' ') cursor++;
+    int32_t length = (int32_t)(cursor - word);
+    if (length > outSize - used - 10) return logError("sub dir mask is too long") + 9;
+    if (used > 0) out[used++] = ' ';
+    if (word[0] != '!') out[used++] = '*';
+    memcpy(out + used, word, (size_t)length);
+    used += length;
+    out[used] = '\0';
+  }
+  if (traceMode) logMessage("dirmask-kft: \"%.80s\"", out);
+  return 0;
+}
+
+// Puts the folder in place of the placeholder root the grammar was given,
+// with the trailing '\' dropped as the file set does (a drive root keeps it).
+static int32_t replaceFirstRoot(const char* folder) {
+  if (fileSet.getRootCount() != 1) return logError("missing directory") + 9;
+  char path[LOAD_NAME_CHARS + 1];
+  copyString(path, folder, sizeof(path));
+  size_t length = strlen(path);
+  bool driveRoot = length == 3 && path[1] == ':';
+  if (length > 1 && path[length - 1] == '\\' && !driveRoot) path[length - 1] = '\0';
+  return fileSet.RootDirs.setStringAt(ROOT_ROW_PATH, 0, path);
+}
+
+int32_t selectFolderForLoad(const char* folder) {
+  if (!folder[0]) folder = ".";
+  resetFileSelection();
+  bool useFileMask = vlConfig.isFileMaskActive();
+  bool useDirMask = vlConfig.isDirMaskActive();
+  if (!useFileMask && !useDirMask) return setSingleRootDir(folder);
+
+  Coi probe(folder, nullptr);
+  if (!probe.isDir()) return logError("directory not found: %s", folder) + 9;
+  if (useFileMask) {
+    logMessage("[blue] using filename filter:");
+    logMessage(" %s", vlConfig.getFileMask());
+  }
+  char dirMask[SUB_DIR_MASK_SIZE] = "";
+  if (useDirMask) {
+    logMessage("[blue] using sub dir filter:");
+    logMessage(" %s", vlConfig.getDirMask());
+    if (convertSubDirMask(vlConfig.getDirMask(), dirMask, SUB_DIR_MASK_SIZE) != 0) return 9;
+  }
+  // The folder never enters the text: a quote or an option-like word in its
+  // name would change what the grammar reads. "." holds its place and is
+  // replaced once the masks are in.
+  char parameters[LOAD_PARAMETER_SIZE];
+  int written = snprintf(parameters, sizeof(parameters), "-dir . %s %s %s", dirMask, useFileMask ? "-file" : "",
+                         useFileMask ? vlConfig.getFileMask() : "");
+  if (written < 0 || written >= (int)sizeof(parameters))
+    return logError("load masks too long: %d characters, at most %d are allowed", written,
+                    LOAD_PARAMETER_SIZE - 1) + 9;
+  int32_t result = processFlatDirParms(nullptr, parameters, DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_RESTRICTED);
+  if (result != 0) return result;
+  return replaceFirstRoot(folder);
+}
+
+// ---- loader thread B: the names -------------------------------------------------------------
+
+// One folder: the file set, the workspace and bookmark paths, the walk.
+static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
+  if (traceMode) logMessage("loading directory tree");
+  int32_t result = selectFolderForLoad(folder);
+  if (result != 0) return result;
+  if (!fileSet.hasRoot(0)) return logError("missing directory") + 9;
+  fileSet.selectRoot(0);
+  char root[LOAD_NAME_CHARS + 1];
+  copyString(root, fileSet.getRootPath(), sizeof(root));
+  if (!append) {
+    vlConfig.setWorkspacePath(root, false);
+    if (!vlConfig.hasBookmarkPath()) vlConfig.setBookmarkPath("zz-bookmarks");
+    deriveBookmarkPath(root);
+  }
+  int32_t files = 0, dirs = 0;
+  num bytes = 0;
+  result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
+  if (result != 0 && !loadStats.loadStopped && userAbort) {
+    *outAborted = true;
+    userAbort = 0;
+    fatalStopFlag = 0;
+    if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
+      result = 9;
+    } else {
+      logMessage("[note] file collection aborted");
+      result = 1;
+    }
+  }
+  userAbort = 0;
+  loadStats.loadStopped = 0;
+  fatalStopFlag = 0;
+  return result;
+}
+
+// One file (or any other name): one snapfile entry through the writer, which
+// also copies the entries of a snapfile and reports a name it cannot read.
+static int32_t loadSingleFile(const char* name, bool append) {
+  if (!append) vlConfig.setWorkspacePath(name, true);
+  explicitListWalk = 1;
+  resnapEnabled = 1;
+  Coi file(name, nullptr);
+  int32_t result = writeSnapEntry(&file);
+  explicitListWalk = 0;
+  resnapEnabled = 0;
+  return result;
+}
+
+void fileCoreThreadMain() {
+  StringTable* list = fileCoreThread.nameList;
+  bool append = fileCoreThread.append != 0;
+  int32_t count = list ? list->getCount() : 1;
+  int32_t result = 0;
+  for (int32_t i = 0; i < count && result < WALK_ERROR; i++) {
+    const char* entry = list ? list->getEntry(i, __LINE__) : fileCoreThread.name;
+    if (!entry) entry = "";
+    int32_t length = (int32_t)strlen(entry);
+    if (length > LOAD_NAME_CHARS) {
+      result = logError("name too long to load (%ld characters, at most %ld): %.80s...", (long)length,
+                        (long)LOAD_NAME_CHARS, entry) + 9;
+      break;
+    }
+    char name[LOAD_NAME_CHARS + 1];
+    copyString(name, entry, sizeof(name));
+
+    setLoadZips(vlConfig.getFlag(OPT_LOAD_ZIPS) != 0);
+    if (isArchiveName(name)) {
+      if (traceMode) logMessage("load arc by name: %s", name);
+      setLoadZips(true);
+    }
+    Coi probe(name, nullptr);
+    bool aborted = false;
+    if (name[0] && probe.isDir())
+      result = loadFolder(name, append, &aborted);
+    else
+      result = loadSingleFile(name, append);
+    if (aborted) break;
+    if (userAbort) {
+      userAbort = 0;
+      logMessage("[note] file collection aborted");
+      result = 1;
+      break;
+    }
+  }
+  fileCoreThread.result.store(result);
+  fileCoreThread.running.store(0, std::memory_order_release);
+}
+
+int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, bool append) {
+  if (traceMode) logMessage("[blue] threaded file core begin");
+  fileCoreThread.zero();
+  fileCoreThread.name = name;
+  fileCoreThread.nameList = nameList;
+  fileCoreThread.append = append ? 1 : 0;
+  fileCoreThread.running.store(1, std::memory_order_release);
+
+  std::thread loader;
+  if (!startLoaderThread(loader, fileCoreThreadMain)) {
+    logMessage("[note] failed to create loader thread.");
+    fileCoreThread.running.store(0, std::memory_order_release);
+    fileCoreThreadMain();
+    return fileCoreThread.result.load();
+  }
+  waitForLoader(view, fileCoreThread.running);
+  loader.join();
+
+  // The key that stopped the load must not reach the view as a new command.
+  bool released = false;
+  while (isEscapeHeld()) {
+    sleepWhileLoading(ESCAPE_WAIT_SLEEP_MS);
+    if (view) view->setStatus("release ESCAPE to continue", true, released);
+    released = true;
+    pumpWaitingMessages();
+  }
+  if (released && view) view->setStatus("", true, true);
+  int32_t result = fileCoreThread.result.load();
+  if (traceMode) logMessage("[blue] threaded file core done, rc=%ld", (long)result);
+  return result;
+}
+
+// ---- loader thread A: the start-up folder load ----------------------------------------------
+
+static void dirLoadThreadMain() {
+  int32_t result = walkFileSet(dirLoadThread.walkCommand, dirLoadThread.files, dirLoadThread.dirs, dirLoadThread.bytes);
+  dirLoadThread.result.store(result);
+  dirLoadThread.running.store(0, std::memory_order_release);
+}
+
+int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
+  if (traceMode) {
+    logMessage("threaded dir load begin");
+    if (view) view->redraw();
+  }
+  dirLoadThread.zero();
+  dirLoadThread.walkCommand = command;
+  dirLoadThread.running.store(1, std::memory_order_release);
+  std::thread loader;
+  if (!startLoaderThread(loader, dirLoadThreadMain)) {
+    logMessage("[note] failed to create loader thread.");
+    dirLoadThread.running.store(0, std::memory_order_release);
+    return walkFileSet(command, files, dirs, bytes);
+  }
+  waitForLoader(view, dirLoadThread.running);
+  loader.join();
+  files += dirLoadThread.files;
+  dirs += dirLoadThread.dirs;
+  bytes += dirLoadThread.bytes;
+  int32_t result = dirLoadThread.result.load();
+  if (traceMode) logMessage("threaded dir load done, rc=%ld", (long)result);
+  return result;
+}
+
+// ---- Open and Append ---------------------------------------------------------------------------
+
+int View::openOrAppend(int32_t flags, const char* name) {
+  bool append = (flags & LOAD_APPEND) != 0;
+  if (!commitEditorsBeforeLoad(this, append)) return 1;
+  if (!append && saveBookmarksBeforeOpen(this) != 0) {
+    logError("cannot write bookmark file");
+    return 1;
+  }
+  char typedName[NAME_DIALOG_CHARS + 1] = "";
+  if (!name) {
+    if (flags & LOAD_BY_NAME) {
+      int32_t button = runByNameDialog(append, typedName, (int32_t)sizeof(typedName));
+      if (button == NAME_DIALOG_GO || button == NAME_DIALOG_APPLY) {
+        // Each dialog keeps the offer mode of the other one.
+        int32_t keptMode = append ? 1 : 2;
+        if (offerNamesMode != keptMode) offerNamesMode = 0;
+      }
+      logMessage("rc=%ld url=\"%s\"", (long)button, typedName);
+      if (button == NAME_DIALOG_CANCEL) return 1;
+      if (button == NAME_DIALOG_APPLY) {
+        if (offerNamesMode) rejoinClipViewer(this);
+        redraw();
+        return 1;
+      }
+      name = typedName;
+    } else if ((flags & LOAD_SINGLE_FILE) || isKeyHeld(KEY_CODE_SHIFT)) {
+      name = pickFileToOpen(append ? "Add text from a single file." : "Load text from a single file.");
+    } else {
+      name = pickFolderOrFile(append ? "Add text file(s) from:"
+                                     : "Select a directory, or a single file. If you cannot select files, press "
+                                       "ESCAPE then click on Open / Load text from a single file.");
+    }
+    if (name) {
+      logMessage("[info] selected path:");
+      logMessage("[info] \"%s\"", name);
+      redraw();
+    }
+  }
+  if (!name || !name[0]) return 1;
+  return loadTexts(name, flags, nullptr);
+}
+
+// The top line of an Append: three lines above the first appended text.
+static int32_t topLineForAppend(TextStore* store, uint32_t firstAppended) {
+  TextBlock* block = store->getBlock((int32_t)firstAppended);
+  int32_t line = block ? block->firstLine - TOP_LINE_MARGIN : 0;
+  int32_t last = store->getLineCount() - 1;
+  if (line > last) line = last;
+  return line < 0 ? 0 : line;
+}
+
+int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
+  bool append = (flags & LOAD_APPEND) != 0;
+  bool loadNames = (flags & LOAD_PREPARE_ONLY) == 0;
+  if (!commitEditorsBeforeLoad(this, append)) return 1;
+  int32_t result = 0;
+  uint32_t textsBefore = 0;
+  bool nothingLoaded = false;
+  {
+    BusyGuard busy(1, this);
+    if (!waitForOtherViews(this, "loading")) return 1;
+    leaveFilterModesForLoad(this);
+    store->beginLoad();
+    if (append) {
+      logMessage("load: append text");
+      store->resetLookupCache();
+      loadHeaderState = HEADER_APPEND;
+    } else {
+      clearTextsForOpen(this);
+      loadHeaderState = HEADER_FRESH_LOAD;
+    }
+    textsBefore = store->getTextCount();
+    loadTargetStore = store;
+    loadTargetBlock = nullptr;
+    setLoadHooks(append);
+    quietLoad = 0;
+    resnapEnabled = 0;
+    // A stop left over from an earlier walk must not end this load at once.
+    userAbort = 0;
+    fatalStopFlag = 0;
+    loadStartTick = (int64_t)getTicks();
+    setLoadRefreshIntervals();
+    resetLoadStats(0);
+
+    if (loadNames) result = runFileCoreThread(this, name, nameList, append);
+    // Counted before the store is closed: closing an empty store gives it the intro text.
+    nothingLoaded = store->getTextCount() == textsBefore;
+
+    clearLoadHooks();
+    store->finishLoad();
+    bool hasPrefix = false, isShort = false;
+    store->getRecordPrefix(&hasPrefix, &isShort);
+    setSubfileFlags(hasPrefix, isShort);
+    logLoadStats();
+    if (!append) {
+      state.topLine = 0;
+      state.spotLine = 0;
+      state.currentHitLine = 0;
+      state.cachedBlock = nullptr;
+      state.horizontalOffset = 0;
+    }
+    if (loadNames) openBookmarksAfterLoad(this);
+    updateMenusAfterLoad(this);
+  }
+
+  if (loadNames) {
+    if (nothingLoaded) {
+      setStatus("[blue] no text files found to load.", false, false);
+      logMessage("[note] directory empty, or contains binary files:");
+      const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
+      logMessage("[blue] %s", shown ? shown : "");
+    } else if (append) {
+      state.topLine = topLineForAppend(store, textsBefore);
+    }
+  }
+  if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
+  composeScreen();
+  redraw();
+  return result;
+}
+
+// ---- the download cache --------------------------------------------------------------------------
+
+// This build keeps no download cache: there is never anything to list or delete.
+void View::showCacheInfo(int32_t mode) {
+  const char* cacheDir = "";
+  Coi probe(cacheDir, nullptr);
+  if (!cacheDir[0] || !probe.isDir()) {
+    logMessage("[error]cache empty / directory not found:");
+    logMessage("[error] \"%s\"", cacheDir);
+    redraw();
+  }
+}
+
+// ---- raw snapfile fast load -------------------------------------------------------------------------
+
+// The next line without its CR and LF, at most RAW_SNAP_LINE_CHARS characters
+// (the rest of a longer line comes as the next one). False at the end.
+static bool readRawLine(FILE* file, char* line, int32_t size) {
+  if (!fgets(line, size, file)) return false;
+  size_t length = strlen(line);
+  while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
+  return true;
+}
+
+// One entry: its header and name lines, then exactly size bytes of the file,
+// as one block that takes the buffer. 0, or 9/10 after reporting.
+static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, const char* name, num size) {
+  size_t headerLength = strlen(header), nameLength = strlen(name);
+  num capacity = (num)(headerLength + nameLength + 4) + size + 2 + 100;
+  char* buffer = (char*)malloc((size_t)capacity);
+  if (!buffer) return logError("out of memory, cannot load %ld bytes\n", (long)size) + 9;
+  int start = snprintf(buffer, (size_t)capacity, "%s\r\n%s\r\n", header, name);
+  num got = (num)fread(buffer + start, 1, (size_t)size, file);
+  if (got < size) {
+    free(buffer);
+    return logError("failed to fully load %ld bytes\n", (long)size) + 9;
+  }
+  num used = start + size;
+  buffer[used++] = '\r';
+  buffer[used++] = '\n';
+  buffer[used] = '\0';
+  if (vlConfig.getFlag(OPT_LOAD_SHOW)) loadShowBuffer.addText(buffer + start, (int32_t)(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
+  TextBlock* block = store->appendBlock();
+  if (!block) {
+    free(buffer);
+    return logError("failed to load content (1)") + 9;
+  }
+  // Not freed on failure: adoptBuffer frees the buffer itself when it refuses the name.
+  if (block->adoptBuffer(name, buffer, used, capacity) != 0) return logError("failed to load content (2)") + 10;
+  return 0;
+}
+
+int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
+  resetLoadStats(1);
+  FILE* file = openFile(path, "rb");
+  if (!file) return logError("cannot read %s\n", path) + 9;
+  char line[RAW_SNAP_LINE_CHARS + 2];
+  char header[RAW_SNAP_LINE_CHARS + 2];
+  char name[RAW_SNAP_NAME_CHARS + 2];
+  bool headerSeen = false;
+  int32_t result = 0;
+  IntervalTimer pumpTimer(RAW_SNAP_PUMP_MS);
+  while (result == 0 && !userAbort && readRawLine(file, line, (int32_t)sizeof(line))) {
+    if (!headerSeen) {
+      if (!hasPrefix(line, ":snapfile ")) continue;
+      headerSeen = true;
+      store->addLine(line, true);
+      store->addLine(" ", true);
+      store->closeLastBlock();
+      if (!strstr(line, ",raw,")) {
+        logError("cannot fast load non raw snapfiles.");
+        logMessage("[note] please use kft snapto with -raw option.");
+        result = 9;
+      }
+      continue;
+    }
+    const char* sizeField = hasPrefix(line, ":file:") ? strstr(line, "size=") : nullptr;
+    if (!sizeField) continue;
+    num size = (num)strtoll(sizeField + 5, nullptr, 10);
+    if (size < 0 || size > RAW_SNAP_ENTRY_LIMIT) {
+      logError("sub file size too large, ignoring: %ld\n", (long)size);
+      continue;
+    }
+    copyString(header, line, sizeof(header));
+    if (!readRawLine(file, name, (int32_t)sizeof(name))) break;
+    name[RAW_SNAP_NAME_CHARS] = '\0';
+    result = loadRawEntry(store, file, header, name, size);
+    if (pumpTimer.isDue()) {
+      if (loadScreen.view != this) loadScreen.clear(this);
+      char row[100];
+      snprintf(row, sizeof(row), "   %ld files, %lu mb", (long)store->getTextCount(),
+               (unsigned long)store->getAllocatedMB());
+      loadScreen.setText(RAW_SNAP_PROGRESS_ROW, row);
+      loadScreen.setAttrs(RAW_SNAP_PROGRESS_ROW, 0, '2', 70);
+      dispatchPendingMessages();
+    }
+  }
+  fclose(file);
+  if (!noRedraw) {
+    composeScreen();
+    redraw();
+  }
+  return result;
+}
