@@ -113,25 +113,47 @@ static void makeNeedle(const uint8_t* byteMap, const char* text, int32_t length,
   }
 }
 
-// The cheapest needle a term offers: its text, or for a word pattern its
-// cheapest fixed piece. False when it offers none (an empty text, a pattern
-// of stars only).
-static bool needleOfTerm(const uint8_t* byteMap, const SearchExpr& expr, uint32_t i, Needle* out) {
+// Adds the needles a term offers to its chain: its text, or for a word
+// pattern each fixed piece. When the chain's list is full, a cheaper needle
+// takes the place of the dearest.
+static void addTermNeedles(const uint8_t* byteMap, const SearchExpr& expr, uint32_t i, ChainNeedles* chain) {
   const char* term = expr.terms[i];
   bool pattern = (expr.termTypes[i] & TERM_ANCHOR_MASK) == TERM_WORD && strchr(term, '*');
-  bool found = false;
-  Needle candidate;
+  Needle needle;
   for (const char* piece = term; *piece;) {
     int32_t length = pattern ? (int32_t)strcspn(piece, "*") : (int32_t)strlen(piece);
     if (length > 0) {
-      makeNeedle(byteMap, piece, length, i, &candidate);
-      if (!found || candidate.cost < out->cost) *out = candidate;
-      found = true;
+      makeNeedle(byteMap, piece, length, i, &needle);
+      NeedleSource source{i, (int32_t)(piece - term), length, needle.cost};
+      if (chain->count < FAST_CHAIN_CHOICES) {
+        chain->sources[chain->count++] = source;
+      } else {
+        uint32_t dearest = 0;
+        for (uint32_t k = 1; k < chain->count; k++)
+          if (chain->sources[k].cost > chain->sources[dearest].cost) dearest = k;
+        if (source.cost < chain->sources[dearest].cost) chain->sources[dearest] = source;
+      }
     }
     piece += length;
     if (*piece == '*') piece++;
   }
-  return found;
+}
+
+// The needles of the chains' chosen sources, each text once.
+void FastSearch::makeNeedles() {
+  needleCount = 0;
+  furthestProbe = 0;
+  for (uint32_t c = 0; c < chainCount; c++) {
+    const NeedleSource& source = chains[c].sources[chains[c].chosen];
+    Needle& needle = needles[needleCount];
+    makeNeedle(byteMap, expr->terms[source.term] + source.offset, source.length, source.term, &needle);
+    bool known = false;
+    for (uint32_t k = 0; k < needleCount; k++) known |= strcmp(needles[k].text, needle.text) == 0;
+    if (known) continue;
+    for (int32_t p = 0; p < needle.probeCount; p++)
+      if (needle.probes[p].at > furthestProbe) furthestProbe = needle.probes[p].at;
+    needleCount++;
+  }
 }
 
 bool FastSearch::prepare(const SearchExpr& e, const CharMap& fold, bool inSequence) {
@@ -141,6 +163,7 @@ bool FastSearch::prepare(const SearchExpr& e, const CharMap& fold, bool inSequen
   strategy = FAST_EVERY_LINE;
   needleIsHit = false;
   needsLineOrigin = false;
+  chainCount = 0;
   needleCount = 0;
   furthestProbe = 0;
   for (int c = 0; c < 256; c++) {
@@ -176,37 +199,29 @@ bool FastSearch::prepare(const SearchExpr& e, const CharMap& fold, bool inSequen
     bool hasNot = false;
     for (uint32_t i = start; i < end; i++) hasNot |= e.kindOf(i) == TERM_NOT;
     if (!hasNot) {
-      Needle best, candidate;
-      bool found = false;
-      for (uint32_t i = start; i < end; i++)
-        if (needleOfTerm(byteMap, e, i, &candidate) && (!found || candidate.cost < best.cost)) {
-          best = candidate;
-          found = true;
-        }
-      if (!found) {
-        needleCount = 0;
+      if (chainCount == FAST_SEARCH_NEEDLES) {
+        chainCount = 0;
+        return true;
+      }
+      ChainNeedles& chain = chains[chainCount];
+      chain.count = chain.chosen = 0;
+      for (uint32_t i = start; i < end; i++) addTermNeedles(byteMap, e, i, &chain);
+      if (chain.count == 0) {
+        chainCount = 0;
         return true;   // a chain any line might satisfy
       }
+      for (uint32_t k = 1; k < chain.count; k++)
+        if (chain.sources[k].cost < chain.sources[chain.chosen].cost) chain.chosen = k;
       if (end - start > 1 || (e.termTypes[start] & TERM_ANCHOR_MASK) != 0) singlePlainTerms = false;
-      bool known = false;
-      for (uint32_t k = 0; k < needleCount; k++) known |= strcmp(needles[k].text, best.text) == 0;
-      if (!known) {
-        if (needleCount == FAST_SEARCH_NEEDLES) {
-          needleCount = 0;
-          return true;
-        }
-        needles[needleCount++] = best;
-      }
+      chainCount++;
     }
     start = end;
   }
-  if (needleCount == 0) {
+  if (chainCount == 0) {
     strategy = FAST_NO_LINE;
     return true;
   }
-  for (uint32_t k = 0; k < needleCount; k++)
-    for (int32_t p = 0; p < needles[k].probeCount; p++)
-      if (needles[k].probes[p].at > furthestProbe) furthestProbe = needles[k].probes[p].at;
+  makeNeedles();
   strategy = FAST_NEEDLES;
   needleIsHit = singlePlainTerms;
   return true;
@@ -448,4 +463,47 @@ bool FastSearch::matchLine(const char* line, uint32_t flagWord, bool lineEndBlan
     }
   }
   return false;   // not reached: a needle lies inside the searched part
+}
+
+// ---- choosing by sample ------------------------------------------------------------
+
+bool FastSearch::hasChoices() const {
+  if (strategy != FAST_NEEDLES) return false;
+  for (uint32_t c = 0; c < chainCount; c++)
+    if (chains[c].count > 1) return true;
+  return false;
+}
+
+void FastSearch::chooseBySample(const char* const* texts, const num* lengths, uint32_t count) {
+  if (!hasChoices()) return;
+  for (uint32_t c = 0; c < chainCount; c++) {
+    ChainNeedles& chain = chains[c];
+    if (chain.count < 2) continue;
+    uint32_t best = chain.chosen;
+    num bestCount = -1;
+    for (uint32_t k = 0; k < chain.count; k++) {
+      const NeedleSource& source = chain.sources[k];
+      Needle needle;
+      makeNeedle(byteMap, expr->terms[source.term] + source.offset, source.length, source.term, &needle);
+      ScanSet one{byteMap, &needle, 0, 1};
+      num found = 0;
+      // Counting stops once this needle is no better than the best so far.
+      for (uint32_t t = 0; t < count && (bestCount < 0 || found <= bestCount); t++) {
+        const uint8_t* p = (const uint8_t*)texts[t];
+        const uint8_t* end = p + lengths[t];
+        int32_t length = 0;
+        while ((bestCount < 0 || found <= bestCount) && (p = scanForNeedle(one, p, end, &length)) != nullptr) {
+          found++;
+          p++;
+        }
+      }
+      if (bestCount < 0 || found < bestCount ||
+          (found == bestCount && source.cost < chain.sources[best].cost)) {
+        best = k;
+        bestCount = found;
+      }
+    }
+    chain.chosen = best;
+  }
+  makeNeedles();
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "lib/basic.h"
 #include "search/searchexpr.h"
 
 struct TextBlock;
@@ -28,6 +29,7 @@ struct TextBlock;
 // ---- limits ---------------------------------------------------------------
 
 const uint32_t FAST_SEARCH_NEEDLES = 8;    // more chains: every line goes to the matcher
+const uint32_t FAST_CHAIN_CHOICES = 8;     // needle texts a chain offers, the cheapest kept
 const uint32_t SCAN_SEGMENT_LINES = 1024;  // lines of one findHits call at most
 
 // ---- records ----------------------------------------------------------------
@@ -52,6 +54,20 @@ struct Needle {
   double cost;                   // expected candidates per byte scanned
 };
 
+// A needle a chain may use: a piece of one of its terms' folded texts.
+struct NeedleSource {
+  uint32_t term;
+  int32_t offset, length;   // of the piece inside the term
+  double cost;              // Needle::cost of it
+};
+
+// The needles a chain offers; the one chosen is scanned for.
+struct ChainNeedles {
+  uint32_t count;
+  uint32_t chosen;
+  NeedleSource sources[FAST_CHAIN_CHOICES];
+};
+
 enum FastStrategy : uint8_t {
   FAST_NO_LINE = 0,      // no line can match
   FAST_EVERY_LINE = 1,   // no needle: every line goes to the matcher
@@ -66,13 +82,22 @@ struct FastSearch {
   bool needleIsHit;              // a needle found inside the first 4,095 characters is a hit
   bool needsLineOrigin;          // an LEND term: the blank at a line's end matters
   uint8_t byteMap[256];          // a raw byte as the folded line holds it
-  uint32_t needleCount;
+  uint32_t chainCount;           // chains without a NOT term
+  ChainNeedles chains[FAST_SEARCH_NEEDLES];
+  uint32_t needleCount;          // the chains' chosen needles, each text once
   Needle needles[FAST_SEARCH_NEEDLES];
   int32_t furthestProbe;         // the largest probe offset of all needles
 
   // Plans the search of expr folded with foldTable. False when the
   // expression is one the fast path must leave to the view's matcher.
   bool prepare(const SearchExpr& expr, const CharMap& foldTable, bool sequence);
+
+  // True when some chain offers more than one needle.
+  bool hasChoices() const;
+  // Chooses each chain's needle by how often it occurs in sample texts of
+  // the store, instead of by the bytes' usual frequency alone: a common word
+  // of rare letters is a poor needle. Any choice finds the same lines.
+  void chooseBySample(const char* const* texts, const num* lengths, uint32_t count);
 
   // The lines from..to-1 of a closed block that match, in order, into hits
   // (room for to - from entries, at most SCAN_SEGMENT_LINES). scratch holds
@@ -84,6 +109,7 @@ struct FastSearch {
                  char* scratch) const;
 
  private:
+  void makeNeedles();
   bool passesPrefilter(uint32_t flagWord) const;
   bool decideLine(const char* line, uint32_t flagWord, int32_t needleOffset, int32_t needleLength,
                   bool lineEndBlankAdded, char* scratch) const;

@@ -386,6 +386,29 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
   return 1;
 }
 
+// Lets a plan whose chains offer several needles choose by a sample of the
+// selection: up to PASS_SAMPLE_TEXTS texts spread over it, the first
+// PASS_SAMPLE_BYTES of each.
+const uint32_t PASS_SAMPLE_TEXTS = 16;
+const num PASS_SAMPLE_BYTES = 64 << 10;
+
+static void chooseNeedlesBySample(View& view, FastSearch& plan) {
+  if (!plan.hasChoices()) return;
+  const char* texts[PASS_SAMPLE_TEXTS];
+  num lengths[PASS_SAMPLE_TEXTS];
+  uint32_t count = 0;
+  int32_t selected = view.state.selectedFiles > 0 ? view.state.selectedFiles : 1;
+  int32_t step = selected / (int32_t)PASS_SAMPLE_TEXTS > 1 ? selected / (int32_t)PASS_SAMPLE_TEXTS : 1;
+  int32_t seen = 0;
+  for (int32_t b = view.fsmnext(-1); b >= 0 && count < PASS_SAMPLE_TEXTS; b = view.fsmnext(b)) {
+    const TextBlock* block = view.store->getBlock(b);
+    if (seen++ % step != 0 || block->isOpen() || !block->text) continue;
+    texts[count] = block->text;
+    lengths[count++] = block->used < PASS_SAMPLE_BYTES ? block->used : PASS_SAMPLE_BYTES;
+  }
+  plan.chooseBySample(texts, lengths, count);
+}
+
 // The text of the selected texts, in bytes.
 static num selectedBytes(View& view) {
   num bytes = 0;
@@ -423,6 +446,7 @@ void View::runSearchPass(bool noAbort) {
     if (!searchFastPath || !plan.prepare(state.findExpr, wordFold, searchSequence != 0)) {
       completed = matchEveryLine(*this, frame, noAbort);
     } else {
+      chooseNeedlesBySample(*this, plan);
       int threaded = -1;
       int32_t threads = getSearchThreadCount();
       if (threads > 1 && selectedBytes(*this) >= searchThreading.minBytes)

@@ -285,6 +285,37 @@ TEST_F(FastSearchEquivalence, FlagWordsDecideAsInTheMatcherWhateverTheyHold) {
     std::copy(saved[b].begin(), saved[b].end(), store.getBlock((int32_t)b)->lineFlags);
 }
 
+TEST_F(FastSearchEquivalence, EveryNeedleAChainOffersFindsTheSameLines) {
+  // A sample without one of a chain's needles makes that one the choice.
+  Random random(9);
+  for (const char* mask : {"foo AND bar", "needle AND y AND x", "WORD spin_*lock", "a*b", "WORD a*b*c",
+                           "x NEAR y OR foo AND bar", "ab AND LEND c", "x AND y OR kmalloc AND b NOT GFP_KERNEL"}) {
+    for (const Mode& mode : {Mode{false, true, true, true, true}, Mode{true, false, false, false, true}}) {
+      applyMode(*view, mode, mask);
+      FastSearch plan;
+      ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, mode.sequence));
+      ASSERT_TRUE(plan.hasChoices()) << mask;
+      for (uint32_t k = 0; k < FAST_CHAIN_CHOICES; k++) {
+        std::string sample;
+        for (uint32_t c = 0; c < plan.chainCount; c++)
+          for (uint32_t i = 0; i < plan.chains[c].count; i++) {
+            const NeedleSource& source = plan.chains[c].sources[i];
+            if (i != k) sample += std::string(view->state.findExpr.terms[source.term] + source.offset,
+                                              (size_t)source.length) + " ";
+          }
+        const char* texts[] = {sample.c_str()};
+        num lengths[] = {(num)sample.size()};
+        plan.chooseBySample(texts, lengths, 1);
+        for (uint32_t b = 0; b < store.getTextCount(); b++) {
+          const TextBlock& block = *store.getBlock((int32_t)b);
+          ASSERT_EQ(fastHits(plan, block, random), referenceHits(*view, block))
+              << describe(mode, mask) << " choice " << k << " block " << b;
+        }
+      }
+    }
+  }
+}
+
 TEST(FastSearchColourText, AttributeLinesBetweenTheLinesAreNeverHits) {
   // Colour text keeps its attribute lines in the buffer between the text
   // lines; what the scan finds there belongs to no line.
@@ -365,6 +396,18 @@ TEST(FastSearchPlan, NeedlesComeFromChainsWithoutNotTerms) {
   compileFind(*view, "WORD e*_xq*e");
   ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
   EXPECT_STREQ(plan.needles[0].text, "_xq");
+
+  // A sample of the store overrules the letters' usual frequency.
+  compileFind(*view, "kfree AND return");
+  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  EXPECT_STREQ(plan.needles[0].text, "kfree");
+  const char* texts[] = {"kfree kfree kfree return", "kfree(x);"};
+  num lengths[] = {(num)strlen(texts[0]), (num)strlen(texts[1])};
+  plan.chooseBySample(texts, lengths, 2);
+  EXPECT_STREQ(plan.needles[0].text, "return");
+  compileFind(*view, "foo OR bar");
+  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  EXPECT_FALSE(plan.hasChoices());   // one needle per chain: nothing to choose
 }
 
 // ---- whole passes ---------------------------------------------------------------
