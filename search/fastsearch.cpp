@@ -375,10 +375,16 @@ bool FastSearch::decideLine(const char* line, uint32_t flagWord, int32_t needleO
          1;
 }
 
-// The last of the lines j..to-1 that starts at or before p, where line j does.
+// The last of the lines j..to-1 that starts at or before p, where line j
+// does. Hits are mostly a few lines apart, so the search gallops forward
+// from j through entries that lie close together before it halves.
 static uint32_t lineHolding(char* const* starts, uint32_t j, uint32_t to, const uint8_t* p) {
-  if (j + 1 >= to || (const uint8_t*)starts[j + 1] > p) return j;
-  uint32_t low = j + 1, high = to;
+  uint32_t low = j, step = 1;
+  while (low + step < to && (const uint8_t*)starts[low + step] <= p) {
+    low += step;
+    step *= 2;
+  }
+  uint32_t high = low + step < to ? low + step : to;   // starts[high] > p, or high == to
   while (high - low > 1) {
     uint32_t middle = low + (high - low) / 2;
     if ((const uint8_t*)starts[middle] <= p)
