@@ -10,7 +10,8 @@
 // that folds to them), 16 positions per step, and compares the whole needle
 // through the fold only where both are present. Lines without a needle are
 // never touched; lines with one go to the matcher, or count as hits at once
-// when the expression is nothing but alternative plain terms.
+// when the expression is nothing but alternative plain terms. A chain of
+// several terms scans for the term its sample of the store holds least often.
 //
 // The plan is derived from a compiled expression and allocates nothing; a
 // prepared FastSearch is read-only and serves any number of threads, each
