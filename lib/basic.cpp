@@ -153,14 +153,17 @@ num parseSizeValue(const char* text, const char* optionName) {
   if (last >= '0' && last <= '9') return value;
   // "b" means bytes; after a unit letter ("5kb") it would silently drop the unit.
   if (last == 'b' && !(length >= 2 && strchr("kmgKMG", text[length - 2]))) return value;
+  num factor = 0;
   switch (last) {
-    case 'k': return value * 1000;
-    case 'm': return value * 1000000;
-    case 'g': return value * 1000000000;
-    case 'K': return value * 1024;
-    case 'M': return value * 1048576;
-    case 'G': return value * 1073741824;
+    case 'k': factor = 1000; break;
+    case 'm': factor = 1000000; break;
+    case 'g': factor = 1000000000; break;
+    case 'K': factor = 1024; break;
+    case 'M': factor = 1048576; break;
+    case 'G': factor = 1073741824; break;
   }
+  // A size whose unit would carry it past 64 bits is refused like a bad unit.
+  if (factor > 0 && value <= INT64_MAX / factor && value >= INT64_MIN / factor) return value * factor;
   if (optionName) {
     reportError("unexpected %s value: %s", optionName, text);
     reportNote("supply a value like 1000 500k 100m 5M [k=kbyte,m=mbyte]\n");

@@ -118,12 +118,33 @@ int32_t BinaryTextExtractor::scanByte(unsigned char c, bool atEnd, int mode) {
   if (wordEnds) {
     bool taken = wordLength >= minWordLength || printableRun >= minWordLength || c == '\n' || atEnd;
     if (taken) {
-      if (lineUsed + wordLength < EXTRACT_LINE_LIMIT) {
-        memcpy(line + lineUsed, word, (size_t)wordLength);
-        lineUsed += wordLength;
+      // A rewrapped text file must lose nothing: under a wide wrap column a
+      // word that does not fit hands the line on first and, when it is longer
+      // than a whole line, goes on in pieces of a full line. Binary bytes keep
+      // the rule that such a word is left out.
+      int32_t from = 0;   // characters of the word already handed on
+      while (rewrapping && lineUsed + wordLength - from >= EXTRACT_LINE_LIMIT) {
+        if (lineUsed == 0) {
+          memcpy(line, word + from, (size_t)(EXTRACT_LINE_LIMIT - 1));
+          lineUsed = EXTRACT_LINE_LIMIT - 1;
+          line[lineUsed] = '\0';
+          from += EXTRACT_LINE_LIMIT - 1;
+        }
+        result = handleLine(line, mode, lineNumber, sawNewline);
+        sawNewline = false;
+        lineLength = 0;
+        lineUsed = 0;
+        line[0] = '\0';
+        printableRun = 0;
+        minWordLength = 1;
+        if (result) return result;
+      }
+      if (lineUsed + wordLength - from < EXTRACT_LINE_LIMIT) {
+        memcpy(line + lineUsed, word + from, (size_t)(wordLength - from));
+        lineUsed += wordLength - from;
         line[lineUsed] = '\0';
       }
-      lineLength += wordLength + 1;
+      lineLength += wordLength - from + 1;
       bool printsLineEnds = mode == EXTRACT_PRINT || mode == EXTRACT_SNAPFILE;
       bool endedAtBreak = isBlank || isPunct || c == '\n' || atEnd;
       bool blankFollows = endedAtBreak ? printsLineEnds && c == '\n' && (wordLength > 0 || printableRun > 0) : true;

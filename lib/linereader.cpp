@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "lib/coi/osfile.h"
 #include "lib/output.h"
 
 namespace {
@@ -105,7 +106,7 @@ void padToColumn(char* buf, int bufSize, char fill, int column) {
 }
 
 bool hasNulByte(const char* path) {
-  FILE* f = fopen(path, "rb");
+  FILE* f = openFile(path, "rb");
   if (!f) return false;
   static thread_local char head[20520];
   size_t got = fread(head, 1, sizeof(head), f);

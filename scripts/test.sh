@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both trees and runs every test: native, native under AddressSanitizer
-# and UBSan, then the Windows tests under Wine inside a virtual X server.
+# and UBSan, a short run of each fuzz target, then the Windows tests under Wine
+# inside a virtual X server.
 # Does all set-up itself (scripts/setup.sh). Any failing or missing test fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +25,11 @@ cmake --build build/native-san -j"$jobs"
 step "native tests with AddressSanitizer and UBSan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/native-san --output-on-failure --no-tests=error -j"$jobs"
+
+step "fuzz targets (clang, AddressSanitizer and UBSan): a fixed number of runs each over its seeds"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j"$jobs"
+bash tests/fuzz/run.sh build/fuzz short
 
 step "windows build (32-bit program and tests)"
 configure_windows build/windows i686

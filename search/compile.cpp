@@ -171,6 +171,7 @@ static bool rewriteTerm(const char* raw, bool leadingTabIsText, char* out) {
 
 // Adds the text [begin, begin + length) as the next term. atStart: the term
 // begins the mask; rewrite: the keyword rewriting applies (operators allowed).
+// An AND term adds its class bits to *required unless required is null.
 static void addTerm(SearchExpr* expr, const char* begin, int32_t length, uint8_t type, bool atStart,
                     bool rewrite, const CharMap& foldTable, uint32_t* required) {
   if (length <= 0) return;
@@ -195,7 +196,7 @@ static void addTerm(SearchExpr* expr, const char* begin, int32_t length, uint8_t
   }
   foldTable.mapString(term);
   expr->termTypes[expr->termCount] = type;
-  if ((type & TERM_KIND_MASK) == TERM_AND) *required |= getClassSignature(term);
+  if ((type & TERM_KIND_MASK) == TERM_AND && required) *required |= getClassSignature(term);
   expr->termCount++;
   expr->typeBits |= 1u << (type & TERM_KIND_MASK);
 }
@@ -220,6 +221,9 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
   } else {
     uint8_t type = TERM_AND;
     bool afterNot = false;
+    // An AND term behind a NOT term ("NOT a*b") belongs to the NOT's chain: a
+    // line without it is not vetoed, so it must not ask the line for its bits.
+    bool inNotChain = false;
     bool splitting = true;
     char* p = start;
     while (*p) {
@@ -230,7 +234,8 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
       }
       Operator op;
       if (!findOperator(p, start, pathMode, splitting, &op)) {
-        addTerm(expr, p, (int32_t)strlen(p), type, p == start, true, foldTable, &required);
+        addTerm(expr, p, (int32_t)strlen(p), type, p == start, true, foldTable,
+                inNotChain ? nullptr : &required);
         break;
       }
       if (afterNot && op.error) {
@@ -254,7 +259,9 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
       if (op.setsNot) afterNot = true;
       if (op.setsAlt) expr->usesAlt = true;
       if (op.nearValue > 0) expr->nearDistance = op.nearValue;
-      addTerm(expr, p, (int32_t)(op.at - p), type, p == start, true, foldTable, &required);
+      addTerm(expr, p, (int32_t)(op.at - p), type, p == start, true, foldTable,
+              inNotChain ? nullptr : &required);
+      if ((type & TERM_KIND_MASK) == TERM_NOT) inNotChain = true;
       type = nextType;
       p = next;
     }

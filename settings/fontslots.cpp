@@ -11,87 +11,11 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/md5.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 
-// ---- MD5 ------------------------------------------------------------------------
-
 namespace {
-
-// MD5 of RFC 1321 over a byte stream, enough for the row digest.
-struct RowDigest {
-  uint32_t state[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
-  uint64_t count = 0;   // bytes added
-  uint8_t block[64];
-
-  static uint32_t rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
-  void transform() {
-    static const uint32_t sines[64] = {
-        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-    static const int shifts[16] = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
-    uint32_t words[16];
-    for (int i = 0; i < 16; i++)
-      words[i] = (uint32_t)block[i * 4] | (uint32_t)block[i * 4 + 1] << 8 |
-                 (uint32_t)block[i * 4 + 2] << 16 | (uint32_t)block[i * 4 + 3] << 24;
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; i++) {
-      uint32_t f;
-      int g;
-      int round = i / 16;
-      if (round == 0) {
-        f = (b & c) | (~b & d);
-        g = i;
-      } else if (round == 1) {
-        f = (d & b) | (~d & c);
-        g = (5 * i + 1) % 16;
-      } else if (round == 2) {
-        f = b ^ c ^ d;
-        g = (3 * i + 5) % 16;
-      } else {
-        f = c ^ (b | ~d);
-        g = (7 * i) % 16;
-      }
-      uint32_t next = d;
-      d = c;
-      c = b;
-      b = b + rotate(a + f + sines[i] + words[g], shifts[round * 4 + i % 4]);
-      a = next;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-  }
-
-  void add(const void* data, size_t length) {
-    const uint8_t* bytes = (const uint8_t*)data;
-    for (size_t i = 0; i < length; i++) {
-      block[count % 64] = bytes[i];
-      count++;
-      if (count % 64 == 0) transform();
-    }
-  }
-
-  void finish(uint8_t digest[16]) {
-    uint64_t bits = count * 8;
-    uint8_t fill = 0x80;
-    add(&fill, 1);
-    fill = 0;
-    while (count % 64 != 56) add(&fill, 1);
-    uint8_t lengthBytes[8];
-    for (int i = 0; i < 8; i++) lengthBytes[i] = (uint8_t)(bits >> (8 * i));
-    add(lengthBytes, 8);
-    for (int i = 0; i < 16; i++) digest[i] = (uint8_t)(state[i / 4] >> (8 * (i % 4)));
-  }
-};
 
 // ---- helpers ------------------------------------------------------------------------
 
@@ -205,22 +129,21 @@ uint64_t VLConfig::digestValues(int32_t firstId, int32_t lastId) {
     logError("int. #21121101");
     return 0;
   }
-  RowDigest digest;
+  KFTMD5 digest;
   for (int32_t i = first; i <= last; i++) {
     const OptionRow& row = optionRows[i];
     if (!row.buffer) continue;
     if (row.type == OPTION_STRING) {
-      digest.add(row.buffer, strlen(row.buffer));
+      digest.update(row.buffer, (uint32_t)strlen(row.buffer));
     } else if (row.type == OPTION_INT) {
       uint8_t bytes[4];
       for (int b = 0; b < 4; b++) bytes[b] = (uint8_t)((uint32_t)row.value >> (8 * b));
-      digest.add(bytes, 4);
+      digest.update(bytes, 4);
     } else if (row.type == OPTION_INT_ARRAY) {
-      digest.add(row.buffer, (size_t)row.length * 4);
+      digest.update(row.buffer, (uint32_t)row.length * 4);
     }
   }
-  uint8_t bytes[16];
-  digest.finish(bytes);
+  const uint8_t* bytes = digest.digest();
   uint64_t value = 0;
   for (int b = 7; b >= 0; b--) value = value << 8 | bytes[b];
   return value;

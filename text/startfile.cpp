@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/coi/osfile.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
 
@@ -37,7 +38,7 @@ struct LineReader {
   ~LineReader() { close(); }
 
   int open(const char* path) {
-    file = fopen(path, "rb");
+    file = openFile(path, "rb");
     if (!file) return 3;
     chunk = (char*)malloc(READ_CHUNK_SIZE);
     if (!chunk) {

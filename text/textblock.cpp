@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/strtest.h"
 #include "search/codepage.h"
@@ -338,7 +339,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     return 2;
   }
   if (sizeLimit > 0 && sizeLimit < fileSize) return -1;
-  FILE* f = fopen(name, "rb");
+  FILE* f = openFile(name, "rb");
   if (!f) {
     logError("cannot read: %s", name);
     return 3;

@@ -179,10 +179,15 @@ TEST(Cursor, SkipsSetsAndTokens) {
 }
 
 TEST(Clock, TicksAreMonotonicAndSixtyFourBit) {
-  uint64_t a = getTicks();
-  sleepMs(20);
-  uint64_t b = getTicks();
-  EXPECT_GE(b, a + 15);
+  // Tick resolution differs between systems: wait until it has moved on.
+  uint64_t a = getTicks(), b = a;
+  for (int i = 0; i < 200 && b < a + 20; i++) {
+    sleepMs(10);
+    uint64_t now = getTicks();
+    ASSERT_GE(now, b);
+    b = now;
+  }
+  EXPECT_GE(b, a + 20);
   EXPECT_GT(getCurrentTime(), 1700000000);   // after 2023
   num start = readPerfCounter();
   EXPECT_GE(perfCounterToMs(readPerfCounter() - start), 1);

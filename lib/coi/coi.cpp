@@ -1,0 +1,709 @@
+// Coi file objects: life and references, names, lazy status, the content
+// check, and input and output through one stream, a line window and an
+// optional whole-file cache. Also the transfer record and archive names.
+//
+// The line window is the heart of the reading side: readLine serves lines
+// out of one 20,530-byte window that is refilled in large blocks only when
+// less than half of it remains, so long lines are split, never reallocated.
+#include "lib/coi/coi.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "lib/coi/osfile.h"
+#include "lib/fsquery.h"
+#include "lib/md5.h"
+#include "lib/output.h"
+#include "lib/paths.h"
+
+uint8_t selfTestMode = 0;
+uint8_t coiTrace = 0;
+char exclusionChar = '!';
+
+static char* copyText(const char* text) {
+  if (!text) return nullptr;
+  return dupBytes(text, (long)strlen(text));
+}
+
+// ---- life and references -------------------------------------------------------
+
+void Coi::zeroFields() {
+  name = root = ref = extra = nullptr;
+  statStatus = 0;
+  knownFlags = 0;
+  size = mtime = ctime = 0;
+  readable = writable = isDirectory = dirEntry = hidden = noFollow = binary = spare = utf16 = snapfile = 0;
+  refCount = 0;
+  io = nullptr;
+}
+
+Coi::Coi(const char* newName, const char* newRoot) {
+  zeroFields();
+  if (!newName) {
+    reportError("int. #21161820");
+    newName = "";
+  }
+  if (newName[0] == '.' && newName[1] == '\\') newName += 2;
+  name = copyText(newName);
+  if (!name) reportError("out of memory: coi.ctr.1");
+  if (newRoot) root = copyText(newRoot);
+}
+
+Coi::~Coi() { destroy(); }
+
+int Coi::destroy() {
+  if (refCount > 0) return reportError("url has %d refs open, cannot dtr: %s", refCount, getName()) + 9;
+  if (io && io->fileOpen) {
+    reportError("missing close on %s", getName());
+    if (io->file) fclose(io->file);
+    io->file = nullptr;
+    io->fileOpen = 0;
+  }
+  destroyIoState();
+  free(name);
+  free(root);
+  free(ref);
+  free(extra);
+  zeroFields();
+  return 0;
+}
+
+void Coi::deleteSelf(int flags) {
+  if (destroy() != 0) return;
+  if (flags & 1) delete this;
+}
+
+Coi* Coi::copy() const {
+  Coi* twin = new (std::nothrow) Coi(getName(), root);
+  if (!twin) {
+    reportError("out of memory: coi.copy");
+    return nullptr;
+  }
+  if (ref) twin->ref = copyText(ref);
+  if (extra) twin->extra = copyText(extra);
+  twin->statStatus = statStatus;
+  twin->knownFlags = knownFlags;
+  twin->size = size;
+  twin->mtime = mtime;
+  twin->ctime = ctime;
+  twin->readable = readable;
+  twin->writable = writable;
+  twin->isDirectory = isDirectory;
+  twin->dirEntry = dirEntry;
+  twin->hidden = hidden;
+  twin->noFollow = noFollow;
+  twin->binary = binary;
+  twin->spare = spare;
+  twin->utf16 = utf16;
+  return twin;
+}
+
+int32_t Coi::incRef() { return ++refCount; }
+
+int32_t Coi::decRef() {
+  --refCount;
+  if (refCount < 0) reportWarning("ref.cnt underflow (%d): %s\n", refCount, getName());
+  return refCount;
+}
+
+void releaseCoi(Coi* coi) {
+  if (!coi) return;
+  if (coi->decRef() <= 0) coi->deleteSelf(1);
+}
+
+// ---- names ----------------------------------------------------------------------
+
+const char* Coi::getRoot(bool allowNull) const { return root || allowNull ? root : ""; }
+const char* Coi::getRef(bool allowNull) const { return ref || allowNull ? ref : ""; }
+
+static int replaceText(char*& field, const char* text) {
+  char* fresh = nullptr;
+  if (text) {
+    fresh = copyText(text);
+    if (!fresh) return reportError("out of memory: coi.settext") + 9;
+  }
+  free(field);
+  field = fresh;
+  return 0;
+}
+
+int Coi::setRef(const char* text) { return replaceText(ref, text); }
+int Coi::setExtra(const char* text) { return replaceText(extra, text); }
+
+int Coi::setNameAndRoot(const char* newName, const char* newRoot) {
+  if (!newName) return reportError("int. #21161821") + 9;
+  if (replaceText(name, newName) != 0) return 9;
+  if (newRoot) return replaceText(root, newRoot);
+  return 0;
+}
+
+const char* Coi::getBaseName() const {
+  const char* text = getName();
+  const char* slash = strrchr(text, '\\');
+  if (slash) return slash + 1;
+  const char* colon = strrchr(text, ':');
+  return colon ? colon + 1 : text;
+}
+
+const char* Coi::rootrelname() const {
+  if (!root) {
+    if (traceOn()) printf("coi.rrname.noroot: %s\n", getName());
+    return getName();
+  }
+  const char* relative = pathRelativeTo(root, getName());
+  if (*relative == '\\') relative++;
+  if (traceOn()) printf("coi.rootrelname: %s\n", relative);
+  return relative;
+}
+
+// ---- status ---------------------------------------------------------------------
+
+uint8_t Coi::stat() {
+  if (statStatus != 0) return statStatus;
+  bool dir = false, canRead = false, canWrite = false;
+  num modified = 0, bytes = 0;
+  FileTimes times = {0, 0};
+  if (getFileStat(getName(), &dir, &canRead, &canWrite, &modified, &bytes, &times, nullptr, 0, 0) != 0) {
+    statStatus = 9;
+    return statStatus;
+  }
+  size = bytes;
+  mtime = modified;
+  ctime = times.creationTime;
+  readable = canRead;
+  writable = canWrite;
+  isDirectory = dir;
+  knownFlags |= COI_KNOWN_SIZE | COI_KNOWN_TIMES | COI_KNOWN_READABLE | COI_KNOWN_WRITABLE | COI_KNOWN_ISDIR;
+  statStatus = 1;
+  return statStatus;
+}
+
+num Coi::getSize() {
+  if (!(knownFlags & COI_KNOWN_SIZE)) {
+    if (statStatus == 0) stat();
+    if (statStatus != 1) return -1;
+  }
+  return size;
+}
+
+num Coi::getTime() {
+  if (!(knownFlags & COI_KNOWN_TIMES)) {
+    if (statStatus == 0) stat();
+    if (statStatus != 1) return -1;
+  }
+  return globalOptions.useCreationTime ? ctime : mtime;
+}
+
+void Coi::setSize(num bytes) {
+  size = bytes;
+  knownFlags |= COI_KNOWN_SIZE;
+}
+
+void Coi::setTimes(num modified, num created) {
+  mtime = modified;
+  ctime = created;
+  knownFlags |= COI_KNOWN_TIMES;
+}
+
+void Coi::setIsDir(bool flag) {
+  isDirectory = flag;
+  knownFlags |= COI_KNOWN_ISDIR;
+}
+
+void Coi::setBinary(bool flag) {
+  binary = flag;
+  knownFlags |= COI_KNOWN_CONTENT;
+}
+
+bool Coi::testDir() {
+  if (selfTestMode) return strcmp(getName(), ".") == 0 || strstr(getName(), "dir") != nullptr;
+  if (!(knownFlags & COI_KNOWN_ISDIR)) {
+    if (statStatus == 0) stat();
+    knownFlags |= COI_KNOWN_ISDIR;
+  }
+  return isDirectory != 0;
+}
+
+bool Coi::isHidden() {
+  if (statStatus == 0) stat();
+  return hidden != 0;
+}
+
+bool Coi::isNoFollowDir() {
+  if (statStatus == 0) stat();
+  return noFollow != 0;
+}
+
+bool Coi::isWriteableFile() {
+  if (isDir()) return false;
+  if (statStatus == 0) stat();
+  return writable != 0;
+}
+
+bool Coi::exists(bool allowDir) const {
+  uint32_t attributes = 0;
+  if (!pathHasAttributes(getName(), &attributes)) return false;
+  return allowDir || !(attributes & ATTRIBUTE_DIRECTORY);
+}
+
+bool Coi::traceOn() { return globalOptions.debug || coiTrace; }
+
+// ---- content check ----------------------------------------------------------------
+
+bool isTextByte(uint8_t byte) {
+  if (byte >= 28) return true;
+  return byte == 8 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 26 || byte == 27;
+}
+
+static const char snapfileHeader[] = ":snapfile kft,";
+static const char clusterHeader[] = ":cluster kft,";
+static const char databaseHeader[] = ":velmora-view-database,";
+
+// The data are longer than the header and begin with it.
+static bool beginsWithHeader(const char* data, num n, const char* header) {
+  num length = (num)strlen(header);
+  return n > length && memcmp(data, header, (size_t)length) == 0;
+}
+
+static bool hasSuffix(const char* text, const char* suffix) {
+  size_t n = strlen(text), m = strlen(suffix);
+  return n >= m && strcmp(text + n - m, suffix) == 0;
+}
+
+bool Coi::isBinary() {
+  if (knownFlags & COI_KNOWN_CONTENT) return binary != 0;
+  if (open("rb") != 0) return false;
+  if (!io->window) io->window = (char*)malloc((size_t)LINE_WINDOW_ALLOC);
+  if (!io->window) {
+    close();
+    reportError("out of memory: coi.isbinary");
+    return false;
+  }
+  unsigned char* data = (unsigned char*)io->window;
+  num n = rawRead(io->window, binaryProbeSize);
+  if (n > 0) data[n] = 0;
+  uint8_t order = 0;
+  if (n >= 2 && data[0] == 0xFF && data[1] == 0xFE) order = UTF16_LITTLE_ENDIAN;
+  if (n >= 2 && data[0] == 0xFE && data[1] == 0xFF) order = UTF16_BIG_ENDIAN;
+  if (order) {
+    num characters = (n - 2) / 2;
+    if (characters > 10) characters = 10;
+    bool allPass = true;
+    for (num i = 0; i < characters && allPass; i++) {
+      uint8_t first = data[2 + i * 2], second = data[3 + i * 2];
+      uint8_t low = order == UTF16_LITTLE_ENDIAN ? first : second;
+      uint8_t high = order == UTF16_LITTLE_ENDIAN ? second : first;
+      allPass = isTextByte(low) && !isTextByte(high);
+    }
+    if (allPass) {
+      localOptions.utf16FilesDetected++;
+      if (globalOptions.detectUtf16) {
+        utf16 = order;
+        if (globalOptions.verbose >= 1)
+          printf("utf16%s%s: %s\n", order == UTF16_LITTLE_ENDIAN ? "le" : "", order == UTF16_BIG_ENDIAN ? "be" : "",
+                 getName());
+      }
+    }
+  }
+  bool isBin;
+  if (hasSuffix(getName(), ".vldb") && beginsWithHeader(io->window, n, databaseHeader))
+    isBin = true;
+  else
+    isBin = utf16 == 0 && n > 0 && memchr(data, 0, (size_t)n) != nullptr;
+  if (beginsWithHeader(io->window, n, snapfileHeader) || beginsWithHeader(io->window, n, clusterHeader))
+    snapfile = 1;
+  close();
+  setBinary(isBin);
+  return isBin;
+}
+
+// ---- the I/O record ------------------------------------------------------------------
+
+CoiIoState* Coi::ioState() {
+  if (io) return io;
+  io = (CoiIoState*)calloc(1, sizeof(CoiIoState));
+  if (!io) {
+    reportError("out of memory: coi.io");
+    return nullptr;
+  }
+  io->findHandle = NO_FIND_HANDLE;
+  return io;
+}
+
+void Coi::freeWindow() {
+  if (!io) return;
+  free(io->window);
+  io->window = nullptr;
+  io->windowFill = io->windowPos = io->windowEnd = 0;
+  io->lineBytes = 0;
+}
+
+void Coi::destroyIoState() {
+  if (!io) return;
+  free(io->cache);
+  free(io->window);
+  free(io->findPattern);
+  if (io->dirOpen) {
+    reportError("missing closeDir() after dir traversal, %p", (void*)io);
+    findClose(io->findHandle);   // the listing would otherwise stay open for good
+  }
+  memset(io, 0, sizeof(*io));
+  io->findHandle = NO_FIND_HANDLE;
+  free(io);
+  io = nullptr;
+}
+
+// ---- input and output ------------------------------------------------------------------
+
+int Coi::open(const char* mode) {
+  resetTransferStats();
+  if (!ioState()) return 9;
+  freeWindow();
+  io->writeMode = 0;
+  io->textMode = 0;
+  io->bytesRead = 0;
+  io->readStarted = 0;
+  io->openTick = (num)getTicks();
+  if (io->file) {   // a second open must not leak the first stream
+    fclose(io->file);
+    io->file = nullptr;
+    io->fileOpen = 0;
+  }
+  const char* streamMode = mode;
+  if (strcmp(mode, "rb") == 0) {
+  } else if (strcmp(mode, "r") == 0) {
+    streamMode = "rb";
+    io->textMode = 1;
+  } else if (strcmp(mode, "r+b") == 0 || strcmp(mode, "wb") == 0) {
+    if (utf16) return reportError("write to utf-16 file not supported: %s", getName()) + 9;
+    io->writeMode = 1;
+  } else {
+    return reportError("unsupported mode \"%s\": %s", mode, getName()) + 9;
+  }
+  if (io->cache) {
+    if (io->writeMode) {
+      setContent(nullptr, 0, 0);
+    } else {
+      io->cachePos = 0;
+      return 0;
+    }
+  }
+  io->file = openFile(getName(), streamMode);
+  if (!io->file) return 9;
+  io->fileOpen = 1;
+  return 0;
+}
+
+num Coi::rawRead(char* buffer, num bytes) {
+  if (io && io->cache) {
+    num n = io->cacheSize - io->cachePos;
+    if (bytes < n) n = bytes;
+    if (n <= 0) return 0;
+    memcpy(buffer, io->cache + io->cachePos, (size_t)n);
+    io->cachePos += n;
+    io->bytesRead += n;
+    return n;
+  }
+  if (!io || !io->file) {
+    reportError("read on non-open file: %s", getName());
+    return 0;
+  }
+  num total = 0;
+  while (total < bytes) {
+    num chunk = bytes - total < COI_IO_CHUNK ? bytes - total : COI_IO_CHUNK;
+    size_t got = fread(buffer + total, 1, (size_t)chunk, io->file);
+    if (got == 0) break;
+    total += (num)got;
+  }
+  io->bytesRead += total;
+  return total;
+}
+
+num Coi::read(char* buffer, num bytes) {
+  if (utf16 && (bytes & 1)) {
+    if (bytes == 1) {
+      reportError("cannot read ucs-2, buffer too small: %s", getName());
+      return 0;
+    }
+    bytes--;
+  }
+  num n = rawRead(buffer, bytes);
+  if (!io) return n;
+  bool firstRead = !io->readStarted;
+  io->readStarted = 1;
+  if (!utf16) return n;
+  const unsigned char* in = (const unsigned char*)buffer;
+  num pos = 0;
+  // The byte-order mark stands at the start of the file only; further on the
+  // same bytes are a character of the text.
+  if (firstRead && n >= 2) {
+    bool littleMark = in[0] == 0xFF && in[1] == 0xFE, bigMark = in[0] == 0xFE && in[1] == 0xFF;
+    if ((utf16 == UTF16_LITTLE_ENDIAN && littleMark) || (utf16 == UTF16_BIG_ENDIAN && bigMark)) pos = 2;
+  }
+  num out = 0;
+  for (; pos + 1 < n && out < bytes; pos += 2) {
+    unsigned char low = utf16 == UTF16_LITTLE_ENDIAN ? in[pos] : in[pos + 1];
+    unsigned char high = utf16 == UTF16_LITTLE_ENDIAN ? in[pos + 1] : in[pos];
+    // Latin-1 maps to itself; anything above 255 would turn into an unrelated letter.
+    buffer[out++] = high == 0 ? (char)low : UTF16_UNMAPPED_CHAR;
+  }
+  if (firstRead) localOptions.utf16FilesRead++;
+  return out;
+}
+
+int32_t Coi::readLine(char* buffer, int32_t length) {
+  if (!ioState()) return 0;
+  if (length <= LINE_BUFFER_RESERVE + 1) {
+    if (length > 0) buffer[0] = '\0';
+    return reportError("int. #66 %d\n", length);
+  }
+  if (!io->window) {
+    io->window = (char*)malloc((size_t)LINE_WINDOW_ALLOC);
+    if (!io->window) return reportError("out of memory: coi.readline");
+    io->windowFill = io->windowPos = io->windowEnd = 0;
+  }
+  if (io->windowFill < 0 || io->windowFill > LINE_WINDOW_DATA)
+    return reportError("int. #62 %d %d\n", io->windowFill < 0, io->windowFill > LINE_WINDOW_DATA);
+  if (io->windowPos < 0 || io->windowPos > LINE_WINDOW_DATA)
+    return reportError("int. #63 %d %d\n", io->windowPos < 0, io->windowPos > LINE_WINDOW_DATA);
+  if (io->windowEnd > 1) return reportError("int. #65\n");
+  for (;;) {
+    if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) {
+      if (io->windowPos + io->windowFill < 0) return reportError("int. #60\n");
+      if (io->windowPos + io->windowFill > LINE_WINDOW_DATA) return reportError("int. #61\n");
+      if (io->windowFill > LINE_WINDOW_MOVE_LIMIT) return reportError("int. #62\n");
+      memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
+      io->windowPos = 0;
+      num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
+      if (got > 0)
+        io->windowFill += (int32_t)got;
+      else
+        io->windowEnd = 1;
+    }
+    if (io->windowFill == 0) {
+      io->windowEnd = 2;
+      buffer[0] = '\0';
+      return 0;
+    }
+    const unsigned char* source = (const unsigned char*)io->window + io->windowPos;
+    int32_t limit = length - LINE_BUFFER_RESERVE, stored = 0, consumed = 0;
+    bool nulSeen = false;
+    while (consumed < io->windowFill && stored < limit) {
+      unsigned char c = source[consumed++];
+      if (c == 13) continue;
+      if (c == 0 || c == 0x1A) {
+        if (c == 0) nulSeen = true;
+        buffer[stored++] = '.';
+        continue;
+      }
+      buffer[stored++] = (char)c;
+      if (c == 10) break;
+    }
+    buffer[stored] = '\0';
+    io->windowPos += consumed;
+    io->windowFill -= consumed;
+    io->lineBytes += consumed;
+    if (nulSeen && io->textMode) return 0;
+    // A stretch of nothing but CRs stores nothing; that is no end of the data.
+    if (stored == 0 && consumed > 0) continue;
+    return stored;
+  }
+}
+
+// Lines buffered in the window belong to the old position: a seek drops them.
+static void forgetWindowContent(CoiIoState* io) { io->windowFill = io->windowPos = io->windowEnd = 0; }
+
+int Coi::seek(num offset, int whence) {
+  if (whence != SEEK_SET) return reportError("internal: seek: supports only SEEK_SET") + 9;
+  if (io && io->cache) {
+    if (offset < 0 || offset > io->cacheSize) return reportError("cannot seek to position %s", numToText(offset, 0)) + 9;
+    io->cachePos = offset;
+    forgetWindowContent(io);
+    return 0;
+  }
+  if (!io || !io->file) return reportError("seek on non-open file: %s", getName()) + 9;
+  if (seekFile(io->file, offset) != 0) return 9;
+  forgetWindowContent(io);
+  return 0;
+}
+
+num Coi::write(const char* data, num bytes) {
+  if (io && io->cache) {
+    reportError("write: conflict with cached data");
+    return 0;
+  }
+  if (!io || !io->file) {
+    reportError("write on non-open file: %s", getName());
+    return 0;
+  }
+  num total = 0;
+  while (total < bytes) {
+    num chunk = bytes - total < COI_IO_CHUNK ? bytes - total : COI_IO_CHUNK;
+    size_t put = fwrite(data + total, 1, (size_t)chunk, io->file);
+    total += (num)put;
+    if ((num)put < chunk) break;
+  }
+  return total;
+}
+
+void Coi::close() {
+  resetTransferStats();
+  freeWindow();
+  if (io && io->cache) {
+    io->cachePos = 0;
+    if (!io->file) return;
+  }
+  if (!io || !io->file) {
+    reportError("close on non-open file: %s", getName());
+    return;
+  }
+  io->fileOpen = 0;
+  fclose(io->file);
+  io->file = nullptr;
+}
+
+int Coi::loadContent(char** outData, num* outSize) {
+  if (!outData) return 9;
+  if (!ioState()) return 9;
+  if (!io->cache) {
+    num bytes = getSize();
+    if (bytes < 0) return reportError("unable to read: %s", getName()) + 9;
+    if ((uint64_t)bytes + 104 > (uint64_t)SIZE_MAX) return reportError("out of memory: %s\n", getName()) + 9;
+    char* data = (char*)malloc((size_t)bytes + 104);
+    if (!data) return reportError("out of memory: %s\n", getName()) + 9;
+    memset(data + bytes, 0, 100);
+    FILE* file = openFile(getName(), "rb");
+    if (!file) {
+      free(data);
+      return reportError("cannot read: %s\n", getName()) + 9;
+    }
+    num got = 0;
+    while (got < bytes) {   // freadProgress moves at most 4 GB per call
+      num piece = bytes - got < 0x40000000 ? bytes - got : 0x40000000;
+      uint32_t n = freadProgress(data + got, (uint32_t)piece, file, 0, 0, nullptr);
+      got += n;
+      if ((num)n < piece) break;
+    }
+    fclose(file);
+    if (got != bytes) {
+      free(data);
+      return reportError("cannot read: %s (%d %d)\n", getName(), (int)got, (int)bytes) + 9;
+    }
+    data[bytes] = '\0';
+    setContent(data, bytes, getTime());
+  }
+  *outData = io->cache;
+  if (outSize) *outSize = io->cacheSize;
+  return 0;
+}
+
+int Coi::releaseContent() {
+  setContent(nullptr, 0, 0);
+  return 0;
+}
+
+void Coi::setContent(char* buffer, num bytes, num time) {
+  if (!ioState()) return;
+  free(io->cache);
+  io->cache = buffer;
+  io->cacheSize = buffer ? bytes : 0;
+  io->cachePos = 0;
+  io->cacheTime = buffer ? time : 0;
+}
+
+int32_t Coi::msSinceOpen() const {
+  if (!io || io->openTick == 0) return 0;
+  return (int32_t)((uint32_t)getTicks() - (uint32_t)io->openTick);
+}
+
+const char* Coi::lastErrorDetail() const { return pathRefusalReason(getName()); }
+
+// ---- archive names ----------------------------------------------------------------
+
+const char* archiveExtensions[ARCHIVE_EXTENSION_SLOTS];
+static char archiveEnvironmentText[ARCHIVE_ENVIRONMENT_CHARS + 1];
+static const char* const builtInArchiveExtensions[] = {".zip", ".jar", ".ear", ".war", ".aar", ".xpi"};
+
+void loadArchiveExtensions() {
+  int count = 0;
+  for (const char* extension : builtInArchiveExtensions) archiveExtensions[count++] = extension;
+  for (int i = count; i < ARCHIVE_EXTENSION_SLOTS; i++) archiveExtensions[i] = nullptr;
+  const char* environment = getenv("KFT_ZIP_EXT");
+  if (!environment) return;
+  copyString(archiveEnvironmentText, environment, sizeof(archiveEnvironmentText));
+  char* cursor = archiveEnvironmentText;
+  for (;;) {
+    char* word = strchr(cursor, '.');
+    if (!word) return;
+    char* end = word + 1;
+    while (isalnum((unsigned char)*end)) end++;
+    bool atEnd = *end == '\0';
+    *end = '\0';
+    if (count >= ARCHIVE_EXTENSION_MAX) {
+      fprintf(stderr, "Error: too many extensions in KFT_ZIP_EXT\n");
+      return;
+    }
+    archiveExtensions[count++] = word;
+    if (atEnd) return;
+    cursor = end + 1;
+  }
+}
+
+namespace {
+struct ArchiveExtensionsInit {
+  ArchiveExtensionsInit() { loadArchiveExtensions(); }
+} archiveExtensionsInit;
+}  // namespace
+
+bool isArchiveName(const char* name) {
+  size_t length = strlen(name);
+  if (hasPrefix(name, "http://")) {
+    const char* query = strrchr(name, '?');
+    if (query) length = (size_t)(query - name);
+  }
+  for (int i = 0; i < ARCHIVE_EXTENSION_SLOTS && archiveExtensions[i]; i++) {
+    size_t extensionLength = strlen(archiveExtensions[i]);
+    if (extensionLength <= length && compareNoCaseN(name + length - extensionLength, archiveExtensions[i],
+                                                    (long)extensionLength) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool isArchiveToken(const char* name) { return name[0] != exclusionChar && isArchiveName(name); }
+
+// ---- the current transfer ----------------------------------------------------------
+
+TransferStats transferStats;
+
+void startTransfer(const char* name) {
+  transferStats.name[0] = '\0';
+  transferStats.startTick = 0;
+  if (!name) return;
+  copyString(transferStats.name, name, sizeof(transferStats.name));
+  transferStats.startTick = (num)getTicks();
+}
+
+const TransferStats* getTransferStats(num* elapsed, num* done, num* total) {
+  if (!transferStats.name[0]) return nullptr;
+  if (transferStats.startTick == 0) {
+    *elapsed = *done = *total = 0;
+  } else {
+    *elapsed = (num)getTicks() - transferStats.startTick;
+    *done = transferStats.done;
+    *total = transferStats.total;
+  }
+  return &transferStats;
+}
+
+num addTransferDone(num bytes) { return transferStats.done += bytes; }
+void setTransferTotal(num bytes) { transferStats.total = bytes; }
+
+void resetTransferStats() {
+  transferStats.name[0] = '\0';
+  transferStats.startTick = 0;
+  transferStats.done = 0;
+  transferStats.total = 0;
+}

@@ -1,0 +1,116 @@
+// The library's operating-system file calls: opening, status, attributes,
+// directory listing, creating, removing and renaming. Everything else in the
+// library handles paths as Windows paths ('\' separators, drive letters,
+// "\\server\share"); these functions are the one place where a path meets the
+// operating system, each with a Win32 body and a POSIX body side by side.
+//
+// The Win32 bodies pass a path on unchanged. The POSIX bodies translate it:
+//   - every '\' becomes '/', so "a\b.txt" is "a/b.txt" and "\tmp\x" is "/tmp/x";
+//     a path already written with '/' is left as it is;
+//   - a drive-letter path ("C:\x", "c:x", "C:") and a network path
+//     ("\\server\share", "//server/share") have no meaning there and are
+//     refused: the call fails exactly as for a path that does not exist, and
+//     `pathRefusalReason` says why, for the message of the caller;
+//   - a file whose own name holds a '\' cannot be reached.
+// Nothing here reports errors: callers report them in their own words.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "lib/basic.h"
+
+const int SYSTEM_PATH_SIZE = 4200;   // translated paths, terminator included
+
+// Writes the operating system's form of a library path into out. False when
+// the path is refused (see above) or does not fit; out is then empty.
+bool toSystemPath(const char* path, char* out, long size);
+
+// "" when the path can be handed to the operating system, else a short text
+// beginning with a blank that says why it cannot (always "" on Windows).
+const char* pathRefusalReason(const char* path);
+
+// ---- streams ------------------------------------------------------------------
+
+FILE* openFile(const char* path, const char* mode);
+int seekFile(FILE* file, num offset);    // from the start; 0 or -1
+num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
+
+// ---- status and attributes -------------------------------------------------
+
+const int RAW_STATUS_SIZE = 56;   // bytes of the raw status record handed out
+
+// The C runtime's status of a path.
+struct SystemStatus {
+  bool isDir;
+  bool readable;        // owner may read
+  bool writable;        // owner may write
+  num size;             // bytes
+  num mtime;            // last write, seconds since 1970
+  num creationTime;     // seconds since 1970 (POSIX: birth time, else status change)
+  num accessTime;       // seconds since 1970
+};
+
+// 0, or -1 when the path has no status. raw, when given, receives at most
+// rawSize bytes of the runtime's own status record (zeroed first).
+int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize);
+
+// Attribute bits of the attributes call (the same values on every system).
+const uint32_t ATTRIBUTE_READONLY = 0x01;
+const uint32_t ATTRIBUTE_HIDDEN = 0x02;
+const uint32_t ATTRIBUTE_SYSTEM = 0x04;
+const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+
+// The attributes call. POSIX derives the bits: directory from the mode,
+// read-only when the owner may not write, hidden for a name beginning with '.'.
+struct FileAttributeData {
+  uint32_t attributes;
+  num size;             // bytes
+  num creationTime;     // seconds since 1970
+  num lastWriteTime;    // seconds since 1970
+  num lastAccessTime;   // seconds since 1970
+};
+
+bool readFileAttributes(const char* path, FileAttributeData* out);
+bool pathHasAttributes(const char* path, uint32_t* attributes);
+// Only the read-only bit can be changed on POSIX (the owner's write permission).
+bool writeFileAttributes(const char* path, uint32_t attributes);
+
+// ---- creating, removing, renaming ------------------------------------------
+
+// Creates the file only when no file of that name exists: 0 created (empty,
+// closed), 1 the name exists already, 9 it cannot be created.
+int createNewFile(const char* path);
+bool removeFile(const char* path);
+bool renameFile(const char* from, const char* to);
+bool readCurrentDir(char* buffer, long size);
+// Cuts or extends a file to size bytes (an extension reads as zeros).
+bool setFileSize(const char* path, num size);
+bool setFileModificationTime(const char* path, num time);
+
+// ---- directory listing ------------------------------------------------------
+
+const int FIND_NAME_SIZE = 260;
+
+// One entry of a directory listing.
+struct FindRecord {
+  uint32_t attributes;   // ATTRIBUTE_... bits
+  num creationTime;      // seconds since 1970
+  num lastWriteTime;     // seconds since 1970
+  num size;              // bytes
+  char name[FIND_NAME_SIZE];   // entry name without its directory
+};
+
+const intptr_t NO_FIND_HANDLE = -1;
+
+// pattern is a directory joined with "*" ("C:\data\*", "sub\*", "*"); the
+// first entry goes into out. NO_FIND_HANDLE when nothing can be listed.
+intptr_t findFirstEntry(const char* pattern, FindRecord* out);
+bool findNextEntry(intptr_t handle, FindRecord* out);
+void findClose(intptr_t handle);
+
+// ---- volumes ----------------------------------------------------------------
+
+bool readVolumeName(const char* root, char* fileSystem, int fileSystemSize, char* volumeName,
+                    int volumeNameSize, uint32_t* serial);
+bool readVolumeSpace(const char* root, num* total, num* available);

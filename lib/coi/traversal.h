@@ -1,0 +1,42 @@
+// Directory traversal helpers: path joining and the scope guards of the walk.
+// The traversal itself is Coi::openDir, Coi::nextEntry and Coi::closeDir
+// (coi.h): each entry arrives as a new Coi whose status is already filled
+// from the listing, in the order the system lists them, "." and ".." left out.
+#pragma once
+
+#include "lib/coi/coi.h"
+
+// Writes directory, a '\' unless the directory is empty or ends in ':' or '\',
+// and as much of name as fits; the result is always terminated. 0.
+int joinPath(char* buffer, long size, const char* directory, const char* name);
+// The same with the sub-directory "zz-shadow-01" between directory and name.
+int joinShadowPath(char* buffer, long size, const char* directory, const char* name);
+
+// Holds a Coi and, when owning, one reference to it: released at scope end
+// (deleted when that was the last reference).
+struct CoiHolder {
+  Coi* coi;
+  uint8_t ownsReference;
+  CoiHolder(Coi* held, bool owns) : coi(held), ownsReference(owns) {}
+  ~CoiHolder() { release(); }
+  CoiHolder(const CoiHolder&) = delete;
+  CoiHolder& operator=(const CoiHolder&) = delete;
+  void release();
+};
+
+// Closes a traversal that is still open at scope end.
+struct DirTraversalGuard {
+  Coi* coi = nullptr;   // set after a successful openDir
+  ~DirTraversalGuard() {
+    if (coi && coi->isDirOpen()) coi->closeDir();
+  }
+};
+
+// Frees a held heap buffer at scope end.
+struct ScopedFree {
+  void* buffer;
+  explicit ScopedFree(void* held) : buffer(held) {}
+  ~ScopedFree();
+  ScopedFree(const ScopedFree&) = delete;
+  ScopedFree& operator=(const ScopedFree&) = delete;
+};

@@ -1,0 +1,520 @@
+// The directory and file parameter grammar (see dirparams.h).
+#include "lib/fileset/dirparams.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "lib/basic.h"
+#include "lib/coi/coi.h"
+#include "lib/fileset/chain.h"
+#include "lib/fileset/fileset.h"
+#include "lib/fsquery.h"
+#include "lib/genopts.h"
+#include "lib/output.h"
+#include "lib/paths.h"
+#include "lib/strtest.h"
+
+char paramText[PARAM_TEXT_LIMIT + 1];
+StringTable* paramTokens = nullptr;
+char** paramArgv = nullptr;
+int32_t paramCount = 0;
+
+uint8_t allTokensAbsolute = 0;
+uint8_t anyGiven = 0;
+uint8_t positiveDirMaskGiven = 0;
+uint8_t rootImpliedByPlusMask = 0;
+
+Array patternWords("grep");
+Array addBinExtensions("incbin");
+CoiTable explicitFileList;
+
+static bool debugOn() { return globalOptions.debug != 0; }
+
+// ---- small tests -----------------------------------------------------------------------
+
+bool isDirFileKeyword(const char* token) {
+  return strcmp(token, "-dir") == 0 || strcmp(token, "-file") == 0 || strcmp(token, "-fileset") == 0 ||
+         strcmp(token, "-view") == 0 || startsWith(token, "-from=");
+}
+
+int hasWildcard(const char* text) { return strchr(text, '*') || strchr(text, '?') ? 1 : 0; }
+
+int32_t getExplicitFileCount() { return explicitFileList.getCount(); }
+
+static int32_t addExplicitFile(const char* name, const char* trace) {
+  if (debugOn()) printf("%s: %s\n", trace, name);
+  Coi entry(name, nullptr);
+  return explicitFileList.addEntry(&entry, -1) ? 9 : 0;
+}
+
+// ---- tokenising ------------------------------------------------------------------------
+
+static bool isTokenBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Skips blanks, line ends and comments ('#' or ';' where a token would begin,
+// to the end of that line).
+static char* skipBlanksAndComments(char* cursor) {
+  for (;;) {
+    while (*cursor && isTokenBreak(*cursor)) cursor++;
+    if (*cursor != '#' && *cursor != ';') return cursor;
+    while (*cursor && *cursor != '\n') cursor++;
+  }
+}
+
+int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute) {
+  int32_t absolute = 0;
+  char* cursor = text;
+  for (;;) {
+    cursor = skipBlanksAndComments(cursor);
+    if (!*cursor) break;
+    char* token = cursor;
+    if (*cursor == '"') {
+      cursor++;
+      while (*cursor && *cursor != '"') cursor++;
+    }
+    while (*cursor && !isTokenBreak(*cursor)) cursor++;
+    if (*cursor) *cursor++ = '\0';
+    size_t length = strlen(token);
+    if (token[0] == '"' && length >= 2) {
+      token++;
+      length--;
+      if (token[length - 1] == '"') token[--length] = '\0';
+    }
+    if (length == 0) continue;
+    if (debugOn()) printf("token: <<%s>>\n", token);
+    if (tokens.addEntry(token)) return 9;
+    if (isAbsolutePath(token)) absolute++;
+  }
+  if (outAbsolute) *outAbsolute = absolute;
+  return 0;
+}
+
+// One tokenised text: its tokens and the argument vector over them.
+struct TokenList {
+  StringTable* tokens;          // owned
+  std::vector<char*> pointers;  // into tokens, plus a final null
+
+  TokenList() : tokens(new StringTable()) {}
+  ~TokenList() { delete tokens; }
+  TokenList(const TokenList&) = delete;
+  TokenList& operator=(const TokenList&) = delete;
+
+  // Builds the argument vector once every token is in.
+  void seal() {
+    pointers.clear();
+    for (int32_t i = 0; i < tokens->getCount(); i++) pointers.push_back(tokens->entries[i]);
+    pointers.push_back(nullptr);
+  }
+  char** argv() { return pointers.data(); }
+  int32_t count() { return (int32_t)pointers.size() - 1; }
+};
+
+// The token list of the current top-level text; it backs paramTokens and
+// paramArgv until the next text is tokenised.
+static TokenList* currentTokens = nullptr;
+
+static void dropCurrentTokens() {
+  delete currentTokens;
+  currentTokens = nullptr;
+  paramTokens = nullptr;
+  paramArgv = nullptr;
+  paramCount = 0;
+}
+
+// ---- the grammar -----------------------------------------------------------------------
+
+namespace {
+
+// What a plain token becomes, by the list it stands in.
+enum ListState { STATE_NONE, STATE_ROOTS, STATE_FILE_MASKS, STATE_PATTERNS, STATE_BINARY_EXTENSIONS,
+                 STATE_LOOSE_NAMES, STATE_SUB_DIR_MASKS, STATE_COUNT };
+
+// The parse of one argument list.
+struct GrammarParse {
+  const char* commandName;
+  int32_t count;
+  char** arguments;
+  int flags;
+  int32_t* outNextIndex;
+  ListState state = STATE_NONE;
+  bool fileMasksFirst = false;
+  int32_t maskErrors = 0;     // OR of the mask results
+  bool anySelected = false;
+  bool listOpened[STATE_COUNT] = {};
+
+  bool restricted() const { return (flags & DIRPARAMS_RESTRICTED) != 0; }
+
+  int32_t run(int32_t index, bool* outAnySelected);
+  int32_t readParameterFile(int32_t index, bool* outAnySelected);
+  int32_t readLongForm(int32_t index);
+  int32_t readShortForm(int32_t index);
+  int32_t readLongFormKeyword(int32_t& index, const char* token);
+  int32_t takePlainToken(const char* token);
+  int32_t beginDirList();
+  int32_t finish(bool sawTokens);
+};
+
+// The parameter-file nesting of the parse that is running (a file naming
+// itself must end, not recurse until the stack is gone).
+int32_t parameterFileDepth = 0;
+
+}  // namespace
+
+static int32_t parseDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex,
+                                  int flags, int32_t* outNextIndex, bool* outAnySelected);
+
+int32_t GrammarParse::readParameterFile(int32_t index, bool* outAnySelected) {
+  const char* token = arguments[index];
+  const char* path;
+  if (startsWith(token, "-from=")) {
+    path = token + 6;
+  } else {
+    if (index + 1 >= count) return reportError("missing filename after %s\n", token) + 9;
+    path = arguments[index + 1];
+  }
+  if (parameterFileDepth >= PARAM_FILE_NESTING_LIMIT)
+    return reportError("parameter files nested too deeply (more than %d): %s\n", PARAM_FILE_NESTING_LIMIT, path) + 9;
+  char* content = loadFile(path, false);
+  if (!content) return 9;
+  TokenList list;
+  int32_t result = tokenizeParameters(content, *list.tokens, nullptr);
+  free(content);
+  if (result) return 9;
+  list.seal();
+  // Tokens after the file name are not read; the caller's list ends here.
+  if (outNextIndex) *outNextIndex = count;
+  parameterFileDepth++;
+  result = parseDirFileParams(commandName, list.count(), list.argv(), 0, flags & ~DIRPARAMS_RESTRICTED, nullptr,
+                              outAnySelected);
+  parameterFileDepth--;
+  return result;
+}
+
+int32_t GrammarParse::beginDirList() {
+  listOpened[STATE_ROOTS] = true;
+  listOpened[STATE_FILE_MASKS] = false;
+  int32_t result = 0;
+  if (state == STATE_FILE_MASKS && !fileMasksFirst) {
+    if (debugOn()) printf("] -dir: begin layer\n");
+    result = fileSet.beginLayer(false);
+  } else if (state == STATE_SUB_DIR_MASKS) {
+    if (debugOn()) printf("] -dir: begin layer.2\n");
+    result = fileSet.beginLayer(false);
+  } else if (state == STATE_ROOTS && !fileMasksFirst) {
+    // Consecutive -dir lists each form their own layer.
+    if (debugOn()) printf("] -dir: begin layer.3\n");
+    maskErrors |= fileSet.addFileMask("*");
+    result = fileSet.beginLayer(false);
+  } else {
+    if (debugOn()) printf("] -dir: no begin layer\n");
+  }
+  state = STATE_ROOTS;
+  return result;
+}
+
+int32_t GrammarParse::takePlainToken(const char* token) {
+  switch (state) {
+    case STATE_ROOTS:
+      if (fileSet.addRoot(token, true)) return 9;
+      anySelected = true;
+      return 0;
+    case STATE_FILE_MASKS:
+      maskErrors |= fileSet.addFileMask(token);
+      return 0;
+    case STATE_PATTERNS:
+      if (token[0] == '\\' && (token[1] == '\\' || token[1] == '+' || token[1] == '-')) token++;
+      return patternWords.addStringToRow(0, token);
+    case STATE_BINARY_EXTENSIONS:
+      return addBinExtensions.addStringToRow(0, token);
+    case STATE_LOOSE_NAMES:
+      anySelected = true;
+      if (isDir(token)) return fileSet.addRoot(token, false);
+      return addExplicitFile(token, "add2flist.2");
+    case STATE_SUB_DIR_MASKS:
+      if (fileSet.addDirMask(token)) return 9;
+      anySelected = true;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// The keywords and options of the long form. 0 or 9.
+int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
+  if (strcmp(token, "-debug") == 0) {
+    globalOptions.debug = 1;
+    return 0;
+  }
+  if (strcmp(token, "-dir") == 0) return beginDirList();
+  if (strcmp(token, "-sub") == 0 || strcmp(token, "-subdir") == 0) {
+    listOpened[STATE_SUB_DIR_MASKS] = true;
+    if (state != STATE_ROOTS) return reportError("-sub[dir] is allowed only after -dir") + 9;
+    state = STATE_SUB_DIR_MASKS;
+    return 0;
+  }
+  if (strcmp(token, "-any") == 0) {
+    anyGiven = 1;
+    state = STATE_LOOSE_NAMES;
+    return 0;
+  }
+  if (!restricted() && (strcmp(token, "-copy") == 0 || strcmp(token, "-zip") == 0)) {
+    maskErrors |= fileSet.setCommandForRoots(strcmp(token, "-copy") == 0 ? ROOT_COMMAND_COPY : ROOT_COMMAND_ZIP);
+    return 0;
+  }
+  if (strcmp(token, "-file") == 0) {
+    listOpened[STATE_FILE_MASKS] = true;
+    if (startsWith(commandName, "freezeto="))
+      return reportError("no -file masks supported with freezeto command.\n") + 9;
+    int32_t result = 0;
+    if (state != STATE_ROOTS)
+      fileMasksFirst = true;
+    else if (fileMasksFirst)
+      result = fileSet.beginLayer(false);
+    state = STATE_FILE_MASKS;
+    return result;
+  }
+  if (!restricted() && strcmp(token, "-pat") == 0) {
+    state = STATE_PATTERNS;
+    listOpened[STATE_PATTERNS] = true;
+    return 0;
+  }
+  if ((!restricted() && strcmp(token, "-addbin") == 0) || strcmp(token, "-include-binary-files") == 0) {
+    state = STATE_BINARY_EXTENSIONS;
+    listOpened[STATE_BINARY_EXTENSIONS] = true;
+    return 0;
+  }
+  if (restricted()) {
+    if (strcmp(token, "-yes") == 0) {
+      globalOptions.yes = 1;
+      return 0;
+    }
+  } else {
+    int32_t option = parseGeneralOption(arguments, count, index, false);
+    if (option == OPTION_FAILED) return 9;
+    if (option == OPTION_TAKEN) return 0;
+  }
+  if (strcmp(token, "-all") == 0) {
+    if (state != STATE_FILE_MASKS) return reportError("wrong context for -all. use within -file.\n") + 9;
+    maskErrors |= fileSet.addFileMask(token);
+    return 0;
+  }
+  reportError("unknown dir or file parameter: %s\n", token);
+  reportNote("try to specify %s before -dir ... -file\n", token);
+  return 9;
+}
+
+int32_t GrammarParse::readLongForm(int32_t index) {
+  if (debugOn()) printf("process long format\n");
+  for (; index < count; index++) {
+    const char* token = arguments[index];
+    if (debugOn()) printf("] \"%s\" [\n", token);
+    if (strcmp(token, "-enddir") == 0) {
+      if (outNextIndex) *outNextIndex = index + 1;
+      return 0;
+    }
+    int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
+    if (chain == CHAIN_FAILED) return 9;
+    if (chain == CHAIN_ENDS) return 0;
+    listOpened[state] = true;
+    if (token[0] == exclusionChar && token[0] && state != STATE_SUB_DIR_MASKS) {
+      maskErrors |= state == STATE_ROOTS ? fileSet.addDirMask(token) : fileSet.addFileMask(token);
+      anySelected = true;
+      continue;
+    }
+    if (state == STATE_ROOTS && (token[0] == '+' || hasWildcard(token))) {
+      if (fileSet.getRootCount() == 0) {
+        if (fileSet.addRoot(".", true)) return 9;
+        if (token[0] == '+') rootImpliedByPlusMask = 1;
+      }
+      if (token[0] == '+') positiveDirMaskGiven = 1;
+      if (fileSet.addDirMask(token)) return 9;
+      anySelected = true;
+      continue;
+    }
+    if (token[0] == '-') {
+      if (readLongFormKeyword(index, token)) return 9;
+      continue;
+    }
+    if (takePlainToken(token)) return 9;
+  }
+  return 0;
+}
+
+int32_t GrammarParse::readShortForm(int32_t index) {
+  const char* first = arguments[index];
+  if (!first[0]) return 0;
+  int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
+  if (chain == CHAIN_FAILED) return 9;
+  if (chain == CHAIN_ENDS) return 0;
+  if (!allTokensAbsolute && isDir(first)) {
+    // A directory followed by its file masks.
+    if (fileSet.addRoot(first, false)) return 9;
+    anySelected = true;
+    for (index++; index < count; index++) {
+      const char* token = arguments[index];
+      chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
+      if (chain == CHAIN_FAILED) return 9;
+      if (chain == CHAIN_ENDS) return 0;
+      int32_t option = parseGeneralOption(arguments, count, index, false);
+      if (option == OPTION_FAILED) return 9;
+      if (option == OPTION_TAKEN) continue;
+      if (strcmp(token, "-file") == 0)
+        return reportError("mixing of short and long syntax not allowed. you may try -dir %s -file ...\n", first) + 9;
+      if (strcmp(token, "-dir") == 0)
+        return reportError("mixing of short and long syntax not allowed. you may try -dir %s ...\n", first) + 9;
+      if (token[0] == '-' && strcmp(token, "-all") != 0) {
+        reportError("unexpected option in short filename list: %s\n", token);
+        reportNote("try specifying %s directly after %s\n", token, commandName);
+        return 9;
+      }
+      maskErrors |= fileSet.addFileMask(token);
+      if (maskErrors) return 9;
+    }
+    return 0;
+  }
+  // Loose names: files, or directories when every token is an absolute path.
+  for (; index < count; index++) {
+    const char* token = arguments[index];
+    chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
+    if (chain == CHAIN_FAILED) return 9;
+    if (chain == CHAIN_ENDS) return 0;
+    if (token[0] == '-') {
+      int32_t option = parseGeneralOption(arguments, count, index, false);
+      if (option == OPTION_FAILED) return 9;
+      if (option == OPTION_NONE) return reportError("wrong context or unknown option: %s\n", token) + 9;
+      continue;
+    }
+    if (allTokensAbsolute && isDir(token)) {
+      if (fileSet.addRoot(token, false)) return 9;
+    } else if (addExplicitFile(token, "add2flist.3")) {
+      return 9;
+    }
+    anySelected = true;
+  }
+  if (!allTokensAbsolute) flags &= ~(DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_COMPLETE_ROOT);
+  return 0;
+}
+
+// The checks after the lists: opened lists that stayed empty, autocompletion,
+// the layer sequence and the since-directory.
+int32_t GrammarParse::finish(bool sawTokens) {
+  int32_t result = 0;
+  if (!sawTokens && !globalOptions.fileListGiven && (flags & DIRPARAMS_COMPLETE_ROOT)) {
+    if (fileSet.addRoot(".", false)) result = 9;
+  }
+  if (listOpened[STATE_BINARY_EXTENSIONS] && addBinExtensions.getRowSize(0) == 0) {
+    reportError("please supply a list of file extensions after -addbin or -include-binary-files.\n");
+    result = 9;
+  }
+  if (listOpened[STATE_PATTERNS] && patternWords.getRowSize(0) == 0) {
+    reportError("please supply some pattern words after option -pat.\n");
+    result = 9;
+  }
+  if (listOpened[STATE_FILE_MASKS] &&
+      (fileSet.currentLayer < 0 || fileSet.FileMasks.rowCount == 0 || fileSet.FileMasks.getCurrentRowSize() == 0)) {
+    reportError("please supply some file extensions after option -file.\n");
+    result = 9;
+  }
+  if (listOpened[STATE_ROOTS] && fileSet.getRootCount() == 0) {
+    reportError("please supply some directory names after option -dir.\n");
+    result = 9;
+  }
+  if (!globalOptions.fileListGiven && fileSet.autocomplete(flags & 3)) result = 9;
+  if ((listOpened[STATE_ROOTS] || listOpened[STATE_FILE_MASKS]) && fileSet.checkLayerSequence()) result = 9;
+  if (debugOn()) fileSet.dump();
+  fileSet.rewind();
+  if (sinceDir && fileSet.getRootCount() == 0) {
+    reportError("-sincedir/add/diff requires two directories.\n");
+    result = 9;
+  }
+  return result;
+}
+
+int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
+  // Leading general options.
+  for (; index < count; index++) {
+    int32_t option = parseGeneralOption(arguments, count, index, false);
+    if (option == OPTION_FAILED) return 9;
+    if (option == OPTION_NONE) break;
+  }
+  int32_t result = 0;
+  if (index < count) {
+    const char* token = arguments[index];
+    if (startsWith(token, "-from=") || strcmp(token, "-fileset") == 0 || strcmp(token, "-view") == 0)
+      return readParameterFile(index, outAnySelected);
+    if (fileSet.beginLayer(false)) return 9;
+    const char* current = token;
+    while (index < count && arguments[index][0] == '-') {
+      int32_t option = parseGeneralOption(arguments, count, index, false);
+      if (option == OPTION_FAILED) return 9;
+      if (option == OPTION_NONE) break;
+      index++;
+      current = index < count ? arguments[index] : "";
+    }
+    if (current[0] == '-')
+      result = readLongForm(index);
+    else if (index < count)
+      result = readShortForm(index);
+    if (result) return 9;
+  }
+  result = finish(index < count);
+  if (outAnySelected) *outAnySelected = anySelected;
+  return result || maskErrors ? 9 : 0;
+}
+
+static int32_t parseDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex,
+                                  int flags, int32_t* outNextIndex, bool* outAnySelected) {
+  if (outNextIndex) *outNextIndex = count;
+  if (outAnySelected) *outAnySelected = false;
+  GrammarParse parse{commandName ? commandName : "", count, arguments, flags, outNextIndex};
+  return parse.run(startIndex, outAnySelected);
+}
+
+int32_t processDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex, int flags,
+                             int32_t* outNextIndex, bool* outAnySelected) {
+  return parseDirFileParams(commandName, count, arguments, startIndex, flags, outNextIndex, outAnySelected);
+}
+
+int32_t processFlatDirParms(const char* leadingToken, const char* text, int flags) {
+  allTokensAbsolute = anyGiven = positiveDirMaskGiven = rootImpliedByPlusMask = 0;
+  patternWords.reset();
+  addBinExtensions.reset();
+  dropCurrentTokens();
+  if (!text) text = "";
+  size_t length = strlen(text);
+  if (length > (size_t)PARAM_TEXT_LIMIT)
+    return reportError("parameter text too long: %d characters, at most %d are allowed.\n", (int)length,
+                       PARAM_TEXT_LIMIT) + 9;
+  copyString(paramText, text, sizeof(paramText));
+  currentTokens = new TokenList();
+  if (leadingToken && currentTokens->tokens->addEntry(leadingToken)) return 9;
+  int32_t absolute = 0;
+  if (tokenizeParameters(paramText, *currentTokens->tokens, &absolute)) return 9;
+  currentTokens->seal();
+  paramTokens = currentTokens->tokens;
+  paramArgv = currentTokens->argv();
+  paramCount = currentTokens->count();
+  allTokensAbsolute = paramCount > 0 && absolute == paramCount;
+  return processDirFileParams("", paramCount, paramArgv, 0, flags, nullptr, nullptr);
+}
+
+// ---- the selection as a whole ---------------------------------------------------------
+
+void clearFileSet() { fileSet.reset(); }
+
+void resetFileSelection() {
+  fileSet.reset();
+  commandChain.useFiles = 0;
+  namesFromStdin = 0;
+  explicitFileList.reset();
+}
+
+void releaseFileSelection() {
+  fileSet.release();
+  explicitFileList.reset();
+  patternWords.reset();
+  addBinExtensions.reset();
+  dropCurrentTokens();
+}

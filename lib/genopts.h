@@ -1,0 +1,89 @@
+// General options: the switches that may stand among any command's directory
+// and file parameters ("-nosub", "-since today", "-memlimit=500", ...). Each one
+// sets a field of a LibraryOptions record or one of the library globals below.
+//
+// The one idea: one ordered table of option names with a match kind (exact,
+// prefix, or the first five characters) and an action; the first row that
+// matches wins, so the order of the rows settles overlaps such as "-waitonerr"
+// before "-wait". Options that take a value consume the next argument.
+//
+// An option whose value is missing or wrong is reported and the parse gives
+// OPTION_FAILED: the library never ends the process, the caller stops its
+// work. Unknown arguments are no errors here; the caller decides about them.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/basic.h"
+
+// ---- library globals set by the options -------------------------------------------
+// (selfTestMode, coiTrace and exclusionChar live in lib/coi/coi.h,
+// highCharThreshold in lib/charclass.h, waitOnError in lib/output.h and oldMd5
+// in lib/md5.h.)
+
+extern uint8_t namesFromStdin;            // -i: the walk reads file names from standard input
+extern uint8_t consoleColor;              // console output is coloured (default 1)
+extern uint8_t consoleColorSet;           // the colour choice is settled (default 1)
+extern int32_t consoleBright;             // 1 bright console scheme, 0 dark
+extern uint8_t quoteNames;                // file-tool listings quote names
+extern uint8_t codePageConversion;        // console output maps ANSI to OEM (default 1)
+extern uint8_t codePageConversionForced;  // -cconv
+extern uint8_t includeReferences;         // -incref: reference paths keep the whole name
+extern uint8_t extendedErrors;            // -exterr, -detail
+extern uint8_t htmlMode;                  // -html, -htmlpage
+extern char runMarkerChar;                // '$' ('#' under -upat)
+extern int32_t keepStaleDays;             // days above which a one-hour time difference is ignored (30)
+extern char* sinceDir;                    // reference directory of -sincedir and its kin (owned), or null
+extern int32_t sinceMode;                 // SINCE_... bits
+extern uint8_t ignoreTime;                // -ignoretime
+extern uint8_t ignore3600;                // one-hour time differences of old files are ignored
+extern int32_t traceSelection;            // TRACE_SELECTION_... bits
+extern char* tempDir;                     // -tmpdir directory (owned), or null
+extern uint8_t keepTemp, showTemp;        // -keeptmp, -showtmp
+extern num memoryLimit;                   // bytes (300 MB unless set)
+extern uint8_t memoryLimitGiven;          // a valid memory limit was set
+
+// sinceMode bits: which files of a reference comparison are kept.
+const int32_t SINCE_ADDED = 1;        // files missing in the reference directory
+const int32_t SINCE_CHANGED = 2;      // files whose content differs
+const int32_t SINCE_TIME_ONLY = 4;    // files that differ in their time only
+
+// traceSelection bits.
+const int32_t TRACE_SELECTION_DIRS = 1;
+const int32_t TRACE_SELECTION_FILES = 2;
+
+const num DEFAULT_MEMORY_LIMIT = 314572800;      // 300 MB
+const num SMALLEST_MEMORY_LIMIT = 10000000;      // bytes
+const int32_t LARGEST_MEMORY_LIMIT_MB = 2047;    // megabytes; the limit stays below 2 GB
+const int32_t DEFAULT_KEEP_STALE_DAYS = 30;
+const int FILE_LIST_LINE_LIMIT = 4096;           // characters of one line of a -flist file
+
+// ---- the parser ------------------------------------------------------------------
+
+// Results of parseGeneralOption.
+const int32_t OPTION_NONE = 0;     // the argument is no general option; the index is unchanged
+const int32_t OPTION_TAKEN = 1;    // an option (the index is on its value when it took one)
+const int32_t OPTION_FAILED = 9;   // an option whose value was missing or wrong (reported)
+
+extern const int32_t GENERAL_OPTION_COUNT;   // rows of the option table
+
+// Tests arguments[index] against the general options and applies the first
+// that matches, to localOptions when local is set, else to globalOptions.
+int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local);
+
+// Sets memoryLimit to megabytes * 2^20 when that is at least 10,000,000 bytes
+// and megabytes is at most LARGEST_MEMORY_LIMIT_MB; otherwise reports
+// "ignoring memlimit, illegal value: %d" and changes nothing. 0 or 9.
+int32_t setMemoryLimit(int32_t megabytes);
+
+// Sets the scheduling priority of the calling thread (-2 lowest .. 2 highest,
+// -1 below normal). Only Windows threads have it; elsewhere nothing happens.
+void setThreadPriority(int32_t priority);
+
+// The usable width of text output in columns: the default wrap column of
+// -wrap. Without a console it is derived from the desktop width (pixels / 10,
+// at least 80, minus 2), or 78 when there is no desktop to ask.
+int32_t getConsoleColumns();
+
+// Restores every global above to its default and frees the owned texts.
+void resetGeneralOptionGlobals();

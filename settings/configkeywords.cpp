@@ -1,0 +1,474 @@
+// The keyword parser of the configuration: every keyword line of the file
+// goes through Config::parseKeyword. The option table takes its own keys
+// first (ignoring case); then the built-in keywords below (exact names) set
+// fields of the Config. Bad values of a known keyword are reported, leave the
+// setting alone or clamp it, and the line still counts as taken, so a typo
+// never stops a load. Also here: the colour table and the central bookmark
+// folder.
+#include <cstdio>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "lib/charclass.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "settings/startupenv.h"
+
+// ---- colours ---------------------------------------------------------------------------
+
+namespace {
+
+struct ColorEntry {
+  const char* name;
+  int32_t index;      // 1..10
+  uint32_t rgb;       // default, 0xRRGGBB
+};
+
+const ColorEntry colorTable[COLOR_COUNT] = {
+    {"shl-keys1", 1, 0x0000D0},   {"shl-keys2", 2, 0x0000D0},   {"shl-keys3", 3, 0x0000D0},
+    {"shl-keys4", 4, 0x0000D0},   {"shl-keys5", 5, 0x0000D0},   {"shl-keys6", 6, 0xF06000},
+    {"shl-remarks", 7, 0x008060}, {"shl-strings", 8, 0x707070}, {"group-match", 9, 0xDDFFDD},
+    {"group-miss", 10, 0xFFDDDD},
+};
+
+const size_t COLOR_NAME_LIMIT = 90;   // names this long or longer are refused
+const int32_t AREA_CHARS = 39;        // characters kept of an area or space value
+
+// 0xRRGGBB to the Windows form 0x00BBGGRR.
+uint32_t toColorRef(uint32_t rgb) {
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+void Config::setDefaultColors() {
+  for (const ColorEntry& entry : colorTable) colors[entry.index - 1] = toColorRef(entry.rgb);
+}
+
+int32_t Config::setColorByName(const char* name, uint32_t rgb) {
+  for (const ColorEntry& entry : colorTable) {
+    if (strcmp(entry.name, name) != 0) continue;
+    colors[entry.index - 1] = toColorRef(rgb);
+    if (traceMode) logMessage("color %s = %06lx", name, (unsigned long)rgb);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t Config::getColor(int32_t index) const {
+  if (index < 1 || index > COLOR_COUNT) return 0;
+  return colors[index - 1];
+}
+
+// ---- helpers -----------------------------------------------------------------------------
+
+namespace {
+
+// Copies a text setting; a value that does not fit is cut and that is said.
+void copySetting(char* target, size_t size, const char* value, const char* keyword) {
+  if (strlen(value) >= size) logMessage("[note] %s value cut to %d characters", keyword, (int)(size - 1));
+  copyString(target, value, (long)size);
+}
+
+int32_t clampInt(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+const char* onOff(int32_t number) { return number ? "on" : "off"; }
+
+// The "color" value: a name from the colour table, blanks, six hex digits.
+void parseColorLine(Config& config, const char* value) {
+  size_t nameLength = strcspn(value, " \t");
+  const char* rest = value + nameLength;
+  if (!*rest) {
+    logError("color: missing color name");
+    return;
+  }
+  if (nameLength >= COLOR_NAME_LIMIT) {
+    logError("illegal color name: %.30s", value);
+    return;
+  }
+  char name[COLOR_NAME_LIMIT];
+  memcpy(name, value, nameLength);
+  name[nameLength] = '\0';
+
+  rest += strspn(rest, " \t");
+  if (rest[0] == '0' && rest[1] == 'x') rest += 2;
+  size_t digits = strcspn(rest, " \t");
+  if (digits == 0) {
+    logError("missing color value: %.30s", value);
+    return;
+  }
+  bool allHex = true;
+  for (size_t i = 0; i < digits; i++)
+    if (!isHexDigit(rest[i])) allHex = false;
+  if (digits != 6 || !allHex) {
+    logError("wrong color value: %.30s", rest);
+    logMessage("[error] supply an RGB expression like 55AAFF");
+    return;
+  }
+  uint32_t rgb = (uint32_t)parseHexByte(rest) << 16 | (uint32_t)parseHexByte(rest + 2) << 8 |
+                 (uint32_t)parseHexByte(rest + 4);
+  if (config.setColorByName(name, rgb) != 0) logError("unknown color name: %.30s", name);
+}
+
+}  // namespace
+
+// ---- the central bookmark folder -----------------------------------------------------------
+
+int32_t Config::setCentralBookDir(const char* text) {
+  const char* const placeholder = "$velmhome";
+  const char* at = strstr(text, placeholder);
+  if (!at) {
+    copyString(centralBookDir, text, CONFIG_PATH_SIZE);
+  } else {
+    const char* exePath = getOwnExePath();
+    if (!exePath) {
+      centralBookDir[0] = '\0';
+      return 9;
+    }
+    size_t folder = folderPartLength(exePath);
+    char result[CONFIG_DOCS_PATH_SIZE * 2];
+    snprintf(result, sizeof(result), "%.*s%.*s%s", (int)(at - text), text, (int)folder, exePath,
+             at + strlen(placeholder));
+    copyString(centralBookDir, result, CONFIG_PATH_SIZE);
+  }
+  size_t length = strlen(centralBookDir);
+  if (length > 0 && centralBookDir[length - 1] == '\\') centralBookDir[length - 1] = '\0';
+  return 0;
+}
+
+// ---- the parser ---------------------------------------------------------------------------
+
+int32_t Config::parseKeyword(const char* keyword, const char* value) {
+  if (!keyword) return 9;
+  if (!value) value = "";
+  int32_t number = configValueNumber(value);
+  bool taken = vlConfig.applyConfigLine(keyword, value, number) == 1;
+  bool isDefault = !strcmp(value, "default");
+  uint8_t flag = (uint8_t)number;
+  long shown = (long)number;
+
+  auto is = [&](const char* name) {
+    if (strcmp(keyword, name) != 0) return false;
+    taken = true;
+    return true;
+  };
+  auto startsWith = [&](const char* prefix) {
+    if (!hasPrefix(keyword, prefix)) return false;
+    taken = true;
+    return true;
+  };
+  auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
+
+  if (is("maxload")) {
+    if (!isDefault) {
+      if (number > 19) {
+        maxLoadMb = number;
+        maxLoadGiven = 1;
+        logMessage("load ask limit = %ld mbytes", shown);
+      } else {
+        maxLoadMb = 20;
+        logError("wrong maxload value, specify at least 20");
+      }
+    }
+  } else if (is("maxcache")) {
+    if (!isDefault) {
+      if (number < 200) {
+        logError("wrong maxcache value, specify at least 200");
+        number = 200;
+      }
+      maxCacheMb = number;
+      logMessage("cache limit = %ld mbytes", (long)number);
+    }
+  } else if (is("autoloadconfig")) {
+    autoLoadConfig = autoLoadConfigSetting = flag;
+    if (!flag) logMessage("autoloadconfig = %s", onOff(flag));
+  } else if (is("filemondelay")) {
+    fileMonitorDelay = number;
+    logMessage("file monitor delay = %ld", shown);
+  } else if (is("filemonwait")) {
+    fileMonitorWait = number;
+    logMessage("file monitor max wait = %ld", shown);
+  } else if (is("filemonoptions")) {
+    copySetting(fileMonitorOptions, sizeof(fileMonitorOptions), value, keyword);
+    logMessage("file monitor options = %s", fileMonitorOptions);
+  } else if (is("oneclicksearchdelay")) {
+    oneClickSearchDelay = number;
+    if (number != 300) logMessage("o/c search delay = %ld", shown);
+  } else if (is("userkeys")) {
+    userKeys = flag;
+    if (!flag) logMessage("user keys = %s", onOff(flag));
+  } else if (is("searchdelay")) {
+    if (number > 10 && number != 800) {
+      searchDelay = number;
+      customSearchDelay = number;
+      logMessage("search delay = %ld msec", shown);
+    }
+  } else if (is("mousebookdelay")) {
+    if (number < 0) {
+      mouseBookDelay = -1;
+      logMessage("mouse over book blocks search");
+    } else {
+      if (number < 50 || number > 30000) number = 5000;
+      mouseBookDelay = number;
+      if (number != 3000 && number != 5000) logMessage("mouse over book search delay = %ld msec", (long)number);
+    }
+  } else if (is("wordshowtime")) {
+    wordShowTime = number <= 0 ? 0 : clampInt(number, 100, 10000);
+    if (wordShowTime == 0)
+      logMessage("mouseword highlight off");
+    else if (wordShowTime != 1500)
+      logMessage("mouseword show time = %ld msec", (long)wordShowTime);
+  } else if (is("wordshowdelay")) {
+    keyLine(13);
+    wordShowDelay = number <= 0 ? 0 : clampInt(number, 100, 10000);
+    if (wordShowDelay != 0 && wordShowDelay != 100)
+      logMessage("temporary word highlight delay = %ld msec", (long)wordShowDelay);
+  } else if (is("background")) {
+    copySetting(background, sizeof(background), value, keyword);
+    logMessage("background = %s", background);
+  } else if (is("background-align")) {
+    if (!strcmp(value, "desktop") || !strcmp(value, "window")) {
+      copyString(backgroundAlign, value, sizeof(backgroundAlign));
+      logMessage("background-align = %s", backgroundAlign);
+    } else {
+      logError("background-align: wrong value \"%s\"", value);
+      logError("... supply desktop or window.");
+    }
+  } else if (is("backflip")) {
+    backFlip = flag;
+    logMessage("backflip = %s", onOff(flag));
+  } else if (is("backrepeat")) {
+    backRepeat = flag;
+    logMessage("backrepeat = %s", onOff(flag));
+  } else if (is("backreprev")) {
+    backReprev = flag;
+    logMessage("backreprev = %s", onOff(flag));
+  } else if (is("backpale")) {
+    if (number == 0) {
+      logError("wrong backpale, only 1 to 30 supported.");
+      backPale = 4;
+    } else {
+      backPale = number;
+    }
+    logMessage("background paleness = %ld", shown);
+  } else if (is("area")) {
+    keyLine(1);
+    if (!isDefault) {
+      copyString(areaText, value, AREA_CHARS + 1);
+      logMessage("area = %s", areaText);
+    }
+  } else if (is("space")) {
+    keyLine(2);
+    if (!isDefault) {
+      copyString(spaceText, value, AREA_CHARS + 1);
+      if (traceMode) logMessage("space = %s", spaceText);
+    }
+  } else if (is("linux")) {
+    linuxMode = flag;
+    if (flag) logMessage("linux mode = %s", onOff(flag));
+  } else if (is("fastload")) {
+    fastLoad = flag;
+    logMessage("[blue] fastload = %s", onOff(flag));
+  } else if (is("cursorblinkspeed")) {
+    if (number >= 1000 && number <= 5000)
+      cursorBlinkSpeed = number;
+    else
+      logError("cursorblinkspeed must be 1000 ... 5000");
+  } else if (is("autoselectfont2")) {
+    autoSelectFont2 = number;
+    if (number) logMessage("[blue] autoselectfont2 for width >= %ld", shown);
+  } else if (is("border")) {
+    borderWidth = (int32_t)decimalToNum(value);
+    const char* comma = strchr(value, ',');
+    borderHeight = comma ? (int32_t)decimalToNum(comma + 1) : 0;
+    logMessage("borderwidth = %ld", (long)borderWidth);
+  } else if (is("borderwidth")) {
+    borderWidth = number;
+    logMessage("borderwidth = %ld", shown);
+  } else if (is("borderheight")) {
+    borderHeight = number;
+    logMessage("borderheight = %ld", shown);
+  } else if (is("noumlauts")) {
+    excludeUmlauts = flag ? 1 : 0;
+    if (flag) {
+      highCharThreshold = HIGH_CHARS_OFF;
+      logMessage("umlauts excluded on selection");
+    }
+  } else if (is("tabsize")) {
+    if (!isDefault) {
+      fixedTabSize = number;
+      logMessage("fixed tab size = %ld", shown);
+    }
+  } else if (is("framemode")) {
+    keyLine(3);
+    if (!frameModeLocked && !isDefault) {
+      if (!strcmp(value, "master")) {
+        startInMasterFrame = 1;
+        isolatedFrame = 1;
+      } else if (!strcmp(value, "isolated")) {
+        startInMasterFrame = 0;
+        isolatedFrame = 1;
+      } else if (!strcmp(value, "overscan")) {
+        startInMasterFrame = 0;
+        isolatedFrame = 0;
+      } else {
+        logError("invalid framemode, ignoring.\n");
+      }
+    }
+  } else if (is("startlean")) {
+    startLean = flag;
+    if (flag) logMessage("start lean = %ld", shown);
+  } else if (is("startbmset")) {
+    keyLine(4);
+    if (number >= 1 && number <= 9) {
+      startBookmarkSet = number;
+      if (number > 1) logMessage("start bookmark set = %ld", shown);
+    } else {
+      logError("startbmset must be 1 ... 9");
+    }
+  } else if (is("jumpresultsbyshiftcursor")) {
+    // Accepted for old files; the setting has no effect any more.
+  } else if (is("jumpresultsbyctrlcursor")) {
+    jumpByCtrlCursor = flag;
+    logMessage("jump results by ctrl+cursor = %ld", (long)flag);
+  } else if (is("jumpresultsbyshiftmwheel")) {
+    jumpByShiftWheel = flag;
+    logMessage("jump results by shift+mwheel = %ld", (long)flag);
+  } else if (is("jumpresultsbylbuttonmwheel")) {
+    jumpByLeftButtonWheel = flag;
+    logMessage("jump results by lbutton+mwheel = %ld", (long)flag);
+  } else if (is("exitfilteronsinglehit")) {
+    exitFilterOnSingleHit = flag;
+    logMessage("exit filter on single hit = %ld", (long)flag);
+  } else if (is("extrahighlightsinglehit")) {
+    extraHighlightSingleHit = flag;
+    logMessage("extra highlight single hit = %ld", (long)flag);
+  } else if (is("reload-scan-max-time")) {
+    reloadScanMaxTime = (num)number * 1000;
+    if (reloadScanMaxTime != 15000) logMessage("reload scan max time = %ld sec", shown);
+  } else if (is("autosurf")) {
+    autoSurf = flag;
+    logMessage("autosurf = %s", onOff(flag));
+  } else if (is("farbooksearch")) {
+    farBookSearch = flag;
+    logMessage("far bookmark searching = %ld", (long)flag);
+  } else if (is("checkbookfiles")) {
+    checkBookFiles = flag;
+    logMessage("check bookmark files on startup = %ld", (long)flag);
+  } else if (is("filteronctlf")) {
+    filterOnCtrlF = flag;
+    logMessage("filter on CTRL+F = %ld", (long)flag);
+  } else if (startsWith("blockradar")) {
+    blockRadar = flag;
+    logMessage("block radar = %ld", (long)flag);
+  } else if (is("centralbookdir")) {
+    setCentralBookDir(value);
+    logMessage("centralbookdir = \"%s\"", centralBookDir);
+  } else if (is("centralbookuse")) {
+    if (!strcmp(value, "forurls") || !strcmp(value, "always")) {
+      centralBookUse = !strcmp(value, "always") ? 1 : 0;
+      logMessage("centralbookuse = %s", value);
+    } else {
+      logError("wrong value for centralbookuse");
+      logMessage("[error] supply \"forurls\" or \"always\"");
+    }
+  } else if (hasPrefix(keyword, "view") && keyword[4] >= '1' && keyword[4] <= '3' &&
+             (!strcmp(keyword + 5, "clipfind") || !strcmp(keyword + 5, "clippath"))) {
+    taken = true;
+    int32_t view = keyword[4] - '1';
+    bool find = !strcmp(keyword + 5, "clipfind");
+    keyLine(5 + view * 2 + (find ? 0 : 1));
+    char* setting = find ? clipFind[view] : clipPath[view];
+    char* work = find ? clipFindWork[view] : clipPathWork[view];
+    copySetting(setting, CLIP_TEXT_SIZE, value, keyword);
+    copyString(work, setting, CLIP_TEXT_SIZE);
+  } else if (startsWith("clipallowdups")) {
+    clipAllowDups = flag;
+  } else if (startsWith("clipreloadtop")) {
+    clipReloadTop = isDefault ? 1 : flag;
+  } else if (startsWith("clipreloadbottom")) {
+    clipReloadBottom = isDefault ? 0 : flag;
+  } else if (startsWith("clipminlines")) {
+    clipMinLines = number;
+  } else if (startsWith("clipaddsep")) {
+    keyLine(11);
+    clipAddSeparator = flag;
+  } else if (is("separatorline")) {
+    keyLine(12);
+    copySetting(separatorLine, sizeof(separatorLine), value, keyword);
+    if (!hasPrefix(separatorLine, "-----")) logMessage("separatorline = \"%.30s\"", separatorLine);
+  } else if (startsWith("clipautodelay")) {
+    if (!isDefault) {
+      long given[CLIP_DELAYS] = {0, 0, 0};
+      const char* p = value;
+      for (int32_t i = 0; i < CLIP_DELAYS && *p; i++) {
+        given[i] = (long)decimalToNum(p);
+        const char* comma = strchr(p, ',');
+        if (!comma) break;
+        p = comma + 1;
+      }
+      for (int32_t i = 0; i < CLIP_DELAYS; i++) clipAutoDelays[i] = (uint8_t)given[i];
+      clipReadDelay = clipAutoDelays[0];
+      logMessage("clipautodelay = %ld,%ld,%ld", given[0], given[1], given[2]);
+    }
+  } else if (startsWith("clipwritedelay")) {
+    clipWriteDelay = number;
+    if (number) logMessage("clipwritedelay = %s", value);
+  } else if (startsWith("scanclipurl")) {
+    scanClipUrl = number;
+    if (number) logMessage("scanclipurl = %s", value);
+  } else if (is("autoresetfind")) {
+    autoResetFind = number;
+    if (number) logMessage("autoresetfind = %ld msec", shown);
+  } else if (is("cachetodisk")) {
+    // There is no download cache: only asking is remembered.
+    if (!strcmp(value, "ask")) {
+      cacheToDiskAsk = 1;
+      logMessage("cache to disk = read and ask on save.");
+    } else {
+      cacheToDiskAsk = 0;
+      logMessage("cache to disk = %s", "off");
+    }
+  } else if (is("cachepath")) {
+    logMessage("disk cache path = \"%.30s\"", "");
+  } else if (is("case")) {
+    keyLine(223);
+  } else if (is("accent")) {
+    keyLine(226);
+  } else if (is("punct")) {
+    keyLine(228);
+  } else if (is("shifthighlight")) {
+    shiftHighlight = flag;
+  } else if (is("enablehsurf")) {
+    horizontalSurf = flag;
+    if (flag) logMessage("horizontal surf enabled");
+  } else if (is("surfsensitivity")) {
+    if (number >= 1 && number <= 50) {
+      surfSensitivity = number;
+      logMessage("surf sensitivity = %d", (int)number);
+    } else {
+      logMessage("[note] invalid surfsensitivity, use 1 to 50");
+    }
+  } else if (is("doubleclickexpand")) {
+    doubleClickExpand = flag;
+    if (flag) logMessage("double click middle expand enabled");
+  } else if (is("expandweight")) {
+    if (number >= 10 && number <= 50) {
+      expandWeight = number * 10;
+      logMessage("double click expand = %d%%", (int)number);
+    } else {
+      logMessage("[note] invalid expandweight, use 10 to 50");
+    }
+  } else if (is("color")) {
+    parseColorLine(*this, value);
+  }
+
+  if (!taken) {
+    logError("unknown config keyword: \"%s\"", keyword);
+    return 9;
+  }
+  return 0;
+}

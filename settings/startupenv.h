@@ -1,0 +1,31 @@
+// What the program knows about its own place on disk: the path of the
+// program file and whether it runs as a portable application, whose
+// configuration lives in a "Data" folder beside the program file.
+//
+// The path is asked of the system once per call (GetModuleFileNameA, or the
+// process link on POSIX); tests answer in its place through ownExePathHook.
+#pragma once
+
+#include <cstdint>
+
+const int32_t OWN_EXE_PATH_SIZE = 262;   // bytes of the program path, terminator included
+
+// Name part that marks a portable installation (case matters).
+const char* const PORTABLE_EXE_MARK = "VelmoraViewPortable.exe";
+
+extern uint8_t portableMode;   // the configuration lives in the Data folder beside the program
+
+// The full path of the program file in a static buffer, or null after
+// "cannot find own executable path (%ld)".
+const char* getOwnExePath();
+
+// Sets portableMode when the program path holds PORTABLE_EXE_MARK.
+void detectPortableMode();
+
+// When set, answers getOwnExePath in place of the system (null: not found).
+typedef const char* (*OwnExePathHook)();
+extern OwnExePathHook ownExePathHook;
+
+// Platform body: the program path into the buffer; false with the system's
+// error number when it cannot be read or does not fit.
+bool readOwnExePath(char* buffer, int32_t size, long* errorNumber);

@@ -1,0 +1,111 @@
+// Fuzz target: a configuration file text loaded through Config::load, with
+// its keyword lines, option rows, language blocks and "on key" user-command
+// blocks. Whatever the file holds, the load must keep an untouched copy of
+// every byte (the save writes changed lines into it), every text field and
+// option row must stay within its buffer, the user commands and languages
+// must be readable, and a snapshot copy and the release must be clean.
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "lib/charclass.h"
+#include "lib/tables.h"
+#include "settings/config.h"
+#include "settings/installhelper.h"
+#include "settings/optiontable.h"
+#include "settings/startupenv.h"
+
+namespace {
+
+uint8_t useMainFont2;
+int32_t bookmarkStyle;
+
+void freshTable() {
+  static std::vector<OptionRow> firstRun(optionRows, optionRows + OPTION_ROW_COUNT);
+  for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
+    optionRows[i].text = firstRun[i].text;
+    optionRows[i].help = firstRun[i].help;
+    optionRows[i].flags = firstRun[i].flags;
+  }
+  registrationHook = nullptr;
+  specialFolderHook = nullptr;
+  optionTableLinks = {};
+  useMainFont2 = 0;
+  bookmarkStyle = 0;
+  optionTableLinks.useMainFont2 = &useMainFont2;
+  optionTableLinks.bookmarkStyle = &bookmarkStyle;
+  FUZZ_CHECK(vlConfig.init() == 0, "init failed");
+  FUZZ_CHECK(vlConfig.resetToDefaults() == 0, "resetToDefaults failed");
+}
+
+#define CHECK_TEXT(field) \
+  FUZZ_CHECK(strnlen(field, sizeof(field)) < sizeof(field), "%s lost its terminator", #field)
+
+void checkConfig(const Config& c) {
+  CHECK_TEXT(c.areaText);
+  CHECK_TEXT(c.spaceText);
+  CHECK_TEXT(c.findMaskText);
+  CHECK_TEXT(c.pathMaskText);
+  CHECK_TEXT(c.docsCandidate);
+  CHECK_TEXT(c.exeCandidate);
+  CHECK_TEXT(c.configPath);
+  CHECK_TEXT(c.lastErrorText);
+  CHECK_TEXT(c.fileMonitorOptions);
+  CHECK_TEXT(c.background);
+  CHECK_TEXT(c.backgroundAlign);
+  CHECK_TEXT(c.centralBookDir);
+  CHECK_TEXT(c.separatorLine);
+  for (int32_t v = 0; v < CLIP_VIEWS; v++) {
+    CHECK_TEXT(c.clipFind[v]);
+    CHECK_TEXT(c.clipPath[v]);
+    CHECK_TEXT(c.clipFindWork[v]);
+    CHECK_TEXT(c.clipPathWork[v]);
+  }
+  FUZZ_CHECK(c.languages.count >= 0 && c.languages.count <= LANGUAGE_LIMIT, "%d languages", c.languages.count);
+  for (int32_t i = 0; i < c.languages.count; i++)
+    FUZZ_CHECK(c.languages.getBlockText(i) != nullptr, "language %d without text", i);
+  if (c.userCommands)
+    for (int32_t i = 0; i < c.userCommands->getCount(); i++) c.userCommands->getEntry(i, __LINE__);
+  for (const OptionRow& row : optionRows)
+    if (row.type == OPTION_STRING && row.buffer)
+      FUZZ_CHECK(strnlen(row.buffer, (size_t)row.length + 10) <= (size_t)row.length, "row %d overran", row.id);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  silenceOutput();
+  freshTable();
+  ownExePathHook = nullptr;
+  portableMode = 0;
+  const std::string& path = writeScratchFile(data, size);
+
+  Config* config = new Config();
+  linkOptionTable(config);
+  FUZZ_CHECK(config->setConfigPath(path.c_str()) == 0, "setConfigPath failed");
+  int32_t rc = config->load(false);
+  FUZZ_CHECK(rc == CONFIG_LOADED || rc == CONFIG_STOPPED, "load gave %d", rc);
+  FUZZ_CHECK(config->savedText && config->configLength == (num)size &&
+                 memcmp(config->savedText, data, size) == 0,
+             "the kept copy of the file differs (%lld bytes)", (long long)config->configLength);
+  checkConfig(*config);
+  for (int32_t id = 0; id <= CONFIG_KEY_LIMIT; id++) config->isTouched(id);
+  for (int32_t i = 0; i <= COLOR_COUNT + 1; i++) config->getColor(i);
+  config->hasUserCommand("f5");
+  config->listUserCommands();
+
+  Config* snapshot = new Config();
+  FUZZ_CHECK(snapshot->copyFrom(*config) == 0, "copyFrom failed");
+  checkConfig(*snapshot);
+  delete snapshot;
+
+  // Loading the same file again into the same object frees the first load.
+  rc = config->load(false);
+  FUZZ_CHECK(rc == CONFIG_LOADED || rc == CONFIG_STOPPED, "second load gave %d", rc);
+  checkConfig(*config);
+  optionTableConfig = nullptr;
+  delete config;
+  optionTableLinks = {};
+  highCharThreshold = HIGH_CHARS_OFF;
+  return 0;
+}

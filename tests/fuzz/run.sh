@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of a VELM_FUZZ build tree (tests/fuzz/README.md).
+#   run.sh BUILD short [NAME...]       each target for its fixed number of runs
+#                                      over its seeds (CI); new inputs go to a
+#                                      scratch folder, the seeds stay as they are
+#   run.sh BUILD long SECONDS [NAME...] each named target (all when none) for
+#                                      SECONDS, all at once: name as many as
+#                                      there are cores to spare; the grown corpus
+#                                      stays in BUILD/fuzz-work/NAME, crashes in
+#                                      BUILD/fuzz-artifacts/NAME, the log in
+#                                      BUILD/fuzz-logs/NAME.log
+# A crash, a leak, a hang (10 s for one input) or a failed property stops the
+# target and makes the script fail.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+mode=$2
+shift 2
+seconds=0
+if [ "$mode" = long ]; then
+  seconds=$1
+  shift
+fi
+
+declare -A runsOf flagsOf
+order=()
+while read -r name runs flags; do
+  case "$name" in ''|'#'*) continue ;; esac
+  runsOf[$name]=$runs
+  flagsOf[$name]=$flags
+  order+=("$name")
+done < "$here/targets.txt"
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=("${order[@]}")
+
+common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+dictOf() { [ -f "$here/dict/$1.dict" ] && printf '%s' "-dict=$here/dict/$1.dict"; }
+
+failed=0
+case "$mode" in
+  short)
+    scratch=$(mktemp -d)
+    for name in "${names[@]}"; do
+      [ -n "${runsOf[$name]:-}" ] || { echo "unknown fuzz target: $name"; failed=1; continue; }
+      mkdir -p "$scratch/$name"
+      start=$(date +%s%N)
+      # shellcheck disable=SC2086
+      if "$build/tests/fuzz/fuzz_$name" "${common[@]}" -seed=1 -runs="${runsOf[$name]}" $(dictOf "$name") \
+           ${flagsOf[$name]} -artifact_prefix="$scratch/$name/" "$scratch/$name" "$here/corpus/$name" \
+           > "$scratch/$name.log" 2>&1; then
+        printf 'fuzz %-10s %7s runs %6s ms  ok\n' "$name" "${runsOf[$name]}" \
+          $(( ($(date +%s%N) - start) / 1000000 ))
+      else
+        echo "fuzz $name FAILED; the end of its log:"
+        tail -40 "$scratch/$name.log"
+        failed=1
+      fi
+    done
+    rm -rf "$scratch"
+    ;;
+  long)
+    pids=()
+    for name in "${names[@]}"; do
+      [ -n "${runsOf[$name]:-}" ] || { echo "unknown fuzz target: $name"; failed=1; continue; }
+      mkdir -p "$build/fuzz-work/$name" "$build/fuzz-artifacts/$name" "$build/fuzz-logs"
+      # shellcheck disable=SC2086
+      "$build/tests/fuzz/fuzz_$name" "${common[@]}" -max_total_time="$seconds" $(dictOf "$name") \
+        ${flagsOf[$name]} -artifact_prefix="$build/fuzz-artifacts/$name/" \
+        "$build/fuzz-work/$name" "$here/corpus/$name" > "$build/fuzz-logs/$name.log" 2>&1 &
+      pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    for name in "${names[@]}"; do
+      log="$build/fuzz-logs/$name.log"
+      [ -f "$log" ] || continue
+      printf '%-10s %s\n' "$name" "$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" |
+        sed 's/stat:://' | tr '\n' ' ') $(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)"
+    done
+    ;;
+  *)
+    echo "usage: run.sh BUILD short|long [SECONDS] [NAME...]"
+    exit 2
+    ;;
+esac
+exit $failed

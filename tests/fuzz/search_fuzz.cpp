@@ -1,0 +1,89 @@
+// Fuzz target: compiling a find or path mask (View::compileSearch,
+// View::compileExpression) and matching lines with it (View::matchLine,
+// View::matchesPathMask). The first byte picks the view's switches and the
+// code page, the second the offset a match starts from; the bytes up to the
+// first LF are the mask, every further line is matched. A compiled mask stays
+// within its term limits; a match lies inside the line; matching is the same
+// when repeated; and the signature prefilter never refuses a line that the
+// matcher accepts without it.
+#include <cstring>
+#include <memory>
+
+#include "fuzz/fuzz_support.h"
+#include "search/codepage.h"
+#include "search/searchexpr.h"
+#include "settings/optiontable.h"
+#include "text/textblock.h"
+#include "view/view.h"
+
+namespace {
+
+void checkExpression(const SearchExpr& expr, const char* what) {
+  FUZZ_CHECK(expr.termCount <= SEARCH_TERMS_USED, "%s: %u terms", what, expr.termCount);
+  for (uint32_t i = 0; i < SEARCH_TERM_SLOTS; i++)
+    FUZZ_CHECK(strnlen(expr.terms[i], SEARCH_TERM_SIZE) <= (size_t)SEARCH_TERM_CHARS, "%s: term %u too long", what,
+               i);
+  for (uint32_t i = 0; i < expr.termCount; i++) {
+    uint8_t kind = expr.kindOf(i);
+    FUZZ_CHECK(kind >= TERM_AND && kind <= TERM_NOT, "%s: term %u of kind %u", what, i, kind);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  silenceOutput();
+  static bool once = (vlConfig.init(), true);
+  (void)once;
+  uint8_t switches = data[0];
+  int32_t startOffset = data[1] & 31;
+  LineList lines = splitLines(data + 2, size - 2);
+  std::string mask = lines.empty() ? "" : lines[0];
+
+  initSearchCharClasses(switches & 0x40 ? 1250 : 1252);
+  std::unique_ptr<View> view(new View());
+  view->searchSequence = switches & 1;
+  view->state.findExpr.caseSensitive = (switches >> 1) & 1;
+  view->accentSensitive = (switches >> 2) & 1;
+  view->punctSensitive = (switches >> 3) & 1;
+  view->allowOperators = (switches & 0x10) ? 0 : 1;
+  view->lineEndBlankAdded = (switches & 0x20) ? 0 : 1;
+  copyString(view->state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  if (switches & 0x80) copyString(view->state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
+  view->compileSearch(true);
+  checkExpression(view->state.findExpr, "find mask");
+  checkExpression(view->state.pathExpr, "path mask");
+
+  // The whole mask, beyond what the mask field holds, in both modes.
+  SearchExpr longFind, longPath;
+  memset(&longFind, 0, sizeof(longFind));
+  memset(&longPath, 0, sizeof(longPath));
+  view->compileExpression(mask.c_str(), false, &longFind, view->wordFold);
+  view->compileExpression(mask.c_str(), true, &longPath, view->pathFold);
+  checkExpression(longFind, "long find mask");
+  checkExpression(longPath, "long path mask");
+
+  const SearchExpr& expr = view->state.findExpr;
+  for (size_t i = 1; i < lines.size(); i++) {
+    const char* line = lines[i].c_str();
+    size_t visible = lines[i].size() < (size_t)VIEW_SCRATCH_SIZE - 1 ? lines[i].size() : VIEW_SCRATCH_SIZE - 1;
+    int32_t offset = -3, span = -3;
+    uint64_t bits = 0;
+    bool plain = view->matchLine(line, 0, expr, view->wordFold, &offset, &span, startOffset, &bits);
+    if (plain && offset != -3) {
+      FUZZ_CHECK(offset >= 0 && span > 0 && (size_t)offset + (size_t)span <= visible,
+                 "hit %d+%d outside line %zu of %zu characters", offset, span, i, lines[i].size());
+    }
+    int32_t again = -3, againSpan = -3;
+    bool repeated = view->matchLine(line, 0, expr, view->wordFold, &again, &againSpan, startOffset, nullptr);
+    FUZZ_CHECK(repeated == plain && again == offset && againSpan == span, "line %zu matched differently twice", i);
+    uint32_t flagWord = getClassSignature(line) | (uint32_t)(switches & LINE_KIND_MASK);
+    bool filtered = view->matchLine(line, flagWord, expr, view->wordFold, nullptr, nullptr, startOffset, nullptr);
+    FUZZ_CHECK(!plain || filtered, "the prefilter refused line %zu \"%s\" for mask \"%s\"", i,
+               shown(lines[i]).c_str(), shown(mask).c_str());
+    view->matchLine(line, 0, longFind, view->wordFold, nullptr, nullptr, 0, nullptr);
+    view->matchesPathMask(line);
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// A configuration object of its own for every test, over a fresh option
+// table, with the option table linked to it and a temporary folder for files.
+// The program path and the special folders answer from the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/charclass.h"
+#include "settings/config.h"
+#include "settings/installhelper.h"
+#include "settings/optiontable_fixture.h"
+#include "settings/startupenv.h"
+#include "support/fixtures.h"
+
+struct ConfigTest : OptionTableTest {
+  Config* config = nullptr;
+  TempDir dir;
+
+  void SetUp() override {
+    OptionTableTest::SetUp();
+    config = new Config();
+    linkOptionTable(config);
+    ownExePathHook = nullptr;
+    portableMode = 0;
+  }
+
+  void TearDown() override {
+    delete config;
+    optionTableConfig = nullptr;
+    ownExePathHook = nullptr;
+    portableMode = 0;
+    highCharThreshold = HIGH_CHARS_OFF;
+    OptionTableTest::TearDown();
+  }
+
+  // Writes the text as the configuration file and loads it.
+  int32_t loadText(const std::string& text, const std::string& name = "velm-config.txt") {
+    std::string path = dir.write(name, text);
+    EXPECT_EQ(config->setConfigPath(path.c_str()), 0);
+    return config->load(false);
+  }
+
+  // Log lines among all 100 that contain the text.
+  static int logCount(const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < MESSAGE_LOG_LINES; i++)
+      if (std::string(messageLogLines[i]).find(text) != std::string::npos) n++;
+    return n;
+  }
+  static std::string row(int32_t id) { return vlConfig.getString(id); }
+  static int32_t flag(int32_t id) { return vlConfig.getInt(id); }
+};

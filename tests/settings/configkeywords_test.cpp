@@ -1,0 +1,293 @@
+// The keyword parser: option-table keys and built-in keywords, the value
+// forms, the clamps and the messages of wrong values, and the colour table.
+#include <functional>
+#include <string>
+
+#include "lib/keymap.h"
+#include "settings/config_fixture.h"
+
+namespace {
+
+const std::string HEAD = "config-version 154\r\n";
+
+struct KeywordCase {
+  const char* line;                           // one line of the file
+  std::function<long(const Config&)> read;   // the setting it changes
+  long expected;
+  const char* message;                        // a log line that must appear, or null
+  bool silent;                                // no message at all besides the load's own
+};
+
+long maxLoad(const Config& c) { return c.maxLoadMb; }
+
+TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
+  const KeywordCase cases[] = {
+      // value forms, through a number keyword
+      {"filemondelay 250", [](const Config& c) { return (long)c.fileMonitorDelay; }, 250, "file monitor delay = 250", false},
+      {"filemondelay 0x10", [](const Config& c) { return (long)c.fileMonitorDelay; }, 16, nullptr, false},
+      {"filemondelay -7", [](const Config& c) { return (long)c.fileMonitorDelay; }, -7, nullptr, false},
+      {"filemondelay soon", [](const Config& c) { return (long)c.fileMonitorDelay; }, 0, nullptr, false},
+      {"userkeys yes", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
+      {"userkeys true", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
+      {"userkeys on", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
+      {"userkeys no", [](const Config& c) { return (long)c.userKeys; }, 0, "user keys = off", false},
+      {"userkeys false", [](const Config& c) { return (long)c.userKeys; }, 0, nullptr, false},
+      {"userkeys off", [](const Config& c) { return (long)c.userKeys; }, 0, nullptr, false},
+      {"userkeys 0x100", [](const Config& c) { return (long)c.userKeys; }, 0, nullptr, false},   // low byte
+
+      // load and cache limits
+      {"maxload 10", maxLoad, 20, "wrong maxload value, specify at least 20", false},
+      {"maxload 19", maxLoad, 20, "wrong maxload value, specify at least 20", false},
+      {"maxload 20", maxLoad, 20, "load ask limit = 20 mbytes", false},
+      {"maxload 800", maxLoad, 800, "load ask limit = 800 mbytes", false},
+      {"maxload default", maxLoad, 500, nullptr, true},
+      {"maxcache 100", [](const Config& c) { return (long)c.maxCacheMb; }, 200, "wrong maxcache value, specify at least 200", false},
+      {"maxcache 300", [](const Config& c) { return (long)c.maxCacheMb; }, 300, "cache limit = 300 mbytes", false},
+      {"maxcache default", [](const Config& c) { return (long)c.maxCacheMb; }, 0, nullptr, true},
+
+      // times and their clamps
+      {"mousebookdelay -1", [](const Config& c) { return (long)c.mouseBookDelay; }, -1, "mouse over book blocks search", false},
+      {"mousebookdelay 40", [](const Config& c) { return (long)c.mouseBookDelay; }, 5000, nullptr, true},
+      {"mousebookdelay 40000", [](const Config& c) { return (long)c.mouseBookDelay; }, 5000, nullptr, true},
+      {"mousebookdelay 3000", [](const Config& c) { return (long)c.mouseBookDelay; }, 3000, nullptr, true},
+      {"mousebookdelay 700", [](const Config& c) { return (long)c.mouseBookDelay; }, 700, "mouse over book search delay = 700 msec", false},
+      {"wordshowtime 50", [](const Config& c) { return (long)c.wordShowTime; }, 100, "mouseword show time = 100 msec", false},
+      {"wordshowtime 20000", [](const Config& c) { return (long)c.wordShowTime; }, 10000, nullptr, false},
+      {"wordshowtime 0", [](const Config& c) { return (long)c.wordShowTime; }, 0, "mouseword highlight off", false},
+      {"wordshowtime 1500", [](const Config& c) { return (long)c.wordShowTime; }, 1500, nullptr, true},
+      {"wordshowdelay 5", [](const Config& c) { return (long)c.wordShowDelay; }, 100, nullptr, true},
+      {"wordshowdelay 400", [](const Config& c) { return (long)c.wordShowDelay; }, 400, "temporary word highlight delay = 400 msec", false},
+      {"searchdelay 5", [](const Config& c) { return (long)c.searchDelay; }, 800, nullptr, true},
+      {"searchdelay 300", [](const Config& c) { return (long)c.customSearchDelay; }, 300, "search delay = 300 msec", false},
+      {"oneclicksearchdelay 300", [](const Config& c) { return (long)c.oneClickSearchDelay; }, 300, nullptr, true},
+      {"oneclicksearchdelay 450", [](const Config& c) { return (long)c.oneClickSearchDelay; }, 450, "o/c search delay = 450", false},
+      {"cursorblinkspeed 999", [](const Config& c) { return (long)c.cursorBlinkSpeed; }, 1000, "cursorblinkspeed must be 1000 ... 5000", false},
+      {"cursorblinkspeed 5000", [](const Config& c) { return (long)c.cursorBlinkSpeed; }, 5000, nullptr, true},
+      {"reload-scan-max-time 30", [](const Config& c) { return (long)c.reloadScanMaxTime; }, 30000, "reload scan max time = 30 sec", false},
+      {"reload-scan-max-time 15", [](const Config& c) { return (long)c.reloadScanMaxTime; }, 15000, nullptr, true},
+      {"autoresetfind 2000", [](const Config& c) { return (long)c.autoResetFind; }, 2000, "autoresetfind = 2000 msec", false},
+      {"autoresetfind 0", [](const Config& c) { return (long)c.autoResetFind; }, 0, nullptr, true},
+
+      // background
+      {"backpale 0", [](const Config& c) { return (long)c.backPale; }, 4, "wrong backpale, only 1 to 30 supported.", false},
+      {"backpale 9", [](const Config& c) { return (long)c.backPale; }, 9, "background paleness = 9", false},
+      {"backflip yes", [](const Config& c) { return (long)c.backFlip; }, 1, "backflip = on", false},
+      {"backrepeat no", [](const Config& c) { return (long)c.backRepeat; }, 0, "backrepeat = off", false},
+      {"background-align middle", [](const Config& c) { return (long)(c.backgroundAlign[0] == 'd'); }, 1,
+       "background-align: wrong value \"middle\"", false},
+
+      // frames, borders, surfing
+      {"framemode isolated", [](const Config& c) { return (long)(c.startInMasterFrame * 10 + c.isolatedFrame); }, 1, nullptr, true},
+      {"framemode overscan", [](const Config& c) { return (long)(c.startInMasterFrame * 10 + c.isolatedFrame); }, 0, nullptr, true},
+      {"framemode master", [](const Config& c) { return (long)(c.startInMasterFrame * 10 + c.isolatedFrame); }, 11, nullptr, true},
+      {"framemode tiles", [](const Config& c) { return (long)(c.startInMasterFrame * 10 + c.isolatedFrame); }, 11,
+       "invalid framemode, ignoring.", false},
+      {"border 3,4", [](const Config& c) { return (long)(c.borderWidth * 10 + c.borderHeight); }, 34, "borderwidth = 3", false},
+      {"border 5", [](const Config& c) { return (long)(c.borderWidth * 10 + c.borderHeight); }, 50, nullptr, false},
+      {"surfsensitivity 0", [](const Config& c) { return (long)c.surfSensitivity; }, 3, "[note] invalid surfsensitivity, use 1 to 50", false},
+      {"surfsensitivity 50", [](const Config& c) { return (long)c.surfSensitivity; }, 50, "surf sensitivity = 50", false},
+      {"expandweight 20", [](const Config& c) { return (long)c.expandWeight; }, 200, "double click expand = 20%", false},
+      {"expandweight 60", [](const Config& c) { return (long)c.expandWeight; }, 200, "[note] invalid expandweight, use 10 to 50", false},
+      {"startbmset 3", [](const Config& c) { return (long)c.startBookmarkSet; }, 3, "start bookmark set = 3", false},
+      {"startbmset 1", [](const Config& c) { return (long)c.startBookmarkSet; }, 1, nullptr, true},
+      {"startbmset 12", [](const Config& c) { return (long)c.startBookmarkSet; }, 1, "startbmset must be 1 ... 9", false},
+      {"tabsize 4", [](const Config& c) { return (long)c.fixedTabSize; }, 4, "fixed tab size = 4", false},
+      {"tabsize default", [](const Config& c) { return (long)c.fixedTabSize; }, 0, nullptr, true},
+      {"farbooksearch 1", [](const Config& c) { return (long)c.farBookSearch; }, 1, "far bookmark searching = 1", false},
+      {"blockradar2 yes", [](const Config& c) { return (long)c.blockRadar; }, 1, "block radar = 1", false},
+      {"linux yes", [](const Config& c) { return (long)c.linuxMode; }, 1, "linux mode = on", false},
+      {"linux no", [](const Config& c) { return (long)c.linuxMode; }, 0, nullptr, true},
+      {"jumpresultsbyshiftcursor whatever", [](const Config& c) { return 0L; }, 0, nullptr, true},
+
+      // clipboard
+      {"clipautodelay 0,200,500", [](const Config& c) {
+         return (long)(c.clipAutoDelays[0] * 1000000 + c.clipAutoDelays[1] * 1000 + c.clipAutoDelays[2]);
+       }, 200244, "clipautodelay = 0,200,500", false},
+      {"clipautodelay 30,40,50", [](const Config& c) { return (long)c.clipReadDelay; }, 30, nullptr, false},
+      {"clipautodelay default", [](const Config& c) { return (long)c.clipAutoDelays[1]; }, 200, nullptr, true},
+      {"clipminlines 3", [](const Config& c) { return (long)c.clipMinLines; }, 3, nullptr, true},
+      {"clipreloadtop default", [](const Config& c) { return (long)c.clipReloadTop; }, 1, nullptr, true},
+      {"clipreloadtopx no", [](const Config& c) { return (long)c.clipReloadTop; }, 0, nullptr, true},
+      {"clipwritedelay 900", [](const Config& c) { return (long)c.clipWriteDelay; }, 900, "clipwritedelay = 900", false},
+      {"separatorline -----x", [](const Config& c) { return (long)(c.separatorLine[5] == 'x'); }, 1, nullptr, true},
+      {"separatorline ***", [](const Config& c) { return (long)(c.separatorLine[0] == '*'); }, 1, "separatorline = \"***\"", false},
+      {"centralbookuse always", [](const Config& c) { return (long)c.centralBookUse; }, 1, "centralbookuse = always", false},
+      {"centralbookuse never", [](const Config& c) { return (long)c.centralBookUse; }, 0, "wrong value for centralbookuse", false},
+      {"cachetodisk ask", [](const Config& c) { return (long)c.cacheToDiskAsk; }, 1, "cache to disk = read and ask on save.", false},
+      {"cachetodisk yes", [](const Config& c) { return (long)c.cacheToDiskAsk; }, 0, "cache to disk = off", false},
+
+      // legacy keys apply nothing
+      {"case yes", [](const Config& c) { return (long)vlConfig.getInt(223); }, 0, nullptr, true},
+      {"punct no", [](const Config& c) { return (long)vlConfig.getInt(228); }, 1, nullptr, true},
+
+      // option-table keys ignore case, built-in keywords do not
+      {"LoadSub off", [](const Config& c) { return (long)vlConfig.getInt(152); }, 0, nullptr, true},
+      {"AUTORELOAD on", [](const Config& c) { return (long)vlConfig.getInt(145); }, 1, nullptr, true},
+      {"MAXLOAD 100", maxLoad, 500, "unknown config keyword: \"MAXLOAD\"", false},
+  };
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    delete config;
+    config = new Config();
+    linkOptionTable(config);
+    clearMessageLog();
+    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(c.read(*config), c.expected);
+    if (c.message) {
+      EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
+    }
+    // Only the load's "using" line when the keyword says nothing.
+    if (c.silent) {
+      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
+    }
+  }
+}
+
+TEST_F(ConfigTest, TheParserTellsWhetherALineWasTaken) {
+  char keyword[] = "autoreload";
+  EXPECT_EQ(config->parseKeyword(keyword, "yes"), 0);
+  char builtIn[] = "maxload";
+  EXPECT_EQ(config->parseKeyword(builtIn, "20"), 0);
+  char unknown[] = "maxloads";
+  EXPECT_EQ(config->parseKeyword(unknown, "20"), 9);
+  EXPECT_TRUE(logHas("[error] error: unknown config keyword: \"maxloads\""));
+  char badValue[] = "cursorblinkspeed";
+  EXPECT_EQ(config->parseKeyword(badValue, "3"), 0);
+}
+
+TEST_F(ConfigTest, MaxloadRemembersWhetherALimitWasGiven) {
+  EXPECT_EQ(loadText(HEAD + "maxload 10\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(config->maxLoadGiven, 0);
+  EXPECT_EQ(loadText(HEAD + "maxload 20\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(config->maxLoadGiven, 1);
+}
+
+TEST_F(ConfigTest, TheFrameModeStaysWhileStartUpHasLockedIt) {
+  config->frameModeLocked = 1;
+  EXPECT_EQ(loadText(HEAD + "framemode overscan\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(config->startInMasterFrame, 1);
+  EXPECT_EQ(config->isolatedFrame, 1);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 3);
+}
+
+TEST_F(ConfigTest, AreaAndSpaceKeepTheirTextAndMapTheirLines) {
+  EXPECT_EQ(loadText(HEAD + "area 10:20:300:400\r\nspace default\r\n"), CONFIG_LOADED);
+  EXPECT_STREQ(config->areaText, "10:20:300:400");
+  EXPECT_STREQ(config->spaceText, "");
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 1);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 2);
+  std::string longArea(60, '7');
+  EXPECT_EQ(loadText(HEAD + "area " + longArea + "\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(std::string(config->areaText), std::string(39, '7'));
+}
+
+TEST_F(ConfigTest, ClipTextsSetBothCopiesAndMapTheirKeys) {
+  EXPECT_EQ(loadText(HEAD + "view2clipfind word $clipline\r\nview3clippath src\\\r\nclipaddsep on\r\n"), CONFIG_LOADED);
+  EXPECT_STREQ(config->clipFind[1], "word $clipline");
+  EXPECT_STREQ(config->clipFindWork[1], "word $clipline");
+  EXPECT_STREQ(config->clipPath[2], "src\\");
+  EXPECT_STREQ(config->clipPathWork[2], "src\\");
+  EXPECT_EQ(config->clipAddSeparator, 1);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 7);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 10);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(4), 11);
+}
+
+TEST_F(ConfigTest, LegacySearchKeysMapTheirLinesToTheOptionRows) {
+  EXPECT_EQ(loadText(HEAD + "case no\r\naccent yes\r\npunct yes\r\n"), CONFIG_LOADED);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 223);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 226);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(4), 228);
+}
+
+TEST_F(ConfigTest, TextSettingsLongerThanTheirPlaceAreCutVisibly) {
+  std::string longText(300, 'q');
+  EXPECT_EQ(loadText(HEAD + "view1clipfind " + longText + "\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(std::string(config->clipFind[0]), std::string(CLIP_TEXT_SIZE - 1, 'q'));
+  EXPECT_TRUE(logHas("view1clipfind value cut to 189 characters"));
+}
+
+TEST_F(ConfigTest, NoUmlautsKeepsHighCharactersOutOfWords) {
+  highCharThreshold = HIGH_CHARS_ON;
+  EXPECT_EQ(loadText(HEAD + "noumlauts no\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(highCharThreshold, HIGH_CHARS_ON);
+  EXPECT_EQ(loadText(HEAD + "noumlauts yes\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(highCharThreshold, HIGH_CHARS_OFF);
+  EXPECT_TRUE(logHas("umlauts excluded on selection"));
+}
+
+// ---- colours -------------------------------------------------------------------------------
+
+struct ColorCase {
+  const char* value;
+  int32_t index;
+  uint32_t expected;   // COLORREF at index afterwards
+  const char* messages[2];
+};
+
+TEST_F(ConfigTest, ColourLinesSetTheTableOrSayWhatIsWrong) {
+  const ColorCase cases[] = {
+      {"shl-remarks 00FF00", 7, 0x00FF00, {}},
+      {"shl-remarks 0x0000FF", 7, 0xFF0000, {}},
+      {"shl-keys1 ff0000", 1, 0x0000FF, {}},
+      {"group-miss   123456   ", 10, 0x563412, {}},
+      {"shl-remarks 00FF0", 7, 0x608000, {"wrong color value: 00FF0", "[error] supply an RGB expression like 55AAFF"}},
+      {"shl-remarks 00FF00A", 7, 0x608000, {"wrong color value: 00FF00A"}},
+      {"shl-remarks 00GG00", 7, 0x608000, {"wrong color value: 00GG00"}},
+      {"shl-remarks", 7, 0x608000, {"color: missing color name"}},
+      {"shl-remarks ", 7, 0x608000, {"missing color value: shl-remarks"}},
+      {"shl-nothing 00FF00", 7, 0x608000, {"unknown color name: shl-nothing"}},
+  };
+  for (const ColorCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    config->setDefaultColors();
+    clearMessageLog();
+    char keyword[] = "color";
+    EXPECT_EQ(config->parseKeyword(keyword, c.value), 0);
+    EXPECT_EQ(config->getColor(c.index), c.expected);
+    for (const char* message : c.messages) {
+      if (message) {
+        EXPECT_TRUE(logHas(message)) << message;
+      }
+    }
+  }
+  std::string longName(95, 'n');
+  char keyword[] = "color";
+  EXPECT_EQ(config->parseKeyword(keyword, (longName + " 00FF00").c_str()), 0);
+  EXPECT_TRUE(logHas("illegal color name: " + std::string(30, 'n')));
+}
+
+TEST_F(ConfigTest, ColoursAreFoundByTheirExactName) {
+  EXPECT_EQ(config->setColorByName("group-match", 0x010203), 0);
+  EXPECT_EQ(config->getColor(9), 0x030201u);
+  EXPECT_EQ(config->setColorByName("Group-Match", 0x010203), 1);
+  EXPECT_EQ(config->setColorByName("", 0), 1);
+}
+
+// ---- the central bookmark folder ------------------------------------------------------------
+
+TEST_F(ConfigTest, TheCentralBookmarkFolderReplacesTheProgramHome) {
+  ownExePathHook = []() -> const char* { return "C:\\tools\\velm\\velm.exe"; };
+  EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), 0);
+  EXPECT_STREQ(config->centralBookDir, "C:\\tools\\velm\\velmbook");
+  EXPECT_EQ(config->setCentralBookDir("D:\\x\\$velmhome\\"), 0);
+  EXPECT_STREQ(config->centralBookDir, "D:\\x\\C:\\tools\\velm");
+  EXPECT_EQ(config->setCentralBookDir("E:\\books\\"), 0);
+  EXPECT_STREQ(config->centralBookDir, "E:\\books");
+
+  EXPECT_EQ(loadText(HEAD + "centralbookdir $velmhome\\marks\r\n"), CONFIG_LOADED);
+  EXPECT_STREQ(config->centralBookDir, "C:\\tools\\velm\\marks");
+  EXPECT_TRUE(logHas("centralbookdir = \"C:\\tools\\velm\\marks\""));
+
+  ownExePathHook = []() -> const char* { return nullptr; };
+  EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), 9);
+  EXPECT_STREQ(config->centralBookDir, "");
+}
+
+TEST_F(ConfigTest, ACentralBookmarkFolderIsCutToItsPlace) {
+  std::string longFolder(700, 'b');
+  EXPECT_EQ(config->setCentralBookDir(longFolder.c_str()), 0);
+  EXPECT_EQ(std::string(config->centralBookDir), std::string(CONFIG_PATH_SIZE - 1, 'b'));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The program's own path and the portable-installation test.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "settings/messagelog.h"
+#include "settings/startupenv.h"
+#include "support/fixtures.h"
+
+namespace {
+
+struct StartupEnvTest : testing::Test {
+  void SetUp() override {
+    clearMessageLog();
+    portableMode = 0;
+  }
+  void TearDown() override {
+    ownExePathHook = nullptr;
+    portableMode = 0;
+  }
+};
+
+TEST_F(StartupEnvTest, TheProgramPathComesFromTheSystem) {
+  const char* path = getOwnExePath();
+  ASSERT_NE(path, nullptr);
+  EXPECT_NE(std::string(path).find("test_settings"), std::string::npos) << path;
+}
+
+TEST_F(StartupEnvTest, AMissingProgramPathIsReported) {
+  ownExePathHook = []() -> const char* { return nullptr; };
+  EXPECT_EQ(getOwnExePath(), nullptr);
+  EXPECT_TRUE(logHas("cannot find own executable path"));
+}
+
+TEST_F(StartupEnvTest, ThePortableProgramNameSwitchesPortableModeOnWithItsExactCase) {
+  ownExePathHook = []() -> const char* { return "E:\\apps\\VelmoraViewPortable.exe"; };
+  detectPortableMode();
+  EXPECT_EQ(portableMode, 1);
+  EXPECT_TRUE(logHas("using PortableApps mode."));
+
+  portableMode = 0;
+  clearMessageLog();
+  ownExePathHook = []() -> const char* { return "E:\\apps\\velmoraviewportable.exe"; };
+  detectPortableMode();
+  EXPECT_EQ(portableMode, 0);
+  EXPECT_FALSE(logHas("PortableApps"));
+}
+
+}  // namespace

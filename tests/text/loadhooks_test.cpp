@@ -1,0 +1,296 @@
+// The loader hooks: the text sink's header rules and line ends, the whole-file
+// hook, the load limit question and the loading rows. A load is driven with
+// the pieces the snapfile writer sends for the files of a temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/coi/coi.h"
+#include "lib/paths.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "store_fixtures.h"
+#include "support/fixtures.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "view/view.h"
+
+namespace {
+
+int questionsAsked = 0;
+int answer = 0;
+int answerQuestion(const char* caption, const char* text) {
+  questionsAsked++;
+  EXPECT_STREQ(caption, "LOAD LIMIT REACHED");
+  EXPECT_NE(std::string(text).find("file tree load limit of 20 mbytes reached."), std::string::npos);
+  return answer;
+}
+
+// Every test starts a fresh load into its own store.
+struct LoadHooks : ::testing::Test {
+  TextStore store;
+  void SetUp() override {
+    userAbort = 0;
+    loadTargetStore = &store;
+    loadTargetBlock = nullptr;
+    loadHeaderState = HEADER_FRESH_LOAD;
+    quietLoad = 0;
+    loaderThreadRunning = 0;
+    vlConfig.setFlag(278, 0);
+    vlConfig.setFlag(265, 0);
+    resetLoadStats(0);
+    setLoadRefreshIntervals();
+  }
+  void TearDown() override {
+    loadTargetStore = nullptr;
+    loadTargetBlock = nullptr;
+    askYesNoHook = nullptr;
+    busyView = nullptr;
+    userAbort = 0;
+    loadStats.loadLimitConfirmed = 0;
+    maxLoadMB = 500;
+  }
+
+  // What the snapfile writer sends for one file: the prefix line, the name,
+  // each line with its own LF, then an empty line.
+  int sendFile(const std::string& name, const std::string& content) {
+    int result = onLoadTextLine(":file:", 0, 1);
+    if (result == 0) result = onLoadTextLine(name.c_str(), 0, 1);
+    std::istringstream in(content);
+    std::string line;
+    while (result == 0 && std::getline(in, line)) result = onLoadTextLine((line + "\n").c_str(), 0, 0);
+    if (result == 0) result = onLoadTextLine("", 0, 1);
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(LoadHooks, FreshLoadOfAFolderGivesTheHeaderBlockAndOneBlockPerFile) {
+  TempDir dir;
+  std::string a = dir.write("a.txt", "alpha\n\tbeta\n");
+  std::string b = dir.write("b.txt", "gamma\n");
+  ASSERT_EQ(sendFile(a, "alpha\n\tbeta\n"), 0);
+  ASSERT_EQ(sendFile(b, "gamma\n"), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+  EXPECT_EQ(describeStore(store),
+            "block 0 lines 0-2 name -\n"
+            "  |:snapfile kft,1.0.7,lprefix=:file:,memory |\n"
+            "  ||\n"
+            "block 1 lines 2-7 name " + a + "\n"
+            "  |:file: |\n"
+            "  |" + a + " |\n"
+            "  |alpha |\n"
+            "  |\tbeta |\n"
+            "  | |\n"
+            "block 2 lines 7-11 name " + b + "\n"
+            "  |:file: |\n"
+            "  |" + b + " |\n"
+            "  |gamma |\n"
+            "  | |\n");
+  EXPECT_EQ(store.getFileCount(), 2u);
+  EXPECT_EQ(loadHeaderState, HEADER_PASS_ALL);
+}
+
+TEST_F(LoadHooks, AHeaderThatComesFirstBecomesTheStoresHeaderUnchanged) {
+  ASSERT_EQ(onLoadTextLine(":snapfile kft,2.0,lprefix=:f:\n", 0, 0), 0);
+  ASSERT_EQ(onLoadTextLine(":f:", 0, 1), 0);
+  ASSERT_EQ(onLoadTextLine("x.txt", 0, 1), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+  EXPECT_EQ(store.getTextCount(), 2u);
+  EXPECT_STREQ(store.getLine(0), ":snapfile kft,2.0,lprefix=:f: ");
+  EXPECT_TRUE(store.hasRecordPrefix);
+}
+
+TEST_F(LoadHooks, AppendDropsTheIncomingHeaderAndTheEmptyLinesAfterIt) {
+  loadHeaderState = HEADER_APPEND;
+  store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory \n", true);
+  std::vector<std::string> pieces = {":snapfile kft,1.0.7,lprefix=:file:,memory\n", "\n", "\t\r\n", ":file:",
+                                     "c.txt", " kept"};
+  for (const std::string& piece : pieces) ASSERT_EQ(onLoadTextLine(piece.c_str(), 0, 1), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+  EXPECT_EQ(globalLines(store), (Lines{":snapfile kft,1.0.7,lprefix=:file:,memory ", ":file: ", "c.txt ", " kept "}));
+}
+
+TEST_F(LoadHooks, LineEndsBecomeOneBlankAndLF) {
+  loadHeaderState = HEADER_PASS_ALL;
+  loadTargetStore = nullptr;
+  TextBlock block(nullptr);
+  ASSERT_EQ(block.openForAdding(), 0);
+  loadTargetBlock = &block;
+  struct Case {
+    const char* text;
+    int32_t length;
+    int addLineEnd;
+  } cases[] = {
+      {"abc", 0, 1},          // three letters without line end
+      {"def\n", 0, 0},        // the LF stays last
+      {"ghi\r", 0, 1},        // the CR becomes the blank
+      {"jklmnop", 3, 1},      // only the given length
+  };
+  for (const Case& c : cases) ASSERT_EQ(onLoadTextLine(c.text, c.length, c.addLineEnd), 0) << c.text;
+  EXPECT_EQ(std::string(block.text, (size_t)block.used), "abc \ndef \nghi \njkl \n");
+}
+
+TEST_F(LoadHooks, ALongLineIsCutToTheSinksLimit) {
+  loadHeaderState = HEADER_PASS_ALL;
+  loadTargetStore = nullptr;
+  TextBlock block(nullptr);
+  ASSERT_EQ(block.openForAdding(), 0);
+  loadTargetBlock = &block;
+  std::string longLine(9000, 'w');
+  ASSERT_EQ(onLoadTextLine(longLine.c_str(), 0, 1), 0);
+  EXPECT_EQ(block.used, LOAD_LINE_CHARS + 2);
+}
+
+TEST_F(LoadHooks, MissingTargetOrUserAbortStopsTheWalk) {
+  loadTargetStore = nullptr;
+  EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
+  EXPECT_TRUE(logHas("missing load target"));
+  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), 19);
+  loadTargetStore = &store;
+  userAbort = 1;
+  EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
+  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), 19);
+  EXPECT_EQ(onLoadProgress(nullptr, 1, 1, 0, 0, ""), 19);
+  EXPECT_EQ(store.getTextCount(), 0u);
+}
+
+TEST_F(LoadHooks, WholeFilesLoadAsRecordsWithOneHeaderEvenWhenAppending) {
+  TempDir dir;
+  std::string a = dir.write("a.txt", "one\ntwo\n");
+  int32_t lines = -1;
+  num bytes = -1;
+  ASSERT_EQ(onLoadWholeFile(a.c_str(), &lines, &bytes), 0);
+  EXPECT_GE(bytes, 8);
+  EXPECT_GT(lines, 0);
+  EXPECT_EQ(store.getTextCount(), 2u);
+
+  loadHeaderState = HEADER_APPEND;   // an Append with fastload adds no second header
+  ASSERT_EQ(onLoadWholeFile(a.c_str(), &lines, &bytes), 0);
+  EXPECT_EQ(store.getTextCount(), 3u);
+  EXPECT_EQ(loadHeaderState, HEADER_PASS_ALL);
+  ASSERT_EQ(store.finishLoad(), 0);
+  EXPECT_STREQ(store.getLine(0), ":snapfile kft,1.0.7,lprefix=:file:,memory ");
+  EXPECT_STREQ(store.getLine(1), "");
+  EXPECT_EQ(store.getFileCount(), 2u);
+  EXPECT_EQ(neverSkipFile(a.c_str()), 0);
+}
+
+TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
+  maxLoadMB = 20;
+  askYesNoHook = answerQuestion;
+  questionsAsked = 0;
+  answer = 0;
+  EXPECT_EQ(onLoadProgress(nullptr, 5, 100, 19, 0, ""), 0);
+  EXPECT_EQ(questionsAsked, 0);
+  EXPECT_EQ(onLoadProgress(nullptr, 6, 200, 20, 0, ""), 19);
+  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_TRUE(loadStats.loadStopped);
+  EXPECT_TRUE(userAbort);
+  EXPECT_NE(loadStats.stopTick, 0);
+  // Later hooks of the same walk stop at once.
+  EXPECT_EQ(onLoadTextLine("more", 0, 1), 19);
+  EXPECT_EQ(loadStats.files, 6u);
+  EXPECT_EQ(loadStats.lines, 200u);
+}
+
+TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
+  maxLoadMB = 20;
+  askYesNoHook = answerQuestion;
+  questionsAsked = 0;
+  answer = 0;
+  // One progress call after each file, as the walk makes them, with the
+  // megabytes growing by ten per file: the second call reaches the limit.
+  int result = 0;
+  uint32_t files = 0;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+    result = sendFile(name, std::string("text of ") + name + "\n");
+    if (result != 0) break;
+    files++;
+    result = onLoadProgress(nullptr, files, files * 3, files * 10, 0, "");
+    if (result != 0) break;
+  }
+  EXPECT_EQ(result, 19);
+  EXPECT_EQ(questionsAsked, 1);
+  ASSERT_EQ(store.finishLoad(), 0);
+  EXPECT_EQ(store.getFileCount(), 2u);
+  EXPECT_STREQ(store.getBlock(2)->getFileName(), "b.txt");
+  EXPECT_TRUE(loadStats.loadStopped);
+}
+
+TEST_F(LoadHooks, YesAtTheLoadLimitIsNeverAskedAgain) {
+  maxLoadMB = 20;
+  askYesNoHook = answerQuestion;
+  questionsAsked = 0;
+  answer = 1;
+  EXPECT_EQ(checkLoadLimit(25), 0);
+  EXPECT_EQ(checkLoadLimit(900), 0);
+  resetLoadStats(0);   // a later load goes past the limit too
+  EXPECT_EQ(checkLoadLimit(900), 0);
+  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_FALSE(loadStats.loadStopped);
+}
+
+TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
+  maxLoadMB = 20;
+  EXPECT_EQ(checkLoadLimit(20), 19);
+  EXPECT_TRUE(loadStats.loadStopped);
+}
+
+TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
+  View* view = new View();
+  view->focusOffsets[1] = 20;   // middle row 20: rows start at 10
+  busyView = view;
+  Coi file("dir/sub/a.txt", nullptr);
+  ASSERT_EQ(onLoadProgress(&file, 3, 0, 1, 0, ""), 0);
+  EXPECT_STREQ(loadScreen.getText(10), "          loading 3 files, 1 mb.");
+  EXPECT_EQ(std::string(loadScreen.getAttrs(10)).substr(0, 3), "222");
+  EXPECT_STREQ(loadScreen.getText(12), "          dir/sub/a.txt");
+  EXPECT_EQ(loadScreen.getAttrs(12)[0], 'g');
+
+  loadProgressTimer.setPeriod(0);
+  Coi second("dir/b.bin", nullptr);
+  ASSERT_EQ(onLoadProgress(&second, 4, 50, 2, 2, "exe dll"), 0);
+  EXPECT_STREQ(loadScreen.getText(10),
+               "          loading 4 files, 50 lines, 2 mb.     2 binary files skipped (exe dll).");
+  EXPECT_STREQ(loadScreen.getText(13), "          dir/b.bin");   // the next rotating row
+
+  std::string deep = "top";
+  for (int i = 0; i < 30; i++) deep += "\\folder" + std::to_string(i);
+  Coi third((deep + "\\c.txt").c_str(), nullptr);
+  ASSERT_EQ(onLoadProgress(&third, 5, 60, 2, 0, ""), 0);
+  std::string row = loadScreen.getText(14);
+  EXPECT_EQ(row.substr(0, 14), "          ...\\");
+  EXPECT_LE(row.size(), 10u + 3 + LOAD_FOLDER_PATH_CHARS);
+  EXPECT_EQ(row.substr(row.size() - 6), "\\c.txt");
+  busyView = nullptr;
+  delete view;
+}
+
+TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
+  quietLoad = 1;
+  View* view = new View();
+  view->focusOffsets[1] = 20;
+  busyView = view;
+  loadScreen.clear(nullptr);
+  EXPECT_EQ(onLoadProgress(nullptr, 7, 70, 900, 0, ""), 0);
+  EXPECT_EQ(loadStats.files, 7u);
+  EXPECT_EQ(loadScreen.writes, 0);
+  busyView = nullptr;
+  delete view;
+}
+
+TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
+  vlConfig.setFlag(278, 1);
+  loadShowBuffer.writePos = 0;
+  loadShowBuffer.skipCountdown = 0;
+  ASSERT_EQ(onLoadTextLine("a\t\tb", 0, 1), 0);
+  EXPECT_EQ(std::string(loadShowBuffer.text + loadShowBuffer.writePos - 3, 3), "a b");
+  vlConfig.setFlag(278, 0);
+}

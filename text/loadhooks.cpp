@@ -1,0 +1,337 @@
+// The loader hooks behind a tree walk: progress with the loading rows and the
+// load-limit question, the text sink with its header rules, the whole-file
+// hook of a fast load, and the skip filter.
+//
+// The hooks run on the loader thread while one runs, else on the GUI thread.
+// Only in the second case do they pump messages and redraw; on the loader
+// thread they only write into the loading rows, which the GUI thread paints
+// on its own timer.
+#include "text/loadhooks.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/coi/coi.h"
+#include "lib/paths.h"
+#include "lib/strtest.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/loadstats.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+// Option rows read here.
+static const int32_t OPT_SHOW_SPEED = 265;
+static const int32_t OPT_SHOW_MILES = 266;
+static const int32_t OPT_LOAD_SHOW = 278;
+
+const int32_t LOAD_STOP = 19;   // a hook result that stops the walk
+const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
+
+const char* const DEFAULT_SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n";
+
+// ---- state --------------------------------------------------------------------------
+
+TextStore* loadTargetStore = nullptr;
+TextBlock* loadTargetBlock = nullptr;
+int32_t loadHeaderState = HEADER_FRESH_LOAD;
+uint8_t quietLoad = 0;
+int32_t maxLoadMB = 500;
+uint8_t loaderThreadRunning = 0;
+
+int (*askYesNoHook)(const char* caption, const char* text) = nullptr;
+void (*pumpMessagesHook)() = nullptr;
+
+LoadScreen loadScreen;
+View* loadFallbackView = nullptr;
+
+static char sinkLineBuffer[LOAD_LINE_BUFFER_SIZE];
+static bool progressSeen = false;   // the first progress call of the run happened
+
+bool isLoadingInProgress() { return loaderThreadRunning != 0; }
+
+void dispatchPendingMessages() {
+  if (pumpMessagesHook) pumpMessagesHook();
+}
+
+// ---- the loading screen ---------------------------------------------------------------
+
+void LoadScreen::clear(View* forView) {
+  view = forView;
+  memset(text, 0, sizeof(text));
+  memset(attrs, 0, sizeof(attrs));
+  writes = 0;
+}
+
+void LoadScreen::setText(int32_t row, const char* rowText) {
+  if (row < 0 || row >= LOAD_SCREEN_ROWS) return;
+  copyString(text[row], rowText, LOAD_SCREEN_COLUMNS + 1);
+  writes++;
+}
+
+void LoadScreen::setAttrs(int32_t row, int32_t column, char letter, int32_t count) {
+  if (row < 0 || row >= LOAD_SCREEN_ROWS || column < 0 || column >= LOAD_SCREEN_COLUMNS) return;
+  if (count > LOAD_SCREEN_COLUMNS - column) count = LOAD_SCREEN_COLUMNS - column;
+  char* cells = attrs[row];
+  // Cells before the column that were never set stay blank, not NUL.
+  for (int32_t i = (int32_t)strlen(cells); i < column; i++) cells[i] = ' ';
+  for (int32_t i = 0; i < count; i++) cells[column + i] = letter;
+}
+
+const char* LoadScreen::getText(int32_t row) const {
+  return row >= 0 && row < LOAD_SCREEN_ROWS ? text[row] : "";
+}
+
+const char* LoadScreen::getAttrs(int32_t row) const {
+  return row >= 0 && row < LOAD_SCREEN_ROWS ? attrs[row] : "";
+}
+
+// The rows belong to one view; a different view starts from a clean screen.
+static void bindLoadScreen(View* view) {
+  if (loadScreen.view != view) loadScreen.clear(view);
+}
+
+// ---- progress -------------------------------------------------------------------------
+
+// The count row, then the speed row when the setting is on; the row after them.
+static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_t megabytes,
+                              uint32_t skippedBinary, const char* skippedExtensions) {
+  char* row = loadStats.rowBuffer;
+  if (lines == 0)
+    snprintf(row, LOAD_ROW_BUFFER_SIZE, "          loading %lu files, %lu mb.", (unsigned long)files,
+             (unsigned long)megabytes);
+  else if (skippedBinary > 0)
+    snprintf(row, LOAD_ROW_BUFFER_SIZE, "          loading %lu files, %lu lines, %lu mb.     %ld binary files skipped (%s).",
+             (unsigned long)files, (unsigned long)lines, (unsigned long)megabytes, (long)skippedBinary,
+             skippedExtensions ? skippedExtensions : "");
+  else
+    snprintf(row, LOAD_ROW_BUFFER_SIZE, "          loading %lu files, %lu lines, %lu mb.", (unsigned long)files,
+             (unsigned long)lines, (unsigned long)megabytes);
+  loadScreen.setText(r, row);
+  loadScreen.setAttrs(r, 0, '2', 120);
+  if (const char* dot = strchr(row, '.')) {
+    int32_t at = (int32_t)(dot - row);
+    if (at >= 1 && at <= 4005) loadScreen.setAttrs(r, at + 6, 'g', 50);
+  }
+
+  if (vlConfig.getFlag(OPT_SHOW_SPEED)) {
+    r += 2;
+    int64_t elapsed = getLoadElapsedMs();
+    int32_t seconds = (int32_t)(elapsed / 1000);
+    if (seconds != loadStats.lastSpeedSecond) {
+      loadStats.lastSpeedSecond = seconds;
+      double km, kmh, miles, mph, mach;
+      computeTextSpeed(lines, elapsed, &km, &kmh, &miles, &mph, &mach);
+      bool inMiles = vlConfig.getFlag(OPT_SHOW_MILES) != 0;
+      double distance = inMiles ? miles : km;
+      const char* unit = inMiles ? "miles" : "km";
+      if (mach < 1.0)
+        snprintf(row, LOAD_ROW_BUFFER_SIZE, "          %.1f %s, %d seconds, %.0f %s", distance, unit, seconds,
+                 inMiles ? mph : kmh, inMiles ? "mph" : "kmh");
+      else
+        snprintf(row, LOAD_ROW_BUFFER_SIZE, "          %.1f %s, %d seconds, mach %.1f", distance, unit, seconds,
+                 mach);
+      loadScreen.setText(r, row);
+      loadScreen.setAttrs(r, 0, 'g', 200);
+    }
+  }
+  return r + 1;
+}
+
+// The path shortened to its last characters, with "..." in front, and cut to
+// its folder while the file was only just opened.
+static void formatFolderRow(const Coi* file, char* row, int32_t rowSize) {
+  const char* path = file->getName();
+  int32_t limit = LOAD_FOLDER_PATH_CHARS;
+  int32_t length = (int32_t)strlen(path);
+  const char* ellipsis = "";
+  if (length > limit) {
+    const char* tail = path + length - (limit - 3);
+    if (const char* slash = strchr(tail, '\\')) tail = slash;
+    path = tail;
+    ellipsis = "...";
+  }
+  snprintf(row, (size_t)rowSize, "          %s%.*s", ellipsis, limit, path);
+  if (file->io && file->io->openTick > 0 && (num)getTicks() - file->io->openTick < FRESH_FILE_MS) {
+    char* cut = strrchr(row, '/');
+    if (!cut) cut = strrchr(row, '\\');
+    if (cut && cut - row > 15) *cut = '\0';
+  }
+}
+
+// One rotating folder row, written only when it changed.
+static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, View* view) {
+  char row[LOAD_PATH_BUFFER_SIZE + 20];
+  formatFolderRow(file, row, (int32_t)sizeof(row));
+  if (strcmp(row, loadStats.lastShownPath) == 0) return;
+  copyString(loadStats.lastShownPath, row, LOAD_PATH_CHARS + 1);
+  int32_t& index = loadStats.folderRowIndex;
+  if (index >= rotatingRows) index = 0;
+  loadScreen.setText(r + index, row);
+  loadScreen.setAttrs(r + index, 0, 'g', 790);
+  index = (index + 1) % rotatingRows;
+  int32_t rowLimit = view->rows < LOAD_SCREEN_ROWS ? view->rows : LOAD_SCREEN_ROWS;
+  if (r + index + 1 >= rowLimit) index = 0;
+}
+
+int onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
+                   const char* skippedExtensions) {
+  loadStats.files = files;
+  loadStats.lines = lines;
+  if (quietLoad) return 0;
+  if (userAbort) return LOAD_STOP;
+  bool threadRuns = isLoadingInProgress();
+  if (!progressSeen) {
+    progressSeen = true;
+    loadStats.lastShownPath[0] = '\0';
+    loadStats.rowBuffer[0] = '\0';
+  }
+  uint32_t shownFiles = files;
+  if (files == 0 && loadTargetStore && lines > 10000) shownFiles = loadTargetStore->getTextCount();
+
+  View* view = busyView ? busyView : loadFallbackView;
+  if (view && loadProgressTimer.isDue()) {
+    bindLoadScreen(view);
+    int32_t middle = view->getMiddleRow();
+    int32_t r = middle / 2;
+    r = writeCountRows(r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
+    r += 1;
+    int32_t rotatingRows = middle - 4;
+    if (file && rotatingRows > 0) writeFolderRow(file, r, rotatingRows, view);
+    if (!threadRuns) view->redraw();
+  }
+  if (!threadRuns) dispatchPendingMessages();
+  return checkLoadLimit(megabytes);
+}
+
+int checkLoadLimit(uint32_t megabytes) {
+  if (loadStats.loadLimitConfirmed || (int64_t)megabytes < (int64_t)maxLoadMB) return 0;
+  char question[600];
+  snprintf(question, sizeof(question),
+           "file tree load limit of %ld mbytes reached.\n\nclick YES to continue, or NO to stop loading.\n\n"
+           "to change the load limit permanently,\nset configuration file entry \"maxload\".\n\n"
+           "do you want to continue loading?",
+           (long)maxLoadMB);
+  // Without a way to ask, the limit holds: loading on could exhaust memory.
+  int yes = askYesNoHook ? askYesNoHook("LOAD LIMIT REACHED", question) : 0;
+  if (yes) {
+    loadStats.loadLimitConfirmed = 1;
+    return 0;
+  }
+  loadStats.stopTick = (int64_t)getTicks();
+  loadStats.loadStopped = 1;
+  userAbort = 1;
+  return LOAD_STOP;
+}
+
+// ---- the text sink --------------------------------------------------------------------
+
+static bool isHeaderText(const char* text) {
+  return hasPrefix(text, ":snapfile kft,") || hasPrefix(text, ":cluster kft,");
+}
+
+// A blank counts as printable; TAB, CR and LF do not.
+static bool hasPrintableChar(const char* text, int32_t length) {
+  for (int32_t i = 0; i < length; i++) {
+    unsigned char c = (unsigned char)text[i];
+    if (c >= 32 && c < 127) return true;
+  }
+  return false;
+}
+
+// The text, one blank and LF (the LF only with addLineEnd, or when the text had one).
+static void buildStoreLine(const char* text, int32_t length, int addLineEnd) {
+  if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
+  char* out = sinkLineBuffer;
+  memcpy(out, text, (size_t)length);
+  if (length > 0 && out[length - 1] == '\r') {
+    out[length - 1] = ' ';
+  } else if (length > 0 && out[length - 1] == '\n') {
+    out[length - 1] = ' ';
+    out[length++] = '\n';
+  } else {
+    out[length++] = ' ';
+  }
+  if (addLineEnd) out[length++] = '\n';
+  out[length] = '\0';
+}
+
+int onLoadTextLine(const char* text, int32_t length, int addLineEnd) {
+  if (userAbort) return LOAD_STOP;
+  if (!text) text = "";
+  if (length <= 0) length = (int32_t)strlen(text);
+  if (liveConfig.fixedTabSize == 0) tabSizeGuess.addLine(text);
+
+  switch (loadHeaderState) {
+    case HEADER_FRESH_LOAD:
+      loadHeaderState = HEADER_PASS_ALL;
+      if (!isHeaderText(text)) {
+        int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, 1);
+        if (result != 0) return result;
+      }
+      break;
+    case HEADER_APPEND:
+      if (isHeaderText(text)) {
+        loadHeaderState = HEADER_AFTER_DROP;
+        return 0;
+      }
+      loadHeaderState = HEADER_PASS_ALL;
+      break;
+    case HEADER_AFTER_DROP:
+      if (!hasPrintableChar(text, length)) return 0;
+      loadHeaderState = HEADER_PASS_ALL;
+      break;
+    default:
+      break;
+  }
+
+  buildStoreLine(text, length, addLineEnd);
+  int result;
+  if (loadTargetStore)
+    result = loadTargetStore->addLine(sinkLineBuffer, true);
+  else if (loadTargetBlock)
+    result = loadTargetBlock->addText(sinkLineBuffer, true);
+  else
+    return logError("missing load target") + LOAD_STOP;
+
+  if (vlConfig.getFlag(OPT_LOAD_SHOW)) loadShowBuffer.addText(text, length);
+  if (!isLoadingInProgress() && sinkPumpTimer.isDue()) dispatchPendingMessages();
+  return result;
+}
+
+// ---- whole files and the skip filter -----------------------------------------------------
+
+int onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
+  if (userAbort) return LOAD_STOP;
+  if (loadHeaderState == HEADER_FRESH_LOAD) {
+    loadHeaderState = HEADER_PASS_ALL;
+    int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, 1);
+    if (result != 0) return result;
+  } else if (loadHeaderState != HEADER_PASS_ALL) {
+    loadHeaderState = HEADER_PASS_ALL;
+  }
+
+  int32_t lines = 0;
+  num bytes = 0;
+  int result;
+  if (loadTargetStore) {
+    result = loadTargetStore->loadWholeFileAsBlock(path, &lines, &bytes);
+  } else if (loadTargetBlock) {
+    result = loadTargetBlock->loadWholeFile(path, 0);
+    if (result == 0) {
+      lines = (int32_t)loadTargetBlock->lineCount;
+      bytes = loadTargetBlock->used;
+    }
+  } else {
+    return logError("missing load target") + LOAD_STOP;
+  }
+  if (outLines) *outLines = lines;
+  if (outBytes) *outBytes = bytes;
+  if (!isLoadingInProgress() && sinkPumpTimer.isDue()) dispatchPendingMessages();
+  return result;
+}
+
+int neverSkipFile(const char*) { return 0; }
