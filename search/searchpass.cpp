@@ -11,11 +11,17 @@
 // The lines that match are found by the fast path (search/fastsearch.h): on
 // one thread in steps that end where the line-by-line pass would read the
 // clock, so that it gives way at the same lines; on a large store in chunks
-// shared by worker threads, merged into exactly the count, map and first hit
-// of the single-threaded pass. Expressions the fast path refuses, and every
+// shared by worker threads in rounds, merged into exactly the count, map and
+// first hit of the single-threaded pass. Only the user-interface thread reads
+// the clock and asks for input (the input queue is its own), once before
+// each round; a round opens when every chunk of the one before is taken, and
+// a pass that gives way waits for the chunks taken, so it gives way after
+// the same chunks however the threads were scheduled. Expressions the fast path refuses, and every
 // pass while searchFastPath is off, match line by line with View::matchLine.
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -147,12 +153,17 @@ static inline void recordHit(View& view, const PassFrame& frame, int32_t line) {
   if (cell >= 0) view.state.hitMap[cell] |= 1;
 }
 
+// One look at the clock: once the slice is over, whether input waits.
+static bool isInputEndingSlice(PassFrame& frame) {
+  if (searchPassHooks.getTicks() < frame.deadline) return false;
+  frame.deadline += PASS_SLICE_MS;
+  return searchPassHooks.isInputPending();
+}
+
 // After every 1,024 lines: once the slice is over, waiting input ends the
 // pass. True when it did, a new pass then being scheduled.
 static bool givesWay(View& view, PassFrame& frame) {
-  if (searchPassHooks.getTicks() < frame.deadline) return false;
-  frame.deadline += PASS_SLICE_MS;
-  if (!searchPassHooks.isInputPending()) return false;
+  if (!isInputEndingSlice(frame)) return false;
   // Nothing is undone: the next pass rewrites count and map.
   view.scheduleSearch(true);
   return true;
@@ -236,6 +247,8 @@ struct alignas(64) ThreadTally {
   uint8_t hitMap[HIT_MAP_CELLS];
 };
 
+// Chunks [0, roundEnd) may be taken; chunk c is taken by whoever moves
+// nextChunk past c.
 struct SharedPass {
   const FastSearch* plan;
   const PassPiece* pieces;
@@ -243,7 +256,10 @@ struct SharedPass {
   uint32_t chunkCount;
   int32_t cells, viewLines;
   std::atomic<uint32_t> nextChunk;
-  std::atomic<bool> stop;        // the pass gave way: take no further chunk
+  std::atomic<uint32_t> roundEnd;        // written under lock
+  bool over;                             // under lock: no round will open any more
+  std::mutex lock;
+  std::condition_variable roundOpened;   // workers wait here between rounds
 };
 }  // namespace
 
@@ -264,18 +280,53 @@ static void searchChunk(const SharedPass& pass, uint32_t chunk, ThreadTally& tal
   }
 }
 
-// Takes the next chunk, or false when none is left or the pass gave way.
+// Takes the next chunk of the open round, or false when the round has none left.
 static bool takeChunk(SharedPass& pass, uint32_t* outChunk) {
-  if (pass.stop.load(std::memory_order_relaxed)) return false;
-  *outChunk = pass.nextChunk.fetch_add(1, std::memory_order_relaxed);
-  return *outChunk < pass.chunkCount;
+  uint32_t next = pass.nextChunk.load(std::memory_order_relaxed);
+  while (next < pass.roundEnd.load(std::memory_order_acquire)) {
+    if (pass.nextChunk.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
+      *outChunk = next;
+      return true;
+    }
+  }
+  return false;
 }
 
+// A worker: chunks of each round as they open, until the pass is over.
 static void workOnChunks(SharedPass* pass, ThreadTally* tally) {
   uint32_t hits[SCAN_SEGMENT_LINES];
   char scratch[MATCH_SCRATCH_SIZE];
-  uint32_t chunk;
-  while (takeChunk(*pass, &chunk)) searchChunk(*pass, chunk, *tally, hits, scratch);
+  for (;;) {
+    uint32_t chunk;
+    if (takeChunk(*pass, &chunk)) {
+      searchChunk(*pass, chunk, *tally, hits, scratch);
+      continue;
+    }
+    std::unique_lock<std::mutex> hold(pass->lock);
+    pass->roundOpened.wait(hold, [pass] {
+      return pass->over || pass->nextChunk.load(std::memory_order_relaxed) <
+                               pass->roundEnd.load(std::memory_order_relaxed);
+    });
+    if (pass->over) return;
+  }
+}
+
+// Opens chunks up to end to every thread.
+static void openRound(SharedPass& pass, uint32_t end) {
+  {
+    std::lock_guard<std::mutex> hold(pass.lock);
+    pass.roundEnd.store(end, std::memory_order_release);
+  }
+  pass.roundOpened.notify_all();
+}
+
+// Tells the workers that no round will open any more.
+static void endRounds(SharedPass& pass) {
+  {
+    std::lock_guard<std::mutex> hold(pass.lock);
+    pass.over = true;
+  }
+  pass.roundOpened.notify_all();
 }
 
 // Cuts the selected texts into pieces and the pieces into chunks of about
@@ -321,9 +372,13 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
   pass.cells = frame.cells;
   pass.viewLines = frame.viewLines;
   pass.nextChunk = 0;
-  pass.stop = false;
+  pass.roundEnd = 0;
+  pass.over = false;
   if (pass.chunkCount < (uint32_t)threadCount) threadCount = (int32_t)pass.chunkCount;
   if (threadCount < 1) threadCount = 1;
+  uint32_t roundChunks = searchThreading.roundChunks;
+  if (roundChunks == 0) roundChunks = PASS_ROUND_CHUNKS_PER_THREAD * (uint32_t)threadCount;
+  if (noAbort) roundChunks = pass.chunkCount;
 
   std::vector<ThreadTally> tallies;
   std::vector<std::thread> workers;
@@ -337,34 +392,35 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
     memset(&tally, 0, sizeof(tally));
     tally.firstChunk = UINT32_MAX;
   }
-  for (int32_t t = 1; t < threadCount; t++) {
-    try {
-      workers.emplace_back(workOnChunks, &pass, &tallies[(size_t)t]);
-    } catch (const std::system_error&) {
-      break;   // fewer threads; this one does the rest
-    }
-  }
 
-  // This thread works along and looks at the clock after every chunk.
+  // Before each round, this thread looks at the clock as the single-threaded
+  // pass does every 1,024 lines; then it works along until every chunk of
+  // the round is taken. Workers never wait for each other.
   bool gaveWay = false;
-  {
-    uint32_t hits[SCAN_SEGMENT_LINES];
-    uint32_t chunk;
-    while (takeChunk(pass, &chunk)) {
-      searchChunk(pass, chunk, tallies[0], hits, view.matchScratch);
-      if (noAbort || searchPassHooks.getTicks() < frame.deadline) continue;
-      frame.deadline += PASS_SLICE_MS;
-      if (searchPassHooks.isInputPending()) {
-        pass.stop = true;
-        gaveWay = true;
-        break;
+  uint32_t hits[SCAN_SEGMENT_LINES];
+  for (uint32_t end = 0; end < pass.chunkCount;) {
+    if (!noAbort && isInputEndingSlice(frame)) {
+      gaveWay = true;
+      break;
+    }
+    end = pass.chunkCount - end > roundChunks ? end + roundChunks : pass.chunkCount;
+    openRound(pass, end);
+    for (int32_t t = (int32_t)workers.size() + 1; t < threadCount; t++) {
+      try {
+        workers.emplace_back(workOnChunks, &pass, &tallies[(size_t)t]);
+      } catch (const std::system_error&) {
+        threadCount = t;   // fewer threads; those there do the rest
       }
     }
+    uint32_t chunk;
+    while (takeChunk(pass, &chunk)) searchChunk(pass, chunk, tallies[0], hits, view.matchScratch);
   }
+  endRounds(pass);
   for (std::thread& worker : workers) worker.join();
 
-  // Every chunk below the last one taken is done, so the lowest chunk with
-  // a hit holds the first hit, even of a pass that gave way.
+  // The workers are done, so the chunks searched are those of the rounds
+  // opened, the lowest ones: the lowest chunk with a hit holds the first hit,
+  // even of a pass that gave way.
   const ThreadTally* first = nullptr;
   int64_t lines = 0;
   for (const ThreadTally& tally : tallies) {

@@ -413,14 +413,42 @@ TEST(FastSearchPlan, NeedlesComeFromChainsWithoutNotTerms) {
 // ---- whole passes ---------------------------------------------------------------
 
 namespace {
+// Clock and input hooks that answer by call count, never by elapsed time or
+// by the thread that calls them.
+uint64_t fakeNow = 0;
+uint64_t clockStep = 10;
+int inputChecks = 0;
+int inputWaitsFromCheck = 0;   // 0: never
+int timerArms = 0;
+
+uint64_t steppingClock() { return fakeNow += clockStep; }
+bool inputByCallCount() {
+  inputChecks++;
+  return inputWaitsFromCheck > 0 && inputChecks >= inputWaitsFromCheck;
+}
+void countingTimer(View*, int32_t) { timerArms++; }
+
+void resetFakes(uint64_t step, int waitsFromCheck) {
+  fakeNow = 0;
+  clockStep = step;
+  inputChecks = timerArms = 0;
+  inputWaitsFromCheck = waitsFromCheck;
+}
+
+struct HookSetting {
+  SearchPassHooks saved;
+  explicit HookSetting(const SearchPassHooks& hooks) : saved(searchPassHooks) { searchPassHooks = hooks; }
+  ~HookSetting() { searchPassHooks = saved; }
+};
+
 struct PassOutcome {
   int32_t hitCount, currentHitLine, topLine, searchStat3;
-  uint8_t lineEndBlankAdded, cursorShape;
+  uint8_t lineEndBlankAdded, cursorShape, searchPhase;
   std::vector<uint8_t> hitMap;
   bool operator==(const PassOutcome& o) const {
     return hitCount == o.hitCount && currentHitLine == o.currentHitLine && topLine == o.topLine &&
            searchStat3 == o.searchStat3 && lineEndBlankAdded == o.lineEndBlankAdded &&
-           cursorShape == o.cursorShape && hitMap == o.hitMap;
+           cursorShape == o.cursorShape && searchPhase == o.searchPhase && hitMap == o.hitMap;
   }
 };
 
@@ -429,17 +457,22 @@ std::ostream& operator<<(std::ostream& out, const PassOutcome& p) {
   for (uint8_t cell : p.hitMap) marked += cell;
   return out << "{hits " << p.hitCount << " current " << p.currentHitLine << " top " << p.topLine << " lines "
              << p.searchStat3 << " origin " << (int)p.lineEndBlankAdded << " cursor " << (int)p.cursorShape
-             << " marked cells " << marked << "}";
+             << " phase " << (int)p.searchPhase << " marked cells " << marked << "}";
 }
 
-PassOutcome runPass(View& view, const std::string& path) {
+PassOutcome runPass(View& view, const std::string& path, bool noAbort = true) {
   view.state.currentHitLine = -7;
   view.state.topLine = 0;
   view.state.cursorShape = 1;
   copyString(view.state.pathMask, path.c_str(), PATH_MASK_SIZE);
-  view.runSearchPass(true);
-  PassOutcome p{view.state.hitCount, view.state.currentHitLine, view.state.topLine, view.state.searchStat3,
-                view.lineEndBlankAdded, (uint8_t)view.state.cursorShape,
+  view.runSearchPass(noAbort);
+  PassOutcome p{view.state.hitCount,
+                view.state.currentHitLine,
+                view.state.topLine,
+                view.state.searchStat3,
+                view.lineEndBlankAdded,
+                (uint8_t)view.state.cursorShape,
+                (uint8_t)view.searchPhase,
                 std::vector<uint8_t>(view.state.hitMap, view.state.hitMap + HIT_MAP_CELLS)};
   return p;
 }
@@ -462,13 +495,19 @@ struct ThreadingSetting {
 
 TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
   view->state.hitMapSize = 97;
-  const SearchThreading oneThread{1, 0, 1, SCAN_SEGMENT_LINES};
+  const SearchThreading oneThread{1, 0, 1, SCAN_SEGMENT_LINES, 0};
   const SearchThreading threadings[] = {
-      {4, 0, 1, 7},                      // a chunk per piece of 7 lines
-      {3, 0, 4096, 100},                 // chunks across texts
-      {8, 0, 1 << 30, SCAN_SEGMENT_LINES},   // one chunk: one thread
+      {4, 0, 1, 7, 0},                        // a chunk per piece of 7 lines
+      {3, 0, 4096, 100, 0},                   // chunks across texts
+      {8, 0, 1 << 30, SCAN_SEGMENT_LINES, 0},   // one chunk: one thread
+      {4, 0, 16384, 13, 1},                   // a round per chunk
+      {3, 0, 1024, 50, 5},                    // rounds of a few chunks
   };
   const char* paths[] = {"", ".txt", "whole", "file3"};
+  // The clock passes the slice at every reading, input never waits: every
+  // round begins with a look at the input.
+  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  resetFakes(1000, 0);
   for (const Mode& mode : {Mode{false, true, true, true, true}, Mode{true, false, false, false, true}}) {
     for (const char* mask : MASKS) {
       for (const char* path : paths) {
@@ -484,37 +523,24 @@ TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
         }
         for (const SearchThreading& threading : threadings) {
           ThreadingSetting shared(threading, true);
-          EXPECT_EQ(runPass(*view, path), expected)
+          EXPECT_EQ(runPass(*view, path, false), expected)
               << describe(mode, mask) << " path " << path << " threads " << threading.threads << " piece lines "
-              << threading.pieceLines;
+              << threading.pieceLines << " round chunks " << threading.roundChunks;
+          if (&threading == threadings) {   // never giving way: one round of every chunk
+            EXPECT_EQ(runPass(*view, path, true), expected)
+                << describe(mode, mask) << " path " << path << " threads " << threading.threads << " no abort";
+          }
         }
       }
     }
   }
+  EXPECT_EQ(timerArms, 0);
 }
 
 // ---- giving way on several threads ------------------------------------------------------
 
-namespace {
-uint64_t fakeNow = 0;
-int inputChecks = 0;
-int timerArms = 0;
-bool inputWaits = false;
-
-uint64_t steppingClock() { return fakeNow += 10; }
-bool countingInput() {
-  inputChecks++;
-  return inputWaits;
-}
-void countingTimer(View*, int32_t) { timerArms++; }
-
-struct HookSetting {
-  SearchPassHooks saved;
-  explicit HookSetting(const SearchPassHooks& hooks) : saved(searchPassHooks) { searchPassHooks = hooks; }
-  ~HookSetting() { searchPassHooks = saved; }
-};
-}  // namespace
-
+// 20 texts of 5,000 lines, two in three a hit, shared out in chunks of one
+// piece of 64 lines and rounds of 5 chunks.
 class ThreadedPassInput : public testing::Test {
  protected:
   void SetUp() override {
@@ -532,42 +558,100 @@ class ThreadedPassInput : public testing::Test {
     view->store = &store;
     view->state.hitMapSize = 100;
     copyString(view->state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
-    fakeNow = 0;
-    inputChecks = timerArms = 0;
+    {
+      ThreadingSetting lineByLine({1, 0, 1, SCAN_SEGMENT_LINES, 0}, false);
+      reference = runPass(*view, "");
+    }
+    ASSERT_EQ(reference.hitCount, 20 * 3333);
   }
+  // The rounds of a pass over every selected text: one chunk per piece.
+  int rounds() {
+    int chunks = 0;
+    for (int32_t b = view->fsmnext(-1); b >= 0; b = view->fsmnext(b)) {
+      const TextBlock* block = store.getBlock(b);
+      chunks += (int)((block->lineCount + PIECE_LINES - 1) / PIECE_LINES);
+    }
+    return (chunks + ROUND_CHUNKS - 1) / ROUND_CHUNKS;
+  }
+  static const uint32_t PIECE_LINES = 64;
+  static const uint32_t ROUND_CHUNKS = 5;
+  static SearchThreading threading(int32_t threads) { return {threads, 0, 1, PIECE_LINES, ROUND_CHUNKS}; }
   TextStore store;
   std::unique_ptr<View> view;
+  PassOutcome reference;
 };
 
-TEST_F(ThreadedPassInput, WaitingInputStopsThePassAndSchedulesANewOne) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
-  ThreadingSetting threading({4, 0, 2048, 64}, true);
-  inputWaits = true;
-  view->runSearchPass(false);
-  EXPECT_EQ(inputChecks, 1);
-  EXPECT_EQ(timerArms, 1);
-  EXPECT_EQ(view->searchPhase, 1);   // scheduled again
-  EXPECT_EQ(view->searchTimerArmed, 1);
-  // The map keeps what was merged: every chunk below the last one taken.
-  EXPECT_EQ(view->state.hitMap[0], 1);
+const int32_t THREAD_COUNTS[] = {2, 3, 4, 8, 16};
+
+TEST_F(ThreadedPassInput, InputAtTheFirstLookStopsThePassBeforeAnyChunk) {
+  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  for (int32_t threads : THREAD_COUNTS) {
+    ThreadingSetting setting(threading(threads), true);
+    resetFakes(1000, 1);
+    PassOutcome outcome = runPass(*view, "", false);
+    EXPECT_EQ(inputChecks, 1) << threads << " threads";
+    EXPECT_EQ(timerArms, 1) << threads << " threads";
+    EXPECT_EQ(outcome.searchPhase, 1) << threads << " threads";   // scheduled again
+    EXPECT_EQ(view->searchTimerArmed, 1);
+    EXPECT_EQ(outcome.currentHitLine, -7) << threads << " threads";   // nothing was found
+    EXPECT_EQ(outcome.hitMap, std::vector<uint8_t>(HIT_MAP_CELLS, 0)) << threads << " threads";
+  }
 }
 
-TEST_F(ThreadedPassInput, WithoutInputThePassEndsWithTheFullResult) {
-  PassOutcome expected;
-  {
-    ThreadingSetting lineByLine({1, 0, 1, SCAN_SEGMENT_LINES}, false);
-    expected = runPass(*view, "");
+TEST_F(ThreadedPassInput, InputAtALaterLookStopsThePassAfterTheSameChunksWhateverTheThreads) {
+  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  // Input waits at the fourth look: three rounds of 5 chunks of at most 64
+  // lines are done, the first lines of the store.
+  std::vector<uint8_t> expectedMap;
+  for (int32_t threads : THREAD_COUNTS) {
+    ThreadingSetting setting(threading(threads), true);
+    for (int repeat = 0; repeat < 5; repeat++) {
+      resetFakes(1000, 4);
+      PassOutcome outcome = runPass(*view, "", false);
+      EXPECT_EQ(inputChecks, 4);
+      EXPECT_EQ(timerArms, 1);
+      EXPECT_EQ(outcome.searchPhase, 1);
+      EXPECT_EQ(outcome.currentHitLine, reference.currentHitLine) << threads << " threads";
+      EXPECT_EQ(outcome.topLine, reference.topLine) << threads << " threads";
+      if (expectedMap.empty()) expectedMap = outcome.hitMap;
+      EXPECT_EQ(outcome.hitMap, expectedMap) << threads << " threads, repeat " << repeat;
+    }
   }
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
-  ThreadingSetting threading({4, 0, 2048, 64}, true);
-  inputWaits = false;
-  EXPECT_EQ(runPass(*view, ""), expected);
-  fakeNow = 0;
-  inputChecks = 0;
-  copyString(view->state.pathMask, "", PATH_MASK_SIZE);
-  view->runSearchPass(false);
-  EXPECT_EQ(view->state.hitCount, expected.hitCount);
-  EXPECT_GT(inputChecks, 0);   // the clock ran past the slice: it looked
-  EXPECT_EQ(timerArms, 0);
-  EXPECT_EQ(view->searchPhase, 0);
+  // What was merged is the map of the lowest lines: a run of cells from the
+  // first, ending well before the last.
+  int marked = 0;
+  while (marked < 100 && expectedMap[(size_t)marked]) marked++;
+  EXPECT_GT(marked, 0);
+  EXPECT_LT(marked, 10);
+  for (size_t cell = (size_t)marked; cell < expectedMap.size(); cell++) EXPECT_EQ(expectedMap[cell], 0) << cell;
+}
+
+TEST_F(ThreadedPassInput, WithoutInputThePassLooksBeforeEveryRoundAndEndsWithTheFullResult) {
+  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  ASSERT_GT(rounds(), 100);
+  for (int32_t threads : THREAD_COUNTS) {
+    ThreadingSetting setting(threading(threads), true);
+    resetFakes(1000, 0);
+    EXPECT_EQ(runPass(*view, "", false), reference) << threads << " threads";
+    EXPECT_EQ(inputChecks, rounds()) << threads << " threads";
+    EXPECT_EQ(timerArms, 0);
+  }
+  // Within the slice the clock is read and no input asked for.
+  for (int32_t threads : THREAD_COUNTS) {
+    ThreadingSetting setting(threading(threads), true);
+    resetFakes(0, 1);
+    EXPECT_EQ(runPass(*view, "", false), reference) << threads << " threads";
+    EXPECT_EQ(inputChecks, 0) << threads << " threads";
+  }
+}
+
+TEST_F(ThreadedPassInput, NoAbortNeverAsksForInput) {
+  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  for (int32_t threads : THREAD_COUNTS) {
+    ThreadingSetting setting(threading(threads), true);
+    resetFakes(1000, 1);
+    EXPECT_EQ(runPass(*view, "", true), reference) << threads << " threads";
+    EXPECT_EQ(inputChecks, 0);
+    EXPECT_EQ(timerArms, 0);
+  }
 }
