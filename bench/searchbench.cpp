@@ -187,7 +187,9 @@ static PassResult timePasses(View* view, int passes) {
   PassResult result;
   for (int pass = 0; pass < passes; pass++) {
     auto start = std::chrono::steady_clock::now();
-    view->runSearchPass(true);
+    // As a pass started by typing: it looks at the clock and the input as it
+    // goes (no input ever waits here), so a threaded pass runs in rounds.
+    view->runSearchPass(false);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     result.bestMs = std::min(result.bestMs, ms);
   }
