@@ -9,8 +9,11 @@
 #
 # grep and rg read the files from the page cache on every run; searchbench
 # loads them once into memory and then only searches. The ratios compare
-# search work, not loading. rg runs twice: on one thread (like a search pass)
-# and with its default threads.
+# search work, not loading. The viewer runs on all threads and on one; rg
+# runs with its default threads and with -j1, over the folder in one call
+# (its own walk, limited to *.c and *.h, ignore files ignored, hidden files
+# included: the same files find lists); grep gets the file list through
+# xargs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 folder=${1:-/work/corpus/linux-source-6.1}
@@ -34,8 +37,8 @@ mb=$(xargs -0 cat < "$list" | wc -c | awk '{printf "%.1f", $1 / 1048576}')
 echo "corpus: $folder, $files files, $mb MB of .c and .h; $(nproc) cores"
 
 echo "searchbench: loading and searching ..."
-"$build/bench/searchbench" "$folder" "$passes" > "$work/viewer"
-head -1 "$work/viewer"
+"$build/bench/searchbench" "$folder" "$passes" > "$work/viewer" || { cat "$work/viewer"; echo "searchbench failed" >&2; exit 1; }
+grep -v '^search' "$work/viewer"
 
 # Sums the per-file counts of grep -c / rg -c ("name:count" rows).
 sumCounts() { awk -F: '{s += $NF} END {print s + 0}'; }
@@ -54,15 +57,16 @@ grepCommand() {
   esac
 }
 rgCommand() {   # $1 expression, $2 thread option
-  local t=$2
+  local rg="rg $2 --no-ignore --hidden -g '*.c' -g '*.h'"
+  local sum="awk '{s+=\$1} END {print s+0}'"
   case $1 in
-    rare-literal)   echo "xargs -0 rg $t -c --no-filename -F blkg_rwstat_recursive_sum | awk '{s+=\$1} END {print s+0}'" ;;
-    common-literal) echo "xargs -0 rg $t -c --no-filename -F return | awk '{s+=\$1} END {print s+0}'" ;;
-    nocase-word)    echo "xargs -0 rg $t -c --no-filename -i -w mutex | awk '{s+=\$1} END {print s+0}'" ;;
-    and)            echo "xargs -0 rg $t -c --no-filename 'struct.*const' | awk '{s+=\$1} END {print s+0}'" ;;
-    or)             echo "xargs -0 rg $t -c --no-filename 'kmalloc|kfree' | awk '{s+=\$1} END {print s+0}'" ;;
-    word-wildcard)  echo "xargs -0 rg $t -c --no-filename -w 'spin_[A-Za-z0-9_]*lock' | awk '{s+=\$1} END {print s+0}'" ;;
-    not)            echo "xargs -0 rg $t -N --no-filename -F kmalloc | rg -c -v -F GFP_KERNEL" ;;
+    rare-literal)   echo "$rg -c --no-filename -F blkg_rwstat_recursive_sum \"\$FOLDER\" | $sum" ;;
+    common-literal) echo "$rg -c --no-filename -F return \"\$FOLDER\" | $sum" ;;
+    nocase-word)    echo "$rg -c --no-filename -i -w mutex \"\$FOLDER\" | $sum" ;;
+    and)            echo "$rg -c --no-filename 'struct.*const' \"\$FOLDER\" | $sum" ;;
+    or)             echo "$rg -c --no-filename 'kmalloc|kfree' \"\$FOLDER\" | $sum" ;;
+    word-wildcard)  echo "$rg -c --no-filename -w 'spin_[A-Za-z0-9_]*lock' \"\$FOLDER\" | $sum" ;;
+    not)            echo "$rg -N --no-filename -F kmalloc \"\$FOLDER\" | rg -c -v -F GFP_KERNEL" ;;
   esac
 }
 
@@ -81,23 +85,27 @@ timeCommand() {
 }
 
 export -f sumCounts
+export FOLDER=$folder
 xargs -0 cat < "$list" > /dev/null   # warm the page cache once
 
-printf '\n%-15s %9s %9s %9s %9s | %8s %8s %8s %8s | %7s %7s %7s\n' \
-  expression viewer grep rg-j1 rg "viewer" "grep" "rg-j1" "rg" "grep/v" "rg1/v" "rg/v"
-printf '%-15s %9s %9s %9s %9s | %8s %8s %8s %8s | %7s %7s %7s\n' \
-  "" hits hits hits hits ms ms ms ms ratio ratio ratio
-grep '^search' "$work/viewer" | while IFS=$'\t' read -r _ name hits ms _ _; do
+printf '\n%-15s %9s %9s %9s | %7s %7s %7s %7s %7s | %6s %6s %6s %6s %6s\n' \
+  expression viewer grep rg viewer "1 thr" grep rg-j1 rg "rg/v" "rg1/v" "grep/v" "rg1/v1" "grp/v1"
+printf '%-15s %9s %9s %9s | %7s %7s %7s %7s %7s | %6s %6s %6s %6s %6s\n' \
+  "" hits hits hits ms ms ms ms ms ratio ratio ratio ratio ratio
+grep '^search' "$work/viewer" | while IFS=$'\t' read -r _ name hits ms _ ms1 _ check _; do
   read -r grepHits grepMs < <(timeCommand "$(grepCommand "$name")")
   read -r rg1Hits rg1Ms < <(timeCommand "$(rgCommand "$name" -j1)")
   read -r rgHits rgMs < <(timeCommand "$(rgCommand "$name" "")")
-  awk -v n="$name" -v vh="$hits" -v gh="$grepHits" -v r1h="$rg1Hits" -v rh="$rgHits" \
-      -v vm="$ms" -v gm="$grepMs" -v r1m="$rg1Ms" -v rm="$rgMs" 'BEGIN {
+  awk -v n="$name" -v vh="$hits" -v gh="$grepHits" -v rh="$rgHits" -v vm="$ms" -v vm1="$ms1" \
+      -v gm="$grepMs" -v r1m="$rg1Ms" -v rm="$rgMs" -v c="$check" 'BEGIN {
     if (vm < 0.1) vm = 0.1
-    printf "%-15s %9d %9d %9d %9d | %8.0f %8d %8d %8d | %7.2f %7.2f %7.2f\n",
-           n, vh, gh, r1h, rh, vm, gm, r1m, rm, gm / vm, r1m / vm, rm / vm }'
+    if (vm1 < 0.1) vm1 = 0.1
+    printf "%-15s %9d %9d %9d | %7.0f %7.0f %7d %7d %7d | %6.1f %6.1f %6.1f %6.1f %6.1f  %s\n",
+           n, vh, gh, rh, vm, vm1, gm, r1m, rm, rm / vm, r1m / vm, gm / vm, r1m / vm1, gm / vm1, c }'
 done
 echo
-echo "ratio: the other tool's time divided by the viewer's (above 1: the viewer is faster)."
+echo "ratio: the other tool's time divided by the viewer's (above 1: the viewer is faster);"
+echo "/v: the viewer on all threads, /v1: the viewer on one thread. \"same\": both viewer passes"
+echo "found the hit count, first hit and hit map of the pass that matches line by line."
 echo "Hit counts differ a little: the viewer also searches each file's name line, and its"
 echo "word and sequence rules are not regular expressions (bench/README.md)."

@@ -4,6 +4,10 @@
 // refused with one AND and compare before their text is touched. A line that
 // passes is folded once into the view's scratch line; each term is then a
 // substring search (or a whole-word pattern). Nothing is allocated.
+//
+// The matching itself (matchLineText) takes its scratch line and its rules
+// from the caller and touches nothing else, so that the search pass's threads
+// can share it; View::matchLine wraps it with the view's own.
 #include <cstring>
 
 #include "settings/messagelog.h"
@@ -76,13 +80,15 @@ const char* findTerm(uint8_t anchorBits, const char* text, const char* term, int
 // A text loaded whole starts with an empty line and a bare ":file:" prefix
 // line; line-by-line loading ends every line, the prefix line included, in a
 // blank.
-static bool isLoadedWhole(const TextBlock* block) {
+bool isLoadedWhole(const TextBlock* block) {
   return block && block->lineCount >= 2 && block->getLine(0)[0] == '\0' && strcmp(block->getLine(1), ":file:") == 0;
 }
 
 void View::setLineOrigin(const TextBlock* block) { lineEndBlankAdded = isLoadedWhole(block) ? 0 : 1; }
 
 // ---- matching ---------------------------------------------------------------------
+
+static_assert(VIEW_SCRATCH_SIZE >= MATCH_SCRATCH_SIZE, "the view's scratch line holds a folded line");
 
 namespace {
 struct Match {
@@ -107,19 +113,19 @@ static int32_t findAtLineEnd(const char* folded, int32_t used, const char* fullL
   return memcmp(folded + at, term, (size_t)termLength) == 0 ? at : -1;
 }
 
-bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
-                     int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits) {
+int matchLineText(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
+                  const LineMatchRules& rules, char* scratch, int32_t* outOffset, int32_t* outSpan,
+                  int32_t startOffset, uint64_t* outTermBits, uint32_t* outBadTerm) {
   if (expr.prefilter && (flagWord & ~LINE_KIND_MASK) != 0 &&
       (flagWord & expr.requiredSignature) != expr.requiredSignature)
-    return false;
+    return 0;
 
-  char* const scratch = matchScratch;
   int32_t used = 0;
   const uint8_t* in = (const uint8_t*)line;
   if (expr.usesTab) {
-    for (; used < VIEW_SCRATCH_SIZE - 1 && in[used]; used++) scratch[used] = (char)foldTable.entries[in[used]];
+    for (; used < MATCH_SCRATCH_SIZE - 1 && in[used]; used++) scratch[used] = (char)foldTable.entries[in[used]];
   } else {
-    for (; used < VIEW_SCRATCH_SIZE - 1 && in[used]; used++) {
+    for (; used < MATCH_SCRATCH_SIZE - 1 && in[used]; used++) {
       uint8_t c = foldTable.entries[in[used]];
       scratch[used] = c == '\t' ? ' ' : (char)c;
     }
@@ -143,8 +149,8 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
     uint8_t kind = expr.kindOf(i);
     uint8_t anchor = expr.termTypes[i] & TERM_ANCHOR_MASK;
     if (kind == 0 || kind > TERM_NOT) {
-      showStatusf("int. error #950, %lu @%lu", (unsigned long)kind, (unsigned long)i);
-      return false;
+      if (outBadTerm) *outBadTerm = i;
+      return MATCH_BAD_TERM;
     }
     int32_t length = 0;
     if (satisfied && kind == TERM_OR) {
@@ -159,10 +165,10 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
       if (startOffset == 0 && strncmp(scratch, term, (size_t)length) == 0) at = 0;
     } else if (anchor == TERM_LEND) {
       length = (int32_t)strlen(term);
-      if (startOffset == 0) at = findAtLineEnd(scratch, used, line, lineEndBlankAdded != 0, term);
+      if (startOffset == 0) at = findAtLineEnd(scratch, used, line, rules.lineEndBlankAdded, term);
     } else {
       // Whole words hold in every mode, not only in sequence mode.
-      const char* from = searchSequence && kind == TERM_AND ? scratch + sequence : text;
+      const char* from = rules.sequence && kind == TERM_AND ? scratch + sequence : text;
       const char* found = findTerm(anchor, from, term, &length, scratch);
       if (found) at = (int32_t)(found - scratch);
     }
@@ -170,7 +176,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
 
     if (at < 0) {
       if (!satisfied) first = last = Match();
-      if (!orOrNot) return false;
+      if (!orOrNot) return 0;
       while (i + 1 < expr.termCount && expr.kindOf(i + 1) == TERM_AND) i++;   // rest of this chain
       continue;
     }
@@ -180,7 +186,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
     bool endsChain = i + 1 == expr.termCount || expr.kindOf(i + 1) != TERM_AND;
     if (endsChain) {
       satisfied = true;
-      if (sawNot) return false;
+      if (sawNot) return 0;
     }
     if (length == 0) length = (int32_t)strlen(term);
     Match here;
@@ -191,7 +197,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
       continue;
     }
     if (!first.exists() || here.start < first.start) first = here;
-    if (searchSequence && last.exists() && here.start < last.end()) return false;
+    if (rules.sequence && last.exists() && here.start < last.end()) return 0;
     if (!last.exists() || here.end() > last.end()) {
       last = here;
       sequence = here.end();
@@ -200,10 +206,23 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
 
   if (outTermBits) *outTermBits = termBits;
   int32_t span = first.exists() && last.exists() ? last.end() - first.start : 0;
-  if (span <= 0) return satisfied && firstIsNot;
+  if (span <= 0) return satisfied && firstIsNot ? 1 : 0;
   if (outOffset) *outOffset = first.start;
   if (outSpan) *outSpan = span;
-  return satisfied;
+  return satisfied ? 1 : 0;
+}
+
+bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
+                     int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits) {
+  LineMatchRules rules{searchSequence != 0, lineEndBlankAdded != 0};
+  uint32_t badTerm = 0;
+  int result = matchLineText(line, flagWord, expr, foldTable, rules, matchScratch, outOffset, outSpan, startOffset,
+                             outTermBits, &badTerm);
+  if (result == MATCH_BAD_TERM) {
+    showStatusf("int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm), (unsigned long)badTerm);
+    return false;
+  }
+  return result != 0;
 }
 
 bool View::matchesPathMask(const char* fileName) {

@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+#include "search/codepage.h"
+
+struct TextBlock;
+
 // ---- limits ---------------------------------------------------------------
 
 const int SEARCH_MASK_SIZE = 305;       // the find mask: 304 characters and NUL
@@ -78,3 +82,27 @@ const char* matchWordPattern(const char* text, const char* pattern, const char**
 
 const int WORD_PATTERN_PIECE_CHARS = 90;   // longer fixed pieces never match
 const int WORD_PATTERN_DEPTH = 20;         // stars in one pattern
+
+// ---- line matching ----------------------------------------------------------
+
+const int MATCH_SCRATCH_SIZE = 4096;   // a folded line: its first 4,095 characters
+const int MATCH_BAD_TERM = -1;         // a term of unknown kind; nothing was decided
+
+// What a line match needs to know besides the line and the expression.
+struct LineMatchRules {
+  bool sequence;            // AND terms must match in order and must not overlap
+  bool lineEndBlankAdded;   // the line ends in the blank that line-by-line loading adds
+};
+
+// Matches one line against a compiled expression, folding it into scratch
+// (MATCH_SCRATCH_SIZE bytes, owned by the caller, so that threads may match
+// side by side). Returns 1 on a match, 0 without one, and MATCH_BAD_TERM with
+// outBadTerm set when a term has an unknown kind. Offsets count from the line
+// start; every out pointer may be null. View::matchLine is this with the
+// view's own rules and scratch line.
+int matchLineText(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
+                  const LineMatchRules& rules, char* scratch, int32_t* outOffset, int32_t* outSpan,
+                  int32_t startOffset, uint64_t* outTermBits, uint32_t* outBadTerm);
+
+// True for a text loaded whole: its lines carry no added blank at their end.
+bool isLoadedWhole(const TextBlock* block);

@@ -7,8 +7,26 @@
 // input waits it gives up at once and schedules a new pass, which starts
 // over. The clock, the input test and the search timer are hooks, so that
 // the giving way can be driven without a window.
+//
+// The lines that match are found by the fast path (search/fastsearch.h): on
+// one thread in steps that end where the line-by-line pass would read the
+// clock, so that it gives way at the same lines; on a large store in chunks
+// shared by worker threads in rounds, merged into exactly the count, map and
+// first hit of the single-threaded pass. Only the user-interface thread reads
+// the clock and asks for input (the input queue is its own), once before
+// each round; a round opens when every chunk of the one before is taken, and
+// a pass that gives way waits for the chunks taken, so it gives way after
+// the same chunks however the threads were scheduled. Expressions the fast path refuses, and every
+// pass while searchFastPath is off, match line by line with View::matchLine.
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "search/fastsearch.h"
 #include "search/searchpass.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
@@ -36,6 +54,19 @@ static void armViewTimer(View* view, int32_t delayMs) {}
 #endif
 
 SearchPassHooks searchPassHooks = {getTicks, isInputPendingNow, armViewTimer};
+
+bool searchFastPath = true;
+
+const num THREADED_PASS_MIN_BYTES = 4 << 20;   // below, threads cost more than they save
+const num PASS_CHUNK_BYTES = 256 << 10;        // a chunk takes well under a millisecond
+SearchThreading searchThreading = {0, THREADED_PASS_MIN_BYTES, PASS_CHUNK_BYTES, SCAN_SEGMENT_LINES};
+
+int32_t getSearchThreadCount() {
+  int32_t threads = searchThreading.threads;
+  if (threads <= 0) threads = (int32_t)std::thread::hardware_concurrency();
+  if (threads < 1) threads = 1;
+  return threads < SEARCH_THREADS_MAX ? threads : SEARCH_THREADS_MAX;
+}
 
 // ---- small operations ------------------------------------------------------------
 
@@ -91,6 +122,357 @@ void View::scheduleSearch(bool typing) {
   searchPassHooks.armSearchTimer(this, RESCHEDULE_DELAY_MS);
 }
 
+// ---- hits -------------------------------------------------------------------------
+
+// The cell of the hit map that a global line falls into, or -1.
+static inline int32_t hitMapCell(int32_t line, int32_t cells, int32_t viewLines) {
+  if (cells <= 0 || viewLines <= 0) return -1;
+  int64_t cell = (int64_t)line * cells / viewLines;
+  return cell >= 0 && cell < cells ? (int32_t)cell : -1;
+}
+
+namespace {
+// What one pass has to say about its hits, shared by every way of finding them.
+struct PassFrame {
+  int32_t viewLines;     // lines of the view, for the hit map
+  int32_t cells;         // hit-map cells in use
+  int32_t focusOffset;   // where the first hit goes on the screen
+  uint64_t deadline;     // ms tick of the next look at the input queue
+};
+}  // namespace
+
+// Counts one hit line of the pass running in view; the first becomes current.
+static inline void recordHit(View& view, const PassFrame& frame, int32_t line) {
+  if (view.state.hitCount++ == 0) {
+    view.setCurrentHitLine(line);
+    view.state.topLine = line > frame.focusOffset ? line - frame.focusOffset : 0;
+  }
+  int32_t cell = hitMapCell(line, frame.cells, frame.viewLines);
+  if (cell >= 0) view.state.hitMap[cell] |= 1;
+}
+
+// One look at the clock: once the slice is over, whether input waits.
+static bool isInputEndingSlice(PassFrame& frame) {
+  if (searchPassHooks.getTicks() < frame.deadline) return false;
+  frame.deadline += PASS_SLICE_MS;
+  return searchPassHooks.isInputPending();
+}
+
+// After every 1,024 lines: once the slice is over, waiting input ends the
+// pass. True when it did, a new pass then being scheduled.
+static bool givesWay(View& view, PassFrame& frame) {
+  if (!isInputEndingSlice(frame)) return false;
+  // Nothing is undone: the next pass rewrites count and map.
+  view.scheduleSearch(true);
+  return true;
+}
+
+// ---- line by line ---------------------------------------------------------------
+
+// Every selected line through View::matchLine. False when the pass gave way.
+static bool matchEveryLine(View& view, PassFrame& frame, bool noAbort) {
+  const SearchExpr& expr = view.state.findExpr;
+  uint32_t counter = 0;
+  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+    TextBlock* block = view.store->getBlock(b);
+    if (block->isOpen()) continue;   // its line index is not built yet
+    view.setLineOrigin(block);
+    int32_t firstLine = block->firstLine;
+    for (uint32_t j = 0; j < block->lineCount; j++) {
+      uint32_t flags = 0;
+      const char* text = block->getLineAndFlags(j, &flags);
+      view.state.searchStat3++;
+      if (view.matchLine(text, flags, expr, view.wordFold, nullptr, nullptr, 0, nullptr))
+        recordHit(view, frame, firstLine + (int32_t)j);
+      if ((++counter & PASS_CHECK_MASK) != PASS_CHECK_MASK || noAbort) continue;
+      if (givesWay(view, frame)) return false;
+    }
+  }
+  return true;
+}
+
+// ---- the fast path on one thread ----------------------------------------------------
+
+// Lines from a counter value up to the next look at the clock.
+static inline uint32_t linesUntilCheck(uint32_t counter) {
+  return ((PASS_CHECK_MASK - 1 - (counter & PASS_CHECK_MASK)) & PASS_CHECK_MASK) + 1;
+}
+
+static bool scanOnOneThread(View& view, PassFrame& frame, const FastSearch& plan, bool noAbort) {
+  uint32_t hits[SCAN_SEGMENT_LINES];
+  uint32_t counter = 0;
+  TextBlock* lastBlock = nullptr;
+  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+    TextBlock* block = view.store->getBlock(b);
+    if (block->isOpen()) continue;
+    lastBlock = block;
+    int32_t firstLine = block->firstLine;
+    for (uint32_t j = 0; j < block->lineCount;) {
+      uint32_t step = linesUntilCheck(counter);
+      if (step > block->lineCount - j) step = block->lineCount - j;
+      uint32_t found = plan.findHits(*block, j, j + step, hits, view.matchScratch);
+      view.state.searchStat3 += (int32_t)step;
+      for (uint32_t h = 0; h < found; h++) recordHit(view, frame, firstLine + (int32_t)hits[h]);
+      counter += step;
+      j += step;
+      if ((counter & PASS_CHECK_MASK) != PASS_CHECK_MASK || noAbort) continue;
+      if (givesWay(view, frame)) {
+        view.setLineOrigin(block);
+        return false;
+      }
+    }
+  }
+  if (lastBlock) view.setLineOrigin(lastBlock);
+  return true;
+}
+
+// ---- the fast path on several threads ------------------------------------------------
+
+namespace {
+// A run of lines of one block, searched in one step.
+struct PassPiece {
+  const TextBlock* block;
+  uint32_t from, to;
+};
+
+// What one thread found. Threads take chunks in rising order, so a thread's
+// first hit lies in the lowest chunk it found one in.
+struct alignas(64) ThreadTally {
+  int32_t hitCount;
+  uint32_t firstChunk;   // chunk of the first hit; UINT32_MAX none
+  int32_t firstHit;      // global line of the first hit
+  int64_t lines;         // lines searched
+  uint8_t hitMap[HIT_MAP_CELLS];
+};
+
+// Chunks [0, roundEnd) may be taken; chunk c is taken by whoever moves
+// nextChunk past c.
+struct SharedPass {
+  const FastSearch* plan;
+  const PassPiece* pieces;
+  const uint32_t* chunkStarts;   // chunk c is pieces chunkStarts[c]..chunkStarts[c + 1]-1
+  uint32_t chunkCount;
+  int32_t cells, viewLines;
+  std::atomic<uint32_t> nextChunk;
+  std::atomic<uint32_t> roundEnd;        // written under lock
+  bool over;                             // under lock: no round will open any more
+  std::mutex lock;
+  std::condition_variable roundOpened;   // workers wait here between rounds
+};
+}  // namespace
+
+static void searchChunk(const SharedPass& pass, uint32_t chunk, ThreadTally& tally, uint32_t* hits, char* scratch) {
+  for (uint32_t i = pass.chunkStarts[chunk]; i < pass.chunkStarts[chunk + 1]; i++) {
+    const PassPiece& piece = pass.pieces[i];
+    uint32_t found = pass.plan->findHits(*piece.block, piece.from, piece.to, hits, scratch);
+    tally.lines += piece.to - piece.from;
+    for (uint32_t h = 0; h < found; h++) {
+      int32_t line = piece.block->firstLine + (int32_t)hits[h];
+      if (tally.hitCount++ == 0) {
+        tally.firstChunk = chunk;
+        tally.firstHit = line;
+      }
+      int32_t cell = hitMapCell(line, pass.cells, pass.viewLines);
+      if (cell >= 0) tally.hitMap[cell] |= 1;
+    }
+  }
+}
+
+// Takes the next chunk of the open round, or false when the round has none left.
+static bool takeChunk(SharedPass& pass, uint32_t* outChunk) {
+  uint32_t next = pass.nextChunk.load(std::memory_order_relaxed);
+  while (next < pass.roundEnd.load(std::memory_order_acquire)) {
+    if (pass.nextChunk.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
+      *outChunk = next;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A worker: chunks of each round as they open, until the pass is over.
+static void workOnChunks(SharedPass* pass, ThreadTally* tally) {
+  uint32_t hits[SCAN_SEGMENT_LINES];
+  char scratch[MATCH_SCRATCH_SIZE];
+  for (;;) {
+    uint32_t chunk;
+    if (takeChunk(*pass, &chunk)) {
+      searchChunk(*pass, chunk, *tally, hits, scratch);
+      continue;
+    }
+    std::unique_lock<std::mutex> hold(pass->lock);
+    pass->roundOpened.wait(hold, [pass] {
+      return pass->over || pass->nextChunk.load(std::memory_order_relaxed) <
+                               pass->roundEnd.load(std::memory_order_relaxed);
+    });
+    if (pass->over) return;
+  }
+}
+
+// Opens chunks up to end to every thread.
+static void openRound(SharedPass& pass, uint32_t end) {
+  {
+    std::lock_guard<std::mutex> hold(pass.lock);
+    pass.roundEnd.store(end, std::memory_order_release);
+  }
+  pass.roundOpened.notify_all();
+}
+
+// Tells the workers that no round will open any more.
+static void endRounds(SharedPass& pass) {
+  {
+    std::lock_guard<std::mutex> hold(pass.lock);
+    pass.over = true;
+  }
+  pass.roundOpened.notify_all();
+}
+
+// Cuts the selected texts into pieces and the pieces into chunks of about
+// chunkBytes. False when there was no memory for the lists.
+static bool cutIntoChunks(View& view, std::vector<PassPiece>* pieces, std::vector<uint32_t>* chunkStarts) {
+  uint32_t pieceLines = searchThreading.pieceLines;
+  if (pieceLines < 1 || pieceLines > SCAN_SEGMENT_LINES) pieceLines = SCAN_SEGMENT_LINES;
+  num chunkBytes = searchThreading.chunkBytes > 0 ? searchThreading.chunkBytes : 1;
+  try {
+    num bytesInChunk = 0;
+    for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+      const TextBlock* block = view.store->getBlock(b);
+      if (block->isOpen() || block->lineCount == 0 || !block->lineStarts) continue;
+      for (uint32_t from = 0; from < block->lineCount; from += pieceLines) {
+        uint32_t to = block->lineCount - from > pieceLines ? from + pieceLines : block->lineCount;
+        if (pieces->empty() || bytesInChunk >= chunkBytes) {
+          chunkStarts->push_back((uint32_t)pieces->size());
+          bytesInChunk = 0;
+        }
+        pieces->push_back(PassPiece{block, from, to});
+        const char* end = to < block->lineCount ? block->lineStarts[to] : block->text + block->used;
+        bytesInChunk += (num)(end - block->lineStarts[from]);
+      }
+    }
+    chunkStarts->push_back((uint32_t)pieces->size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// The selection shared out over threads. False when the pass gave way;
+// -1 when it could not be shared out (then nothing was counted).
+static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, int32_t threadCount, bool noAbort) {
+  std::vector<PassPiece> pieces;
+  std::vector<uint32_t> chunkStarts;
+  if (!cutIntoChunks(view, &pieces, &chunkStarts)) return -1;
+  SharedPass pass;
+  pass.plan = &plan;
+  pass.pieces = pieces.data();
+  pass.chunkStarts = chunkStarts.data();
+  pass.chunkCount = (uint32_t)chunkStarts.size() - 1;
+  pass.cells = frame.cells;
+  pass.viewLines = frame.viewLines;
+  pass.nextChunk = 0;
+  pass.roundEnd = 0;
+  pass.over = false;
+  if (pass.chunkCount < (uint32_t)threadCount) threadCount = (int32_t)pass.chunkCount;
+  if (threadCount < 1) threadCount = 1;
+  uint32_t roundChunks = searchThreading.roundChunks;
+  if (roundChunks == 0) roundChunks = PASS_ROUND_CHUNKS_PER_THREAD * (uint32_t)threadCount;
+  if (noAbort) roundChunks = pass.chunkCount;
+
+  std::vector<ThreadTally> tallies;
+  std::vector<std::thread> workers;
+  try {
+    tallies.resize((size_t)threadCount);
+    workers.reserve((size_t)threadCount - 1);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  for (ThreadTally& tally : tallies) {
+    memset(&tally, 0, sizeof(tally));
+    tally.firstChunk = UINT32_MAX;
+  }
+
+  // Before each round, this thread looks at the clock as the single-threaded
+  // pass does every 1,024 lines; then it works along until every chunk of
+  // the round is taken. Workers never wait for each other.
+  bool gaveWay = false;
+  uint32_t hits[SCAN_SEGMENT_LINES];
+  for (uint32_t end = 0; end < pass.chunkCount;) {
+    if (!noAbort && isInputEndingSlice(frame)) {
+      gaveWay = true;
+      break;
+    }
+    end = pass.chunkCount - end > roundChunks ? end + roundChunks : pass.chunkCount;
+    openRound(pass, end);
+    for (int32_t t = (int32_t)workers.size() + 1; t < threadCount; t++) {
+      try {
+        workers.emplace_back(workOnChunks, &pass, &tallies[(size_t)t]);
+      } catch (const std::system_error&) {
+        threadCount = t;   // fewer threads; those there do the rest
+      }
+    }
+    uint32_t chunk;
+    while (takeChunk(pass, &chunk)) searchChunk(pass, chunk, tallies[0], hits, view.matchScratch);
+  }
+  endRounds(pass);
+  for (std::thread& worker : workers) worker.join();
+
+  // The workers are done, so the chunks searched are those of the rounds
+  // opened, the lowest ones: the lowest chunk with a hit holds the first hit,
+  // even of a pass that gave way.
+  const ThreadTally* first = nullptr;
+  int64_t lines = 0;
+  for (const ThreadTally& tally : tallies) {
+    view.state.hitCount += tally.hitCount;
+    lines += tally.lines;
+    if (tally.hitCount > 0 && (!first || tally.firstChunk < first->firstChunk)) first = &tally;
+    for (int32_t cell = 0; cell < frame.cells; cell++) view.state.hitMap[cell] |= tally.hitMap[cell];
+  }
+  view.state.searchStat3 += (int32_t)lines;
+  if (first) {
+    view.setCurrentHitLine(first->firstHit);
+    view.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
+  }
+  if (gaveWay) {
+    view.scheduleSearch(true);
+    return 0;
+  }
+  if (!pieces.empty()) view.setLineOrigin(pieces.back().block);
+  return 1;
+}
+
+// Lets a plan whose chains offer several needles choose by a sample of the
+// selection: up to PASS_SAMPLE_TEXTS texts spread over it, the first
+// PASS_SAMPLE_BYTES of each.
+const uint32_t PASS_SAMPLE_TEXTS = 16;
+const num PASS_SAMPLE_BYTES = 64 << 10;
+
+static void chooseNeedlesBySample(View& view, FastSearch& plan) {
+  if (!plan.hasChoices()) return;
+  const char* texts[PASS_SAMPLE_TEXTS];
+  num lengths[PASS_SAMPLE_TEXTS];
+  uint32_t count = 0;
+  int32_t selected = view.state.selectedFiles > 0 ? view.state.selectedFiles : 1;
+  int32_t step = selected / (int32_t)PASS_SAMPLE_TEXTS > 1 ? selected / (int32_t)PASS_SAMPLE_TEXTS : 1;
+  int32_t seen = 0;
+  for (int32_t b = view.fsmnext(-1); b >= 0 && count < PASS_SAMPLE_TEXTS; b = view.fsmnext(b)) {
+    const TextBlock* block = view.store->getBlock(b);
+    if (seen++ % step != 0 || block->isOpen() || !block->text) continue;
+    texts[count] = block->text;
+    lengths[count++] = block->used < PASS_SAMPLE_BYTES ? block->used : PASS_SAMPLE_BYTES;
+  }
+  plan.chooseBySample(texts, lengths, count);
+}
+
+// The text of the selected texts, in bytes.
+static num selectedBytes(View& view) {
+  num bytes = 0;
+  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+    const TextBlock* block = view.store->getBlock(b);
+    if (!block->isOpen()) bytes += block->used;
+  }
+  return bytes;
+}
+
 // ---- the pass ---------------------------------------------------------------------
 
 void View::runSearchPass(bool noAbort) {
@@ -99,7 +481,8 @@ void View::runSearchPass(bool noAbort) {
   state.searchStat3 = 0;
   composeMaskRows();
   redraw();
-  uint64_t deadline = searchPassHooks.getTicks() + PASS_SLICE_MS;
+  PassFrame frame;
+  frame.deadline = searchPassHooks.getTicks() + PASS_SLICE_MS;
 
   memset(state.hitMap, 0, HIT_MAP_CELLS);
   compileSearch(false);
@@ -107,42 +490,24 @@ void View::runSearchPass(bool noAbort) {
   searchStartTick = (int64_t)searchPassHooks.getTicks();
   searchStartPerf = readPerfCounter();
 
-  const SearchExpr& expr = state.findExpr;
-  int32_t viewLines = getLineCount(0);
-  int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
-  int32_t focusOffset = getFocusOffset();
-  uint32_t counter = 0;
-  if (expr.maskText[0]) {
-    for (int32_t b = fsmnext(-1); b >= 0; b = fsmnext(b)) {
-      TextBlock* block = store->getBlock(b);
-      if (block->isOpen()) continue;   // its line index is not built yet
-      setLineOrigin(block);
-      int32_t firstLine = block->firstLine;
-      for (uint32_t j = 0; j < block->lineCount; j++) {
-        uint32_t flags = 0;
-        const char* text = block->getLineAndFlags(j, &flags);
-        state.searchStat3++;
-        if (matchLine(text, flags, expr, wordFold, nullptr, nullptr, 0, nullptr)) {
-          int32_t line = firstLine + (int32_t)j;
-          if (state.hitCount++ == 0) {
-            setCurrentHitLine(line);
-            state.topLine = line > focusOffset ? line - focusOffset : 0;
-          }
-          if (cells > 0 && viewLines > 0) {
-            int64_t cell = (int64_t)line * cells / viewLines;
-            if (cell >= 0 && cell < cells) state.hitMap[cell] |= 1;
-          }
-        }
-        if ((++counter & PASS_CHECK_MASK) != PASS_CHECK_MASK || noAbort) continue;
-        if (searchPassHooks.getTicks() < deadline) continue;
-        deadline += PASS_SLICE_MS;
-        if (searchPassHooks.isInputPending()) {
-          // Nothing is undone: the next pass rewrites count and map.
-          scheduleSearch(true);
-          return;
-        }
-      }
+  frame.viewLines = getLineCount(0);
+  frame.cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
+  if (frame.cells < 0) frame.cells = 0;
+  frame.focusOffset = getFocusOffset();
+  if (state.findExpr.maskText[0]) {
+    FastSearch plan;
+    bool completed;
+    if (!searchFastPath || !plan.prepare(state.findExpr, wordFold, searchSequence != 0)) {
+      completed = matchEveryLine(*this, frame, noAbort);
+    } else {
+      chooseNeedlesBySample(*this, plan);
+      int threaded = -1;
+      int32_t threads = getSearchThreadCount();
+      if (threads > 1 && selectedBytes(*this) >= searchThreading.minBytes)
+        threaded = scanOnThreads(*this, frame, plan, threads, noAbort);
+      completed = threaded < 0 ? scanOnOneThread(*this, frame, plan, noAbort) : threaded == 1;
     }
+    if (!completed) return;
   }
 
   state.searchMillis = (int64_t)searchPassHooks.getTicks() - searchStartTick;

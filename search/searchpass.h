@@ -2,9 +2,16 @@
 // user input waits, and the view timer that runs the next pass. Tests replace
 // the hooks to drive a pass that gives way; the program keeps the defaults
 // (the tick counter, the thread's input queue, view timer 1).
+//
+// How a pass works through the store: by default it scans the block buffers
+// for the lines that could match (search/fastsearch.h) and, on a large store,
+// spreads that over threads; the results are those of matching every line
+// with View::matchLine, one after the other.
 #pragma once
 
 #include <cstdint>
+
+#include "lib/basic.h"
 
 struct View;
 
@@ -15,3 +22,30 @@ struct SearchPassHooks {
 };
 
 extern SearchPassHooks searchPassHooks;
+
+// Passes scan the block buffers; off, every line goes through View::matchLine.
+extern bool searchFastPath;
+
+const int32_t SEARCH_THREADS_MAX = 16;
+// Chunks per thread in a round: about 4 MB each, a few ms even on a busy machine.
+const uint32_t PASS_ROUND_CHUNKS_PER_THREAD = 16;
+
+// How a pass over a large store is shared out. The chunks are handed out in
+// rounds; the user-interface thread works along, and before each round it
+// reads the clock and, once the slice is over, asks for input. A round opens
+// only when every chunk of the one before is taken, and a pass that gives way
+// first lets the chunks taken be finished, so where it gives way and what it
+// found by then depend on the store and these figures alone, never on which
+// thread ran when.
+struct SearchThreading {
+  int32_t threads;       // 0: one per processor; 1: the user-interface thread alone
+  num minBytes;          // smaller selections are searched by one thread
+  num chunkBytes;        // text a thread takes at a time (about)
+  uint32_t pieceLines;   // lines of a block searched in one step, at most SCAN_SEGMENT_LINES
+  uint32_t roundChunks;  // chunks between two looks at the clock; 0: PASS_ROUND_CHUNKS_PER_THREAD per thread
+};
+
+extern SearchThreading searchThreading;
+
+// The threads a pass over a large store uses, the user-interface thread included.
+int32_t getSearchThreadCount();

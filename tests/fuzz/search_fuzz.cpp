@@ -4,13 +4,17 @@
 // code page, the second the offset a match starts from; the bytes up to the
 // first LF are the mask, every further line is matched. A compiled mask stays
 // within its term limits; a match lies inside the line; matching is the same
-// when repeated; and the signature prefilter never refuses a line that the
-// matcher accepts without it.
+// when repeated; the signature prefilter never refuses a line that the
+// matcher accepts without it; and the fast path of a search pass
+// (FastSearch), where it takes the expression, finds exactly the lines of a
+// block that the view's matcher finds, with the same offsets.
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "search/codepage.h"
+#include "search/fastsearch.h"
 #include "search/searchexpr.h"
 #include "settings/optiontable.h"
 #include "text/textblock.h"
@@ -85,5 +89,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view->matchLine(line, 0, longFind, view->wordFold, nullptr, nullptr, 0, nullptr);
     view->matchesPathMask(line);
   }
+
+  // The fast path over the same lines as one block.
+  FastSearch fast;
+  if (!fast.prepare(expr, view->wordFold, view->searchSequence != 0)) return 0;
+  TextBlock block(nullptr);
+  FUZZ_CHECK(block.openForAdding() == 0, "openForAdding failed");
+  for (size_t i = 1; i < lines.size() && i <= SCAN_SEGMENT_LINES; i++) block.addText(lines[i].c_str(), true);
+  FUZZ_CHECK(block.close() == 0, "close failed");
+  view->setLineOrigin(&block);
+  std::vector<uint32_t> expected;
+  std::vector<char> scratch(MATCH_SCRATCH_SIZE);
+  for (uint32_t j = 0; j < block.lineCount; j++) {
+    const char* line = block.getLine(j);
+    int32_t offset = -3, span = -3, fastOffset = -3, fastSpan = -3;
+    bool viewMatch = view->matchLine(line, 0, expr, view->wordFold, &offset, &span, 0, nullptr);
+    bool fastMatch = fast.matchLine(line, 0, view->lineEndBlankAdded != 0, &fastOffset, &fastSpan, scratch.data());
+    FUZZ_CHECK(viewMatch == fastMatch && offset == fastOffset && span == fastSpan,
+               "line %u \"%s\": the view says %d %d+%d, the fast path %d %d+%d (mask \"%s\")", j,
+               shown(line).c_str(), (int)viewMatch, offset, span, (int)fastMatch, fastOffset, fastSpan,
+               shown(mask).c_str());
+    if (viewMatch) expected.push_back(j);
+  }
+  std::vector<uint32_t> hits(block.lineCount + 1);
+  uint32_t found = fast.findHits(block, 0, block.lineCount, hits.data(), scratch.data());
+  hits.resize(found);
+  FUZZ_CHECK(hits == expected, "the fast path found %u lines, the matcher %zu (mask \"%s\")", found, expected.size(),
+             shown(mask).c_str());
   return 0;
 }

@@ -311,7 +311,12 @@ class SearchPassInput : public testing::Test {
     view = viewOver(store);
     copyString(view->state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
     view->state.hitMapSize = 100;
+    // One thread reads the clock every 1,024 lines, whatever the machine.
+    savedThreading = searchThreading;
+    searchThreading.threads = 1;
   }
+  void TearDown() override { searchThreading = savedThreading; }
+  SearchThreading savedThreading;
   TextStore store;
   std::unique_ptr<View> view;
 };
@@ -344,6 +349,17 @@ TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
   // fourth reading, one look per 50 ms of the stepping clock: every fifth.
   EXPECT_EQ(inputChecks, 19);
   EXPECT_EQ(view->state.hitMap[99], 1);
+}
+
+TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
+  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  resetFakes(view.get(), true);
+  searchFastPath = false;
+  view->runSearchPass(false);
+  searchFastPath = true;
+  EXPECT_EQ(inputChecks, 1);
+  EXPECT_EQ(linesSeenAtInput, 4095);
+  EXPECT_EQ(view->searchPhase, 1);
 }
 
 TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
