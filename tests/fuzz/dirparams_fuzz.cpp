@@ -219,6 +219,12 @@ std::string describeSelection() {
     out += "layer " + std::to_string(layer) + " dirs " + rowText(set.DirMasks, layer) + " files " +
            rowText(set.FileMasks, layer) + "\n";
   }
+  // The work buffer lies inside the record: an overrun would not reach ASan's
+  // guards but the fields behind it.
+  FUZZ_CHECK(strnlen(set.scratch, sizeof(set.scratch)) < sizeof(set.scratch), "the work buffer lost its terminator");
+  FUZZ_CHECK((set.allGiven | set.positiveGiven | set.negativeGiven) <= 1 && set.allGiven >= 0 &&
+                 set.positiveGiven >= 0 && set.negativeGiven >= 0,
+             "sequence flags %d %d %d", (int)set.allGiven, (int)set.positiveGiven, (int)set.negativeGiven);
   out += "current layer " + std::to_string(set.currentLayer) + "\n";
   for (int32_t i = 0; i < explicitFileList.getCount(); i++)
     out += "file " + std::string(explicitFileList.getEntry(i, __LINE__)->getName()) + "\n";
