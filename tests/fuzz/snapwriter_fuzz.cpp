@@ -59,18 +59,20 @@ LineList writtenPieces(const std::string& content) {
 // The text without blanks and TABs, and without the apostrophe in front of
 // a header or record start, for the comparison of wrapped text.
 std::string withoutBlanksAndEscapes(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ' && c != '\t') out.push_back(c);
-  std::string cleaned;
-  for (size_t i = 0; i < out.size(); i++) {
-    if (out[i] == '\'') {
-      std::string rest = out.substr(i + 1, 16);
-      if (begins(rest, ":snapfile") || begins(rest, ":cluster") || begins(rest, ":file:")) continue;
+  // The escapes first: a blank between an apostrophe and a header start is
+  // the file's own, and the apostrophe with it.
+  std::string unescaped;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == '\'') {
+      std::string rest = text.substr(i + 1, 16);
+      if (begins(rest, ":snapfile kft,") || begins(rest, ":cluster kft,") || begins(rest, ":file:")) continue;
     }
-    cleaned.push_back(out[i]);
+    unescaped.push_back(text[i]);
   }
-  return cleaned;
+  std::string out;
+  for (char c : unescaped)
+    if (c != ' ' && c != '\t') out.push_back(c);
+  return out;
 }
 
 }  // namespace
