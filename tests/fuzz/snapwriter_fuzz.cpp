@@ -56,22 +56,14 @@ LineList writtenPieces(const std::string& content) {
   return pieces;
 }
 
-// The text without blanks and TABs, and without the apostrophe in front of
-// a header or record start, for the comparison of wrapped text.
+// The text without blanks, TABs and apostrophes, for the comparison of
+// wrapped text: a wrap piece that begins like a header or a record gets an
+// apostrophe, and where the cut falls inside such a start, which apostrophes
+// are the file's own cannot be told from the pieces.
 std::string withoutBlanksAndEscapes(const std::string& text) {
-  // The escapes first: a blank between an apostrophe and a header start is
-  // the file's own, and the apostrophe with it.
-  std::string unescaped;
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] == '\'') {
-      std::string rest = text.substr(i + 1, 16);
-      if (begins(rest, ":snapfile kft,") || begins(rest, ":cluster kft,") || begins(rest, ":file:")) continue;
-    }
-    unescaped.push_back(text[i]);
-  }
   std::string out;
-  for (char c : unescaped)
-    if (c != ' ' && c != '\t') out.push_back(c);
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\'') out.push_back(c);
   return out;
 }
 
