@@ -160,7 +160,7 @@ void CodePage::setup(int32_t codePageNumber) {
   }
   // The matcher sees a TAB as a blank, so both must answer to the same bit:
   // otherwise "a c" would be refused for a line holding "a<TAB>c".
-  classMask['\t'] = classMask[' '];
+  classMask[(unsigned char)'\t'] = classMask[(unsigned char)' '];
 }
 
 const uint8_t* CodePage::getAccentTable() const {

@@ -325,6 +325,8 @@ int32_t Config::mapKeyToLine(int32_t id, const char* keyword) {
 int32_t Config::load(bool allowDefault) {
   background[0] = '\0';
   numpadUserKeys = 0;
+  // A reload replaces the blocks of the last load; it never adds to them.
+  languages.clear();
   delete userCommands;
   userCommands = new (std::nothrow) StringTable();
   if (!userCommands) return reportOutOfMemory(2103104, (num)sizeof(StringTable)) + 9;

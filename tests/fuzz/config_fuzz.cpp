@@ -5,6 +5,7 @@
 // option row must stay within its buffer, the user commands and languages
 // must be readable, and a snapshot copy and the release must be clean.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -71,6 +72,39 @@ void checkConfig(const Config& c) {
       FUZZ_CHECK(strnlen(row.buffer, (size_t)row.length + 10) <= (size_t)row.length, "row %d overran", row.id);
 }
 
+// The language blocks and user-command blocks are cut out of the file as they
+// stand: each is a piece of the file's bytes, a language block runs from
+// "<Language" to its first "</Language>", and a user command ("on " left out)
+// has a blank in its first line and continues only on lines that begin with a
+// blank, a TAB or "//".
+void checkBlocks(const Config& c, const uint8_t* data, size_t size) {
+  const char* endTag = "</Language>";
+  const size_t endLength = strlen(endTag);
+  for (int32_t i = 0; i < c.languages.count; i++) {
+    const char* text = c.languages.getBlockText(i);
+    size_t length = strlen(text);
+    FUZZ_CHECK(strncmp(text, "<Language ", 10) == 0, "language %d begins \"%.20s\"", i, shown(text).c_str());
+    FUZZ_CHECK(length >= endLength && strstr(text, endTag) == text + length - endLength,
+               "language %d does not end at its first end tag: \"%s\"", i, shown(text).c_str());
+    FUZZ_CHECK(memmem(data, size, text, length) != nullptr, "language %d is no piece of the file", i);
+  }
+  int32_t commands = c.userCommands ? c.userCommands->getCount() : 0;
+  for (int32_t i = 0; i < commands; i++) {
+    std::string entry = c.userCommands->entries[i];
+    std::string withOn = "on " + entry;
+    FUZZ_CHECK(memmem(data, size, withOn.data(), withOn.size()) != nullptr,
+               "user command %d is no piece of the file: \"%s\"", i, shown(entry).c_str());
+    size_t firstEnd = entry.find_first_of("\r\n");
+    FUZZ_CHECK(entry.find(' ') < firstEnd || (firstEnd == std::string::npos && entry.find(' ') != std::string::npos),
+               "user command %d has no blank in its first line", i);
+    for (size_t at = entry.find('\n'); at != std::string::npos; at = entry.find('\n', at + 1)) {
+      const char* next = entry.c_str() + at + 1;
+      FUZZ_CHECK(next[0] == ' ' || next[0] == '\t' || (next[0] == '/' && next[1] == '/'),
+                 "user command %d goes on with a line \"%.20s\"", i, shown(next).c_str());
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  memcmp(config->savedText, data, size) == 0,
              "the kept copy of the file differs (%lld bytes)", (long long)config->configLength);
   checkConfig(*config);
+  checkBlocks(*config, data, size);
   for (int32_t id = 0; id <= CONFIG_KEY_LIMIT; id++) config->isTouched(id);
   for (int32_t i = 0; i <= COLOR_COUNT + 1; i++) config->getColor(i);
   config->hasUserCommand("f5");
@@ -97,12 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Config* snapshot = new Config();
   FUZZ_CHECK(snapshot->copyFrom(*config) == 0, "copyFrom failed");
   checkConfig(*snapshot);
+  checkBlocks(*snapshot, data, size);
   delete snapshot;
 
   // Loading the same file again into the same object frees the first load.
+  int32_t languages = config->languages.count;
+  int32_t commands = config->userCommands ? config->userCommands->getCount() : 0;
   rc = config->load(false);
   FUZZ_CHECK(rc == CONFIG_LOADED || rc == CONFIG_STOPPED, "second load gave %d", rc);
   checkConfig(*config);
+  checkBlocks(*config, data, size);
+  FUZZ_CHECK(config->languages.count == languages, "%d languages, then %d", languages, config->languages.count);
+  FUZZ_CHECK((config->userCommands ? config->userCommands->getCount() : 0) == commands,
+             "%d user commands, then others", commands);
   optionTableConfig = nullptr;
   delete config;
   optionTableLinks = {};

@@ -7,8 +7,8 @@
 // header or a record, in a record of its own behind the header and name lines
 // and before the closing empty line. A binary file or a snapfile among them
 // makes no record; an empty file sends its empty line alone. The first byte
-// picks the header attributes and, for a check without the exact model, a
-// wrap column.
+// picks the header attributes and a wrap column; wrapped lines are checked
+// against the same model for their width and their text without blanks.
 #include <cstring>
 #include <vector>
 
@@ -54,6 +54,17 @@ LineList writtenPieces(const std::string& content) {
   }
   if (!piece.empty()) finish(false);
   return pieces;
+}
+
+// The text without blanks, TABs and apostrophes, for the comparison of
+// wrapped text: a wrap piece that begins like a header or a record gets an
+// apostrophe, and where the cut falls inside such a start, which apostrophes
+// are the file's own cannot be told from the pieces.
+std::string withoutBlanksAndEscapes(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\'') out.push_back(c);
+  return out;
 }
 
 }  // namespace
@@ -144,6 +155,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store.getTextCount() == model.blocks.size(), "%u blocks, expected %zu", store.getTextCount(),
                model.blocks.size());
     for (int32_t line = 0; line < store.getLineCount(); line++) store.getLine(line);
+    // Wrapped: every body line fits the column (one more for an escape, one
+    // for the sink's blank), and the text of all bodies is the files' text
+    // but for blanks and the escapes in front of wrap pieces.
+    std::string storeText, modelText;
+    for (uint32_t k = 0; k < store.getTextCount(); k++) {
+      TextBlock* block = store.getBlock((int32_t)k);
+      for (uint32_t j = 2; j < block->lineCount; j++) {
+        std::string line = block->getLine(j);
+        FUZZ_CHECK(line.size() <= (size_t)wrapColumn + 2, "block %u line %u of %zu characters at wrap %d: \"%s\"", k,
+                   j, line.size(), (int)wrapColumn, shown(line).c_str());
+        storeText += line;
+      }
+      for (size_t j = 2; j < model.blocks[k].lines.size(); j++) modelText += model.blocks[k].lines[j];
+    }
+    FUZZ_CHECK(withoutBlanksAndEscapes(storeText) == withoutBlanksAndEscapes(modelText),
+               "the wrapped text differs:\n%s\n----\n%s", shown(storeText).c_str(), shown(modelText).c_str());
   }
   loadTargetStore = nullptr;
   textLineCallback = nullptr;
