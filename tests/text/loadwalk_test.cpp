@@ -103,10 +103,12 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   loadScreen.clear(nullptr);
   EXPECT_EQ(load(parameters, false), 0);
   busyView = nullptr;
-  std::string rows;
-  for (int32_t row = 10; row < 14; row++) rows += std::string(loadScreen.getText(row)) + "|";
-  // The count row, then the file set's masks on the rows after it.
-  EXPECT_EQ(rows, "          loading 1 files, 3 lines, 0 mb.||          file   filter: .txt\\|          subdir filter: !old|");
+  // The count row (after the first file, whichever the folder lists first),
+  // then the file set's masks on the rows after it.
+  EXPECT_EQ(std::string(loadScreen.getText(10)).substr(0, 27), "          loading 1 files, ");
+  EXPECT_STREQ(loadScreen.getText(11), "");
+  EXPECT_STREQ(loadScreen.getText(12), "          file   filter: .txt\\");
+  EXPECT_STREQ(loadScreen.getText(13), "          subdir filter: !old");
   EXPECT_EQ(std::string(loadScreen.getAttrs(12)).substr(22, 4), "gg88");
 
   // The header block, then the two files in the order the folder lists them.
