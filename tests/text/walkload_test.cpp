@@ -31,6 +31,18 @@ struct StoreSink {
   bool headerSent = false;
   int32_t failures = 0;
 
+  // Walks the current selection with this sink into the store; the walk's result.
+  int walkInto(TextStore& target, int32_t* outFiles) {
+    store = &target;
+    active() = this;
+    textLineCallback = receive;
+    int32_t dirs = 0;
+    num bytes = 0;
+    int result = walkFileSet(WALK_SNAPFILE, *outFiles, dirs, bytes);
+    textLineCallback = nullptr;
+    active() = nullptr;
+    return result;
+  }
   static StoreSink*& active() {
     static StoreSink* current = nullptr;
     return current;
@@ -103,14 +115,8 @@ TEST(FolderToStore, AWalkedTreeArrivesAsExactSnapfileTextAndAsTheSameRecords) {
 
   TextStore store;
   StoreSink sink;
-  sink.store = &store;
-  StoreSink::active() = &sink;
-  textLineCallback = StoreSink::receive;
-  int32_t files = 0, dirs = 0;
-  num bytes = 0;
-  EXPECT_EQ(walkFileSet(WALK_SNAPFILE, files, dirs, bytes), 0);
-  textLineCallback = nullptr;
-  StoreSink::active() = nullptr;
+  int32_t files = 0;
+  EXPECT_EQ(sink.walkInto(store, &files), 0);
   EXPECT_EQ(sink.failures, 0);
 
   // The snapfile text, entry by entry (directory listings come in any order).
@@ -173,14 +179,8 @@ TEST(FolderToStore, WrappedPiecesThatLookLikeRecordsStayTextInTheStore) {
 
   TextStore store;
   StoreSink sink;
-  sink.store = &store;
-  StoreSink::active() = &sink;
-  textLineCallback = StoreSink::receive;
-  int32_t files = 0, dirs = 0;
-  num bytes = 0;
-  EXPECT_EQ(walkFileSet(WALK_SNAPFILE, files, dirs, bytes), 0);
-  textLineCallback = nullptr;
-  StoreSink::active() = nullptr;
+  int32_t files = 0;
+  EXPECT_EQ(sink.walkInto(store, &files), 0);
 
   ASSERT_EQ(store.closeLastBlock(), 0);
   ASSERT_EQ(store.renumberLines(), 0);
