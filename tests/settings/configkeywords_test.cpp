@@ -102,7 +102,7 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       // clipboard
       {"clipautodelay 0,200,500", [](const Config& c) {
          return (long)(c.clipAutoDelays[0] * 1000000 + c.clipAutoDelays[1] * 1000 + c.clipAutoDelays[2]);
-       }, 200244, "clipautodelay = 0,200,500", false},
+       }, 200500, "clipautodelay = 0,200,500", false},
       {"clipautodelay 30,40,50", [](const Config& c) { return (long)c.clipReadDelay; }, 30, nullptr, false},
       {"clipautodelay default", [](const Config& c) { return (long)c.clipAutoDelays[1]; }, 200, nullptr, true},
       {"clipminlines 3", [](const Config& c) { return (long)c.clipMinLines; }, 3, nullptr, true},
