@@ -3,8 +3,8 @@
 // first (ignoring case); then the built-in keywords below (exact names) set
 // fields of the Config. Bad values of a known keyword are reported, leave the
 // setting alone or clamp it, and the line still counts as taken, so a typo
-// never stops a load. Also here: the colour table and the central bookmark
-// folder.
+// never stops a load. Also here: the colour table, font specs and the
+// central bookmark folder.
 #include <cstdio>
 #include <cstring>
 
