@@ -9,8 +9,9 @@
 //
 // Two instances exist: liveConfig, the configuration in force, and
 // previousConfig, a snapshot a reload takes to compare background settings.
-// Left out here: writing changes back, the command line and the language
-// builder; they use the fields and interfaces below.
+// The keywords are parsed in configkeywords.cpp, the command line and
+// VELM_CONFIG in commandline.cpp, the save in configsave.cpp; the language
+// builder is left out here.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include "settings/languages.h"
 
 struct KeyMap;
+struct SaveText;
 struct StringTable;
 
 // ---- limits and names -----------------------------------------------------------
@@ -58,6 +60,10 @@ const int32_t CONFIG_PATH_SEARCH_AGAIN = 1;   // search even when a path is set;
 const int32_t CONFIG_LOADED = 0;
 const int32_t CONFIG_STOPPED = 1;   // a syntax stop, or no file without the default text
 const int32_t CONFIG_NO_MEMORY = 9;
+
+// Results of Config::save besides RESULT_DONE and RESULT_REPORTED.
+const int32_t CONFIG_SAVE_CANNOT_WRITE = 11;   // the file could not be created or replaced
+const int32_t CONFIG_SAVE_WRITE_FAILED = 12;   // a write, the flush or the close failed
 
 // ---- the record ------------------------------------------------------------------
 
@@ -156,7 +162,7 @@ struct Config {
   int32_t clipMinLines;           // 1
   uint8_t clipAddSeparator;       // 0
   char separatorLine[CLIP_TEXT_SIZE];
-  uint8_t clipAutoDelays[CLIP_DELAYS];   // ms: 0, 200, 244
+  int32_t clipAutoDelays[CLIP_DELAYS];   // ms: 0, 200, 244
   int32_t clipReadDelay;          // ms: the current read delay, the first of clipAutoDelays
   int32_t clipWriteDelay;         // 750 ms
   int32_t scanClipUrl;            // 0
@@ -218,6 +224,34 @@ struct Config {
   int32_t mapKeyToLine(int32_t id, const char* keyword);
   bool isKeyInFile(int32_t id) const { return false; }
 
+  // Saving (configsave.cpp). setLastError formats the failure text into
+  // lastErrorText, keeps the status and logs it once; it returns 0.
+  int32_t setLastError(int32_t status, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // RESULT_NOTHING_DONE at once when no key is touched, else save().
+  int32_t saveIfTouched();
+  // Writes the file: every loaded line as it was, the lines of touched keys
+  // regenerated, touched keys the file lacks appended. The new text goes to a
+  // temporary file beside the file, which replaces it only when every write,
+  // the flush and the close succeeded; otherwise the file stays as it was and
+  // the touched flags stay set. RESULT_DONE, RESULT_REPORTED without line
+  // maps, CONFIG_SAVE_CANNOT_WRITE or CONFIG_SAVE_WRITE_FAILED.
+  int32_t save();
+  // The line of one key into out (conf.save): replacedLine is the line it
+  // takes the place of, null when appended. RESULT_DONE, or RESULT_REPORTED
+  // when the key cannot be written (the replaced line is then kept).
+  int32_t save(const char* replacedLine, SaveText* out, int32_t id);
+  // save(), and a message box that tells what to do when it failed; 0.
+  int32_t saveAndReport();
+
+  // The command line (commandline.cpp): the leading options, the load, the
+  // VELM_CONFIG pairs, the other options. The cursor is moved to the first
+  // word that is no option (the load target) or the text end. RESULT_DONE,
+  // or RESULT_REPORTED after the message box for "-linux" or "-conf" given
+  // too late.
+  int32_t parseCommandLine(const char** cursor);
+  // The VELM_CONFIG pairs, handed to the keyword parser; envText keeps a copy.
+  void applyConfigVariable(const char* text);
+
   // User commands.
   void listUserCommands() const;
   bool hasUserCommand(const char* text) const;
@@ -245,6 +279,19 @@ extern Config* optionTableConfig;   // the configuration the links reach, or nul
 // Length of the folder part of a path, without its last '\\' or '/'; 0 when
 // the path holds neither.
 size_t folderPartLength(const char* path);
+
+// The numbers of a font spec "name,width,height,weight,spacing".
+struct FontSpec {
+  int32_t width;         // pixels
+  int32_t height;        // pixels
+  int32_t weight;        // 0..1000
+  int32_t lineSpacing;   // pixels, may be negative
+};
+
+// Splits a font spec: width, height and weight change only for values above
+// 0; the spacing is read when its text begins with '-', '+' or a digit and is
+// 0 otherwise. Each part is logged with the label ("mainfont.width = 8").
+void parseFontSpec(const char* label, const char* spec, FontSpec* out);
 
 // The names a user command's key may have (f5, a, num3down, ...).
 bool isUserCommandKeyName(const char* name, long length);

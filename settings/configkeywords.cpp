@@ -3,15 +3,18 @@
 // first (ignoring case); then the built-in keywords below (exact names) set
 // fields of the Config. Bad values of a known keyword are reported, leave the
 // setting alone or clamp it, and the line still counts as taken, so a typo
-// never stops a load. Also here: the colour table and the central bookmark
-// folder.
+// never stops a load. Also here: the colour table, font specs and the
+// central bookmark folder.
 #include <cstdio>
 #include <cstring>
 
 #include "lib/basic.h"
 #include "lib/charclass.h"
+#include "lib/genopts.h"
 #include "settings/config.h"
+#include "settings/diskcache.h"
 #include "settings/messagelog.h"
+#include "settings/fontslots.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
 
@@ -34,6 +37,7 @@ const ColorEntry colorTable[COLOR_COUNT] = {
 
 const size_t COLOR_NAME_LIMIT = 90;   // names this long or longer are refused
 const int32_t AREA_CHARS = 39;        // characters kept of an area or space value
+const long CLIP_DELAY_LIMIT = 3600000;   // ms: longest clipboard read delay, one hour
 
 // 0xRRGGBB to the Windows form 0x00BBGGRR.
 uint32_t toColorRef(uint32_t rgb) {
@@ -115,6 +119,33 @@ void parseColorLine(Config& config, const char* value) {
 
 }  // namespace
 
+// ---- font specs --------------------------------------------------------------------------
+
+void parseFontSpec(const char* label, const char* spec, FontSpec* out) {
+  if (!label) label = "";
+  if (!spec) spec = "";
+  const char* parts[5] = {spec, nullptr, nullptr, nullptr, nullptr};
+  for (int32_t i = 1; i < 5 && parts[i - 1]; i++) {
+    const char* comma = strchr(parts[i - 1], ',');
+    parts[i] = comma ? comma + 1 : nullptr;
+  }
+  size_t nameLength = strcspn(spec, ",");
+  logMessage("%s.name = %.*s", label, (int)(nameLength < (size_t)FONT_FACE_CHARS ? nameLength : FONT_FACE_CHARS), spec);
+  int32_t* const targets[3] = {&out->width, &out->height, &out->weight};
+  const char* const names[3] = {"width", "height", "weight"};
+  for (int32_t i = 0; i < 3; i++) {
+    if (!parts[i + 1]) continue;
+    int32_t number = (int32_t)decimalToNum(parts[i + 1]);
+    if (number <= 0) continue;
+    *targets[i] = number;
+    logMessage("%s.%s = %ld", label, names[i], (long)number);
+  }
+  const char* spacing = parts[4];
+  bool isNumber = spacing && (spacing[0] == '-' || spacing[0] == '+' || (spacing[0] >= '0' && spacing[0] <= '9'));
+  out->lineSpacing = isNumber ? (int32_t)decimalToNum(spacing) : 0;
+  if (isNumber) logMessage("%s.lspace = %ld", label, (long)out->lineSpacing);
+}
+
 // ---- the central bookmark folder -----------------------------------------------------------
 
 int32_t Config::setCentralBookDir(const char* text) {
@@ -181,6 +212,7 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
       }
       maxCacheMb = number;
       logMessage("cache limit = %ld mbytes", (long)number);
+      setMemoryLimit(number);
     }
   } else if (is("autoloadconfig")) {
     autoLoadConfig = autoLoadConfigSetting = flag;
@@ -410,7 +442,9 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
         if (!comma) break;
         p = comma + 1;
       }
-      for (int32_t i = 0; i < CLIP_DELAYS; i++) clipAutoDelays[i] = (uint8_t)given[i];
+      // Whole milliseconds: a delay above 255 ms keeps its value; none is negative.
+      for (int32_t i = 0; i < CLIP_DELAYS; i++)
+        clipAutoDelays[i] = given[i] < 0 ? 0 : given[i] > CLIP_DELAY_LIMIT ? CLIP_DELAY_LIMIT : (int32_t)given[i];
       clipReadDelay = clipAutoDelays[0];
       logMessage("clipautodelay = %ld,%ld,%ld", given[0], given[1], given[2]);
     }
@@ -425,15 +459,17 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     if (number) logMessage("autoresetfind = %ld msec", shown);
   } else if (is("cachetodisk")) {
     // There is no download cache: only asking is remembered.
+    setCacheToDisk(false);
     if (!strcmp(value, "ask")) {
       cacheToDiskAsk = 1;
       logMessage("cache to disk = read and ask on save.");
     } else {
       cacheToDiskAsk = 0;
-      logMessage("cache to disk = %s", "off");
+      logMessage("cache to disk = %s", isCacheToDisk() ? "on" : "off");
     }
   } else if (is("cachepath")) {
-    logMessage("disk cache path = \"%.30s\"", "");
+    setCachePath(value);
+    logMessage("disk cache path = \"%.30s\"", getCachePath());
   } else if (is("case")) {
     keyLine(223);
   } else if (is("accent")) {

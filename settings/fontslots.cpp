@@ -238,7 +238,8 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
   return result;
 }
 
-int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id) {
+int32_t VLConfig::formatKeyLine(const char* replacedLine, char* out, int32_t size, int32_t id) {
+  if (size > 0) out[0] = '\0';
   int32_t index = indexOfId(id);
   if (index < 0) return 0;
   const OptionRow& row = optionRows[index];
@@ -247,22 +248,34 @@ int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id)
     return 9;
   }
   const char* lead = replacedLine ? "" : "\r\n";
-  bool written = true;
   int32_t slot = slotOfNameId(id);
   if (slot >= 0) {
     int32_t arrayId = id + 1;
-    written = fprintf(file, "%s%s %s", lead, row.key, getString(id)) >= 0;
-    for (int32_t i = 0; i < FONT_ARRAY_LENGTH && written; i++)
-      written = fprintf(file, ",%d", getArrayValue(arrayId, i)) >= 0;
-    written = written && fputs("\r\n", file) >= 0;
+    appendFormat(out, size, "%s%s %s", lead, row.key, getString(id));
+    for (int32_t i = 0; i < FONT_ARRAY_LENGTH; i++) appendFormat(out, size, ",%d", getArrayValue(arrayId, i));
+    appendFormat(out, size, "\r\n");
   } else if (row.type == OPTION_STRING) {
-    written = fprintf(file, "%s%s %s\r\n", lead, row.key, getString(id)) >= 0;
+    appendFormat(out, size, "%s%s %s\r\n", lead, row.key, getString(id));
   } else if (row.type == OPTION_BOOL) {
-    written = fprintf(file, "%s%s %s\r\n", lead, row.key, row.value ? "yes" : "no") >= 0;
+    appendFormat(out, size, "%s%s %s\r\n", lead, row.key, row.value ? "yes" : "no");
   } else {
-    written = fprintf(file, "%s%s %d\r\n", lead, row.key, row.value) >= 0;
+    appendFormat(out, size, "%s%s %d\r\n", lead, row.key, row.value);
   }
-  if (!written) return 12;
+  // KEY_LINE_SIZE holds the longest row; a line cut short must not be written.
+  size_t length = strlen(out);
+  if (length < 2 || out[length - 1] != '\n') {
+    out[0] = '\0';
+    logError("int. #21121102 %d", id);
+    return 9;
+  }
+  return 1;
+}
+
+int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id) {
+  char line[KEY_LINE_SIZE];
+  int32_t rc = formatKeyLine(replacedLine, line, (int32_t)sizeof(line), id);
+  if (rc != 1) return rc;
+  if (fputs(line, file) < 0) return 12;
   return 1;
 }
 

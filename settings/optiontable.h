@@ -62,7 +62,8 @@ const int32_t OPT_ONE_CLICK_SEARCH = 229;
 const int32_t OPT_ONE_CLICK_EDIT = 233;
 const int32_t OPT_HISTORY_STEPS = 274;
 
-const int32_t HISTORY_STEPS_MAX = 16;   // positions a view's history holds at most
+const int32_t HISTORY_STEPS_MAX = 16;
+const int32_t KEY_LINE_SIZE = 2400;     // bytes of one written key line: the longest row, key and numbers   // positions a view's history holds at most
 
 // ---- records --------------------------------------------------------------
 
@@ -165,6 +166,9 @@ struct VLConfig {
   // the bytes (the caller reports that).
   int32_t applyConfigLine(const char* key, const char* value, int32_t number);
   int32_t writeKeyLine(const char* replacedLine, FILE* file, int32_t id);
+  // The same line as text into out (size bytes, KEY_LINE_SIZE is always
+  // enough): 1 formatted, 0 and 9 as writeKeyLine; out is "" unless 1.
+  int32_t formatKeyLine(const char* replacedLine, char* out, int32_t size, int32_t id);
 
   // For id 108 only (else 1): the live configuration path, and the texts of
   // the edit button, its label and its help set to match whether it exists.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lib/charclass.h"
+#include "lib/genopts.h"
 #include "settings/config.h"
 #include "settings/installhelper.h"
 #include "settings/optiontable_fixture.h"
@@ -17,9 +18,13 @@
 struct ConfigTest : OptionTableTest {
   Config* config = nullptr;
   TempDir dir;
+  num savedMemoryLimit = 0;
+  uint8_t savedMemoryLimitGiven = 0;
 
   void SetUp() override {
     OptionTableTest::SetUp();
+    savedMemoryLimit = memoryLimit;
+    savedMemoryLimitGiven = memoryLimitGiven;
     config = new Config();
     linkOptionTable(config);
     ownExePathHook = nullptr;
@@ -32,6 +37,8 @@ struct ConfigTest : OptionTableTest {
     ownExePathHook = nullptr;
     portableMode = 0;
     highCharThreshold = HIGH_CHARS_OFF;
+    memoryLimit = savedMemoryLimit;   // maxcache sets the library's limit
+    memoryLimitGiven = savedMemoryLimitGiven;
     OptionTableTest::TearDown();
   }
 

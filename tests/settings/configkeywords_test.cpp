@@ -1,9 +1,13 @@
 // The keyword parser: option-table keys and built-in keywords, the value
 // forms, the clamps and the messages of wrong values, and the colour table.
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "lib/genopts.h"
 #include "lib/keymap.h"
+#include "settings/diskcache.h"
+#include "settings/messagebox.h"
 #include "settings/config_fixture.h"
 
 namespace {
@@ -102,7 +106,7 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       // clipboard
       {"clipautodelay 0,200,500", [](const Config& c) {
          return (long)(c.clipAutoDelays[0] * 1000000 + c.clipAutoDelays[1] * 1000 + c.clipAutoDelays[2]);
-       }, 200244, "clipautodelay = 0,200,500", false},
+       }, 200500, "clipautodelay = 0,200,500", false},
       {"clipautodelay 30,40,50", [](const Config& c) { return (long)c.clipReadDelay; }, 30, nullptr, false},
       {"clipautodelay default", [](const Config& c) { return (long)c.clipAutoDelays[1]; }, 200, nullptr, true},
       {"clipminlines 3", [](const Config& c) { return (long)c.clipMinLines; }, 3, nullptr, true},
@@ -141,6 +145,117 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
     }
   }
+}
+
+TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
+  const KeywordCase cases[] = {
+      {"autoloadconfig no", [](const Config& c) { return (long)(c.autoLoadConfig + c.autoLoadConfigSetting); }, 0,
+       "autoloadconfig = off", false},
+      {"autoloadconfig yes", [](const Config& c) { return (long)c.autoLoadConfig; }, 1, nullptr, true},
+      {"filemonwait 9000", [](const Config& c) { return (long)c.fileMonitorWait; }, 9000, "file monitor max wait = 9000", false},
+      {"filemonoptions bottom", [](const Config& c) { return (long)strlen(c.fileMonitorOptions); }, 6,
+       "file monitor options = bottom", false},
+      {"background sky.jpg", [](const Config& c) { return (long)strlen(c.background); }, 7, "background = sky.jpg", false},
+      {"background-align window", [](const Config& c) { return (long)(c.backgroundAlign[0] == 'w'); }, 1,
+       "background-align = window", false},
+      {"backreprev no", [](const Config& c) { return (long)c.backReprev; }, 0, "backreprev = off", false},
+      {"area 1:2:3:4", [](const Config& c) { return (long)strlen(c.areaText); }, 7, "area = 1:2:3:4", false},
+      {"area default", [](const Config& c) { return (long)strlen(c.areaText); }, 0, nullptr, true},
+      {"space 1:2:3:4", [](const Config& c) { return (long)strlen(c.spaceText); }, 7, nullptr, true},   // trace only
+      {"fastload yes", [](const Config& c) { return (long)c.fastLoad; }, 1, "[blue] fastload = on", false},
+      {"autoselectfont2 1200", [](const Config& c) { return (long)c.autoSelectFont2; }, 1200,
+       "[blue] autoselectfont2 for width >= 1200", false},
+      {"autoselectfont2 0", [](const Config& c) { return (long)c.autoSelectFont2; }, 0, nullptr, true},
+      {"borderwidth 7", [](const Config& c) { return (long)c.borderWidth; }, 7, "borderwidth = 7", false},
+      {"borderheight 9", [](const Config& c) { return (long)c.borderHeight; }, 9, "borderheight = 9", false},
+      {"startlean yes", [](const Config& c) { return (long)c.startLean; }, 1, "start lean = 1", false},
+      {"startlean no", [](const Config& c) { return (long)c.startLean; }, 0, nullptr, true},
+      {"jumpresultsbyctrlcursor no", [](const Config& c) { return (long)c.jumpByCtrlCursor; }, 0,
+       "jump results by ctrl+cursor = 0", false},
+      {"jumpresultsbyshiftmwheel yes", [](const Config& c) { return (long)c.jumpByShiftWheel; }, 1,
+       "jump results by shift+mwheel = 1", false},
+      {"jumpresultsbylbuttonmwheel yes", [](const Config& c) { return (long)c.jumpByLeftButtonWheel; }, 1,
+       "jump results by lbutton+mwheel = 1", false},
+      {"exitfilteronsinglehit no", [](const Config& c) { return (long)c.exitFilterOnSingleHit; }, 0,
+       "exit filter on single hit = 0", false},
+      {"extrahighlightsinglehit no", [](const Config& c) { return (long)c.extraHighlightSingleHit; }, 0,
+       "extra highlight single hit = 0", false},
+      {"autosurf on", [](const Config& c) { return (long)c.autoSurf; }, 1, "autosurf = on", false},
+      {"checkbookfiles no", [](const Config& c) { return (long)c.checkBookFiles; }, 0,
+       "check bookmark files on startup = 0", false},
+      {"filteronctlf yes", [](const Config& c) { return (long)c.filterOnCtrlF; }, 1, "filter on CTRL+F = 1", false},
+      {"clipallowdups yes", [](const Config& c) { return (long)c.clipAllowDups; }, 1, nullptr, true},
+      {"clipreloadbottom yes", [](const Config& c) { return (long)c.clipReloadBottom; }, 1, nullptr, true},
+      {"clipreloadbottom default", [](const Config& c) { return (long)c.clipReloadBottom; }, 0, nullptr, true},
+      {"clipautodelay 300,1000,70000", [](const Config& c) {
+         return (long)c.clipAutoDelays[0] + c.clipAutoDelays[1] + c.clipAutoDelays[2] + c.clipReadDelay;
+       }, 300 + 1000 + 70000 + 300, "clipautodelay = 300,1000,70000", false},
+      {"clipautodelay -5,7", [](const Config& c) { return (long)(c.clipAutoDelays[0] * 1000 + c.clipAutoDelays[1]); },
+       7, "clipautodelay = -5,7,0", false},
+      {"scanclipurl 2", [](const Config& c) { return (long)c.scanClipUrl; }, 2, "scanclipurl = 2", false},
+      {"cachepath d:\\cache", [](const Config& c) { return 0L; }, 0, "disk cache path = \"\"", false},
+      {"accent no", [](const Config& c) { return (long)vlConfig.getInt(226); }, 1, nullptr, true},
+      {"shifthighlight yes", [](const Config& c) { return (long)c.shiftHighlight; }, 1, nullptr, true},
+      {"enablehsurf yes", [](const Config& c) { return (long)c.horizontalSurf; }, 1, "horizontal surf enabled", false},
+      {"doubleclickexpand yes", [](const Config& c) { return (long)c.doubleClickExpand; }, 1,
+       "double click middle expand enabled", false},
+      {"doubleclickexpand no", [](const Config& c) { return (long)c.doubleClickExpand; }, 0, nullptr, true},
+      {"maxcache 400", [](const Config& c) { return (long)(memoryLimit >> 20); }, 400, "cache limit = 400 mbytes", false},
+      {"wordshowdelay 100", [](const Config& c) { return (long)c.wordShowDelay; }, 100, nullptr, true},
+      {"wordshowdelay 20000", [](const Config& c) { return (long)c.wordShowDelay; }, 10000,
+       "temporary word highlight delay = 10000 msec", false},
+      {"unknownthing 1", [](const Config& c) { return 0L; }, 0, "unknown config keyword: \"unknownthing\"", false},
+  };
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    delete config;
+    config = new Config();
+    linkOptionTable(config);
+    clearMessageLog();
+    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(c.read(*config), c.expected);
+    if (c.message) {
+      EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
+    }
+    if (c.silent) {
+      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
+    }
+  }
+}
+
+TEST_F(ConfigTest, AFontSpecGivesItsNumbersAndKeepsWhatIsNotAboveZero) {
+  FontSpec spec = {1, 2, 3, 4};
+  parseFontSpec("mainfont", "Courier New,8,18,600,-2", &spec);
+  EXPECT_EQ(spec.width, 8);
+  EXPECT_EQ(spec.height, 18);
+  EXPECT_EQ(spec.weight, 600);
+  EXPECT_EQ(spec.lineSpacing, -2);
+  EXPECT_TRUE(logHas("mainfont.name = Courier New"));
+  EXPECT_TRUE(logHas("mainfont.weight = 600"));
+  EXPECT_TRUE(logHas("mainfont.lspace = -2"));
+  spec = {1, 2, 3, 4};
+  parseFontSpec("bookfont", "Arial,0,-5,bold,x", &spec);
+  EXPECT_EQ(spec.width, 1);
+  EXPECT_EQ(spec.height, 2);
+  EXPECT_EQ(spec.weight, 3);
+  EXPECT_EQ(spec.lineSpacing, 0);
+  spec = {1, 2, 3, 4};
+  parseFontSpec("menufont", "Tahoma", &spec);
+  EXPECT_EQ(spec.width + spec.height + spec.weight + spec.lineSpacing, 6);
+}
+
+TEST_F(ConfigTest, TheDownloadCacheIsNeverThereButItsQuestionIsAsked) {
+  EXPECT_STREQ(getCachePath(), "");
+  setCacheToDisk(true);
+  EXPECT_FALSE(isCacheToDisk());
+  static std::string caption;
+  messageBoxHook = [](int32_t kind, const char* boxCaption, const char* text) {
+    caption = boxCaption;
+    return kind == MESSAGE_BOX_YES_NO;
+  };
+  EXPECT_TRUE(askSaveDownloads());
+  EXPECT_EQ(caption, "Save downloads to disk cache?");
+  messageBoxHook = nullptr;
 }
 
 TEST_F(ConfigTest, TheParserTellsWhetherALineWasTaken) {

@@ -1,0 +1,20 @@
+// What the settings need of the bookmark store, which stands above them: the
+// number of the open bookmark set (written back as startbmset) and the base
+// name of a bookmark file given on the command line. The bookmarks module
+// points these links at its own functions; until it exists, the stand-ins in
+// bookmarkstandin.cpp answer.
+#pragma once
+
+#include <cstdint>
+
+struct BookmarkLinks {
+  int32_t (*openBookmarkSet)();                     // 1..9, -1 when no set is open
+  int32_t (*stripBookmarkFileExtension)(char* path);   // in place; 0
+};
+
+extern BookmarkLinks bookmarkLinks;
+
+// Stand-ins for the bookmarks module until it exists: no set is ever open
+// (-1); ".vlbm" and a set number before it are taken off a file name.
+int32_t standInOpenBookmarkSet();
+int32_t standInStripBookmarkFileExtension(char* path);

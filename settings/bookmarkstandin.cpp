@@ -1,0 +1,24 @@
+// Stands in for the bookmarks module until it exists: the two answers the
+// settings ask of it (see bookmarklinks.h). Without that module no bookmark
+// set can be open; the file-name rule is the module's own, so that "-book"
+// names the same base as the bookmark files will.
+#include <cstring>
+
+#include "settings/bookmarklinks.h"
+
+BookmarkLinks bookmarkLinks = {standInOpenBookmarkSet, standInStripBookmarkFileExtension};
+
+int32_t standInOpenBookmarkSet() { return -1; }
+
+int32_t standInStripBookmarkFileExtension(char* path) {
+  const char* const extension = ".vlbm";
+  size_t length = strlen(path);
+  size_t extensionLength = strlen(extension);
+  if (length < extensionLength || strcmp(path + length - extensionLength, extension) != 0) return 0;
+  length -= extensionLength;
+  path[length] = '\0';
+  // The set number: '.' and one digit.
+  if (length >= 2 && path[length - 2] == '.' && path[length - 1] >= '0' && path[length - 1] <= '9')
+    path[length - 2] = '\0';
+  return 0;
+}

@@ -1,0 +1,383 @@
+// Saving changed configuration lines. The file is rewritten from the text as
+// it was loaded: every line goes over byte for byte (its line end included),
+// except the lines whose key was touched since the load, which are
+// regenerated with the current value; touched keys that no line holds are
+// appended at the end. A run of CRs before a line feed becomes one CR, the
+// repair the load announces for such files.
+//
+// The one idea: nothing reaches the user's file until the whole new text is
+// on the disk. The text is composed in memory, written to a temporary file
+// beside the file, flushed and closed, and only then renamed over the file.
+// Any failure on the way leaves the old file as it was and the touched flags
+// set, so that a later save tries again.
+//
+// Left out: when to save (start-up, the setup dialog and CTRL+S decide).
+#include "settings/configsave.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "lib/coi/osfile.h"
+#include "lib/keymap.h"
+#include "lib/result.h"
+#include "settings/bookmarklinks.h"
+#include "settings/config.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+ConfigWriteHook configWriteHook = nullptr;
+
+// ---- the composed text ------------------------------------------------------------------
+
+SaveText::SaveText() : bytes(nullptr), used(0), capacity(0), outOfMemory(false), lineEnd("\r\n") {}
+
+SaveText::~SaveText() { free(bytes); }
+
+void SaveText::append(const char* data, size_t length) {
+  if (outOfMemory || length == 0) return;
+  if (used + length + 1 > capacity) {
+    size_t wanted = capacity ? capacity * 2 : SAVE_WRITE_CHUNK;
+    if (wanted < used + length + 1) wanted = used + length + 1;
+    char* grown = (char*)realloc(bytes, wanted);
+    if (!grown) {
+      outOfMemory = true;
+      return;
+    }
+    bytes = grown;
+    capacity = wanted;
+  }
+  memcpy(bytes + used, data, length);
+  used += length;
+  bytes[used] = '\0';
+}
+
+void SaveText::appendText(const char* text) { append(text, strlen(text)); }
+
+void SaveText::appendLines(const char* text) {
+  for (const char* end = strstr(text, "\r\n"); end; end = strstr(text, "\r\n")) {
+    append(text, (size_t)(end - text));
+    appendText(lineEnd);
+    text = end + 2;
+  }
+  appendText(text);
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+namespace {
+
+// The source of a save when no file was loaded.
+const char* const SAVE_HEADER =
+    "// Velmora View configuration file: changed settings, written by the program\r\n"
+    "\r\n"
+    "config-version 145\r\n"
+    "\r\n";
+
+const char* const SAVE_FAILURE_TEXT =
+    "%s (status %d):\n\n%s\n\nPossible solutions:\n"
+    "- move velm.exe to a different folder where you have write access.\n"
+    "- move the config file to a different folder with write access,\n"
+    "then extend the PATH environment variable by that folder.\n"
+    "- run velm.exe as administrator.\n"
+    "- make sure there is enough disk space.\n"
+    "- check if you can edit and save the config file within notepad.\n"
+    "- check if the file or folder is write protected.\n"
+    "  try to create any text file within the folder.\n"
+    "- do not use the Program Files folder.\n";
+
+const int32_t SAVED_NUMBER_SIZE = 24;   // a decimal number as written
+
+// The line end that new lines get: a bare LF when the text's first line ends
+// so, else CR LF.
+const char* lineEndStyleOf(const char* text, size_t length) {
+  const char* lineFeed = (const char*)memchr(text, '\n', length);
+  if (lineFeed && (lineFeed == text || lineFeed[-1] != '\r')) return "\n";
+  return "\r\n";
+}
+
+size_t writeChunk(FILE* file, const char* data, size_t length) {
+  if (configWriteHook) return configWriteHook(file, data, length);
+  return fwrite(data, 1, length, file);
+}
+
+const char* frameModeName(const Config& config) {
+  if (config.startInMasterFrame) return "master";
+  return config.isolatedFrame ? "isolated" : "overscan";
+}
+
+// Walks the source text line by line into text: mapped lines of touched keys
+// regenerated, every other line copied. Then the touched keys that are still
+// to be written. Returns the number of lines taken from the source.
+long composeSaveText(Config& config, SaveText* text) {
+  const char* source = config.savedText ? config.savedText : SAVE_HEADER;
+  size_t length = config.savedText ? (size_t)config.configLength : strlen(SAVE_HEADER);
+  const char* fileLineEnd = lineEndStyleOf(source, length);
+
+  long lineNumber = 0;
+  size_t at = 0;
+  while (at < length) {
+    lineNumber++;
+    const char* line = source + at;
+    const char* lineFeed = (const char*)memchr(line, '\n', length - at);
+    size_t bodyLength = lineFeed ? (size_t)(lineFeed - line) : length - at;
+    at += bodyLength + (lineFeed ? 1 : 0);
+    // A line feed ends the line with the CR before it (one, however many
+    // there were); a last line without one keeps every byte as it is.
+    size_t textLength = bodyLength;
+    const char* ownEnd = "";
+    if (lineFeed) {
+      while (textLength > 0 && line[textLength - 1] == '\r') textLength--;
+      ownEnd = textLength < bodyLength ? "\r\n" : "\n";
+    }
+
+    bool regenerated = false;
+    if (config.lineToKey->isSetNum(lineNumber)) {
+      int32_t id = (int32_t)(intptr_t)config.lineToKey->getNum(lineNumber);
+      if (id < 1 || id >= CONFIG_KEY_LIMIT) {
+        logError("wrong mapping %ld %ld", lineNumber, (long)id);
+      } else if (config.touched[id] & TOUCHED_CHANGED) {
+        config.touched[id] &= ~TOUCHED_TO_WRITE;
+        text->lineEnd = ownEnd;
+        regenerated = config.save(line, text, id) == RESULT_DONE;
+      }
+    }
+    if (!regenerated) {
+      text->append(line, textLength);
+      text->appendText(ownEnd);
+    }
+  }
+
+  // Keys the file did not hold. With space touched, area is never appended:
+  // the two describe the same window.
+  const int32_t both = TOUCHED_CHANGED | TOUCHED_TO_WRITE;
+  bool spaceTouched = (config.touched[2] & TOUCHED_CHANGED) != 0;
+  bool first = true;
+  text->lineEnd = fileLineEnd;
+  for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) {
+    if ((config.touched[id] & both) != both || (id == 1 && spaceTouched)) continue;
+    if (first) {
+      if (text->used > 0 && !text->endsWithLineFeed()) text->appendText(fileLineEnd);
+      text->appendText(fileLineEnd);
+      first = false;
+    }
+    config.save(nullptr, text, id);
+    config.touched[id] &= ~TOUCHED_TO_WRITE;
+  }
+  return lineNumber;
+}
+
+// Writes the text to a temporary file beside path and renames it over path.
+// Every failure is reported through setLastError; the temporary file is
+// removed again and path is left as it was.
+int32_t writeSaveText(Config& config, const char* path, const SaveText& text) {
+  char tempPath[CONFIG_PATH_SIZE + 16];
+  snprintf(tempPath, sizeof(tempPath), "%s%s", path, SAVE_TEMP_SUFFIX);
+
+  errno = 0;
+  FILE* file = openFile(tempPath, "wb");
+  if (!file) {
+    config.setLastError(errno, "cannot write config file");
+    logMessage("[error] %s", path);
+    return CONFIG_SAVE_CANNOT_WRITE;
+  }
+  long error = 0;
+  bool written = true;
+  for (size_t at = 0; at < text.used && written; at += SAVE_WRITE_CHUNK) {
+    size_t length = text.used - at < SAVE_WRITE_CHUNK ? text.used - at : SAVE_WRITE_CHUNK;
+    errno = 0;
+    if (writeChunk(file, text.bytes + at, length) != length) {
+      written = false;
+      error = errno;
+    }
+  }
+  if (written && fflush(file) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (written && !flushFileToDisk(file, &error)) written = false;
+  errno = 0;
+  if (fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    removeFile(tempPath);
+    config.setLastError((int32_t)error, "failed to write config file, probably disk full");
+    return CONFIG_SAVE_WRITE_FAILED;
+  }
+  if (!replaceFileWith(tempPath, path, &error)) {
+    removeFile(tempPath);
+    config.setLastError((int32_t)error, "cannot write config file");
+    logMessage("[error] %s", path);
+    return CONFIG_SAVE_CANNOT_WRITE;
+  }
+  return RESULT_DONE;
+}
+
+}  // namespace
+
+// ---- the failure report -----------------------------------------------------------------------
+
+int32_t Config::setLastError(int32_t status, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vsnprintf(lastErrorText, sizeof(lastErrorText), format, args);
+  va_end(args);
+  saveStatus = status;
+  if (status)
+    logError("%s (status %d)", lastErrorText, (int)status);
+  else
+    logError("%s", lastErrorText);
+  return 0;
+}
+
+// ---- the line of one key ------------------------------------------------------------------------
+
+int32_t Config::save(const char* replacedLine, SaveText* out, int32_t id) {
+  if (id < 1 || id >= CONFIG_KEY_LIMIT) return logError("int. #21112301") + RESULT_REPORTED;
+  if (id >= OPTION_FIRST_ID && id <= OPTION_LAST_ID) {
+    char line[KEY_LINE_SIZE];
+    if (vlConfig.formatKeyLine(replacedLine, line, (int32_t)sizeof(line), id) != 1) return RESULT_REPORTED;
+    out->appendLines(line);
+    return RESULT_DONE;
+  }
+
+  char number[SAVED_NUMBER_SIZE];
+  char clipKey[16];
+  const char* lead = "";
+  const char* key = nullptr;
+  const char* value = nullptr;
+  switch (id) {
+    case 1:
+      if (!strchr(areaText, ':')) return logError("conf.save: wrong area content") + RESULT_REPORTED;
+      // A touched space wins; the area line stays as a remark.
+      if (touched[2] & TOUCHED_CHANGED) lead = "// ";
+      key = "area";
+      value = areaText;
+      break;
+    case 2:
+      if (!strchr(spaceText, ':')) return logError("conf.save: wrong space content") + RESULT_REPORTED;
+      key = "space";
+      value = spaceText;
+      break;
+    case 3:
+      key = "framemode";
+      value = frameModeName(*this);
+      break;
+    case 4:
+      snprintf(number, sizeof(number), "%ld", (long)bookmarkLinks.openBookmarkSet());
+      key = "startbmset";
+      value = number;
+      break;
+    case 5: case 6: case 7: case 8: case 9: case 10: {
+      int32_t view = (id - 5) / 2;
+      bool find = (id - 5) % 2 == 0;
+      snprintf(clipKey, sizeof(clipKey), "view%d%s", (int)view + 1, find ? "clipfind" : "clippath");
+      key = clipKey;
+      value = find ? clipFindWork[view] : clipPathWork[view];
+      break;
+    }
+    case 11:
+      key = "clipaddsep";
+      value = clipAddSeparator ? "on" : "off";
+      break;
+    case 12:
+      key = "separatorline";
+      value = separatorLine;
+      break;
+    case 13:
+      snprintf(number, sizeof(number), "%ld", (long)wordShowDelay);
+      key = "wordshowdelay";
+      value = number;
+      break;
+    default:
+      return logError("conf.save: cannot use id=%d", (int)id) + RESULT_REPORTED;
+  }
+  out->appendText(lead);
+  out->appendText(key);
+  out->appendText(" ");
+  out->appendText(value);
+  out->appendText(out->lineEnd);
+  return RESULT_DONE;
+}
+
+// ---- the save ---------------------------------------------------------------------------------
+
+int32_t Config::saveIfTouched() {
+  for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++)
+    if (touched[id] & TOUCHED_CHANGED) return save();
+  return RESULT_NOTHING_DONE;
+}
+
+int32_t Config::save() {
+  saveStatus = 0;
+  lastErrorText[0] = '\0';
+  if (!lineToKey || !lineEnds) return setLastError(0, "cannot save config, missing data") + RESULT_REPORTED;
+  bool exists = false;
+  const char* path = getConfigPath(0, &exists);
+  logMessage("[blue] saving config file changes to:");
+  logMessage("[blue] %s", path);
+
+  for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++)
+    if (touched[id] & TOUCHED_CHANGED) touched[id] |= TOUCHED_TO_WRITE;
+
+  SaveText text;
+  long lines = composeSaveText(*this, &text);
+  int32_t rc = RESULT_DONE;
+  if (text.outOfMemory)
+    rc = setLastError(0, "cannot save config, out of memory") + RESULT_REPORTED;
+  else
+    rc = writeSaveText(*this, path, text);
+
+  // The changes stay marked either way: a later save writes them again.
+  for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) touched[id] &= ~TOUCHED_TO_WRITE;
+  if (rc != RESULT_DONE) {
+    logMessage("[note] the config file was not changed; the changes are saved by the next save.");
+    return rc;
+  }
+  logMessage("[blue] %ld lines written.", lines);
+  return RESULT_DONE;
+}
+
+int32_t Config::saveAndReport() {
+  if (save() == RESULT_DONE) return 0;
+  char text[LAST_ERROR_TEXT_SIZE + CONFIG_PATH_SIZE + 800];
+  snprintf(text, sizeof(text), SAVE_FAILURE_TEXT, lastErrorText, (int)saveStatus,
+           configPath[0] ? configPath : "[no path]");
+  showMessageBox("Cannot write configuration file", text);
+  return 0;
+}
+
+// ---- POSIX bodies ------------------------------------------------------------------------------
+
+#ifndef _WIN32
+bool flushFileToDisk(FILE* file, long* errorNumber) {
+  if (fsync(fileno(file)) == 0) return true;
+  *errorNumber = errno;
+  return false;
+}
+
+bool replaceFileWith(const char* from, const char* to, long* errorNumber) {
+  char systemFrom[SYSTEM_PATH_SIZE];
+  char systemTo[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(from, systemFrom, sizeof(systemFrom)) || !toSystemPath(to, systemTo, sizeof(systemTo))) {
+    *errorNumber = ENOENT;
+    return false;
+  }
+  // The new file keeps the old one's permissions.
+  struct stat old;
+  if (stat(systemTo, &old) == 0) chmod(systemFrom, old.st_mode & 07777);
+  if (rename(systemFrom, systemTo) == 0) return true;
+  *errorNumber = errno;
+  return false;
+}
+#endif

@@ -1,0 +1,47 @@
+// Saving the configuration file: the text a save composes in memory before
+// anything is written, the hook through which every byte reaches the disk,
+// and the two platform calls of the replacement (flush to disk, rename over
+// the old file). Config::save and its key lines are declared in config.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The new file text. Appends never fail visibly: an allocation failure sets
+// outOfMemory and the save refuses to write what it has. Invariant:
+// used < capacity whenever bytes is set (room for a terminator).
+struct SaveText {
+  char* bytes;           // owned, or null while empty
+  size_t used;           // bytes composed
+  size_t capacity;       // bytes allocated
+  bool outOfMemory;      // an append could not get memory
+  const char* lineEnd;   // end of the line being written: "\r\n", "\n" or "" (a last line without one)
+
+  SaveText();
+  ~SaveText();
+  SaveText(const SaveText&) = delete;
+  SaveText& operator=(const SaveText&) = delete;
+
+  void append(const char* data, size_t length);
+  void appendText(const char* text);
+  // The text with each of its CR LF line ends written as lineEnd.
+  void appendLines(const char* text);
+  bool endsWithLineFeed() const { return used > 0 && bytes[used - 1] == '\n'; }
+};
+
+const size_t SAVE_WRITE_CHUNK = 4096;   // bytes handed to one write
+
+// Writes length bytes to the file and returns how many were written; the
+// save calls it once per chunk. Null: fwrite. Tests set it to fail part-way.
+typedef size_t (*ConfigWriteHook)(FILE* file, const char* data, size_t length);
+extern ConfigWriteHook configWriteHook;
+
+// Name part added to the configuration path for the file a save writes first.
+const char* const SAVE_TEMP_SUFFIX = ".saving";
+
+// Platform bodies: the written bytes of an open file forced to the disk;
+// the file from replacing the file to (created when missing). False with the
+// system's error number.
+bool flushFileToDisk(FILE* file, long* errorNumber);
+bool replaceFileWith(const char* from, const char* to, long* errorNumber);
