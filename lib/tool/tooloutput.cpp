@@ -48,6 +48,8 @@ void toolPrintLine(const char* text, const char* attributes) {
   emit(text, (int32_t)strlen(text), attributes, TOOL_TEXT_LINE);
 }
 
+void toolPrintText(const char* text, int32_t length) { emit(text, length, nullptr, TOOL_TEXT_CONSOLE); }
+
 void toolWrite(const char* bytes, int32_t length) { emit(bytes, length, nullptr, TOOL_TEXT_RAW); }
 
 void toolWriteFormat(const char* format, ...) {
@@ -64,3 +66,9 @@ void toolFlush() {
   fflush(stdout);
   fflush(rawOutput());
 }
+
+// ---- the command chain (stand-in) ------------------------------------------------------------
+
+bool chainCollectsFileNames() { return false; }
+
+void addToChainFileList(Coi* file) { (void)file; }

@@ -38,9 +38,20 @@ extern ToolOutputSink toolOutputSink;
 void toolPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One output line with its attributes (null: blank); the console gets a line end.
 void toolPrintLine(const char* text, const char* attributes);
+// Console text of length bytes, unchanged (it may hold line ends).
+void toolPrintText(const char* text, int32_t length);
 // Bytes for the output file, unchanged.
 void toolWrite(const char* bytes, int32_t length);
 // Raw text, formatted, for the output file; cut at TOOL_PRINT_LIMIT characters.
 void toolWriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Flushes what the console and the output file hold.
 void toolFlush();
+
+// ---- the command chain ------------------------------------------------------------------
+
+// Stand-in until the command chain exists: whether the chain collects the
+// names of the files a command changed (never, for now), and the call that
+// hands it one such file (does nothing, for now).
+struct Coi;
+bool chainCollectsFileNames();
+void addToChainFileList(Coi* file);
