@@ -6,10 +6,12 @@
 #include <string>
 
 #include "lib/basic.h"
+#include "lib/fileset/dirparams.h"
 #include "lib/message_capture.h"
 #include "lib/result.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/tool_capture.h"
+#include "lib/tool/toolwalk.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -225,3 +227,20 @@ TEST_F(HexdumpTest, BlockWriteChecksSizeAndTheWrite) {
 #endif
 }
 
+TEST_F(HexdumpTest, WalkCommandSeventeenDumpsEverySelectedFile) {
+  installToolWalkCommands();
+  dir.write("one.txt", "1");
+  dir.write("two.txt", "22");
+  hexdumpSettings.form = HEXDUMP_HEX;
+  resetFileSelection();
+  std::string parameters = "-dir " + dir.path + " -file .txt";
+  ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+  ToolCapture capture;
+  int32_t files = 0, dirs = 0;
+  num bytes = 0;
+  EXPECT_EQ(walkFileSet(WALK_HEXDUMP, files, dirs, bytes), 0);
+  EXPECT_EQ(files, 2);
+  EXPECT_NE(capture.console.find("31\n"), std::string::npos);
+  EXPECT_NE(capture.console.find("3232\n"), std::string::npos);
+  resetFileSelection();
+}
