@@ -152,7 +152,7 @@ void encodeBase64Group(const uint8_t* bytes, int32_t count, char* out4) {
 
 int32_t encodeBase64(const uint8_t* source, int32_t length, char* destination, int32_t destinationSize,
                      int32_t lineLength) {
-  if (destinationSize < 1) return RESULT_REFUSED;
+  if (destinationSize < 1) return BASE64_NO_ROOM;
   int32_t groupsPerLine = lineLength / 4;
   int32_t groupsInLine = 0;
   int32_t written = 0;
@@ -164,7 +164,7 @@ int32_t encodeBase64(const uint8_t* source, int32_t length, char* destination, i
     for (char c : group) {
       if (written >= destinationSize - 1) {
         destination[written] = '\0';
-        return RESULT_REFUSED;
+        return BASE64_NO_ROOM;
       }
       destination[written++] = c;
     }
@@ -172,7 +172,7 @@ int32_t encodeBase64(const uint8_t* source, int32_t length, char* destination, i
     if (groupsInLine >= groupsPerLine || at + 3 >= length) {
       if (destinationSize - written < 3) {
         destination[written] = '\0';
-        return RESULT_REFUSED;
+        return BASE64_NO_ROOM;
       }
       destination[written++] = '\r';
       destination[written++] = '\n';

@@ -28,6 +28,9 @@ const int32_t HEX_ODD_END = 1;       // the text ends inside a pair
 const int32_t HEX_BAD_DIGIT = 2;     // a pair holds a character that is no hex digit
 const int32_t HEX_WRONG_LENGTH = 3;  // the text is longer or shorter than the byte count
 
+// Result of encodeBase64 for a destination that is too small.
+const int32_t BASE64_NO_ROOM = 9;
+
 // ---- escapes and URLs ------------------------------------------------------------------
 
 // Copies at most sourceLength characters of source (it ends earlier at a NUL)
@@ -51,8 +54,8 @@ int32_t hexToBytes(const char* text, uint8_t* destination, int32_t byteCount);
 
 // RFC 4648 base64 of length bytes, lines of lineLength / 4 groups each ended
 // by CR LF (every group when lineLength is below 4), terminated. RESULT_DONE,
-// or RESULT_REFUSED when the destination cannot hold every character and line
-// end (its content is then unfinished).
+// or BASE64_NO_ROOM (not reported) when the destination cannot hold every
+// character and line end (its content is then unfinished).
 int32_t encodeBase64(const uint8_t* source, int32_t length, char* destination, int32_t destinationSize,
                      int32_t lineLength);
 // Four alphabet characters for count (1 to 3) bytes, '=' padded.

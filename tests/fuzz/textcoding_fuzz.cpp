@@ -90,7 +90,7 @@ void checkBase64(const std::string& text, uint8_t switches) {
   if (room > 1) {
     std::vector<char> tight((size_t)room - 1);
     FUZZ_CHECK(encodeBase64((const uint8_t*)text.data(), length, tight.data(), room - 1, lineLength) ==
-                   RESULT_REFUSED,
+                   BASE64_NO_ROOM,
                "base64 took one place too few");
   }
   int32_t smallSize = switches % 16;

@@ -205,8 +205,8 @@ TEST(TextCoding, Base64SaysWhenTheDestinationIsTooSmall) {
   char out[16];
   // "Man" needs 4 characters, CR LF and the terminator: 7 places.
   EXPECT_EQ(encodeBase64((const uint8_t*)"Man", 3, out, 7, 76), RESULT_DONE);
-  EXPECT_EQ(encodeBase64((const uint8_t*)"Man", 3, out, 6, 76), RESULT_REFUSED);
-  EXPECT_EQ(encodeBase64((const uint8_t*)"Man", 3, out, 4, 76), RESULT_REFUSED);
+  EXPECT_EQ(encodeBase64((const uint8_t*)"Man", 3, out, 6, 76), BASE64_NO_ROOM);
+  EXPECT_EQ(encodeBase64((const uint8_t*)"Man", 3, out, 4, 76), BASE64_NO_ROOM);
   EXPECT_EQ(strlen(out), 3u);
   uint8_t back[2];
   EXPECT_EQ(decodeBase64("TWFu", 4, back, 2), -1);
