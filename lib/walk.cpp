@@ -79,7 +79,7 @@ static int normalizeFileName(Coi* entry) {
 
 static int writeSnapStep(Coi* entry) { return writeSnapEntry(entry); }
 
-typedef int (*WalkStep)(Coi* entry);
+WalkStep (*toolWalkStepHook)(WalkCommand command) = nullptr;
 
 // Every command this walk can run, with its file and directory operation
 // (null: nothing is done for that kind of entry). The file tool's other
@@ -102,11 +102,22 @@ static const WalkCommandRow* findWalkCommand(WalkCommand command) {
   return nullptr;
 }
 
-bool isWalkCommandAvailable(WalkCommand command) { return findWalkCommand(command) != nullptr; }
+// The file tool's commands run through their hook until the walk has the
+// whole command table.
+static WalkStep findToolStep(WalkCommand command) {
+  return toolWalkStepHook ? toolWalkStepHook(command) : nullptr;
+}
+
+bool isWalkCommandAvailable(WalkCommand command) {
+  return findWalkCommand(command) != nullptr || findToolStep(command) != nullptr;
+}
 
 static int dispatchStep(Coi* entry, bool isDirectory) {
   const WalkCommandRow* row = findWalkCommand(walkCommand);
-  if (!row) return 0;
+  if (!row) {
+    WalkStep toolStep = isDirectory ? nullptr : findToolStep(walkCommand);
+    return toolStep ? toolStep(entry) : 0;
+  }
   WalkStep step = isDirectory ? row->onDir : row->onFile;
   return step ? step(entry) : 0;
 }

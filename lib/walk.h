@@ -4,8 +4,8 @@
 // command. The viewer runs two commands: 2 writes every file as a snapfile
 // entry into the text sink (lib/snapwriter.h), 3 hands every file and
 // directory to a callback. Command 16 (blanks in names) is kept here too; the
-// other commands of the file tool are not part of this library and a walk
-// that names one is refused.
+// file tool's commands reach the walk through toolWalkStepHook, and a walk
+// that names a command neither knows is refused.
 //
 // The one idea: every step result passes through
 // LibraryOptions::noteWalkResult, which says whether it stops the walk (19
@@ -35,6 +35,13 @@ const WalkCommand WALK_FILE_CALLBACK = 3;     // every file and directory to fil
 const WalkCommand WALK_NORMALIZE_NAMES = 16;  // blanks of base names become '_'
 
 extern WalkCommand walkCommand;   // the command of the running walk
+
+// The file step of one command (directories get none).
+typedef int (*WalkStep)(Coi* entry);
+// The file tool's commands that this walk does not hold itself: set by
+// installToolWalkCommands (lib/tool/toolwalk.h); answers the file step of a
+// command, or null for one the tool does not have either. Null: none.
+extern WalkStep (*toolWalkStepHook)(WalkCommand command);
 
 // ---- result codes -------------------------------------------------------------------
 

@@ -1,0 +1,953 @@
+// The replace commands: the pattern table and its parser, the streaming and
+// the in-memory replace, the safe rewrite of a changed file through a new
+// file beside it, and the error output of the commands.
+#include "lib/tool/replace.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "lib/coi/coi.h"
+#include "lib/coi/osfile.h"
+#include "lib/genopts.h"
+#include "lib/md5.h"
+#include "lib/output.h"
+#include "lib/paths.h"
+#include "lib/progress.h"
+#include "lib/result.h"
+#include "lib/strtest.h"
+#include "lib/tool/hexdump.h"
+#include "lib/tool/textcoding.h"
+#include "lib/tool/toolfiles.h"
+#include "lib/tool/tooloutput.h"
+#include "lib/walk.h"
+
+ReplaceTable replaceTable;
+ReplaceSwitches replaceSwitches;
+int32_t replaceFilesProcessed = 0;
+int32_t replaceFilesChanged = 0;
+ReplaceWriteFunction replaceWrite = writeAllBytes;
+
+static uint8_t memoryHintGiven = 0;
+static const int32_t progressWidth = REPLACE_PROGRESS_WIDTH;
+
+// ---- error output ------------------------------------------------------------------------------
+
+int32_t reportIoError(const char* call, const char* format, ...) {
+  if (globalOptions.noErrors) return 0;
+  char text[4097];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text) - 1, format, args);
+  va_end(args);
+  size_t length = strlen(text);
+  if (length == 0 || text[length - 1] != '\n') {
+    text[length] = '\n';
+    text[length + 1] = '\0';
+  }
+  if (clearProgressLineHook) clearProgressLineHook();
+  if (setTextColorHook) setTextColorHook(1);
+  fprintf(stderr, "error: %s", text);
+  if (setTextColorHook) setTextColorHook(-1);
+  errorSeen = 1;
+  errorCount++;
+  if (extendedErrors) reportSystemError(call);
+  echoAndWaitOnError();
+  return 0;
+}
+
+void hintMemoryLimit() {
+  if (memoryHintGiven) return;
+  memoryHintGiven = 1;
+  reportNote("some file(s) are larger than the memory limit. see option -memlimit under \"kft help opt\"\n");
+}
+
+int32_t reportPatternSyntax(const char* context, const char* expression, const char* fileName, int32_t lineNumber) {
+  if (fileName) {
+    reportError("%s: %s [within %s:%d]\n", context, expression, fileName, (int)lineNumber);
+  } else {
+    reportError("%s: %s\n", context, expression);
+  }
+  if (!strcmp(context, "unexpected command")) {
+    reportNote(fileName ? "use :text or :binary followed by pattern lines\n" : "use -text ... or -binary ...\n");
+  }
+  reportNote("patterns must look like _src_dst_ or \"/from/ to /\"\n");
+  reportNote("if \"%s\" is a single filename, specify it as first parameter.\n", expression);
+  if (strchr(expression, '"')) {
+    reportNote("surround your expression by two double quotes \"\n");
+    reportNote("escape inner quotes as \\\" or \\q (with -spat option)\n");
+  }
+  reportNote("say -dir ... -file ... to specify multiple target files.\n");
+  fatalStopFlag = 1;
+  return RESULT_REPORTED;
+}
+
+void resetReplaceRun() {
+  replaceFilesProcessed = 0;
+  replaceFilesChanged = 0;
+  memoryHintGiven = 0;
+}
+
+// ---- the table ----------------------------------------------------------------------------------
+
+void ReplaceTable::clear() {
+  for (int32_t i = 0; i < count; i++) {
+    free(sources[i]);
+    free(destinations[i]);
+  }
+  memset((void*)this, 0, sizeof(*this));
+}
+
+int32_t ReplaceTable::addPattern(const uint8_t* source, int32_t sourceLength, const uint8_t* destination,
+                                 int32_t destinationLength, bool binary) {
+  if (count >= REPLACE_PATTERN_LIMIT) {
+    return reportError("too many replace patterns, at most %d\n", (int)REPLACE_PATTERN_LIMIT) + RESULT_REPORTED;
+  }
+  if (sourceLength < 1 || sourceLength > REPLACE_PATTERN_BYTES || destinationLength < 0 ||
+      destinationLength > REPLACE_PATTERN_BYTES) {
+    return reportError("replace pattern of %d -> %d bytes: a source needs 1 to %d bytes, a destination 0 to %d\n",
+                       (int)sourceLength, (int)destinationLength, (int)REPLACE_PATTERN_BYTES,
+                       (int)REPLACE_PATTERN_BYTES) +
+           RESULT_REPORTED;
+  }
+  uint8_t* sourceCopy = (uint8_t*)malloc((size_t)sourceLength);
+  uint8_t* destinationCopy = (uint8_t*)malloc((size_t)destinationLength + 1);
+  if (!sourceCopy || !destinationCopy) {
+    free(sourceCopy);
+    free(destinationCopy);
+    return reportError("out of memory. (%ld)", (long)(sourceLength + destinationLength)) + RESULT_REPORTED;
+  }
+  memcpy(sourceCopy, source, (size_t)sourceLength);
+  if (destinationLength > 0) memcpy(destinationCopy, destination, (size_t)destinationLength);
+  sources[count] = sourceCopy;
+  sourceLengths[count] = sourceLength;
+  destinations[count] = destinationCopy;
+  destinationLengths[count] = destinationLength;
+  flags[count] = binary ? REPLACE_BINARY : 0;
+  nextOffsets[count] = 0;
+  count++;
+  return RESULT_DONE;
+}
+
+// Decodes one half of a pattern into out; its length, or -1 after reporting.
+static int32_t decodePatternHalf(const char* text, int32_t length, bool binary, uint8_t* out,
+                                 const char* expression, const char* fileName, int32_t lineNumber) {
+  if (binary) {
+    if (length % 2 || length / 2 > REPLACE_PATTERN_BYTES) {
+      reportPatternSyntax("wrong hex pattern", expression, fileName, lineNumber);
+      return -1;
+    }
+    char pairs[2 * REPLACE_PATTERN_BYTES + 1];
+    memcpy(pairs, text, (size_t)length);
+    pairs[length] = '\0';
+    if (hexToBytes(pairs, out, length / 2) != HEX_DONE) {
+      reportPatternSyntax("wrong hex pattern", expression, fileName, lineNumber);
+      return -1;
+    }
+    return length / 2;
+  }
+  char expanded[REPLACE_PATTERN_BYTES + ESCAPE_RESERVE + 1];
+  // A NUL cannot stand in a pattern line, so the expansion's length is its string length.
+  if (expandEscapes(expanded, sizeof(expanded), text, length, 0) != RESULT_DONE) {
+    fatalStopFlag = 1;
+    return -1;
+  }
+  int32_t expandedLength = (int32_t)strlen(expanded);
+  memcpy(out, expanded, (size_t)expandedLength);
+  return expandedLength;
+}
+
+int32_t ReplaceTable::parsePattern(const char* expression, bool binary, const char* fileName, int32_t lineNumber) {
+  int32_t length = (int32_t)strlen(expression);
+  while (length > 0 && (expression[length - 1] == ' ' || expression[length - 1] == '\t' ||
+                        expression[length - 1] == '\r' || expression[length - 1] == '\n')) {
+    length--;
+  }
+  if (length < 3) return reportPatternSyntax("wrong pattern", expression, fileName, lineNumber);
+  char separator = expression[0];
+  const char* middle = (const char*)memchr(expression + 1, separator, (size_t)(length - 1));
+  const char* last = middle ? (const char*)memchr(middle + 1, separator, (size_t)(expression + length - middle - 1))
+                            : nullptr;
+  if (!middle || !last || last != expression + length - 1) {
+    return reportPatternSyntax("wrong pattern", expression, fileName, lineNumber);
+  }
+  static uint8_t source[REPLACE_PATTERN_BYTES + ESCAPE_RESERVE];
+  static uint8_t destination[REPLACE_PATTERN_BYTES + ESCAPE_RESERVE];
+  int32_t sourceLength = decodePatternHalf(expression + 1, (int32_t)(middle - expression - 1), binary, source,
+                                           expression, fileName, lineNumber);
+  if (sourceLength < 0) return RESULT_REPORTED;
+  int32_t destinationLength = decodePatternHalf(middle + 1, (int32_t)(last - middle - 1), binary, destination,
+                                                expression, fileName, lineNumber);
+  if (destinationLength < 0) return RESULT_REPORTED;
+  if (sourceLength == 0) return reportPatternSyntax("empty source pattern", expression, fileName, lineNumber);
+  return addPattern(source, sourceLength, destination, destinationLength, binary);
+}
+
+int32_t ReplaceTable::parsePatternList(const char* text, const char* fileName) {
+  static char line[REPLACE_LINE_LIMIT + 1];
+  bool binary = false;
+  int32_t lineNumber = 0;
+  const char* cursor = text;
+  while (*cursor) {
+    const char* end = strchr(cursor, '\n');
+    if (!end) end = cursor + strlen(cursor);
+    lineNumber++;
+    long length = (long)(end - cursor);
+    if (length > REPLACE_LINE_LIMIT) {
+      copyString(line, cursor, 40);
+      return reportPatternSyntax("line too long", line, fileName, lineNumber);
+    }
+    memcpy(line, cursor, (size_t)length);
+    line[length] = '\0';
+    cursor = *end ? end + 1 : end;
+    while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == ' ' || line[length - 1] == '\t')) {
+      line[--length] = '\0';
+    }
+    if (length == 0 || line[0] == '#') continue;
+    if (line[0] == ':') {
+      if (!strcmp(line, ":text")) {
+        binary = false;
+      } else if (!strcmp(line, ":binary")) {
+        binary = true;
+      } else {
+        return reportPatternSyntax("unexpected command", line, fileName, lineNumber);
+      }
+      continue;
+    }
+    if (parsePattern(line, binary, fileName, lineNumber) != RESULT_DONE) return RESULT_REPORTED;
+  }
+  return RESULT_DONE;
+}
+
+// ---- shared steps -----------------------------------------------------------------------------------
+
+num writeAllBytes(FILE* file, const char* data, num size) {
+  num done = 0;
+  while (done < size) {
+    num piece = size - done < COI_IO_CHUNK ? size - done : COI_IO_CHUNK;
+    size_t written = fwrite(data + done, 1, (size_t)piece, file);
+    done += (num)written;
+    if ((num)written < piece) break;
+  }
+  return done;
+}
+
+// Text patterns fold case unless "-case" (and "-nocase" always folds them);
+// hex patterns always match exactly.
+static bool isCaseSensitive(int32_t pattern) {
+  if (replaceTable.flags[pattern] & REPLACE_BINARY) return true;
+  return globalOptions.caseSensitive && !globalOptions.noCaseGiven;
+}
+
+static const uint8_t* findPattern(int32_t pattern, const uint8_t* data, num length) {
+  const char* source = (const char*)replaceTable.sources[pattern];
+  num sourceLength = replaceTable.sourceLengths[pattern];
+  const char* hit = isCaseSensitive(pattern) ? findBytes(source, sourceLength, (const char*)data, length)
+                                             : findBytesNoCase(source, sourceLength, (const char*)data, length);
+  return (const uint8_t*)hit;
+}
+
+static void resetPatternState() {
+  for (int32_t i = 0; i < replaceTable.count; i++) {
+    replaceTable.flags[i] &= ~REPLACE_FOUND;
+    replaceTable.nextOffsets[i] = 0;
+  }
+}
+
+// The common start: RESULT_DONE with the size, or the result to return.
+static int32_t checkTarget(const char* name, num* outSize, bool* outSkip) {
+  *outSkip = true;
+  SystemStatus status;
+  if (readSystemStatus(name, &status, nullptr, 0) != 0 || status.isDir || status.size < 0) {
+    reportError("unable to read: %s - skipping\n", name);
+    return REPLACE_SKIPPED;
+  }
+  if (status.size == 0) {
+    reportWarning("empty file: %s - skipping\n", name);
+    return RESULT_DONE;
+  }
+  *outSize = status.size;
+  *outSkip = false;
+  return RESULT_DONE;
+}
+
+static void wipeProgress(bool shown) {
+  if (shown) toolPrint("%*s\r", (int)REPLACE_WIPE_COLUMNS, "");
+}
+
+static const char* hitCountText(num hits) {
+  static char text[NUM_TEXT_SIZE];
+  snprintf(text, sizeof(text), "%03lld", (long long)hits);
+  return text;
+}
+
+// The not-found report and the counts of found and missing patterns.
+static void reportPatterns(const char* name, int32_t* outFound, int32_t* outMissing) {
+  int32_t found = 0, missing = 0;
+  for (int32_t i = 0; i < replaceTable.count; i++) {
+    if (replaceTable.flags[i] & REPLACE_FOUND) {
+      found++;
+      continue;
+    }
+    missing++;
+    if (globalOptions.verbose < 1) continue;
+    toolPrint("%s : pattern not found: ", name);
+    if (replaceTable.flags[i] & REPLACE_BINARY) {
+      for (int32_t k = 0; k < replaceTable.sourceLengths[i]; k++) toolPrint("%02X", replaceTable.sources[i][k]);
+      toolPrint(" [binary]\n");
+    } else {
+      toolPrint("%.*s\n", (int)replaceTable.sourceLengths[i], (const char*)replaceTable.sources[i]);
+    }
+  }
+  *outFound = found;
+  *outMissing = missing;
+}
+
+// ---- the safe rewrite ---------------------------------------------------------------------------------
+
+// A new file beside the original that takes its name once it is complete.
+struct Rewrite {
+  char tempName[SYSTEM_PATH_SIZE];
+  FILE* file;
+  num written;      // bytes written so far
+  bool failed;      // a write fell short (reported)
+};
+
+static int32_t openRewrite(Rewrite& rewrite, const char* original) {
+  rewrite.file = nullptr;
+  rewrite.written = 0;
+  rewrite.failed = false;
+  for (int attempt = 0; attempt < 100; attempt++) {
+    int length = snprintf(rewrite.tempName, sizeof(rewrite.tempName), "%s.rep%02d.tmp", original, attempt);
+    if (length < 0 || length >= (int)sizeof(rewrite.tempName)) break;
+    int created = createNewFile(rewrite.tempName);
+    if (created == 1) continue;
+    if (created != 0) break;
+    rewrite.file = openFile(rewrite.tempName, "wb");
+    if (rewrite.file) return RESULT_DONE;
+    removeFile(rewrite.tempName);
+    break;
+  }
+  rewrite.tempName[0] = '\0';
+  return reportIoError("fopen", "cannot write a new file beside %s - file left unchanged.\n", original) +
+         RESULT_REPORTED;
+}
+
+static int32_t writeRewrite(Rewrite& rewrite, const char* original, const char* data, num size) {
+  if (rewrite.failed) return RESULT_REPORTED;
+  num written = replaceWrite(rewrite.file, data, size);
+  if (written > 0) rewrite.written += written;
+  if (written != size) {
+    rewrite.failed = true;
+    return reportIoError("fwrite", "failed to write to %s - file left unchanged.\n", original) + RESULT_REPORTED;
+  }
+  return RESULT_DONE;
+}
+
+static void abandonRewrite(Rewrite& rewrite) {
+  if (rewrite.file) fclose(rewrite.file);
+  rewrite.file = nullptr;
+  if (rewrite.tempName[0]) removeFile(rewrite.tempName);
+  rewrite.tempName[0] = '\0';
+}
+
+// Closes the new file and puts it in the original's place; on any failure
+// the new file is removed and the original stays.
+static int32_t finishRewrite(Rewrite& rewrite, const char* original) {
+  if (rewrite.failed) {
+    abandonRewrite(rewrite);
+    return RESULT_REPORTED;
+  }
+  FILE* file = rewrite.file;
+  rewrite.file = nullptr;
+  if (fclose(file) != 0) {
+    reportIoError("fclose", "failed to write to %s - file left unchanged.\n", original);
+    abandonRewrite(rewrite);
+    return RESULT_REPORTED;
+  }
+  if (!carryFileIdentity(original, rewrite.tempName)) {
+    reportWarning("cannot keep the attributes of %s\n", original);
+  }
+  if (!renameFile(rewrite.tempName, original)) {
+    reportIoError("rename", "failed to replace %s by its changed copy - file left unchanged.\n", original);
+    abandonRewrite(rewrite);
+    return RESULT_REPORTED;
+  }
+  rewrite.tempName[0] = '\0';
+  return RESULT_DONE;
+}
+
+// Copies the first bytes of the original into the new file.
+static int32_t copyPrefix(Rewrite& rewrite, const char* original, num bytes, char* buffer, int32_t bufferSize) {
+  if (bytes <= 0) return RESULT_DONE;
+  FILE* in = openFile(original, "rb");
+  if (!in) return reportIoError("fopen", "failed to read %s - file left unchanged.\n", original) + RESULT_REPORTED;
+  int32_t result = RESULT_DONE;
+  num done = 0;
+  while (done < bytes && result == RESULT_DONE) {
+    int32_t want = bytes - done < bufferSize ? (int32_t)(bytes - done) : bufferSize;
+    size_t got = fread(buffer, 1, (size_t)want, in);
+    if ((int32_t)got != want) {
+      result = reportIoError("fread", "failed to fully read %s - file left unchanged.\n", original) + RESULT_REPORTED;
+      break;
+    }
+    result = writeRewrite(rewrite, original, buffer, want);
+    done += want;
+  }
+  fclose(in);
+  return result;
+}
+
+// ---- the streaming replace ---------------------------------------------------------------------------------
+
+// Shows one hit before and after its replacement (the hit dump).
+static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, int32_t hitAt, int32_t pattern,
+                       num blockOffset, num* lastDumped, bool* progressShown) {
+  bool wide = replaceSwitches.wideDump != 0;
+  int32_t rowBytes = wide ? 16 : 8;
+  int32_t before = replaceTable.dumpWidth + (wide ? 32 : 16);
+  int32_t after = replaceTable.dumpWidth + (wide ? 48 : 18);
+  int32_t sourceLength = replaceTable.sourceLengths[pattern];
+  int32_t start = hitAt - before < 0 ? 0 : hitAt - before;
+  int32_t end = hitAt + sourceLength + after;
+  end = start + ((end - start) / rowBytes) * rowBytes;
+  if (end > blockLength) end = blockLength;
+  if (end - start >= REPLACE_DUMP_BUFFER || end <= start) return RESULT_DONE;
+  static uint8_t copy[REPLACE_DUMP_BUFFER];
+  memcpy(copy, block + start, (size_t)(end - start));
+  memcpy(block + hitAt, replaceTable.destinations[pattern], (size_t)sourceLength);
+  wipeProgress(*progressShown);
+  *progressShown = false;
+  num hitOffset = blockOffset + hitAt;
+  char line[SYSTEM_PATH_SIZE + 200];
+  int used = snprintf(line, sizeof(line), "%s : %s at offset 0x%.20s", name, globalOptions.simulate ? "hit" : "change",
+                      numToHex(hitOffset, 1));
+  if (replaceSwitches.relativeDistance && *lastDumped >= 0 && used > 0 && used < (int)sizeof(line)) {
+    num distance = hitOffset - *lastDumped;
+    snprintf(line + used, sizeof(line) - (size_t)used, " reldist %u (0x%x)", (unsigned)distance, (unsigned)distance);
+  }
+  char attributes[sizeof(line)];
+  memset(attributes, 'f', strlen(line));
+  attributes[strlen(line)] = '\0';
+  toolPrintLine(line, attributes);
+  printHexCompareRows(copy, block + start, end - start, blockOffset + start, wide);
+  *lastDumped = hitOffset;
+  return RESULT_DONE;
+}
+
+int32_t replaceInFile(Coi* coi) {
+  const char* name = coi->getName();
+  for (int32_t i = 0; i < replaceTable.count; i++) {
+    if (replaceTable.sourceLengths[i] != replaceTable.destinationLengths[i]) {
+      return reportError(
+                 "replace in place needs replacements as long as their patterns: pattern %d has %d bytes, "
+                 "its replacement %d. the in-memory replace can change lengths.\n",
+                 (int)i + 1, (int)replaceTable.sourceLengths[i], (int)replaceTable.destinationLengths[i]) +
+             RESULT_REPORTED;
+    }
+  }
+  num size = 0;
+  bool skip = false;
+  int32_t result = checkTarget(name, &size, &skip);
+  if (skip) return result;
+  FileProgress progress(0);
+  if (progress.init(name, &progressWidth, size) != 0) return RESULT_REPORTED;
+  bool simulate = globalOptions.simulate != 0;
+  // The original is opened for update (and never written) so that a file
+  // that cannot be changed is refused before any work.
+  FILE* in = openFile(name, simulate ? "rb" : "r+b");
+  if (!in) {
+    if (simulate) {
+      reportError("failed to read: %s - skipping%s\n", name, pathRefusalReason(name));
+    } else {
+      reportError("failed to read+write: %s - skipping\n", name);
+    }
+    return REPLACE_SKIPPED;
+  }
+  replaceFilesProcessed++;
+  resetPatternState();
+  uint8_t* block = (uint8_t*)malloc(REPLACE_BLOCK_SIZE);
+  if (!block) {
+    fclose(in);
+    return reportError("out of memory. (%ld)", (long)REPLACE_BLOCK_SIZE) + RESULT_REPORTED;
+  }
+  Rewrite rewrite;
+  rewrite.file = nullptr;
+  rewrite.tempName[0] = '\0';
+  rewrite.failed = false;
+  bool rewriting = false;
+  bool fileChanged = false;
+  bool progressShown = false;
+  bool stopSearching = false;
+  num hits = 0;
+  num position = 0;        // file offset of block[0]
+  int32_t carried = 0;     // bytes at the block's start kept from the last block (already replaced)
+  num lastPercent = -1;
+  num lastDumped = -1;
+  const char* unit = simulate ? "hits" : "changes";
+  result = RESULT_DONE;
+  for (;;) {
+    if (userAbort) {
+      result = REPLACE_STOPPED;
+      break;
+    }
+    num percent = position * 100 / size;
+    size_t got = fread(block + carried, 1, (size_t)(REPLACE_BLOCK_SIZE - carried), in);
+    int32_t length = carried + (int32_t)got;
+    if (got == 0) {
+      if (position + carried != size) {
+        wipeProgress(progressShown);
+        result = reportError("failed to fully read %s%s\n", name, simulate ? "" : " - file left unchanged.") +
+                 REPLACE_SKIPPED;
+        break;
+      }
+      if (length == 0) break;
+    }
+    bool blockChanged = false;
+    for (int32_t p = 0; p < replaceTable.count && !stopSearching; p++) {
+      int32_t sourceLength = replaceTable.sourceLengths[p];
+      num next = replaceTable.nextOffsets[p];
+      int32_t searchAt = next > position && next < position + length ? (int32_t)(next - position) : 0;
+      while (length - searchAt >= sourceLength) {
+        const uint8_t* hit = findPattern(p, block + searchAt, length - searchAt);
+        if (!hit) break;
+        int32_t hitAt = (int32_t)(hit - block);
+        num hitOffset = position + hitAt;
+        if (globalOptions.verbose >= 2 && !(replaceTable.flags[p] & REPLACE_BINARY)) {
+          toolPrint("replace @%s: %.*s -> %.*s\n", numToHex(hitOffset, 10), (int)sourceLength, (const char*)hit,
+                    (int)replaceTable.destinationLengths[p], (const char*)replaceTable.destinations[p]);
+        }
+        if (replaceSwitches.hitDump) {
+          dumpHit(name, block, length, hitAt, p, position, &lastDumped, &progressShown);
+        }
+        memcpy(block + hitAt, replaceTable.destinations[p], (size_t)sourceLength);
+        blockChanged = true;
+        hits++;
+        replaceTable.flags[p] |= REPLACE_FOUND;
+        replaceTable.nextOffsets[p] = hitOffset + sourceLength;
+        searchAt = hitAt + sourceLength;
+        if (globalOptions.firstHit) {
+          stopSearching = true;
+          break;
+        }
+      }
+    }
+    if (blockChanged && !fileChanged) {
+      fileChanged = true;
+      if (chainCollectsFileNames()) addToChainFileList(coi);
+    }
+    if (blockChanged && !simulate && !rewriting) {
+      rewriting = true;
+      result = openRewrite(rewrite, name);
+      if (result == RESULT_DONE) {
+        // The bytes before this block are unchanged: they come from the original.
+        static char copyBuffer[65536];
+        result = copyPrefix(rewrite, name, position, copyBuffer, sizeof(copyBuffer));
+      }
+      if (result != RESULT_DONE) break;
+    }
+    // Keep the last quarter for the next block, so that a hit across the
+    // boundary is found, unless the file ends here or searching ended.
+    bool atEnd = position + length >= size || stopSearching;
+    int32_t keep = atEnd ? 0 : length / 4;
+    if (rewriting) {
+      result = writeRewrite(rewrite, name, (const char*)block, length - keep);
+      if (result != RESULT_DONE) break;
+    }
+    if (blockChanged) {
+      if (!simulate && !getQuiet()) {
+        toolPrint("%02d%% %s%s : %s changes \r", (int)percent, progress.getEllipsis(), progress.getNameTail(),
+                  numToText(hits, 1));
+        toolFlush();
+        progressShown = true;
+      } else if (simulate && progress.isDue() && !getQuiet()) {
+        toolPrint("%02d%% %s%s : %s hits \r", (int)percent, progress.getEllipsis(), progress.getNameTail(),
+                  numToText(hits, 1));
+        progressShown = true;
+      }
+    }
+    if (keep > 0) memmove(block, block + length - keep, (size_t)keep);
+    position += length - keep;
+    carried = keep;
+    if (!getQuiet() && percent != lastPercent) {
+      toolPrint("%02d%% %s%s : %s %s \r", (int)percent, progress.getEllipsis(), progress.getNameTail(),
+                numToText(hits, 1), unit);
+      progressShown = true;
+    }
+    lastPercent = percent;
+    if (atEnd && stopSearching) {
+      // The rest of the file is copied unchanged.
+      if (rewriting) {
+        static char restBuffer[65536];
+        size_t piece;
+        while (result == RESULT_DONE && (piece = fread(restBuffer, 1, sizeof(restBuffer), in)) > 0) {
+          result = writeRewrite(rewrite, name, restBuffer, (num)piece);
+        }
+        if (result == RESULT_DONE && ferror(in)) {
+          result = reportError("failed to fully read %s - file left unchanged.\n", name) + RESULT_REPORTED;
+        }
+      }
+      break;
+    }
+    if (atEnd) break;
+  }
+  fclose(in);
+  free(block);
+  if (result == RESULT_DONE && rewriting) result = finishRewrite(rewrite, name);
+  if (result != RESULT_DONE) {
+    abandonRewrite(rewrite);
+    wipeProgress(progressShown);
+    return result;
+  }
+  if (fileChanged) replaceFilesChanged++;
+  int32_t found = 0, missing = 0;
+  reportPatterns(name, &found, &missing);
+  wipeProgress(progressShown);
+  if (!getQuiet() && (found > 0 || globalOptions.verbose >= 1)) {
+    char line[SYSTEM_PATH_SIZE + 100];
+    snprintf(line, sizeof(line), "[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing,
+             progress.getEllipsis(), progress.getNameTail());
+    toolPrintLine(line, nullptr);
+  }
+  return RESULT_DONE;
+}
+
+// ---- the in-memory replace ------------------------------------------------------------------------------------
+
+// Hits of one pattern over data, with the size the data would have after
+// replacing them; under -firsthit at most one.
+static num countHits(int32_t pattern, const uint8_t* data, num size, num* outNewSize) {
+  int32_t sourceLength = replaceTable.sourceLengths[pattern];
+  num difference = (num)replaceTable.destinationLengths[pattern] - sourceLength;
+  num hits = 0;
+  num at = 0;
+  while (size - at >= sourceLength) {
+    const uint8_t* hit = findPattern(pattern, data + at, size - at);
+    if (!hit) break;
+    hits++;
+    at = (num)(hit - data) + sourceLength;
+    if (globalOptions.firstHit) break;
+  }
+  *outNewSize = size + hits * difference;
+  return hits;
+}
+
+// Copies data into out with every hit of the pattern replaced; the new size.
+static num applyPattern(int32_t pattern, const uint8_t* data, num size, uint8_t* out) {
+  int32_t sourceLength = replaceTable.sourceLengths[pattern];
+  int32_t destinationLength = replaceTable.destinationLengths[pattern];
+  num at = 0, used = 0;
+  while (size - at >= sourceLength) {
+    const uint8_t* hit = findPattern(pattern, data + at, size - at);
+    if (!hit) break;
+    num hitAt = (num)(hit - data);
+    memcpy(out + used, data + at, (size_t)(hitAt - at));
+    used += hitAt - at;
+    memcpy(out + used, replaceTable.destinations[pattern], (size_t)destinationLength);
+    used += destinationLength;
+    at = hitAt + sourceLength;
+    if (globalOptions.firstHit) break;
+  }
+  memcpy(out + used, data + at, (size_t)(size - at));
+  return used + (size - at);
+}
+
+int32_t replaceInFileInMemory(Coi* coi) {
+  const char* name = coi->getName();
+  num size = 0;
+  bool skip = false;
+  int32_t result = checkTarget(name, &size, &skip);
+  if (skip) return result;
+  if (size > memoryLimit) {
+    reportError("file too large to load: %s, %s mbytes", name, numToText(size / 1000000, 1));
+    hintMemoryLimit();
+    return RESULT_REPORTED;
+  }
+  FileProgress progress(0);
+  if (progress.init(name, &progressWidth, -1) != 0) return RESULT_REPORTED;
+  num loaded = 0;
+  uint8_t* data = (uint8_t*)loadFileWithSize(name, &loaded);
+  if (!data) return reportError("cannot load: %s\n", name) + RESULT_REPORTED;
+  if (loaded != size) {
+    free(data);
+    return reportError("cannot load (2): %s\n", name) + RESULT_REPORTED;
+  }
+  replaceFilesProcessed++;
+  resetPatternState();
+  bool simulate = globalOptions.simulate != 0;
+  const char* unit = simulate ? "hits" : "changes";
+  num hits = 0;
+  bool progressShown = false;
+  num dataSize = size;                          // bytes of the current data
+  num dataCapacity = size + LOAD_FILE_PADDING;  // bytes of its block
+  uint8_t* work = nullptr;                      // the second block of pass 2
+  num workCapacity = 0;
+  num lastPercent = -1;
+  result = RESULT_DONE;
+  // Pass 1: the sizes every pattern would give over the loaded data (and,
+  // under -sim, the hits).
+  num running = size, largest = size;
+  for (int32_t p = 0; p < replaceTable.count && result == RESULT_DONE; p++) {
+    if (userAbort) {
+      result = REPLACE_STOPPED;
+      break;
+    }
+    num newSize = 0;
+    num patternHits = countHits(p, data, size, &newSize);
+    running += newSize - size;
+    if (running > largest) largest = running;
+    if (simulate && patternHits > 0) {
+      hits += patternHits;
+      replaceTable.flags[p] |= REPLACE_FOUND;
+      if (globalOptions.firstHit) break;
+    }
+  }
+  // Pass 2: each pattern over the data as the patterns before it left it,
+  // into a second buffer sized by counting its hits first, so that it can
+  // never outgrow its block.
+  for (int32_t p = 0; !simulate && p < replaceTable.count && result == RESULT_DONE; p++) {
+    if (userAbort) {
+      result = REPLACE_STOPPED;
+      break;
+    }
+    num newSize = 0;
+    num patternHits = countHits(p, data, dataSize, &newSize);
+    if (patternHits == 0) continue;
+    if (newSize + 1 > workCapacity) {
+      num needed = dataSize + newSize;
+      if (needed > memoryLimit) {
+        reportError("memory limit exceeded: %s requires %s mbytes for processing\n", name,
+                    numToText(needed / 1000000, 1));
+        reportNote("say \"kft -memlimit=500m replace ...\" to change the limit to 500 mbytes.\n");
+        result = RESULT_REPORTED;
+        break;
+      }
+      free(work);
+      workCapacity = (newSize > largest ? newSize : largest) + 1024;
+      work = (uint8_t*)calloc((size_t)workCapacity, 1);
+      if (!work) {
+        result = reportError("out of memory. (%ld)", (long)workCapacity) + RESULT_REPORTED;
+        break;
+      }
+    }
+    work[newSize] = REPLACE_GUARD_BYTE;
+    num applied = applyPattern(p, data, dataSize, work);
+    if (applied != newSize || work[newSize] != REPLACE_GUARD_BYTE) {
+      result = reportError(newSize > dataSize ? "internal: memory overwrite past target block, on expand\n"
+                                              : "internal: memory overwrite past target block, on shrink\n") +
+               RESULT_REPORTED;
+      break;
+    }
+    // The buffers change roles; the old data block becomes the work block.
+    uint8_t* previous = data;
+    num previousCapacity = dataCapacity;
+    data = work;
+    dataCapacity = workCapacity;
+    dataSize = newSize;
+    work = previous;
+    workCapacity = previousCapacity;
+    hits += patternHits;
+    replaceTable.flags[p] |= REPLACE_FOUND;
+    num percent = (num)(p + 1) * 100 / replaceTable.count;
+    if (!getQuiet() && percent != lastPercent && progress.isDue()) {
+      toolPrint("%02d%% %s%s : %s %s \r", (int)percent, progress.getEllipsis(), progress.getNameTail(),
+                numToText(hits, 1), unit);
+      progressShown = true;
+    }
+    lastPercent = percent;
+    if (globalOptions.firstHit) break;
+  }
+  bool changed = result == RESULT_DONE && hits > 0;
+  if (changed) {
+    if (chainCollectsFileNames()) addToChainFileList(coi);
+    if (!simulate) {
+      Rewrite rewrite;
+      result = openRewrite(rewrite, name);
+      if (result == RESULT_DONE) result = writeRewrite(rewrite, name, (const char*)data, dataSize);
+      if (result == RESULT_DONE) {
+        result = finishRewrite(rewrite, name);
+      } else {
+        abandonRewrite(rewrite);
+      }
+      if (result == RESULT_DONE && !getQuiet()) {
+        toolPrint("%02d%% %s%s : %s changes \r", 100, progress.getEllipsis(), progress.getNameTail(),
+                  numToText(hits, 1));
+        progressShown = true;
+      }
+    } else if (progress.isDue() && !getQuiet()) {
+      toolPrint("%02d%% %s%s : %s hits \r", 100, progress.getEllipsis(), progress.getNameTail(), numToText(hits, 1));
+      progressShown = true;
+    }
+  }
+  free(data);
+  free(work);
+  if (result != RESULT_DONE) {
+    wipeProgress(progressShown);
+    return result;
+  }
+  if (changed) replaceFilesChanged++;
+  int32_t found = 0, missing = 0;
+  reportPatterns(name, &found, &missing);
+  wipeProgress(progressShown);
+  if (!getQuiet() && (found > 0 || globalOptions.verbose >= 1)) {
+    toolPrint("[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing, progress.getEllipsis(),
+              progress.getNameTail());
+    num difference = dataSize - size;
+    if (difference == 0) {
+      toolPrint("\n");
+    } else {
+      if (setTextColorHook) setTextColorHook(2);
+      toolPrint("   %s%s bytes\n", difference > 0 ? "+" : "", numToText(difference, 1));
+      if (setTextColorHook) setTextColorHook(-1);
+    }
+  }
+  return RESULT_DONE;
+}
+
+// ---- the self-test -------------------------------------------------------------------------------------
+
+static int runThroughShell(const char* commandLine, const char*, const char*, const char*) {
+  return system(commandLine);
+}
+
+ReplaceSelfTestRunner replaceSelfTestRunner = runThroughShell;
+
+namespace {
+
+const int32_t SELFTEST_PATTERNS = 10;
+const int32_t SELFTEST_STAGE_SIZE = 65536;   // bytes staged before each write
+
+// A file written through a staging buffer, with its digest.
+struct SelfTestFile {
+  const char* name;
+  FILE* file;
+  KFTMD5 md5;
+  char stage[SELFTEST_STAGE_SIZE];
+  int32_t staged;
+  num size;
+  bool failed;
+
+  int32_t open(const char* path) {
+    name = path;
+    staged = 0;
+    size = 0;
+    failed = false;
+    file = openFile(path, "wb");
+    return file ? RESULT_DONE : reportError("cannot write: %s\n", path) + RESULT_REPORTED;
+  }
+  void flush() {
+    if (staged > 0 && (int32_t)fwrite(stage, 1, (size_t)staged, file) != staged) failed = true;
+    staged = 0;
+  }
+  void add(const uint8_t* bytes, int32_t count) {
+    md5.update(bytes, (uint32_t)count);
+    size += count;
+    for (int32_t i = 0; i < count; i++) {
+      if (staged == SELFTEST_STAGE_SIZE) flush();
+      stage[staged++] = (char)bytes[i];
+    }
+  }
+  int32_t close() {
+    flush();
+    if (fclose(file) != 0) failed = true;
+    file = nullptr;
+    return failed ? reportError("cannot fully write, disk full: %s\n", name) + RESULT_REPORTED : RESULT_DONE;
+  }
+};
+
+int32_t randomBetween(int32_t low, int32_t high) { return low + rand() % (high - low + 1); }
+
+void randomPattern(uint8_t* bytes, int32_t* length) {
+  *length = randomBetween(5, 184);
+  for (int32_t i = 0; i < *length; i++) {
+    uint8_t byte;
+    do byte = (uint8_t)(rand() & 255);
+    while (byte == '.');
+    bytes[i] = byte;
+  }
+}
+
+void printDigestLine(const uint8_t* digest, const char* name) {
+  reportNote("   %02X%02X%02X%02X : %s\n", digest[0], digest[1], digest[2], digest[3], name);
+}
+
+}  // namespace
+
+int32_t runReplaceSelfTest(int32_t testNumber) {
+  srand((unsigned)time(nullptr));
+  char patternName[64], sourceName[64], expectedName[64], resultName[64];
+  snprintf(patternName, sizeof(patternName), "tmp%crep%03dpat.txt", '\\', (int)testNumber);
+  snprintf(sourceName, sizeof(sourceName), "tmp%srep%03dsrc.dat", "\\", (int)testNumber);
+  snprintf(expectedName, sizeof(expectedName), "tmp%srep%03ddst.dat", "\\", (int)testNumber);
+  snprintf(resultName, sizeof(resultName), "tmp%srep%03ddst2.dat", "\\", (int)testNumber);
+  static uint8_t sources[SELFTEST_PATTERNS][200], destinations[SELFTEST_PATTERNS][200];
+  int32_t sourceLengths[SELFTEST_PATTERNS], destinationLengths[SELFTEST_PATTERNS];
+  FILE* list = openFile(patternName, "wb");
+  if (!list) return reportError("cannot write: %s\n", patternName) + RESULT_REPORTED;
+  bool listFailed = fputs(":binary\n", list) < 0;
+  for (int32_t p = 0; p < SELFTEST_PATTERNS; p++) {
+    randomPattern(sources[p], &sourceLengths[p]);
+    randomPattern(destinations[p], &destinationLengths[p]);
+    listFailed |= fputc('/', list) < 0;
+    for (int32_t i = 0; i < sourceLengths[p]; i++) listFailed |= fprintf(list, "%02X", sources[p][i]) < 0;
+    listFailed |= fputc('/', list) < 0;
+    for (int32_t i = 0; i < destinationLengths[p]; i++) listFailed |= fprintf(list, "%02X", destinations[p][i]) < 0;
+    listFailed |= fputs("/\n", list) < 0;
+  }
+  if (fclose(list) != 0 || listFailed) {
+    return reportError("cannot fully write, disk full: %s\n", patternName) + RESULT_REPORTED;
+  }
+  // Fresh records (and digests) for every run; the staging buffers are large.
+  std::unique_ptr<SelfTestFile> sourceFile(new SelfTestFile());
+  std::unique_ptr<SelfTestFile> expectedFile(new SelfTestFile());
+  SelfTestFile& source = *sourceFile;
+  SelfTestFile& expected = *expectedFile;
+  if (source.open(sourceName) != RESULT_DONE) return RESULT_REPORTED;
+  if (expected.open(expectedName) != RESULT_DONE) {
+    source.close();
+    return RESULT_REPORTED;
+  }
+  num target = (num)randomBetween(5, 14) * 1000000;
+  static const uint8_t dots[64] = {'.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.',
+                                   '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.',
+                                   '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.',
+                                   '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.', '.'};
+  while (source.size < target) {
+    if (rand() % 128 < 118) {
+      int32_t run = randomBetween(5, 54);
+      source.add(dots, run);
+      expected.add(dots, run);
+    } else {
+      int32_t p = rand() % SELFTEST_PATTERNS;
+      source.add(sources[p], sourceLengths[p]);
+      expected.add(destinations[p], destinationLengths[p]);
+    }
+  }
+  int32_t sourceClosed = source.close();
+  int32_t expectedClosed = expected.close();
+  if (sourceClosed != RESULT_DONE || expectedClosed != RESULT_DONE) return RESULT_REPORTED;
+  uint8_t expectedDigest[MD5_DIGEST_SIZE];
+  memcpy(expectedDigest, expected.md5.digest(), MD5_DIGEST_SIZE);
+  char commandLine[300];
+  snprintf(commandLine, sizeof(commandLine), ".%ckft replace -quiet=2 -yes -bylist %s %s -to %s", '\\', patternName,
+           sourceName, resultName);
+  int shellResult = replaceSelfTestRunner(commandLine, patternName, sourceName, resultName);
+  num resultSize = 0;
+  char* resultData = loadFileWithSize(resultName, &resultSize);
+  if (!resultData) return reportError("cannot read checksum\n") + RESULT_REPORTED;
+  KFTMD5 resultMd5;
+  resultMd5.update(resultData, (uint32_t)resultSize);
+  free(resultData);
+  const uint8_t* resultDigest = resultMd5.digest();
+  if (memcmp(resultDigest, expectedDigest, MD5_DIGEST_SIZE) != 0) {
+    reportError("Replace result mismatch:\n");
+    reportNote("   %d = %s\n", shellResult, commandLine);
+    printDigestLine(expectedDigest, expectedName);
+    printDigestLine(resultDigest, resultName);
+    return 10;
+  }
+  return RESULT_DONE;
+}

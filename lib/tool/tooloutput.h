@@ -1,0 +1,57 @@
+// Output of the file-tool commands: every text a command prints (dump rows,
+// progress lines, reports, generated source) leaves through the few functions
+// here, each text with an optional attribute line of one letter per character
+// ('i' hit, 'a' replaced, 'e' error, 'f' file header, blank default).
+//
+// The one idea: one place between the commands and wherever their text goes.
+// Today that is a settable sink (tests capture through it) or, without one,
+// standard output and the snapfile output file. This is the place that will
+// hand text and attribute lines to the command chain once the chain exists;
+// the commands themselves will not change.
+#pragma once
+
+#include <cstdint>
+
+// ---- limits -----------------------------------------------------------------------
+
+const int TOOL_PRINT_LIMIT = 4096;   // characters of one formatted print (longer is cut)
+
+// ---- the sink ------------------------------------------------------------------------
+
+// What the sink receives: a text of length bytes (not necessarily
+// NUL-terminated), the attribute letters for it or null (all blank), and the
+// kind of text.
+enum ToolTextKind {
+  TOOL_TEXT_CONSOLE = 0,   // console text: may hold line ends and carriage returns
+  TOOL_TEXT_LINE = 1,      // one whole output line, without its line end
+  TOOL_TEXT_RAW = 2,       // bytes for the output file (generated text, rejoined lines)
+};
+typedef void (*ToolOutputSink)(const char* text, int32_t length, const char* attributes, ToolTextKind kind);
+
+// Null: console text and lines go to standard output, raw bytes to
+// snapOutputFile (lib/snapwriter.h) or standard output.
+extern ToolOutputSink toolOutputSink;
+
+// ---- printing --------------------------------------------------------------------------
+
+// Console text, formatted; cut at TOOL_PRINT_LIMIT characters.
+void toolPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One output line with its attributes (null: blank); the console gets a line end.
+void toolPrintLine(const char* text, const char* attributes);
+// Console text of length bytes, unchanged (it may hold line ends).
+void toolPrintText(const char* text, int32_t length);
+// Bytes for the output file, unchanged.
+void toolWrite(const char* bytes, int32_t length);
+// Raw text, formatted, for the output file; cut at TOOL_PRINT_LIMIT characters.
+void toolWriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Flushes what the console and the output file hold.
+void toolFlush();
+
+// ---- the command chain ------------------------------------------------------------------
+
+// Stand-in until the command chain exists: whether the chain collects the
+// names of the files a command changed (never, for now), and the call that
+// hands it one such file (does nothing, for now).
+struct Coi;
+bool chainCollectsFileNames();
+void addToChainFileList(Coi* file);

@@ -1,0 +1,106 @@
+// Fuzz target: the replace table's pattern list parser and the two replace
+// commands over what it parsed. The first byte picks the switches (first-hit,
+// streaming or in-memory), the bytes up to the first NUL are the pattern
+// list, the rest is the file. The parse returns 0 or 9 and every pattern stays
+// within its limits; the in-memory replace gives the file a plain model of
+// the table gives (each pattern over the whole text in turn, left to right,
+// case-sensitive); the streaming replace, whose table needs equal lengths,
+// gives the same file or refuses the table and leaves the file as it was.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "lib/basic.h"
+#include "lib/coi/coi.h"
+#include "lib/result.h"
+#include "lib/tool/replace.h"
+#include "lib/tool/tooloutput.h"
+#include "lib/walk.h"
+
+namespace {
+
+void dropOutput(const char*, int32_t, const char*, ToolTextKind) {}
+
+std::string readBack(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string modelReplace(std::string text, bool firstHit) {
+  for (int32_t p = 0; p < replaceTable.count; p++) {
+    std::string source((const char*)replaceTable.sources[p], (size_t)replaceTable.sourceLengths[p]);
+    std::string destination((const char*)replaceTable.destinations[p], (size_t)replaceTable.destinationLengths[p]);
+    std::string out;
+    size_t at = 0;
+    bool hit = false;
+    for (size_t found; (found = text.find(source, at)) != std::string::npos;) {
+      out.append(text, at, found - at);
+      out += destination;
+      at = found + source.size();
+      hit = true;
+      if (firstHit) break;
+    }
+    out.append(text, at, std::string::npos);
+    text = out;
+    if (firstHit && hit) break;
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  silenceOutput();
+  toolOutputSink = dropOutput;
+  if (size < 1) return 0;
+  uint8_t switches = data[0];
+  const char* begin = (const char*)data + 1;
+  const char* end = (const char*)data + size;
+  const char* split = (const char*)memchr(begin, '\0', (size_t)(end - begin));
+  std::string list(begin, split ? split : end);
+  std::string content = split ? std::string(split + 1, end) : std::string();
+  globalOptions.slashPatterns = (switches & 1) != 0;
+  globalOptions.firstHit = (switches & 2) != 0;
+  globalOptions.caseSensitive = 1;
+  globalOptions.noCaseGiven = 0;
+  globalOptions.quiet = 1;
+  globalOptions.simulate = 0;
+  globalOptions.verbose = 0;
+  replaceTable.clear();
+  fatalStopFlag = 0;
+  int32_t result = replaceTable.parsePatternList(list.c_str(), "list");
+  FUZZ_CHECK(result == RESULT_DONE || result == RESULT_REPORTED, "parse gave %d", (int)result);
+  FUZZ_CHECK(replaceTable.count >= 0 && replaceTable.count <= REPLACE_PATTERN_LIMIT, "%d patterns",
+             (int)replaceTable.count);
+  for (int32_t p = 0; p < replaceTable.count; p++) {
+    FUZZ_CHECK(replaceTable.sourceLengths[p] >= 1 && replaceTable.sourceLengths[p] <= REPLACE_PATTERN_BYTES,
+               "source of %d bytes", (int)replaceTable.sourceLengths[p]);
+    FUZZ_CHECK(replaceTable.destinationLengths[p] >= 0 &&
+                   replaceTable.destinationLengths[p] <= REPLACE_PATTERN_BYTES,
+               "destination of %d bytes", (int)replaceTable.destinationLengths[p]);
+  }
+  if (result == RESULT_DONE && replaceTable.count > 0 && !content.empty()) {
+    const std::string& path = writeScratchFile((const uint8_t*)content.data(), content.size());
+    Coi file(path.c_str(), nullptr);
+    bool streaming = (switches & 4) != 0;
+    bool equalLengths = true;
+    for (int32_t p = 0; p < replaceTable.count; p++)
+      equalLengths &= replaceTable.sourceLengths[p] == replaceTable.destinationLengths[p];
+    int32_t replaced = streaming ? replaceInFile(&file) : replaceInFileInMemory(&file);
+    std::string after = readBack(path);
+    if (streaming && !equalLengths) {
+      FUZZ_CHECK(replaced == RESULT_REPORTED && after == content, "unequal lengths were not refused");
+    } else {
+      FUZZ_CHECK(replaced == RESULT_DONE, "replace gave %d", (int)replaced);
+      FUZZ_CHECK(after == modelReplace(content, globalOptions.firstHit != 0), "replace differs from the model");
+    }
+  }
+  replaceTable.clear();
+  fatalStopFlag = 0;
+  return 0;
+}
