@@ -24,7 +24,7 @@ TempFile::TempFile(const char* givenExtension, bool keep, uint32_t givenNumber)
     : deleteOnRelease(keep ? 0 : 1), number(givenNumber), extension(givenExtension), path(nullptr), failed(0) {}
 
 TempFile::~TempFile() {
-  if (path && deleteOnRelease && fileExists(path, false)) removeFile(path);
+  if (path && deleteOnRelease && !keepTemp && fileExists(path, false)) removeFile(path);
   free(path);
 }
 

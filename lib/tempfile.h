@@ -24,7 +24,7 @@ struct TempFile {
   char* path;                // owned; null until first asked for (or when that failed)
 
   TempFile(const char* givenExtension, bool keep, uint32_t givenNumber);
-  ~TempFile();   // deletes the file unless kept; frees the path
+  ~TempFile();   // deletes the file unless kept (or -keeptmp is given); frees the path
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 

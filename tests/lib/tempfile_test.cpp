@@ -63,6 +63,13 @@ TEST(TempFile, ReleaseDeletesTheFileUnlessKept) {
   }
   EXPECT_FALSE(fileExists(dropped.c_str(), false));
   EXPECT_TRUE(fileExists(kept.c_str(), false));
+  keepTemp = 1;
+  {
+    TempFile c(".tmp", false, 3);
+    dropped = c.getPath();
+  }
+  keepTemp = 0;
+  EXPECT_TRUE(fileExists(dropped.c_str(), false));
 }
 
 TEST(TempFile, TheTmpdirOptionComesFirstThenTempThenTmp) {
