@@ -9,6 +9,7 @@
 #include "lib/charclass.h"
 #include "lib/coi/coi.h"
 #include "lib/coi/coitable.h"
+#include "lib/console.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
@@ -105,20 +106,8 @@ int32_t setMemoryLimit(int32_t megabytes) {
 
 #ifdef _WIN32
 void setThreadPriority(int32_t priority) { SetThreadPriority(GetCurrentThread(), (int)priority); }
-
-int32_t getConsoleColumns() {
-  HWND desktop = GetDesktopWindow();
-  HDC context = desktop ? GetDC(desktop) : nullptr;
-  if (!context) return 78;
-  int32_t columns = GetDeviceCaps(context, HORZRES) / 10;
-  ReleaseDC(desktop, context);
-  if (columns < 80) columns = 80;
-  return columns - 2;
-}
 #else
 void setThreadPriority(int32_t priority) { (void)priority; }
-
-int32_t getConsoleColumns() { return 78; }
 #endif
 
 // The number after "=" in an argument, read like atol (leading blanks, a sign,

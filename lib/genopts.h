@@ -82,7 +82,8 @@ void setThreadPriority(int32_t priority);
 
 // The usable width of text output in columns: the default wrap column of
 // -wrap. Without a console it is derived from the desktop width (pixels / 10,
-// at least 80, minus 2), or 78 when there is no desktop to ask.
+// at least 80, minus 2), or 78 when there is no desktop to ask. Defined with
+// the console set-up in lib/console.cpp.
 int32_t getConsoleColumns();
 
 // Restores every global above to its default and frees the owned texts.

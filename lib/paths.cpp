@@ -8,6 +8,8 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/osfile.h"
+#include "lib/dirpath.h"
+#include "lib/fileset/chain.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
@@ -291,4 +293,8 @@ void cleanupLibrary() {
   staleArchives.reset();
   resetTransferStats();
   releaseFileSelection();
+  // The chain's containers stay allocated (the library may run again); their
+  // entries go now, the containers themselves at process end.
+  commandChain.reset();
+  createdDirs.reset();
 }

@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/coi/coi.h"
+#include "lib/coi/coitable.h"
+#include "lib/console.h"
 #include "lib/output.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
+#include "lib/textpipe.h"
 
 CommandChain commandChain;
 
@@ -45,9 +50,41 @@ static const ChainTypeMapping chainTypeMappings[] = {
     {"fromclip", "vl", 2},
 };
 
+// ---- the chain state --------------------------------------------------------------------
+
+CommandChain::CommandChain()
+    : collectFiles(0), useFiles(0), collectText(0), useText(0), inFiles(nullptr), outFiles(nullptr),
+      inText(nullptr), outText(nullptr), textToFiles(0), filesToText(0), overflowWarned(0) {
+  joinWork[0] = joinAttributeWork[0] = '\0';
+  allocate();
+}
+
+CommandChain::~CommandChain() { free(); }
+
+void CommandChain::allocate() {
+  if (!inFiles) inFiles = new CoiTable();
+  if (!outFiles) outFiles = new CoiTable();
+  if (!inText) inText = new TextPipe();
+  if (!outText) outText = new TextPipe();
+}
+
 void CommandChain::reset() {
   collectFiles = useFiles = collectText = useText = 0;
   textToFiles = filesToText = 0;
+  overflowWarned = 0;
+  if (inFiles) inFiles->reset();
+  if (outFiles) outFiles->reset();
+  if (inText) inText->rewind();
+  if (outText) outText->rewind();
+}
+
+void CommandChain::free() {
+  delete inFiles;
+  delete outFiles;
+  delete inText;
+  delete outText;
+  inFiles = outFiles = nullptr;
+  inText = outText = nullptr;
 }
 
 // ---- classification --------------------------------------------------------------------
@@ -177,4 +214,178 @@ int32_t parseChainToken(const char* commandName, char** arguments, int32_t count
   if (outNextIndex) *outNextIndex = index;
   traceChain(commandName, name);
   return CHAIN_ENDS;
+}
+
+// ---- collected output ------------------------------------------------------------------
+
+int32_t CommandChain::addFile(const Coi* file) {
+  return outFiles->addEntry(file, -1) == 0 ? RESULT_DONE : RESULT_REPORTED;
+}
+
+Coi* CommandChain::getInFile(int32_t index) { return inFiles->getEntry(index, __LINE__); }
+
+int32_t CommandChain::getInFileCount() const { return inFiles->getCount(); }
+
+// Copies length bytes of text and the matching attributes (blank where the
+// attributes end) and appends them as one line.
+static int32_t addSlice(TextPipe* pipe, const char* text, size_t length, const char* attributes,
+                        size_t attributeLength, size_t offset) {
+  static thread_local char line[CHAIN_LINE_LIMIT], letters[CHAIN_LINE_LIMIT];
+  memcpy(line, text, length);
+  line[length] = '\0';
+  for (size_t i = 0; i < length; i++) letters[i] = offset + i < attributeLength ? attributes[offset + i] : ' ';
+  letters[length] = '\0';
+  return pipe->addLine(line, attributeLength ? letters : "");
+}
+
+int32_t CommandChain::addText(const char* text, const char* attributes, int32_t mode) {
+  if (!text) text = "";
+  if (!text[0] || mode < CHAIN_TEXT_SPLIT) return outText->addLine(text, attributes);
+  size_t attributeLength = attributes ? strlen(attributes) : 0;
+  size_t length = strlen(text), start = 0;
+  while (start < length) {
+    size_t end = start;
+    while (end < length && text[end] != '\n') end++;
+    size_t next = end + 1;
+    size_t cut = end;
+    while (cut > start && text[cut - 1] == '\r') cut--;
+    for (size_t piece = start; piece < cut || piece == start; piece += CHAIN_LINE_LIMIT - 1) {
+      size_t pieceLength = cut - piece < (size_t)(CHAIN_LINE_LIMIT - 1) ? cut - piece : (size_t)(CHAIN_LINE_LIMIT - 1);
+      if (addSlice(outText, text + piece, pieceLength, attributes, attributeLength, piece)) return RESULT_REPORTED;
+      if (cut == start) break;
+    }
+    start = next;
+  }
+  if (mode >= CHAIN_TEXT_SPLIT_KEEP_END && text[length - 1] == '\n') return outText->addLine("", "");
+  return RESULT_DONE;
+}
+
+int32_t CommandChain::joinText(const char* text, const char* attributes, bool newLine) {
+  if (!text) text = "";
+  if (outText->getCount() == 0 || newLine) {
+    if (outText->addLine("", "")) return RESULT_REPORTED;
+  }
+  int32_t last = outText->getCount() - 1;
+  const char* lastAttributes = nullptr;
+  const char* lastText = outText->getLine(last, &lastAttributes);
+  size_t oldLength = strlen(lastText), addLength = strlen(text);
+  if (oldLength + addLength > (size_t)CHAIN_JOIN_LIMIT) {
+    if (!overflowWarned) {
+      overflowWarned = 1;
+      reportError("line buffer overflow: cannot join \"%s\" and following\n", text);
+      reportNote("buffered lines may have %d characters max.\n", CHAIN_JOIN_NOTE_LIMIT);
+    }
+    return RESULT_NOTHING_DONE;
+  }
+  memcpy(joinWork, lastText, oldLength);
+  memcpy(joinWork + oldLength, text, addLength + 1);
+  size_t lastAttributeLength = lastAttributes ? strlen(lastAttributes) : 0;
+  size_t attributeLength = attributes ? strlen(attributes) : 0;
+  for (size_t i = 0; i < oldLength; i++) joinAttributeWork[i] = i < lastAttributeLength ? lastAttributes[i] : ' ';
+  for (size_t i = 0; i < addLength; i++) joinAttributeWork[oldLength + i] = i < attributeLength ? attributes[i] : ' ';
+  joinAttributeWork[oldLength + addLength] = '\0';
+  return outText->setLine(last, joinWork, joinAttributeWork);
+}
+
+int32_t chainAddText(const char* text, const char* attributes, int32_t mode) {
+  return commandChain.addText(text, attributes, mode);
+}
+
+// ---- passing on -------------------------------------------------------------------------
+
+int32_t CommandChain::fileNamesToText() {
+  if (globalOptions.verbose) printConsole("[chain converts filename list to text data, %d records]\n", (int)inFiles->getCount());
+  for (int32_t i = 0; i < inFiles->getCount(); i++) {
+    Coi* file = inFiles->getEntry(i, __LINE__);
+    if (file && inText->addLine(file->getName(), "")) return RESULT_REPORTED;
+  }
+  inFiles->reset();
+  useFiles = 0;
+  useText = 1;
+  return RESULT_DONE;
+}
+
+int32_t CommandChain::textToFileNames() {
+  if (inText->getCount() == 0) return RESULT_NOTHING_DONE;
+  if (globalOptions.verbose) printConsole("[chain converts text data to filename list]\n");
+  static thread_local char name[CHAIN_LINE_LIMIT];
+  for (int32_t i = 0; i < inText->getCount(); i++) {
+    copyString(name, inText->getLine(i, nullptr), CHAIN_LINE_LIMIT);
+    size_t length = strlen(name);
+    if (length && name[length - 1] == '\n') name[length - 1] = '\0';
+    Coi file(name, nullptr);
+    if (inFiles->addEntry(&file, -1)) return RESULT_REPORTED;
+  }
+  inText->rewind();
+  useText = 0;
+  useFiles = 1;
+  return RESULT_DONE;
+}
+
+int32_t CommandChain::passOn(const char* nextCommand) {
+  CoiTable* files = inFiles;
+  inFiles = outFiles;
+  outFiles = files;
+  outFiles->reset();
+  TextPipe* text = inText;
+  inText = outText;
+  outText = text;
+  outText->rewind();
+  inText->readIndex = 0;
+  useFiles = collectFiles;
+  useText = collectText;
+  collectFiles = collectText = 0;
+
+  if (useFiles && useText) {
+    bool haveFiles = inFiles->getCount() > 0, haveText = inText->getCount() > 0;
+    if (haveFiles && haveText)
+      return reportError("command chaining: cannot use text data AND filename list in parallel.\n") + RESULT_REPORTED;
+    if (!haveFiles)
+      useFiles = 0;
+    else
+      useText = 0;
+  }
+  bool toFiles = textToFiles, toText = filesToText;
+  textToFiles = filesToText = 0;
+  if (toFiles && toText)
+    return reportError("command chaining stopped: cannot execute text2files AND files2text\n") + RESULT_REPORTED;
+  if (!toFiles && !toText) {
+    if (useText && inText->getCount() == 0 && !useFiles) {
+      if (globalOptions.verbose) printConsole("[chain autoselects ftt from %d filenames.]\n", (int)inFiles->getCount());
+      toText = true;
+    } else if (useFiles && inFiles->getCount() == 0 && !useText) {
+      if (globalOptions.verbose) printConsole("[chain autoselects ttf from %d text lines.]\n", (int)inText->getCount());
+      toFiles = true;
+    }
+  }
+  if (globalOptions.verbose)
+    printConsole("[chain swaps out and in, text2files=%d files2text=%d]\n", (int)toFiles, (int)toText);
+  if (toText && fileNamesToText()) return RESULT_REPORTED;
+  if (toFiles) {
+    int32_t result = textToFileNames();
+    if (result == RESULT_NOTHING_DONE) {
+      if (!globalOptions.quiet) reportNote("chaining stops before %s: no more filenames\n", nextCommand);
+      return RESULT_NOTHING_DONE;
+    }
+    if (result) return result;
+  }
+  if (globalOptions.verbose) {
+    if (useFiles) printConsole("[chain passes %d files to %s]\n", (int)inFiles->getCount(), nextCommand);
+    if (useText) printConsole("[chain passes %d text lines to %s]\n", (int)inText->getCount(), nextCommand);
+  }
+  return RESULT_DONE;
+}
+
+void CommandChain::dumpInput() {
+  printConsole("[indata]\n");
+  for (int32_t i = 0; i < inText->getCount(); i++) {
+    const char* attributes = nullptr;
+    const char* line = inText->getLine(i, &attributes);
+    printColored(line, attributes, true);
+  }
+  printConsole("[infiles]\n");
+  for (int32_t i = 0; i < inFiles->getCount(); i++) {
+    Coi* file = inFiles->getEntry(i, __LINE__);
+    if (file) printConsole("%s\n", file->getName());
+  }
 }
