@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/displaycache.h"
 
 TabSizeGuess tabSizeGuess;
 
@@ -19,6 +21,8 @@ const int32_t searchSequenceOption = 224;
 const int32_t accentSearchOption = 226;
 const int32_t allowOperatorsOption = 227;
 const int32_t punctSearchOption = 228;
+const int32_t displayCacheOption = 262;
+const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
 
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
@@ -50,9 +54,19 @@ View::View() {
   state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
+  weight = DEFAULT_WEIGHT;
+  windowW = windowH = NEW_VIEW_SIZE_PX;
+  clientW = clientH = NEW_VIEW_SIZE_PX;
+  hoveredBookmarkRow = -1;
+  if (optionFlag(displayCacheOption)) {
+    displayCache = new (std::nothrow) DisplayCache(this);
+  }
 }
 
 View::~View() {
+  delete displayCache;
+  displayCache = nullptr;
+  destroyWindow();
   free(pathSelection.selected);
   pathSelection.selected = nullptr;
   pathSelection.isValid = 0;

@@ -1,19 +1,27 @@
-// What the search asks of the window, the screen composer, the painter and
-// start-up before those exist. Each does the least that is true without a
-// window: nothing is composed or painted, so these only keep their promises
-// about the view's own fields.
+// What the search and the views ask of the screen composer, the painter, the
+// scroll bar and the click menu before those exist. Each does the least that
+// is true without them: nothing is composed or painted, so these only keep
+// their promises about the view's own fields.
 #include "view/view.h"
 
-uint8_t viewsStacked = 0;
 uint8_t startupDone = 0;
 
 // The mask rows and the screen are composed from the state by the composer;
 // without a screen buffer there is nothing to compose.
 void View::composeMaskRows() {}
 void View::composeScreen() {}
-
-// Painting needs a window; a view without one has nothing to invalidate.
-void View::redraw() {}
+// The mask scroll offsets are fitted by the mask-row code as it composes.
+void View::updateMaskScroll() {}
 
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
+
+// The scroll bar, its track and the click menu are drawn by the painter;
+// until it draws them there is no scroll bar to hit and no menu to close.
+bool View::isOnScrollBar(int32_t, int32_t) { return false; }
+int32_t View::scrollTrackX() const { return clientW; }
+void View::closeClickMenu() {}
+
+// The follow-up redraw of fading log lines arms view timer 2; without the
+// painter's fading there is nothing to follow up.
+void View::scheduleRefreshTimer() {}
