@@ -24,7 +24,6 @@ View* lastActiveView = nullptr;
 int32_t findDialogView = -1;
 void* findDialogWindow = nullptr;
 uint8_t restoreViewsPending = 0;
-char instanceId[INSTANCE_ID_SIZE];
 void* appInstance = nullptr;
 int32_t startShowCommand = SHOW_NORMAL;
 uint8_t backgroundScheduleOn = 0;

@@ -15,10 +15,10 @@
 
 #include <cstdint>
 
+#include "settings/commandline.h"
 #include "view/view.h"
 
 const int32_t MAX_VIEWS = 100;
-const int32_t INSTANCE_ID_SIZE = 101;
 const int32_t MENU_MAXIMIZE_FRAME = 2110;    // "Maximize Master Frame"
 const int32_t BACKGROUND_SCHEDULE_TIMER = 7;
 const int32_t BACKGROUND_SCHEDULE_MS = 1000;
@@ -31,7 +31,6 @@ extern View* lastActiveView;           // most recently created or activated
 extern int32_t findDialogView;         // view the Find dialog works on, -1 closed
 extern void* findDialogWindow;         // the Find dialog (HWND), null closed
 extern uint8_t restoreViewsPending;    // the next activation restores every other view window
-extern char instanceId[INSTANCE_ID_SIZE];   // "-id" value, "" none
 extern void* appInstance;              // module handle for classes and dialogs
 extern int32_t startShowCommand;       // show command of the first window
 extern uint8_t backgroundScheduleOn;   // view 0 runs the background schedule timer
