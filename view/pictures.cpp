@@ -194,11 +194,11 @@ uint8_t* loadJpegFile(const char* path, int32_t* outWidth, int32_t* outHeight) {
 
 bool loadHelpPictures() {
   if (helpPictureCount > 0) return true;
-  for (int32_t i = 0; i < HELP_PICTURE_COUNT; i++) {
-    HelpPicture& picture = helpPictures[i];
-    if (!picture.name) {
-      picture.name = HELP_PICTURE_NAMES[i];
-      findEmbeddedPicture(picture.name, &picture.data, &picture.size);
+  // An empty table is filled from the program's embedded pictures.
+  if (!helpPictures[0].name) {
+    for (int32_t i = 0; i < HELP_PICTURE_COUNT; i++) {
+      helpPictures[i].name = HELP_PICTURE_NAMES[i];
+      findEmbeddedPicture(helpPictures[i].name, &helpPictures[i].data, &helpPictures[i].size);
     }
   }
   int32_t count = 0;
