@@ -56,8 +56,8 @@ MasterFrame::MasterFrame() {
   stacked = 0;
   frameMode = 0;
   window = nullptr;
-  clientRect = FrameRect{0, 0, 0, 0};
-  workRect = FrameRect{0, 0, 0, 0};
+  clientRect = PixelRect{0, 0, 0, 0};
+  workRect = PixelRect{0, 0, 0, 0};
   width = 760;
   widthThird = 200;
   widthHalf = 300;
@@ -72,7 +72,7 @@ MasterFrame::MasterFrame() {
 
 void MasterFrame::readWorkArea() {
   queryDesktopRect(&workRect);
-  FrameRect area;
+  PixelRect area;
   if (queryWorkArea(&area)) {
     if (area.left > workRect.left) workRect.left = area.left;
     if (area.top > workRect.top) workRect.top = area.top;
@@ -388,8 +388,8 @@ void View::resetViews(bool noRaise) {
 // ---- POSIX bodies ---------------------------------------------------------------------------
 
 #ifndef _WIN32
-bool queryWorkArea(FrameRect*) { return false; }
-void queryDesktopRect(FrameRect* desktop) { *desktop = FrameRect{0, 0, POSIX_DESKTOP_WIDTH, POSIX_DESKTOP_HEIGHT}; }
+bool queryWorkArea(PixelRect*) { return false; }
+void queryDesktopRect(PixelRect* desktop) { *desktop = PixelRect{0, 0, POSIX_DESKTOP_WIDTH, POSIX_DESKTOP_HEIGHT}; }
 
 int MasterFrame::createWindow() { return RESULT_DONE; }
 void MasterFrame::setTitle(const char*) {}

@@ -21,7 +21,7 @@ struct View;
 // ---- records ------------------------------------------------------------------
 
 // A rectangle in pixels; right and bottom are exclusive.
-struct FrameRect {
+struct PixelRect {
   int32_t left, top, right, bottom;
 };
 
@@ -47,8 +47,8 @@ struct MasterFrame {
   uint8_t stacked;               // horizontal layout: views stand top to bottom
   int32_t frameMode;             // 1 master frame; anything else: free view windows
   void* window;                  // the frame window (HWND), master-frame mode only
-  FrameRect clientRect;          // client rectangle of the frame window
-  FrameRect workRect;            // desktop rectangle clipped to the work area
+  PixelRect clientRect;          // client rectangle of the frame window
+  PixelRect workRect;            // desktop rectangle clipped to the work area
   int32_t width, widthThird, widthHalf;   // w, w / 3, w / 2
   int32_t usableHeight;          // frame height fitted to whole USABLE_ROW_PX rows, plus 20
   int32_t currentView;           // index of the last activated view
@@ -117,9 +117,9 @@ int setrelpos(View* view, int64_t relX, int64_t relY, int64_t relW, int64_t relH
 
 // The desktop's work area in screen pixels: false when the system cannot
 // tell (the rectangle is then left as it was).
-bool queryWorkArea(FrameRect* workArea);
+bool queryWorkArea(PixelRect* workArea);
 // The desktop window's rectangle.
-void queryDesktopRect(FrameRect* desktop);
+void queryDesktopRect(PixelRect* desktop);
 // The POSIX desktop: a fixed screen without task bar.
 const int32_t POSIX_DESKTOP_WIDTH = 1600;
 const int32_t POSIX_DESKTOP_HEIGHT = 1200;

@@ -15,10 +15,14 @@ int View::executeCommand(int32_t id, int32_t, int32_t) {
   return RESULT_NOTHING_DONE;
 }
 
-// Escape and Close close the view while others remain.
+// Escape and Close close the view while others remain; the last one ends
+// the program.
 int View::closeOrExit(bool) {
   if (viewCount > 1) return masterFrame.closeView(index);
-  return RESULT_NOTHING_DONE;
+  destroyAllViews();
+  masterFrame.destroyWindow();
+  requestProgramExit();
+  return RESULT_DONE;
 }
 
 void View::toggleMaximize(bool clearOnly) {
@@ -38,3 +42,7 @@ bool View::armFindMaskReset() { return false; }
 void View::setTooltip(const char*) {}
 // Word under a cell while editing: the editor is not there yet, so blanks.
 int32_t View::checkWordAtCell(int32_t, int32_t) { return 0; }
+
+#ifndef _WIN32
+void requestProgramExit() {}
+#endif

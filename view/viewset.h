@@ -80,3 +80,6 @@ void postToNativeWindow(void* window, uint32_t message);
 // The POSIX body refuses every new view window while this is set.
 extern uint8_t headlessWindowsRefused;
 #endif
+
+// Ends the message loop (start-up's exit, until start-up exists).
+void requestProgramExit();

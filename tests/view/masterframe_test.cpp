@@ -14,6 +14,9 @@
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
+// These run with the headless view windows of the POSIX bodies; the Windows
+// tree checks the tiling with real windows (frame_test_win.cpp).
+#ifndef _WIN32
 namespace {
 
 // A frame in master-frame mode with a client area of the given size and n
@@ -25,7 +28,7 @@ struct FrameFixture : testing::Test {
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
-    masterFrame.clientRect = FrameRect{0, 0, 1000, 600};
+    masterFrame.clientRect = PixelRect{0, 0, 1000, 600};
     borderAllowanceX = borderAllowanceY = 0;
     liveConfig.doubleClickExpand = 1;
     liveConfig.expandWeight = 200;
@@ -283,3 +286,4 @@ TEST_F(FrameFixture, TheDefaultLayoutLeavesRoomAroundTheFrame) {
 }
 
 }  // namespace
+#endif

@@ -15,6 +15,9 @@
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
+// These run with the headless view windows of the POSIX bodies; the Windows
+// tree checks the set of views with real windows (frame_test_win.cpp).
+#ifndef _WIN32
 namespace {
 
 std::string lastBox;
@@ -31,7 +34,7 @@ struct ViewSetFixture : testing::Test {
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
-    masterFrame.clientRect = FrameRect{0, 0, 900, 600};
+    masterFrame.clientRect = PixelRect{0, 0, 900, 600};
     instanceId[0] = '\0';
     messageBoxHook = recordBox;
     lastBox.clear();
@@ -240,3 +243,4 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
 }
 
 }  // namespace
+#endif
