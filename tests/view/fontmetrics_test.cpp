@@ -83,12 +83,16 @@ TEST(TextGrid, BookFontFollowsTheBookmarkStyle) {
     EXPECT_EQ(usesBookFont2(), style > 1) << style;
   }
   fontSet.bookmarkStyle = 0;
+#ifndef _WIN32
+  // The headless cell; the Windows tree measures real fonts of a window.
   auto view = viewOfSize(818, 818);
   view->updateFontMetrics(nullptr);
+  EXPECT_EQ(view->charWidth, HEADLESS_CHAR_WIDTH);
   EXPECT_EQ(view->bookCharWidth, 10);
   EXPECT_EQ(view->logCharWidth, 10);
   EXPECT_GT(view->bookLineHeight, 0);
   EXPECT_GT(view->logLineHeight, 0);
+#endif
 }
 
 // ---- display cache ---------------------------------------------------------------------------
