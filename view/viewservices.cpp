@@ -10,7 +10,7 @@ uint8_t startupDone = 0;
 // The mask rows and the screen are composed from the state by the composer;
 // without a screen buffer there is nothing to compose.
 void View::composeMaskRows() {}
-void View::composeScreen() {}
+void View::composeScreen(int32_t) {}
 
 // Painting needs a window; a view without one has nothing to invalidate.
 void View::redraw() {}
