@@ -125,12 +125,8 @@ extern const char* const productTitle;
 // "Magenta" 21, "red" 22 .. "magenta" 27, "orange" 60; anything else 0.
 uint8_t colorNameToAttribute(const char* name);
 
-// Screen characters as a distance: one character is 2.54 / 7 cm.
-void charsToDistance(num count, double* outKm, double* outMiles);
-// Distance and speeds of count characters read in ms milliseconds; the
-// speeds are 0 when ms is not positive. mach = km / s / 0.343.
-void computeTextSpeed(num count, num ms, double* outKm, double* outKmPerHour, double* outMiles,
-                      double* outMilesPerHour, double* outMach);
+// charsToDistance and computeTextSpeed, which the mask rows show, are the
+// load statistics' (text/loadstats.h).
 // Appends formatted text only while at least 10 bytes of size are free,
 // and cuts the buffer at size - 10; a row never grows past its buffer.
 void appendFormatBounded(char* buffer, int32_t size, const char* format, ...)

@@ -166,7 +166,7 @@ struct View {
   ScreenBuffer screen;           // composed text and attribute rows
   int32_t findSpanFirst, findSpanLast;     // columns of the find text in its row
   int32_t pathSpanFirst, pathSpanLast;     // columns of the path text in its row
-  int32_t textLeft;              // pixel x of the text area in the client area (10)
+  int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
   int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
   int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
   int32_t findFreeWidth, pathFreeWidth;    // free pixels behind the two mask texts (999 at creation)
