@@ -215,6 +215,7 @@ void View::composeScreen(int32_t callerTag) {
         if (top == 0) header = nullptr;
       } else if (top == 0 || top == 1) {
         header = "";
+        headerLetter = ATTR_PLAIN;
       } else if (top == 2) {
         header = nullptr;
       }
