@@ -163,10 +163,13 @@ static int32_t recordHit(int32_t column, const char* sourcePath, const char* roo
   num start = hit;
   while (start > 0 && isRefNameChar((uint8_t)text[start - 1])) {
     start--;
-    if (text[start] == ':') break;   // a drive letter stays in, nothing before it
+    if (text[start] != ':') continue;
+    // A drive letter stays in, nothing before it.
+    if (start > 0 && isRefNameChar((uint8_t)text[start - 1]) && text[start - 1] != ':') start--;
+    break;
   }
   num end = hit;
-  while (end + 1 < size && isRefNameChar((uint8_t)text[end])) end++;
+  while (end < size && isRefNameChar((uint8_t)text[end])) end++;
   int32_t wordLength = (int32_t)(end - start);
 
   const char* sourceName = sourcePath;
