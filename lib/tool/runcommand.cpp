@@ -157,7 +157,9 @@ static int32_t expandTemplate(char* out, Coi* file, const char* name, const char
       continue;
     }
     if (textForm) *outTextSeen = true;
-    if (!rowValue(row, name, file, value, RUN_COMMAND_SIZE)) {
+    if (!file) {
+      copyString(value, name, RUN_COMMAND_SIZE);   // a directory: its whole name
+    } else if (!rowValue(row, name, file, value, RUN_COMMAND_SIZE)) {
       reportError("missing reference name, cannot replace \"since\" token.\n");
       reportNote("-sincedir/add/diff may not have been specified before.\n");
       reportNote("a previous command may not support passing -since names.\n");
