@@ -227,6 +227,21 @@ bool loadHelpPictures() {
   return true;
 }
 
+int32_t findHelpPicture(const char* name) {
+  for (int32_t i = 0; i < HELP_PICTURE_COUNT && helpPictures[i].name; i++)
+    if (strcmp(helpPictures[i].name, name) == 0) return i;
+  return -1;
+}
+
+bool getHelpPictureSize(int32_t index, int32_t* outWidth, int32_t* outHeight) {
+  if (index < 0 || index >= HELP_PICTURE_COUNT) return false;
+  const HelpPicture& picture = helpPictures[index];
+  if (!picture.name || !picture.pixels || picture.width <= 0 || picture.height <= 0) return false;
+  *outWidth = picture.width;
+  *outHeight = picture.height;
+  return true;
+}
+
 void freeHelpPictures() {
   if (helpPictureCount == 0) return;
   for (HelpPicture* picture = helpPictures; picture->name; picture++) {

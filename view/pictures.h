@@ -39,6 +39,10 @@ struct HelpPicture {
 extern HelpPicture helpPictures[HELP_PICTURE_COUNT + 1];
 extern int32_t helpPictureCount;   // entries once decoded, 0 before
 
+// Index of the named picture in the table, -1 when it has none of that name.
+int32_t findHelpPicture(const char* name);
+// The decoded size of picture index; false when it is missing or not decoded.
+bool getHelpPictureSize(int32_t index, int32_t* outWidth, int32_t* outHeight);
 // Decodes the table once; true.
 bool loadHelpPictures();
 void freeHelpPictures();

@@ -13,8 +13,6 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
-uint8_t shiftDown = 0;
-
 namespace {
 const int32_t TEXT_LEFT_PX = 10;
 const int32_t TEXT_TOP_PX = 8;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -21,6 +22,8 @@ const int32_t searchSequenceOption = 224;
 const int32_t accentSearchOption = 226;
 const int32_t allowOperatorsOption = 227;
 const int32_t punctSearchOption = 228;
+const int32_t markCaseOption = 225;
+const int32_t markExcludedOption = 231;
 const int32_t displayCacheOption = 262;
 const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
 
@@ -61,12 +64,29 @@ View::View() {
   if (optionFlag(displayCacheOption)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
+  // The composer's values.
+  textLeft = 10;
+  textTop = 8;
+  findFreeWidth = pathFreeWidth = 999;
+  entryLine = -1;
+  flashLine = -1;
+  copiedLine = -1;
+  mouseLine = -1;
+  lastMouseX = lastMouseY = -1;
+  filterWordHits = 1;
+  markExcluded = optionFlag(markExcludedOption);
+  caseSensitiveHighlights = optionFlag(markCaseOption);
+  gesture.startLine = gesture.endLine = -1;
+  gesture.startColumn = gesture.endColumn = -1;
+  wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 
 View::~View() {
   delete displayCache;
   displayCache = nullptr;
   destroyWindow();
+  delete highlightWords;
+  highlightWords = nullptr;
   free(pathSelection.selected);
   pathSelection.selected = nullptr;
   pathSelection.isValid = 0;

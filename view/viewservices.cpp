@@ -1,17 +1,11 @@
-// What the search and the views ask of the screen composer, the painter, the
-// scroll bar and the click menu before those exist. Each does the least that
-// is true without them: nothing is composed or painted, so these only keep
-// their promises about the view's own fields.
+// What the search and the composer ask of the window, the painter and
+// start-up before those exist. Each does the least that is true without a
+// window: nothing is painted, so these only keep their promises about the
+// view's own fields.
 #include "view/view.h"
 
 uint8_t startupDone = 0;
 
-// The mask rows and the screen are composed from the state by the composer;
-// without a screen buffer there is nothing to compose.
-void View::composeMaskRows() {}
-void View::composeScreen() {}
-// The mask scroll offsets are fitted by the mask-row code as it composes.
-void View::updateMaskScroll() {}
 
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}

@@ -17,9 +17,6 @@ extern WNDPROC viewWindowProcedure;
 LRESULT CALLBACK masterFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Keyboard state sampled by the view message handler.
-extern uint8_t shiftDown;
-
 // The fonts of every view, from the font settings (a stand-in of start-up's).
 void createFonts();
 void deleteFonts();
