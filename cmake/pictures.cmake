@@ -1,8 +1,8 @@
 # The program's pictures: res/picturegen draws the skin and help pictures on
 # the build machine; the windows tree embeds them through a generated
 # resource script (VELM_PICTURES_RC). The generator is a host program in both
-# trees: natively a normal target, in the windows tree built with the host's
-# compiler against Debian's libpng and libjpeg.
+# trees: natively a normal target, in the windows and fuzzing trees built
+# with the host's compiler against Debian's libpng and libjpeg.
 set(VELM_PICTURE_DIR ${CMAKE_BINARY_DIR}/pictures)
 set(VELM_HELP_PICTURE_NAMES basekeys bmindent bmseq bookmarks dragex dragicon htile log logo)
 set(picture_files ${VELM_PICTURE_DIR}/skin.png ${VELM_PICTURE_DIR}/skin2.png)
@@ -11,17 +11,20 @@ foreach(name ${VELM_HELP_PICTURE_NAMES})
 endforeach()
 set(picturegen_sources ${CMAKE_SOURCE_DIR}/res/picturegen/picturegen.cpp ${CMAKE_SOURCE_DIR}/view/dotfont.h)
 
-if(CMAKE_CROSSCOMPILING)
+# The fuzzing tree instruments every target it builds; the generator stays plain.
+if(CMAKE_CROSSCOMPILING OR VELM_FUZZ)
   find_program(VELM_HOST_CXX NAMES c++ g++ REQUIRED)
   set(picturegen ${CMAKE_BINARY_DIR}/picturegen-host)
   add_custom_command(OUTPUT ${picturegen}
                      COMMAND ${VELM_HOST_CXX} -std=c++17 -O1 -I${CMAKE_SOURCE_DIR}
                              ${CMAKE_SOURCE_DIR}/res/picturegen/picturegen.cpp -o ${picturegen} -lpng -ljpeg -lm
                      DEPENDS ${picturegen_sources} COMMENT "Building the host picture generator")
+  add_custom_target(velm_picturegen DEPENDS ${picturegen})
 else()
   add_executable(picturegen ${CMAKE_SOURCE_DIR}/res/picturegen/picturegen.cpp)
   target_link_libraries(picturegen PRIVATE PNG::PNG JPEG::JPEG)
   set(picturegen $<TARGET_FILE:picturegen>)
+  add_custom_target(velm_picturegen DEPENDS picturegen)
 endif()
 add_custom_command(OUTPUT ${picture_files}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELM_PICTURE_DIR}

@@ -129,6 +129,8 @@ uint8_t* decodeJpeg(jpeg_decompress_struct* info, JpegError* error, JpegMemorySo
     JDIMENSION row = info->output_scanline;
     if (jpeg_read_scanlines(info, rowBuffer, 1) != 1) break;
     memcpy(result + (size_t)row * rowSize, rowBuffer[0], (size_t)rowSize);
+    // The data ran out: the rest would only be made up, so stop here.
+    if (memory && memory->endMarkers > 0) break;
   }
   bool complete = info->output_scanline == info->output_height;
   if (complete) jpeg_finish_decompress(info);

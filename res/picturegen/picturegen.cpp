@@ -6,6 +6,8 @@
 //                         digit and the start logo at the places the views
 //                         cut them from;
 //   pic_<name>.jpg        the nine help pictures, baseline JPEG.
+// With --seeds it writes instead the fuzzing seeds: small PNGs of every
+// colour type and depth into FOLDER/png and small JPEGs into FOLDER/jpeg.
 // The style is flat: rounded panels in a few calm colours with labels in
 // the program's 5 x 7 dot font. Nothing here is taken from elsewhere.
 #include <png.h>
@@ -402,11 +404,102 @@ bool writeJpeg(const std::string& path, const Canvas& c) {
   return fclose(file) == 0;
 }
 
+// A small PNG of a colour type and depth, cut from a canvas.
+bool writeSeedPng(const std::string& path, const Canvas& c, int colourType, int depth, bool interlaced) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, c.w, c.h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[16];
+    for (int i = 0; i < 16; i++) palette[i] = png_color{(png_byte)(i * 16), (png_byte)(255 - i * 8), (png_byte)(i * 5)};
+    png_set_PLTE(png, info, palette, 1 << depth < 16 ? 1 << depth : 16);
+    png_byte alpha[1] = {0};
+    png_set_tRNS(png, info, alpha, 1, nullptr);
+  }
+  png_write_info(png, info);
+  int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  int passes = interlaced ? png_set_interlace_handling(png) : 1;
+  size_t rowBytes = ((size_t)c.w * channels * depth + 7) / 8;
+  std::vector<std::vector<uint8_t>> rows(c.h, std::vector<uint8_t>(rowBytes, 0));
+  for (int y = 0; y < c.h; y++)
+    for (int x = 0; x < c.w; x++) {
+      const Rgba& p = c.pixels[(size_t)y * c.w + x];
+      uint8_t grey = (uint8_t)((p.r * 3 + p.g * 6 + p.b) / 10);
+      uint8_t samples[4] = {p.r, p.g, p.b, p.a};
+      if (channels == 1) samples[0] = colourType == PNG_COLOR_TYPE_PALETTE ? (uint8_t)(grey >> 4) : grey;
+      if (channels == 2) samples[0] = grey, samples[1] = p.a;
+      for (int k = 0; k < channels; k++) {
+        unsigned v = samples[k];
+        int index = x * channels + k;
+        if (depth == 16) {
+          rows[y][index * 2] = (uint8_t)v;
+          rows[y][index * 2 + 1] = (uint8_t)v;
+        } else if (depth == 8) {
+          rows[y][index] = (uint8_t)v;
+        } else {
+          unsigned level = colourType == PNG_COLOR_TYPE_PALETTE ? v % (1u << depth) : v >> (8 - depth);
+          int perByte = 8 / depth;
+          rows[y][index / perByte] |= (uint8_t)(level << (8 - depth * (index % perByte + 1)));
+        }
+      }
+    }
+  for (int pass = 0; pass < passes; pass++)
+    for (int y = 0; y < c.h; y++) png_write_row(png, rows[y].data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return fclose(file) == 0;
+}
+
+bool writeSeeds(const std::string& folder) {
+  // A corner of the skin: buttons, an edge and transparency.
+  Canvas skin(800, 800, Rgba{0, 0, 0, 0});
+  drawSkin(skin, LIGHT);
+  Canvas piece(24, 16, Rgba{0, 0, 0, 0});
+  for (int y = 0; y < piece.h; y++)
+    for (int x = 0; x < piece.w; x++) piece.pixels[(size_t)y * piece.w + x] = skin.pixels[(size_t)(240 + y) * 800 + 255 + x];
+  struct Kind {
+    const char* name;
+    int colourType, depth;
+    bool interlaced;
+  } kinds[] = {
+      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false},       {"grey4", PNG_COLOR_TYPE_GRAY, 4, false},
+      {"grey16", PNG_COLOR_TYPE_GRAY, 16, false},     {"rgb8", PNG_COLOR_TYPE_RGB, 8, false},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, true},        {"palette2", PNG_COLOR_TYPE_PALETTE, 2, false},
+      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, true},  {"greyalpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+      {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},  {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+  };
+  bool ok = true;
+  for (const Kind& k : kinds)
+    ok = ok && writeSeedPng(folder + "/png/" + k.name + ".png", piece, k.colourType, k.depth, k.interlaced);
+  Canvas logoPicture(60, 40, Rgba{255, 255, 255, 255});
+  logo(logoPicture, LIGHT, 0, 0, 60, 40);
+  ok = ok && writeJpeg(folder + "/jpeg/small.jpg", logoPicture);
+  Canvas odd(17, 9, Rgba{255, 255, 255, 255});
+  button(odd, LIGHT, 0, 0, 17, 9, "A", true);
+  ok = ok && writeJpeg(folder + "/jpeg/odd.jpg", odd);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && strcmp(argv[1], "--seeds") == 0) {
+    if (writeSeeds(argv[2])) return 0;
+    fprintf(stderr, "picturegen: cannot write the seeds into %s\n", argv[2]);
+    return 1;
+  }
   if (argc != 2) {
-    fprintf(stderr, "usage: picturegen FOLDER\n");
+    fprintf(stderr, "usage: picturegen FOLDER | picturegen --seeds FOLDER\n");
     return 2;
   }
   std::string folder = argv[1];
