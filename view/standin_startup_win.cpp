@@ -57,7 +57,9 @@ LRESULT CALLBACK standInViewWindowProc(HWND window, UINT message, WPARAM wParam,
   }
 }
 
-HFONT fontFromSlot(int32_t slot) {
+// The text grid is fixed-pitch: a text font without a pitch of its own asks
+// for a fixed one, so that a missing face is replaced by a fixed font.
+HFONT fontFromSlot(int32_t slot, bool textFont) {
   FontRecord record;
   if (vlConfig.getFont(slot, &record, nullptr) != 0) return nullptr;
   LOGFONTA font;
@@ -69,6 +71,7 @@ HFONT fontFromSlot(int32_t slot) {
   font.lfOutPrecision = record.outPrecision;
   font.lfQuality = record.quality;
   font.lfPitchAndFamily = record.pitchAndFamily;
+  if (textFont && font.lfPitchAndFamily == 0) font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   lstrcpynA(font.lfFaceName, record.faceName, LF_FACESIZE);
   return CreateFontIndirectA(&font);
 }
@@ -78,11 +81,11 @@ WNDPROC viewWindowProcedure = standInViewWindowProc;
 
 void createFonts() {
   deleteFonts();
-  fontSet.mainFont = fontFromSlot(FONT_MAIN_1);
-  fontSet.mainFont2 = fontFromSlot(FONT_MAIN_2);
-  fontSet.bookFont = fontFromSlot(FONT_BOOK_1);
-  fontSet.bookFont2 = fontFromSlot(FONT_BOOK_2);
-  fontSet.menuFont = fontFromSlot(FONT_MENU);
+  fontSet.mainFont = fontFromSlot(FONT_MAIN_1, true);
+  fontSet.mainFont2 = fontFromSlot(FONT_MAIN_2, true);
+  fontSet.bookFont = fontFromSlot(FONT_BOOK_1, false);
+  fontSet.bookFont2 = fontFromSlot(FONT_BOOK_2, false);
+  fontSet.menuFont = fontFromSlot(FONT_MENU, false);
   if (!fontSet.mainFont) logError("cannot create mainfont");
 }
 

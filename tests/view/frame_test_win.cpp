@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
+#include "view/screen.h"
 #include "view/viewset.h"
+#include "text/textstore.h"
 #include "view/viewwindow.h"
 
 namespace {
@@ -55,6 +59,8 @@ bool refuseBoxes(int32_t, const char*, const char*) { return true; }
 struct FrameWindows : testing::Test {
   void SetUp() override {
     initSearchCharClasses(1252);
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
     vlConfig.resetToDefaults();
     messageBoxHook = refuseBoxes;
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
@@ -180,6 +186,72 @@ TEST_F(FrameWindows, AFrameResizeRetilesTheViews) {
   EXPECT_EQ(masterFrame.w, 800);
   EXPECT_EQ(rectInFrame(views[1]).left, clientWidth() / 2);
   EXPECT_NE(liveConfig.spaceText[0], '\0');
+}
+
+// Three views over a small store with a background picture and a help
+// picture, painted by the message loop. With VELM_SHOW_MS set the windows
+// stay that long, to be looked at (or photographed) on the display.
+TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
+  const char* lines[] = {
+      ":snapfile kft,1.0.7,lprefix=:file:,memory", "",
+      ":file:", "notes.txt", "Velmora View keeps every loaded text in memory", "and searches all of them as you type.",
+      "", "Three views share the master frame;", "each one shows its own place in the texts.",
+      ":file:", "main.c", "#include <stdio.h>", "/* the classic first program */", "int main(void) {",
+      "  printf(\"hello, views\\n\");", "  return 0;", "}",
+      ":file:", "// help", "Chapter 1 Pictures", "The start logo of the program:", "{pic:logo}", "", "", "", "", "",
+      "", "", "", "Views tile the frame side by side or one above the other.",
+  };
+  buildKeywordSets();   // start-up's: the indexer then knows each text's language
+  textStore.clear();
+  for (const char* line : lines) ASSERT_EQ(textStore.addLine(line, true), 0) << line;
+  ASSERT_EQ(textStore.finishLoad(), 0);
+  ASSERT_EQ(decodeSkinImages(), 0);
+  loadHelpPictures();
+  std::vector<uint8_t> jpeg = makeJpeg(320, 200, 90);
+  background.picture = loadJpegFromMemory(jpeg.data(), (int64_t)jpeg.size(), &background.pictureWidth,
+                                          &background.pictureHeight);
+  liveConfig.backPale = 6;
+  liveConfig.backRepeat = 1;
+  buildBackgroundBitmap();
+  for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(i), nullptr);
+  views[1]->state.topLine = 10;
+  views[1]->setFindMask("printf", false);
+  views[1]->compileSearch(false);
+  views[2]->state.topLine = 18;
+  views[0]->setTitle(true, "notes.txt");
+  views[1]->setTitle(true, "main.c");
+  views[2]->setTitle(true, "help");
+  views[1]->activate(true);
+  View::redrawAllViews(false);
+  pumpMessages();
+  for (int i = 0; i < 3; i++) EXPECT_GT(views[i]->rows, 3);
+  EXPECT_EQ(std::string(views[1]->title), "main.c");
+  const char* show = getenv("VELM_SHOW_MS");
+  if (show) {
+    DWORD until = GetTickCount() + (DWORD)atoi(show);
+    while (GetTickCount() < until) pumpMessages();
+  }
+  // One above the other, each view as wide as the frame: the help view has
+  // room for its picture beside the text.
+  masterFrame.closeView(0);
+  int32_t pictureLine = 0;
+  while (pictureLine < textStore.getLineCount() && strncmp(textStore.getLine(pictureLine), "{pic:", 5) != 0)
+    pictureLine++;
+  masterFrame.toggleHorizontalLayout();
+  refreshAllViewTitles();
+  views[1]->state.topLine = pictureLine - 3;
+  View::redrawAllViews(false);
+  pumpMessages();
+  EXPECT_GT(views[1]->pictureCount, 0);
+  if (show) {
+    DWORD until = GetTickCount() + (DWORD)atoi(show);
+    while (GetTickCount() < until) pumpMessages();
+  }
+  destroyAllViews();
+  freeBackgroundBitmap();
+  freeHelpPictures();
+  textStore.clear();
+  liveConfig.backPale = 5;
 }
 
 // ---- pictures with the system's bitmaps ---------------------------------------------------------
