@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "settings/messagelog.h"
+#include "settings/startupenv.h"
+#include "text/textblock.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,8 +16,6 @@ CharMap wordChars;
 CharMap separatorChars;
 CharMap upperToLowerChars;
 int32_t highLetterThreshold = 255;
-
-extern uint8_t startupDone;
 
 // ---- accent groups --------------------------------------------------------
 // Each group: its class bit, base lower, base upper, the members, 0. When the
@@ -122,7 +122,12 @@ static void forEachGroup(const uint8_t* table, Visit visit) {
 
 // ---- code page --------------------------------------------------------------
 
-CodePage::CodePage() { memset(static_cast<void*>(this), 0, sizeof(*this)); }
+// The code page gives the text blocks their line signatures: every program
+// that searches has this object, so its lines load with signatures.
+CodePage::CodePage() {
+  memset(static_cast<void*>(this), 0, sizeof(*this));
+  lineSignatureHook = getClassSignature;
+}
 
 void CodePage::setup(int32_t codePageNumber) {
   number = codePageNumber;

@@ -22,7 +22,6 @@
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
-#include "text/textstore.h"
 
 Config liveConfig;
 Config previousConfig;

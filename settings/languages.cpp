@@ -6,7 +6,6 @@
 
 #include "lib/basic.h"
 #include "settings/messagelog.h"
-#include "text/textstore.h"
 
 static const char* const BLOCK_START = "<Language";
 static const char* const BLOCK_END = "</Language>";

@@ -15,6 +15,7 @@
 #endif
 
 uint8_t portableMode = 0;
+uint8_t startupDone = 0;
 OwnExePathHook ownExePathHook = nullptr;
 
 static char ownExePath[OWN_EXE_PATH_SIZE];

@@ -32,6 +32,7 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/pickers.h"
+#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/view.h"
@@ -387,6 +388,13 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
 }
 
 // ---- Open and Append ---------------------------------------------------------------------------
+
+void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
+  hasFileRecords = hasRecords ? 1 : 0;
+  shortPrefix = isShortPrefix ? 1 : 0;
+  if (hasRecords) subfileSelection = 1;
+  state.tabSize = tabSizeGuess.getTabSize();
+}
 
 int View::openOrAppend(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;

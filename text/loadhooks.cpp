@@ -21,6 +21,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadstats.h"
+#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/view.h"

@@ -8,11 +8,10 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/strtest.h"
-#include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 
-uint32_t (*lineSignatureHook)(const char* line) = getClassSignature;
+uint32_t (*lineSignatureHook)(const char* line) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 
 // Tags of the out-of-memory reports of this file.

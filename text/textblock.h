@@ -93,7 +93,8 @@ struct TextBlock {
 bool isBlank(const char* text);
 
 // Hooks for what the store's other subsystems decide about a line: its class
-// signature (search) and the kind of a record from its name and first line
-// (syntax colouring). Both may be null; then the part they decide stays 0.
+// signature (set by the search's code page, search/codepage.cpp) and the kind
+// of a record from its name and first line (syntax colouring). Both may be
+// null; then the part they decide stays 0.
 extern uint32_t (*lineSignatureHook)(const char* line);
 extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);

@@ -1,6 +1,5 @@
 // The text store: the block table and its growth, global line numbering,
-// lookups by line number and by text address, name tests, and the program's
-// out-of-memory reporter. The reader that feeds the store line by line is in
+// lookups by line number and by text address, and name tests. The reader that feeds the store line by line is in
 // text/snapread.cpp.
 #include "text/textstore.h"
 
@@ -14,9 +13,6 @@
 #include "settings/messagelog.h"
 
 TextStore textStore;
-bool outOfMemory = false;
-int32_t outOfMemoryBoxes = 0;
-void (*errorBoxHook)(const char* title, const char* text) = nullptr;
 
 bool useSortedBlockLookup = true;
 bool useQsortForBlockOrder = true;
@@ -532,22 +528,4 @@ void TextStore::setRecordPrefix(const char* prefix, bool isShort) {
   recordPrefixLength = (int32_t)strlen(recordPrefix);
   hasRecordPrefix = recordPrefixLength > 0;
   shortPrefix = isShort;
-}
-
-// ---- out of memory ----------------------------------------------------------------
-
-int reportOutOfMemory(int32_t tag, num size) {
-  outOfMemory = true;
-  char text[300];
-  if (size < 0)
-    snprintf(text, sizeof(text), "out of memory. (%ld)", (long)tag);
-  else
-    snprintf(text, sizeof(text), "out of memory. (%ld, %lld)", (long)tag, (long long)size);
-  appendFormat(text, sizeof(text), "\n\nthe application may be unstable,\na restart is recommended.");
-  if (outOfMemoryBoxes < 3) {
-    outOfMemoryBoxes++;
-    if (errorBoxHook) errorBoxHook("error:", text);
-  }
-  logError("%s", text);
-  return 0;
 }

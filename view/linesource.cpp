@@ -16,6 +16,7 @@
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/view.h"
+#include "view/viewservices.h"
 
 EditorLineHooks editorLineHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
 bool (*showsBookmarkListHook)(const View* view) = nullptr;
@@ -71,14 +72,14 @@ const char* View::getShownLineText(int32_t line, int flags) {
 
 // ---- counts and blocks ------------------------------------------------------------
 
-int32_t View::getLineCount(int flags) const {
-  if (!store) return 0;
-  if (editorAnswers(this, flags)) {
-    int32_t delta = editorLineHooks.getLineCountDelta ? editorLineHooks.getLineCountDelta(editor) : 0;
-    return store->getLineCount() + delta;
+int32_t countViewLines(const View* view, int flags) {
+  if (!view->store) return 0;
+  if (editorAnswers(view, flags)) {
+    int32_t delta = editorLineHooks.getLineCountDelta ? editorLineHooks.getLineCountDelta(view->editor) : 0;
+    return view->store->getLineCount() + delta;
   }
-  if ((flags & 1) || getFilterMode() == 0) return store->getLineCount();
-  return filteredCount;
+  if ((flags & 1) || view->getFilterMode() == 0) return view->store->getLineCount();
+  return view->filteredCount;
 }
 
 TextBlock* View::blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag) {

@@ -9,8 +9,9 @@
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 #include "view/view.h"
+#include "view/viewservices.h"
 
-int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
+int64_t writeViewStatus(View* view, const char* text, bool redrawAfter, bool noLog) {
   if (*text == '#') text++;
   if (!noLog) logMessage("%s", *text == '#' ? text + 1 : text);
   if (*text == '!') text++;
@@ -22,11 +23,11 @@ int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
     }
   }
   // The text may be statusFormat itself, never statusText.
-  copyString(statusText, text, STATUS_TEXT_SIZE);
-  statusHoldUntil = (int64_t)getTicks() + STATUS_HOLD_MS;
-  if (!redrawAfter) return statusHoldUntil;
-  composeMaskRows();
-  redraw();
+  copyString(view->statusText, text, STATUS_TEXT_SIZE);
+  view->statusHoldUntil = (int64_t)getTicks() + STATUS_HOLD_MS;
+  if (!redrawAfter) return view->statusHoldUntil;
+  view->composeMaskRows();
+  view->redraw();
   return 0;
 }
 
@@ -85,4 +86,3 @@ void View::showBlueStatus(const char* text, bool redrawAfter) {
   setStatusExpiry(BLUE_STATUS_HOLD_MS);
 }
 
-void View::setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }

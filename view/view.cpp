@@ -1,15 +1,15 @@
 // The View and ViewState records: defaults of a new view, the focus offset,
-// state copies, and the program-wide tab-size guess.
+// state copies.
 #include "view/view.h"
+#include "view/viewservices.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/tabguess.h"
 #include "text/textstore.h"
-
-TabSizeGuess tabSizeGuess;
 
 // Option rows a new view copies.
 namespace {
@@ -27,6 +27,13 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
+  viewHooks.redraw = redrawView;
+  viewHooks.composeScreen = composeViewScreen;
+  viewHooks.composeMaskRows = composeViewMaskRows;
+  viewHooks.setNormalCursor = setViewNormalCursor;
+  viewHooks.setStatus = writeViewStatus;
+  viewHooks.getLineCount = countViewLines;
+  viewHooks.getFocusOffset = focusOffsetOf;
   columns = 790;
   rows = 590;
   store = &textStore;
@@ -61,21 +68,14 @@ View::~View() {
 
 // ---- layout ---------------------------------------------------------------
 
-int32_t View::getFocusOffset() const {
-  if (!viewsStacked || rows == 0) return state.focusOffset;
-  switch (state.focusMode & 3) {
+int32_t focusOffsetOf(const View* view) {
+  if (!viewsStacked || view->rows == 0) return view->state.focusOffset;
+  switch (view->state.focusMode & 3) {
     case 0: return 6;
-    case 1: return rows / 2;
-    case 2: return rows - 8;
+    case 1: return view->rows / 2;
+    case 2: return view->rows - 8;
     default: return 0;
   }
-}
-
-void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
-  hasFileRecords = hasRecords ? 1 : 0;
-  shortPrefix = isShortPrefix ? 1 : 0;
-  if (hasRecords) subfileSelection = 1;
-  state.tabSize = tabSizeGuess.getTabSize();
 }
 
 // ---- copies -----------------------------------------------------------------
@@ -132,30 +132,4 @@ void ViewState::copyPosition(const ViewState& src) {
   spotLine = src.spotLine;
   valid = src.valid;
   currentHitLine = src.spotLine;
-}
-
-// ---- tab-size guess ---------------------------------------------------------------
-
-void TabSizeGuess::addLine(const char* text) {
-  if (lineCount >= TAB_GUESS_LINE_LIMIT) return;
-  lineCount++;
-  int32_t indent = 0;
-  while (text[indent] == ' ' && indent < TAB_GUESS_INDENTS - 1) indent++;
-  indentHistogram[indent]++;
-  if (indent == 0) return;
-  for (int32_t d = 3; d <= 8; d++) {
-    if (indent % d != 0) continue;
-    votes[d]++;
-    if (votes[d] > bestVotes) {
-      bestVotes = votes[d];
-      bestDivisor = d;
-    }
-  }
-}
-
-int32_t TabSizeGuess::getTabSize() const {
-  switch (bestDivisor) {
-    case 2: case 3: case 4: case 5: case 6: case 8: return bestDivisor;
-    default: return 3;
-  }
 }

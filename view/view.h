@@ -10,6 +10,15 @@
 // selection, the status line and the search phase. The window, the screen
 // buffers, the painter's state and the input handler's state join it with
 // the code that uses them; until then the window is an opaque handle.
+//
+// Some View methods live below view/: Open, Append and the loads in text/
+// (loadcore.cpp, pickers), compiling, matching, the path selection and the
+// search passes in search/. They are the View's part of loading and searching
+// and work on the View's fields, so they stand with the code they drive.
+// This header is all those folders include of view/, and the window services
+// they call (redraw, composing, the status line, the line count, the focus
+// offset) reach view/ through the hook table of text/viewhooks.h, which every
+// View's constructor fills: text/ and search/ link without view/.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +26,7 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "text/viewhooks.h"
 
 struct StringTable;
 struct TextBlock;
@@ -167,8 +177,8 @@ struct View {
   // life cycle and layout
   void* getWindow() const { return window; }
   int32_t getMiddleRow() const { return focusOffsets[1]; }
-  int32_t getFocusOffset() const;
-  void setSubfileFlags(bool hasRecords, bool isShortPrefix);
+  // through viewHooks: called from search/ too
+  int32_t getFocusOffset() const { return viewHooks.getFocusOffset(this); }
   void copyStateFrom(const View& other, bool withState);
 
   // compiling (search/compile.cpp)
@@ -189,12 +199,15 @@ struct View {
   void getVisibleLineRange(int32_t* outFirst, int32_t* outLast);
   void scheduleSearch(bool typing);
 
-  // path selection (view/pathselection.cpp)
+  // path selection (search/pathselection.cpp)
   int buildPathSelection(bool recompile);
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
-  void invalidatePathSelection();
+  void invalidatePathSelection() {   // marks the selection stale (inline: loading calls it)
+    pathSelection.builtMask[0] = '\x01';
+    pathSelection.builtMask[1] = '\0';
+  }
 
   // loading (text/loadcore.cpp)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
@@ -207,6 +220,8 @@ struct View {
   int fastLoadRawSnapfile(const char* path, bool noRedraw);
   // Lists (1) or deletes (2) what the download cache holds.
   void showCacheInfo(int32_t mode);
+  // After a load: whether the store holds file records, with a short prefix.
+  void setSubfileFlags(bool hasRecords, bool isShortPrefix);
 
   // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
   const char* pickFileToOpen(const char* title);
@@ -225,7 +240,7 @@ struct View {
   const uint8_t* getLineFlags(int32_t line, int flags);   // the kind byte
   uint32_t* getLineFlagsForUpdate(int32_t line, bool raw);
   static uint8_t getKindFromFlags(uint32_t flagWord) { return (uint8_t)(flagWord & 0xFF); }
-  int32_t getLineCount(int flags) const;
+  int32_t getLineCount(int flags) const { return viewHooks.getLineCount(this, flags); }   // through viewHooks
   TextBlock* blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag);
   int32_t blockIndexForLine(int32_t line, int* outMissing);
   const char* getShownLineText(int32_t line, int flags);
@@ -236,14 +251,16 @@ struct View {
   void adjustHorizontalOffset(int32_t screenColumn, int32_t line);
   bool showsBookmarkList() const;
 
-  // status line (view/status.cpp)
-  int64_t setStatus(const char* text, bool redrawAfter, bool noLog);
+  // status line (view/status.cpp; setStatus through viewHooks)
+  int64_t setStatus(const char* text, bool redrawAfter, bool noLog) {
+    return viewHooks.setStatus(this, text, redrawAfter, noLog);
+  }
   void showStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showStatusfNoRedraw(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showStatusfNoLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatus(const char* text, bool redrawAfter);
-  void setStatusExpiry(int32_t ms);
+  void setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }
 
   // mask setters (view/masksetters.cpp)
   int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
@@ -254,12 +271,13 @@ struct View {
   // loaded text instead, that text is given through outSingleText.
   bool isIntroTextOnly(TextBlock** outSingleText);
 
-  // services of the window, composer and history (view/viewservices.cpp)
+  // services of the window, composer and history (view/viewservices.cpp,
+  // through viewHooks)
   int32_t getFilterMode() const { return filterMode; }
-  void composeMaskRows();
-  void composeScreen();
-  void redraw();
-  void setNormalCursor();
+  void composeMaskRows() { viewHooks.composeMaskRows(this); }
+  void composeScreen() { viewHooks.composeScreen(this); }
+  void redraw() { viewHooks.redraw(this); }
+  void setNormalCursor() { viewHooks.setNormalCursor(this); }
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
   int32_t getLastMoveKind() const { return lastMoveKind; }
 };
@@ -287,24 +305,3 @@ const int32_t BLUE_STATUS_HOLD_MS = 1500;
 
 // The views stand one above the other (the frame's horizontal layout).
 extern uint8_t viewsStacked;
-// Set by start-up just before the message loop begins.
-extern uint8_t startupDone;
-
-// ---- tab-size guess ---------------------------------------------------------------
-
-const int TAB_GUESS_INDENTS = 61;   // indentations 0..60
-const num TAB_GUESS_LINE_LIMIT = 1000001;
-
-// Guesses a store's tab width from the indentation of its lines.
-struct TabSizeGuess {
-  int32_t indentHistogram[TAB_GUESS_INDENTS];   // lines per count of leading blanks
-  int32_t votes[9];              // by divisor 3..8: indentations it divides
-  int32_t bestDivisor;           // 0 none
-  int32_t bestVotes;
-  num lineCount;                 // lines fed so far
-
-  void addLine(const char* text);
-  int32_t getTabSize() const;
-  num getLineCount() const { return lineCount; }
-};
-extern TabSizeGuess tabSizeGuess;

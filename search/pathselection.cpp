@@ -9,11 +9,6 @@
 
 const int32_t SELECTION_SPARE_BYTES = 20;
 
-void View::invalidatePathSelection() {
-  pathSelection.builtMask[0] = '\x01';
-  pathSelection.builtMask[1] = '\0';
-}
-
 int View::buildPathSelection(bool recompile) {
   PathSelection& sel = pathSelection;
   int32_t n = (int32_t)store->getTextCount();
