@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "lib/output.h"
+#include "lib/result.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -367,7 +368,7 @@ struct OptionsInit {
 void LibraryOptions::init() {
   memset((void*)this, 0, sizeof(*this));
   wildcards = 1;
-  stopThreshold = 19;
+  stopThreshold = RESULT_STOP;
   includeSubdirs = 1;
   detectUtf16 = 0;
   duplicateCheck = 1;

@@ -2,7 +2,7 @@
 // reportError, reportWarning and reportNote. A host (the viewer) installs
 // messageCallback and receives them; without one they go to standard error.
 // The three report functions return 0, so a failing operation reports and
-// returns in one expression: `return reportError(...) + 9;`.
+// returns in one expression: `return reportError(...) + RESULT_REPORTED;`.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 
 #ifdef _WIN32
@@ -228,7 +229,7 @@ bool canCreateFile(const char* path) {
 }
 
 int checkArgumentCount(int count, int needed) {
-  if (count < needed) return reportError("missing arguments. type \"kft\" without parms for help.\n") + 9;
+  if (count < needed) return reportError("missing arguments. type \"kft\" without parms for help.\n") + RESULT_REPORTED;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/view.h"
@@ -24,7 +25,7 @@ int View::buildPathSelection(bool recompile) {
     free(sel.selected);
     sel.builtCount = n;
     sel.selected = (uint8_t*)malloc((size_t)(n + SELECTION_SPARE_BYTES));
-    if (!sel.selected) return reportOutOfMemory(5125001, n + SELECTION_SPARE_BYTES) + 9;
+    if (!sel.selected) return reportOutOfMemory(5125001, n + SELECTION_SPARE_BYTES) + RESULT_REPORTED;
   }
   memset(sel.selected, 0, (size_t)(n + SELECTION_SPARE_BYTES));
 

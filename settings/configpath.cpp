@@ -12,6 +12,7 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/installhelper.h"
 #include "settings/messagelog.h"
@@ -67,7 +68,7 @@ int32_t Config::setConfigPath(const char* path) {
   if (!path) path = "";
   if (strlen(path) >= sizeof(configPath)) {
     logError("config path too long (%d characters at most): %.80s...", (int)sizeof(configPath) - 1, path);
-    return 9;
+    return RESULT_REPORTED;
   }
   copyString(configPath, path, sizeof(configPath));
   return 0;

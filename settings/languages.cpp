@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
 
 static const char* const BLOCK_START = "<Language";
@@ -23,7 +24,7 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
     return 0;
   }
   char* text = dupBytes(start, (long)(end - start));
-  if (!text) return reportOutOfMemory(2104001, (num)(end - start)) + 9;
+  if (!text) return reportOutOfMemory(2104001, (num)(end - start)) + RESULT_REPORTED;
   blockTexts[count++] = text;
   return 0;
 }

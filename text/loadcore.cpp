@@ -22,6 +22,7 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/snapwriter.h"
 #include "lib/tables.h"
 #include "lib/walk.h"
@@ -178,7 +179,7 @@ int convertSubDirMask(const char* text, char* out, int32_t outSize) {
     const char* word = cursor;
     while (*cursor && *cursor != ' ') cursor++;
     int32_t length = (int32_t)(cursor - word);
-    if (length > outSize - used - 10) return logError("sub dir mask is too long") + 9;
+    if (length > outSize - used - 10) return logError("sub dir mask is too long") + RESULT_REPORTED;
     if (used > 0) out[used++] = ' ';
     if (word[0] != '!') out[used++] = '*';
     memcpy(out + used, word, (size_t)length);
@@ -192,7 +193,7 @@ int convertSubDirMask(const char* text, char* out, int32_t outSize) {
 // Puts the folder in place of the placeholder root the grammar was given,
 // with the trailing '\' dropped as the file set does (a drive root keeps it).
 static int32_t replaceFirstRoot(const char* folder) {
-  if (fileSet.getRootCount() != 1) return logError("missing directory") + 9;
+  if (fileSet.getRootCount() != 1) return logError("missing directory") + RESULT_REPORTED;
   char path[LOAD_NAME_CHARS + 1];
   copyString(path, folder, sizeof(path));
   size_t length = strlen(path);
@@ -209,7 +210,7 @@ int32_t selectFolderForLoad(const char* folder) {
   if (!useFileMask && !useDirMask) return setSingleRootDir(folder);
 
   Coi probe(folder, nullptr);
-  if (!probe.isDir()) return logError("directory not found: %s", folder) + 9;
+  if (!probe.isDir()) return logError("directory not found: %s", folder) + RESULT_REPORTED;
   if (useFileMask) {
     logMessage("[blue] using filename filter:");
     logMessage(" %s", vlConfig.getFileMask());
@@ -218,7 +219,7 @@ int32_t selectFolderForLoad(const char* folder) {
   if (useDirMask) {
     logMessage("[blue] using sub dir filter:");
     logMessage(" %s", vlConfig.getDirMask());
-    if (convertSubDirMask(vlConfig.getDirMask(), dirMask, SUB_DIR_MASK_SIZE) != 0) return 9;
+    if (convertSubDirMask(vlConfig.getDirMask(), dirMask, SUB_DIR_MASK_SIZE) != 0) return RESULT_REPORTED;
   }
   // The folder never enters the text: a quote or an option-like word in its
   // name would change what the grammar reads. "." holds its place and is
@@ -228,7 +229,7 @@ int32_t selectFolderForLoad(const char* folder) {
                          useFileMask ? vlConfig.getFileMask() : "");
   if (written < 0 || written >= (int)sizeof(parameters))
     return logError("load masks too long: %d characters, at most %d are allowed", written,
-                    LOAD_PARAMETER_SIZE - 1) + 9;
+                    LOAD_PARAMETER_SIZE - 1) + RESULT_REPORTED;
   int32_t result = processFlatDirParms(nullptr, parameters, DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_RESTRICTED);
   if (result != 0) return result;
   return replaceFirstRoot(folder);
@@ -241,7 +242,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   if (traceMode) logMessage("loading directory tree");
   int32_t result = selectFolderForLoad(folder);
   if (result != 0) return result;
-  if (!fileSet.hasRoot(0)) return logError("missing directory") + 9;
+  if (!fileSet.hasRoot(0)) return logError("missing directory") + RESULT_REPORTED;
   fileSet.selectRoot(0);
   char root[LOAD_NAME_CHARS + 1];
   copyString(root, fileSet.getRootPath(), sizeof(root));
@@ -294,7 +295,7 @@ void fileCoreThreadMain() {
     int32_t length = (int32_t)strlen(entry);
     if (length > LOAD_NAME_CHARS) {
       result = logError("name too long to load (%ld characters, at most %ld): %.80s...", (long)length,
-                        (long)LOAD_NAME_CHARS, entry) + 9;
+                        (long)LOAD_NAME_CHARS, entry) + RESULT_REPORTED;
       break;
     }
     char name[LOAD_NAME_CHARS + 1];
@@ -398,10 +399,10 @@ void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
 
 int View::openOrAppend(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
-  if (!commitEditorsBeforeLoad(this, append)) return 1;
+  if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
   if (!append && saveBookmarksBeforeOpen(this) != 0) {
     logError("cannot write bookmark file");
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   char typedName[NAME_DIALOG_CHARS + 1] = "";
   if (!name) {
@@ -413,11 +414,11 @@ int View::openOrAppend(int32_t flags, const char* name) {
         if (offerNamesMode != keptMode) offerNamesMode = 0;
       }
       logMessage("rc=%ld url=\"%s\"", (long)button, typedName);
-      if (button == NAME_DIALOG_CANCEL) return 1;
+      if (button == NAME_DIALOG_CANCEL) return RESULT_NOTHING_DONE;
       if (button == NAME_DIALOG_APPLY) {
         if (offerNamesMode) rejoinClipViewer(this);
         redraw();
-        return 1;
+        return RESULT_NOTHING_DONE;
       }
       name = typedName;
     } else if ((flags & LOAD_SINGLE_FILE) || isKeyHeld(KEY_CODE_SHIFT)) {
@@ -433,7 +434,7 @@ int View::openOrAppend(int32_t flags, const char* name) {
       redraw();
     }
   }
-  if (!name || !name[0]) return 1;
+  if (!name || !name[0]) return RESULT_NOTHING_DONE;
   return loadTexts(name, flags, nullptr);
 }
 
@@ -449,13 +450,13 @@ static int32_t topLineForAppend(TextStore* store, uint32_t firstAppended) {
 int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
   bool append = (flags & LOAD_APPEND) != 0;
   bool loadNames = (flags & LOAD_PREPARE_ONLY) == 0;
-  if (!commitEditorsBeforeLoad(this, append)) return 1;
-  int32_t result = 0;
+  if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
+  int32_t result = RESULT_DONE;
   uint32_t textsBefore = 0;
   bool nothingLoaded = false;
   {
     BusyGuard busy(1, this);
-    if (!waitForOtherViews(this, "loading")) return 1;
+    if (!waitForOtherViews(this, "loading")) return RESULT_NOTHING_DONE;
     leaveFilterModesForLoad(this);
     store->beginLoad();
     if (append) {
@@ -546,12 +547,12 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
   size_t headerLength = strlen(header), nameLength = strlen(name);
   num capacity = (num)(headerLength + nameLength + 4) + size + 2 + 100;
   char* buffer = (char*)malloc((size_t)capacity);
-  if (!buffer) return logError("out of memory, cannot load %ld bytes\n", (long)size) + 9;
+  if (!buffer) return logError("out of memory, cannot load %ld bytes\n", (long)size) + RESULT_REPORTED;
   int start = snprintf(buffer, (size_t)capacity, "%s\r\n%s\r\n", header, name);
   num got = (num)fread(buffer + start, 1, (size_t)size, file);
   if (got < size) {
     free(buffer);
-    return logError("failed to fully load %ld bytes\n", (long)size) + 9;
+    return logError("failed to fully load %ld bytes\n", (long)size) + RESULT_REPORTED;
   }
   num used = start + size;
   buffer[used++] = '\r';
@@ -561,7 +562,7 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
   TextBlock* block = store->appendBlock();
   if (!block) {
     free(buffer);
-    return logError("failed to load content (1)") + 9;
+    return logError("failed to load content (1)") + RESULT_REPORTED;
   }
   // Not freed on failure: adoptBuffer frees the buffer itself when it refuses the name.
   if (block->adoptBuffer(name, buffer, used, capacity) != 0) return logError("failed to load content (2)") + 10;
@@ -571,7 +572,7 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
 int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
   resetLoadStats(1);
   FILE* file = openFile(path, "rb");
-  if (!file) return logError("cannot read %s\n", path) + 9;
+  if (!file) return logError("cannot read %s\n", path) + RESULT_REPORTED;
   char line[RAW_SNAP_LINE_CHARS + 2];
   char header[RAW_SNAP_LINE_CHARS + 2];
   char name[RAW_SNAP_NAME_CHARS + 2];

@@ -14,6 +14,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/fileset.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/walk.h"
 #include "settings/busyguard.h"
@@ -31,7 +32,7 @@ static const int32_t OPT_SHOW_SPEED = 265;
 static const int32_t OPT_SHOW_MILES = 266;
 static const int32_t OPT_LOAD_SHOW = 278;
 
-const int32_t LOAD_STOP = 19;   // a hook result that stops the walk
+const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
 
 const char* const DEFAULT_SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n";

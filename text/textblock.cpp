@@ -7,6 +7,7 @@
 
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
@@ -98,7 +99,7 @@ void TextBlock::deleteSelf(int flags) {
 
 int TextBlock::setFileName(const char* newName) {
   char* copy = dupBytes(newName, (long)strlen(newName));
-  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + 9;
+  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + RESULT_REPORTED;
   free(name);
   name = copy;
   return 0;
@@ -107,7 +108,7 @@ int TextBlock::setFileName(const char* newName) {
 // ---- appending --------------------------------------------------------------
 
 int TextBlock::openForAdding() {
-  if (open) return logError("text block opened twice for adding") + 9;
+  if (open) return logError("text block opened twice for adding") + RESULT_REPORTED;
   if (text && used > 0) {
     for (num i = 0; i < used; i++)
       if (text[i] == '\0') text[i] = '\n';
@@ -118,9 +119,9 @@ int TextBlock::openForAdding() {
 }
 
 int TextBlock::reserve(num newCapacity) {
-  if (newCapacity < used + 6) return logError("int. #2912281") + 9;
+  if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
   char* grown = (char*)malloc((size_t)newCapacity);
-  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
   if (text && used > 0) memcpy(grown, text, (size_t)used);
   grown[used] = '\0';
   if (ownsText) free(text);
@@ -131,16 +132,16 @@ int TextBlock::reserve(num newCapacity) {
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
-  if (!open) return logError("add on non-open textblock") + 9;
+  if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   if (length < 0) length = (num)strlen(piece);
   lineCount++;
 
   if (capacity == 0 || used + length > capacity - 20) {
     num growth = capacity == 0 ? 4096 : (capacity > 299999999 ? capacity * 15 / 10 : capacity * 2);
-    if (reserve(length + 10 + growth) != 0) return 9;
+    if (reserve(length + 10 + growth) != 0) return RESULT_REPORTED;
   }
   // Room for the piece, a blank, an LF and the NUL.
-  if (used + length + 3 > capacity) return logError("internal #79272301") + 9;
+  if (used + length + 3 > capacity) return logError("internal #79272301") + RESULT_REPORTED;
 
   bool wasEmpty = used == 0;
   memcpy(text + used, piece, (size_t)length);
@@ -166,11 +167,11 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 }
 
 int TextBlock::close() {
-  if (!open) return logError("close on closed text block") + 9;
+  if (!open) return logError("close on closed text block") + RESULT_REPORTED;
   open = false;
   if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
   uint8_t carried = 0;
-  if (buildLineIndex(&carried) != 0) return 9;
+  if (buildLineIndex(&carried) != 0) return RESULT_REPORTED;
   if (carried || clipText) return 0;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
@@ -205,7 +206,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
     free(lineFlags);
     lineStarts = nullptr;
     lineFlags = nullptr;
-    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + 9;
+    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + RESULT_REPORTED;
   }
   indexCapacity = entries;
 
@@ -251,7 +252,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
           const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
           if (!name) {
             char* copy = dupBytes(recordName, (long)strlen(recordName));
-            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + RESULT_REPORTED;
             trimTrailingBlanks(copy);
             name = copy;
           }
@@ -325,7 +326,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logMessage("own fname passed");
   } else {
     reset(0);
-    if (setFileName(path) != 0) return 9;
+    if (setFileName(path) != 0) return RESULT_REPORTED;
   }
   bool isDir = false;
   num fileSize = 0, fileTime = 0;
@@ -367,7 +368,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   if (got != fileSize) {
     reset(1);
     logError("incomplete read: %s", name);
-    return 5;
+    return RESULT_MISSING_INPUT;
   }
   for (num i = 0; i < used; i++)
     if (text[i] == '\r') text[i] = ' ';
@@ -380,7 +381,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
 }
 
 int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity) {
-  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + 9;
+  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + RESULT_REPORTED;
   num bareLineEnds = 0;
   for (num i = 0; i < bufferUsed; i++)
     if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) bareLineEnds++;
@@ -389,7 +390,7 @@ int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, nu
     char* grown = (char*)malloc((size_t)grownCapacity);
     if (!grown) {
       logError("out of mem while loading (%ld)", (long)grownCapacity);
-      return 9;
+      return RESULT_REPORTED;
     }
     num out = 0;
     for (num i = 0; i < bufferUsed; i++) {
@@ -405,7 +406,7 @@ int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, nu
   reset(0);
   if (newName && setFileName(newName) != 0) {
     free(buffer);
-    return 9;
+    return RESULT_REPORTED;
   }
   text = buffer;
   ownsText = true;
@@ -477,8 +478,8 @@ int TextBlock::ensureRecordHeader() {
     lineCount = 0;
   }
   const char* prefix = store ? store->getRecordPrefixText() : "";
-  if (addText(prefix, true) != 0) return 9;
-  if (addText(name ? name : "// tmp", true) != 0) return 9;
+  if (addText(prefix, true) != 0) return RESULT_REPORTED;
+  if (addText(name ? name : "// tmp", true) != 0) return RESULT_REPORTED;
   return addText(" ", true);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 
@@ -85,9 +86,9 @@ void TextStore::resetLookupCache() {
 // ---- the block table ------------------------------------------------------
 
 int TextStore::growBlockTable(uint32_t newRoom) {
-  if (newRoom <= blockCount) return logError("int. #79292311 %lu %lu", (unsigned long)newRoom, (unsigned long)blockCount) + 9;
+  if (newRoom <= blockCount) return logError("int. #79292311 %lu %lu", (unsigned long)newRoom, (unsigned long)blockCount) + RESULT_REPORTED;
   TextBlock** table = (TextBlock**)calloc(newRoom, sizeof(TextBlock*));
-  if (!table) return reportOutOfMemory(OOM_BLOCK_TABLE, (num)newRoom * (num)sizeof(TextBlock*)) + 9;
+  if (!table) return reportOutOfMemory(OOM_BLOCK_TABLE, (num)newRoom * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   if (blockCount > 0) memcpy(table, blocks, blockCount * sizeof(TextBlock*));
   if (ownsBlockTable) free(ownedBlockTable);
   ownedBlockTable = table;
@@ -156,7 +157,7 @@ int TextStore::addText(const char* text) {
 int TextStore::finishLoad() {
   if (blockCount == 0) {
     addText(INTRO_TEXT);
-    if (blockCount == 0) return logError("int. #34292221") + 9;
+    if (blockCount == 0) return logError("int. #34292221") + RESULT_REPORTED;
   }
   int result = closeLastBlock();
   renumberLines();
@@ -213,7 +214,7 @@ int TextStore::renumberLines() {
   if (!useSortedBlockLookup || blockCapacity == 0) return 0;
 
   TextBlock** sorted = (TextBlock**)calloc((size_t)blockCapacity + 4, sizeof(TextBlock*));
-  if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + 9;
+  if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   sorted[blockCount] = SORT_SENTINEL;
   if (useQsortForBlockOrder) {
     if (blockCount > 0) memcpy(sorted, blocks, blockCount * sizeof(TextBlock*));

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "lib/md5.h"
+#include "lib/result.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -251,7 +252,7 @@ bool setFileModificationTime(const char* path, num time) {
 #else
 int createNewFile(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
-  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return 9;
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return RESULT_REPORTED;
   int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? 1 : 9;
   close(fd);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/textblock.h"
@@ -75,15 +76,15 @@ TEST(TextBlockAppend, GrowsPastManyBuffersWithoutLosingText) {
 TEST(TextBlockAppend, MisuseIsRefusedAndReported) {
   TextStore store;
   TextBlock b(&store);
-  EXPECT_EQ(b.addText("x", true), 9);
+  EXPECT_EQ(b.addText("x", true), RESULT_REPORTED);
   EXPECT_TRUE(logHas("add on non-open textblock", 1));
-  EXPECT_EQ(b.close(), 9);
+  EXPECT_EQ(b.close(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("close on closed text block", 1));
   b.openForAdding();
-  EXPECT_EQ(b.openForAdding(), 9);
+  EXPECT_EQ(b.openForAdding(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("text block opened twice for adding", 1));
   b.addText("hello", true);
-  EXPECT_EQ(b.reserve(b.used + 5), 9);
+  EXPECT_EQ(b.reserve(b.used + 5), RESULT_REPORTED);
   EXPECT_TRUE(logHas("int. #2912281", 1));
   EXPECT_EQ(bufferOf(b), "hello \n");
 }
@@ -288,7 +289,7 @@ TEST(TextBlockFiles, AdoptedBufferGainsBlanksBeforeBareLineEnds) {
 
   char* wrong = (char*)malloc(10);
   strcpy(wrong, "nothing");
-  EXPECT_EQ(b.adoptBuffer("y", wrong, 7, 10), 9);
+  EXPECT_EQ(b.adoptBuffer("y", wrong, 7, 10), RESULT_REPORTED);
   EXPECT_TRUE(logHas("wrong text format while loading", 1));
   free(wrong);
 }
