@@ -1,5 +1,6 @@
 # The layer check: every source file of a module may include only headers of
-# its own module and of the modules below it. Run by the build (target
+# its own module and of the modules below it, and no portable file includes a
+# Win32 header. Run by the build (target
 # velm_layers) before any module compiles; one upward include stops the build
 # with the file, the line and the rule it breaks.
 #
@@ -59,8 +60,32 @@ foreach(module ${modules})
   endforeach()
 endforeach()
 
+# The platform boundary: portable files name no Win32 header. The Win32 bodies
+# live in *_win.cpp files beside their portable module; app/ and setup/ are
+# Windows-only as a whole.
+set(win32_headers windows.h shlobj.h shellapi.h commdlg.h commctrl.h objbase.h ole2.h shlwapi.h mmsystem.h
+    winreg.h winuser.h winbase.h io.h)
+foreach(module ${modules})
+  if(module STREQUAL "app" OR module STREQUAL "setup")
+    continue()
+  endif()
+  file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
+  list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*$" "\\1" header "${line}")
+      string(TOLOWER "${header}" header)
+      if(header IN_LIST win32_headers)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND faults "\n  ${shown}: #include <${header}>: a portable file; its Win32 body goes into a *_win.cpp beside it")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "upward includes (a lower module that needs something above declares a hook):${faults}")
+  message(FATAL_ERROR "layer faults (a lower module that needs something above declares a hook):${faults}")
 endif()
 if(STAMP)
   file(WRITE ${STAMP} "layers checked\n")

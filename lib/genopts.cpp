@@ -17,10 +17,6 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 // ---- globals -----------------------------------------------------------------------------
 
 uint8_t namesFromStdin = 0;
@@ -105,9 +101,7 @@ int32_t setMemoryLimit(int32_t megabytes) {
   return 0;
 }
 
-#ifdef _WIN32
-void setThreadPriority(int32_t priority) { SetThreadPriority(GetCurrentThread(), (int)priority); }
-#else
+#ifndef _WIN32
 void setThreadPriority(int32_t priority) { (void)priority; }
 #endif
 

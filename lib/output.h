@@ -40,3 +40,7 @@ struct TraceScope {
 };
 extern char traceScopeName[40];
 extern uint8_t traceScopeActive;
+
+// Platform body (lib/output_win.cpp on Windows): the system's last error
+// number, its text copied into text (at most size bytes).
+unsigned long lastSystemError(char* text, int size);

@@ -7,10 +7,6 @@
 #include "settings/startupenv.h"
 #include "text/textblock.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 CodePage codePage;
 CharMap wordChars;
 CharMap separatorChars;
@@ -247,9 +243,7 @@ void CharMap::mapStringCopy(char* dest, const char* src, long destSize) const {
 
 // ---- start-up -------------------------------------------------------------------
 
-#ifdef _WIN32
-int32_t getSystemCodePage() { return (int32_t)GetACP(); }
-#else
+#ifndef _WIN32
 int32_t getSystemCodePage() { return 1252; }
 #endif
 

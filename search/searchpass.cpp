@@ -33,24 +33,15 @@
 #include "text/textstore.h"
 #include "view/view.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
 const int32_t RESCHEDULE_DELAY_MS = 10;  // an abandoned pass starts over this soon
 
 // ---- hooks --------------------------------------------------------------------
 
-#ifdef _WIN32
-static bool isInputPendingNow() { return GetInputState() != 0; }
-static void armViewTimer(View* view, int32_t delayMs) {
-  if (view->window) SetTimer((HWND)view->window, 1, (UINT)delayMs, nullptr);
-}
-#else
-static bool isInputPendingNow() { return false; }
-static void armViewTimer(View* view, int32_t delayMs) {}
+#ifndef _WIN32
+bool isInputPendingNow() { return false; }
+void armViewTimer(View* view, int32_t delayMs) {}
 #endif
 
 SearchPassHooks searchPassHooks = {getTicks, isInputPendingNow, armViewTimer};

@@ -18,19 +18,13 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
 // ---- platform bodies ----------------------------------------------------------------------
 
-namespace {
-
-#ifdef _WIN32
-bool createFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
-#else
+#ifndef _WIN32
 bool createFolder(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, sizeof(systemPath))) return false;
@@ -38,8 +32,9 @@ bool createFolder(const char* path) {
 }
 #endif
 
-// ---- helpers --------------------------------------------------------------------------------
+namespace {
 
+// ---- helpers --------------------------------------------------------------------------------
 
 // folder + '\' + name into out; false (out empty) when it does not fit.
 bool joinName(char* out, size_t size, const char* folder, size_t folderChars, const char* name) {

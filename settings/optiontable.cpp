@@ -15,10 +15,6 @@
 #include "settings/installhelper.h"
 #include "settings/messagelog.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 VLConfig vlConfig;
 OptionTableLinks optionTableLinks = {};
 
@@ -660,10 +656,6 @@ int32_t VLConfig::dashBookmarkPath() {
 
 // ---- dialog controls -------------------------------------------------------------------------
 
-#ifdef _WIN32
-void setControlText(void* dialog, int32_t id, const char* text) {
-  if (dialog) SetDlgItemTextA((HWND)dialog, id, text);
-}
-#else
+#ifndef _WIN32
 void setControlText(void* dialog, int32_t id, const char* text) {}
 #endif

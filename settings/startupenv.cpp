@@ -8,9 +8,7 @@
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -51,17 +49,7 @@ void detectPortableMode() {
 
 // ---- platform bodies ----------------------------------------------------------
 
-#ifdef _WIN32
-bool readOwnExePath(char* buffer, int32_t size, long* errorNumber) {
-  DWORD length = GetModuleFileNameA(nullptr, buffer, (DWORD)size);
-  // A full buffer means the path was cut.
-  if (length == 0 || length >= (DWORD)size) {
-    *errorNumber = length == 0 ? (long)GetLastError() : (long)ERROR_INSUFFICIENT_BUFFER;
-    return false;
-  }
-  return true;
-}
-#else
+#ifndef _WIN32
 bool readOwnExePath(char* buffer, int32_t size, long* errorNumber) {
   ssize_t length = readlink("/proc/self/exe", buffer, (size_t)size);
   if (length <= 0 || length >= size) {

@@ -295,6 +295,9 @@ extern EditorLineHooks editorLineHooks;
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
 
+// Platform body (view/masksetters_win.cpp on Windows): stops one view timer.
+void killViewTimer(View* view, int32_t id);
+
 // The find-mask auto reset (view timer 14): on, and its period in ms.
 extern uint8_t findMaskResetOn;
 extern int32_t findMaskResetPeriod;
