@@ -542,7 +542,8 @@ static bool readRawLine(FILE* file, char* line, int32_t size) {
 }
 
 // One entry: its header and name lines, then exactly size bytes of the file,
-// as one block that takes the buffer. 0, or 9/10 after reporting.
+// as one block that takes the buffer. RESULT_DONE, or RESULT_REPORTED after
+// reporting once.
 static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, const char* name, num size) {
   size_t headerLength = strlen(header), nameLength = strlen(name);
   num capacity = (num)(headerLength + nameLength + 4) + size + 2 + 100;
@@ -560,13 +561,13 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
   buffer[used] = '\0';
   if (vlConfig.getFlag(OPT_LOAD_SHOW)) loadShowBuffer.addText(buffer + start, (int32_t)(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   TextBlock* block = store->appendBlock();
-  if (!block) {
+  if (!block) {   // the store has reported why
     free(buffer);
-    return logError("failed to load content (1)") + RESULT_REPORTED;
+    return RESULT_REPORTED;
   }
-  // Not freed on failure: adoptBuffer frees the buffer itself when it refuses the name.
-  if (block->adoptBuffer(name, buffer, used, capacity) != 0) return logError("failed to load content (2)") + 10;
-  return 0;
+  // adoptBuffer takes the buffer in every case and has reported a refusal.
+  if (block->adoptBuffer(name, buffer, used, capacity) != 0) return RESULT_REPORTED;
+  return RESULT_DONE;
 }
 
 int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/allocation.h"
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/result.h"
@@ -103,6 +104,12 @@ int TextBlock::setFileName(const char* newName) {
   free(name);
   name = copy;
   return 0;
+}
+
+// The end of a refused adoption: the buffer is freed, the refusal reported.
+static int refuseBuffer(char* buffer) {
+  free(buffer);
+  return RESULT_REPORTED;
 }
 
 // ---- appending --------------------------------------------------------------
@@ -380,17 +387,22 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   return buildLineIndex(nullptr);
 }
 
+// Every refusal ends at one place that frees the buffer: the caller has
+// handed it over whatever the outcome.
 int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity) {
-  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + RESULT_REPORTED;
+  if (!hasPrefix(buffer, ":file:")) {
+    logError("wrong text format while loading");
+    return refuseBuffer(buffer);
+  }
   num bareLineEnds = 0;
   for (num i = 0; i < bufferUsed; i++)
     if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) bareLineEnds++;
   if (bareLineEnds > 0) {
     num grownCapacity = bufferCapacity + bareLineEnds + 10;
-    char* grown = (char*)malloc((size_t)grownCapacity);
+    char* grown = (char*)allocateBytes((size_t)grownCapacity);
     if (!grown) {
       logError("out of mem while loading (%ld)", (long)grownCapacity);
-      return RESULT_REPORTED;
+      return refuseBuffer(buffer);
     }
     num out = 0;
     for (num i = 0; i < bufferUsed; i++) {
@@ -404,10 +416,7 @@ int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, nu
     bufferCapacity = grownCapacity;
   }
   reset(0);
-  if (newName && setFileName(newName) != 0) {
-    free(buffer);
-    return RESULT_REPORTED;
-  }
+  if (newName && setFileName(newName) != 0) return refuseBuffer(buffer);
   text = buffer;
   ownsText = true;
   used = bufferUsed;

@@ -98,6 +98,9 @@ Coi* Coi::copy() const {
   twin->binary = binary;
   twin->spare = spare;
   twin->utf16 = utf16;
+  // The content probe sets binary, utf16 and snapfile together under
+  // COI_KNOWN_CONTENT; the twin takes all of them, so its known flag is true.
+  twin->snapfile = snapfile;
   return twin;
 }
 

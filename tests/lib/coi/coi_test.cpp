@@ -146,10 +146,27 @@ TEST(CoiLife, CopyTakesNamesAndStatusButNoReferencesNorIo) {
   EXPECT_EQ(twin->getStatStatus(), 1);
   EXPECT_EQ(twin->getSize(), 3);
   EXPECT_EQ(twin->getRefCount(), 0);
-  EXPECT_EQ(twin->snapfile, 0);
+  EXPECT_EQ(twin->snapfile, 1);
   EXPECT_FALSE(twin->hasIoState());
   twin->deleteSelf(1);
   coi.decRef();
+}
+
+// A copy answers the content questions as its original did, without reading:
+// the probe's results and the flag that says they are known travel together.
+TEST(CoiLife, CopyKeepsTheContentProbeWithItsKnownFlag) {
+  TempDir dir;
+  dir.write("snap.txt", ":snapfile kft,1\n:file:\nx\n");
+  Coi coi(libraryPath(dir, "snap.txt").c_str(), nullptr);
+  EXPECT_FALSE(coi.isBinary());
+  ASSERT_TRUE(coi.isSnapfile());
+  Coi* twin = coi.copy();
+  ASSERT_NE(twin, nullptr);
+  EXPECT_TRUE(twin->knownFlags & COI_KNOWN_CONTENT);
+  EXPECT_TRUE(twin->isSnapfile());
+  EXPECT_FALSE(twin->isBinary());
+  EXPECT_FALSE(twin->hasIoState());   // answered from the copied probe
+  twin->deleteSelf(1);
 }
 
 TEST(CoiLife, DestroyingWithAnOpenFileReportsAndCloses) {
