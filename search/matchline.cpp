@@ -13,6 +13,7 @@
 
 #include "settings/messagelog.h"
 #include "text/textblock.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 // ---- term search ----------------------------------------------------------------
@@ -222,7 +223,7 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
   if (result == MATCH_BAD_TERM) {
     snprintf(statusFormat, STATUS_FORMAT_SIZE, "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
              (unsigned long)badTerm);
-    setStatus(statusFormat, true, false);
+    viewHooks.setStatus(this, statusFormat, true, false);
     return false;
   }
   return result != 0;

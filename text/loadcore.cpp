@@ -36,6 +36,7 @@
 #include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 // Option rows read here.
@@ -106,7 +107,7 @@ static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
     if (loadPumpTimer.isDue()) pumpWaitingMessages();
     if (loadRepaintTimer.isDue()) {
       loadSpinnerTick++;
-      if (view) view->redraw();
+      if (view) viewHooks.redraw(view);
     }
     sleepWhileLoading(LOAD_WAIT_SLEEP_MS);
   }
@@ -162,8 +163,8 @@ static void leaveFilterModesForLoad(View* view) {
   view->searchTimerArmed = 0;
   view->searchPhase = 0;
   view->invalidatePathSelection();
-  view->composeScreen();
-  view->redraw();
+  viewHooks.composeScreen(view);
+  viewHooks.redraw(view);
 }
 
 // ---- masks ---------------------------------------------------------------------------------
@@ -346,11 +347,11 @@ int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, b
   bool released = false;
   while (isEscapeHeld()) {
     sleepWhileLoading(ESCAPE_WAIT_SLEEP_MS);
-    if (view) view->setStatus("release ESCAPE to continue", true, released);
+    if (view) viewHooks.setStatus(view, "release ESCAPE to continue", true, released);
     released = true;
     pumpWaitingMessages();
   }
-  if (released && view) view->setStatus("", true, true);
+  if (released && view) viewHooks.setStatus(view, "", true, true);
   int32_t result = fileCoreThread.result.load();
   if (traceMode) logMessage("[blue] threaded file core done, rc=%ld", (long)result);
   return result;
@@ -367,7 +368,7 @@ static void dirLoadThreadMain() {
 int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
   if (traceMode) {
     logMessage("threaded dir load begin");
-    if (view) view->redraw();
+    if (view) viewHooks.redraw(view);
   }
   dirLoadThread.zero();
   dirLoadThread.walkCommand = command;
@@ -417,7 +418,7 @@ int View::openOrAppend(int32_t flags, const char* name) {
       if (button == NAME_DIALOG_CANCEL) return RESULT_NOTHING_DONE;
       if (button == NAME_DIALOG_APPLY) {
         if (offerNamesMode) rejoinClipViewer(this);
-        redraw();
+        viewHooks.redraw(this);
         return RESULT_NOTHING_DONE;
       }
       name = typedName;
@@ -431,7 +432,7 @@ int View::openOrAppend(int32_t flags, const char* name) {
     if (name) {
       logMessage("[info] selected path:");
       logMessage("[info] \"%s\"", name);
-      redraw();
+      viewHooks.redraw(this);
     }
   }
   if (!name || !name[0]) return RESULT_NOTHING_DONE;
@@ -503,7 +504,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
 
   if (loadNames) {
     if (nothingLoaded) {
-      setStatus("[blue] no text files found to load.", false, false);
+      viewHooks.setStatus(this, "[blue] no text files found to load.", false, false);
       logMessage("[note] directory empty, or contains binary files:");
       const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
       logMessage("[blue] %s", shown ? shown : "");
@@ -512,8 +513,8 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     }
   }
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
-  composeScreen();
-  redraw();
+  viewHooks.composeScreen(this);
+  viewHooks.redraw(this);
   return result;
 }
 
@@ -526,7 +527,7 @@ void View::showCacheInfo(int32_t mode) {
   if (!cacheDir[0] || !probe.isDir()) {
     logMessage("[error]cache empty / directory not found:");
     logMessage("[error] \"%s\"", cacheDir);
-    redraw();
+    viewHooks.redraw(this);
   }
 }
 
@@ -617,8 +618,8 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
   }
   fclose(file);
   if (!noRedraw) {
-    composeScreen();
-    redraw();
+    viewHooks.composeScreen(this);
+    viewHooks.redraw(this);
   }
   return result;
 }

@@ -25,6 +25,7 @@
 #include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 // Option rows read here.
@@ -238,7 +239,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
     r += 1;
     int32_t rotatingRows = middle - 4 - filterRows;
     if (file && rotatingRows > 0) writeFolderRow(file, r, rotatingRows, view);
-    if (!threadRuns) view->redraw();
+    if (!threadRuns) viewHooks.redraw(view);
   }
   if (!threadRuns) dispatchPendingMessages();
   return checkLoadLimit(megabytes);

@@ -9,9 +9,8 @@
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 #include "view/view.h"
-#include "view/viewservices.h"
 
-int64_t writeViewStatus(View* view, const char* text, bool redrawAfter, bool noLog) {
+int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
   if (*text == '#') text++;
   if (!noLog) logMessage("%s", *text == '#' ? text + 1 : text);
   if (*text == '!') text++;
@@ -23,11 +22,11 @@ int64_t writeViewStatus(View* view, const char* text, bool redrawAfter, bool noL
     }
   }
   // The text may be statusFormat itself, never statusText.
-  copyString(view->statusText, text, STATUS_TEXT_SIZE);
-  view->statusHoldUntil = (int64_t)getTicks() + STATUS_HOLD_MS;
-  if (!redrawAfter) return view->statusHoldUntil;
-  view->composeMaskRows();
-  view->redraw();
+  copyString(statusText, text, STATUS_TEXT_SIZE);
+  statusHoldUntil = (int64_t)getTicks() + STATUS_HOLD_MS;
+  if (!redrawAfter) return statusHoldUntil;
+  composeMaskRows();
+  redraw();
   return 0;
 }
 

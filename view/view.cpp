@@ -1,15 +1,16 @@
 // The View and ViewState records: defaults of a new view, the focus offset,
 // state copies.
 #include "view/view.h"
-#include "view/viewservices.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 
 // Option rows a new view copies.
 namespace {
@@ -19,21 +20,30 @@ const int32_t searchSequenceOption = 224;
 const int32_t accentSearchOption = 226;
 const int32_t allowOperatorsOption = 227;
 const int32_t punctSearchOption = 228;
+const int32_t markCaseOption = 225;
+const int32_t markExcludedOption = 231;
 
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
 
 // ---- life cycle -----------------------------------------------------------
 
+// The window services that loading and searching call from below view/.
+static void bindViewHooks() {
+  viewHooks.redraw = [](View* view) { view->redraw(); };
+  viewHooks.composeScreen = [](View* view) { view->composeScreen(); };
+  viewHooks.composeMaskRows = [](View* view) { view->composeMaskRows(); };
+  viewHooks.setNormalCursor = [](View* view) { view->setNormalCursor(); };
+  viewHooks.setStatus = [](View* view, const char* text, bool redrawAfter, bool noLog) {
+    return view->setStatus(text, redrawAfter, noLog);
+  };
+  viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
+  viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
+}
+
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
-  viewHooks.redraw = redrawView;
-  viewHooks.composeScreen = composeViewScreen;
-  viewHooks.composeMaskRows = composeViewMaskRows;
-  viewHooks.setNormalCursor = setViewNormalCursor;
-  viewHooks.setStatus = writeViewStatus;
-  viewHooks.getLineCount = countViewLines;
-  viewHooks.getFocusOffset = focusOffsetOf;
+  bindViewHooks();
   columns = 790;
   rows = 590;
   store = &textStore;
@@ -57,9 +67,26 @@ View::View() {
   state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
+  // The composer's values.
+  textLeft = 10;
+  textTop = 8;
+  findFreeWidth = pathFreeWidth = 999;
+  entryLine = -1;
+  flashLine = -1;
+  copiedLine = -1;
+  mouseLine = -1;
+  lastMouseX = lastMouseY = -1;
+  filterWordHits = 1;
+  markExcluded = optionFlag(markExcludedOption);
+  caseSensitiveHighlights = optionFlag(markCaseOption);
+  gesture.startLine = gesture.endLine = -1;
+  gesture.startColumn = gesture.endColumn = -1;
+  wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 
 View::~View() {
+  delete highlightWords;
+  highlightWords = nullptr;
   free(pathSelection.selected);
   pathSelection.selected = nullptr;
   pathSelection.isValid = 0;
@@ -68,12 +95,12 @@ View::~View() {
 
 // ---- layout ---------------------------------------------------------------
 
-int32_t focusOffsetOf(const View* view) {
-  if (!viewsStacked || view->rows == 0) return view->state.focusOffset;
-  switch (view->state.focusMode & 3) {
+int32_t View::getFocusOffset() const {
+  if (!viewsStacked || rows == 0) return state.focusOffset;
+  switch (state.focusMode & 3) {
     case 0: return 6;
-    case 1: return view->rows / 2;
-    case 2: return view->rows - 8;
+    case 1: return rows / 2;
+    case 2: return rows - 8;
     default: return 0;
   }
 }
