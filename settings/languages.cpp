@@ -395,7 +395,7 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
 // ---- the table: lookups -----------------------------------------------------------------
 
 Language* LanguageTable::findForBlock(const char* fileName, int32_t* cachedIndex) {
-  if (!fileName) return nullptr;
+  if (!fileName || count == 0) return nullptr;
   const char* dot = strrchr(fileName, '.');
   if (!dot || !dot[1]) return nullptr;
   char search[LANGUAGE_EXTENSION_CHARS + 3];
