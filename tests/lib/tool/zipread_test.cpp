@@ -179,6 +179,17 @@ TEST_F(ZipReadTest, TheLocalWalkCollectsEveryEntryAndDigestsTheWholeArchive) {
   EXPECT_EQ(scanTotalBytes - before, (num)bytes.size());
 }
 
+TEST_F(ZipReadTest, AShortTailIsDigestedToo) {
+  for (const std::string& bytes : {std::string("PP"), buildZip(twoFiles()) + "PK\x01"}) {
+    FileList list;
+    KFTMD5 digest;
+    EXPECT_EQ(checkZipLocalEntries(archive(bytes).c_str(), &digest, list, true), RESULT_DONE);
+    char hex[33];
+    digestToHex(digest.digest(), hex);
+    EXPECT_EQ(hex, md5Hex(bytes)) << bytes.size();
+  }
+}
+
 TEST_F(ZipReadTest, TheLocalWalkStopsAtForeignOrCutShortData) {
   std::string bytes = buildZip(twoFiles());
   FileList list;
