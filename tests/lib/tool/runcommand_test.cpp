@@ -232,7 +232,8 @@ TEST_F(RunCommandTest, ACommandOverFilesWithShellCharactersGetsExactlyThoseFiles
     expected.insert("[" + dir.path + "/" + name + "]");
   }
   for (const char* commandTemplate :
-       {"printf '[%s]\\n' #file", "printf '[%s]\\n' #qfile", "printf '[%s]\\n' \"#file\"", "printf '[%s]\\n' '#pfile'"}) {
+       {"printf '[%s]\\n' #file", "printf '[%s]\\n' #qfile", "printf '[%s]\\n' \"#file\"",
+        "printf '[%s]\\n' '#pfile'"}) {
     std::vector<std::string> lines = runOver(commandTemplate);
     std::set<std::string> printed;
     std::string joined;
