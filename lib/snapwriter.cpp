@@ -100,6 +100,8 @@ static int32_t writeEntryStart(Coi* file, const char* header) {
 
 // The first length characters of text begin like a header or a record.
 static bool looksLikeHeader(const char* text, int32_t length) {
+  // All three begin with a colon.
+  if (length <= 0 || text[0] != ':') return false;
   const char* starts[] = {SNAPFILE_HEADER, CLUSTER_HEADER, snapLinePrefix};
   for (const char* start : starts) {
     int32_t n = (int32_t)strlen(start);

@@ -277,8 +277,9 @@ static bool hasPrintableChar(const char* text, int32_t length) {
   return false;
 }
 
-// The text, one blank and LF (the LF only with addLineEnd, or when the text had one).
-static void buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
+// The text, one blank and LF (the LF only with addLineEnd, or when the text had
+// one). The length of the string built: it ends at a NUL the text held.
+static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
   if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
   char* out = sinkLineBuffer;
   memcpy(out, text, (size_t)length);
@@ -292,6 +293,8 @@ static void buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
   }
   if (addLineEnd) out[length++] = '\n';
   out[length] = '\0';
+  if (const void* nul = memchr(out, 0, (size_t)length)) return (int32_t)((const char*)nul - out);
+  return length;
 }
 
 int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
@@ -323,12 +326,12 @@ int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
       break;
   }
 
-  buildStoreLine(text, length, addLineEnd);
+  int32_t built = buildStoreLine(text, length, addLineEnd);
   int result;
   if (loadTargetStore)
-    result = loadTargetStore->addLine(sinkLineBuffer, true);
+    result = loadTargetStore->addLine(sinkLineBuffer, true, built);
   else if (loadTargetBlock)
-    result = loadTargetBlock->addText(sinkLineBuffer, true);
+    result = loadTargetBlock->addText(sinkLineBuffer, true, built);
   else
     return logError("missing load target") + LOAD_STOP;
 

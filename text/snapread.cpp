@@ -65,7 +65,9 @@ int TextStore::parseSnapfileHeader(const char* line) {
 
 // ---- adding lines ---------------------------------------------------------
 
-int TextStore::addLine(const char* line, bool lineMode) {
+int TextStore::addLine(const char* line, bool lineMode) { return addLine(line, lineMode, (num)strlen(line)); }
+
+int TextStore::addLine(const char* line, bool lineMode, num length) {
   if (blockCount == 0) {
     if (isInterleavedAttributesText(line)) {
       colourText = true;
@@ -92,7 +94,7 @@ int TextStore::addLine(const char* line, bool lineMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }
   }
-  return last->addText(line, lineMode);
+  return last->addText(line, lineMode, length);
 }
 
 int TextStore::closeLastBlock() {

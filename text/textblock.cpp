@@ -120,11 +120,18 @@ int TextBlock::openForAdding() {
 
 int TextBlock::reserve(num newCapacity) {
   if (newCapacity < used + 6) return logError("int. #2912281") + 9;
-  char* grown = (char*)malloc((size_t)newCapacity);
-  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
-  if (text && used > 0) memcpy(grown, text, (size_t)used);
+  char* grown;
+  if (ownsText && text) {
+    // The allocator grows or shrinks the buffer in place where it can (large
+    // buffers by remapping their pages); on failure the old one stays valid.
+    grown = (char*)realloc(text, (size_t)newCapacity);
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+  } else {
+    grown = (char*)malloc((size_t)newCapacity);
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+    if (text && used > 0) memcpy(grown, text, (size_t)used);
+  }
   grown[used] = '\0';
-  if (ownsText) free(text);
   text = grown;
   capacity = newCapacity;
   ownsText = true;
@@ -188,19 +195,35 @@ static void blankField(char* field) {
   for (char* p = field; *p && *p != ' ' && *p != '\t'; p++) *p = ' ';
 }
 
+// The LFs among the first n bytes, eight bytes at a time.
+static uint32_t countLineFeeds(const char* bytes, num n) {
+  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  uint32_t count = 0;
+  num i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t x = word ^ lineFeeds;   // a zero byte where an LF was
+    uint64_t zeros = ~(((x & lows) + lows) | x | lows);
+    count += (uint32_t)__builtin_popcountll(zeros);
+  }
+  for (; i < n; i++)
+    if (bytes[i] == '\n') count++;
+  return count;
+}
+
 int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
-  uint32_t lfCount = 0;
-  for (num i = 0; i < used; i++)
-    if (text[i] == '\n') lfCount++;
+  uint32_t lfCount = text ? countLineFeeds(text, used) : 0;
   free(lineStarts);
   free(lineFlags);
   lineStarts = nullptr;
   lineFlags = nullptr;
   lineCount = indexCapacity = 0;
   uint32_t entries = lfCount + 10;
-  lineStarts = (char**)calloc(entries, sizeof(char*));
-  lineFlags = (uint32_t*)calloc(entries, sizeof(uint32_t));
+  // Every entry up to the last line is written below; the spare ones stay zero.
+  lineStarts = (char**)malloc(entries * sizeof(char*));
+  lineFlags = (uint32_t*)malloc(entries * sizeof(uint32_t));
   if (!lineStarts || !lineFlags) {
     free(lineStarts);
     free(lineFlags);
@@ -252,7 +275,11 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
           const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
           if (!name) {
             char* copy = dupBytes(recordName, (long)strlen(recordName));
-            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+            if (!copy) {
+              memset(lineFlags + j, 0, (entries - j) * sizeof(uint32_t));
+              memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
+              return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+            }
             trimTrailingBlanks(copy);
             name = copy;
           }
@@ -263,7 +290,11 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
       lineFlags[j] = signature | kind;
     }
     if (outTextCarriedStatus && carriedTime && carriedSize) *outTextCarriedStatus = 1;
+  } else {
+    memset(lineFlags, 0, lineCount * sizeof(uint32_t));
   }
+  memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
+  memset(lineFlags + lineCount, 0, (entries - lineCount) * sizeof(uint32_t));
   return 0;
 }
 

@@ -522,11 +522,6 @@ const char* TextStore::getRecordPrefix(bool* outHasPrefix, bool* outShort) const
   return recordPrefix;
 }
 
-bool TextStore::startsWithRecordPrefix(const char* line) const {
-  if (recordPrefixLength == 0) return false;
-  return strncmp(line, recordPrefix, (size_t)recordPrefixLength) == 0;
-}
-
 void TextStore::setRecordPrefix(const char* prefix, bool isShort) {
   copyString(recordPrefix, prefix, RECORD_PREFIX_SIZE);
   recordPrefixLength = (int32_t)strlen(recordPrefix);

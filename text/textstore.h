@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "lib/basic.h"
 #include "text/textblock.h"
@@ -95,6 +96,7 @@ struct TextStore {
   void resetLookupCache();       // before texts are added or reloaded
   void beginLoad() {}
   int addLine(const char* line, bool lineMode);   // text/snapread.cpp
+  int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
   TextBlock* appendBlock(TextBlock* block = nullptr);
   int growBlockTable(uint32_t newRoom);
   int addText(const char* text);  // a multi-line text, line by line
@@ -118,7 +120,10 @@ struct TextStore {
   const char* getRecordPrefix(bool* outHasPrefix, bool* outShort) const;
   const char* getRecordPrefixText() const { return recordPrefix; }
   int32_t getRecordPrefixLength() const { return recordPrefixLength; }
-  bool startsWithRecordPrefix(const char* line) const;
+  bool startsWithRecordPrefix(const char* line) const {
+    return recordPrefixLength > 0 && line[0] == recordPrefix[0] &&
+           strncmp(line, recordPrefix, (size_t)recordPrefixLength) == 0;
+  }
   void setRecordPrefix(const char* prefix, bool isShort);
 
   // Blocks and lines by index and global line number. Nothing found is not an

@@ -453,6 +453,24 @@ num Coi::read(char* buffer, num bytes) {
   return out;
 }
 
+// Whether any of the n bytes is a CR, a NUL or a ^Z, which readLine drops or
+// replaces; eight bytes at a time.
+static bool hasSpecialLineByte(const unsigned char* bytes, int32_t n) {
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  int32_t i = 0;
+  uint64_t found = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t cr = word ^ (ones * 13), eof = word ^ (ones * 0x1A);
+    found |= ((word - ones) & ~word) | ((cr - ones) & ~cr) | ((eof - ones) & ~eof);
+  }
+  if (found & highs) return true;
+  for (; i < n; i++)
+    if (bytes[i] == 13 || bytes[i] == 0 || bytes[i] == 0x1A) return true;
+  return false;
+}
+
 int32_t Coi::readLine(char* buffer, int32_t length) {
   if (!ioState()) return 0;
   if (length <= LINE_BUFFER_RESERVE + 1) {
@@ -489,6 +507,19 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
     }
     const unsigned char* source = (const unsigned char*)io->window + io->windowPos;
     int32_t limit = length - LINE_BUFFER_RESERVE, stored = 0, consumed = 0;
+    // Most lines hold none of the bytes that are dropped or replaced: such a
+    // line is copied as it stands, up to and with its LF.
+    int32_t span = io->windowFill < limit ? io->windowFill : limit;
+    const void* lineFeed = memchr(source, '\n', (size_t)span);
+    int32_t take = lineFeed ? (int32_t)((const unsigned char*)lineFeed - source) + 1 : span;
+    if (!hasSpecialLineByte(source, take)) {
+      memcpy(buffer, source, (size_t)take);
+      buffer[take] = '\0';
+      io->windowPos += take;
+      io->windowFill -= take;
+      io->lineBytes += take;
+      return take;
+    }
     bool nulSeen = false;
     while (consumed < io->windowFill && stored < limit) {
       unsigned char c = source[consumed++];
