@@ -41,6 +41,7 @@ TextStore* loadTargetStore = nullptr;
 TextBlock* loadTargetBlock = nullptr;
 int32_t loadHeaderState = HEADER_FRESH_LOAD;
 uint8_t quietLoad = 0;
+bool sinkTakesLineRuns = true;
 int32_t maxLoadMB = 500;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
@@ -340,6 +341,38 @@ int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
   return result;
 }
 
+int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
+  if (userAbort) return LOAD_STOP;
+  // The store takes a run whole once no header rule applies; otherwise, and
+  // when it declines, every line goes through the sink as usual.
+  bool whole = loadHeaderState == HEADER_PASS_ALL && loadTargetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
+  if (whole) {
+    bool taken = false;
+    int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, &taken);
+    if (taken) {
+      if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {
+        const char* line = text;
+        for (int32_t i = 0; i < lines; i++) {
+          tabSizeGuess.addLine(line);
+          line = (const char*)memchr(line, '\n', (size_t)(text + length - line)) + 1;
+        }
+      }
+      if (!isLoadingInProgress() && sinkPumpTimer.isDue()) dispatchPendingMessages();
+      return result;
+    }
+  }
+  const char* line = text;
+  const char* end = text + length;
+  while (line < end) {
+    const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(end - line));
+    int32_t n = (int32_t)(lineFeed ? lineFeed - line + 1 : end - line);
+    int32_t result = onLoadTextLine(line, n, false);
+    if (result != 0) return result;
+    line += n;
+  }
+  return 0;
+}
+
 // ---- whole files and the skip filter -----------------------------------------------------
 
 int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
@@ -378,6 +411,7 @@ int32_t neverSkipFile(const char*) { return 0; }
 
 void setLoadHooks(bool append) {
   textLineCallback = onLoadTextLine;
+  textRunCallback = sinkTakesLineRuns ? onLoadTextRun : nullptr;
   progressCallback = onLoadProgress;
   fileLoadCallback = liveConfig.fastLoad ? onLoadWholeFile : nullptr;
   fileFilterCallback = append ? neverSkipFile : nullptr;
@@ -386,6 +420,7 @@ void setLoadHooks(bool append) {
 
 void clearLoadHooks() {
   textLineCallback = nullptr;
+  textRunCallback = nullptr;
   progressCallback = nullptr;
   fileLoadCallback = nullptr;
   fileFilterCallback = nullptr;

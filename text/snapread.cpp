@@ -97,6 +97,33 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
   return last->addText(line, lineMode, length);
 }
 
+int TextStore::addPlainLines(const char* text, num length, uint32_t lines, bool* outTaken) {
+  *outTaken = false;
+  if (blockCount == 0 || !blocks[blockCount - 1]->isOpen()) return 0;
+  if (hasRecordPrefix) {
+    // The block takes the run as it stands; a record start among its lines
+    // sends it the slow way (the blank the store line adds can complete a
+    // prefix that ends in one, so the whole built line is what counts).
+    const char* end = text + length;
+    char first = recordPrefix[0];
+    for (const char* at = text; (at = (const char*)memchr(at, first, (size_t)(end - at))) != nullptr; at++) {
+      if (at > text && at[-1] != '\n') continue;   // not at the start of a line
+      const char* lineFeed = (const char*)memchr(at, '\n', (size_t)(end - at));
+      if (!lineFeed) return 0;
+      char built[STORE_LINE_LIMIT + 20];
+      num n = lineFeed - at;
+      if (n > STORE_LINE_LIMIT) return 0;
+      memcpy(built, at, (size_t)n);
+      built[n] = ' ';
+      built[n + 1] = '\n';
+      built[n + 2] = '\0';
+      if (startsWithRecordPrefix(built)) return 0;
+    }
+  }
+  *outTaken = true;
+  return blocks[blockCount - 1]->addPlainLines(text, length, lines);
+}
+
 int TextStore::closeLastBlock() {
   if (blockCount == 0) return logError("int. #21990637") + 9;
   TextBlock* last = blocks[blockCount - 1];

@@ -173,6 +173,35 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   return 0;
 }
 
+int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
+  if (!open) return logError("add on non-open textblock") + 9;
+  num needed = length + (num)lineTotal;   // a blank more per line
+  if (capacity == 0 || used + needed > capacity - 20) {
+    num grown = capacity;
+    while (grown == 0 || used + needed > grown - 20) {
+      num growth = grown == 0 ? 4096 : (grown > 299999999 ? grown * 15 / 10 : grown * 2);
+      grown = (grown == 0 ? needed : grown) + 10 + growth;
+    }
+    if (reserve(grown) != 0) return 9;
+  }
+  char* out = text + used;
+  const char* in = lines;
+  const char* end = lines + length;
+  while (in < end) {
+    const char* lineFeed = (const char*)memchr(in, '\n', (size_t)(end - in));
+    num n = lineFeed ? lineFeed - in : end - in;
+    memcpy(out, in, (size_t)n);
+    out += n;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += n + 1;
+  }
+  used = out - text;
+  text[used] = '\0';
+  lineCount += lineTotal;
+  return 0;
+}
+
 int TextBlock::close() {
   if (!open) return logError("close on closed text block") + 9;
   open = false;
@@ -205,7 +234,7 @@ static uint32_t countLineFeeds(const char* bytes, num n) {
     memcpy(&word, bytes + i, 8);
     uint64_t x = word ^ lineFeeds;   // a zero byte where an LF was
     uint64_t zeros = ~(((x & lows) + lows) | x | lows);
-    count += (uint32_t)__builtin_popcountll(zeros);
+    count += (uint32_t)(((zeros >> 7) * 0x0101010101010101ull) >> 56);   // one bit per LF byte, summed
   }
   for (; i < n; i++)
     if (bytes[i] == '\n') count++;

@@ -65,6 +65,10 @@ struct TextBlock {
 
   int openForAdding();
   int addText(const char* piece, bool lineMode, num length = -1);
+  // Whole lines, each ending in LF and without NUL: each goes in with a
+  // blank before its LF, as addText in line mode takes a line that ends in
+  // a blank and LF.
+  int addPlainLines(const char* lines, num length, uint32_t lineTotal);
   int reserve(num newCapacity);
   int close();
   int buildLineIndex(uint8_t* outTextCarriedStatus);

@@ -543,6 +543,51 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
   }
 }
 
+int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLineChars, char stopByte,
+                            int32_t* outLines) {
+  *outText = nullptr;
+  *outLines = 0;
+  // Before the first readLine there is no window; after the end, nothing to see.
+  if (!io || !io->window || io->windowEnd > 1 || length <= LINE_BUFFER_RESERVE + 1) return 0;
+  if (io->windowFill < 0 || io->windowPos < 0 || io->windowPos + io->windowFill > LINE_WINDOW_DATA) return 0;
+  if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) {
+    memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
+    io->windowPos = 0;
+    num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
+    if (got > 0)
+      io->windowFill += (int32_t)got;
+    else
+      io->windowEnd = 1;
+  }
+  // A line qualifies when readLine would return it whole in one call: its LF
+  // within the limit, and none of the bytes readLine changes.
+  int32_t limit = length - LINE_BUFFER_RESERVE;
+  if (maxLineChars >= 0 && maxLineChars + 1 < limit) limit = maxLineChars + 1;
+  const unsigned char* start = (const unsigned char*)io->window + io->windowPos;
+  int32_t fill = io->windowFill, at = 0, lines = 0;
+  while (at < fill) {
+    const unsigned char* line = start + at;
+    if (line[0] == (unsigned char)stopByte) break;
+    int32_t rest = fill - at;
+    const void* lineFeed = memchr(line, '\n', (size_t)(rest < limit ? rest : limit));
+    if (!lineFeed) break;
+    int32_t n = (int32_t)((const unsigned char*)lineFeed - line) + 1;
+    if (hasSpecialLineByte(line, n)) break;
+    at += n;
+    lines++;
+  }
+  *outText = (const char*)start;
+  *outLines = lines;
+  return at;
+}
+
+void Coi::skipPeekedLines(int32_t bytes) {
+  if (!io || bytes <= 0 || bytes > io->windowFill) return;
+  io->windowPos += bytes;
+  io->windowFill -= bytes;
+  io->lineBytes += bytes;
+}
+
 // Lines buffered in the window belong to the old position: a seek drops them.
 static void forgetWindowContent(CoiIoState* io) { io->windowFill = io->windowPos = io->windowEnd = 0; }
 
