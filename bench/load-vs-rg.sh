@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds loadbench and times, in one run on the same warm page cache, the
+# viewer's Open of a folder (bench/loadbench.cpp: the parameter grammar with
+# the file mask, the walk on the loader thread, the snapfile writer, the text
+# sink, the store) on all cores and on one core, the whole-file load mode,
+# an Append of the same folder, and beside them rg -c with all threads and
+# with -j1 searching a rare literal over the same files, and cat of them.
+#
+# Usage: bench/load-vs-rg.sh [FOLDER] [MASK] [RUNS]
+#   FOLDER  default: the kernel tree of Debian's linux-source, installed (with
+#           ripgrep) and unpacked into .cache/corpus on first use
+#   MASK    file mask of the load (default ".c .h"; rg and cat get the same
+#           endings)
+#   RUNS    runs of every command; the fastest counts (default 3)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/corpus.sh"
+folder=$(benchCorpus "$top" "${1:-}")
+mask=${2:-.c .h}
+runs=${3:-3}
+
+build=$top/build/native
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target loadbench -j3 >/dev/null
+bench=$build/bench/loadbench
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+globs=() names=()
+for ending in $mask; do
+  globs+=(-g "*$ending")
+  names+=(${names[@]:+-o} -name "*$ending")
+done
+find "$folder" -type f \( "${names[@]}" \) -print0 > "$work/files"
+xargs -0 cat < "$work/files" > /dev/null   # warm the page cache once
+
+# Seconds of one run of a command (its output thrown away).
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" > /dev/null 2>&1 || true
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN {printf "%.3f", ns / 1e9}'
+}
+# The smaller of two numbers.
+least() { awk -v a="$1" -v b="$2" 'BEGIN {print (a == "" || b < a) ? b : a}'; }
+# A field of loadbench's row ROW (files, MB, seconds): $1 output file, $2 row, $3 column.
+field() { awk -F'\t' -v row="$2" -v column="$3" '$1 == row {print $column}' "$1"; }
+
+rgSearch() { rg "$@" --no-ignore --hidden "${globs[@]}" -c -F blkg_rwstat_recursive_sum "$folder"; }
+catFiles() { xargs -0 cat < "$work/files" | wc -c; }
+# The first processor this process may run on.
+oneCore=$(awk '/^Cpus_allowed_list/ {split($2, a, "[-,]"); print a[1]}' /proc/self/status)
+oneCore=${oneCore:-0}
+
+echo "folder: $folder, mask \"$mask\", $(nproc) cores, $runs runs each (the fastest counts),"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+open="" one="" fast="" append="" rgAll="" rgOne="" catAll=""
+for ((i = 0; i < runs; i++)); do
+  "$bench" "$folder" "$mask" nocat > "$work/open"
+  open=$(least "$open" "$(field "$work/open" load 4)")
+  taskset -c "$oneCore" "$bench" "$folder" "$mask" nocat > "$work/one"
+  one=$(least "$one" "$(field "$work/one" load 4)")
+  "$bench" "$folder" "$mask" fast nocat > "$work/fast"
+  fast=$(least "$fast" "$(field "$work/fast" load 4)")
+  "$bench" "$folder" "$mask" append nocat > "$work/append"
+  append=$(least "$append" "$(field "$work/append" append 4)")
+  rgAll=$(least "$rgAll" "$(seconds rgSearch)")
+  rgOne=$(least "$rgOne" "$(seconds rgSearch -j1)")
+  catAll=$(least "$catAll" "$(seconds catFiles)")
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+files=$(field "$work/open" load 2)
+mb=$(field "$work/open" load 3)
+memory=$(awk -F'\t' '$1 == "memory" {printf "%s store, %s resident, %s peak", $2, $3, $4}' "$work/open")
+catCount=$(tr -cd '\0' < "$work/files" | wc -c)
+echo "load: $files files, $mb MB; rg and cat: $catCount files (find and rg do not follow links to folders)"
+echo
+awk -v open="$open" -v one="$one" -v fast="$fast" -v append="$append" -v rg="$rgAll" -v rg1="$rgOne" \
+    -v cat="$catAll" -v mb="$mb" 'BEGIN {
+  printf "%-28s %8s %8s %8s %8s\n", "", "s", "MB/s", "/ rg", "/ cat"
+  row("Open, all cores", open, rg); row("Open, one core", one, rg1); row("whole-file mode", fast, rg)
+  row("Append of the same tree", append, rg); row("rg -c", rg, rg); row("rg -j1 -c", rg1, rg1); row("cat", cat, rg)
+}
+function row(name, s, peer) {
+  printf "%-28s %8.2f %8.0f %8.2f %8.2f\n", name, s, mb / s, s / peer, s / cat
+}'
+echo
+echo "/ rg: the time divided by rg -c's (all threads), for one core by rg -j1 -c's; / cat: by cat's."
+echo "memory per byte of text after the Open: $memory"
