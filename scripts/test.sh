@@ -32,7 +32,7 @@ cmake --build build/native-tsan --target test_text -j"$jobs"
 step "threaded load tests with ThreadSanitizer"
 # Any report fails the run: the tests exit with 66 at the first one.
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*'
+  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*'
 
 step "fuzz targets (clang, AddressSanitizer and UBSan): a fixed number of runs each over its seeds"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null

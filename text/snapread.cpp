@@ -86,7 +86,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
   TextBlock* last = blocks[blockCount - 1];
   if (startsWithRecordPrefix(line) || !last->isOpen()) {
     if (!last->isOpen() || last->lineCount > 0) {
-      if (last->isOpen() && last->close() != 0) return 9;
+      if (last->isOpen() && closeStreamBlock(last) != 0) return 9;
       last = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
       if (!last) return 9;
       last->openForAdding();

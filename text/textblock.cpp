@@ -204,10 +204,18 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
 
 int TextBlock::close() {
   if (!open) return logError("close on closed text block") + 9;
+  closeText();
+  return indexClosedText(nullptr);
+}
+
+void TextBlock::closeText() {
   open = false;
   if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
+}
+
+int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
-  if (buildLineIndex(&carried) != 0) return 9;
+  if (buildLineIndex(&carried, outFailure) != 0) return 9;
   if (carried || clipText) return 0;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
@@ -241,7 +249,17 @@ static uint32_t countLineFeeds(const char* bytes, num n) {
   return count;
 }
 
-int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
+// Reports a failed allocation, or keeps it for the caller to report.
+static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
+  if (outFailure) {
+    outFailure->tag = tag;
+    outFailure->size = size;
+    return 9;
+  }
+  return reportOutOfMemory(tag, size) + 9;
+}
+
+int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
   uint32_t lfCount = text ? countLineFeeds(text, used) : 0;
   free(lineStarts);
@@ -258,7 +276,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
     free(lineFlags);
     lineStarts = nullptr;
     lineFlags = nullptr;
-    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + 9;
+    return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
   }
   indexCapacity = entries;
 
@@ -307,7 +325,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
             if (!copy) {
               memset(lineFlags + j, 0, (entries - j) * sizeof(uint32_t));
               memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
-              return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+              return failIndex(outFailure, OOM_RECORD_NAME, (num)strlen(recordName));
             }
             trimTrailingBlanks(copy);
             name = copy;

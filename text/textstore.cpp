@@ -12,6 +12,7 @@
 
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 
 TextStore textStore;
 bool outOfMemory = false;
@@ -63,6 +64,7 @@ void TextStore::zeroFields() {
   cacheErrorReported = false;
   unsavedCountStale = false;
   unsavedCount = 0;
+  indexQueue = nullptr;
 }
 
 TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
@@ -70,6 +72,7 @@ TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
 TextStore::~TextStore() { clear(); }
 
 void TextStore::clear() {
+  endBackgroundIndexing();
   resetLookupCache();
   for (uint32_t i = 0; i < blockCount; i++)
     if (!blocks[i]->external) delete blocks[i];
@@ -167,6 +170,40 @@ int TextStore::finishLoad() {
   return result;
 }
 
+// ---- indexing in the background ----------------------------------------------------
+
+bool backgroundIndexing = true;
+
+bool TextStore::beginBackgroundIndexing() {
+  if (indexQueue) return true;
+  // Traces are written as blocks close, in their order.
+  if (!backgroundIndexing || traceMode) return false;
+  IndexQueue* queue = new (std::nothrow) IndexQueue();
+  if (!queue) return false;
+  if (!queue->begin(0)) {
+    delete queue;
+    return false;
+  }
+  indexQueue = queue;
+  return true;
+}
+
+int TextStore::endBackgroundIndexing() {
+  if (!indexQueue) return 0;
+  int result = indexQueue->end();
+  delete indexQueue;
+  indexQueue = nullptr;
+  return result;
+}
+
+int TextStore::closeStreamBlock(TextBlock* block) {
+  if (!indexQueue) return block->close();
+  if (!block->isOpen()) return logError("close on closed text block") + 9;
+  block->closeText();
+  indexQueue->submit(block);
+  return 0;
+}
+
 // ---- renumbering and the address order ----------------------------------------
 
 static char sortSentinelByte;
@@ -192,6 +229,7 @@ int compareBlocksByAddress(const void* a, const void* b) {
 }
 
 int TextStore::renumberLines() {
+  endBackgroundIndexing();
   allocatedBytes = usedBytes = indexEntries = lineEntries = 0;
   int64_t sum = 0;
   for (uint32_t i = 0; i < blockCount; i++) {

@@ -56,6 +56,12 @@ extern BlockLookupStats blockLookupStats;
 // global lines [firstLine, endLine) with blocks[i]->endLine ==
 // blocks[i + 1]->firstLine, and totalLines is the last endLine. A cached
 // range [cachedFirstLine, cachedEndLine) is that of block cachedIndex.
+struct IndexQueue;
+
+// Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
+// when the load driver asks for it; off, every block is indexed as it closes.
+extern bool backgroundIndexing;
+
 struct TextStore {
   TextBlock** ownedBlockTable;   // heap block table once the table has grown
   bool ownsBlockTable;           // ownedBlockTable is ours to free
@@ -85,6 +91,7 @@ struct TextStore {
   bool cacheErrorReported;       // "int. #215280721" was logged once
   bool unsavedCountStale;        // countUnsavedTexts must count again
   int32_t unsavedCount;          // cached result of countUnsavedTexts
+  IndexQueue* indexQueue;        // indexes the blocks the stream reader closes, or null
 
   TextStore();
   ~TextStore();
@@ -110,6 +117,12 @@ struct TextStore {
   int parseSnapfileHeader(const char* line);      // text/snapread.cpp
   int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes);
   int closeLastBlock();
+  // From here on the blocks the stream reader closes are indexed on worker
+  // threads, until endBackgroundIndexing, which waits for all of them; no
+  // block may be read in between. False: they are indexed as they close.
+  bool beginBackgroundIndexing();
+  int endBackgroundIndexing();   // 0, or 9 after reporting a failure
+  int closeStreamBlock(TextBlock* block);
 
   // Counts and memory.
   uint32_t getTextCount() const { return blockCount; }

@@ -1,6 +1,7 @@
-// Runs of lines: the walk hands the sink whole runs of plain lines and the
-// store takes them at once, and a load that way builds exactly the store that
-// the line-by-line way builds - every block, name, time, size, buffer, line
+// Runs of lines: the walk hands the sink whole runs of plain lines, the store
+// takes them at once and worker threads build the line index of the closed
+// blocks, and a load that way builds exactly the store that the line-by-line
+// way with each block indexed as it closes builds - every block, name, time, size, buffer, line
 // and flag word - for a generated tree of nested folders, masks, CRLF and LF
 // lines, long lines, header-like lines, binary and empty files and names
 // with blanks, on the loader thread and inline, for Open and for Append.
@@ -75,6 +76,7 @@ struct LoadRuns : ::testing::Test {
   }
   void TearDown() override {
     sinkTakesLineRuns = true;
+    backgroundIndexing = true;
     loaderThreadCreationFails = false;
     liveConfig.maxLoadMb = savedMaxLoad;
     liveConfig.fastLoad = savedFastLoad;
@@ -124,9 +126,12 @@ struct LoadRuns : ::testing::Test {
     dir.write(top + "/sub/only-cr.h", "\r\r\r");
   }
 
-  // Loads the way given and returns the whole store as text.
+  // Loads the way given (runs: runs of lines and the index built on worker
+  // threads; else line by line, each block indexed as it closes) and returns
+  // the whole store as text.
   std::string load(bool runs, bool threaded, const std::string& second = "") {
     sinkTakesLineRuns = runs;
+    backgroundIndexing = runs;
     loaderThreadCreationFails = !threaded;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     if (!second.empty()) {
@@ -176,6 +181,7 @@ TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
     ASSERT_EQ(store.addLine("its text", true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
     sinkTakesLineRuns = runs;
+    backgroundIndexing = runs;
     ASSERT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
     results[runs] = describeEverything(store);
   }
