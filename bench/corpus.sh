@@ -1,51 +1,49 @@
 #!/usr/bin/env bash
-# Sourced by the benchmark scripts: benchCorpus prints the folder of the
-# kernel corpus, installing what is missing first. With no folder given it
-# installs Debian's linux-source and ripgrep (apt-get, as root) when they are
-# missing and unpacks the newest kernel tarball once into the git-ignored
-# .cache of the checkout (.cache/corpus/linux-source-VERSION).
-
-# apt-get install, waiting while another install holds the dpkg lock.
-benchInstall() {
+# Prints the folder of the benchmark corpus, the Linux kernel 6.1 sources
+# (Debian's linux-source-6.1), after making it ready: unpacked once into the
+# git-ignored cache (.cache/corpus/linux-source-6.1). Installs the package
+# first when its archive is missing (needs root). Its messages go to stderr.
+#
+# Usage: bench/corpus.sh [PACKAGE ...]
+#   PACKAGE  Debian packages a benchmark needs beside the corpus (ripgrep),
+#            installed too when missing
+set -euo pipefail
+# apt-get install, waiting while another install holds the package lock.
+install() {
   local try
-  for try in $(seq 1 30); do
-    if apt-get install -y -q "$@" >&2; then return 0; fi
+  for try in $(seq 1 60); do
+    if DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@" >&2; then return 0; fi
     if ! fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock >/dev/null 2>&1; then
-      apt-get update -q >&2 || true
-      apt-get install -y -q "$@" >&2 && return 0
-      return 1
+      apt-get update >&2 || true
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@" >&2
+      return
     fi
-    echo "dpkg is busy; waiting ..." >&2
+    echo "corpus: the package lock is held; waiting" >&2
     sleep 10
   done
   return 1
 }
-
-# benchCorpus TOP [FOLDER]: prints FOLDER, or the cached kernel tree.
-benchCorpus() {
-  local top=$1 folder=${2:-}
-  if ! command -v rg >/dev/null; then benchInstall ripgrep || { echo "cannot install ripgrep" >&2; return 2; }; fi
-  if [ -n "$folder" ]; then
-    [ -d "$folder" ] || { echo "no folder $folder" >&2; return 2; }
-    echo "$folder"
-    return 0
+missing=()
+for package in "$@"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "corpus: installing ${missing[*]}" >&2
+  install "${missing[@]}"
+fi
+top=$(cd "$(dirname "$0")/.." && pwd)
+corpus=$top/.cache/corpus
+folder=$corpus/linux-source-6.1
+archive=/usr/src/linux-source-6.1.tar.xz
+if [ ! -f "$corpus/linux-source-6.1.unpacked" ]; then
+  if [ ! -f "$archive" ]; then
+    echo "corpus: installing linux-source-6.1" >&2
+    install linux-source-6.1
   fi
-  local tarball
-  tarball=$(ls /usr/src/linux-source-*.tar.xz 2>/dev/null | sort -V | tail -n 1 || true)
-  if [ -z "$tarball" ]; then
-    benchInstall linux-source || { echo "cannot install linux-source" >&2; return 2; }
-    tarball=$(ls /usr/src/linux-source-*.tar.xz 2>/dev/null | sort -V | tail -n 1 || true)
-    [ -n "$tarball" ] || { echo "linux-source brought no tarball to /usr/src" >&2; return 2; }
-  fi
-  local name cache
-  name=$(basename "$tarball" .tar.xz)
-  cache=$top/.cache/corpus
-  if [ ! -f "$cache/$name.unpacked" ]; then
-    echo "unpacking $tarball into $cache ..." >&2
-    mkdir -p "$cache"
-    rm -rf "${cache:?}/$name"
-    tar -xJf "$tarball" -C "$cache" || { echo "cannot unpack $tarball" >&2; return 2; }
-    touch "$cache/$name.unpacked"
-  fi
-  echo "$cache/$name"
-}
+  echo "corpus: unpacking $archive into $corpus" >&2
+  rm -rf "$folder"
+  mkdir -p "$corpus"
+  tar -xJf "$archive" -C "$corpus"
+  touch "$corpus/linux-source-6.1.unpacked"
+fi
+printf '%s\n' "$folder"

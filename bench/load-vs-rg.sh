@@ -7,15 +7,16 @@
 # with -j1 searching a rare literal over the same files, and cat of them.
 #
 # Usage: bench/load-vs-rg.sh [FOLDER] [MASK] [RUNS]
-#   FOLDER  default: the kernel tree of Debian's linux-source, installed (with
-#           ripgrep) and unpacked into .cache/corpus on first use
+#   FOLDER  default: the kernel corpus in .cache (bench/corpus.sh installs and
+#           unpacks it, and ripgrep, on first use)
 #   MASK    file mask of the load (default ".c .h"; rg and cat get the same
 #           endings)
 #   RUNS    runs of every command; the fastest counts (default 3)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-. "$top/bench/corpus.sh"
-folder=$(benchCorpus "$top" "${1:-}")
+folder=$(bash "$top/bench/corpus.sh" ripgrep)
+folder=${1:-$folder}
+[ -d "$folder" ] || { echo "no folder $folder (see bench/README.md)" >&2; exit 2; }
 mask=${2:-.c .h}
 runs=${3:-3}
 

@@ -81,6 +81,8 @@ static int normalizeFileName(Coi* entry) {
 static int writeSnapStep(Coi* entry) { return writeSnapEntry(entry); }
 
 WalkStep (*toolWalkStepHook)(WalkCommand command) = nullptr;
+WalkStep (*toolWalkDirStepHook)(WalkCommand command) = nullptr;
+WalkStepPlace walkStepPlace = {0, nullptr};
 
 // Every command this walk can run, with its file and directory operation
 // (null: nothing is done for that kind of entry). The file tool's other
@@ -116,7 +118,8 @@ bool isWalkCommandAvailable(WalkCommand command) {
 static int dispatchStep(Coi* entry, bool isDirectory) {
   const WalkCommandRow* row = findWalkCommand(walkCommand);
   if (!row) {
-    WalkStep toolStep = isDirectory ? nullptr : findToolStep(walkCommand);
+    WalkStep toolStep = isDirectory ? (toolWalkDirStepHook ? toolWalkDirStepHook(walkCommand) : nullptr)
+                                    : findToolStep(walkCommand);
     return toolStep ? toolStep(entry) : 0;
   }
   WalkStep step = isDirectory ? row->onDir : row->onFile;
@@ -201,8 +204,6 @@ static int checkReference(Coi* file, const char* name, bool* outKept) {
 // runFileStep, telling besides whether the file was left out by a filter (a
 // file left out is not counted by the caller).
 static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters, bool* outSkipped) {
-  (void)depth;
-  (void)counters;
   *outSkipped = true;
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.fileDelay > 0) sleepMs(globalOptions.fileDelay);
@@ -236,6 +237,7 @@ static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters,
 
   // Output names of -to and -tofile are made by the file tool's commands.
   *outSkipped = false;
+  walkStepPlace = {depth, &counters};
   return dispatchStep(file, false);
 }
 
@@ -245,7 +247,6 @@ int runFileStep(Coi* file, int32_t depth, WalkCounters& counters) {
 }
 
 int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters) {
-  (void)depth;
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.withDirs || globalOptions.justDirs) {
     if (!matchDirMasks(dir->getName(), true, true)) return 0;
@@ -264,6 +265,7 @@ int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters) {
   int result = checkTimeWindow(dir, "cannot get dir time: %s\n", &inside);
   if (result) return result;
   if (!inside) return 0;
+  walkStepPlace = {depth, &counters};
   return dispatchStep(dir, true);
 }
 

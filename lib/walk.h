@@ -108,6 +108,21 @@ struct WalkCounters {
   num bytes;       // sum of the sizes of the files handled
 };
 
+// Where the running step stands, for the steps that need more than the
+// entry: its walk depth (0 a root or an explicitly named entry, 1 an entry
+// directly inside a root) and the counters of the directory level it belongs
+// to (a file step: the running counters of its directory; a directory step:
+// everything handled below that directory). Valid only while a step runs.
+struct WalkStepPlace {
+  int32_t depth;
+  const WalkCounters* counters;
+};
+extern WalkStepPlace walkStepPlace;
+
+// The directory step of the file tool's commands, like toolWalkStepHook for
+// files. Null: none.
+extern WalkStep (*toolWalkDirStepHook)(WalkCommand command);
+
 // ---- the walk ---------------------------------------------------------------------
 
 // Runs one command over the whole selection and adds what it handled to the
