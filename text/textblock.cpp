@@ -187,14 +187,35 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   char* out = text + used;
   const char* in = lines;
   const char* end = lines + length;
-  while (in < end) {
-    const char* lineFeed = (const char*)memchr(in, '\n', (size_t)(end - in));
-    num n = lineFeed ? lineFeed - in : end - in;
-    memcpy(out, in, (size_t)n);
-    out += n;
+  // Eight bytes at a time: a word without LF is copied whole; in one with an
+  // LF the bytes before it go, then the blank and the LF. The room checked
+  // above leaves more than eight bytes behind the last one written.
+  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  while (in + 8 <= end) {
+    uint64_t word;
+    memcpy(&word, in, 8);
+    uint64_t x = word ^ lineFeeds;
+    uint64_t feeds = ~(((x & lows) + lows) | x | lows);
+    memcpy(out, &word, 8);
+    if (feeds == 0) {
+      in += 8;
+      out += 8;
+      continue;
+    }
+    int before = __builtin_ctzll(feeds) / 8;   // bytes ahead of the LF
+    if (out + before + 20 > text + capacity) return logError("int. #3104001") + 9;   // more lines than counted
+    out += before;
     *out++ = ' ';
     *out++ = '\n';
-    in += n + 1;
+    in += before + 1;
+  }
+  while (in < end) {
+    char c = *in++;
+    if (c == '\n') {
+      if (out + 20 > text + capacity) return logError("int. #3104002") + 9;
+      *out++ = ' ';
+    }
+    *out++ = c;
   }
   used = out - text;
   text[used] = '\0';
@@ -231,6 +252,10 @@ int TextBlock::indexClosedText(IndexFailure* outFailure) {
 static void blankField(char* field) {
   for (char* p = field; *p && *p != ' ' && *p != '\t'; p++) *p = ' ';
 }
+
+// The word-at-a-time scans below read a byte's position from the low end of
+// the word.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scans need little-endian words");
 
 // The LFs among the first n bytes, eight bytes at a time.
 static uint32_t countLineFeeds(const char* bytes, num n) {

@@ -565,16 +565,42 @@ int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLin
   if (maxLineChars >= 0 && maxLineChars + 1 < limit) limit = maxLineChars + 1;
   const unsigned char* start = (const unsigned char*)io->window + io->windowPos;
   int32_t fill = io->windowFill, at = 0, lines = 0;
-  while (at < fill) {
-    const unsigned char* line = start + at;
-    if (line[0] == (unsigned char)stopByte) break;
-    int32_t rest = fill - at;
-    const void* lineFeed = memchr(line, '\n', (size_t)(rest < limit ? rest : limit));
-    if (!lineFeed) break;
-    int32_t n = (int32_t)((const unsigned char*)lineFeed - line) + 1;
-    if (hasSpecialLineByte(line, n)) break;
-    at += n;
+  // One pass, eight bytes at a time: where the LFs are, and the first byte
+  // readLine would change. at is the end of the last qualifying line.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte positions are read from the low end");
+  const uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  auto zeroBytes = [lows](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
+  int32_t scan = 0;
+  bool stop = fill == 0 || start[0] == (unsigned char)stopByte;
+  while (!stop) {
+    int32_t lineFeed = -1, special = -1;
+    if (scan + 8 <= fill) {
+      uint64_t word;
+      memcpy(&word, start + scan, 8);
+      uint64_t feeds = zeroBytes(word ^ (ones * '\n'));
+      uint64_t changed = zeroBytes(word) | zeroBytes(word ^ (ones * 13)) | zeroBytes(word ^ (ones * 0x1A));
+      if (feeds == 0 && changed == 0) {
+        scan += 8;
+        if (scan - at > limit) break;   // the line is too long
+        continue;
+      }
+      // Bytes in memory order are the word's bytes from the low end.
+      if (feeds) lineFeed = scan + __builtin_ctzll(feeds) / 8;
+      if (changed) special = scan + __builtin_ctzll(changed) / 8;
+    } else {
+      for (int32_t i = scan; i < fill && lineFeed < 0 && special < 0; i++) {
+        unsigned char c = start[i];
+        if (c == '\n') lineFeed = i;
+        else if (c == 13 || c == 0 || c == 0x1A) special = i;
+      }
+      if (lineFeed < 0 && special < 0) break;   // the data ends inside a line
+    }
+    if (special >= 0 && (lineFeed < 0 || special < lineFeed)) break;   // in this line
+    if (lineFeed + 1 - at > limit) break;
+    at = lineFeed + 1;
     lines++;
+    scan = at;
+    stop = at >= fill || start[at] == (unsigned char)stopByte;
   }
   *outText = (const char*)start;
   *outLines = lines;
