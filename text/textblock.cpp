@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/strtest.h"
@@ -187,11 +191,34 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   char* out = text + used;
   const char* in = lines;
   const char* end = lines + length;
-  // Eight bytes at a time: a word without LF is copied whole; in one with an
-  // LF the bytes before it go, then the blank and the LF. The room checked
-  // above leaves more than eight bytes behind the last one written.
+  // Sixteen or eight bytes at a time: a piece without LF is copied whole; in
+  // one with an LF the bytes before it go, then the blank and the LF. The
+  // room checked above leaves twenty bytes behind the last one written, more
+  // than a piece writes ahead; lastOut is passed only when the text holds
+  // more lines than counted.
+  const char* lastOut = text + capacity - 20;
+#if defined(__SSE2__)
+  const __m128i lineFeeds16 = _mm_set1_epi8('\n');
+  while (in + 16 <= end) {
+    if (out > lastOut) return logError("int. #3104003") + 9;
+    __m128i v = _mm_loadu_si128((const __m128i*)in);
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds16));
+    _mm_storeu_si128((__m128i*)out, v);
+    if (feeds == 0) {
+      in += 16;
+      out += 16;
+      continue;
+    }
+    int before = __builtin_ctz(feeds);   // bytes ahead of the LF
+    out += before;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += before + 1;
+  }
+#endif
   const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
   while (in + 8 <= end) {
+    if (out > lastOut) return logError("int. #3104001") + 9;
     uint64_t word;
     memcpy(&word, in, 8);
     uint64_t x = word ^ lineFeeds;
@@ -203,7 +230,6 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
       continue;
     }
     int before = __builtin_ctzll(feeds) / 8;   // bytes ahead of the LF
-    if (out + before + 20 > text + capacity) return logError("int. #3104001") + 9;   // more lines than counted
     out += before;
     *out++ = ' ';
     *out++ = '\n';
@@ -211,10 +237,8 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   }
   while (in < end) {
     char c = *in++;
-    if (c == '\n') {
-      if (out + 20 > text + capacity) return logError("int. #3104002") + 9;
-      *out++ = ' ';
-    }
+    if (out > lastOut) return logError("int. #3104002") + 9;
+    if (c == '\n') *out++ = ' ';
     *out++ = c;
   }
   used = out - text;

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
@@ -543,6 +547,52 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
   }
 }
 
+// The first byte of [from, to) that is an LF or a byte readLine changes (CR,
+// NUL, ^Z), or -1; *outLineFeed tells which. Sixteen bytes at a time where
+// the processor has the instructions, else eight.
+static int32_t findLineEvent(const unsigned char* bytes, int32_t from, int32_t to, bool* outLineFeed) {
+  int32_t i = from;
+#if defined(__SSE2__)
+  const __m128i feeds16 = _mm_set1_epi8('\n'), zeros16 = _mm_setzero_si128(), returns16 = _mm_set1_epi8(13),
+                ends16 = _mm_set1_epi8(0x1A);
+  for (; i + 16 <= to; i += 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)(bytes + i));
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, feeds16));
+    __m128i changed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zeros16), _mm_cmpeq_epi8(v, returns16)),
+                                   _mm_cmpeq_epi8(v, ends16));
+    unsigned events = feeds | (unsigned)_mm_movemask_epi8(changed);
+    if (events) {
+      int32_t at = __builtin_ctz(events);
+      *outLineFeed = (feeds >> at) & 1;
+      return i + at;
+    }
+  }
+#endif
+  // Byte positions are read from the low end of the word.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scan needs little-endian words");
+  const uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  auto zeroBytes = [lows](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
+  for (; i + 8 <= to; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t feeds = zeroBytes(word ^ (ones * '\n'));
+    uint64_t events = feeds | zeroBytes(word) | zeroBytes(word ^ (ones * 13)) | zeroBytes(word ^ (ones * 0x1A));
+    if (events) {
+      int32_t at = __builtin_ctzll(events) / 8;
+      *outLineFeed = (feeds >> (at * 8 + 7)) & 1;
+      return i + at;
+    }
+  }
+  for (; i < to; i++) {
+    unsigned char c = bytes[i];
+    if (c == '\n' || c == 13 || c == 0 || c == 0x1A) {
+      *outLineFeed = c == '\n';
+      return i;
+    }
+  }
+  return -1;
+}
+
 int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLineChars, char stopByte,
                             int32_t* outLines) {
   *outText = nullptr;
@@ -565,41 +615,16 @@ int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLin
   if (maxLineChars >= 0 && maxLineChars + 1 < limit) limit = maxLineChars + 1;
   const unsigned char* start = (const unsigned char*)io->window + io->windowPos;
   int32_t fill = io->windowFill, at = 0, lines = 0;
-  // One pass, eight bytes at a time: where the LFs are, and the first byte
-  // readLine would change. at is the end of the last qualifying line.
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte positions are read from the low end");
-  const uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
-  auto zeroBytes = [lows](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
-  int32_t scan = 0;
+  // Line by line up to the first LF or changed byte: an LF within the limit
+  // ends a qualifying line; anything else ends the run.
   bool stop = fill == 0 || start[0] == (unsigned char)stopByte;
   while (!stop) {
-    int32_t lineFeed = -1, special = -1;
-    if (scan + 8 <= fill) {
-      uint64_t word;
-      memcpy(&word, start + scan, 8);
-      uint64_t feeds = zeroBytes(word ^ (ones * '\n'));
-      uint64_t changed = zeroBytes(word) | zeroBytes(word ^ (ones * 13)) | zeroBytes(word ^ (ones * 0x1A));
-      if (feeds == 0 && changed == 0) {
-        scan += 8;
-        if (scan - at > limit) break;   // the line is too long
-        continue;
-      }
-      // Bytes in memory order are the word's bytes from the low end.
-      if (feeds) lineFeed = scan + __builtin_ctzll(feeds) / 8;
-      if (changed) special = scan + __builtin_ctzll(changed) / 8;
-    } else {
-      for (int32_t i = scan; i < fill && lineFeed < 0 && special < 0; i++) {
-        unsigned char c = start[i];
-        if (c == '\n') lineFeed = i;
-        else if (c == 13 || c == 0 || c == 0x1A) special = i;
-      }
-      if (lineFeed < 0 && special < 0) break;   // the data ends inside a line
-    }
-    if (special >= 0 && (lineFeed < 0 || special < lineFeed)) break;   // in this line
-    if (lineFeed + 1 - at > limit) break;
-    at = lineFeed + 1;
+    int32_t to = fill - at < limit ? fill : at + limit;
+    bool lineFeed = false;
+    int32_t found = findLineEvent(start, at, to, &lineFeed);
+    if (found < 0 || !lineFeed) break;
+    at = found + 1;
     lines++;
-    scan = at;
     stop = at >= fill || start[at] == (unsigned char)stopByte;
   }
   *outText = (const char*)start;
