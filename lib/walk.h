@@ -56,8 +56,9 @@ const int32_t WALK_STOP = 19;         // callbacks return this (or more) to stop
 // whether a line end follows. 19 or more stops the walk.
 typedef int32_t (*TextLineCallback)(const char* text, int32_t length, bool addLineEnd);
 // Receives a run of whole lines at once: length bytes, lines lines, each
-// ending in LF, none beginning like a header or a record and none longer than
-// the reader's line limit or the wrap column. The same as a textLineCallback
+// ending in LF, none beginning with a colon (as every header and record
+// prefix does) and none longer than the reader's line limit or the wrap
+// column. The same as a textLineCallback
 // call per line with its LF and no added line end; a sink may make exactly
 // those calls. 19 or more stops the walk.
 typedef int32_t (*TextRunCallback)(const char* text, int32_t length, int32_t lines);

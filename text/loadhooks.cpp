@@ -348,7 +348,8 @@ int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
   bool whole = loadHeaderState == HEADER_PASS_ALL && loadTargetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
   if (whole) {
     bool taken = false;
-    int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, &taken);
+    // No line of a run begins with a colon (TextRunCallback of lib/walk.h).
+    int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
     if (taken) {
       if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {
         const char* line = text;

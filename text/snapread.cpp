@@ -97,10 +97,10 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
   return last->addText(line, lineMode, length);
 }
 
-int TextStore::addPlainLines(const char* text, num length, uint32_t lines, bool* outTaken) {
+int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken) {
   *outTaken = false;
   if (blockCount == 0 || !blocks[blockCount - 1]->isOpen()) return 0;
-  if (hasRecordPrefix) {
+  if (hasRecordPrefix && (firstByte == 0 || recordPrefix[0] != firstByte)) {
     // The block takes the run as it stands; a record start among its lines
     // sends it the slow way (the blank the store line adds can complete a
     // prefix that ends in one, so the whole built line is what counts).

@@ -107,8 +107,9 @@ struct TextStore {
   // A run of whole lines from the text sink (each ending in LF, no NUL): the
   // same as addLine in line mode for each line with a blank before its LF.
   // *outTaken is false, and nothing added, when the run needs the
-  // line-by-line way: no open last block, or a line starts a record.
-  int addPlainLines(const char* text, num length, uint32_t lines, bool* outTaken);   // text/snapread.cpp
+  // line-by-line way: no open last block, or a line starts a record. The
+  // caller may know that no line begins with firstByte (0: nothing known).
+  int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken);   // text/snapread.cpp
   TextBlock* appendBlock(TextBlock* block = nullptr);
   int growBlockTable(uint32_t newRoom);
   int addText(const char* text);  // a multi-line text, line by line
