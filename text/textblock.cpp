@@ -448,6 +448,12 @@ int32_t TextBlock::getNameLineNumber(const char* traceName) const {
 
 // ---- whole files and adopted buffers --------------------------------------------
 
+// Every CR of the n bytes becomes a blank.
+static void blankCarriageReturns(char* bytes, num n) {
+  char* end = bytes + n;
+  for (char* at = bytes; (at = (char*)memchr(at, '\r', (size_t)(end - at))) != nullptr; at++) *at = ' ';
+}
+
 int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   if (path == name) {
     logMessage("own fname passed");
@@ -497,8 +503,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logError("incomplete read: %s", name);
     return 5;
   }
-  for (num i = 0; i < used; i++)
-    if (text[i] == '\r') text[i] = ' ';
+  blankCarriageReturns(text, used);
   if (isSnapfileHeader(text + headerLength)) {
     logMessage("[note] snapfile loaded incorrectly due to fastload:");
     logMessage("[blue] %s", name);
