@@ -4,7 +4,8 @@
 
 #include <system_error>
 
-#include "text/textstore.h"
+#include "lib/result.h"
+#include "settings/messagelog.h"
 
 IndexQueue::IndexQueue() : batchBytes(0), ending(false), failure{0, 0}, failures(0) {}
 
@@ -76,5 +77,5 @@ int IndexQueue::end() {
   workers.clear();
   if (failures == 0) return 0;
   if (failure.tag != 0) reportOutOfMemory(failure.tag, failure.size);
-  return 9;
+  return RESULT_REPORTED;
 }

@@ -9,14 +9,15 @@
 #include <emmintrin.h>
 #endif
 
+#include "lib/allocation.h"
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
-#include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 
-uint32_t (*lineSignatureHook)(const char* line) = getClassSignature;
+uint32_t (*lineSignatureHook)(const char* line) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
@@ -103,16 +104,22 @@ void TextBlock::deleteSelf(int flags) {
 
 int TextBlock::setFileName(const char* newName) {
   char* copy = dupBytes(newName, (long)strlen(newName));
-  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + 9;
+  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + RESULT_REPORTED;
   free(name);
   name = copy;
   return 0;
 }
 
+// The end of a refused adoption: the buffer is freed, the refusal reported.
+static int refuseBuffer(char* buffer) {
+  free(buffer);
+  return RESULT_REPORTED;
+}
+
 // ---- appending --------------------------------------------------------------
 
 int TextBlock::openForAdding() {
-  if (open) return logError("text block opened twice for adding") + 9;
+  if (open) return logError("text block opened twice for adding") + RESULT_REPORTED;
   if (text && used > 0) {
     for (num i = 0; i < used; i++)
       if (text[i] == '\0') text[i] = '\n';
@@ -123,16 +130,16 @@ int TextBlock::openForAdding() {
 }
 
 int TextBlock::reserve(num newCapacity) {
-  if (newCapacity < used + 6) return logError("int. #2912281") + 9;
+  if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
   char* grown;
   if (ownsText && text) {
     // The allocator grows or shrinks the buffer in place where it can (large
     // buffers by remapping their pages); on failure the old one stays valid.
     grown = (char*)realloc(text, (size_t)newCapacity);
-    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
   } else {
     grown = (char*)malloc((size_t)newCapacity);
-    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
     if (text && used > 0) memcpy(grown, text, (size_t)used);
   }
   grown[used] = '\0';
@@ -143,16 +150,16 @@ int TextBlock::reserve(num newCapacity) {
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
-  if (!open) return logError("add on non-open textblock") + 9;
+  if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   if (length < 0) length = (num)strlen(piece);
   lineCount++;
 
   if (capacity == 0 || used + length > capacity - 20) {
     num growth = capacity == 0 ? 4096 : (capacity > 299999999 ? capacity * 15 / 10 : capacity * 2);
-    if (reserve(length + 10 + growth) != 0) return 9;
+    if (reserve(length + 10 + growth) != 0) return RESULT_REPORTED;
   }
   // Room for the piece, a blank, an LF and the NUL.
-  if (used + length + 3 > capacity) return logError("internal #79272301") + 9;
+  if (used + length + 3 > capacity) return logError("internal #79272301") + RESULT_REPORTED;
 
   bool wasEmpty = used == 0;
   memcpy(text + used, piece, (size_t)length);
@@ -178,7 +185,7 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 }
 
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
-  if (!open) return logError("add on non-open textblock") + 9;
+  if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
     num grown = capacity;
@@ -186,7 +193,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
       num growth = grown == 0 ? 4096 : (grown > 299999999 ? grown * 15 / 10 : grown * 2);
       grown = (grown == 0 ? needed : grown) + 10 + growth;
     }
-    if (reserve(grown) != 0) return 9;
+    if (reserve(grown) != 0) return RESULT_REPORTED;
   }
   char* out = text + used;
   const char* in = lines;
@@ -200,7 +207,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
 #if defined(__SSE2__)
   const __m128i lineFeeds16 = _mm_set1_epi8('\n');
   while (in + 16 <= end) {
-    if (out > lastOut) return logError("int. #3104003") + 9;
+    if (out > lastOut) return logError("int. #3104003") + RESULT_REPORTED;
     __m128i v = _mm_loadu_si128((const __m128i*)in);
     unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds16));
     _mm_storeu_si128((__m128i*)out, v);
@@ -218,7 +225,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
 #endif
   const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
   while (in + 8 <= end) {
-    if (out > lastOut) return logError("int. #3104001") + 9;
+    if (out > lastOut) return logError("int. #3104001") + RESULT_REPORTED;
     uint64_t word;
     memcpy(&word, in, 8);
     uint64_t x = word ^ lineFeeds;
@@ -237,7 +244,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   }
   while (in < end) {
     char c = *in++;
-    if (out > lastOut) return logError("int. #3104002") + 9;
+    if (out > lastOut) return logError("int. #3104002") + RESULT_REPORTED;
     if (c == '\n') *out++ = ' ';
     *out++ = c;
   }
@@ -248,7 +255,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
 }
 
 int TextBlock::close() {
-  if (!open) return logError("close on closed text block") + 9;
+  if (!open) return logError("close on closed text block") + RESULT_REPORTED;
   closeText();
   return indexClosedText(nullptr);
 }
@@ -260,7 +267,7 @@ void TextBlock::closeText() {
 
 int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
-  if (buildLineIndex(&carried, outFailure) != 0) return 9;
+  if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;
   if (carried || clipText) return 0;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
@@ -303,9 +310,9 @@ static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
   if (outFailure) {
     outFailure->tag = tag;
     outFailure->size = size;
-    return 9;
+    return RESULT_REPORTED;
   }
-  return reportOutOfMemory(tag, size) + 9;
+  return reportOutOfMemory(tag, size) + RESULT_REPORTED;
 }
 
 int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
@@ -459,7 +466,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logMessage("own fname passed");
   } else {
     reset(0);
-    if (setFileName(path) != 0) return 9;
+    if (setFileName(path) != 0) return RESULT_REPORTED;
   }
   bool isDir = false;
   num fileSize = 0, fileTime = 0;
@@ -501,7 +508,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   if (got != fileSize) {
     reset(1);
     logError("incomplete read: %s", name);
-    return 5;
+    return RESULT_MISSING_INPUT;
   }
   blankCarriageReturns(text, used);
   if (isSnapfileHeader(text + headerLength)) {
@@ -512,17 +519,22 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   return buildLineIndex(nullptr);
 }
 
+// Every refusal ends at one place that frees the buffer: the caller has
+// handed it over whatever the outcome.
 int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity) {
-  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + 9;
+  if (!hasPrefix(buffer, ":file:")) {
+    logError("wrong text format while loading");
+    return refuseBuffer(buffer);
+  }
   num bareLineEnds = 0;
   for (num i = 0; i < bufferUsed; i++)
     if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) bareLineEnds++;
   if (bareLineEnds > 0) {
     num grownCapacity = bufferCapacity + bareLineEnds + 10;
-    char* grown = (char*)malloc((size_t)grownCapacity);
+    char* grown = (char*)allocateBytes((size_t)grownCapacity);
     if (!grown) {
       logError("out of mem while loading (%ld)", (long)grownCapacity);
-      return 9;
+      return refuseBuffer(buffer);
     }
     num out = 0;
     for (num i = 0; i < bufferUsed; i++) {
@@ -536,10 +548,7 @@ int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, nu
     bufferCapacity = grownCapacity;
   }
   reset(0);
-  if (newName && setFileName(newName) != 0) {
-    free(buffer);
-    return 9;
-  }
+  if (newName && setFileName(newName) != 0) return refuseBuffer(buffer);
   text = buffer;
   ownsText = true;
   used = bufferUsed;
@@ -610,8 +619,8 @@ int TextBlock::ensureRecordHeader() {
     lineCount = 0;
   }
   const char* prefix = store ? store->getRecordPrefixText() : "";
-  if (addText(prefix, true) != 0) return 9;
-  if (addText(name ? name : "// tmp", true) != 0) return 9;
+  if (addText(prefix, true) != 0) return RESULT_REPORTED;
+  if (addText(name ? name : "// tmp", true) != 0) return RESULT_REPORTED;
   return addText(" ", true);
 }
 
