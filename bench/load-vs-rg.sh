@@ -12,6 +12,8 @@
 #   MASK    file mask of the load (default ".c .h"; rg and cat get the same
 #           endings)
 #   RUNS    runs of every command; the fastest counts (default 3)
+# BASELINE=PROGRAM also times that loadbench (another build's loader, e.g.
+# an earlier commit's), the same way and interleaved in the same run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 folder=$(bash "$top/bench/corpus.sh" ripgrep)
@@ -26,6 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target loadbench -j3 >/dev/null
 bench=$build/bench/loadbench
+baseline=${BASELINE:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,36 +61,48 @@ oneCore=${oneCore:-0}
 
 echo "folder: $folder, mask \"$mask\", $(nproc) cores, $runs runs each (the fastest counts),"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
-open="" one="" fast="" append="" rgAll="" rgOne="" catAll=""
+declare -A best   # the fastest seconds of each measure
+keep() { best[$1]=$(least "${best[$1]:-}" "$2"); }
+# Times the four loads of one loadbench program; $1 the program, $2 the name prefix.
+timeLoads() {
+  "$1" "$folder" "$mask" nocat > "$work/open"
+  keep "$2open" "$(field "$work/open" load 4)"
+  [ -z "$2" ] && cp "$work/open" "$work/newest"
+  taskset -c "$oneCore" "$1" "$folder" "$mask" nocat > "$work/one"
+  keep "$2one" "$(field "$work/one" load 4)"
+  "$1" "$folder" "$mask" fast nocat > "$work/fast"
+  keep "$2fast" "$(field "$work/fast" load 4)"
+  "$1" "$folder" "$mask" append nocat > "$work/append"
+  keep "$2append" "$(field "$work/append" append 4)"
+}
 for ((i = 0; i < runs; i++)); do
-  "$bench" "$folder" "$mask" nocat > "$work/open"
-  open=$(least "$open" "$(field "$work/open" load 4)")
-  taskset -c "$oneCore" "$bench" "$folder" "$mask" nocat > "$work/one"
-  one=$(least "$one" "$(field "$work/one" load 4)")
-  "$bench" "$folder" "$mask" fast nocat > "$work/fast"
-  fast=$(least "$fast" "$(field "$work/fast" load 4)")
-  "$bench" "$folder" "$mask" append nocat > "$work/append"
-  append=$(least "$append" "$(field "$work/append" append 4)")
-  rgAll=$(least "$rgAll" "$(seconds rgSearch)")
-  rgOne=$(least "$rgOne" "$(seconds rgSearch -j1)")
-  catAll=$(least "$catAll" "$(seconds catFiles)")
+  timeLoads "$bench" ""
+  [ -n "$baseline" ] && timeLoads "$baseline" "before "
+  keep rg "$(seconds rgSearch)"
+  keep rg1 "$(seconds rgSearch -j1)"
+  keep cat "$(seconds catFiles)"
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-files=$(field "$work/open" load 2)
-mb=$(field "$work/open" load 3)
-memory=$(awk -F'\t' '$1 == "memory" {printf "%s store, %s resident, %s peak", $2, $3, $4}' "$work/open")
+files=$(field "$work/newest" load 2)
+mb=$(field "$work/newest" load 3)
+memory=$(awk -F'\t' '$1 == "memory" {printf "%s store, %s resident, %s peak", $2, $3, $4}' "$work/newest")
 catCount=$(tr -cd '\0' < "$work/files" | wc -c)
 echo "load: $files files, $mb MB; rg and cat: $catCount files (find and rg do not follow links to folders)"
 echo
-awk -v open="$open" -v one="$one" -v fast="$fast" -v append="$append" -v rg="$rgAll" -v rg1="$rgOne" \
-    -v cat="$catAll" -v mb="$mb" 'BEGIN {
-  printf "%-28s %8s %8s %8s %8s\n", "", "s", "MB/s", "/ rg", "/ cat"
-  row("Open, all cores", open, rg); row("Open, one core", one, rg1); row("whole-file mode", fast, rg)
-  row("Append of the same tree", append, rg); row("rg -c", rg, rg); row("rg -j1 -c", rg1, rg1); row("cat", cat, rg)
+row() {   # name, seconds, the rg time it is compared with
+  awk -v name="$1" -v s="$2" -v peer="$3" -v cat="${best[cat]}" -v mb="$mb" \
+    'BEGIN {printf "%-34s %8.2f %8.0f %8.2f %8.2f\n", name, s, mb / s, s / peer, s / cat}'
 }
-function row(name, s, peer) {
-  printf "%-28s %8.2f %8.0f %8.2f %8.2f\n", name, s, mb / s, s / peer, s / cat
-}'
+printf "%-34s %8s %8s %8s %8s\n" "" "s" "MB/s" "/ rg" "/ cat"
+for prefix in "" ${baseline:+"before "}; do
+  row "${prefix}Open, all cores" "${best[${prefix}open]}" "${best[rg]}"
+  row "${prefix}Open, one core" "${best[${prefix}one]}" "${best[rg1]}"
+  row "${prefix}whole-file mode" "${best[${prefix}fast]}" "${best[rg]}"
+  row "${prefix}Append of the same tree" "${best[${prefix}append]}" "${best[rg]}"
+done
+row "rg -c" "${best[rg]}" "${best[rg]}"
+row "rg -j1 -c" "${best[rg1]}" "${best[rg1]}"
+row "cat" "${best[cat]}" "${best[rg]}"
 echo
 echo "/ rg: the time divided by rg -c's (all threads), for one core by rg -j1 -c's; / cat: by cat's."
 echo "memory per byte of text after the Open: $memory"

@@ -28,8 +28,8 @@ bool IndexQueue::begin(int32_t wanted) {
   return isActive();
 }
 
-void IndexQueue::submit(TextBlock* block) {
-  batch.push_back(block);
+void IndexQueue::submit(TextBlock* block, bool wholeFile) {
+  batch.push_back(IndexJob{block, wholeFile});
   batchBytes += block->used;
   if (batch.size() >= INDEX_BATCH_BLOCKS || batchBytes >= INDEX_BATCH_BYTES) handOver();
 }
@@ -47,17 +47,18 @@ void IndexQueue::handOver() {
 
 void IndexQueue::work() {
   for (;;) {
-    std::vector<TextBlock*> blocks;
+    std::vector<IndexJob> jobs;
     {
       std::unique_lock<std::mutex> guard(lock);
       workWaits.wait(guard, [this] { return !ready.empty() || ending; });
       if (ready.empty()) return;   // ending, and nothing left
-      blocks = std::move(ready.front());
+      jobs = std::move(ready.front());
       ready.pop_front();
     }
-    for (TextBlock* block : blocks) {
+    for (const IndexJob& job : jobs) {
       IndexFailure failed = {0, 0};
-      if (block->indexClosedText(&failed) != 0) {
+      int result = job.wholeFile ? job.block->buildLineIndex(nullptr, &failed) : job.block->indexClosedText(&failed);
+      if (result != 0) {
         std::lock_guard<std::mutex> guard(lock);
         if (failures++ == 0) failure = failed;
       }

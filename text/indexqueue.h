@@ -28,14 +28,22 @@ const num INDEX_BATCH_BYTES = 4 * 1048576;      // or at this many bytes of text
 
 // ---- the queue -------------------------------------------------------------------
 
+// One block to index: closed by the stream reader (the whole rest of
+// closing), or read whole (the line index only: its name, time and size
+// are already set).
+struct IndexJob {
+  TextBlock* block;
+  bool wholeFile;
+};
+
 // Invariants: pending counts the blocks handed over or batched and not yet
 // indexed; batch is touched by the loader thread only; ready and failure
 // only under lock.
 struct IndexQueue {
   std::mutex lock;
   std::condition_variable workWaits;   // a batch is ready, or the end has come
-  std::deque<std::vector<TextBlock*>> ready;   // batches handed over, oldest first
-  std::vector<TextBlock*> batch;       // blocks of the batch being gathered
+  std::deque<std::vector<IndexJob>> ready;   // batches handed over, oldest first
+  std::vector<IndexJob> batch;         // blocks of the batch being gathered
   num batchBytes;                      // text bytes of that batch
   std::vector<std::thread> workers;
   bool ending;                         // end() was called: workers finish and stop
@@ -51,8 +59,9 @@ struct IndexQueue {
   // INDEX_WORKERS_MAX). False when none could start: index inline then.
   bool begin(int32_t wanted);
   bool isActive() const { return !workers.empty(); }
-  // Takes a closed block (closeText done) to be indexed. Loader thread only.
-  void submit(TextBlock* block);
+  // Takes a block to be indexed: closed by the stream reader (closeText
+  // done) or read whole without its index. Loader thread only.
+  void submit(TextBlock* block, bool wholeFile);
   // Waits until every block is indexed and stops the workers; 0, or 9 after
   // the first failure was reported.
   int end();

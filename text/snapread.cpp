@@ -10,6 +10,7 @@
 #include "lib/strtest.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 #include "text/textstore.h"
 
 // Tags of the out-of-memory reports of this file.
@@ -145,13 +146,16 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
     if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
     block->reset(0);
   }
-  int result = block->loadWholeFile(path, 0);
+  // A colour text pairs its lines, which only the index itself can count.
+  bool indexLater = indexQueue && !colourText;
+  int result = block->loadWholeFile(path, 0, !indexLater);
   if (result != 0) {
     logError("failed to load, rc %ld:", (long)result);
     logError("%s", path);
     return 1;
   }
   if (outBytes) *outBytes = block->used;
-  if (outLines) *outLines = (int32_t)block->lineCount;
+  if (outLines) *outLines = (int32_t)(indexLater ? block->countTextLines() : block->lineCount);
+  if (indexLater) indexQueue->submit(block, true);
   return 0;
 }

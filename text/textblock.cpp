@@ -461,7 +461,12 @@ static void blankCarriageReturns(char* bytes, num n) {
   for (char* at = bytes; (at = (char*)memchr(at, '\r', (size_t)(end - at))) != nullptr; at++) *at = ' ';
 }
 
-int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
+uint32_t TextBlock::countTextLines() const {
+  if (!text || used == 0) return 0;
+  return countLineFeeds(text, used) + (text[used - 1] != '\n' ? 1 : 0);
+}
+
+int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
   if (path == name) {
     logMessage("own fname passed");
   } else {
@@ -516,7 +521,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logMessage("[blue] %s", name);
     logMessage("[note] disable fastload to enable correct load.");
   }
-  return buildLineIndex(nullptr);
+  return indexNow ? buildLineIndex(nullptr) : 0;
 }
 
 // Every refusal ends at one place that frees the buffer: the caller has

@@ -88,7 +88,10 @@ struct TextBlock {
   int32_t getPrefixLineNumber(const char* traceName) const;
   int32_t getNameLineNumber(const char* traceName) const;
 
-  int loadWholeFile(const char* path, num sizeLimit);
+  // indexNow false: the caller builds the line index later.
+  int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true);
+  // The lines the index of the text will hold (not of a colour text).
+  uint32_t countTextLines() const;
   // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
   // bufferCapacity, starting with ":file:"), named newName unless null.
   // Takes the buffer in every case: on success and when only the line index

@@ -197,7 +197,7 @@ int TextStore::closeStreamBlock(TextBlock* block) {
   if (!indexQueue) return block->close();
   if (!block->isOpen()) return logError("close on closed text block") + RESULT_REPORTED;
   block->closeText();
-  indexQueue->submit(block);
+  indexQueue->submit(block, false);
   return 0;
 }
 

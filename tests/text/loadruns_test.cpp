@@ -20,6 +20,7 @@
 #include "support/fixtures.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
+#include "text/loadstats.h"
 #include "text/textstore.h"
 #include "view/view.h"
 
@@ -137,7 +138,8 @@ struct LoadRuns : ::testing::Test {
     if (!second.empty()) {
       EXPECT_EQ(view->loadTexts(path(second).c_str(), LOAD_APPEND, nullptr), 0);
     }
-    return describeEverything(store);
+    return describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
+           std::to_string(loadStats.lines) + "\n";
   }
 };
 
@@ -146,20 +148,23 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     const char* mask;   // the configured file mask; empty: none
     bool threaded;
     const char* append;   // a second tree appended; empty: none
+    uint8_t wholeFiles;   // the fastload setting
   };
   const Case cases[] = {
-      {".c .h", true, ""},
-      {".c .h", false, ""},
-      {"", true, ""},
-      {".c .h", true, "second"},
-      {".h", false, "second"},
+      {".c .h", true, "", 0},
+      {".c .h", false, "", 0},
+      {"", true, "", 0},
+      {".c .h", true, "second", 0},
+      {".h", false, "second", 0},
+      {".c .h", true, "second", 1},
+      {"", false, "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mask \"") + c.mask + "\"" + (c.threaded ? ", thread" : ", inline") +
-                 (c.append[0] ? ", append" : ""));
+                 (c.append[0] ? ", append" : "") + (c.wholeFiles ? ", whole files" : ""));
     vlConfig.setFlag(OPT_USE_FILE_MASK, c.mask[0] ? 1 : 0);
     vlConfig.setString(OPT_FILE_MASK, c.mask);
-    liveConfig.fastLoad = 0;
+    liveConfig.fastLoad = c.wholeFiles;
     std::string lineByLine = load(false, c.threaded, c.append);
     std::string withRuns = load(true, c.threaded, c.append);
     EXPECT_GT(store.getFileCount(), 3u);
