@@ -27,6 +27,7 @@
 
 WalkCommand walkCommand = 0;
 TextLineCallback textLineCallback = nullptr;
+TextRunCallback textRunCallback = nullptr;
 ProgressCallback progressCallback = nullptr;
 FileFilterCallback fileFilterCallback = nullptr;
 FileLoadCallback fileLoadCallback = nullptr;

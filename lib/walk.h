@@ -56,6 +56,13 @@ const int32_t WALK_STOP = RESULT_STOP;   // callbacks return this (or more) to s
 // Receives every snapfile line: text, length (0 or below: the whole string),
 // whether a line end follows. 19 or more stops the walk.
 typedef int32_t (*TextLineCallback)(const char* text, int32_t length, bool addLineEnd);
+// Receives a run of whole lines at once: length bytes, lines lines, each
+// ending in LF, none beginning with a colon (as every header and record
+// prefix does) and none longer than the reader's line limit or the wrap
+// column. The same as a textLineCallback
+// call per line with its LF and no added line end; a sink may make exactly
+// those calls. 19 or more stops the walk.
+typedef int32_t (*TextRunCallback)(const char* text, int32_t length, int32_t lines);
 // Load progress: the file being written (null for the final call), files
 // written, lines sent, megabytes sent, binary files skipped and the text of
 // the last skipped extensions. Its result joins the step result.
@@ -70,6 +77,7 @@ typedef int32_t (*FileLoadCallback)(const char* path, int32_t* outLines, num* ou
 typedef int32_t (*FileCallback)(Coi* entry);
 
 extern TextLineCallback textLineCallback;
+extern TextRunCallback textRunCallback;   // only used beside textLineCallback; null: line by line
 extern ProgressCallback progressCallback;
 extern FileFilterCallback fileFilterCallback;
 extern FileLoadCallback fileLoadCallback;

@@ -476,7 +476,11 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     setLoadRefreshIntervals();
     resetLoadStats(0);
 
-    if (loadNames) result = runFileCoreThread(this, name, nameList, append);
+    if (loadNames) {
+      store->beginBackgroundIndexing();
+      result = runFileCoreThread(this, name, nameList, append);
+      if (store->endBackgroundIndexing() != 0 && result == 0) result = RESULT_REPORTED;
+    }
     // Counted before the store is closed: closing an empty store gives it the intro text.
     nothingLoaded = store->getTextCount() == textsBefore;
 
