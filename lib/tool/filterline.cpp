@@ -58,7 +58,7 @@ uint32_t filterMatchFlags() { return filterCaseSensitive() ? 1u : 0u; }
 void markFilterHit(int32_t start, int32_t length, char letter) {
   if (start < 0 || length <= 0 || start + length >= FILTER_MARK_LIMIT) return;
   // The attribute line may be shorter than the hit when a caller filled it so.
-  int32_t attributeLength = (int32_t)strlen(filterAttributes);
+  int32_t attributeLength = (int32_t)strnlen(filterAttributes, sizeof(filterAttributes) - 1);
   for (int32_t i = attributeLength; i < start + length; i++) filterAttributes[i] = ' ';
   if (attributeLength < start + length) filterAttributes[start + length] = '\0';
   memset(filterAttributes + start, letter, (size_t)length);
