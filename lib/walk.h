@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "lib/basic.h"
+#include "lib/result.h"
 
 struct Coi;
 struct FileList;
@@ -45,10 +46,10 @@ extern WalkStep (*toolWalkStepHook)(WalkCommand command);
 
 // ---- result codes -------------------------------------------------------------------
 
-const int32_t WALK_OK = 0;
-const int32_t WALK_BAD_TIME = 5;      // a file time was unreadable
-const int32_t WALK_ERROR = 9;
-const int32_t WALK_STOP = 19;         // callbacks return this (or more) to stop a walk
+const int32_t WALK_OK = RESULT_DONE;
+const int32_t WALK_BAD_TIME = RESULT_MISSING_INPUT;   // a file time was unreadable
+const int32_t WALK_ERROR = RESULT_REPORTED;
+const int32_t WALK_STOP = RESULT_STOP;   // callbacks return this (or more) to stop a walk
 
 // ---- hooks ------------------------------------------------------------------------
 
