@@ -504,3 +504,19 @@ TEST_F(FreezeTest, DetectionReportsMissingAndFailingTools) {
   EXPECT_TRUE(messages.hasError("no " + zipName + " found within PATH."));
   fs::current_path(dir.path);
 }
+
+TEST_F(FreezeTest, WithDirectoryMasksEachDirectoryIsCopiedOnItsOwn) {
+  makeSource();
+  detectBoth();
+  resetFileSelection();
+  ASSERT_EQ(processFlatDirParms(nullptr, "-dir src +sub -copy", DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+  openLists();
+  EXPECT_EQ(freeze(), 0);
+  closeLists();
+  std::vector<Call> made = calls();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].arguments, std::vector<std::string>({systemForm("src\\sub"), systemForm("backup\\src\\sub"), "/I",
+                                                         "/R", "/K", "/Y", "/D"}));
+  EXPECT_EQ(freezeCounters.copiesChecked, 1);
+  EXPECT_EQ(readFile("index.txt"), numToText(getFileTime("src\\sub\\c.txt"), 15) + std::string(" src\\sub\r\n"));
+}
