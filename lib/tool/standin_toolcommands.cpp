@@ -11,6 +11,7 @@
 #include "lib/md5.h"
 #include "lib/output.h"
 #include "lib/result.h"
+#include "lib/tables.h"
 
 // ---- walk commands ------------------------------------------------------------------------
 
@@ -50,6 +51,25 @@ static bool digestBytes(FILE* file, KFTMD5& digest, uint8_t* buffer, uint32_t co
   return true;
 }
 
+// What an archive entry's lookup in the file list says: an entry whose file
+// is gone makes the archive stale; one of another size is an error. The
+// explanations come once per process.
+static void noteEntry(int32_t match, const char* name, const char* archive) {
+  static bool staleExplained = false, sizeExplained = false;
+  if (match == 1) {
+    printAndRecordMessage("info   : outdated file \"%s\" in archive \"%s\"", name, archive);
+    if (!staleExplained)
+      printAndRecordMessage("info   : if you want to cleanup your archive tree later, see 10-stale-list.txt");
+    staleExplained = true;
+    addStaleArchive(archive);
+  } else if (match == 2) {
+    printAndRecordMessage("error  : size mismatch of \"%s\" in archive \"%s\"", name, archive);
+    if (!sizeExplained)
+      printAndRecordMessage("error  : maybe the file is too large, empty, unaccessible, or not zip compatible.");
+    sizeExplained = true;
+  }
+}
+
 int32_t standInCheckZipLocalEntries(const char* archive, KFTMD5& digest, FileList& files) {
   FILE* file = openFile(archive, "rb");
   if (!file) return reportError("unable to open: %s\n", archive) + RESULT_REPORTED;
@@ -82,7 +102,7 @@ int32_t standInCheckZipLocalEntries(const char* archive, KFTMD5& digest, FileLis
     name[nameLength] = '\0';
     for (char* p = name; *p; p++)
       if (*p == '/') *p = '\\';
-    files.matchFile(name, (num)size);
+    noteEntry(files.matchFile(name, (num)size), name, archive);
     uint64_t rest = (uint64_t)extraLength + compressed;
     while (rest > 0) {
       uint32_t part = rest > ZIP_READ_BLOCK ? ZIP_READ_BLOCK : (uint32_t)rest;

@@ -18,7 +18,9 @@ int standInToolCommand(WalkStepInput& step);
 
 // Walks the local file headers of an archive from its start, digests every
 // byte of it, and consumes every entry of files that it holds with the same
-// uncompressed size (FileList::matchFile). 0 when the walk reached the central
+// uncompressed size (FileList::matchFile); an entry whose file is not listed
+// is recorded as outdated and puts the archive on the stale list, one of
+// another size is recorded as a size mismatch. 0 when the walk reached the central
 // directory or the end, 8 at a foreign signature, 9 when the file cannot be
 // opened or a header or name is cut short or too long.
 int32_t standInCheckZipLocalEntries(const char* archive, KFTMD5& digest, FileList& files);

@@ -520,3 +520,17 @@ TEST_F(FreezeTest, WithDirectoryMasksEachDirectoryIsCopiedOnItsOwn) {
   EXPECT_EQ(freezeCounters.copiesChecked, 1);
   EXPECT_EQ(readFile("index.txt"), numToText(getFileTime("src\\sub\\c.txt"), 15) + std::string(" src\\sub\r\n"));
 }
+
+TEST_F(FreezeTest, AnArchiveEntryWhoseFileIsGoneMakesTheArchiveStale) {
+  makeSource();
+  detectBoth();
+  ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
+  fs::remove("src/b.txt");
+  recordedMessages.reset();
+  freezeSettings.incremental = true;
+  ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
+  EXPECT_NE(recorded().find("info   : outdated file \"src\\b.txt\" in archive \"backup\\src\\01-arc-part.zip\"|"),
+            std::string::npos);
+  ASSERT_EQ(staleArchives.getCount(), 1);
+  EXPECT_STREQ(staleArchives.getEntry(0, 0), "backup\\src\\01-arc-part.zip");
+}
