@@ -104,7 +104,8 @@ const char* programFileName(const char* baseName, char* out, int32_t size) {
 
 int32_t runToolCommand(const ToolCommand& command) {
   char program[SYSTEM_PATH_SIZE], output[SYSTEM_PATH_SIZE], errors[SYSTEM_PATH_SIZE];
-  // System forms of the path arguments, one after the other.
+  // System forms of the path arguments (static: too large for a thread's
+  // stack; the file tool runs one program at a time).
   static char converted[TOOL_COMMAND_ARGUMENTS][SYSTEM_PATH_SIZE];
   const char* arguments[TOOL_COMMAND_ARGUMENTS];
   bool fits = !command.overflow && toSystemPath(command.program, program, sizeof(program));
