@@ -115,7 +115,8 @@ void showFreezeProgress(const char* verb, const char* state, uint32_t count, con
 
 // ---- per file ----------------------------------------------------------------------------------------
 
-// Describes one original; withBackupLine: the copy has the same content, so
+// Describes one original (and adds it to the directory's bytes and newest
+// times); withBackupLine: the copy has the same content, so
 // its MD5 line goes into the backup's list too.
 static int describeOriginal(WalkStepInput& step, bool withBackupLine) {
   const char* name = step.name;
@@ -138,7 +139,10 @@ static int describeOriginal(WalkStepInput& step, bool withBackupLine) {
     fprintf(freezeSettings.timeSizeList, "%s %s %s\n", paddedNumber(time, timeDigits), paddedNumber(size, sizeDigits),
             name);
   }
-  if (step.dir && time > step.dir->newestTime) step.dir->newestTime = time;
+  if (step.dir) {
+    step.dir->bytes += size;
+    if (time > step.dir->newestTime) step.dir->newestTime = time;
+  }
   if (step.treeNewestTime && time > *step.treeNewestTime) *step.treeNewestTime = time;
 
   if (scanProgress.countFile() && !isQuiet()) {

@@ -534,3 +534,16 @@ TEST_F(FreezeTest, AnArchiveEntryWhoseFileIsGoneMakesTheArchiveStale) {
   ASSERT_EQ(staleArchives.getCount(), 1);
   EXPECT_STREQ(staleArchives.getEntry(0, 0), "backup\\src\\01-arc-part.zip");
 }
+
+TEST_F(FreezeTest, HiddenFilesAreAskedForWithTheHiddenOption) {
+  makeSource();
+  detectBoth();
+  globalOptions.includeHidden = 1;
+  ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
+  ASSERT_EQ(run("src", ROOT_COMMAND_COPY), 0);
+  std::vector<Call> made = calls();
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[1].arguments[2], "-S");
+  EXPECT_EQ(made[2].arguments[2], "/H");
+  EXPECT_EQ(made[2].arguments.size(), 9u);
+}
