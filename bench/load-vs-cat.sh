@@ -4,12 +4,12 @@
 # sink, the store), then reads the same files with cat in the same run.
 #
 # Usage: bench/load-vs-cat.sh [FOLDER] [MASK] [fast]
-#   FOLDER  default /work/corpus/linux-source-6.1 (see bench/README.md)
+#   FOLDER  default: the kernel corpus in .cache (bench/corpus.sh fetches it)
 #   MASK    file mask of the load (default ".c .h")
 #   fast    load whole files instead of line by line
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-folder=${1:-/work/corpus/linux-source-6.1}
+folder=${1:-$(bash "$(dirname "$0")/corpus.sh")}
 mask=${2:-.c .h}
 mode=${3:-}
 [ -d "$folder" ] || { echo "no folder $folder (see bench/README.md)" >&2; exit 2; }

@@ -4,7 +4,7 @@
 # hit counts, the times and the speed ratios.
 #
 # Usage: bench/search-vs-grep.sh [FOLDER] [PASSES]
-#   FOLDER  default /work/corpus/linux-source-6.1 (see bench/README.md)
+#   FOLDER  default: the kernel corpus in .cache (bench/corpus.sh fetches it)
 #   PASSES  runs per expression and tool; the fastest counts (default 3)
 #
 # grep and rg read the files from the page cache on every run; searchbench
@@ -16,7 +16,7 @@
 # xargs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-folder=${1:-/work/corpus/linux-source-6.1}
+folder=${1:-$(bash "$(dirname "$0")/corpus.sh")}
 passes=${2:-3}
 [ -d "$folder" ] || { echo "no folder $folder (see bench/README.md)" >&2; exit 2; }
 command -v rg >/dev/null || { echo "rg is missing: apt-get install -y ripgrep" >&2; exit 2; }

@@ -128,6 +128,7 @@ struct LibraryOptions {
 
   // Fields of the file-tool commands; they define their meaning.
   int32_t tabSize, tabSizeOut;
+  uint8_t writeAll;           // -writeall: the line filter rewrites even unchanged inputs
   num replaceCount, deleteCount;
   int32_t listLayout, dumpWidth;
   char commandText[1024];

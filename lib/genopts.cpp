@@ -430,6 +430,13 @@ bool optionMatches(const GeneralOption& option, const char* argument) {
 extern const int32_t GENERAL_OPTION_COUNT;
 const int32_t GENERAL_OPTION_COUNT = (int32_t)(sizeof(generalOptions) / sizeof(generalOptions[0]));
 
+bool isGeneralOption(const char* argument) {
+  if (!argument) return false;
+  for (const GeneralOption& option : generalOptions)
+    if (optionMatches(option, argument)) return true;
+  return false;
+}
+
 int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local) {
   if (index < 0 || index >= count || !arguments[index]) return OPTION_NONE;
   const char* argument = arguments[index];

@@ -115,12 +115,14 @@ static num treeNewestTime = 0;
 
 // Hands one entry to the operation of the running command; a number that
 // selects nothing does nothing and yields 0.
-static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t compareFlags, WalkDirectory& directory) {
+static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t compareFlags, const WalkCounters& counters,
+                        WalkDirectory& directory) {
   const WalkCommandRow* row = findWalkCommandRow(walkCommand);
   if (!row) return 0;
   WalkOperation operation = isDirectory ? row->onDir : row->onFile;
   if (!operation) return 0;
-  WalkStepInput step = {entry, skipDotBackslash(entry->getName()), depth, compareFlags, &directory, &treeNewestTime};
+  WalkStepInput step = {entry,     skipDotBackslash(entry->getName()), depth, compareFlags, &counters,
+                        &directory, &treeNewestTime};
   return operation(step);
 }
 
@@ -209,7 +211,6 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
 // file left out is not counted by the caller).
 static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
                                bool* outSkipped) {
-  (void)counters;
   *outSkipped = true;
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.fileDelay > 0) sleepMs(globalOptions.fileDelay);
@@ -244,7 +245,7 @@ static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters,
 
   // Output names of -to and -tofile are made by the file tool's commands.
   *outSkipped = false;
-  return dispatchStep(file, false, depth, compareFlags, directory);
+  return dispatchStep(file, false, depth, compareFlags, counters, directory);
 }
 
 int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
@@ -271,7 +272,7 @@ int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& d
   int result = checkTimeWindow(dir, "cannot get dir time: %s\n", &inside);
   if (result) return result;
   if (!inside) return 0;
-  return dispatchStep(dir, true, depth, 0, directory);
+  return dispatchStep(dir, true, depth, 0, counters, directory);
 }
 
 // ---- one directory level --------------------------------------------------------------

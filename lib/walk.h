@@ -46,12 +46,17 @@ struct WalkDirectory {
   num newestTime = 0;  // newest modification time of its files, seconds since 1970
 };
 
+struct WalkCounters;
+
 // What the dispatchers hand to the operation of a command.
 struct WalkStepInput {
   Coi* entry;              // the file or directory
   const char* name;        // its name without a leading ".\"
-  int32_t depth;           // 0: a root or an explicitly named entry
+  int32_t depth;           // 0: a root or an explicitly named entry, 1: directly inside a root
   int32_t compareFlags;    // reference-directory findings: WALK_COMPARE_...
+  // Per file: the running counters of its directory level; per directory:
+  // everything handled below that directory.
+  const WalkCounters* counters;
   WalkDirectory* dir;      // per file: the directory being walked; per directory: the directory itself
   num* treeNewestTime;     // newest file time of the whole tree of the current root, seconds
 };

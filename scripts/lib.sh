@@ -16,3 +16,25 @@ configure_windows() {
     -DVELM_DEPS_PREFIX="$top/.cache/mingw-deps-$arch" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$top/cmake/wine-run.sh;$wine" "$@" >/dev/null
 }
+
+# True when this machine executes 32-bit x86 Linux programs itself; otherwise
+# the native 32-bit tree's tests run under qemu-i386.
+can_exec_i386() {
+  local probe="$top/build/i386-probe"
+  mkdir -p "$top/build"
+  [ -x "$probe" ] || printf 'int main(void) { return 0; }\n' | gcc -m32 -x c - -o "$probe" 2>/dev/null || return 1
+  "$probe" 2>/dev/null
+}
+
+# count_tests TREE: the number of GoogleTest tests in the tree's test
+# programs, as they list them (through the tree's emulator, if any).
+count_tests() {
+  local tree=$1 emulator total=0 t n
+  emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$tree/CMakeCache.txt" | tr ';' ' ')
+  for t in "$tree"/tests/test_*; do
+    [ -x "$t" ] || continue
+    n=$($emulator "$t" --gtest_list_tests | grep -c '^  ')
+    total=$(( total + n ))
+  done
+  echo "$total"
+}

@@ -1,15 +1,46 @@
 #!/usr/bin/env bash
-# Makes a fresh Debian 12 machine (as root) ready to build and test both trees:
+# Makes a fresh Debian 12 machine (as root) ready to build and test every tree:
 # Debian packages, libpng and libjpeg-turbo cross-built for MinGW from Debian's
-# source packages into a git-ignored cache, and a 32-bit Wine prefix inside the
-# build folder. Every step checks first, so a second run costs a few seconds.
+# source packages into the git-ignored cache (.cache/mingw-deps-ARCH; nothing
+# is installed into the source tree), and a Wine prefix inside the build
+# folder. Every step checks first, so a second run costs a few seconds.
+#
+# It prints one line per step with the step's duration; the output of the
+# package manager and of the library builds goes to build/setup.log.
+# "setup.sh run" words its lines for starting the program, not for the tests.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/lib.sh"
 cache="$top/.cache"
+purpose=${1:-test}
+mkdir -p "$top/build"
+logfile="$top/build/setup.log"
+: > "$logfile"
 
 log() { printf '[setup] %s\n' "$*"; }
+
+# step TEXT COMMAND...: runs COMMAND with its output in the log and prints
+# TEXT with the time it took; on failure shows the end of the log.
+step() {
+  local text=$1 t0=$SECONDS; shift
+  printf '[setup] %s ...' "$text"
+  printf '\n==== %s\n' "$text" >> "$logfile"
+  # Not as a condition: set -e must hold inside the step's own functions.
+  local rc=0
+  set +e
+  ( set -e; "$@" ) >> "$logfile" 2>&1
+  rc=$?
+  set -e
+  if [ $rc = 0 ]; then
+    printf ' %ss\n' $(( SECONDS - t0 ))
+  else
+    printf ' failed after %ss; the last lines of %s:\n' $(( SECONDS - t0 )) "$logfile"
+    tail -n 30 "$logfile" | sed 's/^/    /'
+    exit 1
+  fi
+}
+log "package manager and build output: $logfile"
 
 # ---- Debian packages ------------------------------------------------------
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev
@@ -17,6 +48,7 @@ packages=(cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine wine32:i386 wine64 xvfb xauth
           libpng-dev libjpeg62-turbo-dev zlib1g-dev libz-mingw-w64-dev googletest
+          g++-multilib qemu-user libpng-dev:i386 libjpeg62-turbo-dev:i386 zlib1g-dev:i386
           imagemagick xdotool)
 
 missing=()
@@ -47,12 +79,13 @@ if [ ! -f "$cache/mingw-deps-i686/lib/libpng.a" ] && ! ls /var/lib/apt/lists/*So
 fi
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ]; then
-  log "apt-get update"
-  apt-get update -qq
+  step "reading the package lists (apt-get update)" apt-get update
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  log "installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  step "installing ${#missing[@]} Debian packages (${missing[*]})" \
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  log "Debian packages: all ${#packages[@]} installed"
 fi
 
 # ---- libpng and libjpeg-turbo for MinGW (static) --------------------------
@@ -66,7 +99,7 @@ fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
     # The newest listed version is not always on the mirror: try each in turn.
     local v
     for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV); do
-      (cd "$cache/src" && apt-get source -qq "$pkg=$v" >/dev/null 2>&1) && break
+      (cd "$cache/src" && apt-get source "$pkg=$v" >&2) && break
       rm -f "$cache/src/$pkg"_*
     done
     dir=$(ls -d "$cache/src/$pkg"-*/ | head -n 1)
@@ -74,33 +107,44 @@ fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   printf '%s' "${dir%/}"
 }
 
+build_jpeg() {  # build_jpeg ARCH DEPS: the static library and its four headers
+  local arch=$1 deps=$2 src
+  src=$(fetch_source libjpeg-turbo)
+  rm -rf "$cache/build-jpeg-$arch"
+  cmake -S "$src" -B "$cache/build-jpeg-$arch" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=OFF
+  cmake --build "$cache/build-jpeg-$arch" -j"$jobs" --target jpeg-static
+  # Copied, not installed: the install step would also write its CMake
+  # package and pkg-config files, which nothing here reads.
+  mkdir -p "$deps/lib" "$deps/include"
+  cp "$cache/build-jpeg-$arch/libjpeg.a" "$deps/lib/libjpeg.a"
+  cp "$cache/build-jpeg-$arch/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$deps/include/"
+}
+
+build_png() {  # build_png ARCH DEPS: installed into DEPS (inside the cache)
+  local arch=$1 deps=$2 src
+  src=$(fetch_source libpng1.6)
+  rm -rf "$cache/build-png-$arch"
+  cmake -S "$src" -B "$cache/build-png-$arch" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_INSTALL_LIBDIR="$deps/lib" \
+        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+  cmake --build "$cache/build-png-$arch" -j"$jobs"
+  cmake --install "$cache/build-png-$arch"
+  [ -f "$deps/lib/libpng.a" ] || cp "$deps"/lib/libpng16*.a "$deps/lib/libpng.a"
+}
+
 build_deps() {  # build_deps ARCH: both libraries into .cache/mingw-deps-ARCH
-  local arch=$1
-  local deps="$cache/mingw-deps-$arch" toolchain="$top/cmake/mingw-$arch.cmake" src
-  if [ ! -f "$deps/lib/libjpeg.a" ]; then
-    log "building libjpeg-turbo for $arch"
-    src=$(fetch_source libjpeg-turbo)
-    rm -rf "$cache/build-jpeg-$arch"
-    cmake -S "$src" -B "$cache/build-jpeg-$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
-          -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF \
-          -DWITH_SIMD=OFF >/dev/null
-    cmake --build "$cache/build-jpeg-$arch" -j"$jobs" --target jpeg-static >/dev/null
-    mkdir -p "$deps/lib" "$deps/include"
-    cp "$cache/build-jpeg-$arch/libjpeg.a" "$deps/lib/libjpeg.a"
-    cp "$cache/build-jpeg-$arch/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$deps/include/"
+  local arch=$1 deps="$cache/mingw-deps-$1"
+  if [ -f "$deps/lib/libjpeg.a" ]; then
+    log "libjpeg-turbo for $arch: built before"
+  else
+    step "cross-building libjpeg-turbo for $arch" build_jpeg "$arch" "$deps"
   fi
-  if [ ! -f "$deps/lib/libpng.a" ]; then
-    log "building libpng for $arch"
-    src=$(fetch_source libpng1.6)
-    rm -rf "$cache/build-png-$arch"
-    cmake -S "$src" -B "$cache/build-png-$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
-          -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-          -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-    cmake --build "$cache/build-png-$arch" -j"$jobs" >/dev/null
-    cmake --install "$cache/build-png-$arch" >/dev/null
-    [ -f "$deps/lib/libpng.a" ] || cp "$deps"/lib/libpng16*.a "$deps/lib/libpng.a"
+  if [ -f "$deps/lib/libpng.a" ]; then
+    log "libpng for $arch: built before"
+  else
+    step "cross-building libpng for $arch" build_png "$arch" "$deps"
   fi
 }
 build_deps i686
@@ -108,19 +152,33 @@ build_deps x86_64
 
 # ---- Wine prefixes ----------------------------------------------------------
 # 32-bit where this machine can run 32-bit code, else 64-bit for the tests.
-make_prefix() {  # make_prefix DIR LOADER [WINEARCH]
-  local dir=$1 loader=$2 arch=${3:-}
-  [ -f "$dir/system.reg" ] && return 0
-  log "creating the Wine prefix $(basename "$dir")"
+wineboot_prefix() {  # wineboot_prefix DIR LOADER WINEARCH
+  local dir=$1 loader=$2 arch=$3
   mkdir -p "$(dirname "$dir")"
   WINEPREFIX="$dir" WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    "$loader" wineboot -i >/dev/null 2>&1 || true
-  WINEPREFIX="$dir" wineserver -w 2>/dev/null || true
+    "$loader" wineboot -i || true
+  WINEPREFIX="$dir" wineserver -w || true
+}
+make_prefix() {  # make_prefix DIR LOADER [WINEARCH]
+  local dir=$1
+  if [ -f "$dir/system.reg" ]; then
+    log "Wine prefix $(basename "$dir"): made before"
+  else
+    step "creating the Wine prefix $(basename "$dir")" wineboot_prefix "$dir" "$2" "${3:-}"
+  fi
 }
 if can_run_32bit; then
   make_prefix "$top/build/wine-prefix" wine win32
 else
-  log "this machine cannot execute 32-bit code: Windows tests run as 64-bit builds under wine64"
+  if [ "$purpose" = run ]; then
+    log "this machine cannot execute 32-bit code: the program runs as its 64-bit build under wine64"
+  else
+    log "this machine cannot execute 32-bit code: the Windows tests run as 64-bit builds under wine64"
+  fi
   make_prefix "$top/build/wine-prefix64" /usr/lib/wine/wine64
 fi
-log "ready"
+if [ "$purpose" = run ]; then
+  log "ready to build and start the program ($(( SECONDS ))s)"
+else
+  log "ready to build and test every tree ($(( SECONDS ))s)"
+fi

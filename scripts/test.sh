@@ -1,61 +1,114 @@
 #!/usr/bin/env bash
-# Builds both trees and runs every test: native, native under AddressSanitizer
-# and UBSan, the threaded load tests under ThreadSanitizer, a short run of each
-# fuzz target, then the Windows tests under Wine inside a virtual X server.
-# Does all set-up itself (scripts/setup.sh). Any failing or missing test fails.
+# Builds every tree and runs every test: the tree check, native, native under
+# AddressSanitizer and UBSan, the threaded load and search tests under
+# ThreadSanitizer, the native 32-bit tree (directly or under qemu-i386), a
+# short run of each fuzz target, then the Windows tests under Wine inside a
+# virtual X server. Does all set-up itself (scripts/setup.sh). Any failing or
+# missing test fails. Each stage prints its own duration and the running total.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/lib.sh
-bash scripts/setup.sh
-jobs=$(nproc)
 start=$(date +%s)
 
-step() { printf '\n==== %s (%ss)\n' "$*" $(( $(date +%s) - start )); }
+# stage TITLE COMMAND...: a titled part of the run and its duration.
+stage() {
+  local title=$1 t0; shift
+  t0=$(date +%s)
+  printf '\n==== %s\n' "$title"
+  "$@"
+  local now; now=$(date +%s)
+  printf -- '---- %s: %ss (total %ss)\n' "$title" $(( now - t0 )) $(( now - start ))
+}
 
-step "native build"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/native -j"$jobs"
-step "native tests"
-ctest --test-dir build/native --output-on-failure --no-tests=error -j"$jobs"
+jobs=$(nproc)
 
-step "native build with AddressSanitizer and UBSan"
-cmake -S . -B build/native-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_SANITIZE=ON >/dev/null
-cmake --build build/native-san -j"$jobs"
-step "native tests with AddressSanitizer and UBSan"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/native-san --output-on-failure --no-tests=error -j"$jobs"
+stage "set-up" bash scripts/setup.sh
+stage "tree check" bash scripts/check-tree.sh
 
-step "native build with ThreadSanitizer (the text tests only)"
-cmake -S . -B build/native-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_TSAN=ON >/dev/null
-cmake --build build/native-tsan --target test_text -j"$jobs"
-step "threaded load tests with ThreadSanitizer"
-# Any report fails the run: the tests exit with 66 at the first one.
-TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+native_build() {
+  cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/native -j"$jobs"
+}
+stage "native build" native_build
+stage "native tests" ctest --test-dir build/native --output-on-failure --no-tests=error -j"$jobs"
+
+san_build() {
+  cmake -S . -B build/native-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_SANITIZE=ON >/dev/null
+  cmake --build build/native-san -j"$jobs"
+}
+san_tests() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/native-san --output-on-failure --no-tests=error -j"$jobs"
+}
+stage "native build with AddressSanitizer and UBSan" san_build
+stage "native tests with AddressSanitizer and UBSan" san_tests
+
+tsan_build() {
+  cmake -S . -B build/native-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_TSAN=ON >/dev/null
+  cmake --build build/native-tsan --target test_text test_search -j"$jobs"
+}
+tsan_tests() {
+  # Any report fails the run: the tests exit with 66 at the first one.
+  export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
   build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*'
+  # Every search test: the threaded pass runs in most of them.
+  build/native-tsan/tests/test_search
+}
+stage "native build with ThreadSanitizer (the text and search tests)" tsan_build
+stage "threaded load and search tests with ThreadSanitizer" tsan_tests
 
-step "fuzz targets (clang, AddressSanitizer and UBSan): a fixed number of runs each over its seeds"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
-cmake --build build/fuzz -j"$jobs"
-bash tests/fuzz/run.sh build/fuzz short
+m32_build() {
+  local emulator=""
+  can_exec_i386 || emulator=qemu-i386
+  echo "32-bit test programs run ${emulator:+under }${emulator:-directly}"
+  cmake -S . -B build/native32 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-i386.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
+  cmake --build build/native32 -j"$jobs"
+}
+m32_tests() {
+  ctest --test-dir build/native32 --output-on-failure --no-tests=error -j"$jobs"
+  # The same test programs as the native tree, each with as many tests.
+  local native32 native64
+  native64=$(count_tests build/native) native32=$(count_tests build/native32)
+  if [ "$native32" != "$native64" ]; then
+    echo "the 32-bit tree ran $native32 tests, the native tree $native64" >&2
+    return 1
+  fi
+  echo "32-bit tree: $native32 tests, as many as the native tree"
+}
+stage "native 32-bit build (-m32)" m32_build
+stage "native 32-bit tests" m32_tests
 
-step "windows build (32-bit program and tests)"
-configure_windows build/windows i686
-cmake --build build/windows -j"$jobs"
+fuzz_build() {
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
+  cmake --build build/fuzz -j"$jobs"
+}
+stage "fuzz build (clang, AddressSanitizer and UBSan)" fuzz_build
+stage "fuzz targets: a fixed number of runs each over its seeds" bash tests/fuzz/run.sh build/fuzz short
+
+windows_build() {
+  configure_windows build/windows i686
+  cmake --build build/windows -j"$jobs"
+}
+stage "windows build (32-bit program and tests)" windows_build
 
 wintree=build/windows
 if ! can_run_32bit; then
-  step "this machine cannot execute 32-bit code: 64-bit windows build for the Wine run"
-  configure_windows build/windows64 x86_64
-  cmake --build build/windows64 -j"$jobs"
+  windows64_build() {
+    configure_windows build/windows64 x86_64
+    cmake --build build/windows64 -j"$jobs"
+  }
+  stage "windows 64-bit build for the Wine run (this machine cannot execute 32-bit code)" windows64_build
   wintree=build/windows64
 fi
-step "windows tests under Wine ($wintree)"
-# A test program that Wine could not start (its server was starting or going
-# away as eight programs started together: "wine: chdir to ...server-...")
-# runs once more; a test that fails fails both times.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$wintree" --output-on-failure --no-tests=error -j"$jobs" --repeat until-pass:2
-wineserver -k 2>/dev/null || true
+windows_tests() {
+  # cmake/wine-run.sh starts a test program a second time only when Wine
+  # itself could not start it; a test that fails, fails the run.
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$wintree" --output-on-failure --no-tests=error -j"$jobs"
+  wineserver -k 2>/dev/null || true
+}
+stage "windows tests under Wine ($wintree)" windows_tests
 
-step "all tests passed"
+printf '\n==== all tests passed (%ss)\n' $(( $(date +%s) - start ))

@@ -4,9 +4,8 @@
 // the flags: bit 0 (raw) forces the store, bit 1 lets an editor answer.
 //
 // The editor itself is not part of this module; it answers through
-// editorLineHooks, and a view that does not edit never asks it. Help-line
-// markup is not resolved here yet: getShownLineText hands out the plain line
-// until the markup expander exists.
+// editorLineHooks, and a view that does not edit never asks it. Help lines
+// are shown with their markup resolved (getShownLineText).
 //
 // Flag words are handed out as a pointer to their kind byte (the low byte),
 // so a 32-bit store word and a 16-bit filtered entry read alike; both targets
@@ -64,9 +63,12 @@ uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
 
 const char* View::getShownLineText(int32_t line, int flags) {
   if (editorAnswers(this, flags) && editorLineHooks.getLineText) return editorLineHooks.getLineText(editor, line);
-  // Help lines (kind bit 3) carry markup that the expander will resolve into
-  // a view buffer; until it exists they are shown as they are.
-  return getLineText(line, flags & 1);
+  // Help lines (kind bit 3) carry markup, resolved into a view buffer.
+  const char* text = getLineText(line, flags & 1);
+  if ((*getLineFlags(line, flags & 1) & KIND_HELP_MARKUP) &&
+      expandMarkup(line, text, shownLineBuffer, VIEW_LINE_BUFFER_SIZE, nullptr, 0, 0, nullptr))
+    return shownLineBuffer;
+  return text;
 }
 
 // ---- counts and blocks ------------------------------------------------------------

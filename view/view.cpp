@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -19,6 +20,8 @@ const int32_t searchSequenceOption = 224;
 const int32_t accentSearchOption = 226;
 const int32_t allowOperatorsOption = 227;
 const int32_t punctSearchOption = 228;
+const int32_t markCaseOption = 225;
+const int32_t markExcludedOption = 231;
 
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
@@ -50,9 +53,26 @@ View::View() {
   state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
+  // The composer's values.
+  textLeft = 10;
+  textTop = 8;
+  findFreeWidth = pathFreeWidth = 999;
+  entryLine = -1;
+  flashLine = -1;
+  copiedLine = -1;
+  mouseLine = -1;
+  lastMouseX = lastMouseY = -1;
+  filterWordHits = 1;
+  markExcluded = optionFlag(markExcludedOption);
+  caseSensitiveHighlights = optionFlag(markCaseOption);
+  gesture.startLine = gesture.endLine = -1;
+  gesture.startColumn = gesture.endColumn = -1;
+  wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 
 View::~View() {
+  delete highlightWords;
+  highlightWords = nullptr;
   free(pathSelection.selected);
   pathSelection.selected = nullptr;
   pathSelection.isValid = 0;

@@ -6,10 +6,11 @@
 // filter modes copy it whole, so its field list is a contract. Its one
 // pointer, cachedBlock, is only a hint that every reader checks again.
 //
-// The View here carries what searching needs: masks, fold tables, the path
-// selection, the status line and the search phase. The window, the screen
-// buffers, the painter's state and the input handler's state join it with
-// the code that uses them; until then the window is an opaque handle.
+// The View here carries what searching and composing need: masks, fold
+// tables, the path selection, the status line, the search phase, the
+// composed screen and the values the composer reads. The window, the
+// painter's state and the input handler's state join it with the code that
+// uses them; until then the window is an opaque handle.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "view/screen.h"
 
 struct StringTable;
 struct TextBlock;
 struct TextStore;
 struct Editor;
+struct Language;
 
 // ---- limits ---------------------------------------------------------------
 
@@ -159,6 +162,41 @@ struct View {
   char compileScratch[VIEW_SCRATCH_SIZE];   // working copy of a mask being compiled
   char matchScratch[VIEW_SCRATCH_SIZE];     // folded copy of the line being matched
 
+  // ---- the composed screen and what the composer reads ----
+  ScreenBuffer screen;           // composed text and attribute rows
+  int32_t findSpanFirst, findSpanLast;     // columns of the find text in its row
+  int32_t pathSpanFirst, pathSpanLast;     // columns of the path text in its row
+  int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
+  int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
+  int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
+  int32_t findFreeWidth, pathFreeWidth;    // free pixels behind the two mask texts (999 at creation)
+  int64_t entryLine;             // filtered row the text was last entered through, -1 none
+  int32_t flashLine;             // line of the result-focus flash, -1 none
+  int64_t flashUntil;            // ms tick the flash ends
+  int32_t copiedLine;            // line just copied, marked until timer 19 ends; -1 none
+  int32_t mouseLine;             // global line under the mouse, -1 none
+  int32_t mouseLineInFile;       // that line relative to its text's first line
+  int32_t mouseColumn;           // text column under the mouse from 1, offset included
+  int32_t lastMouseX, lastMouseY;          // last mouse position, client pixels; -1 none
+  char currentFile[CURRENT_FILE_SIZE];     // name of the text under the mouse
+  uint8_t filterWordHits;        // word hits are marked in the filter modes (1 at creation)
+  uint8_t highlightTabs;         // tabs and blanks are shown with markers
+  uint8_t markExcluded;          // lines of excluded files are greyed
+  uint8_t caseSensitiveHighlights;         // hover word and highlights compare with case
+  uint8_t positionHighlightWithLine;       // the position block also shows the mouse line
+  MouseGesture gesture;          // current mouse selection
+  WordMarker wordMarker;
+  StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
+  StringTable* clipWords;        // clipboard-group word list, not owned; null none
+  int32_t composeMillis;         // ms of the last composition
+  int32_t pictureCount;          // placements of this composition
+  PicturePlacement picturePlacements[PICTURE_PLACEMENT_LIMIT];
+  char expandBuffer[VIEW_LINE_BUFFER_SIZE];   // tab-expanded row text
+  char markupBuffer[VIEW_LINE_BUFFER_SIZE];   // row text with its help markup resolved
+  char syntaxBuffer[VIEW_LINE_BUFFER_SIZE];   // syntax letters of a row; TAB-hit mask line
+  char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE];   // colour-text letters and TAB-hit marks, expanded
+  char shownLineBuffer[VIEW_LINE_BUFFER_SIZE];    // getShownLineText's resolved help line
+
   View();
   ~View();
   View(const View&) = delete;
@@ -254,10 +292,43 @@ struct View {
   // loaded text instead, that text is given through outSingleText.
   bool isIntroTextOnly(TextBlock** outSingleText);
 
-  // services of the window, composer and history (view/viewservices.cpp)
-  int32_t getFilterMode() const { return filterMode; }
+  // the screen composer (view/composer.cpp)
+  void setScreenText(int32_t row, const char* text, bool trimRow0, int32_t callerTag, int32_t fillTo);
+  void setScreenAttrs(int32_t row, const char* letters, bool drawUncached);
+  void composeScreen(int32_t callerTag = 0);
+  void composeAndRedraw(int32_t callerTag = 0);
+  int32_t getTopBarRows() const;
+  bool isTextRow(int32_t row) const;
+  bool isFileHeaderRow(int32_t row) const;
+  int32_t getVisibleSpan(const char* text, int32_t* outStart, int32_t* outLength) const;
+
+  // syntax colouring (view/syntax.cpp); language is a Language* or null
+  void colourSyntax(int32_t line, const char* text, char* attrs, int32_t width, const Language* language);
+  // The comment state (0 or 1) at the start of line, found from the lines
+  // above it in its text; writes it into the line's kind byte.
+  void settleCommentCarry(int32_t line);
+
+  // mask rows (view/maskrows.cpp)
   void composeMaskRows();
-  void composeScreen();
+  int32_t updateMaskScroll();
+  void colourMaskOperators(const char* text, char* attrs, int32_t length);
+
+  // help markup and tabs (view/markup.cpp)
+  bool expandMarkup(int32_t line, const char* text, char* out, int32_t outSize, char* attrs, int32_t attrsLength,
+                    int32_t mouseColumn, int32_t* outTargetLine);
+  void expandTabs(const char* source, char* out, int32_t outSize, int32_t flags, char* attrs, int32_t attrsLength);
+
+  // small view helpers the composer asks (view/viewhelpers.cpp)
+  bool isWide() const;
+  bool isTwoThirdsWide() const;
+  StringTable* getHighlightWords();
+  bool usesLocalHighlights() const;
+  int32_t countAnyHighlights();
+  int32_t updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock);
+  void setCurrentFileName(const char* name);
+
+  // services of the window and history (view/viewservices.cpp)
+  int32_t getFilterMode() const { return filterMode; }
   void redraw();
   void setNormalCursor();
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }

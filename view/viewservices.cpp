@@ -1,16 +1,11 @@
-// What the search asks of the window, the screen composer, the painter and
+// What the search and the composer ask of the window, the painter and
 // start-up before those exist. Each does the least that is true without a
-// window: nothing is composed or painted, so these only keep their promises
-// about the view's own fields.
+// window: nothing is painted, so these only keep their promises about the
+// view's own fields.
 #include "view/view.h"
 
 uint8_t viewsStacked = 0;
 uint8_t startupDone = 0;
-
-// The mask rows and the screen are composed from the state by the composer;
-// without a screen buffer there is nothing to compose.
-void View::composeMaskRows() {}
-void View::composeScreen() {}
 
 // Painting needs a window; a view without one has nothing to invalidate.
 void View::redraw() {}

@@ -23,8 +23,8 @@
 #include "lib/strtest.h"
 #include "lib/tables.h"
 #include "lib/tool/standin_library.h"
-#include "lib/tool/standin_toolcommands.h"
 #include "lib/tool/toolprocess.h"
+#include "lib/tool/zipread.h"
 #include "lib/tool/tooloutput.h"
 
 const char* const FREEZE_ARCHIVE_NAME = "01-arc-part.zip";
@@ -72,7 +72,7 @@ static const char* paddedNumber(num value, char* out) {
   return out;
 }
 
-static void writeMd5Line(FILE* list, const uint8_t* digest, const char* name) {
+static void writeDigestLine(FILE* list, const uint8_t* digest, const char* name) {
   if (!list) return;
   char hex[33];
   digestToHex(digest, hex);
@@ -121,13 +121,13 @@ void showFreezeProgress(const char* verb, const char* state, uint32_t count, con
 static int describeOriginal(WalkStepInput& step, bool withBackupLine) {
   const char* name = step.name;
   KFTMD5 digest;
-  if (standInAddFileToDigest(name, digest, true) != 0) {
+  if (addFileToDigest(name, digest, true) != 0) {
     printAndRecordMessage("error: failed to read:\n   %s", name);
     return RESULT_DONE;
   }
   const uint8_t* bytes = digest.digest();
-  writeMd5Line(freezeSettings.originalsMd5List, bytes, name);
-  if (withBackupLine) writeMd5Line(freezeSettings.backupMd5List, bytes, name);
+  writeDigestLine(freezeSettings.originalsMd5List, bytes, name);
+  if (withBackupLine) writeDigestLine(freezeSettings.backupMd5List, bytes, name);
 
   num time = 0, size = 0;
   if (getFileStat(name, nullptr, nullptr, nullptr, &time, &size, nullptr, nullptr, 0, 0) != 0) {
@@ -242,7 +242,7 @@ int zipDirForFreeze(WalkStepInput& step) {
   }
 
   KFTMD5 digest;
-  if (standInCheckZipLocalEntries(archive, digest, files) != 0) {
+  if (checkZipLocalEntries(archive, &digest, files, false) != 0) {
     freezeCounters.warnings += (int32_t)fileCount;
     printAndRecordMessage("warning: there seem to be %u files, but ZIP created no archive for dir:",
                           (unsigned)fileCount);
@@ -250,7 +250,7 @@ int zipDirForFreeze(WalkStepInput& step) {
     if (globalOptions.verbose && !isQuiet()) showFreezeProgress("zip ", "skip", fileCount, directory, false);
     return RESULT_DONE;
   }
-  writeMd5Line(freezeSettings.backupMd5List, digest.digest(), listedName);
+  writeDigestLine(freezeSettings.backupMd5List, digest.digest(), listedName);
   if (!writeUnpackLine(directory)) {
     freezeCounters.warnings++;
     printAndRecordMessage("warning: no unpack line for a name with a quote: %s", directory);

@@ -64,7 +64,8 @@ void checkConfig(const Config& c) {
   }
   FUZZ_CHECK(c.languages.count >= 0 && c.languages.count <= LANGUAGE_LIMIT, "%d languages", c.languages.count);
   for (int32_t i = 0; i < c.languages.count; i++)
-    FUZZ_CHECK(c.languages.getBlockText(i) != nullptr, "language %d without text", i);
+    FUZZ_CHECK(c.languages.getLanguage(i) != nullptr && c.languages.getLanguage(i)->name != nullptr,
+               "language %d without name", i);
   if (c.userCommands)
     for (int32_t i = 0; i < c.userCommands->getCount(); i++) c.userCommands->getEntry(i, __LINE__);
   for (const OptionRow& row : optionRows)
@@ -72,21 +73,23 @@ void checkConfig(const Config& c) {
       FUZZ_CHECK(strnlen(row.buffer, (size_t)row.length + 10) <= (size_t)row.length, "row %d overran", row.id);
 }
 
-// The language blocks and user-command blocks are cut out of the file as they
-// stand: each is a piece of the file's bytes, a language block runs from
-// "<Language" to its first "</Language>", and a user command ("on " left out)
+// Every language keeps its keywords sorted, without a word twice, with one
+// group mask per keyword. The user-command blocks are cut out of the file as
+// they stand: a user command ("on " left out)
 // has a blank in its first line and continues only on lines that begin with a
 // blank, a TAB or "//".
 void checkBlocks(const Config& c, const uint8_t* data, size_t size) {
-  const char* endTag = "</Language>";
-  const size_t endLength = strlen(endTag);
   for (int32_t i = 0; i < c.languages.count; i++) {
-    const char* text = c.languages.getBlockText(i);
-    size_t length = strlen(text);
-    FUZZ_CHECK(strncmp(text, "<Language ", 10) == 0, "language %d begins \"%.20s\"", i, shown(text).c_str());
-    FUZZ_CHECK(length >= endLength && strstr(text, endTag) == text + length - endLength,
-               "language %d does not end at its first end tag: \"%s\"", i, shown(text).c_str());
-    FUZZ_CHECK(memmem(data, size, text, length) != nullptr, "language %d is no piece of the file", i);
+    const Language* language = c.languages.getLanguage(i);
+    const StringTable& words = language->keywords;
+    FUZZ_CHECK(words.count == language->groupMasks.count, "language %d: %d keywords, %d masks", i, words.count,
+               language->groupMasks.count);
+    FUZZ_CHECK(language->extensions[0] == ' ', "language %d extensions \"%s\"", i, shown(language->extensions).c_str());
+    for (int32_t k = 1; k < words.count; k++) {
+      int order = language->noCase ? compareNoCase(words.entries[k - 1], words.entries[k])
+                                   : strcmp(words.entries[k - 1], words.entries[k]);
+      FUZZ_CHECK(order < 0, "language %d keywords out of order at %d", i, k);
+    }
   }
   int32_t commands = c.userCommands ? c.userCommands->getCount() : 0;
   for (int32_t i = 0; i < commands; i++) {

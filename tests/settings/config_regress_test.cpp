@@ -17,7 +17,7 @@ TEST_F(ConfigTest, ReloadReplacesTheLanguageBlocksAndUserCommands) {
   ASSERT_EQ(config->load(false), CONFIG_LOADED);
   EXPECT_EQ(config->languages.count, 1);
   EXPECT_EQ(config->userCommands->getCount(), 1);
-  EXPECT_EQ(config->languages.getBlockText(1), nullptr);
+  EXPECT_EQ(config->languages.getLanguage(1), nullptr);
   // A file without blocks leaves none behind.
   ASSERT_EQ(loadText("config-version 154\n"), CONFIG_LOADED);
   EXPECT_EQ(config->languages.count, 0);

@@ -178,14 +178,15 @@ TEST_F(ConfigTest, LineNumbersCountTheLinesOfABlockRemark) {
 
 // ---- language blocks ---------------------------------------------------------------------
 
-TEST_F(ConfigTest, LanguageBlocksAreKeptWholeInFileOrder) {
+TEST_F(ConfigTest, LanguageBlocksBecomeLanguagesInFileOrder) {
   std::string first = "<Language name=\"One\" ext=\"one\">\r\n  <Keywords name=\"keys1\">if else</Keywords>\r\n</Language>";
   std::string second = "  <Language name=\"Two\" ext=\"two\"></Language>";
   EXPECT_EQ(loadText(HEAD + first + "\r\nautoreload yes\r\n" + second + "\r\nnosuchkey\r\n"), CONFIG_LOADED);
   ASSERT_EQ(config->languages.count, 2);
-  EXPECT_EQ(std::string(config->languages.getBlockText(0)), first);
-  EXPECT_EQ(std::string(config->languages.getBlockText(1)), second.substr(2));
-  EXPECT_EQ(config->languages.getBlockText(2), nullptr);
+  EXPECT_STREQ(config->languages.getLanguage(0)->name, "One");
+  EXPECT_EQ(config->languages.getLanguage(0)->keywords.count, 2);
+  EXPECT_STREQ(config->languages.getLanguage(1)->name, "Two");
+  EXPECT_EQ(config->languages.getLanguage(2), nullptr);
   EXPECT_EQ(flag(145), 1);
   EXPECT_TRUE(logHas("2 languages loaded."));
   EXPECT_TRUE(logHas("near config file line 7"));
@@ -203,7 +204,7 @@ TEST_F(ConfigTest, ClearingTheLanguagesEmptiesTheTable) {
   ASSERT_EQ(config->languages.count, 1);
   config->languages.clear();
   EXPECT_EQ(config->languages.count, 0);
-  EXPECT_EQ(config->languages.getBlockText(0), nullptr);
+  EXPECT_EQ(config->languages.getLanguage(0), nullptr);
 }
 
 TEST_F(ConfigTest, AFullLanguageTableDropsFurtherBlocksWithANote) {

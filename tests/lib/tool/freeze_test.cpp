@@ -294,7 +294,7 @@ TEST_F(FreezeTest, ZipErrorsAreErrorResultsAndNothingToUpdateIsNone) {
     directory.files.addFile("src\\a.txt", "src", 1, 3, 0);
     directory.files.addFile("src\\b.txt", "src", 1, 2, 0);
     num treeNewest = 1;
-    WalkStepInput step = {nullptr, "src", 0, 0, &directory, &treeNewest};
+    WalkStepInput step = {nullptr, "src", 0, 0, nullptr, &directory, &treeNewest};
     EXPECT_EQ(zipDirForFreeze(step), c.result) << c.exitCode;
     ASSERT_GT(recordedMessages.getCount(), 0) << c.exitCode;
     EXPECT_EQ(std::string(recordedMessages.getEntry(0, 0)).rfind(c.message, 0), 0u) << recordedMessages.getEntry(0, 0);

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Fails when the source tree holds build output or an installed third-party
+# library: a static or shared library, an object file, or a generated CMake
+# package or pkg-config file. Looks at tracked files and at untracked ones
+# that git does not ignore (build/ and .cache/ are ignored and not looked at).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+found=$(git ls-files --cached --others --exclude-standard -z | tr '\0' '\n' | grep -E \
+  '\.(a|o|obj|lib|so|so\.[0-9.]+|dll|dylib|pc)$|(^|/)[^/]*([Cc]onfig|ConfigVersion|-config|-config-version|Targets|Targets-[a-z]+)\.cmake$' \
+  || true)
+if [ -n "$found" ]; then
+  echo "the tree holds build output or an installed library (remove it; set-up installs into .cache):" >&2
+  printf '  %s\n' $found >&2
+  exit 1
+fi
+echo "tree check: no libraries, object files or generated package files"

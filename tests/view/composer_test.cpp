@@ -1,0 +1,392 @@
+// The screen composer: the row setters, the header row, and golden screens
+// of a small store (plain text, C, SQL, HTML, XML, a help text, tabs, a long
+// line, a colour text) at several top lines, offsets and sizes, with hits,
+// the hover word, highlights, a selection, a filter title and assist on and
+// off. Each golden screen is kept in tests/data/composer as the debug dump
+// (text and attribute letters side by side); VELM_UPDATE_GOLDEN=1 rewrites
+// them from the composer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/tables.h"
+#include "search/codepage.h"
+#include "settings/busyguard.h"
+#include "settings/commandline.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/screen.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+
+namespace {
+
+const int32_t OPT_ASSIST = 250;
+const int32_t DUMP_WIDTH = 64;
+
+void liveConfigWordShowDelay(int32_t ms) { liveConfig.wordShowDelay = ms; }
+
+// ---- the store -----------------------------------------------------------------------
+
+std::vector<std::string> storeLines() {
+  std::vector<std::string> lines = {
+      ":snapfile kft,1.0.7,lprefix=:file:,memory", "",
+      ":file:", "notes.txt", "plain words here", "second line of notes",
+      ":file:", "main.c", "#include <stdio.h>", "/* a comment", "   still inside */ int x;",
+      "int main(void) { // start", "  return printf(\"hi\\n\");", "}",
+      ":file:", "query.sql", "SELECT name FROM users -- all", "where id = 'x';",
+      ":file:", "page.html", "<html><body class=\"x\">", "<!-- note -->", "</body></html>",
+      ":file:", "data.xml", "<?xml version=\"1.0\"?>", "<item key=\"v\">text</item>",
+      ":file:", "// help", "Chapter 1 Intro", "[index]", "SECTION TITLE  MORE WORDS", "see <<the index/[index]>> here",
+      ":file:", "tabs.txt", "a\tb\tc", "\tindented int",
+      ":file:", "long.txt"};
+  std::string longLine;
+  for (int i = 0; i < 90; i++) longLine += std::to_string(i % 10) + "abcdefghi";
+  lines.push_back(longLine);
+  lines.push_back("after the long line");
+  return lines;
+}
+
+void feed(TextStore& store, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
+  ASSERT_EQ(store.finishLoad(), 0);
+}
+
+// The global line of the first line after the record named name.
+int32_t lineAfterName(TextStore& store, const std::string& name) {
+  for (int32_t line = 0; line < store.getLineCount(); line++)
+    if (std::string(store.getLine(line)) == name + " ") return line + 1;
+  return -1;
+}
+
+struct ComposerTest : ::testing::Test {
+  TextStore store;
+  std::unique_ptr<View> view;
+
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    vlConfig.resetToDefaults();
+    vlConfig.setFlag(OPT_ASSIST, 0);
+    buildKeywordSets();
+    syntaxHighlighting = 1;
+    busyMode = 0;
+    colourTextMode = 0;
+    hoverHighlightActive = 0;
+    hoverWord[0] = '\0';
+    firstNoHitTick = 1;   // the no-hit hint is long over
+    firstKeystrokeTick = 0;
+    feed(store, storeLines());
+    view = makeView(store);
+  }
+  void TearDown() override {
+    view.reset();
+    vlConfig.resetToDefaults();
+    colourTextMode = 0;
+  }
+
+  static std::unique_ptr<View> makeView(TextStore& over) {
+    std::unique_ptr<View> made(new View());
+    made->store = &over;
+    made->setSubfileFlags(over.hasRecordPrefix, over.shortPrefix);
+    made->state.tabSize = 4;
+    made->rows = 16;
+    made->columns = 79;
+    made->charWidth = 10;
+    made->lineHeight = 20;
+    made->clientW = 800;
+    return made;
+  }
+
+  static void setFind(View& v, const char* text) {
+    copyString(v.state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
+    v.state.findCursor = (int32_t)strlen(text);
+  }
+
+  std::string compose(View& v) {
+    v.composeScreen(1);
+    return dumpScreenBuffer(v.screen, 0, v.rows, DUMP_WIDTH);
+  }
+};
+
+std::string goldenPath(const std::string& name) {
+  const char* data = getenv("VELM_TEST_DATA");
+  return std::string(data ? data : "tests/data") + "/composer/" + name + ".txt";
+}
+
+// Compares the dump with its golden file, or writes it when asked to.
+void expectGolden(const std::string& name, const std::string& dump) {
+  std::string path = goldenPath(name);
+  if (getenv("VELM_UPDATE_GOLDEN")) {
+    std::ofstream out(path, std::ios::binary);
+    out << dump;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "missing golden screen " << path;
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(dump, kept.str()) << "golden screen " << name;
+}
+
+// ---- the setters --------------------------------------------------------------------------
+
+TEST_F(ComposerTest, RowSettersStayInsideTheirRows) {
+  std::string line(900, 'a');
+  view->setScreenText(5, line.c_str(), false, 0, 0);
+  EXPECT_EQ(strlen(view->screen.text[5]), 800u);
+  view->setScreenText(6, "short", false, 0, 900);
+  EXPECT_EQ(strlen(view->screen.text[6]), 795u);
+  view->setScreenText(7, "short", false, 0, 10);
+  EXPECT_EQ(std::string(view->screen.text[7]), "short      ");   // extended through column 10
+  view->setScreenText(0, "trim   ", true, 0, 0);
+  EXPECT_STREQ(view->screen.text[0], "trim");
+  view->setScreenText(1, "keep   ", true, 0, 0);
+  EXPECT_STREQ(view->screen.text[1], "keep   ");
+  view->setScreenText(600, "ignored", false, 0, 0);
+  view->setScreenText(-1, "ignored", false, 0, 0);
+  view->setScreenAttrs(600, "xx", true);
+
+  std::string letters(1000, 'x');
+  view->setScreenAttrs(3, letters.c_str(), true);
+  EXPECT_EQ(strlen(view->screen.attrs[3]), 800u);
+  EXPECT_EQ(view->screen.drawUncached[3], 1);
+  view->setScreenAttrs(3, "ab", false);
+  EXPECT_STREQ(view->screen.attrs[3], "ab");
+  EXPECT_EQ(view->screen.attrs[3][2], 0);
+  EXPECT_EQ(view->screen.attrs[3][799], 0);
+
+  view->screen.screenIsEmpty = 1;
+  view->setScreenText(8, "    ", false, 0, 0);
+  EXPECT_EQ(view->screen.screenIsEmpty, 1);
+  view->setScreenText(8, "  x ", false, 0, 0);
+  EXPECT_EQ(view->screen.screenIsEmpty, 0);
+}
+
+TEST_F(ComposerTest, ColourNamesGiveTheirHighlightLetters) {
+  const struct {
+    const char* name;
+    int letter;
+  } cases[] = {{"Red", 16}, {"Magenta", 21}, {"red", 22}, {"magenta", 27}, {"orange", 60},
+               {"ORANGE", 0}, {"any", 0}, {"", 0}, {"redd", 0}};
+  for (const auto& c : cases) EXPECT_EQ(colorNameToAttribute(c.name), c.letter) << c.name;
+}
+
+TEST_F(ComposerTest, TopBarRowsAndTextRowsFollowAssist) {
+  EXPECT_EQ(view->getTopBarRows(), 0);
+  EXPECT_FALSE(view->isTextRow(0));
+  EXPECT_TRUE(view->isTextRow(1));
+  EXPECT_TRUE(view->isTextRow(13));
+  EXPECT_FALSE(view->isTextRow(14));   // find row
+  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(view->getTopBarRows(), 2);   // rows below 22 pixels
+  view->lineHeight = 22;
+  EXPECT_EQ(view->getTopBarRows(), 1);
+  EXPECT_FALSE(view->isTextRow(1));
+  EXPECT_TRUE(view->isTextRow(2));
+}
+
+TEST_F(ComposerTest, TheVisibleSpanIsTrimmedAndClippedToTheWindow) {
+  int32_t start = -1, length = -1;
+  EXPECT_EQ(view->getVisibleSpan("  \tabc def \t ", &start, &length), 7);
+  EXPECT_EQ(start, 3);
+  view->state.horizontalOffset = 5;
+  EXPECT_EQ(view->getVisibleSpan("  \tabc def \t ", &start, &length), 5);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(view->getVisibleSpan("abc", &start, &length), 0);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(length, 0);
+}
+
+// ---- header rows -------------------------------------------------------------------------
+
+TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
+  view->state.topLine = 0;
+  view->composeScreen(2);
+  EXPECT_EQ(view->screen.headerRowShown, 1);   // assist off, top 0: present but empty
+  EXPECT_STREQ(view->screen.text[0], "");
+  view->state.topLine = 2;
+  view->composeScreen(2);
+  EXPECT_EQ(view->screen.headerRowShown, 0);   // top 2: row 0 shows line 2
+  EXPECT_STREQ(view->screen.text[0], ":file: ");
+  view->state.topLine = 5;
+  view->composeScreen(2);
+  EXPECT_EQ(view->screen.headerRowShown, 1);
+  EXPECT_STREQ(view->screen.text[0], "notes.txt");   // trailing blanks trimmed in row 0
+  EXPECT_EQ(view->screen.attrs[0][0], ' ');
+  vlConfig.setFlag(OPT_ASSIST, 1);
+  view->state.topLine = 0;
+  view->composeScreen(2);
+  EXPECT_EQ(view->screen.headerRowShown, 0);
+}
+
+TEST_F(ComposerTest, ALongHeaderShowsItsTail) {
+  view->filterMode = 1;
+  char first[] = "hit";
+  char* lines[] = {first};
+  uint16_t flags[] = {0x100};
+  view->filteredLines = lines;
+  view->filteredFlags = flags;
+  view->filteredCount = 1;
+  view->topButtonsLeft = 210;   // 20 columns left of the buttons
+  view->composeScreen(3);
+  std::string title = "Filtered Result View. Click Any Line To Enter Text.";
+  EXPECT_EQ(std::string(view->screen.text[0]), title.substr(title.size() - 20));
+  EXPECT_EQ(view->screen.attrs[0][0], 'h');
+  EXPECT_EQ(view->screen.drawUncached[0], 1);
+  view->filterMode = 0;
+  view->filteredLines = nullptr;
+  view->filteredFlags = nullptr;
+  view->filteredCount = 0;
+}
+
+TEST_F(ComposerTest, RowsBeyondTheLastLineAreEmpty) {
+  view->state.topLine = store.getLineCount() - 2;
+  view->composeScreen(4);
+  for (int32_t row = 3; row < view->rows - 2; row++) {
+    EXPECT_STREQ(view->screen.text[row], "") << row;
+    EXPECT_STREQ(view->screen.attrs[row], "") << row;
+  }
+}
+
+TEST_F(ComposerTest, TheResultFlashEndsAtTheFirstCompositionAfterItsExpiry) {
+  int32_t line = lineAfterName(store, "notes.txt");
+  view->state.topLine = line - 1;
+  view->flashLine = line;
+  view->flashUntil = (int64_t)getTicks() + 100000;
+  view->composeScreen(5);
+  EXPECT_EQ(view->screen.attrs[1][0], ATTR_FLASH);
+  view->flashUntil = 1;
+  view->composeScreen(5);
+  EXPECT_EQ(view->flashLine, -1);
+  EXPECT_NE(view->screen.attrs[1][0], ATTR_FLASH);
+}
+
+TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
+  TextStore wide;
+  std::vector<std::string> lines = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "wide.c",
+                                    std::string(800, 'w'), std::string(4000, '\t'), std::string(795, ' ') + "/* x"};
+  feed(wide, lines);
+  auto v = makeView(wide);
+  v->highlightTabs = 1;
+  copyString(v->state.findExpr.maskText, "w", FIND_MASK_CHARS + 1);
+  v->state.topLine = 3;
+  v->composeScreen(6);
+  for (int32_t row = 0; row < v->rows; row++) {
+    EXPECT_LE(strnlen(v->screen.text[row], SCREEN_ROW_SIZE), 800u) << row;
+    EXPECT_LE(strnlen(v->screen.attrs[row], SCREEN_ROW_SIZE), 800u) << row;
+  }
+  EXPECT_EQ(v->screen.attrs[1][0], ATTR_HIT);
+}
+
+// ---- golden screens ---------------------------------------------------------------------------
+
+struct GoldenCase {
+  const char* name;
+  std::function<void(ComposerTest&, View&)> setUp;
+};
+
+TEST_F(ComposerTest, GoldenScreens) {
+  const GoldenCase cases[] = {
+      {"top-of-store", [](ComposerTest&, View& v) { v.state.topLine = 0; }},
+      {"c-source", [](ComposerTest& t, View& v) { v.state.topLine = lineAfterName(t.store, "main.c") - 3; }},
+      {"sql-html-xml", [](ComposerTest& t, View& v) { v.state.topLine = lineAfterName(t.store, "query.sql") - 2; }},
+      {"help-and-tabs",
+       [](ComposerTest& t, View& v) {
+         v.state.topLine = lineAfterName(t.store, "// help") - 2;
+         v.highlightTabs = 1;
+       }},
+      {"long-line-offset",
+       [](ComposerTest& t, View& v) {
+         v.state.topLine = lineAfterName(t.store, "long.txt") - 8;
+         v.state.horizontalOffset = 20;
+       }},
+      {"narrow-view",
+       [](ComposerTest& t, View& v) {
+         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         v.rows = 8;
+         v.clientW = 300;
+       }},
+      {"hits-and-hover",
+       [](ComposerTest& t, View& v) {
+         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         t.setFind(v, "in");
+         v.state.hitCount = 12;
+         copyString(hoverWord, "comment", HOVER_WORD_SIZE);
+         hoverHighlightActive = 1;
+         liveConfigWordShowDelay(500);
+       }},
+      {"highlights-and-selection",
+       [](ComposerTest& t, View& v) {
+         v.state.topLine = lineAfterName(t.store, "notes.txt") - 1;
+         StringTable* list = v.getHighlightWords();
+         list->reset();
+         list->addEntry("red plain");
+         list->addEntry("orange line");
+         list->addEntry("notes");   // no colour: logged, rotating colour
+         list->addEntry("blue ");   // nothing after the blank: skipped
+         v.gesture.startLine = lineAfterName(t.store, "notes.txt") + 1;
+         v.gesture.endLine = -1;
+         v.gesture.startColumn = 2;
+         v.gesture.endColumn = 6;
+       }},
+      {"filtered-title",
+       [](ComposerTest&, View& v) {
+         static char first[] = "hit one int";
+         static char second[] = "hit two";
+         static char* lines[] = {first, second};
+         static uint16_t flags[] = {0x100 | 1, 0x400};
+         v.filterMode = 1;
+         v.filteredLines = lines;
+         v.filteredFlags = flags;
+         v.filteredCount = 2;
+       }},
+      {"assist-on",
+       [](ComposerTest& t, View& v) {
+         vlConfig.setFlag(OPT_ASSIST, 1);
+         v.lineHeight = 24;
+         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         t.setFind(v, "return");
+       }},
+  };
+  for (const GoldenCase& c : cases) {
+    vlConfig.resetToDefaults();
+    vlConfig.setFlag(OPT_ASSIST, 0);
+    auto v = makeView(store);
+    c.setUp(*this, *v);
+    View* saved = view.release();
+    view.reset(v.release());
+    std::string dump = compose(*view);
+    // A second composition gives the same screen.
+    EXPECT_EQ(compose(*view), dump) << c.name;
+    expectGolden(c.name, dump);
+    view->filterMode = 0;
+    view->filteredLines = nullptr;
+    view->filteredFlags = nullptr;
+    view->filteredCount = 0;
+    view.reset(saved);
+    hoverWord[0] = '\0';
+    hoverHighlightActive = 0;
+    liveConfigWordShowDelay(0);
+    if (StringTable* list = view->getHighlightWords()) list->reset();
+  }
+}
+
+TEST_F(ComposerTest, GoldenColourText) {
+  TextStore colour;
+  feed(colour, {"<interleaved-attributes-text version=\"1.0\" prefix=\"\">", "red\tgreen", "rrr\tggggg", "plain",
+                "     "});
+  colourTextMode = 1;
+  auto v = makeView(colour);
+  v->rows = 6;
+  expectGolden("colour-text", compose(*v));
+}
+
+}  // namespace

@@ -1,0 +1,594 @@
+// The screen composer: fills a view's ScreenBuffer from its line source and
+// lays every marking over the text in a fixed order (colour text, help
+// markup, TAB hits, tab markers, syntax colours, subfile headers, position
+// lines, hits, clipboard words, hover word, highlights, selection, word
+// marker, copy flash, editor cursor), then composes the two mask rows.
+//
+// The one idea: each text row is worked in one 800-cell attribute buffer on
+// the stack and the view's fixed 4096-byte line buffers; every marking is
+// cut to cells 0..799 and skipped when it would end past them, so a row can
+// never be overrun whatever the line holds. Nothing is allocated.
+//
+// Left out: drawing (the painter) and the redraw request after a
+// composition, which composeAndRedraw adds.
+#include <cstring>
+
+#include "lib/tables.h"
+#include "settings/bookmarklinks.h"
+#include "settings/busyguard.h"
+#include "settings/commandline.h"
+#include "settings/config.h"
+#include "settings/languages.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/screen.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+
+// ---- program-wide values -------------------------------------------------------------
+
+uint8_t colourTextMode = 0;
+int32_t hoverHighlightActive = 0;
+
+// ---- options read ---------------------------------------------------------------------
+
+const int32_t OPT_ASSIST = 250;
+const int32_t OPT_HIGHLIGHT_EDIT_RESULTS = 235;
+
+// ---- limits ----------------------------------------------------------------------------
+
+const int32_t HEADER_FILL_LIMIT = SCREEN_CELLS;
+const int32_t TOP_BAR_SMALL_LINE = 22;          // line height below which the top bar takes two rows
+const int32_t HIGHLIGHT_ENTRY_LIMIT = 100;      // highlight entries marked per composition
+const int32_t POSITION_SPAN_LIMIT = 799;        // cells a position line spans at most
+const int32_t POSITION_LAST_CELL = 798;
+
+static bool isAssistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
+
+// ---- colour names ------------------------------------------------------------------------
+
+uint8_t colorNameToAttribute(const char* name) {
+  static const char* const names[] = {"Red", "Green", "Blue", "Yellow", "Cyan", "Magenta",
+                                      "red", "green", "blue", "yellow", "cyan", "magenta"};
+  if (!name) return 0;
+  for (int32_t i = 0; i < 12; i++)
+    if (!strcmp(name, names[i])) return (uint8_t)(16 + i);
+  if (!strcmp(name, "orange")) return 60;
+  return 0;
+}
+
+// ---- the setters ---------------------------------------------------------------------------
+
+void View::setScreenText(int32_t row, const char* text, bool trimRow0, int32_t, int32_t fillTo) {
+  if (row < 0 || row >= SCREEN_ROWS) return;
+  char* dest = screen.text[row];
+  int32_t length = text ? (int32_t)strnlen(text, SCREEN_CELLS) : 0;
+  if (length > 0) memcpy(dest, text, (size_t)length);
+  dest[length] = '\0';
+  if (trimRow0 && row == 0)
+    while (length > 0 && dest[length - 1] == ' ') dest[--length] = '\0';
+  if (fillTo > 0) {
+    while (length <= fillTo && length < SCREEN_FILL_LIMIT) dest[length++] = ' ';
+    dest[length] = '\0';
+  }
+  if (screen.screenIsEmpty)
+    for (int32_t i = 0; i < length; i++)
+      if (dest[i] != ' ') {
+        screen.screenIsEmpty = 0;
+        break;
+      }
+}
+
+void View::setScreenAttrs(int32_t row, const char* letters, bool drawUncached) {
+  if (row < 0 || row >= SCREEN_ROWS) return;
+  char* dest = screen.attrs[row];
+  memset(dest, 0, SCREEN_ROW_SIZE);
+  int32_t length = letters ? (int32_t)strnlen(letters, SCREEN_CELLS) : 0;
+  if (length > 0) memcpy(dest, letters, (size_t)length);
+  screen.drawUncached[row] = drawUncached ? 1 : 0;
+}
+
+// ---- rows and spans -------------------------------------------------------------------------
+
+int32_t View::getTopBarRows() const {
+  if (!isAssistOn()) return 0;
+  return lineHeight < TOP_BAR_SMALL_LINE ? 2 : 1;
+}
+
+bool View::isTextRow(int32_t row) const {
+  int32_t top = getTopBarRows();
+  return row >= top + 1 && row < rows - 2;
+}
+
+bool View::isFileHeaderRow(int32_t row) const { return row == getTopBarRows() && strlen(currentFile) > 1; }
+
+int32_t View::getVisibleSpan(const char* text, int32_t* outStart, int32_t* outLength) const {
+  *outStart = *outLength = 0;
+  int32_t length = (int32_t)strlen(text);
+  int32_t first = 0;
+  while (first < length && (text[first] == ' ' || text[first] == '\t')) first++;
+  int32_t end = length;
+  while (end > first && (text[end - 1] == ' ' || text[end - 1] == '\t')) end--;
+  int32_t offset = state.horizontalOffset;
+  int32_t visibleFirst = first > offset ? first : offset;
+  int32_t visibleEnd = end < offset + columns ? end : offset + columns;
+  if (visibleEnd <= visibleFirst) return 0;
+  *outStart = visibleFirst - offset;
+  *outLength = visibleEnd - visibleFirst;
+  return *outLength;
+}
+
+// ---- marking helpers ----------------------------------------------------------------------------
+
+namespace {
+inline bool isTabMark(char letter) {
+  return letter == ATTR_TAB_FIRST || letter == ATTR_TAB_MORE || letter == ATTR_BLANK_SHOWN;
+}
+
+// Marks [start, start+length) of the text, moved left by offset and cut at
+// the window's left edge, when the rest ends before cell 800. Cells holding
+// tab marks (and, with keepTabs, a kept TAB) stay.
+void markSpan(char* cells, int32_t start, int32_t length, int32_t offset, char letter, bool keepTabCell) {
+  int32_t first = start - offset;
+  int32_t end = start + length - offset;
+  if (first < 0) first = 0;
+  if (end - first <= 0 || end > SCREEN_CELLS - 1) return;
+  for (int32_t c = first; c < end; c++) {
+    if (isTabMark(cells[c]) || (keepTabCell && cells[c] == ATTR_TAB_KEPT)) continue;
+    cells[c] = letter;
+  }
+}
+
+// Every occurrence of word in text (at most MARK_MATCH_LIMIT) gets letter.
+void markOccurrences(char* cells, const char* text, const char* word, bool caseSensitive, int32_t offset, char letter,
+                     const char* bailText) {
+  size_t wordLength = strlen(word);
+  if (wordLength == 0) return;
+  const char* from = text;
+  for (int32_t count = 0; count < MARK_MATCH_LIMIT && *from; count++) {
+    const char* at = nullptr;
+    if (caseSensitive) {
+      at = strstr(from, word);
+    } else {
+      int found = 0;
+      if (findNoCase(from, word, &found)) at = from + found;
+    }
+    if (!at) return;
+    markSpan(cells, (int32_t)(at - text), (int32_t)wordLength, offset, letter, false);
+    from = at + wordLength;
+    if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("%s", bailText);
+  }
+}
+
+// One entry of the highlight list, parsed once per composition.
+struct HighlightEntry {
+  char letter;
+  const char* words;          // points into the list entry
+};
+}  // namespace
+
+// ---- composition ------------------------------------------------------------------------------------
+
+void View::composeScreen(int32_t callerTag) {
+  uint64_t startTick = getTicks();
+  pictureCount = 0;
+
+  TextBlock* mouseBlock = nullptr;
+  if (lastMouseX > 0 && lastMouseY > 0) updateMousePosition(lastMouseX, lastMouseY, &mouseBlock);
+  compileSearch(false);
+
+  bool assist = isAssistOn();
+  int32_t topBar = getTopBarRows();
+  int32_t row = 0;
+  for (; row < topBar; row++) setScreenText(row, "", false, callerTag, 0);
+  int32_t top = state.topLine;
+  int32_t lastTextRow = rows - 3;
+  if (lastTextRow > SCREEN_ROWS - 3) lastTextRow = SCREEN_ROWS - 3;
+
+  // The header text.
+  screen.headerRowShown = 0;
+  int32_t lineCount = getLineCount(2);
+  bool introOnly = isIntroTextOnly(nullptr);
+  const char* header = nullptr;
+  char headerLetter = ATTR_HEADER_ROW;
+  if (busyMode == 0 && !introOnly) {
+    if (filterMode != 0) {
+      header = filterMode == 2 ? "List Of Files. Click Any Line To Enter Text."
+                               : "Filtered Result View. Click Any Line To Enter Text.";
+    } else {
+      if (hasFileRecords) {
+        int32_t line = top + topBar;
+        TextBlock* block = line < store->getLineCount() ? store->getBlockForLine(line) : nullptr;
+        if (block && block != &store->emptyBlock && line != block->firstLine && block->name) {
+          header = block->name;
+          headerLetter = ATTR_PLAIN;
+        }
+      }
+      if (!header) {
+        const char* workspace = vlConfig.getWorkspacePath();
+        if (workspace && *workspace) header = workspace;
+      }
+      if (!hasFileRecords) {
+        if (assist && top == 0) header = nullptr;
+      } else if (assist) {
+        if (top == 0) header = nullptr;
+      } else if (top == 0 || top == 1) {
+        header = "";
+        headerLetter = ATTR_PLAIN;
+      } else if (top == 2) {
+        header = nullptr;
+      }
+    }
+  }
+
+  // The header row.
+  if (header) {
+    int32_t right = topButtonsLeft > 0 && !assist ? topButtonsLeft : clientW;
+    int32_t width = charWidth > 0 ? (right - textLeft) / charWidth : SCREEN_CELLS;
+    if (width < 0) width = 0;
+    int32_t length = (int32_t)strlen(header);
+    const char* shown = length > width ? header + (length - width) : header;
+    setScreenText(row, shown, true, callerTag, 0);
+    char letters[SCREEN_ROW_SIZE];
+    memset(letters, headerLetter, HEADER_FILL_LIMIT);
+    letters[HEADER_FILL_LIMIT] = '\0';
+    setScreenAttrs(row, letters, true);
+    screen.headerRowShown = 1;
+    row++;
+  }
+
+  // Values of this composition.
+  bool fileList = filterMode == 2;
+  bool showHits = filterMode != 0 ? filterWordHits != 0 : true;
+  if (isEditing()) showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
+  int32_t prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
+  const char* prefix = store->getRecordPrefixText();
+  int32_t currentFileLength = (int32_t)strlen(currentFile);
+  int32_t cursorLine = -1, cursorColumn = -1;
+  if (isEditing()) standInEditorCursor(editor, &cursorLine, &cursorColumn);
+  screen.screenIsEmpty = 1;
+  const bool findMaskSet = state.findExpr.maskText[0] != '\0';
+  const bool usesTab = state.findExpr.usesTab;
+  const int32_t offset = state.horizontalOffset;
+
+  // The highlight list, parsed once.
+  HighlightEntry highlights[HIGHLIGHT_ENTRY_LIMIT];
+  char highlightColours[HIGHLIGHT_ENTRY_LIMIT][HIGHLIGHT_COLOUR_CHARS + 1];
+  int32_t highlightCount = 0;
+  if (StringTable* list = getHighlightWords()) {
+    int32_t anyCount = 0;
+    for (int32_t i = 0; i < list->count && highlightCount < HIGHLIGHT_ENTRY_LIMIT; i++) {
+      const char* entry = list->entries[i];
+      if (!entry || !*entry) continue;
+      const char* blank = strchr(entry, ' ');
+      char* colour = highlightColours[highlightCount];
+      const char* words = entry;
+      if (blank) {
+        long length = (long)(blank - entry);
+        copyString(colour, entry, (length < HIGHLIGHT_COLOUR_CHARS ? length : HIGHLIGHT_COLOUR_CHARS) + 1);
+        words = blank + 1;
+        if (!*words) continue;
+      } else {
+        logMessage("wcf %s", entry);
+        copyString(colour, "any", HIGHLIGHT_COLOUR_CHARS + 1);
+      }
+      char letter = (char)colorNameToAttribute(colour);
+      if (letter == 0) letter = (char)(ATTR_ANY_HIGHLIGHT + anyCount++ % ANY_HIGHLIGHT_COLOURS);
+      highlights[highlightCount].letter = letter;
+      highlights[highlightCount].words = words;
+      highlightCount++;
+    }
+  }
+  char highlightWord[VIEW_LINE_BUFFER_SIZE];
+
+  if (introOnly) {
+    for (; row <= lastTextRow; row++) {
+      setScreenText(row, "", false, callerTag, 0);
+      setScreenAttrs(row, "", false);
+    }
+  } else if (busyMode != 2) {
+    bool syntaxOn = syntaxHighlighting != 0 && busyMode == 0;
+    if (syntaxOn && row <= lastTextRow) settleCommentCarry(top + row);
+    TextBlock* hint = nullptr;
+    bool previousLongHeader = false;   // the previous row was a long-prefix header
+    bool previousPrefixLine = false;   // the previous line was a record prefix line
+    char cells[SCREEN_ROW_SIZE];
+
+    for (; row <= lastTextRow; row++) {
+      int32_t line = top + row;
+      bool selected = true;
+      const Language* language = nullptr;
+
+      // 1. The block and the configured language.
+      if (busyMode == 0 && syntaxHighlighting && line < lineCount) {
+        TextBlock* block = nullptr;
+        if (isEditing()) {
+          block = blockForLine(line, hint, nullptr, callerTag);
+        } else if (filterMode != 0) {
+          block = store->findTextByAddress(getLineText(line, 0), hint);
+        } else {
+          int32_t blockIndex = -1;
+          block = store->getBlockForLine(line, hint, &blockIndex);
+          if (markExcluded && pathSelection.isValid) selected = blockIndex < 0 || isPathSelected(blockIndex);
+        }
+        if (block && block != &store->emptyBlock) {
+          language = liveConfig.languages.findForBlock(block->name, &block->languageCache);
+          hint = block;
+        }
+      }
+
+      // 2. Rows beyond the last line.
+      if (line >= lineCount) {
+        setScreenText(row, "", false, callerTag, 0);
+        setScreenAttrs(row, "", false);
+        previousLongHeader = previousPrefixLine = false;
+        continue;
+      }
+
+      // 3. The fill.
+      memset(cells, previousLongHeader || fileList ? ATTR_FILE_HEADER : selected ? ATTR_PLAIN : ATTR_EXCLUDED,
+             SCREEN_CELLS);
+      cells[SCREEN_CELLS] = '\0';
+      bool drawUncached = false;
+
+      // 4. The text.
+      const char* text = "";
+      uint8_t kind = 0;
+      if (busyMode == 0) {
+        text = getLineText(line, 2);
+        kind = *getLineFlags(line, 2);
+      }
+      if (previousLongHeader && mouseBlock && currentFileLength > 0 &&
+          !strncmp(text, currentFile, (size_t)currentFileLength)) {
+        const char* rest = text + currentFileLength;
+        while (*rest == ' ') rest++;
+        if (!*rest) memset(cells, ATTR_FILE_UNDER_MOUSE, SCREEN_CELLS);
+      }
+
+      // 5. Colour text: its stored letters, TABs expanded like the text.
+      if (colourTextMode && !isEditing()) {
+        size_t textLength = strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
+        const char* stored = text + textLength + 1;
+        size_t storedLength = strnlen(stored, textLength);
+        size_t k = 0;
+        for (; k < textLength; k++) syntaxBuffer[k] = text[k] == '\t' ? '\t' : k < storedLength ? stored[k] : ' ';
+        syntaxBuffer[k] = '\0';
+        expandTabs(syntaxBuffer, attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+        int32_t expandedLength = (int32_t)strlen(attrExpandBuffer);
+        for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
+          cells[c] = attrExpandBuffer[offset + c];
+      }
+
+      // 6. Help markup.
+      if ((kind & KIND_HELP_MARKUP) &&
+          expandMarkup(line, text, markupBuffer, VIEW_LINE_BUFFER_SIZE, cells, SCREEN_CELLS, 0, nullptr))
+        text = markupBuffer;
+
+      // 7. Hits of a find expression with TAB, on the raw text.
+      if (usesTab && findMaskSet && strchr(text, '\t')) {
+        int32_t rawLength = (int32_t)strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
+        for (int32_t k = 0; k < rawLength; k++) syntaxBuffer[k] = text[k] == '\t' ? '\t' : ' ';
+        syntaxBuffer[rawLength] = '\0';
+        int32_t start = 0;
+        for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
+          int32_t at = -1, span = 0;
+          if (!matchLine(text, 0, state.findExpr, wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+          for (int32_t k = at; k < at + span && k < rawLength; k++)
+            if (syntaxBuffer[k] != '\t') syntaxBuffer[k] = ATTR_HIT;
+          if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (1)");
+          if (at + span >= rawLength || at + span <= start) break;
+          start = at + span;
+        }
+        expandTabs(syntaxBuffer, attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+        int32_t expandedLength = (int32_t)strlen(attrExpandBuffer);
+        for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
+          if (attrExpandBuffer[offset + c] == ATTR_HIT) cells[c] = ATTR_HIT;
+      }
+
+      // 8. Tabs: from here on the row text is the expanded text.
+      bool isPrefixLine = prefixLength > 0 && !strncmp(text, prefix, (size_t)prefixLength);
+      expandTabs(text, expandBuffer, VIEW_LINE_BUFFER_SIZE, (highlightTabs ? 1 : 0) | (usesTab ? 2 : 0), cells,
+                 SCREEN_CELLS);
+      text = expandBuffer;
+      int32_t textLength = (int32_t)strlen(text);
+
+      // 9. Syntax colours.
+      if (syntaxOn && !previousLongHeader) colourSyntax(line, text, cells, SCREEN_CELLS, language);
+      // A text's first text line starts outside any comment, whatever its
+      // header lines hold.
+      if (syntaxOn && (isPrefixLine || (previousPrefixLine && !shortPrefix)) && filterMode == 0 && !isEditing() &&
+          line + 1 < store->getLineCount())
+        *store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
+
+      // 10. Subfile header.
+      bool longHeaderHere = false;
+      if (selected && hasFileRecords && isPrefixLine) {
+        memset(cells, ATTR_FILE_HEADER, SCREEN_CELLS);
+        longHeaderHere = !shortPrefix;
+      }
+
+      // 11. Position lines.
+      if (bookmarkLinks.openBookmarkSet && bookmarkLinks.openBookmarkSet() != -1 && state.valid &&
+          state.spotLine == line) {
+        int32_t first = 0;
+        while (offset + first < textLength && text[offset + first] == ' ') first++;
+        if (offset + first < textLength) {
+          int32_t last = first;
+          for (int32_t c = first; c <= first + POSITION_SPAN_LIMIT && offset + c < textLength; c++)
+            if (text[offset + c] != ' ') last = c;
+          if (last > POSITION_LAST_CELL) last = POSITION_LAST_CELL;
+          for (int32_t c = first; c <= last; c++) cells[c] = ATTR_POSITION;
+        }
+      } else if (focusLine == line) {
+        for (int32_t c = 0; c < POSITION_SPAN_LIMIT && offset + c < textLength; c++)
+          if (!isTabMark(cells[c])) cells[c] = ATTR_HIT;
+      }
+
+      // 12. Entry line.
+      if (!isEditing() && entryLine == line) memset(cells, ATTR_POSITION, SCREEN_CELLS);
+
+      // 13. Result-focus flash.
+      if (flashLine > 0 && flashLine == line) {
+        if ((int64_t)startTick <= flashUntil)
+          memset(cells, ATTR_FLASH, SCREEN_CELLS);
+        else
+          flashLine = -1;
+      }
+
+      // 14. Hits.
+      if (showHits && findMaskSet) {
+        int32_t start = 0;
+        for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
+          int32_t at = -1, span = 0;
+          if (!matchLine(text, 0, state.findExpr, wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+          markSpan(cells, at, span, offset, ATTR_HIT, true);
+          if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (2)");
+          if (at + span >= textLength || at + span <= start) break;
+          start = at + span;
+        }
+      }
+
+      // 15. Clipboard words.
+      if (clipWords && textLength > offset) standInMarkClipWords(this, text + offset, cells, SCREEN_CELLS);
+
+      // 16. Hover word.
+      if (liveConfig.wordShowDelay > 0 && hoverWord[0] && hoverHighlightActive)
+        markOccurrences(cells, text, hoverWord, caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
+
+      // 17. Word highlights.
+      for (int32_t h = 0; h < highlightCount; h++) {
+        const char* words = highlights[h].words;
+        while (*words) {
+          while (*words == ' ') words++;
+          const char* end = words;
+          while (*end && *end != ' ') end++;
+          long length = (long)(end - words);
+          if (length > 0 && length < VIEW_LINE_BUFFER_SIZE) {
+            memcpy(highlightWord, words, (size_t)length);
+            highlightWord[length] = '\0';
+            markOccurrences(cells, text, highlightWord, caseSensitiveHighlights != 0, offset, highlights[h].letter,
+                            "bail (4)");
+          }
+          words = end;
+        }
+      }
+
+      // 18. Selection.
+      {
+        const MouseGesture& g = gesture;
+        int32_t endAdjust = g.exclusiveEnd ? 0 : 1;
+        if (g.endLine != -1 && g.startLine >= 0 && g.startLine <= line && line <= g.endLine) {
+          int32_t first = 0, end = SCREEN_CELLS;
+          if (g.mode == 1) {
+            int32_t startColumn = g.startColumn, endColumn = g.endColumn;
+            if (isEditing()) {
+              startColumn = standInScreenColumnFromText(editor, g.startLine, startColumn) - offset;
+              endColumn = standInScreenColumnFromText(editor, g.endLine, endColumn) - offset;
+            }
+            if (line == g.startLine) first = startColumn < 0 ? 0 : startColumn;
+            if (line == g.endLine) end = endColumn + endAdjust;
+          }
+          if (first <= end && end <= SCREEN_CELLS)
+            for (int32_t c = first; c < end && c < SCREEN_CELLS; c++) cells[c] = ATTR_SELECTION;
+        } else if (g.endLine == -1 && g.startLine == line && g.startColumn >= 0 && g.endColumn >= 0) {
+          int32_t startColumn = g.startColumn, endColumn = g.endColumn;
+          if (isEditing()) {
+            startColumn = standInScreenColumnFromText(editor, line, startColumn);
+            endColumn = standInScreenColumnFromText(editor, line, endColumn);
+          }
+          startColumn -= offset;
+          endColumn -= offset;
+          if (startColumn < 0) startColumn = 0;
+          int32_t end = endColumn + endAdjust;
+          if (startColumn < SCREEN_CELLS && endColumn > 0 && endColumn < SCREEN_CELLS && startColumn <= endColumn &&
+              end < SCREEN_CELLS) {
+            char letter = g.kind == 2 ? (char)(ATTR_ANY_HIGHLIGHT + countAnyHighlights() % ANY_HIGHLIGHT_COLOURS)
+                                      : ATTR_SELECTION;
+            for (int32_t c = startColumn; c < end; c++) cells[c] = letter;
+            if (traceMode)
+              logMessage("smark: lcol=%ld len=%ld sc=%ld ec=%ld", (long)startColumn, (long)(end - startColumn),
+                         (long)g.startColumn, (long)g.endColumn);
+          }
+        }
+      }
+
+      // 19. Word marker.
+      if (wordMarker.line == line && wordMarker.firstColumn >= 0 && wordMarker.lastColumn >= 0) {
+        int32_t first = wordMarker.firstColumn - offset;
+        int32_t last = wordMarker.lastColumn - offset;
+        if (first < 0) first = 0;
+        if (last >= 1 && last < SCREEN_CELLS - 1 && last >= first)
+          for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
+      }
+
+      // 20. Copy flash.
+      if (copiedLine == line) {
+        int32_t first = 0, last = -1;
+        while (first < SCREEN_CELLS && offset + first < textLength && text[offset + first] == ' ') first++;
+        for (int32_t c = first; c < SCREEN_CELLS && offset + c < textLength; c++)
+          if (text[offset + c] != ' ') last = c;
+        for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
+        drawUncached = true;
+      }
+
+      // 21. Editor cursor.
+      int32_t fillTo = 0;
+      if (isEditing() && line == cursorLine && cursorColumn >= 0 && cursorColumn < SCREEN_CELLS) {
+        cells[cursorColumn] = cells[cursorColumn] == ATTR_SELECTION ? ATTR_CURSOR_ON_SELECTION : ATTR_CURSOR;
+        fillTo = cursorColumn;
+        drawUncached = true;
+      }
+
+      // 22. The row.
+      setScreenText(row, offset < textLength ? text + offset : "", false, callerTag, fillTo);
+      setScreenAttrs(row, cells, drawUncached);
+
+      previousLongHeader = longHeaderHere;
+      previousPrefixLine = isPrefixLine;
+    }
+  }
+
+  screen.screenWasEmpty = screen.screenIsEmpty;
+  composeMaskRows();
+  composeMillis = (int32_t)(getTicks() - startTick);
+}
+
+void View::composeAndRedraw(int32_t callerTag) {
+  composeScreen(callerTag);
+  redraw();
+}
+
+// ---- the debug dump -------------------------------------------------------------------------------
+
+std::string dumpScreenBuffer(const ScreenBuffer& screen, int32_t first, int32_t count, int32_t width) {
+  static const char controlLetters[] = "ABCDHJMNOPQRSUVW";
+  std::string out;
+  if (width > SCREEN_CELLS) width = SCREEN_CELLS;
+  for (int32_t row = first; row < first + count && row < SCREEN_ROWS; row++) {
+    if (row < 0) continue;
+    char number[16];
+    snprintf(number, sizeof(number), "%03d ", (int)row);
+    out += number;
+    std::string text(screen.text[row], strnlen(screen.text[row], (size_t)width));
+    for (char& c : text)
+      if ((unsigned char)c < 32) c = c == '\t' ? '^' : '?';
+    text.resize((size_t)width, ' ');
+    out += text;
+    out += " | ";
+    std::string letters(screen.attrs[row], strnlen(screen.attrs[row], (size_t)width));
+    for (char& c : letters) {
+      unsigned char u = (unsigned char)c;
+      if (u >= 16 && u < 32)
+        c = controlLetters[u - 16];
+      else if (c == '\t')
+        c = '^';
+      else if (u < 32)
+        c = '?';
+    }
+    while (!letters.empty() && letters.back() == ' ') letters.pop_back();
+    out += letters;
+    out += '\n';
+  }
+  return out;
+}

@@ -1,0 +1,462 @@
+// The two bottom rows of a view: the find row (the find mask, the search
+// outcome, timing figures and the product title) and the path row (the path
+// mask, the selected files with their length, and the position block).
+// Search operators typed into either mask are coloured, and each mask
+// scrolls sideways so that its cursor stays visible.
+//
+// The one idea: a row is assembled in one 1024-byte text buffer and a
+// parallel attribute buffer by bounded appends that stop 10 characters
+// before the buffer's end; each appended part colours its own cells. Only
+// the first 800 cells reach the screen, so nothing a user types or a status
+// holds can run past a row.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/loadstats.h"
+#include "text/textstore.h"
+#include "view/screen.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+
+// ---- program-wide values -----------------------------------------------------------------
+
+uint64_t firstKeystrokeTick = 0;
+uint64_t firstNoHitTick = 0;
+const char* const productTitle = "Velmora View 1.5.5";
+
+// ---- options and limits --------------------------------------------------------------------
+
+const int32_t OPT_ASSIST_MASK = 250;
+const int32_t OPT_SHOW_SPEED = 265;
+const int32_t OPT_SHOW_MILES = 266;
+const int32_t MASK_PREFIX_CHARS = 7;        // "find: >" and "path: >"
+const int32_t MASK_WIDTH_MARGIN = 9;
+const int32_t MASK_WIDTH_LIMIT = 782;
+const int32_t MASK_SCROLL_LIMIT = 792;
+const int32_t HINT_PERIOD_MS = 15000;       // first-use hints show this long
+const int32_t FIGURES_ROW_LIMIT = 924;      // no figures behind a longer row
+const num SPEED_MIN_LINES = 1000;
+const num SPEED_MIN_MS = 30;
+const int32_t BOUNDED_RESERVE = 10;         // appendFormatBounded keeps this much free
+
+// ---- bounded formatting ----------------------------------------------------------------------
+
+void appendFormatBounded(char* buffer, int32_t size, const char* format, ...) {
+  if (size <= BOUNDED_RESERVE) return;
+  size_t length = strnlen(buffer, (size_t)size - 1);
+  int32_t limit = size - BOUNDED_RESERVE;
+  if ((int32_t)length >= limit) {
+    buffer[limit] = '\0';
+    return;
+  }
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buffer + length, (size_t)(size - (int32_t)length), format, args);
+  va_end(args);
+  buffer[limit] = '\0';
+}
+
+// ---- operators ------------------------------------------------------------------------------------
+
+namespace {
+const char* const leadingOperators[] = {"NOT ", "TAB ", "LS ", "LSTART ", "LEND ", "WORD ", nullptr};
+const char* const innerOperators[] = {" AND ", " OR ", " NOT ", " TAB ", " LS ", " LSTART ", " LEND ", " WORD ",
+                                      nullptr};
+// Operators followed by a count and an anchor: none are in use.
+const char* const countedOperators[] = {nullptr};
+}  // namespace
+
+bool hasSearchOperators(const char* text) {
+  if (!text) return false;
+  for (const char* const* word = leadingOperators; *word; word++)
+    if (hasPrefix(text, *word)) return true;
+  for (const char* const* word = innerOperators; *word; word++)
+    if (strstr(text, *word)) return true;
+  return strchr(text, '*') != nullptr;
+}
+
+const char* skipCountAndAnchor(const char* text, int32_t* outKind) {
+  if (outKind) *outKind = 0;
+  const char* p = text;
+  for (int32_t digits = 0; digits < 10 && *p >= '0' && *p <= '9'; digits++) p++;
+  static const char* const anchors[] = {"START", "END", "FULL"};
+  for (int32_t i = 0; i < 3; i++)
+    if (hasPrefix(p, anchors[i])) {
+      if (outKind) *outKind = i + 1;
+      return p + strlen(anchors[i]);
+    }
+  return p;
+}
+
+void View::colourMaskOperators(const char* text, char* attrs, int32_t length) {
+  if (!allowOperators || !text || !attrs || length <= 0) return;
+  int32_t textLength = (int32_t)strnlen(text, (size_t)length);
+  auto paint = [&](int32_t from, int32_t count, char letter) {
+    for (int32_t i = from; i < from + count && i < textLength; i++) attrs[i] = letter;
+  };
+  for (const char* const* word = leadingOperators; *word; word++) {
+    int32_t wordLength = (int32_t)strlen(*word);
+    if (!strncmp(text, *word, (size_t)wordLength)) paint(0, wordLength, ATTR_OPERATOR);
+    if (text[0] == '\\' && !strncmp(text + 1, *word, (size_t)wordLength)) paint(0, 1, ATTR_GREY);
+  }
+  for (int pass = 0; pass < 2; pass++) {
+    const char* const* list = pass == 0 ? innerOperators : countedOperators;
+    for (const char* const* word = list; *word; word++) {
+      int32_t wordLength = (int32_t)strlen(*word);
+      for (const char* at = strstr(text, *word); at && at - text < textLength; at = strstr(at + wordLength, *word))
+        paint((int32_t)(at - text), wordLength, ATTR_OPERATOR);
+      // The escaped form: a blank, a backslash and the word's letters.
+      char escaped[16];
+      snprintf(escaped, sizeof(escaped), " \\%.*s", wordLength - 2, *word + 1);
+      int32_t escapedLength = (int32_t)strlen(escaped);
+      for (const char* at = strstr(text, escaped); at && at - text < textLength; at = strstr(at + escapedLength, escaped))
+        paint((int32_t)(at - text), 2, ATTR_GREY);
+    }
+  }
+  for (int32_t i = 0; i < textLength; i++) {
+    if (text[i] != '*') continue;
+    if (text[i + 1] == '*') {
+      attrs[i] = ATTR_GREY;
+      i++;
+    } else {
+      attrs[i] = ATTR_OPERATOR;
+    }
+  }
+}
+
+// ---- scrolling -------------------------------------------------------------------------------------
+
+namespace {
+int32_t clampValue(int32_t value, int32_t low, int32_t high) {
+  if (high < low) high = low;
+  return value < low ? low : value > high ? high : value;
+}
+
+// Keeps a mask's cursor and scroll offset inside its text.
+void limitMask(int32_t length, int32_t* cursor, int32_t* scroll) {
+  *cursor = clampValue(*cursor, 0, length);
+  *scroll = clampValue(*scroll, 0, length - 1);
+}
+
+// Refits one mask's scroll offset to a visible width; returns the free width in characters.
+int32_t fitMask(int32_t length, int32_t cursor, int32_t* scroll, int32_t visible) {
+  if (visible >= length) {
+    *scroll = 0;
+  } else if (cursor < *scroll) {
+    *scroll = clampValue(cursor, 0, length);
+  } else {
+    int32_t last = *scroll + visible - (cursor == length ? 0 : 1);
+    if (cursor > last) *scroll += cursor - last;
+  }
+  int32_t shown = length - *scroll;
+  if (shown > visible) shown = visible;
+  return visible - shown;
+}
+}  // namespace
+
+int32_t View::updateMaskScroll() {
+  if (charWidth <= 0) return 1;
+  int32_t findLength = (int32_t)strlen(state.findExpr.maskText);
+  int32_t pathLength = (int32_t)strlen(state.pathMask);
+  limitMask(findLength, &state.findCursor, &state.findScroll);
+  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
+  int32_t visible = (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN;
+  if (visible < 0) return 9;
+  findFreeWidth = fitMask(findLength, state.findCursor, &state.findScroll, visible) * charWidth;
+  pathFreeWidth = fitMask(pathLength, state.pathCursor, &state.pathScroll, visible) * charWidth;
+  return 0;
+}
+
+// ---- row assembly ------------------------------------------------------------------------------------
+
+namespace {
+// A row under assembly: text and one letter per character.
+struct MaskRow {
+  char text[MASK_ROW_SIZE];
+  char attrs[MASK_ROW_SIZE];
+
+  MaskRow() {
+    text[0] = '\0';
+    memset(attrs, ATTR_PLAIN, sizeof(attrs));
+  }
+  int32_t length() const { return (int32_t)strlen(text); }
+  // Appends and gives the new part the letter.
+  void append(char letter, const char* format, ...) __attribute__((format(printf, 3, 4))) {
+    int32_t before = length();
+    if (before >= MASK_ROW_FORMAT_LIMIT) return;
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text + before, (size_t)(MASK_ROW_SIZE - before), format, args);
+    va_end(args);
+    text[MASK_ROW_FORMAT_LIMIT] = '\0';
+    paint(before, length() - before, letter);
+  }
+  void paint(int32_t from, int32_t count, char letter) {
+    for (int32_t i = from; i < from + count && i < MASK_ROW_FORMAT_LIMIT; i++)
+      if (i >= 0) attrs[i] = letter;
+  }
+  // Blanks up to width (at most 800), then the block at column.
+  void place(int32_t width, int32_t column, const char* block, char letter) {
+    if (width > SCREEN_CELLS) width = SCREEN_CELLS;
+    int32_t n = length();
+    while (n < width) text[n++] = ' ';
+    text[n] = '\0';
+    if (column < 0 || column >= SCREEN_CELLS) return;
+    int32_t blockLength = (int32_t)strlen(block);
+    if (column + blockLength > MASK_ROW_FORMAT_LIMIT) blockLength = MASK_ROW_FORMAT_LIMIT - column;
+    memcpy(text + column, block, (size_t)blockLength);
+    if (column + blockLength > n) text[column + blockLength] = '\0';
+    paint(column, blockLength, letter);
+  }
+  // The attribute letters of the first 800 cells, terminated.
+  const char* letters() {
+    int32_t n = length();
+    if (n > SCREEN_CELLS) n = SCREEN_CELLS;
+    attrs[n] = '\0';
+    return attrs;
+  }
+};
+}  // namespace
+
+void View::composeMaskRows() {
+  if (rows < 2) return;
+  bool assist = vlConfig.getFlag(OPT_ASSIST_MASK) != 0;
+  bool editing = isEditing();
+  bool introOnly = isIntroTextOnly(nullptr);
+  uint64_t now = getTicks();
+
+  // Common values.
+  int32_t width = charWidth > 0 ? (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN : SCREEN_CELLS - MASK_WIDTH_MARGIN;
+  width = clampValue(width, 0, MASK_WIDTH_LIMIT);
+  const char* findText = state.findExpr.maskText;
+  int32_t findLength = (int32_t)strlen(findText);
+  int32_t pathLength = (int32_t)strlen(state.pathMask);
+  limitMask(findLength, &state.findCursor, &state.findScroll);
+  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
+  const char* visibleFind = findText + state.findScroll;
+  const char* visiblePath = state.pathMask + state.pathScroll;
+  int32_t findCursorCell = MASK_PREFIX_CHARS + state.findCursor - clampValue(state.findScroll, 0, MASK_SCROLL_LIMIT);
+  int32_t pathCursorCell = MASK_PREFIX_CHARS + state.pathCursor - clampValue(state.pathScroll, 0, MASK_SCROLL_LIMIT);
+  int32_t rowWidth = charWidth > 0 ? (maskButtonsLeft > 0 ? maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
+  bool knownWidth = charWidth > 0 && maskButtonsLeft > 0;
+  int32_t titleLength = (int32_t)strlen(productTitle);
+
+  // ---- the path row ----
+  MaskRow path;
+  if (subfileSelection) {
+    int32_t visible = (int32_t)strlen(visiblePath);
+    if (visible > width) visible = width;
+    bool narrow1 = visible + 40 >= rowWidth, narrow2 = visible + 50 >= rowWidth;
+    if (maskButtonsLeft < 1) narrow1 = narrow2 = true;
+    int64_t files = state.selectedFiles;
+    int64_t lines = state.searchStat3;
+    bool fromSearch = lines >= 1;
+    if (!fromSearch) lines = state.selectedLines;
+    if (state.selectedFiles == -1) {
+      files = (int64_t)store->getTextCount() - (store->snapfileStyle && store->getTextCount() > 0 ? 1 : 0);
+      lines = store->getLineCount();
+      fromSearch = false;
+      narrow1 = true;
+    }
+    if (introOnly)
+      path.append(ATTR_PLAIN, "path: >%.*s<", width, visiblePath);
+    else if (files > 0)
+      path.append(ATTR_PLAIN, "path: >%.*s< - %lu files%s.", width, visiblePath, (unsigned long)files,
+                  narrow1 ? "" : " selected");
+    else
+      path.append(ATTR_PLAIN, "path: >%.*s< - %s.", width, visiblePath, narrow1 ? "no match" : "no matching files");
+    if (files > 0 && lines > 0 && !narrow2) {
+      if (isTwoThirdsWide()) {
+        double km = 0, miles = 0;
+        charsToDistance(lines, &km, &miles);
+        const char* dot = fromSearch ? "." : "";
+        if (km < 0.1)
+          path.append(ATTR_GREY, " %lu lines, %.0f m%s", (unsigned long)lines, km * 1000.0, dot);
+        else if (vlConfig.getFlag(OPT_SHOW_MILES))
+          path.append(ATTR_GREY, " %lu lines, %.1f miles%s", (unsigned long)lines, miles, dot);
+        else
+          path.append(ATTR_GREY, " %lu lines, %.1f km%s", (unsigned long)lines, km, dot);
+      } else {
+        path.append(ATTR_GREY, " %lu lines", (unsigned long)lines);
+      }
+    }
+    if (editing) path.paint(0, 5, ATTR_GREY);
+
+    if (knownWidth && isTwoThirdsWide()) {
+      char block[MASK_BLOCK_SIZE] = "";
+      if (positionHighlight && mouseLine >= 0) {
+        if (positionHighlightWithLine)
+          appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(mouseLineInFile - 1), (long)mouseColumn,
+                              (long)mouseLine);
+        else
+          appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(mouseLineInFile - 1), (long)mouseColumn);
+      } else if (editing) {
+        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)standInEditorLineCount(editor));
+      } else if (!introOnly) {
+        uint32_t count = store->getFileCount();
+        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu file%s", (unsigned long)count, count == 1 ? "" : "s");
+      }
+      int32_t blockLength = (int32_t)strlen(block);
+      int32_t blanks = titleLength - blockLength - (state.tabSize > 9 ? 7 : 6);
+      if (blanks > 0) {
+        int32_t n = blockLength;
+        while (blanks-- > 0 && n < MASK_BLOCK_SIZE - BOUNDED_RESERVE) block[n++] = ' ';
+        block[n] = '\0';
+        appendFormatBounded(block, MASK_BLOCK_SIZE, " Tab=%lu", (unsigned long)state.tabSize);
+        blockLength = (int32_t)strlen(block);
+      }
+      int32_t longer = blockLength > titleLength ? blockLength : titleLength;
+      int32_t column = rowWidth - longer - 3;
+      if (path.length() < column) path.place(rowWidth, column, block, ATTR_GREY);
+    }
+  } else {
+    path.append(ATTR_GREY, "global search.");
+  }
+  int32_t pathRow = rows - 1;
+  setScreenText(pathRow, path.text, false, 0, 0);
+  if (hasPrefix(path.text, "path: >")) {
+    int32_t shown = (int32_t)strlen(visiblePath);
+    if (shown > width) shown = width;
+    if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
+    colourMaskOperators(visiblePath, path.attrs + MASK_PREFIX_CHARS, shown);
+    pathSpanFirst = MASK_PREFIX_CHARS;
+    pathSpanLast = MASK_PREFIX_CHARS + shown - 1;
+  }
+  if (!editing && state.pathFieldActive && pathCursorCell >= 0 && pathCursorCell < path.length() &&
+      pathCursorCell < SCREEN_CELLS)
+    path.attrs[pathCursorCell] = ATTR_CURSOR;
+  setScreenAttrs(pathRow, path.letters(), false);
+
+  // ---- the find row ----
+  MaskRow find;
+  find.append(ATTR_PLAIN, "find: >%.*s<", width, visibleFind);
+  if (editing) find.paint(0, 5, ATTR_GREY);
+  if (findMaskResetArmed) {
+    int32_t shown = (int32_t)strlen(visibleFind);
+    find.paint(MASK_PREFIX_CHARS, shown < width ? shown : width, ATTR_GREY);
+  }
+  bool statusShown = false;
+  bool hadStatus = statusText[0] != '\0';
+  const char* status = statusText[0] == '#' ? statusText + 1 : statusText;
+  if (busyMode == 0) {
+    const MouseGesture& g = gesture;
+    bool oneLineSelection = g.startLine >= 0 && g.endLine == -1 && g.startColumn >= 0 && g.startColumn != g.endColumn;
+    if (oneLineSelection && !editing) {
+      const char* verb = assist ? "" : "search";
+      const char* where = "";
+      if (shiftDown) {
+        verb = "search";
+        if (rightButtonDown) where = ", in other view";
+      } else if (ctrlDown) {
+        verb = rightButtonDown ? "bookmarking" : "copy";
+      } else if (rightButtonDown || middleButtonDown) {
+        verb = "search";
+        where = ", in other view";
+      }
+      if (altDown) verb = "bookmarking";
+      if (g.kind == 2) verb = "";
+      if (*verb) find.append(ATTR_PLAIN, " - select for %s%s", verb, where);
+    } else if (hadStatus) {
+      find.append(ATTR_PLAIN, " - %s", status);
+      statusShown = true;
+    }
+  }
+  if (!statusShown && !introOnly) {
+    bool caseSensitive = state.findExpr.caseSensitive != 0;
+    if (state.hitCount > 0) {
+      find.append(ATTR_PLAIN, " - %lu hits", (unsigned long)state.hitCount);
+      if (caseSensitive) {
+        find.append(ATTR_PLAIN, ", ");
+        find.append(ATTR_OPERATOR, "case.");
+      } else {
+        find.append(ATTR_PLAIN, ".");
+      }
+      if (assist && firstKeystrokeTick != 0 && now - firstKeystrokeTick < (uint64_t)HINT_PERIOD_MS) {
+        int32_t room = SCREEN_CELLS - find.length();
+        if (room > 0) find.append(ATTR_PLAIN, "%.*s", room, " Press INSERT to type another word.");
+      }
+    } else {
+      find.append(ATTR_PLAIN, " - ");
+      bool noHit = false;
+      if (searchPhase == 2) {
+        find.append(ATTR_PLAIN, "*");
+      } else if (searchPhase == 1) {
+        find.append(ATTR_PLAIN, "-");
+      } else if (!editing && filterMode != 2 && findText[0] && lastMoveKind != 2) {
+        if (firstNoHitTick == 0) firstNoHitTick = now;
+        if (assist && now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
+          find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");
+        else
+          find.append(ATTR_PLAIN, "no hit");
+        noHit = true;
+      }
+      if (caseSensitive) {
+        if (noHit) find.append(ATTR_PLAIN, ", ");
+        find.append(ATTR_OPERATOR, "case");
+      } else if (noHit) {
+        find.append(ATTR_PLAIN, ".");
+      }
+    }
+  }
+  if (hadStatus && !statusShown) {
+    int32_t room = MASK_ROW_FORMAT_LIMIT - find.length() - 1;
+    if (room > 0) find.append(ATTR_PLAIN, " %.*s", room, status);
+  }
+  if (hadStatus) {
+    if (statusHoldUntil == 0 || (int64_t)now >= statusHoldUntil) {
+      statusText[0] = '\0';
+      statusHoldUntil = 0;
+    }
+  }
+
+  // Figures.
+  int32_t rowLength = find.length();
+  if (rowLength < FIGURES_ROW_LIMIT && knownWidth) {
+    int32_t usable = maskButtonsLeft / charWidth;
+    if (rowLength + 12 < usable && findText[0]) {
+      if (traceMode)
+        find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)state.searchStat2, (unsigned long)state.searchMillis);
+      else
+        find.append(ATTR_GREY, " %lu msec", (unsigned long)state.searchMillis);
+      if (vlConfig.getFlag(OPT_SHOW_SPEED) && findLength < rowWidth - 23 && isWide() &&
+          state.searchStat3 > SPEED_MIN_LINES && state.searchMillis >= SPEED_MIN_MS) {
+        double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
+        computeTextSpeed(state.searchStat3, state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
+        if (mach >= 1)
+          find.append(ATTR_GREY, ", mach %.0f", mach);
+        else
+          find.append(ATTR_GREY, ", mach %.1f", mach);
+      }
+    }
+    if (traceMode && find.length() + 8 < usable) find.append(ATTR_GREY, ", %ld upd", (long)composeMillis);
+    if (traceMode && find.length() + 4 < usable && (shiftDown || ctrlDown || altDown))
+      find.append(ATTR_GREY, " %s%s%s%s", shiftDown ? "S" : "", ctrlDown ? "C" : "", altDown ? "A" : "", "");
+  }
+
+  // The product title.
+  if (knownWidth && isTwoThirdsWide()) {
+    int32_t titleWidth = maskButtonsLeft / charWidth;
+    if (!subfileSelection && titleWidth > 2) titleWidth -= 2;
+    int32_t column = titleWidth - titleLength - 3;
+    if (find.length() < column) find.place(titleWidth, column, productTitle, ATTR_GREY);
+  }
+
+  int32_t findRow = rows - 2;
+  setScreenText(findRow, find.text, false, 0, 0);
+  if (hasPrefix(find.text, "find: >")) {
+    int32_t shown = (int32_t)strlen(visibleFind);
+    if (shown > width) shown = width;
+    if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
+    colourMaskOperators(visibleFind, find.attrs + MASK_PREFIX_CHARS, shown);
+    findSpanFirst = MASK_PREFIX_CHARS;
+    findSpanLast = MASK_PREFIX_CHARS + shown - 1;
+  }
+  if (!editing && !state.pathFieldActive && findCursorCell >= 0 && findCursorCell < find.length() &&
+      findCursorCell < SCREEN_CELLS)
+    find.attrs[findCursorCell] = ATTR_CURSOR;
+  setScreenAttrs(findRow, find.letters(), false);
+}

@@ -1,0 +1,29 @@
+// Stand-in for the input handler and the editor: the program-wide input
+// state the composer and the mask rows read, and the editor's answers about
+// its cursor. The input handler and the editor replace these; until then
+// they hold what a view sees with no key held and no editor.
+#pragma once
+
+#include <cstdint>
+
+struct View;
+struct Editor;
+
+const int HOVER_WORD_SIZE = 510;
+
+// Sampled by the view message handler on every message.
+extern uint8_t shiftDown, ctrlDown, altDown;
+extern uint8_t rightButtonDown, middleButtonDown;
+// The word the mouse rests on (hover highlight), "" none.
+extern char hoverWord[HOVER_WORD_SIZE];
+
+// Marks clipboard-group words in the cells (the input handler's word list).
+void standInMarkClipWords(View* view, const char* text, char* attrs, int32_t cells);
+
+// The editor's cursor: line (global) and screen column; false when the
+// editor gives none.
+bool standInEditorCursor(Editor* editor, int32_t* outLine, int32_t* outScreenColumn);
+// The screen column of a character index of a line while editing.
+int32_t standInScreenColumnFromText(Editor* editor, int32_t line, int32_t index);
+// The text lines of the edit buffer.
+int32_t standInEditorLineCount(Editor* editor);

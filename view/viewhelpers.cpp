@@ -1,0 +1,89 @@
+// Small view helpers the composer and the mask rows ask: the width
+// predicates of a view in the frame, the word-highlight lists, and the
+// mapping of the mouse position to the line, text and column under it.
+#include <cstring>
+
+#include "lib/tables.h"
+#include "settings/busyguard.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/standin_frame.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+
+const int32_t OPT_LOCAL_HIGHLIGHT = 264;
+
+// The shared highlight list, created empty on first use.
+static StringTable* globalHighlightWords = nullptr;
+
+// ---- width predicates ---------------------------------------------------------------
+
+bool View::isWide() const {
+  return viewsStacked || standInViewMaximized(this) ||
+         (int64_t)standInViewWindowWidth(this) * 4 >= (int64_t)standInFrameWidth() * 3;
+}
+
+bool View::isTwoThirdsWide() const { return standInViewWindowWidth(this) >= 2 * standInFrameWidthThird(); }
+
+// ---- word highlights ---------------------------------------------------------------------
+
+bool View::usesLocalHighlights() const { return vlConfig.getFlag(OPT_LOCAL_HIGHLIGHT) != 0; }
+
+StringTable* View::getHighlightWords() {
+  StringTable*& list = usesLocalHighlights() ? highlightWords : globalHighlightWords;
+  if (!list) list = new (std::nothrow) StringTable();
+  return list;
+}
+
+int32_t View::countAnyHighlights() {
+  StringTable* list = getHighlightWords();
+  int32_t count = 0;
+  if (!list) return 0;
+  for (int32_t i = 0; i < list->count; i++)
+    if (list->entries[i] && !strncmp(list->entries[i], "any ", 4)) count++;
+  return count;
+}
+
+// ---- the mouse position ------------------------------------------------------------------
+
+void View::setCurrentFileName(const char* name) { copyString(currentFile, name ? name : "", sizeof(currentFile)); }
+
+int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
+  if (outBlock) *outBlock = nullptr;
+  if (busyMode == 1) return 0;
+  int32_t row = lineHeight > 0 ? (y - textTop) / lineHeight : 0;
+  int32_t column = charWidth > 0 ? (x - textLeft) / charWidth : 0;
+  if (row < 0 || row >= SCREEN_ROWS || column < 0 || column >= SCREEN_CELLS) return 0;
+  int32_t line = row + state.topLine;
+  if (line < 0 || line >= getLineCount(2)) return 0;
+  TextBlock* block = nullptr;
+  if (getFilterMode() != 0) {
+    const char* text = getLineText(line, 0);
+    for (uint32_t i = 0; i < store->getTextCount() && !block; i++) {
+      TextBlock* candidate = store->getBlock((int32_t)i);
+      int32_t found = candidate ? candidate->getLineNumberAt(text) : -1;
+      if (found >= 0) {
+        block = candidate;
+        line = found;
+      }
+    }
+  } else {
+    block = blockForLine(line, nullptr, nullptr, 5120);
+  }
+  if (!block || line < block->firstLine || line >= block->endLine) return 0;
+  int32_t result = 0;
+  if (!shiftDown && block->name && strlen(block->name) <= CURRENT_FILE_SIZE - 1) {
+    if (outBlock) *outBlock = block;
+    if (strcmp(block->name, currentFile) != 0) {
+      setCurrentFileName(block->name);
+      result |= 2;
+    }
+  }
+  int32_t inFile = line - block->firstLine;
+  int32_t textColumn = column + state.horizontalOffset + 1;
+  if (line == mouseLine && inFile == mouseLineInFile && textColumn == mouseColumn) return result;
+  mouseLine = line;
+  mouseLineInFile = inFile;
+  mouseColumn = textColumn;
+  return result | 1;
+}
