@@ -3,13 +3,17 @@
 // visits everything and changes nothing, and the stand-in's refusal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/snapcapture.h"
+#include "lib/tool/filelisting.h"
+#include "lib/tool/tool_walk_driver.h"
 #include "lib/tool/toolwalk.h"
 #include "lib/walk.h"
 
@@ -127,4 +131,31 @@ TEST_F(ToolWalkTest, ACommandNotInThisBuildIsRefusedOnce) {
   EXPECT_EQ(walk(WALK_VERSION_RECORD), 0);
   EXPECT_EQ(messages.count(), 1u);
   EXPECT_TRUE(messages.hasError("walk command 29: printVersionRecord is not part of this build"));
+}
+
+TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
+  TempDir reference;
+  dir.write("added.txt", "new");
+  dir.write("changed.txt", "one");
+  std::string older = reference.write("changed.txt", "two");
+  std::filesystem::last_write_time(older, std::filesystem::last_write_time(older) - std::chrono::hours(1));
+  ListSettings savedList = listSettings;
+  listSettings = ListSettings();
+  listSettings.mode = LIST_MODE_PLAIN;
+  globalOptions.quiet = 0;
+  globalOptions.noHead = 1;
+  collectChainText();
+  std::string parameters = "-sincedir " + reference.path + " -dir " + dir.path + " -file *";
+  resetFileSelection();
+  ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+  int32_t files = 0, dirs = 0;
+  num bytes = 0;
+  EXPECT_EQ(walkFileSet(WALK_LIST, files, dirs, bytes), 0);
+  std::string all;
+  for (const std::string& line : collectedLines()) all += line + "\n";
+  EXPECT_NE(all.find("[add] "), std::string::npos) << all;
+  EXPECT_NE(all.find("[dif] "), std::string::npos) << all;
+  EXPECT_EQ(files, 2);
+  commandChain.reset();
+  listSettings = savedList;
 }
