@@ -6,7 +6,8 @@
 // visited and nothing changes).
 //
 // Commands whose operations are not part of this build point at the one
-// stand-in (lib/tool/standin_toolcommands.h), which refuses them with a message.
+// stand-in (lib/tool/standin_toolcommands.h), which says so once per command
+// and yields 9 for every entry.
 #pragma once
 
 #include <cstdint>
