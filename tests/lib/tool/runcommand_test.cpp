@@ -407,7 +407,9 @@ TEST_F(RunCommandTest, CmdQuotingKeepsEveryNameOneArgument) {
   for (const Case& c : cases) {
     char out[64], refused = 0;
     EXPECT_EQ(quoteShellArgument(c.text.c_str(), c.state, out, sizeof(out), &refused), c.taken) << c.text;
-    if (c.taken) EXPECT_EQ(out, c.quoted);
+    if (c.taken) {
+      EXPECT_EQ(out, c.quoted);
+    }
     EXPECT_EQ(refused, c.refused) << c.text;
   }
 }
