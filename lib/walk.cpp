@@ -20,6 +20,7 @@
 #include "lib/genopts.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/snapwriter.h"
 #include "lib/strtest.h"
 
@@ -52,7 +53,7 @@ static bool traceFiles() { return (traceSelection & TRACE_SELECTION_FILES) != 0;
 // ---- walk commands ----------------------------------------------------------------
 
 int callFileCallback(Coi* entry) {
-  if (!fileCallback) return reportError("no file callback set for the walk\n") + 9;
+  if (!fileCallback) return reportError("no file callback set for the walk\n") + RESULT_REPORTED;
   return fileCallback(entry);
 }
 
@@ -170,7 +171,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
   const char* relative = includeReferences ? name : file->rootrelname();
   char refPath[REFERENCE_PATH_SIZE];
   joinPath(refPath, sizeof(refPath), sinceDir, relative);
-  if (file->getTime() < 0) return reportError("cannot read file time: %s\n", name) + 9;
+  if (file->getTime() < 0) return reportError("cannot read file time: %s\n", name) + RESULT_REPORTED;
 
   Coi reference(refPath, nullptr);
   bool trace = traceFiles();
@@ -429,7 +430,7 @@ static int walkStdinNames(WalkCounters& totals) {
     removeCRLF(line);
     if (!line[0] || line[0] == '#') continue;
     Coi* named = new (std::nothrow) Coi(line, nullptr);
-    if (!named) return reportError("out of memory: walk name %s\n", line) + 9;
+    if (!named) return reportError("out of memory: walk name %s\n", line) + RESULT_REPORTED;
     named->incRef();
     WalkCounters subtree = {0, 0, 0};
     WalkDirectory directory;
@@ -457,7 +458,7 @@ static int walkRoots(WalkCounters& totals) {
   for (int32_t i = 0; fileSet.hasRoot(i) && !checkUserAbort(true, false); i++) {
     const char* path = fileSet.selectRoot(i);
     Coi* root = new (std::nothrow) Coi(path ? path : "", fileSet.getCurrentRoot(false));
-    if (!root) return reportError("out of memory: walk root %s\n", path ? path : "") + 9;
+    if (!root) return reportError("out of memory: walk root %s\n", path ? path : "") + RESULT_REPORTED;
     root->incRef();
     WalkCounters rootCounters = {0, 0, 0};
     WalkDirectory directory;
@@ -489,7 +490,8 @@ int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& byte
   if (fatalStopFlag) return WALK_ERROR;
   walkCommand = command;
   if (!isWalkCommandAvailable(command))
-    return reportError("walk command %d belongs to the file tool, whose commands are not installed\n", (int)command) + 9;
+    return reportError("walk command %d belongs to the file tool, whose commands are not installed\n", (int)command) +
+           RESULT_REPORTED;
   WalkCounters totals = {0, 0, 0};
   int result = 0;
   if (namesFromStdin) {
@@ -523,10 +525,10 @@ int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) 
 
 int setSingleRootDir(const char* path) {
   Coi dir(path, nullptr);
-  if (!dir.isDir()) return reportError("directory not found: %s\n", path) + 9;
-  if (fileSet.beginLayer(false) != 0) return 9;
-  if (fileSet.addRoot(path, false) != 0) return 9;
-  if (fileSet.autocomplete(1) != 0) return 9;
+  if (!dir.isDir()) return reportError("directory not found: %s\n", path) + RESULT_REPORTED;
+  if (fileSet.beginLayer(false) != 0) return RESULT_REPORTED;
+  if (fileSet.addRoot(path, false) != 0) return RESULT_REPORTED;
+  if (fileSet.autocomplete(1) != 0) return RESULT_REPORTED;
   fileSet.rewind();
   return 0;
 }

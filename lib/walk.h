@@ -24,6 +24,7 @@
 
 #include "lib/basic.h"
 #include "lib/filelist.h"
+#include "lib/result.h"
 
 struct Coi;
 
@@ -91,10 +92,10 @@ const WalkCommandRow* findWalkCommandRow(WalkCommand command);
 
 // ---- result codes -------------------------------------------------------------------
 
-const int32_t WALK_OK = 0;
-const int32_t WALK_BAD_TIME = 5;      // a file time was unreadable
-const int32_t WALK_ERROR = 9;
-const int32_t WALK_STOP = 19;         // callbacks return this (or more) to stop a walk
+const int32_t WALK_OK = RESULT_DONE;
+const int32_t WALK_BAD_TIME = RESULT_MISSING_INPUT;   // a file time was unreadable
+const int32_t WALK_ERROR = RESULT_REPORTED;
+const int32_t WALK_STOP = RESULT_STOP;   // callbacks return this (or more) to stop a walk
 
 // ---- hooks ------------------------------------------------------------------------
 

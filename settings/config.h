@@ -295,3 +295,7 @@ void parseFontSpec(const char* label, const char* spec, FontSpec* out);
 
 // The names a user command's key may have (f5, a, num3down, ...).
 bool isUserCommandKeyName(const char* name, long length);
+
+// Platform body of the configuration-path search (settings/configpath_win.cpp
+// on Windows): creates one folder; false when it cannot.
+bool createFolder(const char* path);

@@ -14,6 +14,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/fileset.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/walk.h"
 #include "settings/busyguard.h"
@@ -21,8 +22,10 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadstats.h"
+#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 // Option rows read here.
@@ -30,7 +33,7 @@ static const int32_t OPT_SHOW_SPEED = 265;
 static const int32_t OPT_SHOW_MILES = 266;
 static const int32_t OPT_LOAD_SHOW = 278;
 
-const int32_t LOAD_STOP = 19;   // a hook result that stops the walk
+const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
 
 const char* const DEFAULT_SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n";
@@ -236,7 +239,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
     r += 1;
     int32_t rotatingRows = middle - 4 - filterRows;
     if (file && rotatingRows > 0) writeFolderRow(file, r, rotatingRows, view);
-    if (!threadRuns) view->redraw();
+    if (!threadRuns) viewHooks.redraw(view);
   }
   if (!threadRuns) dispatchPendingMessages();
   return checkLoadLimit(megabytes);

@@ -13,7 +13,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
-#include "view/view.h"
+#include "text/tabguess.h"
 
 // Option rows read here.
 static const int32_t OPT_SHOW_SPEED = 265;

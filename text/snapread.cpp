@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/strtest.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 
@@ -78,15 +79,15 @@ int TextStore::addLine(const char* line, bool lineMode) {
     blocks = initialBlockTable;
     blockCapacity = INITIAL_BLOCK_ROOM;
     TextBlock* first = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
-    if (!first) return 9;
+    if (!first) return RESULT_REPORTED;
     first->openForAdding();
   }
   TextBlock* last = blocks[blockCount - 1];
   if (startsWithRecordPrefix(line) || !last->isOpen()) {
     if (!last->isOpen() || last->lineCount > 0) {
-      if (last->isOpen() && last->close() != 0) return 9;
-      last = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
-      if (!last) return 9;
+      if (last->isOpen() && last->close() != 0) return RESULT_REPORTED;
+      last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
+      if (!last) return RESULT_REPORTED;
       last->openForAdding();
     } else if (traceMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
@@ -96,7 +97,7 @@ int TextStore::addLine(const char* line, bool lineMode) {
 }
 
 int TextStore::closeLastBlock() {
-  if (blockCount == 0) return logError("int. #21990637") + 9;
+  if (blockCount == 0) return logError("int. #21990637") + RESULT_REPORTED;
   TextBlock* last = blocks[blockCount - 1];
   return last->isOpen() ? last->close() : 0;
 }
@@ -105,12 +106,12 @@ int TextStore::closeLastBlock() {
 
 int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes) {
   // The stream header comes first, so a store fed this way always has block 0.
-  if (blockCount == 0) return logError("int. #21990639") + 9;
+  if (blockCount == 0) return logError("int. #21990639") + RESULT_REPORTED;
   TextBlock* block = blocks[blockCount - 1];
   if (!block->isOpen() || block->lineCount > 0) {
-    if (block->isOpen() && block->close() != 0) return 9;
-    block = addNewBlock(nullptr, "internal #79292305", OOM_WHOLE_FILE_BLOCK);
-    if (!block) return 9;
+    if (block->isOpen() && block->close() != 0) return RESULT_REPORTED;
+    block = addNewBlock(nullptr, "internal #1515206", OOM_WHOLE_FILE_BLOCK);
+    if (!block) return RESULT_REPORTED;
   } else {
     if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
     block->reset(0);

@@ -5,14 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/allocation.h"
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
-#include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 
-uint32_t (*lineSignatureHook)(const char* line) = getClassSignature;
+uint32_t (*lineSignatureHook)(const char* line) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
@@ -99,16 +100,22 @@ void TextBlock::deleteSelf(int flags) {
 
 int TextBlock::setFileName(const char* newName) {
   char* copy = dupBytes(newName, (long)strlen(newName));
-  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + 9;
+  if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + RESULT_REPORTED;
   free(name);
   name = copy;
   return 0;
 }
 
+// The end of a refused adoption: the buffer is freed, the refusal reported.
+static int refuseBuffer(char* buffer) {
+  free(buffer);
+  return RESULT_REPORTED;
+}
+
 // ---- appending --------------------------------------------------------------
 
 int TextBlock::openForAdding() {
-  if (open) return logError("text block opened twice for adding") + 9;
+  if (open) return logError("text block opened twice for adding") + RESULT_REPORTED;
   if (text && used > 0) {
     for (num i = 0; i < used; i++)
       if (text[i] == '\0') text[i] = '\n';
@@ -119,9 +126,9 @@ int TextBlock::openForAdding() {
 }
 
 int TextBlock::reserve(num newCapacity) {
-  if (newCapacity < used + 6) return logError("int. #2912281") + 9;
+  if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
   char* grown = (char*)malloc((size_t)newCapacity);
-  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + 9;
+  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
   if (text && used > 0) memcpy(grown, text, (size_t)used);
   grown[used] = '\0';
   if (ownsText) free(text);
@@ -132,16 +139,16 @@ int TextBlock::reserve(num newCapacity) {
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
-  if (!open) return logError("add on non-open textblock") + 9;
+  if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   if (length < 0) length = (num)strlen(piece);
   lineCount++;
 
   if (capacity == 0 || used + length > capacity - 20) {
     num growth = capacity == 0 ? 4096 : (capacity > 299999999 ? capacity * 15 / 10 : capacity * 2);
-    if (reserve(length + 10 + growth) != 0) return 9;
+    if (reserve(length + 10 + growth) != 0) return RESULT_REPORTED;
   }
   // Room for the piece, a blank, an LF and the NUL.
-  if (used + length + 3 > capacity) return logError("internal #79272301") + 9;
+  if (used + length + 3 > capacity) return logError("internal #79272301") + RESULT_REPORTED;
 
   bool wasEmpty = used == 0;
   memcpy(text + used, piece, (size_t)length);
@@ -167,11 +174,11 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 }
 
 int TextBlock::close() {
-  if (!open) return logError("close on closed text block") + 9;
+  if (!open) return logError("close on closed text block") + RESULT_REPORTED;
   open = false;
   if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
   uint8_t carried = 0;
-  if (buildLineIndex(&carried) != 0) return 9;
+  if (buildLineIndex(&carried) != 0) return RESULT_REPORTED;
   if (carried || clipText) return 0;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
@@ -206,7 +213,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
     free(lineFlags);
     lineStarts = nullptr;
     lineFlags = nullptr;
-    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + 9;
+    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + RESULT_REPORTED;
   }
   indexCapacity = entries;
 
@@ -252,7 +259,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
           const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
           if (!name) {
             char* copy = dupBytes(recordName, (long)strlen(recordName));
-            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + 9;
+            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + RESULT_REPORTED;
             trimTrailingBlanks(copy);
             name = copy;
           }
@@ -326,7 +333,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logMessage("own fname passed");
   } else {
     reset(0);
-    if (setFileName(path) != 0) return 9;
+    if (setFileName(path) != 0) return RESULT_REPORTED;
   }
   bool isDir = false;
   num fileSize = 0, fileTime = 0;
@@ -368,7 +375,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   if (got != fileSize) {
     reset(1);
     logError("incomplete read: %s", name);
-    return 5;
+    return RESULT_MISSING_INPUT;
   }
   for (num i = 0; i < used; i++)
     if (text[i] == '\r') text[i] = ' ';
@@ -380,17 +387,22 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
   return buildLineIndex(nullptr);
 }
 
+// Every refusal ends at one place that frees the buffer: the caller has
+// handed it over whatever the outcome.
 int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity) {
-  if (!hasPrefix(buffer, ":file:")) return logError("wrong text format while loading") + 9;
+  if (!hasPrefix(buffer, ":file:")) {
+    logError("wrong text format while loading");
+    return refuseBuffer(buffer);
+  }
   num bareLineEnds = 0;
   for (num i = 0; i < bufferUsed; i++)
     if (buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) bareLineEnds++;
   if (bareLineEnds > 0) {
     num grownCapacity = bufferCapacity + bareLineEnds + 10;
-    char* grown = (char*)malloc((size_t)grownCapacity);
+    char* grown = (char*)allocateBytes((size_t)grownCapacity);
     if (!grown) {
       logError("out of mem while loading (%ld)", (long)grownCapacity);
-      return 9;
+      return refuseBuffer(buffer);
     }
     num out = 0;
     for (num i = 0; i < bufferUsed; i++) {
@@ -404,10 +416,7 @@ int TextBlock::adoptBuffer(const char* newName, char* buffer, num bufferUsed, nu
     bufferCapacity = grownCapacity;
   }
   reset(0);
-  if (newName && setFileName(newName) != 0) {
-    free(buffer);
-    return 9;
-  }
+  if (newName && setFileName(newName) != 0) return refuseBuffer(buffer);
   text = buffer;
   ownsText = true;
   used = bufferUsed;
@@ -478,8 +487,8 @@ int TextBlock::ensureRecordHeader() {
     lineCount = 0;
   }
   const char* prefix = store ? store->getRecordPrefixText() : "";
-  if (addText(prefix, true) != 0) return 9;
-  if (addText(name ? name : "// tmp", true) != 0) return 9;
+  if (addText(prefix, true) != 0) return RESULT_REPORTED;
+  if (addText(name ? name : "// tmp", true) != 0) return RESULT_REPORTED;
   return addText(" ", true);
 }
 

@@ -79,6 +79,12 @@ struct TextBlock {
   int32_t getNameLineNumber(const char* traceName) const;
 
   int loadWholeFile(const char* path, num sizeLimit);
+  // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
+  // bufferCapacity, starting with ":file:"), named newName unless null.
+  // Takes the buffer in every case: on success and when only the line index
+  // fails the block owns it; every refusal (no record prefix, no memory for
+  // the blanks before bare line ends, no memory for the name) frees it before
+  // returning. RESULT_DONE, or RESULT_REPORTED after reporting once.
   int adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity);
   int refreshFileStat();
   int checkFileChanged(int* outReason);
@@ -93,7 +99,8 @@ struct TextBlock {
 bool isBlank(const char* text);
 
 // Hooks for what the store's other subsystems decide about a line: its class
-// signature (search) and the kind of a record from its name and first line
-// (syntax colouring). Both may be null; then the part they decide stays 0.
+// signature (set by the search's code page, search/codepage.cpp) and the kind
+// of a record from its name and first line (syntax colouring). Both may be
+// null; then the part they decide stays 0.
 extern uint32_t (*lineSignatureHook)(const char* line);
 extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);

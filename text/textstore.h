@@ -146,8 +146,6 @@ struct TextStore {
 };
 
 extern TextStore textStore;
-extern bool outOfMemory;          // set by the first out-of-memory report
-extern int32_t outOfMemoryBoxes;  // message boxes shown for it so far
 
 // True when name begins, ignoring case, with a word of a blank-separated list;
 // a word in double quotes runs to the next double quote and may hold blanks.
@@ -160,9 +158,3 @@ int compareNamesTrimmed(const char* a, const char* b, int keepLeading);
 // Orders two entries of sortedBlocks by the address of their text buffers.
 int compareBlocksByAddress(const void* a, const void* b);
 
-// Reports an allocation failure (tag unique to the call site, size or -1).
-// Returns 0, so callers report and return 9 in one statement.
-int reportOutOfMemory(int32_t tag, num size);
-
-// Shows a message box (title, text); installed by the Windows start-up.
-extern void (*errorBoxHook)(const char* title, const char* text);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -165,7 +166,7 @@ int32_t View::updateMaskScroll() {
   limitMask(findLength, &state.findCursor, &state.findScroll);
   limitMask(pathLength, &state.pathCursor, &state.pathScroll);
   int32_t visible = (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN;
-  if (visible < 0) return 9;
+  if (visible < 0) return RESULT_REPORTED;
   findFreeWidth = fitMask(findLength, state.findCursor, &state.findScroll, visible) * charWidth;
   pathFreeWidth = fitMask(pathLength, state.pathCursor, &state.pathScroll, visible) * charWidth;
   return 0;

@@ -1,5 +1,5 @@
 // The View and ViewState records: defaults of a new view, the focus offset,
-// state copies, and the program-wide tab-size guess.
+// state copies.
 #include "view/view.h"
 
 #include <cstdlib>
@@ -8,9 +8,9 @@
 #include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/tabguess.h"
 #include "text/textstore.h"
-
-TabSizeGuess tabSizeGuess;
+#include "text/viewhooks.h"
 
 // Option rows a new view copies.
 namespace {
@@ -28,8 +28,22 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
+// The window services that loading and searching call from below view/.
+static void bindViewHooks() {
+  viewHooks.redraw = [](View* view) { view->redraw(); };
+  viewHooks.composeScreen = [](View* view) { view->composeScreen(); };
+  viewHooks.composeMaskRows = [](View* view) { view->composeMaskRows(); };
+  viewHooks.setNormalCursor = [](View* view) { view->setNormalCursor(); };
+  viewHooks.setStatus = [](View* view, const char* text, bool redrawAfter, bool noLog) {
+    return view->setStatus(text, redrawAfter, noLog);
+  };
+  viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
+  viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
+}
+
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
+  bindViewHooks();
   columns = 790;
   rows = 590;
   store = &textStore;
@@ -91,13 +105,6 @@ int32_t View::getFocusOffset() const {
   }
 }
 
-void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
-  hasFileRecords = hasRecords ? 1 : 0;
-  shortPrefix = isShortPrefix ? 1 : 0;
-  if (hasRecords) subfileSelection = 1;
-  state.tabSize = tabSizeGuess.getTabSize();
-}
-
 // ---- copies -----------------------------------------------------------------
 
 void View::copyStateFrom(const View& other, bool withState) {
@@ -152,30 +159,4 @@ void ViewState::copyPosition(const ViewState& src) {
   spotLine = src.spotLine;
   valid = src.valid;
   currentHitLine = src.spotLine;
-}
-
-// ---- tab-size guess ---------------------------------------------------------------
-
-void TabSizeGuess::addLine(const char* text) {
-  if (lineCount >= TAB_GUESS_LINE_LIMIT) return;
-  lineCount++;
-  int32_t indent = 0;
-  while (text[indent] == ' ' && indent < TAB_GUESS_INDENTS - 1) indent++;
-  indentHistogram[indent]++;
-  if (indent == 0) return;
-  for (int32_t d = 3; d <= 8; d++) {
-    if (indent % d != 0) continue;
-    votes[d]++;
-    if (votes[d] > bestVotes) {
-      bestVotes = votes[d];
-      bestDivisor = d;
-    }
-  }
-}
-
-int32_t TabSizeGuess::getTabSize() const {
-  switch (bestDivisor) {
-    case 2: case 3: case 4: case 5: case 6: case 8: return bestDivisor;
-    default: return 3;
-  }
 }

@@ -5,7 +5,6 @@
 #include "view/view.h"
 
 uint8_t viewsStacked = 0;
-uint8_t startupDone = 0;
 
 // Painting needs a window; a view without one has nothing to invalidate.
 void View::redraw() {}

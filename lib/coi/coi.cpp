@@ -17,6 +17,7 @@
 #include "lib/md5.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 
 uint8_t selfTestMode = 0;
 uint8_t coiTrace = 0;
@@ -54,7 +55,7 @@ Coi::Coi(const char* newName, const char* newRoot) {
 Coi::~Coi() { destroy(); }
 
 int Coi::destroy() {
-  if (refCount > 0) return reportError("url has %d refs open, cannot dtr: %s", refCount, getName()) + 9;
+  if (refCount > 0) return reportError("url has %d refs open, cannot dtr: %s", refCount, getName()) + RESULT_REPORTED;
   if (io && io->fileOpen) {
     reportError("missing close on %s", getName());
     if (io->file) fclose(io->file);
@@ -97,6 +98,9 @@ Coi* Coi::copy() const {
   twin->binary = binary;
   twin->spare = spare;
   twin->utf16 = utf16;
+  // The content probe sets binary, utf16 and snapfile together under
+  // COI_KNOWN_CONTENT; the twin takes all of them, so its known flag is true.
+  twin->snapfile = snapfile;
   return twin;
 }
 
@@ -122,7 +126,7 @@ static int replaceText(char*& field, const char* text) {
   char* fresh = nullptr;
   if (text) {
     fresh = copyText(text);
-    if (!fresh) return reportError("out of memory: coi.settext") + 9;
+    if (!fresh) return reportError("out of memory: coi.settext") + RESULT_REPORTED;
   }
   free(field);
   field = fresh;
@@ -133,8 +137,8 @@ int Coi::setRef(const char* text) { return replaceText(ref, text); }
 int Coi::setExtra(const char* text) { return replaceText(extra, text); }
 
 int Coi::setNameAndRoot(const char* newName, const char* newRoot) {
-  if (!newName) return reportError("int. #21161821") + 9;
-  if (replaceText(name, newName) != 0) return 9;
+  if (!newName) return reportError("int. #21161821") + RESULT_REPORTED;
+  if (replaceText(name, newName) != 0) return RESULT_REPORTED;
   if (newRoot) return replaceText(root, newRoot);
   return 0;
 }
@@ -359,7 +363,7 @@ void Coi::destroyIoState() {
 
 int Coi::open(const char* mode) {
   resetTransferStats();
-  if (!ioState()) return 9;
+  if (!ioState()) return RESULT_REPORTED;
   freeWindow();
   io->writeMode = 0;
   io->textMode = 0;
@@ -377,10 +381,10 @@ int Coi::open(const char* mode) {
     streamMode = "rb";
     io->textMode = 1;
   } else if (strcmp(mode, "r+b") == 0 || strcmp(mode, "wb") == 0) {
-    if (utf16) return reportError("write to utf-16 file not supported: %s", getName()) + 9;
+    if (utf16) return reportError("write to utf-16 file not supported: %s", getName()) + RESULT_REPORTED;
     io->writeMode = 1;
   } else {
-    return reportError("unsupported mode \"%s\": %s", mode, getName()) + 9;
+    return reportError("unsupported mode \"%s\": %s", mode, getName()) + RESULT_REPORTED;
   }
   if (io->cache) {
     if (io->writeMode) {
@@ -391,7 +395,7 @@ int Coi::open(const char* mode) {
     }
   }
   io->file = openFile(getName(), streamMode);
-  if (!io->file) return 9;
+  if (!io->file) return RESULT_REPORTED;
   io->fileOpen = 1;
   return 0;
 }
@@ -473,7 +477,7 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
     if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) {
       if (io->windowPos + io->windowFill < 0) return reportError("int. #60\n");
       if (io->windowPos + io->windowFill > LINE_WINDOW_DATA) return reportError("int. #61\n");
-      if (io->windowFill > LINE_WINDOW_MOVE_LIMIT) return reportError("int. #62\n");
+      if (io->windowFill > LINE_WINDOW_MOVE_LIMIT) return reportError("int. #1515001\n");
       memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
       io->windowPos = 0;
       num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
@@ -516,15 +520,15 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
 static void forgetWindowContent(CoiIoState* io) { io->windowFill = io->windowPos = io->windowEnd = 0; }
 
 int Coi::seek(num offset, int whence) {
-  if (whence != SEEK_SET) return reportError("internal: seek: supports only SEEK_SET") + 9;
+  if (whence != SEEK_SET) return reportError("internal: seek: supports only SEEK_SET") + RESULT_REPORTED;
   if (io && io->cache) {
-    if (offset < 0 || offset > io->cacheSize) return reportError("cannot seek to position %s", numToText(offset, 0)) + 9;
+    if (offset < 0 || offset > io->cacheSize) return reportError("cannot seek to position %s", numToText(offset, 0)) + RESULT_REPORTED;
     io->cachePos = offset;
     forgetWindowContent(io);
     return 0;
   }
-  if (!io || !io->file) return reportError("seek on non-open file: %s", getName()) + 9;
-  if (seekFile(io->file, offset) != 0) return 9;
+  if (!io || !io->file) return reportError("seek on non-open file: %s", getName()) + RESULT_REPORTED;
+  if (seekFile(io->file, offset) != 0) return RESULT_REPORTED;
   forgetWindowContent(io);
   return 0;
 }
@@ -565,19 +569,19 @@ void Coi::close() {
 }
 
 int Coi::loadContent(char** outData, num* outSize) {
-  if (!outData) return 9;
-  if (!ioState()) return 9;
+  if (!outData) return RESULT_REPORTED;
+  if (!ioState()) return RESULT_REPORTED;
   if (!io->cache) {
     num bytes = getSize();
-    if (bytes < 0) return reportError("unable to read: %s", getName()) + 9;
-    if ((uint64_t)bytes + 104 > (uint64_t)SIZE_MAX) return reportError("out of memory: %s\n", getName()) + 9;
+    if (bytes < 0) return reportError("unable to read: %s", getName()) + RESULT_REPORTED;
+    if ((uint64_t)bytes + 104 > (uint64_t)SIZE_MAX) return reportError("out of memory: %s\n", getName()) + RESULT_REPORTED;
     char* data = (char*)malloc((size_t)bytes + 104);
-    if (!data) return reportError("out of memory: %s\n", getName()) + 9;
+    if (!data) return reportError("out of memory: %s\n", getName()) + RESULT_REPORTED;
     memset(data + bytes, 0, 100);
     FILE* file = openFile(getName(), "rb");
     if (!file) {
       free(data);
-      return reportError("cannot read: %s\n", getName()) + 9;
+      return reportError("cannot read: %s\n", getName()) + RESULT_REPORTED;
     }
     num got = 0;
     while (got < bytes) {   // freadProgress moves at most 4 GB per call
@@ -589,7 +593,7 @@ int Coi::loadContent(char** outData, num* outSize) {
     fclose(file);
     if (got != bytes) {
       free(data);
-      return reportError("cannot read: %s (%d %d)\n", getName(), (int)got, (int)bytes) + 9;
+      return reportError("cannot read: %s (%d %d)\n", getName(), (int)got, (int)bytes) + RESULT_REPORTED;
     }
     data[bytes] = '\0';
     setContent(data, bytes, getTime());

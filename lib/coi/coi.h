@@ -107,7 +107,7 @@ struct Coi {
   Coi& operator=(const Coi&) = delete;
   int destroy();                  // 0 done, 9 refused (references left)
   void deleteSelf(int flags);     // destroy; bit 0 also frees a heap object
-  Coi* copy() const;              // new heap object, refCount 0, no I/O record
+  Coi* copy() const;              // new heap object with every field and known flag, refCount 0, no I/O record
   int32_t incRef();
   int32_t decRef();
   int32_t getRefCount() const { return refCount; }

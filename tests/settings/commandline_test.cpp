@@ -115,7 +115,7 @@ TEST_F(CommandLineTest, AMainfontPairKeepsItsFiveParts) {
   variableText = "mainfont:Lucida Console,9,17,500,-1,maxload:300,tabsize";
   EXPECT_EQ(run("x"), RESULT_DONE);
   EXPECT_EQ(row(172), "Lucida Console");
-  EXPECT_EQ(vlConfig.getArrayValue(173, 0), 9);
+  EXPECT_EQ(vlConfig.getArrayValue(173, 0), RESULT_REPORTED);
   EXPECT_EQ(vlConfig.getArrayValue(173, 1), 17);
   EXPECT_EQ(vlConfig.getArrayValue(173, 2), 500);
   EXPECT_EQ(vlConfig.getArrayValue(173, 3), -1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/keymap.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "settings/config_fixture.h"
 
@@ -371,11 +372,11 @@ TEST_F(ConfigTest, TouchedFlagsTakeIdsOneToNineHundredNinetyNine) {
   EXPECT_EQ(config->isTouched(1), 1);
   EXPECT_EQ(config->isTouched(999), 1);
   EXPECT_EQ(config->isTouched(2), 0);
-  EXPECT_EQ(config->touch(0), 9);
+  EXPECT_EQ(config->touch(0), RESULT_REPORTED);
   EXPECT_TRUE(logHas("wrong id=0 for conf.touch"));
-  EXPECT_EQ(config->touch(1000), 9);
+  EXPECT_EQ(config->touch(1000), RESULT_REPORTED);
   EXPECT_TRUE(logHas("wrong id=1000 for conf.touch"));
-  EXPECT_EQ(config->isTouched(-3), 9);
+  EXPECT_EQ(config->isTouched(-3), RESULT_REPORTED);
   EXPECT_TRUE(logHas("wrong id=-3 for conf.istouched"));
   config->clearTouched();
   EXPECT_EQ(config->isTouched(1), 0);
@@ -421,7 +422,7 @@ TEST_F(ConfigTest, ALoadedFileRemembersItsTime) {
 TEST_F(ConfigTest, ATooLongPathIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(config->setConfigPath("C:\\one\\velm-config.txt"), 0);
   std::string longPath(CONFIG_PATH_SIZE, 'x');
-  EXPECT_EQ(config->setConfigPath(longPath.c_str()), 9);
+  EXPECT_EQ(config->setConfigPath(longPath.c_str()), RESULT_REPORTED);
   EXPECT_TRUE(logHas("config path too long"));
   EXPECT_STREQ(config->configPath, "C:\\one\\velm-config.txt");
   EXPECT_EQ(config->setConfigPath(longPath.substr(1).c_str()), 0);

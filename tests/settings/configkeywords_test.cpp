@@ -6,6 +6,7 @@
 
 #include "lib/genopts.h"
 #include "lib/keymap.h"
+#include "lib/result.h"
 #include "settings/diskcache.h"
 #include "settings/messagebox.h"
 #include "settings/config_fixture.h"
@@ -264,7 +265,7 @@ TEST_F(ConfigTest, TheParserTellsWhetherALineWasTaken) {
   char builtIn[] = "maxload";
   EXPECT_EQ(config->parseKeyword(builtIn, "20"), 0);
   char unknown[] = "maxloads";
-  EXPECT_EQ(config->parseKeyword(unknown, "20"), 9);
+  EXPECT_EQ(config->parseKeyword(unknown, "20"), RESULT_REPORTED);
   EXPECT_TRUE(logHas("[error] error: unknown config keyword: \"maxloads\""));
   char badValue[] = "cursorblinkspeed";
   EXPECT_EQ(config->parseKeyword(badValue, "3"), 0);
@@ -395,7 +396,7 @@ TEST_F(ConfigTest, TheCentralBookmarkFolderReplacesTheProgramHome) {
   EXPECT_TRUE(logHas("centralbookdir = \"C:\\tools\\velm\\marks\""));
 
   ownExePathHook = []() -> const char* { return nullptr; };
-  EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), 9);
+  EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), RESULT_REPORTED);
   EXPECT_STREQ(config->centralBookDir, "");
 }
 

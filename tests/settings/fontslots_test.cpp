@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "lib/result.h"
 #include "settings/optiontable_fixture.h"
 #include "support/fixtures.h"
 
@@ -110,13 +111,13 @@ TEST_F(OptionTableTest, SlotNumbersOutsideZeroToFourAreReported) {
   for (int32_t slot : {-1, 5}) {
     SCOPED_TRACE(slot);
     std::string message = "[error] error: wrong fnum " + std::to_string(slot);
-    EXPECT_EQ(vlConfig.setFontName(slot, "Arial"), 9);
+    EXPECT_EQ(vlConfig.setFontName(slot, "Arial"), RESULT_REPORTED);
     EXPECT_EQ(newestLogLine(), message);
     clearMessageLog();
     EXPECT_STREQ(vlConfig.getFontName(slot), "");
     EXPECT_EQ(newestLogLine(), message);
-    EXPECT_EQ(vlConfig.setFont(slot, &font, 0), 9);
-    EXPECT_EQ(vlConfig.getFont(slot, &font, &spacing), 9);
+    EXPECT_EQ(vlConfig.setFont(slot, &font, 0), RESULT_REPORTED);
+    EXPECT_EQ(vlConfig.getFont(slot, &font, &spacing), RESULT_REPORTED);
   }
 }
 
@@ -125,7 +126,7 @@ TEST_F(OptionTableTest, FaceNamesLongerThanAFontFaceHoldsAreRefused) {
   EXPECT_EQ(vlConfig.setFontName(2, fits.c_str()), 0);
   EXPECT_EQ(vlConfig.getFontName(2), fits);
   std::string tooLong(32, 'g');
-  EXPECT_EQ(vlConfig.setFontName(2, tooLong.c_str()), 9);
+  EXPECT_EQ(vlConfig.setFontName(2, tooLong.c_str()), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: font name too long: bookfont " + tooLong);
   EXPECT_EQ(vlConfig.getFontName(2), fits);
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "lib/result.h"
 #include "settings/optiontable_fixture.h"
 #include "support/fixtures.h"
 
@@ -358,7 +359,7 @@ TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
   int32_t capacity = 5;
   EXPECT_EQ(vlConfig.getStringBuffer(145, &capacity), nullptr);
   EXPECT_EQ(capacity, 0);
-  EXPECT_EQ(vlConfig.setString(101, "x"), 9);
+  EXPECT_EQ(vlConfig.setString(101, "x"), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 101");
 
   OptionRow& row = optionRows[125 - OPTION_FIRST_ID];
@@ -366,7 +367,7 @@ TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
   row.buffer = nullptr;
   EXPECT_STREQ(vlConfig.getString(125), "");
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.strptr 125");
-  EXPECT_EQ(vlConfig.setString(125, "x"), 9);
+  EXPECT_EQ(vlConfig.setString(125, "x"), RESULT_REPORTED);
   row.buffer = saved;
 
   char* buffer = vlConfig.getStringBuffer(148, &capacity);
@@ -380,12 +381,12 @@ TEST_F(OptionTableTest, AStringOfExactlyTheRowLengthFitsAndOneMoreIsRefusedWhole
   EXPECT_EQ(vlConfig.setString(125, exact.c_str()), 0);
   EXPECT_EQ(vlConfig.getString(125), exact);
   std::string longer(101, 'b');
-  EXPECT_EQ(vlConfig.setString(125, longer.c_str()), 9);
+  EXPECT_EQ(vlConfig.setString(125, longer.c_str()), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: string too long for id=125");
   EXPECT_EQ(vlConfig.getString(125), exact);
   std::string path(512, 'p');
   EXPECT_EQ(vlConfig.setString(140, path.c_str()), 0);
-  EXPECT_EQ(vlConfig.setString(140, (path + "q").c_str()), 9);
+  EXPECT_EQ(vlConfig.setString(140, (path + "q").c_str()), RESULT_REPORTED);
   EXPECT_EQ(vlConfig.setString(140, nullptr), 0);
   EXPECT_STREQ(vlConfig.getString(140), "");
 }
@@ -410,7 +411,7 @@ TEST_F(OptionTableTest, IntAccessRefusesOtherRowTypesAndBoolsKeepAnyNumber) {
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 106 0");
   EXPECT_EQ(vlConfig.getFlag(140), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 140 1");
-  EXPECT_EQ(vlConfig.setInt(140, 5), 9);
+  EXPECT_EQ(vlConfig.setInt(140, 5), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 140 5");
   EXPECT_EQ(vlConfig.setFlag(145, 7), 0);
   EXPECT_EQ(vlConfig.getFlag(145), 7);
@@ -438,9 +439,9 @@ TEST_F(OptionTableTest, ArrayElementsOutsideTheArrayReadZeroAndAreNotWritten) {
   EXPECT_EQ(vlConfig.getArrayValue(173, 0), 8);   // the neighbouring array is untouched
   EXPECT_TRUE(logEmpty());
 
-  EXPECT_EQ(vlConfig.getArrayValue(172, 2), 9);
+  EXPECT_EQ(vlConfig.getArrayValue(172, 2), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112703 172 2");
-  EXPECT_EQ(vlConfig.setArrayValue(172, 0, 1), 9);
+  EXPECT_EQ(vlConfig.setArrayValue(172, 0, 1), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112702");
 }
 
@@ -464,7 +465,7 @@ TEST_F(OptionTableTest, ArraysAreReadFromCommaSeparatedNumbers) {
     for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), c.expected[i]) << i;
     EXPECT_EQ(logHas("error: config overflow 165 8"), c.overflow);
   }
-  EXPECT_EQ(vlConfig.setArrayFromText(145, "1"), 9);
+  EXPECT_EQ(vlConfig.setArrayFromText(145, "1"), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112701");
 }
 
@@ -551,10 +552,10 @@ TEST_F(OptionTableTest, WorkspaceAndBookmarkPathsFallBackWhenTooLong) {
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "C:\\work\\other");
 
   std::string tooLong(513, 'x');
-  EXPECT_EQ(vlConfig.setWorkspacePath(tooLong.c_str(), true), 9);
+  EXPECT_EQ(vlConfig.setWorkspacePath(tooLong.c_str(), true), RESULT_REPORTED);
   EXPECT_FALSE(vlConfig.hasWorkspacePath());
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "C:\\work\\other");   // not reached
-  EXPECT_EQ(vlConfig.setBookmarkPath(tooLong.c_str()), 9);
+  EXPECT_EQ(vlConfig.setBookmarkPath(tooLong.c_str()), RESULT_REPORTED);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-bookmarks");
   EXPECT_TRUE(logHas("error: string too long for id=115"));
 
@@ -563,7 +564,7 @@ TEST_F(OptionTableTest, WorkspaceAndBookmarkPathsFallBackWhenTooLong) {
 }
 
 TEST_F(OptionTableTest, DashedBookmarkPathHasNoSlashes) {
-  EXPECT_EQ(vlConfig.dashBookmarkPath(), 9);
+  EXPECT_EQ(vlConfig.dashBookmarkPath(), RESULT_REPORTED);
   vlConfig.setBookmarkPath("zz-example.com/docs/a");
   EXPECT_EQ(vlConfig.dashBookmarkPath(), 0);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-example.com-docs-a");
