@@ -11,10 +11,9 @@
 #include <initializer_list>
 
 #include "lib/output.h"
+#include "lib/result.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -179,23 +178,7 @@ bool hasPrefix(const char* text, const char* prefix) {
 
 // ---- time ---------------------------------------------------------------
 
-#ifdef _WIN32
-uint64_t getTicks() { return (uint64_t)GetTickCount64(); }
-
-num readPerfCounter() {
-  LARGE_INTEGER v;
-  QueryPerformanceCounter(&v);
-  return (num)v.QuadPart;
-}
-
-static num perfFrequency() {
-  LARGE_INTEGER f;
-  if (!QueryPerformanceFrequency(&f)) return 0;
-  return (num)f.QuadPart;
-}
-
-void sleepMs(long ms) { Sleep((DWORD)(ms < 0 ? 0 : ms)); }
-#else
+#ifndef _WIN32
 uint64_t getTicks() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -208,7 +191,7 @@ num readPerfCounter() {
   return (num)ts.tv_sec * 1000000000 + ts.tv_nsec;
 }
 
-static num perfFrequency() { return 1000000000; }
+num perfFrequency() { return 1000000000; }
 
 void sleepMs(long ms) {
   if (ms <= 0) return;
@@ -367,7 +350,7 @@ struct OptionsInit {
 void LibraryOptions::init() {
   memset((void*)this, 0, sizeof(*this));
   wildcards = 1;
-  stopThreshold = 19;
+  stopThreshold = RESULT_STOP;
   includeSubdirs = 1;
   detectUtf16 = 0;
   duplicateCheck = 1;

@@ -152,3 +152,7 @@ int32_t getWrapOptions(uint8_t* outOn);
 bool infoAllowed();
 int32_t getQuiet();
 int32_t getFast();
+
+// Platform body (lib/basic_win.cpp on Windows): counts of readPerfCounter per
+// second, 0 when the system has no such counter.
+num perfFrequency();

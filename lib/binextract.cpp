@@ -8,6 +8,7 @@
 #include "lib/charclass.h"
 #include "lib/matchstr.h"
 #include "lib/output.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/tables.h"
 
@@ -173,7 +174,7 @@ int32_t BinaryTextExtractor::scanByte(unsigned char c, bool atEnd, int mode) {
 int32_t BinaryTextExtractor::handleLine(const char* text, int mode, int32_t number, bool lineSawNewline) {
   if (mode == EXTRACT_SNAPFILE) {
     if (text[0] == '\0' || text[0] == '\n') return 0;
-    if (!writeSnapText) return reportError("int. #128301: no snapfile sink for extracted text\n") + 9;
+    if (!writeSnapText) return reportError("int. #128301: no snapfile sink for extracted text\n") + RESULT_REPORTED;
     char escaped[EXTRACT_LINE_LIMIT + 2];
     const char* out = text;
     if (isSnapHeaderLike(text)) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/output.h"
+#include "lib/result.h"
 
 static const char* withoutDotBackslash(const char* name) {
   return name[0] == '.' && name[1] == '\\' ? name + 2 : name;
@@ -58,21 +59,21 @@ int FileList::addFile(const char* name, const char* rootName, num time, num size
     }
     if (after) break;
   }
-  if (names.addEntry(name, at) != 0) return 9;
+  if (names.addEntry(name, at) != 0) return RESULT_REPORTED;
   if (rootNames.addEntry(rootName, at) != 0) {
     names.removeEntry(at);
-    return 9;
+    return RESULT_REPORTED;
   }
   if (times.addEntry(time, at) != 0) {
     names.removeEntry(at);
     rootNames.removeEntry(at);
-    return 9;
+    return RESULT_REPORTED;
   }
   if (sizes.addEntry(size, at) != 0) {
     names.removeEntry(at);
     rootNames.removeEntry(at);
     removeNumberAt(times, at);
-    return 9;
+    return RESULT_REPORTED;
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "lib/coi/coi.h"
 #include "lib/coi/osfile.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 // ---- local time ------------------------------------------------------------------
 
@@ -105,7 +106,7 @@ int getFileStat(const char* path, bool* isDir, bool* readable, bool* writable, n
     times->creationTime = status.creationTime;
     times->lastAccessTime = status.accessTime;
   }
-  if (rawStatus && !rawFits) return reportError("internal #1090: statbuf too small\n") + 9;
+  if (rawStatus && !rawFits) return reportError("internal #1090: statbuf too small\n") + RESULT_REPORTED;
   return 0;
 }
 
@@ -149,8 +150,8 @@ bool isWritablePath(const char* path, int probe) {
 
 int clearReadOnly(const char* path) {
   FileAttributeData data;
-  if (!readFileAttributes(path, &data)) return 9;
-  if (!writeFileAttributes(path, data.attributes & ~ATTRIBUTE_READONLY)) return 9;
+  if (!readFileAttributes(path, &data)) return RESULT_REPORTED;
+  if (!writeFileAttributes(path, data.attributes & ~ATTRIBUTE_READONLY)) return RESULT_REPORTED;
   return 0;
 }
 
@@ -167,12 +168,12 @@ int getVolumeInfo(const char* root, num* total, num* available, char* fileSystem
   uint32_t serialNumber = 0;
   volumeName[0] = '\0';
   if (!readVolumeName(root, fileSystem, fileSystemSize, volumeName, VOLUME_NAME_SIZE, &serialNumber))
-    return reportError("unable to get volume information for %s\n", root) + 9;
+    return reportError("unable to get volume information for %s\n", root) + RESULT_REPORTED;
   char text[VOLUME_NAME_SIZE + 20];
   snprintf(text, sizeof(text), "%08lX %s", (unsigned long)serialNumber, volumeName);
   copyString(label, text, labelSize);
   *serial = serialNumber;
-  if (!readVolumeSpace(root, total, available)) return reportError("unable to get free space of %s\n", root) + 9;
+  if (!readVolumeSpace(root, total, available)) return reportError("unable to get free space of %s\n", root) + RESULT_REPORTED;
   return 0;
 }
 
@@ -303,21 +304,21 @@ int parseDateTime(const char* text, num* time) {
     case 30:
       day = (unsigned)atol(text);
       month = monthOf(text + 3);
-      if (!month) return reportError("wrong date/time format.0: %s\n", text + 3) + 9;
+      if (!month) return reportError("wrong date/time format.0: %s\n", text + 3) + RESULT_REPORTED;
       if (sscanf(text + 7, "%4u %2u:%2u:%2u", &year, &hour, &minute, &second) != 4)
-        return reportError("wrong date/time format.0: %s\n", text + 7) + 9;
+        return reportError("wrong date/time format.0: %s\n", text + 7) + RESULT_REPORTED;
       break;
     case 19:
       if (sscanf(text, "%4u-%2u-%2u %2u:%2u:%2u", &year, &month, &day, &hour, &minute, &second) != 6)
-        return reportError("wrong date/time format.1: %s\n", text) + 9;
+        return reportError("wrong date/time format.1: %s\n", text) + RESULT_REPORTED;
       break;
     case 14:
       if (sscanf(text, "%4u%2u%2u%2u%2u%2u", &year, &month, &day, &hour, &minute, &second) != 6)
-        return reportError("wrong date/time format.2: %s\n", text) + 9;
+        return reportError("wrong date/time format.2: %s\n", text) + RESULT_REPORTED;
       break;
     case 12: {
       month = monthOf(text);
-      if (!month) return reportError("wrong date/time format.3: %s\n", text) + 9;
+      if (!month) return reportError("wrong date/time format.3: %s\n", text) + RESULT_REPORTED;
       if (sscanf(text + 4, "%2u %2u:%2u", &day, &hour, &minute) == 3) {
         struct tm now;
         memset(&now, 0, sizeof(now));
@@ -326,33 +327,33 @@ int parseDateTime(const char* text, num* time) {
       } else {
         hour = minute = 0;
         if (sscanf(text + 4, "%2u  %4u", &day, &year) != 2)
-          return reportError("wrong date/time format.4: %s\n", text + 4) + 9;
+          return reportError("wrong date/time format.4: %s\n", text + 4) + RESULT_REPORTED;
       }
       break;
     }
     case 11:
       month = monthOf(text);
-      if (!month) return reportError("wrong date/time format.5: %s\n", text) + 9;
+      if (!month) return reportError("wrong date/time format.5: %s\n", text) + RESULT_REPORTED;
       if (sscanf(text + 4, "%2u %4u", &day, &year) != 2)
-        return reportError("wrong date/time format.6: %s\n", text + 4) + 9;
+        return reportError("wrong date/time format.6: %s\n", text + 4) + RESULT_REPORTED;
       break;
     case 10:
       if (sscanf(text, "%4u-%2u-%2u", &year, &month, &day) != 3)
-        return reportError("wrong date format.7: %s\n", text) + 9;
+        return reportError("wrong date format.7: %s\n", text) + RESULT_REPORTED;
       break;
     case 8:
       if (sscanf(text, "%4u%2u%2u", &year, &month, &day) != 3)
-        return reportError("wrong date format.8: %s\n", text) + 9;
+        return reportError("wrong date format.8: %s\n", text) + RESULT_REPORTED;
       break;
     default:
-      return reportError("wrong date and/or time format.9: \"%s\"\n", text) + 9;
+      return reportError("wrong date and/or time format.9: \"%s\"\n", text) + RESULT_REPORTED;
   }
-  if (year < 1970) return reportError("unexpected year: %u\n", year) + 9;
-  if (month < 1 || month > 12) return reportError("unexpected month: %u in \"%s\" %d\n", month, text, length) + 9;
-  if (day < 1 || day > 31) return reportError("unexpected day: %u\n", day) + 9;
-  if (hour > 23) return reportError("unexpected hour: %u\n", hour) + 9;
-  if (minute > 59) return reportError("unexpected minute: %u\n", minute) + 9;
-  if (second > 59) return reportError("unexpected second: %u\n", second) + 9;
+  if (year < 1970) return reportError("unexpected year: %u\n", year) + RESULT_REPORTED;
+  if (month < 1 || month > 12) return reportError("unexpected month: %u in \"%s\" %d\n", month, text, length) + RESULT_REPORTED;
+  if (day < 1 || day > 31) return reportError("unexpected day: %u\n", day) + RESULT_REPORTED;
+  if (hour > 23) return reportError("unexpected hour: %u\n", hour) + RESULT_REPORTED;
+  if (minute > 59) return reportError("unexpected minute: %u\n", minute) + RESULT_REPORTED;
+  if (second > 59) return reportError("unexpected second: %u\n", second) + RESULT_REPORTED;
   struct tm fields;
   memset(&fields, 0, sizeof(fields));
   fields.tm_year = (int)year - 1900;
@@ -365,7 +366,7 @@ int parseDateTime(const char* text, num* time) {
   num result = fromLocalTime(&fields);
   bool epochDay = year == 1970 && month == 1 && day == 1;
   if (result < 0 || (result == 0 && !epochDay))
-    return reportError("invalid date/time: %s (%d %d %d)\n", text, (int)year - 1900, (int)month - 1, (int)day) + 9;
+    return reportError("invalid date/time: %s (%d %d %d)\n", text, (int)year - 1900, (int)month - 1, (int)day) + RESULT_REPORTED;
   *time = result;
   return 0;
 }

@@ -14,11 +14,8 @@
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 // ---- globals -----------------------------------------------------------------------------
 
@@ -52,7 +49,7 @@ static char* outputTargetCopy = nullptr;
 // Replaces an owned text by a copy of value. 0, or 9 when memory ran out.
 static int32_t replaceOwnedText(char*& owned, const char* value) {
   char* copy = dupBytes(value, (long)strlen(value));
-  if (!copy) return reportError("out of memory: option value\n") + 9;
+  if (!copy) return reportError("out of memory: option value\n") + RESULT_REPORTED;
   free(owned);
   owned = copy;
   return 0;
@@ -98,15 +95,13 @@ int32_t setMemoryLimit(int32_t megabytes) {
   // A multiplication, not a shift: a negative value must reach the refusal below.
   num bytes = (num)megabytes * 1048576;
   if (megabytes < 0 || megabytes > LARGEST_MEMORY_LIMIT_MB || bytes < SMALLEST_MEMORY_LIMIT)
-    return reportError("ignoring memlimit, illegal value: %d", (int)megabytes) + 9;
+    return reportError("ignoring memlimit, illegal value: %d", (int)megabytes) + RESULT_REPORTED;
   memoryLimit = bytes;
   memoryLimitGiven = 1;
   return 0;
 }
 
-#ifdef _WIN32
-void setThreadPriority(int32_t priority) { SetThreadPriority(GetCurrentThread(), (int)priority); }
-#else
+#ifndef _WIN32
 void setThreadPriority(int32_t priority) { (void)priority; }
 #endif
 
@@ -171,10 +166,10 @@ int32_t setBinaryWrap(OptionCall& call) {
 
 int32_t setSinceDir(OptionCall& call, int32_t bits) {
   const char* value = call.takeValue();
-  if (!value) return 9;
-  if (value[0] == '-') return reportError("need directory name, no option allowed after %s\n", call.argument) + 9;
-  if (replaceOwnedText(sinceDir, value)) return 9;
-  if (!selfTestMode && !isDir(sinceDir)) return reportError("no such directory: %s\n", sinceDir) + 9;
+  if (!value) return RESULT_REPORTED;
+  if (value[0] == '-') return reportError("need directory name, no option allowed after %s\n", call.argument) + RESULT_REPORTED;
+  if (replaceOwnedText(sinceDir, value)) return RESULT_REPORTED;
+  if (!selfTestMode && !isDir(sinceDir)) return reportError("no such directory: %s\n", sinceDir) + RESULT_REPORTED;
   sinceMode |= bits;
   return 0;
 }
@@ -182,39 +177,39 @@ int32_t setSinceDir(OptionCall& call, int32_t bits) {
 // A -since or -before value: a relative keyword ("today", "7d") or a date.
 int32_t readTimeValue(OptionCall& call, num* outTime) {
   const char* value = call.takeValue();
-  if (!value) return 9;
+  if (!value) return RESULT_REPORTED;
   num time = 0;
   if (parseRelativeTime(value, &time)) {
     *outTime = time;
     return 0;
   }
-  if (parseDateTime(value, &time) != 0) return 9;   // the reader said why
+  if (parseDateTime(value, &time) != 0) return RESULT_REPORTED;   // the reader said why
   *outTime = time;
   return 0;
 }
 
 int32_t setSince(OptionCall& call) {
   num time = 0;
-  if (readTimeValue(call, &time)) return 9;
+  if (readTimeValue(call, &time)) return RESULT_REPORTED;
   call.options.sinceTime = time;
   if (call.options.beforeTime != 0 && call.options.beforeTime <= call.options.sinceTime)
-    return reportError("-before lower or equal than -since was specified.\n") + 9;
+    return reportError("-before lower or equal than -since was specified.\n") + RESULT_REPORTED;
   return 0;
 }
 
 int32_t setBefore(OptionCall& call) {
   num time = 0;
-  if (readTimeValue(call, &time)) return 9;
+  if (readTimeValue(call, &time)) return RESULT_REPORTED;
   call.options.beforeTime = time;
   if (call.options.sinceTime != 0 && call.options.sinceTime >= call.options.beforeTime)
-    return reportError("-since greater or equal than -before was specified.\n") + 9;
+    return reportError("-since greater or equal than -before was specified.\n") + RESULT_REPORTED;
   return 0;
 }
 
 int32_t setOutputTarget(OptionCall& call, bool toFile) {
   const char* value = call.takeValue();
-  if (!value) return 9;
-  if (replaceOwnedText(outputTargetCopy, value)) return 9;
+  if (!value) return RESULT_REPORTED;
+  if (replaceOwnedText(outputTargetCopy, value)) return RESULT_REPORTED;
   globalOptions.outputTarget = outputTargetCopy;
   globalOptions.outputToFile = toFile ? 1 : 0;
   return 0;
@@ -223,16 +218,16 @@ int32_t setOutputTarget(OptionCall& call, bool toFile) {
 // -flist: every line of the file is one name of the explicit file list.
 int32_t readFileNameList(OptionCall& call) {
   const char* path = call.takeValue();
-  if (!path) return 9;
+  if (!path) return RESULT_REPORTED;
   Coi list(path, nullptr);
-  if (list.open("rb")) return reportError("cannot read filename list file: %s\n", path) + 9;
+  if (list.open("rb")) return reportError("cannot read filename list file: %s\n", path) + RESULT_REPORTED;
   // Room for a line of the limit, its line end and one more character, which
   // tells a longer line apart.
   const int32_t bufferSize = FILE_LIST_LINE_LIMIT + 2 + LINE_BUFFER_RESERVE + 1;
   char* line = (char*)malloc((size_t)bufferSize);
   if (!line) {
     list.close();
-    return reportError("out of memory: filename list\n") + 9;
+    return reportError("out of memory: filename list\n") + RESULT_REPORTED;
   }
   int32_t result = 0;
   int32_t lineNumber = 0;
@@ -241,7 +236,7 @@ int32_t readFileNameList(OptionCall& call) {
     removeCRLF(line);
     if (strlen(line) > (size_t)FILE_LIST_LINE_LIMIT) {
       result = reportError("line %d of filename list file %s is longer than %d characters.\n", (int)lineNumber, path,
-                           FILE_LIST_LINE_LIMIT) + 9;
+                           FILE_LIST_LINE_LIMIT) + RESULT_REPORTED;
       break;
     }
     if (!line[0]) continue;
@@ -393,7 +388,7 @@ const GeneralOption generalOptions[] = {
     {"-showtmp", EXACT, SET_GLOBAL(showTemp, 1)},
     {"-today", EXACT, [](OptionCall& c) -> int32_t {
        num time = 0;
-       if (!parseRelativeTime("today", &time)) return 9;
+       if (!parseRelativeTime("today", &time)) return RESULT_REPORTED;
        c.options.sinceTime = time;
        return 0;
      }},

@@ -7,6 +7,7 @@
 
 #include "lib/allocation.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 // ---- helpers ------------------------------------------------------------------
 
@@ -113,14 +114,14 @@ int32_t KeyMap::find(const char* key, int32_t* outIndex) {
 
 int32_t KeyMap::reserveSlots() {
   if (count < capacity - KEYMAP_SPARE_SLOTS) return 0;
-  if (capacity > INT32_MAX / 2) return reportError("out of memory: keymap.grow\n") + 9;
+  if (capacity > INT32_MAX / 2) return reportError("out of memory: keymap.grow\n") + RESULT_REPORTED;
   int32_t newCapacity = capacity == 0 ? KEYMAP_FIRST_CAPACITY : capacity * 2;
   char** newKeys = (char**)allocateBytes(sizeof(char*) * (size_t)newCapacity);
   void** newValues = (void**)allocateBytes(sizeof(void*) * (size_t)newCapacity);
   if (!newKeys || !newValues) {
     free(newKeys);
     free(newValues);
-    return reportError("out of memory: keymap.grow\n") + 9;
+    return reportError("out of memory: keymap.grow\n") + RESULT_REPORTED;
   }
   if (count > 0) {
     memcpy(newKeys, keys, sizeof(char*) * (size_t)count);
@@ -152,7 +153,7 @@ void KeyMap::removeAt(int32_t index) {
 }
 
 int32_t KeyMap::put(const char* key, void* value) {
-  if (reserveSlots()) return 9;
+  if (reserveSlots()) return RESULT_REPORTED;
   int32_t index = 0;
   int32_t result = find(key, &index);
   if (result == 0) {
@@ -161,7 +162,7 @@ int32_t KeyMap::put(const char* key, void* value) {
   }
   if (result > 0) index++;
   char* copy = copyText(key, "keymap.put");
-  if (!copy) return 9;
+  if (!copy) return RESULT_REPORTED;
   insertAt(index, copy, value);
   return 0;
 }
@@ -246,7 +247,7 @@ int32_t StringMap::put(const char* key, const char* text) {
   char* copy = nullptr;
   if (text) {
     copy = copyText(text, "stringmap.put");
-    if (!copy) return 9;
+    if (!copy) return RESULT_REPORTED;
   }
   int32_t index = 0;
   if (map.count > 0 && map.find(key, &index) == 0) {
@@ -256,7 +257,7 @@ int32_t StringMap::put(const char* key, const char* text) {
   }
   if (map.put(key, copy)) {
     free(copy);
-    return 9;
+    return RESULT_REPORTED;
   }
   return 0;
 }
@@ -315,7 +316,7 @@ int32_t ColorStringMap::putBlock(const char* key, const char* text, const char* 
   size_t textLength = strlen(text);
   size_t attributeLength = strnlen(attributes, textLength);
   char* block = (char*)allocateBytes(textLength + attributeLength + 3);
-  if (!block) return reportError("out of memory: colorstringmap.put\n") + 9;
+  if (!block) return reportError("out of memory: colorstringmap.put\n") + RESULT_REPORTED;
   memcpy(block, text, textLength);
   block[textLength] = '\0';
   memcpy(block + textLength + 1, attributes, attributeLength);
@@ -330,7 +331,7 @@ int32_t ColorStringMap::putBlock(const char* key, const char* text, const char* 
   }
   if (map.put(key, block)) {
     free(block);
-    return 9;
+    return RESULT_REPORTED;
   }
   return 0;
 }
@@ -431,7 +432,7 @@ int32_t parseVersionRecord(const char* text, int32_t length, StringMap& map) {
   memcpy(copy, text, (size_t)n);
   copy[n] = '\0';
   const char* prefix = "$version:";
-  if (!hasPrefix(copy, prefix)) return 9;
+  if (!hasPrefix(copy, prefix)) return RESULT_REPORTED;
 
   char* cursor = copy + strlen(prefix);
   for (;;) {
@@ -443,7 +444,7 @@ int32_t parseVersionRecord(const char* text, int32_t length, StringMap& map) {
     if (*valueEnd != ',' && *valueEnd != '$') break;   // the last pair is dropped
     *keyEnd = '\0';
     *valueEnd = '\0';
-    if (map.put(key, value)) return 9;
+    if (map.put(key, value)) return RESULT_REPORTED;
     cursor = valueEnd + 1;
   }
   return 0;

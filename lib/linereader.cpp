@@ -9,6 +9,7 @@
 
 #include "lib/coi/osfile.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 namespace {
 struct LineReader {
@@ -29,13 +30,13 @@ void resetLineReader() {
 }
 
 static int checkReaderState(FILE* file) {
-  if (!file) return reportError("int. #66 missing file handle\n") + 9;
+  if (!file) return reportError("int. #1515066 missing file handle\n") + RESULT_REPORTED;
   if (reader.fill < 0 || reader.fill > LINE_READER_BUFFER)
-    return reportError("int. #62 %d %d\n", reader.fill, reader.index) + 9;
+    return reportError("int. #1515062 %d %d\n", reader.fill, reader.index) + RESULT_REPORTED;
   if (reader.index < 0 || reader.index > LINE_READER_BUFFER)
-    return reportError("int. #63 %d %d\n", reader.fill, reader.index) + 9;
-  if (reader.fill < reader.index) return reportError("int. #64\n") + 9;
-  if (reader.endState >= 2) return reportError("int. #65\n") + 9;
+    return reportError("int. #1515063 %d %d\n", reader.fill, reader.index) + RESULT_REPORTED;
+  if (reader.fill < reader.index) return reportError("int. #64\n") + RESULT_REPORTED;
+  if (reader.endState >= 2) return reportError("int. #1515065\n") + RESULT_REPORTED;
   return 0;
 }
 
@@ -71,8 +72,8 @@ int readBufferedLine(char* out, int outSize, FILE* file, bool* nulSeen) {
       if (c == '\n') break;
     }
     out[written] = '\0';
-    if (reader.fill < 0) return reportError("int. #60\n"), READ_LINE_ERROR;
-    if (reader.fill > LINE_READER_BUFFER) return reportError("int. #61\n"), READ_LINE_ERROR;
+    if (reader.fill < 0) return reportError("int. #1515060\n"), READ_LINE_ERROR;
+    if (reader.fill > LINE_READER_BUFFER) return reportError("int. #1515061\n"), READ_LINE_ERROR;
     memmove(reader.buffer, reader.buffer + consumed, (size_t)(reader.fill - consumed));
     reader.fill -= consumed;
     reader.index = 0;
@@ -85,7 +86,7 @@ int readBufferedLine(char* out, int outSize, FILE* file, bool* nulSeen) {
 }
 
 int myfseek(FILE* file, num offset, int origin) {
-  if (origin != SEEK_SET) return reportError("internal: myfseek: supports only SEEK_SET") + 9;
+  if (origin != SEEK_SET) return reportError("internal: myfseek: supports only SEEK_SET") + RESULT_REPORTED;
 #ifdef _WIN32
   return _fseeki64(file, offset, SEEK_SET) == 0 ? 0 : 9;
 #else

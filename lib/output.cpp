@@ -11,10 +11,6 @@
 
 #include "lib/basic.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 MessageCallback messageCallback = nullptr;
 TraceCallback traceCallback = nullptr;
 uint8_t errorSeen = 0;
@@ -145,18 +141,8 @@ const char* getLastErrorText() {
   return errorText;
 }
 
-#ifdef _WIN32
-static unsigned long lastSystemError(char* text, int size) {
-  DWORD code = GetLastError();
-  char* message = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&message, 0, nullptr);
-  copyString(text, message ? message : "", size);
-  if (message) LocalFree(message);
-  return code;
-}
-#else
-static unsigned long lastSystemError(char* text, int size) {
+#ifndef _WIN32
+unsigned long lastSystemError(char* text, int size) {
   int code = errno;
   copyString(text, code ? strerror(code) : "", size);
   return (unsigned long)code;

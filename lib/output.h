@@ -2,7 +2,7 @@
 // reportError, reportWarning and reportNote. A host (the viewer) installs
 // messageCallback and receives them; without one they go to standard error.
 // The three report functions return 0, so a failing operation reports and
-// returns in one expression: `return reportError(...) + 9;`.
+// returns in one expression: `return reportError(...) + RESULT_REPORTED;`.
 #pragma once
 
 #include <cstdint>
@@ -40,3 +40,7 @@ struct TraceScope {
 };
 extern char traceScopeName[40];
 extern uint8_t traceScopeActive;
+
+// Platform body (lib/output_win.cpp on Windows): the system's last error
+// number, its text copied into text (at most size bytes).
+unsigned long lastSystemError(char* text, int size);

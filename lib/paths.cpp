@@ -15,33 +15,15 @@
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
+#include "lib/result.h"
 #include "lib/tables.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 std::atomic<uint8_t> userAbort{0};
 uint8_t abortAnnounced = 0;
 
 // ---- the stop request --------------------------------------------------------------
 
-#ifdef _WIN32
-int32_t readConsoleKey(int mode) {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == INVALID_HANDLE_VALUE || input == nullptr) return -1;
-  DWORD pending = 0;
-  if (!GetNumberOfConsoleInputEvents(input, &pending) || pending == 0) return -1;
-  INPUT_RECORD record;
-  DWORD got = 0;
-  if (!PeekConsoleInputA(input, &record, 1, &got) || got == 0) return -1;
-  if (!ReadConsoleInputA(input, &record, 1, &got) || got == 0) return -1;
-  if (record.EventType != KEY_EVENT) return -1;
-  bool down = record.Event.KeyEvent.bKeyDown != 0;
-  if ((mode == 1 && !down) || (mode == 2 && down)) return -1;
-  return (int32_t)record.Event.KeyEvent.wVirtualKeyCode;
-}
-#else
+#ifndef _WIN32
 // Console programs on POSIX stop through their signal handler instead.
 int32_t readConsoleKey(int mode) { return -1; }
 #endif
@@ -228,7 +210,7 @@ bool canCreateFile(const char* path) {
 }
 
 int checkArgumentCount(int count, int needed) {
-  if (count < needed) return reportError("missing arguments. type \"kft\" without parms for help.\n") + 9;
+  if (count < needed) return reportError("missing arguments. type \"kft\" without parms for help.\n") + RESULT_REPORTED;
   return 0;
 }
 
@@ -284,6 +266,8 @@ char* loadFileWithSize(const char* path, num* outSize) {
 
 // ---- library life -------------------------------------------------------------------
 
+// Stand-in: the library has nothing to finish after the viewer's start-up
+// load; the viewer calls it once at that point.
 void afterLoadHook() {}
 
 // Releases the library's global data, after the loader threads have ended.

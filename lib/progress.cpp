@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lib/output.h"
+#include "lib/result.h"
 
 ScanProgress scanProgress;
 
@@ -90,7 +91,7 @@ FileProgress::~FileProgress() { free(name); }
 
 int FileProgress::init(const char* fileName, const int32_t* width, num total) {
   char* copy = dupBytes(fileName, (long)strlen(fileName));
-  if (!copy) return reportError("out of memory: finfo\n") + 9;
+  if (!copy) return reportError("out of memory: finfo\n") + RESULT_REPORTED;
   free(name);
   name = copy;
   nameLength = (int32_t)strlen(name);

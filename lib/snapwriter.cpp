@@ -12,6 +12,7 @@
 #include "lib/fileset/masks.h"
 #include "lib/output.h"
 #include "lib/progress.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/walk.h"
 
@@ -32,12 +33,12 @@ int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd) {
   if (textLineCallback) return textLineCallback(text, length, addLineEnd);
   FILE* out = snapOutputFile ? snapOutputFile : stdout;
   size_t size = length > 0 ? (size_t)length : strlen(text);
-  if (fwrite(text, 1, size, out) != size) return reportError("failed to fully write %d bytes, possibly disk full\n", (int)size) + 9;
+  if (fwrite(text, 1, size, out) != size) return reportError("failed to fully write %d bytes, possibly disk full\n", (int)size) + RESULT_REPORTED;
   if (addLineEnd) {
     const char* lineEnd = globalOptions.lineEnd ? globalOptions.lineEnd : "\n";
     size_t endSize = strlen(lineEnd);
     if (fwrite(lineEnd, 1, endSize, out) != endSize)
-      return reportError("failed to fully write %d bytes, possibly disk full\n", (int)endSize) + 9;
+      return reportError("failed to fully write %d bytes, possibly disk full\n", (int)endSize) + RESULT_REPORTED;
   }
   return 0;
 }
@@ -100,6 +101,8 @@ static int32_t writeEntryStart(Coi* file, const char* header) {
 
 // The first length characters of text begin like a header or a record.
 static bool looksLikeHeader(const char* text, int32_t length) {
+  // All three begin with a colon.
+  if (length <= 0 || text[0] != ':') return false;
   const char* starts[] = {SNAPFILE_HEADER, CLUSTER_HEADER, snapLinePrefix};
   for (const char* start : starts) {
     int32_t n = (int32_t)strlen(start);
@@ -232,7 +235,7 @@ static int32_t writeExtractedEntry(Coi* file, const char* header, bool textFile,
   if (result == 0) {
     BinaryTextExtractor* extractor = new (std::nothrow) BinaryTextExtractor(file, readCoiBytes, file->getName());
     if (!extractor) {
-      result = reportError("out of memory: extract %s\n", file->getName()) + 9;
+      result = reportError("out of memory: extract %s\n", file->getName()) + RESULT_REPORTED;
     } else {
       extractor->writeSnapText = writeExtractedText;
       extractor->reportProgress = reportExtractProgress;
@@ -253,10 +256,28 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   EscapeBuffers* buffers = new (std::nothrow) EscapeBuffers;
   int32_t result = 0;
   if (!reader || !buffers) {
-    result = reportError("out of memory: snap %s\n", file->getName()) + 9;
+    result = reportError("out of memory: snap %s\n", file->getName()) + RESULT_REPORTED;
   } else {
     int32_t length;
-    while (result == 0 && (length = reader->next()) > 0) {
+    bool runs = textLineCallback && textRunCallback;
+    int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
+    while (result == 0) {
+      // Runs of lines that need no escape, split or wrap go to the sink in one call.
+      int32_t runLines = 0;
+      const char* run = nullptr;
+      int32_t runBytes = runs && !reader->continuing && *outWritten
+                             ? file->peekPlainLines(&run, SNAP_READ_BUFFER, wrap, ':', &runLines)
+                             : 0;
+      if (runBytes > 0) {
+        globalOptions.scanTotalLines += (uint32_t)runLines;
+        reader->lineNumber += runLines;
+        result |= textRunCallback(run, runBytes, runLines);
+        file->skipPeekedLines(runBytes);
+        scanTotalBytes += runBytes;
+        if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+        continue;
+      }
+      if ((length = reader->next()) <= 0) break;
       globalOptions.scanTotalLines++;
       if (!*outWritten) {
         *outWritten = true;
@@ -312,7 +333,7 @@ int32_t resnapSnapfile(Coi* file) {
   EscapeBuffers* buffers = new (std::nothrow) EscapeBuffers;
   int32_t result = 0;
   if (!reader || !buffers) {
-    result = reportError("out of memory: resnap %s\n", file->getName()) + 9;
+    result = reportError("out of memory: resnap %s\n", file->getName()) + RESULT_REPORTED;
   } else {
     bool inEntries = false;
     int32_t length;

@@ -11,6 +11,7 @@
 
 #include "lib/allocation.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 // ---- helpers ------------------------------------------------------------------
 
@@ -31,7 +32,7 @@ static int32_t growArray(void** array, int32_t* capacity, int32_t count, size_t 
   if (count < *capacity) return 0;
   int32_t newCapacity = grownCapacity(*capacity);
   void* grown = newCapacity ? allocateZeroed((size_t)newCapacity, elementSize) : nullptr;
-  if (!grown) return reportError("out of memory: %s\n", where) + 9;
+  if (!grown) return reportError("out of memory: %s\n", where) + RESULT_REPORTED;
   if (count > 0) memcpy(grown, *array, elementSize * (size_t)count);
   free(*array);
   *array = grown;
@@ -78,13 +79,13 @@ char* StringTable::makeEntry(const char* text, char type, bool* outFailed) {
 
 int32_t StringTable::addEntry(const char* text, int32_t index, char** outStored) {
   if (outStored) *outStored = nullptr;
-  if (index < -1 || index > count) return reportError("illegal insert index: %d\n", (int)index) + 9;
+  if (index < -1 || index > count) return reportError("illegal insert index: %d\n", (int)index) + RESULT_REPORTED;
   bool failed = false;
   char* entry = makeEntry(text, 0, &failed);
-  if (failed) return 9;
+  if (failed) return RESULT_REPORTED;
   if (reserveOne()) {
     free(entry);
-    return 9;
+    return RESULT_REPORTED;
   }
   if (index == -1) index = count;
   memmove(&entries[index + 1], &entries[index], sizeof(char*) * (size_t)(count - index));
@@ -95,7 +96,7 @@ int32_t StringTable::addEntry(const char* text, int32_t index, char** outStored)
 }
 
 int32_t StringTable::removeEntry(int32_t index) {
-  if (index < 0 || index >= count) return reportError("illegal remove index: %d\n", (int)index) + 9;
+  if (index < 0 || index >= count) return reportError("illegal remove index: %d\n", (int)index) + RESULT_REPORTED;
   free(entries[index]);
   memmove(&entries[index], &entries[index + 1], sizeof(char*) * (size_t)(count - index - 1));
   count--;
@@ -106,10 +107,10 @@ int32_t StringTable::removeEntry(int32_t index) {
 int32_t StringTable::addTypedEntry(const char* text, char type) {
   bool failed = false;
   char* entry = makeEntry(text ? text : "", type, &failed);
-  if (failed) return 9;
+  if (failed) return RESULT_REPORTED;
   if (reserveOne()) {
     free(entry);
-    return 9;
+    return RESULT_REPORTED;
   }
   entries[count++] = entry;
   if (tracing()) printf("]  stringtable %p added %s, have %d\n", (void*)this, entry, (int)count);
@@ -117,20 +118,20 @@ int32_t StringTable::addTypedEntry(const char* text, char type) {
 }
 
 int32_t StringTable::setEntry(int32_t index, const char* text) {
-  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", (int)index) + 9;
+  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", (int)index) + RESULT_REPORTED;
   bool failed = false;
   char* entry = makeEntry(text, 0, &failed);
-  if (failed) return 9;
+  if (failed) return RESULT_REPORTED;
   free(entries[index]);
   entries[index] = entry;
   return 0;
 }
 
 int32_t StringTable::setTypedEntry(int32_t index, const char* text, char type) {
-  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", (int)index) + 9;
+  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", (int)index) + RESULT_REPORTED;
   bool failed = false;
   char* entry = makeEntry(text ? text : "", type, &failed);
-  if (failed) return 9;
+  if (failed) return RESULT_REPORTED;
   free(entries[index]);
   entries[index] = entry;
   if (tracing()) printf("]  stringtable %p set %s, have %d\n", (void*)this, entry, (int)count);
@@ -171,8 +172,8 @@ void StringTable::dump(int indent) const {
 template <typename Value>
 static int32_t insertValue(Value*& values, int32_t& capacity, int32_t& count, Value value, int32_t index,
                            const char* where) {
-  if (index < -1 || index > count) return reportError("illegal insert index: %d\n", (int)index) + 9;
-  if (growArray((void**)&values, &capacity, count, sizeof(Value), where)) return 9;
+  if (index < -1 || index > count) return reportError("illegal insert index: %d\n", (int)index) + RESULT_REPORTED;
+  if (growArray((void**)&values, &capacity, count, sizeof(Value), where)) return RESULT_REPORTED;
   if (index == -1) index = count;
   memmove(&values[index + 1], &values[index], sizeof(Value) * (size_t)(count - index));
   values[index] = value;
@@ -192,7 +193,7 @@ int32_t LongTable::addEntry(int32_t value, int32_t index) {
 }
 
 int32_t LongTable::updateEntry(int32_t value, int32_t index) {
-  if (index < 0 || index >= count) return reportError("wrong index for updateEntry: %d\n", (int)index) + 9;
+  if (index < 0 || index >= count) return reportError("wrong index for updateEntry: %d\n", (int)index) + RESULT_REPORTED;
   values[index] = value;
   return 0;
 }
@@ -217,7 +218,7 @@ int32_t NumTable::addEntry(num value, int32_t index) {
 }
 
 int32_t NumTable::updateEntry(num value, int32_t index) {
-  if (index < 0 || index >= count) return reportError("illegal index for updateEntry: %d\n", (int)index) + 9;
+  if (index < 0 || index >= count) return reportError("illegal index for updateEntry: %d\n", (int)index) + RESULT_REPORTED;
   values[index] = value;
   return 0;
 }
@@ -250,9 +251,9 @@ void Array::reset() {
 // Appends one new empty row. 0 or 9 (reported).
 static int32_t appendRow(Array& array) {
   if (growArray((void**)&array.rows, &array.rowCapacity, array.rowCount, sizeof(StringTable*), "array row"))
-    return 9;
+    return RESULT_REPORTED;
   void* memory = allocateBytes(sizeof(StringTable));
-  if (!memory) return reportError("out of memory: array row\n") + 9;
+  if (!memory) return reportError("out of memory: array row\n") + RESULT_REPORTED;
   StringTable* row = new (memory) StringTable();
   array.rows[array.rowCount++] = row;
   return 0;
@@ -260,7 +261,7 @@ static int32_t appendRow(Array& array) {
 
 int32_t Array::ensureFirstRow() {
   if (rowCount > 0) return 0;
-  if (appendRow(*this)) return 9;
+  if (appendRow(*this)) return RESULT_REPORTED;
   currentRow = 0;
   return 0;
 }
@@ -275,16 +276,16 @@ StringTable* Array::rowOrReport(int32_t row) {
 
 int32_t Array::addRow(int callerLine) {
   if (rowCount == 0) return ensureFirstRow();
-  if (appendRow(*this)) return 9;
+  if (appendRow(*this)) return RESULT_REPORTED;
   currentRow = rowCount - 1;
   if (tracing()) printf("array %s extended to %d rows [tln %d]\n", name, (int)rowCount, callerLine);
   return 0;
 }
 
 int32_t Array::setRow(int32_t row, int callerLine) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   if (row < 0 || row >= rowCount)
-    return reportError("%s: illegal row index: %d on setRow, tline %d\n", name, (int)row, callerLine) + 9;
+    return reportError("%s: illegal row index: %d on setRow, tline %d\n", name, (int)row, callerLine) + RESULT_REPORTED;
   currentRow = row;
   if (tracing()) printf("array %s setrow %d\n", name, (int)row);
   return 0;
@@ -305,31 +306,31 @@ int32_t Array::getCurrentRowSize() {
 }
 
 int32_t Array::getRowSize(int32_t row) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
   return table ? table->count : 9;
 }
 
 int32_t Array::addStringToRow(int32_t row, const char* text) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
-  if (!table) return 9;
+  if (!table) return RESULT_REPORTED;
   if (!text) return addNullToRow(row);
-  if (table->addTypedEntry(text, ARRAY_TEXT_ENTRY)) return 9;
+  if (table->addTypedEntry(text, ARRAY_TEXT_ENTRY)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add to row %d entry %s. [%d rows total]\n", name, (int)row, text, (int)rowCount);
   return 0;
 }
 
 int32_t Array::addStringToCurrentRow(const char* text) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   return addStringToRow(currentRow, text);
 }
 
 int32_t Array::addNullToRow(int32_t row) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
-  if (!table) return 9;
-  if (table->addEntry(nullptr)) return 9;
+  if (!table) return RESULT_REPORTED;
+  if (table->addEntry(nullptr)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add NULL to row %d. [%d rows total]\n", name, (int)row, (int)rowCount);
   return 0;
 }
@@ -340,25 +341,25 @@ static void formatNumberEntry(int32_t value, char* buf, size_t size) {
 }
 
 int32_t Array::addLongToRow(int32_t row, int32_t value, int callerLine) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
-  if (!table) return 9;
+  if (!table) return RESULT_REPORTED;
   char digits[16];
   formatNumberEntry(value, digits, sizeof(digits));
-  if (table->addTypedEntry(digits, ARRAY_NUMBER_ENTRY)) return 9;
+  if (table->addTypedEntry(digits, ARRAY_NUMBER_ENTRY)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add to row %d entry %d [tline %d]\n", name, (int)row, (int)value, callerLine);
   return 0;
 }
 
 int32_t Array::addLongToCurrentRow(int32_t value, int callerLine) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   return addLongToRow(currentRow, value, callerLine);
 }
 
 int32_t Array::setStringAt(int32_t row, int32_t column, const char* text) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
-  if (!table) return 9;
+  if (!table) return RESULT_REPORTED;
   int32_t result = text ? table->setTypedEntry(column, text, ARRAY_TEXT_ENTRY) : table->setEntry(column, nullptr);
   if (result) return result;
   if (tracing())
@@ -368,12 +369,12 @@ int32_t Array::setStringAt(int32_t row, int32_t column, const char* text) {
 }
 
 int32_t Array::setLongAt(int32_t row, int32_t column, int32_t value) {
-  if (ensureFirstRow()) return 9;
+  if (ensureFirstRow()) return RESULT_REPORTED;
   StringTable* table = rowOrReport(row);
-  if (!table) return 9;
+  if (!table) return RESULT_REPORTED;
   char digits[16];
   formatNumberEntry(value, digits, sizeof(digits));
-  if (table->setTypedEntry(column, digits, ARRAY_NUMBER_ENTRY)) return 9;
+  if (table->setTypedEntry(column, digits, ARRAY_NUMBER_ENTRY)) return RESULT_REPORTED;
   if (tracing())
     printf("] array %s: set row %d:%d entry %s. [%d rows total]\n", name, (int)row, (int)column, digits,
            (int)rowCount);

@@ -51,7 +51,7 @@ tsan_build() {
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
   export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
-  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*'
+  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*'
   # Every search test: the threaded pass runs in most of them.
   build/native-tsan/tests/test_search
 }

@@ -4,18 +4,14 @@
 #include <cstring>
 
 #include "settings/messagelog.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "settings/startupenv.h"
+#include "text/textblock.h"
 
 CodePage codePage;
 CharMap wordChars;
 CharMap separatorChars;
 CharMap upperToLowerChars;
 int32_t highLetterThreshold = 255;
-
-extern uint8_t startupDone;
 
 // ---- accent groups --------------------------------------------------------
 // Each group: its class bit, base lower, base upper, the members, 0. When the
@@ -122,7 +118,12 @@ static void forEachGroup(const uint8_t* table, Visit visit) {
 
 // ---- code page --------------------------------------------------------------
 
-CodePage::CodePage() { memset(static_cast<void*>(this), 0, sizeof(*this)); }
+// The code page gives the text blocks their line signatures: every program
+// that searches has this object, so its lines load with signatures.
+CodePage::CodePage() {
+  memset(static_cast<void*>(this), 0, sizeof(*this));
+  lineSignatureHook = getClassSignature;
+}
 
 void CodePage::setup(int32_t codePageNumber) {
   number = codePageNumber;
@@ -242,9 +243,7 @@ void CharMap::mapStringCopy(char* dest, const char* src, long destSize) const {
 
 // ---- start-up -------------------------------------------------------------------
 
-#ifdef _WIN32
-int32_t getSystemCodePage() { return (int32_t)GetACP(); }
-#else
+#ifndef _WIN32
 int32_t getSystemCodePage() { return 1252; }
 #endif
 

@@ -10,6 +10,7 @@
 
 #include "lib/basic.h"
 #include "settings/messagelog.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 bool searchPrefilter = true;
@@ -310,6 +311,6 @@ void View::compileSearch(bool verbose) {
 void View::reportSearchSyntaxError(const char* message, const char* rest) {
   logError("%s", message);
   logMessage("[error] ignoring: \"%s\"", rest);
-  setStatus(message, true, true);
+  viewHooks.setStatus(this, message, true, true);
   setStatusExpiry(1500);
 }

@@ -8,10 +8,12 @@
 // The matching itself (matchLineText) takes its scratch line and its rules
 // from the caller and touches nothing else, so that the search pass's threads
 // can share it; View::matchLine wraps it with the view's own.
+#include <cstdio>
 #include <cstring>
 
 #include "settings/messagelog.h"
 #include "text/textblock.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 // ---- term search ----------------------------------------------------------------
@@ -219,7 +221,9 @@ bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr
   int result = matchLineText(line, flagWord, expr, foldTable, rules, matchScratch, outOffset, outSpan, startOffset,
                              outTermBits, &badTerm);
   if (result == MATCH_BAD_TERM) {
-    showStatusf("int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm), (unsigned long)badTerm);
+    snprintf(statusFormat, STATUS_FORMAT_SIZE, "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
+             (unsigned long)badTerm);
+    viewHooks.setStatus(this, statusFormat, true, false);
     return false;
   }
   return result != 0;

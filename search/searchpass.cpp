@@ -31,11 +31,8 @@
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
@@ -43,14 +40,9 @@ const int32_t RESCHEDULE_DELAY_MS = 10;  // an abandoned pass starts over this s
 
 // ---- hooks --------------------------------------------------------------------
 
-#ifdef _WIN32
-static bool isInputPendingNow() { return GetInputState() != 0; }
-static void armViewTimer(View* view, int32_t delayMs) {
-  if (view->window) SetTimer((HWND)view->window, 1, (UINT)delayMs, nullptr);
-}
-#else
-static bool isInputPendingNow() { return false; }
-static void armViewTimer(View* view, int32_t delayMs) {}
+#ifndef _WIN32
+bool isInputPendingNow() { return false; }
+void armViewTimer(View* view, int32_t delayMs) {}
 #endif
 
 SearchPassHooks searchPassHooks = {getTicks, isInputPendingNow, armViewTimer};
@@ -71,7 +63,7 @@ int32_t getSearchThreadCount() {
 // ---- small operations ------------------------------------------------------------
 
 void View::setCurrentHitLine(int32_t line) {
-  if (line >= 0 && line < getLineCount(0)) {
+  if (line >= 0 && line < viewHooks.getLineCount(this, 0)) {
     state.currentHitLine = line;
     if (positionHighlight) focusLine = line;
   }
@@ -81,21 +73,21 @@ void View::setCurrentHitLine(int32_t line) {
 void View::scrollToFirstSelectedFile(bool redrawAfter) {
   if (pathSelection.isValid && state.firstSelectedLine >= 0) {
     int32_t line = state.firstSelectedLine;
-    int32_t offset = getFocusOffset();
+    int32_t offset = viewHooks.getFocusOffset(this);
     state.topLine = line > offset ? line - offset : 0;
   }
   if (state.cursorShape == 0) {
     state.cursorShape = 1;
-    setNormalCursor();
+    viewHooks.setNormalCursor(this);
   }
   if (redrawAfter) {
-    composeScreen();
-    redraw();
+    viewHooks.composeScreen(this);
+    viewHooks.redraw(this);
   }
 }
 
 void View::getVisibleLineRange(int32_t* outFirst, int32_t* outLast) {
-  int32_t count = getLineCount(0);
+  int32_t count = viewHooks.getLineCount(this, 0);
   int32_t lastLine = count > 0 ? count - 1 : 0;
   int32_t last = state.topLine + rows;
   *outFirst = state.topLine;
@@ -116,8 +108,8 @@ void View::scheduleSearch(bool typing) {
   state.searchMillis = state.searchStat2 = 0;
   state.searchStat3 = 0;
   compileSearch(true);
-  composeMaskRows();
-  redraw();
+  viewHooks.composeMaskRows(this);
+  viewHooks.redraw(this);
   searchTimerArmed = 1;
   searchPassHooks.armSearchTimer(this, RESCHEDULE_DELAY_MS);
 }
@@ -479,8 +471,8 @@ void View::runSearchPass(bool noAbort) {
   searchPhase = 2;
   state.hitCount = 0;
   state.searchStat3 = 0;
-  composeMaskRows();
-  redraw();
+  viewHooks.composeMaskRows(this);
+  viewHooks.redraw(this);
   PassFrame frame;
   frame.deadline = searchPassHooks.getTicks() + PASS_SLICE_MS;
 
@@ -490,10 +482,10 @@ void View::runSearchPass(bool noAbort) {
   searchStartTick = (int64_t)searchPassHooks.getTicks();
   searchStartPerf = readPerfCounter();
 
-  frame.viewLines = getLineCount(0);
+  frame.viewLines = viewHooks.getLineCount(this, 0);
   frame.cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
   if (frame.cells < 0) frame.cells = 0;
-  frame.focusOffset = getFocusOffset();
+  frame.focusOffset = viewHooks.getFocusOffset(this);
   if (state.findExpr.maskText[0]) {
     FastSearch plan;
     bool completed;
@@ -516,14 +508,14 @@ void View::runSearchPass(bool noAbort) {
   if (state.hitCount < 2) {
     if (state.cursorShape == 0) {
       state.cursorShape = 1;
-      setNormalCursor();
+      viewHooks.setNormalCursor(this);
     }
   } else if (state.cursorShape == 1) {
     state.cursorShape = 0;
-    setNormalCursor();
+    viewHooks.setNormalCursor(this);
   }
   searchPhase = 0;
   searchStartTick = searchStartPerf = 0;
-  composeScreen();
-  redraw();
+  viewHooks.composeScreen(this);
+  viewHooks.redraw(this);
 }

@@ -49,3 +49,8 @@ extern SearchThreading searchThreading;
 
 // The threads a pass over a large store uses, the user-interface thread included.
 int32_t getSearchThreadCount();
+
+// Platform bodies (search/searchpass_win.cpp on Windows): whether input waits
+// in the queue, and arming the view's search timer (timer 1) for delayMs.
+bool isInputPendingNow();
+void armViewTimer(View* view, int32_t delayMs);

@@ -18,11 +18,11 @@
 #include "lib/fsquery.h"
 #include "lib/keymap.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
-#include "text/textstore.h"
 
 Config liveConfig;
 Config previousConfig;
@@ -242,12 +242,12 @@ int32_t Config::copyFrom(const Config& source) {
   freeAll();
   if (source.configText) {
     configText = dupBytes(source.configText, (long)source.configLength);
-    if (!configText) return reportOutOfMemory(2103101, source.configLength) + 9;
+    if (!configText) return reportOutOfMemory(2103101, source.configLength) + RESULT_REPORTED;
     configLength = source.configLength;
   }
   if (source.envText) {
     envText = dupBytes(source.envText, (long)strlen(source.envText));
-    if (!envText) return reportOutOfMemory(2103102, (num)strlen(source.envText)) + 9;
+    if (!envText) return reportOutOfMemory(2103102, (num)strlen(source.envText)) + RESULT_REPORTED;
   }
   // What a reload compares; kept as copies, never as pointers into the source.
   copyString(background, source.background, sizeof(background));
@@ -264,7 +264,7 @@ int32_t Config::copyFrom(const Config& source) {
 int32_t Config::touch(int32_t id) {
   if (id < 1 || id >= CONFIG_KEY_LIMIT) {
     logError("wrong id=%d for conf.touch", id);
-    return 9;
+    return RESULT_REPORTED;
   }
   touched[id] = TOUCHED_CHANGED;
   return 0;
@@ -273,7 +273,7 @@ int32_t Config::touch(int32_t id) {
 int32_t Config::isTouched(int32_t id) {
   if (id < 1 || id >= CONFIG_KEY_LIMIT) {
     logError("wrong id=%d for conf.istouched", id);
-    return 9;
+    return RESULT_REPORTED;
   }
   return touched[id] & TOUCHED_CHANGED;
 }
@@ -307,15 +307,15 @@ int32_t Config::mapKeyToLine(int32_t id, const char* keyword) {
   }
   if (low >= lineEnds->getCount()) {
     logError("conf: cannot map pkey to line");
-    return 9;
+    return RESULT_REPORTED;
   }
   num lineNumber = (num)(intptr_t)lineEnds->getNumByIndex(low, nullptr);
-  if (lineToKey->putNum(lineNumber, (void*)(intptr_t)id) != 0) return 9;
+  if (lineToKey->putNum(lineNumber, (void*)(intptr_t)id) != 0) return RESULT_REPORTED;
 
   if (id > 0 && id < CONFIG_KEY_LIMIT && !keyTexts[id] && savedText) {
     const char* from = savedText + offset;
     keyTexts[id] = dupBytes(from, (long)strcspn(from, "\r\n"));
-    if (!keyTexts[id]) return reportOutOfMemory(2103103, -1) + 9;
+    if (!keyTexts[id]) return reportOutOfMemory(2103103, -1) + RESULT_REPORTED;
   }
   return 0;
 }
@@ -329,7 +329,7 @@ int32_t Config::load(bool allowDefault) {
   languages.clear();
   delete userCommands;
   userCommands = new (std::nothrow) StringTable();
-  if (!userCommands) return reportOutOfMemory(2103104, (num)sizeof(StringTable)) + 9;
+  if (!userCommands) return reportOutOfMemory(2103104, (num)sizeof(StringTable)) + RESULT_REPORTED;
 
   clearTouched();
 
@@ -470,7 +470,7 @@ int32_t Config::parseText(const char* path) {
       const char* blockCursor = firstText;
       const char* errorPosition = nullptr;
       int32_t rc = languages.parseLanguage(blockCursor, &errorPosition);
-      if (rc == 9) return CONFIG_NO_MEMORY;
+      if (rc == RESULT_REPORTED) return CONFIG_NO_MEMORY;
       if (rc != 0) {
         logMessage("[error] syntax error %ld near \"%.50s\"", (long)rc,
                    Excerpt(errorPosition ? errorPosition : firstText).text);
@@ -491,7 +491,7 @@ int32_t Config::parseText(const char* path) {
         next = continuationFeed ? continuationFeed + 1 : end;
       }
       cursor = next;
-      if (takeUserCommand(line + 3, end, firstLine) == 9) return CONFIG_NO_MEMORY;
+      if (takeUserCommand(line + 3, end, firstLine) == RESULT_REPORTED) return CONFIG_NO_MEMORY;
       continue;
     }
 
@@ -600,7 +600,6 @@ int32_t Config::takeUserCommand(char* start, char* end, long lineNumber) {
       }
       char keyName[COMMAND_LINE_SHOWN + 1];
       copyString(keyName, name, length < COMMAND_LINE_SHOWN ? length + 1 : COMMAND_LINE_SHOWN + 1);
-      logMessage("delim \"%c\" %d \"%s\"", delimiter ? delimiter : ' ', (int)delimiter, keyName);
       if (!isUserCommandKeyName(name, length)) {
         logMessage("[note] unsupported key: \"%.*s\"", (int)firstLength, start);
         return 1;
@@ -609,7 +608,7 @@ int32_t Config::takeUserCommand(char* start, char* end, long lineNumber) {
       break;
     }
   }
-  if (userCommands->addEntry(start) != 0) return 9;
+  if (userCommands->addEntry(start) != 0) return RESULT_REPORTED;
   return 0;
 }
 

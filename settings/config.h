@@ -222,6 +222,8 @@ struct Config {
   // are no line maps or the keyword does not lie in configText; 9 when no
   // line holds it.
   int32_t mapKeyToLine(int32_t id, const char* keyword);
+  // Stand-in: the setup dialog asks this before writing a key; no key counts
+  // as present in the file, so every changed key is written.
   bool isKeyInFile(int32_t id) const { return false; }
 
   // Saving (configsave.cpp). setLastError formats the failure text into
@@ -295,3 +297,7 @@ void parseFontSpec(const char* label, const char* spec, FontSpec* out);
 
 // The names a user command's key may have (f5, a, num3down, ...).
 bool isUserCommandKeyName(const char* name, long length);
+
+// Platform body of the configuration-path search (settings/configpath_win.cpp
+// on Windows): creates one folder; false when it cannot.
+bool createFolder(const char* path);

@@ -11,6 +11,7 @@
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/genopts.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/diskcache.h"
 #include "settings/messagelog.h"
@@ -157,7 +158,7 @@ int32_t Config::setCentralBookDir(const char* text) {
     const char* exePath = getOwnExePath();
     if (!exePath) {
       centralBookDir[0] = '\0';
-      return 9;
+      return RESULT_REPORTED;
     }
     size_t folder = folderPartLength(exePath);
     char result[CONFIG_DOCS_PATH_SIZE * 2];
@@ -173,7 +174,7 @@ int32_t Config::setCentralBookDir(const char* text) {
 // ---- the parser ---------------------------------------------------------------------------
 
 int32_t Config::parseKeyword(const char* keyword, const char* value) {
-  if (!keyword) return 9;
+  if (!keyword) return RESULT_REPORTED;
   if (!value) value = "";
   int32_t number = configValueNumber(value);
   bool taken = vlConfig.applyConfigLine(keyword, value, number) == 1;
@@ -504,7 +505,7 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
 
   if (!taken) {
     logError("unknown config keyword: \"%s\"", keyword);
-    return 9;
+    return RESULT_REPORTED;
   }
   return 0;
 }

@@ -12,24 +12,19 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/installhelper.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
 // ---- platform bodies ----------------------------------------------------------------------
 
-namespace {
-
-#ifdef _WIN32
-bool createFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
-#else
+#ifndef _WIN32
 bool createFolder(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, sizeof(systemPath))) return false;
@@ -37,8 +32,9 @@ bool createFolder(const char* path) {
 }
 #endif
 
-// ---- helpers --------------------------------------------------------------------------------
+namespace {
 
+// ---- helpers --------------------------------------------------------------------------------
 
 // folder + '\' + name into out; false (out empty) when it does not fit.
 bool joinName(char* out, size_t size, const char* folder, size_t folderChars, const char* name) {
@@ -67,7 +63,7 @@ int32_t Config::setConfigPath(const char* path) {
   if (!path) path = "";
   if (strlen(path) >= sizeof(configPath)) {
     logError("config path too long (%d characters at most): %.80s...", (int)sizeof(configPath) - 1, path);
-    return 9;
+    return RESULT_REPORTED;
   }
   copyString(configPath, path, sizeof(configPath));
   return 0;

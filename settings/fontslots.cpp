@@ -12,6 +12,7 @@
 
 #include "lib/basic.h"
 #include "lib/md5.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 
@@ -76,11 +77,11 @@ int32_t VLConfig::setDefaultFonts() {
 }
 
 int32_t VLConfig::setFontName(int32_t slot, const char* name) {
-  if (!isSlot(slot)) return 9;
+  if (!isSlot(slot)) return RESULT_REPORTED;
   if (!name) name = "";
   if (strlen(name) > (size_t)FONT_FACE_CHARS) {
     logError("font name too long: %s %s", optionRows[fontNameIds[slot] - OPTION_FIRST_ID].key, name);
-    return 9;
+    return RESULT_REPORTED;
   }
   return setString(fontNameIds[slot], name);
 }
@@ -91,7 +92,7 @@ const char* VLConfig::getFontName(int32_t slot) {
 }
 
 int32_t VLConfig::setFont(int32_t slot, const FontRecord* font, int32_t lineSpacing) {
-  if (!isSlot(slot) || !font) return 9;
+  if (!isSlot(slot) || !font) return RESULT_REPORTED;
   int32_t arrayId = fontNameIds[slot] + 1;
   int32_t elements[FONT_ARRAY_LENGTH] = {font->width,       -font->height,  font->weight,
                                          lineSpacing,       font->pitchAndFamily, font->quality,
@@ -102,7 +103,7 @@ int32_t VLConfig::setFont(int32_t slot, const FontRecord* font, int32_t lineSpac
 }
 
 int32_t VLConfig::getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing) {
-  if (!isSlot(slot) || !font) return 9;
+  if (!isSlot(slot) || !font) return RESULT_REPORTED;
   int32_t arrayId = fontNameIds[slot] + 1;
   memset(font, 0, sizeof(*font));
   font->width = getArrayValue(arrayId, FONT_WIDTH);
@@ -245,7 +246,7 @@ int32_t VLConfig::formatKeyLine(const char* replacedLine, char* out, int32_t siz
   const OptionRow& row = optionRows[index];
   if (!row.key[0]) {
     logError("missing cstore key for %d", id);
-    return 9;
+    return RESULT_REPORTED;
   }
   const char* lead = replacedLine ? "" : "\r\n";
   int32_t slot = slotOfNameId(id);
@@ -266,7 +267,7 @@ int32_t VLConfig::formatKeyLine(const char* replacedLine, char* out, int32_t siz
   if (length < 2 || out[length - 1] != '\n') {
     out[0] = '\0';
     logError("int. #21121102 %d", id);
-    return 9;
+    return RESULT_REPORTED;
   }
   return 1;
 }

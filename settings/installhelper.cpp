@@ -14,9 +14,9 @@ RegistrationHook registrationHook = nullptr;
 // ---- queries --------------------------------------------------------------
 
 int32_t InstallHelper::getSpecialFolderPath(int32_t folder, char* buffer, int32_t size) {
-  if (!buffer) return 10;
+  if (!buffer) return SHELL_FOLDER_NO_ROOM;
   if (size > 0) buffer[0] = '\0';
-  if (size < SHELL_PATH_SIZE) return 10;
+  if (size < SHELL_PATH_SIZE) return SHELL_FOLDER_NO_ROOM;
   int32_t rc = specialFolderHook ? specialFolderHook(folder, buffer, size)
                                  : readShellFolder(folder, buffer, size);
   if (rc != 0) buffer[0] = '\0';
@@ -51,7 +51,7 @@ void InstallHelper::clearErrorFlag() { errorPending = 0; }
 // ---- POSIX body -------------------------------------------------------------
 
 #ifndef _WIN32
-int32_t readShellFolder(int32_t folder, char* buffer, int32_t size) { return 11; }
+int32_t readShellFolder(int32_t folder, char* buffer, int32_t size) { return SHELL_FOLDER_NOT_FOUND; }
 
 bool classesKeyExists(const char* keyName) { return false; }
 

@@ -23,13 +23,18 @@ const char* const EXTENSION_BACKUP_VALUE = "VelmoraViewBackupEntry";
 
 // ---- the record ---------------------------------------------------------
 
+// Results of getSpecialFolderPath besides 0.
+const int32_t SHELL_FOLDER_NO_ROOM = 10;          // the buffer holds fewer than 260 bytes
+const int32_t SHELL_FOLDER_NOT_FOUND = 11;        // the folder lookup failed
+const int32_t SHELL_FOLDER_NO_PATH = 12;          // the path conversion failed
+const int32_t SHELL_FOLDER_ALLOCATOR_FAILED = 13; // the shell allocator could not be had
+
 struct InstallHelper {
   char programFilesPath[SHELL_PATH_SIZE];   // answer of getProgramFilesPath without a buffer
   uint8_t errorPending;                     // an error text waits to be shown
 
-  // Empties the buffer, then writes the folder's path. 0 ok; 10 when the
-  // buffer holds fewer than 260 bytes; 11, 12 or 13 when the folder lookup,
-  // the path conversion or the shell allocator fails.
+  // Empties the buffer, then writes the folder's path. 0 ok, else one of the
+  // SHELL_FOLDER_ results below.
   int32_t getSpecialFolderPath(int32_t folder, char* buffer, int32_t size);
 
   // The Program Files folder, in the given buffer or in programFilesPath;

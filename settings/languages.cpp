@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
-#include "text/textstore.h"
 
 // ---- out-of-memory tags ---------------------------------------------------------------
 
@@ -63,7 +63,7 @@ Language::~Language() {
 int32_t Language::setExtensions(const char* text) {
   size_t length = strlen(text);
   char* built = (char*)malloc(length + 3);
-  if (!built) return reportOutOfMemory(OOM_LANGUAGE_EXTENSIONS, (num)length + 3) + 9;
+  if (!built) return reportOutOfMemory(OOM_LANGUAGE_EXTENSIONS, (num)length + 3) + RESULT_REPORTED;
   built[0] = ' ';
   memcpy(built + 1, text, length);
   built[length + 1] = ' ';
@@ -159,10 +159,10 @@ int32_t LanguageTable::addKeyword(Language* language, const char* word, int32_t 
       return 0;
     }
   }
-  if (words.addEntry(word, lo) != 0) return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, (num)strlen(word)) + 9;
+  if (words.addEntry(word, lo) != 0) return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, (num)strlen(word)) + RESULT_REPORTED;
   if (language->groupMasks.addEntry(bit, lo) != 0) {
     words.removeEntry(lo);
-    return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, 4) + 9;
+    return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, 4) + RESULT_REPORTED;
   }
   return 0;
 }
@@ -182,7 +182,7 @@ int32_t LanguageTable::addKeywordList(Language* language, const char* text, int3
     }
     memcpy(word, start, (size_t)length);
     word[length] = '\0';
-    if (addKeyword(language, word, group) != 0) return 9;
+    if (addKeyword(language, word, group) != 0) return RESULT_REPORTED;
   }
 }
 
@@ -310,11 +310,11 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
   if (!language || !language->name || !language->extensions || !language->commentLine || !language->commentStart ||
       !language->commentEnd) {
     delete language;
-    return reportOutOfMemory(OOM_LANGUAGE, (num)sizeof(Language)) + 9;
+    return reportOutOfMemory(OOM_LANGUAGE, (num)sizeof(Language)) + RESULT_REPORTED;
   }
   if (language->setExtensions(ext) != 0) {
     delete language;
-    return 9;
+    return RESULT_REPORTED;
   }
 
   // The body: keyword groups up to "</Language>".
@@ -366,13 +366,13 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
     char* list = dupBytes(p, listLength);
     if (!list) {
       delete language;
-      return reportOutOfMemory(OOM_LANGUAGE_TEXT, (num)listLength) + 9;
+      return reportOutOfMemory(OOM_LANGUAGE_TEXT, (num)listLength) + RESULT_REPORTED;
     }
     int32_t rc = addKeywordList(language, list, group);
     free(list);
     if (rc != 0) {
       delete language;
-      return 9;
+      return RESULT_REPORTED;
     }
     p = listEnd + strlen("</Keywords>");
   }
@@ -395,7 +395,7 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
 // ---- the table: lookups -----------------------------------------------------------------
 
 Language* LanguageTable::findForBlock(const char* fileName, int32_t* cachedIndex) {
-  if (!fileName) return nullptr;
+  if (!fileName || count == 0) return nullptr;
   const char* dot = strrchr(fileName, '.');
   if (!dot || !dot[1]) return nullptr;
   char search[LANGUAGE_EXTENSION_CHARS + 3];

@@ -1,4 +1,5 @@
-// The message log ring, its writer, the error writer and the library callback.
+// The message log ring, its writer, the error writer, the library callback
+// and the out-of-memory reporter.
 #include "settings/messagelog.h"
 
 #include <cstdarg>
@@ -131,4 +132,26 @@ MessageLogShowGuard::MessageLogShowGuard() {
 MessageLogShowGuard::~MessageLogShowGuard() {
   messageLogVisible = savedVisible;
   messageLogDisplayMode = savedMode;
+}
+
+// ---- out of memory ----------------------------------------------------------------
+
+bool outOfMemory = false;
+int32_t outOfMemoryBoxes = 0;
+void (*errorBoxHook)(const char* title, const char* text) = nullptr;
+
+int reportOutOfMemory(int32_t tag, num size) {
+  outOfMemory = true;
+  char text[300];
+  if (size < 0)
+    snprintf(text, sizeof(text), "out of memory. (%ld)", (long)tag);
+  else
+    snprintf(text, sizeof(text), "out of memory. (%ld, %lld)", (long)tag, (long long)size);
+  appendFormat(text, sizeof(text), "\n\nthe application may be unstable,\na restart is recommended.");
+  if (outOfMemoryBoxes < OUT_OF_MEMORY_BOX_LIMIT) {
+    outOfMemoryBoxes++;
+    if (errorBoxHook) errorBoxHook("error:", text);
+  }
+  logError("%s", text);
+  return 0;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "lib/basic.h"
+
 const int MESSAGE_LOG_LINES = 100;
 const int MESSAGE_LOG_LINE_CHARS = 190;   // longer texts keep their tail
 const int MESSAGE_LOG_SLOT = 200;
@@ -32,6 +34,21 @@ void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t onLibraryMessage(int32_t kind, const char* text);
 void joinMessageLog();
+
+// ---- out of memory ----------------------------------------------------------------
+// The program's one out-of-memory reporter: logs "out of memory. (tag[, size])"
+// with the restart advice, and shows it in a message box the first three times.
+
+extern bool outOfMemory;          // set by the first out-of-memory report
+extern int32_t outOfMemoryBoxes;  // message boxes shown for it so far
+const int32_t OUT_OF_MEMORY_BOX_LIMIT = 3;
+
+// Reports an allocation failure (tag unique to the call site, size or -1).
+// Returns 0, so callers report and return RESULT_REPORTED in one statement.
+int reportOutOfMemory(int32_t tag, num size);
+
+// Shows a message box (title, text); installed by the Windows start-up.
+extern void (*errorBoxHook)(const char* title, const char* text);
 
 // Shows the whole log pinned for the life of the guard.
 struct MessageLogShowGuard {

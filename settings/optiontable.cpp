@@ -11,12 +11,9 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "settings/installhelper.h"
 #include "settings/messagelog.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 VLConfig vlConfig;
 OptionTableLinks optionTableLinks = {};
@@ -369,7 +366,7 @@ int32_t VLConfig::init() {
     if (row.length <= 0) continue;
     int32_t size = bufferSize(row);
     if (!row.buffer) row.buffer = (char*)malloc((size_t)size);
-    if (!row.buffer) return 9;
+    if (!row.buffer) return RESULT_REPORTED;
     memset(row.buffer, 0, (size_t)size);
     if (row.type != OPTION_INT_ARRAY) copyString(row.buffer, row.text, row.length + 1);
   }
@@ -418,7 +415,7 @@ OptionRow* VLConfig::rowOf(int32_t id) {
 
 int32_t VLConfig::touchIfStored(int32_t id) {
   int32_t index = indexOfId(id);
-  if (index < 0) return 9;
+  if (index < 0) return RESULT_REPORTED;
   if (!(optionRows[index].flags & OPTION_STORED)) return 1;
   if (optionTableLinks.touchKey) optionTableLinks.touchKey(id);
   return 0;
@@ -453,11 +450,11 @@ int32_t VLConfig::setString(int32_t id, const char* text) {
   if (!text) text = "";
   int32_t capacity = 0;
   char* buffer = getStringBuffer(id, &capacity);
-  if (!buffer) return 9;
+  if (!buffer) return RESULT_REPORTED;
   size_t length = strlen(text);
   if (length > (size_t)capacity) {
     logError("string too long for id=%d", id);
-    return 9;
+    return RESULT_REPORTED;
   }
   memmove(buffer, text, length + 1);
   touchIfStored(id);
@@ -466,14 +463,14 @@ int32_t VLConfig::setString(int32_t id, const char* text) {
 
 int32_t VLConfig::setText(int32_t id, const char* text) {
   int32_t index = indexOfId(id);
-  if (index < 0) return 9;
+  if (index < 0) return RESULT_REPORTED;
   optionRows[index].text = text ? text : "";
   return 0;
 }
 
 int32_t VLConfig::setHelp(int32_t id, const char* text) {
   int32_t index = indexOfId(id);
-  if (index < 0) return 9;
+  if (index < 0) return RESULT_REPORTED;
   optionRows[index].help = text ? text : "";
   return 0;
 }
@@ -493,11 +490,11 @@ int32_t VLConfig::getInt(int32_t id) {
 
 int32_t VLConfig::setInt(int32_t id, int32_t value) {
   int32_t index = indexOfId(id);
-  if (index < 0) return 9;
+  if (index < 0) return RESULT_REPORTED;
   OptionRow& row = optionRows[index];
   if (!holdsNumber(row)) {
     logError("int. #21120901 %d %d", id, value);
-    return 9;
+    return RESULT_REPORTED;
   }
   row.value = value;
   touchIfStored(id);
@@ -520,7 +517,7 @@ int32_t VLConfig::getArrayValue(int32_t id, int32_t index) {
   OptionRow& row = optionRows[rowIndex];
   if (row.type != OPTION_INT_ARRAY) {
     logError("int. #2112703 %d %d", id, index);
-    return 9;
+    return RESULT_REPORTED;
   }
   if (index < 0 || index >= row.length || !row.buffer) return 0;
   int32_t value;
@@ -530,11 +527,11 @@ int32_t VLConfig::getArrayValue(int32_t id, int32_t index) {
 
 int32_t VLConfig::setArrayValue(int32_t id, int32_t index, int32_t value) {
   int32_t rowIndex = indexOfId(id);
-  if (rowIndex < 0) return 9;
+  if (rowIndex < 0) return RESULT_REPORTED;
   OptionRow& row = optionRows[rowIndex];
   if (row.type != OPTION_INT_ARRAY) {
     logError("int. #2112702");
-    return 9;
+    return RESULT_REPORTED;
   }
   if (index < 0 || index >= row.length || !row.buffer) return 0;
   memcpy(row.buffer + index * 4, &value, 4);
@@ -544,11 +541,11 @@ int32_t VLConfig::setArrayValue(int32_t id, int32_t index, int32_t value) {
 
 int32_t VLConfig::setArrayFromText(int32_t id, const char* text) {
   int32_t rowIndex = indexOfId(id);
-  if (rowIndex < 0) return 9;
+  if (rowIndex < 0) return RESULT_REPORTED;
   OptionRow& row = optionRows[rowIndex];
   if (row.type != OPTION_INT_ARRAY) {
     logError("int. #2112701");
-    return 9;
+    return RESULT_REPORTED;
   }
   if (!row.buffer) return 0;
   memset(row.buffer, 0, (size_t)row.length * 4);
@@ -628,9 +625,9 @@ const char* VLConfig::getAutoReloadMask() { return getString(OPT_AUTO_RELOAD_MAS
 int32_t VLConfig::setWorkspacePath(const char* path, bool alsoBookmarks) {
   if (setString(OPT_WORKSPACE_PATH, path) != 0) {
     setString(OPT_WORKSPACE_PATH, "");
-    return 9;
+    return RESULT_REPORTED;
   }
-  if (alsoBookmarks && setBookmarkPath(path) != 0) return 9;
+  if (alsoBookmarks && setBookmarkPath(path) != 0) return RESULT_REPORTED;
   return 0;
 }
 
@@ -640,7 +637,7 @@ const char* VLConfig::getWorkspacePath() { return getString(OPT_WORKSPACE_PATH);
 int32_t VLConfig::setBookmarkPath(const char* path) {
   if (setString(OPT_BOOKMARK_PATH, path) != 0) {
     setString(OPT_BOOKMARK_PATH, "zz-bookmarks");
-    return 9;
+    return RESULT_REPORTED;
   }
   return 0;
 }
@@ -651,7 +648,7 @@ const char* VLConfig::getBookmarkPath() { return getString(OPT_BOOKMARK_PATH); }
 int32_t VLConfig::dashBookmarkPath() {
   int32_t capacity = 0;
   char* path = getStringBuffer(OPT_BOOKMARK_PATH, &capacity);
-  if (!path || !path[0]) return 9;
+  if (!path || !path[0]) return RESULT_REPORTED;
   for (char* p = path; *p; p++)
     if (*p == '/') *p = '-';
   return 0;
@@ -659,10 +656,6 @@ int32_t VLConfig::dashBookmarkPath() {
 
 // ---- dialog controls -------------------------------------------------------------------------
 
-#ifdef _WIN32
-void setControlText(void* dialog, int32_t id, const char* text) {
-  if (dialog) SetDlgItemTextA((HWND)dialog, id, text);
-}
-#else
+#ifndef _WIN32
 void setControlText(void* dialog, int32_t id, const char* text) {}
 #endif

@@ -8,13 +8,12 @@
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 uint8_t portableMode = 0;
+uint8_t startupDone = 0;
 OwnExePathHook ownExePathHook = nullptr;
 
 static char ownExePath[OWN_EXE_PATH_SIZE];
@@ -50,17 +49,7 @@ void detectPortableMode() {
 
 // ---- platform bodies ----------------------------------------------------------
 
-#ifdef _WIN32
-bool readOwnExePath(char* buffer, int32_t size, long* errorNumber) {
-  DWORD length = GetModuleFileNameA(nullptr, buffer, (DWORD)size);
-  // A full buffer means the path was cut.
-  if (length == 0 || length >= (DWORD)size) {
-    *errorNumber = length == 0 ? (long)GetLastError() : (long)ERROR_INSUFFICIENT_BUFFER;
-    return false;
-  }
-  return true;
-}
-#else
+#ifndef _WIN32
 bool readOwnExePath(char* buffer, int32_t size, long* errorNumber) {
   ssize_t length = readlink("/proc/self/exe", buffer, (size_t)size);
   if (length <= 0 || length >= size) {

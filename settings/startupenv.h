@@ -14,6 +14,8 @@ const int32_t OWN_EXE_PATH_SIZE = 262;   // bytes of the program path, terminato
 const char* const PORTABLE_EXE_MARK = "VelmoraViewPortable.exe";
 
 extern uint8_t portableMode;   // the configuration lives in the Data folder beside the program
+// Set by start-up just before the message loop begins.
+extern uint8_t startupDone;
 
 // The full path of the program file in a static buffer, or null after
 // "cannot find own executable path (%ld)".

@@ -22,6 +22,7 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/snapwriter.h"
 #include "lib/tables.h"
 #include "lib/walk.h"
@@ -32,14 +33,11 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/pickers.h"
+#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
-
-// Option rows read here.
-static const int32_t OPT_LOAD_ZIPS = 154;
-static const int32_t OPT_GLOBAL_DICT = 258;
-static const int32_t OPT_LOAD_SHOW = 278;
 
 static const int32_t KEY_CODE_SHIFT = 0x10;
 static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
@@ -104,7 +102,7 @@ static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
     if (loadPumpTimer.isDue()) pumpWaitingMessages();
     if (loadRepaintTimer.isDue()) {
       loadSpinnerTick++;
-      if (view) view->redraw();
+      if (view) viewHooks.redraw(view);
     }
     sleepWhileLoading(LOAD_WAIT_SLEEP_MS);
   }
@@ -122,7 +120,7 @@ static bool startLoaderThread(std::thread& thread, Body body) {
   return true;
 }
 
-// ---- what other subsystems will provide ------------------------------------------------
+// ---- stand-ins for what other subsystems will provide ---------------------------------
 
 // No editor exists yet, so there is nothing to commit or to ask about.
 bool commitEditorsBeforeLoad(View*, bool) { return true; }
@@ -160,8 +158,8 @@ static void leaveFilterModesForLoad(View* view) {
   view->searchTimerArmed = 0;
   view->searchPhase = 0;
   view->invalidatePathSelection();
-  view->composeScreen();
-  view->redraw();
+  viewHooks.composeScreen(view);
+  viewHooks.redraw(view);
 }
 
 // ---- masks ---------------------------------------------------------------------------------
@@ -177,7 +175,7 @@ int convertSubDirMask(const char* text, char* out, int32_t outSize) {
     const char* word = cursor;
     while (*cursor && *cursor != ' ') cursor++;
     int32_t length = (int32_t)(cursor - word);
-    if (length > outSize - used - 10) return logError("sub dir mask is too long") + 9;
+    if (length > outSize - used - 10) return logError("sub dir mask is too long") + RESULT_REPORTED;
     if (used > 0) out[used++] = ' ';
     if (word[0] != '!') out[used++] = '*';
     memcpy(out + used, word, (size_t)length);
@@ -191,7 +189,7 @@ int convertSubDirMask(const char* text, char* out, int32_t outSize) {
 // Puts the folder in place of the placeholder root the grammar was given,
 // with the trailing '\' dropped as the file set does (a drive root keeps it).
 static int32_t replaceFirstRoot(const char* folder) {
-  if (fileSet.getRootCount() != 1) return logError("missing directory") + 9;
+  if (fileSet.getRootCount() != 1) return logError("missing directory") + RESULT_REPORTED;
   char path[LOAD_NAME_CHARS + 1];
   copyString(path, folder, sizeof(path));
   size_t length = strlen(path);
@@ -208,7 +206,7 @@ int32_t selectFolderForLoad(const char* folder) {
   if (!useFileMask && !useDirMask) return setSingleRootDir(folder);
 
   Coi probe(folder, nullptr);
-  if (!probe.isDir()) return logError("directory not found: %s", folder) + 9;
+  if (!probe.isDir()) return logError("directory not found: %s", folder) + RESULT_REPORTED;
   if (useFileMask) {
     logMessage("[blue] using filename filter:");
     logMessage(" %s", vlConfig.getFileMask());
@@ -217,7 +215,7 @@ int32_t selectFolderForLoad(const char* folder) {
   if (useDirMask) {
     logMessage("[blue] using sub dir filter:");
     logMessage(" %s", vlConfig.getDirMask());
-    if (convertSubDirMask(vlConfig.getDirMask(), dirMask, SUB_DIR_MASK_SIZE) != 0) return 9;
+    if (convertSubDirMask(vlConfig.getDirMask(), dirMask, SUB_DIR_MASK_SIZE) != 0) return RESULT_REPORTED;
   }
   // The folder never enters the text: a quote or an option-like word in its
   // name would change what the grammar reads. "." holds its place and is
@@ -227,7 +225,7 @@ int32_t selectFolderForLoad(const char* folder) {
                          useFileMask ? vlConfig.getFileMask() : "");
   if (written < 0 || written >= (int)sizeof(parameters))
     return logError("load masks too long: %d characters, at most %d are allowed", written,
-                    LOAD_PARAMETER_SIZE - 1) + 9;
+                    LOAD_PARAMETER_SIZE - 1) + RESULT_REPORTED;
   int32_t result = processFlatDirParms(nullptr, parameters, DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_RESTRICTED);
   if (result != 0) return result;
   return replaceFirstRoot(folder);
@@ -240,7 +238,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   if (traceMode) logMessage("loading directory tree");
   int32_t result = selectFolderForLoad(folder);
   if (result != 0) return result;
-  if (!fileSet.hasRoot(0)) return logError("missing directory") + 9;
+  if (!fileSet.hasRoot(0)) return logError("missing directory") + RESULT_REPORTED;
   fileSet.selectRoot(0);
   char root[LOAD_NAME_CHARS + 1];
   copyString(root, fileSet.getRootPath(), sizeof(root));
@@ -293,7 +291,7 @@ void fileCoreThreadMain() {
     int32_t length = (int32_t)strlen(entry);
     if (length > LOAD_NAME_CHARS) {
       result = logError("name too long to load (%ld characters, at most %ld): %.80s...", (long)length,
-                        (long)LOAD_NAME_CHARS, entry) + 9;
+                        (long)LOAD_NAME_CHARS, entry) + RESULT_REPORTED;
       break;
     }
     char name[LOAD_NAME_CHARS + 1];
@@ -344,11 +342,11 @@ int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, b
   bool released = false;
   while (isEscapeHeld()) {
     sleepWhileLoading(ESCAPE_WAIT_SLEEP_MS);
-    if (view) view->setStatus("release ESCAPE to continue", true, released);
+    if (view) viewHooks.setStatus(view, "release ESCAPE to continue", true, released);
     released = true;
     pumpWaitingMessages();
   }
-  if (released && view) view->setStatus("", true, true);
+  if (released && view) viewHooks.setStatus(view, "", true, true);
   int32_t result = fileCoreThread.result.load();
   if (traceMode) logMessage("[blue] threaded file core done, rc=%ld", (long)result);
   return result;
@@ -365,7 +363,7 @@ static void dirLoadThreadMain() {
 int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
   if (traceMode) {
     logMessage("threaded dir load begin");
-    if (view) view->redraw();
+    if (view) viewHooks.redraw(view);
   }
   dirLoadThread.zero();
   dirLoadThread.walkCommand = command;
@@ -388,12 +386,19 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
+void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
+  hasFileRecords = hasRecords ? 1 : 0;
+  shortPrefix = isShortPrefix ? 1 : 0;
+  if (hasRecords) subfileSelection = 1;
+  state.tabSize = tabSizeGuess.getTabSize();
+}
+
 int View::openOrAppend(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
-  if (!commitEditorsBeforeLoad(this, append)) return 1;
+  if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
   if (!append && saveBookmarksBeforeOpen(this) != 0) {
     logError("cannot write bookmark file");
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   char typedName[NAME_DIALOG_CHARS + 1] = "";
   if (!name) {
@@ -405,11 +410,11 @@ int View::openOrAppend(int32_t flags, const char* name) {
         if (offerNamesMode != keptMode) offerNamesMode = 0;
       }
       logMessage("rc=%ld url=\"%s\"", (long)button, typedName);
-      if (button == NAME_DIALOG_CANCEL) return 1;
+      if (button == NAME_DIALOG_CANCEL) return RESULT_NOTHING_DONE;
       if (button == NAME_DIALOG_APPLY) {
         if (offerNamesMode) rejoinClipViewer(this);
-        redraw();
-        return 1;
+        viewHooks.redraw(this);
+        return RESULT_NOTHING_DONE;
       }
       name = typedName;
     } else if ((flags & LOAD_SINGLE_FILE) || isKeyHeld(KEY_CODE_SHIFT)) {
@@ -422,10 +427,10 @@ int View::openOrAppend(int32_t flags, const char* name) {
     if (name) {
       logMessage("[info] selected path:");
       logMessage("[info] \"%s\"", name);
-      redraw();
+      viewHooks.redraw(this);
     }
   }
-  if (!name || !name[0]) return 1;
+  if (!name || !name[0]) return RESULT_NOTHING_DONE;
   return loadTexts(name, flags, nullptr);
 }
 
@@ -441,13 +446,13 @@ static int32_t topLineForAppend(TextStore* store, uint32_t firstAppended) {
 int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
   bool append = (flags & LOAD_APPEND) != 0;
   bool loadNames = (flags & LOAD_PREPARE_ONLY) == 0;
-  if (!commitEditorsBeforeLoad(this, append)) return 1;
-  int32_t result = 0;
+  if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
+  int32_t result = RESULT_DONE;
   uint32_t textsBefore = 0;
   bool nothingLoaded = false;
   {
     BusyGuard busy(1, this);
-    if (!waitForOtherViews(this, "loading")) return 1;
+    if (!waitForOtherViews(this, "loading")) return RESULT_NOTHING_DONE;
     leaveFilterModesForLoad(this);
     store->beginLoad();
     if (append) {
@@ -471,7 +476,11 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     setLoadRefreshIntervals();
     resetLoadStats(0);
 
-    if (loadNames) result = runFileCoreThread(this, name, nameList, append);
+    if (loadNames) {
+      store->beginBackgroundIndexing();
+      result = runFileCoreThread(this, name, nameList, append);
+      if (store->endBackgroundIndexing() != 0 && result == 0) result = RESULT_REPORTED;
+    }
     // Counted before the store is closed: closing an empty store gives it the intro text.
     nothingLoaded = store->getTextCount() == textsBefore;
 
@@ -494,7 +503,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
 
   if (loadNames) {
     if (nothingLoaded) {
-      setStatus("[blue] no text files found to load.", false, false);
+      viewHooks.setStatus(this, "[blue] no text files found to load.", false, false);
       logMessage("[note] directory empty, or contains binary files:");
       const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
       logMessage("[blue] %s", shown ? shown : "");
@@ -503,21 +512,22 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     }
   }
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
-  composeScreen();
-  redraw();
+  viewHooks.composeScreen(this);
+  viewHooks.redraw(this);
   return result;
 }
 
 // ---- the download cache --------------------------------------------------------------------------
 
-// This build keeps no download cache: there is never anything to list or delete.
+// Stand-in: this build keeps no download cache (its folder name is empty), so
+// there is never anything to list or delete and only the message is shown.
 void View::showCacheInfo(int32_t mode) {
   const char* cacheDir = "";
   Coi probe(cacheDir, nullptr);
   if (!cacheDir[0] || !probe.isDir()) {
     logMessage("[error]cache empty / directory not found:");
     logMessage("[error] \"%s\"", cacheDir);
-    redraw();
+    viewHooks.redraw(this);
   }
 }
 
@@ -533,17 +543,18 @@ static bool readRawLine(FILE* file, char* line, int32_t size) {
 }
 
 // One entry: its header and name lines, then exactly size bytes of the file,
-// as one block that takes the buffer. 0, or 9/10 after reporting.
+// as one block that takes the buffer. RESULT_DONE, or RESULT_REPORTED after
+// reporting once.
 static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, const char* name, num size) {
   size_t headerLength = strlen(header), nameLength = strlen(name);
   num capacity = (num)(headerLength + nameLength + 4) + size + 2 + 100;
   char* buffer = (char*)malloc((size_t)capacity);
-  if (!buffer) return logError("out of memory, cannot load %ld bytes\n", (long)size) + 9;
+  if (!buffer) return logError("out of memory, cannot load %ld bytes\n", (long)size) + RESULT_REPORTED;
   int start = snprintf(buffer, (size_t)capacity, "%s\r\n%s\r\n", header, name);
   num got = (num)fread(buffer + start, 1, (size_t)size, file);
   if (got < size) {
     free(buffer);
-    return logError("failed to fully load %ld bytes\n", (long)size) + 9;
+    return logError("failed to fully load %ld bytes\n", (long)size) + RESULT_REPORTED;
   }
   num used = start + size;
   buffer[used++] = '\r';
@@ -551,19 +562,19 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
   buffer[used] = '\0';
   if (vlConfig.getFlag(OPT_LOAD_SHOW)) loadShowBuffer.addText(buffer + start, (int32_t)(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   TextBlock* block = store->appendBlock();
-  if (!block) {
+  if (!block) {   // the store has reported why
     free(buffer);
-    return logError("failed to load content (1)") + 9;
+    return RESULT_REPORTED;
   }
-  // Not freed on failure: adoptBuffer frees the buffer itself when it refuses the name.
-  if (block->adoptBuffer(name, buffer, used, capacity) != 0) return logError("failed to load content (2)") + 10;
-  return 0;
+  // adoptBuffer takes the buffer in every case and has reported a refusal.
+  if (block->adoptBuffer(name, buffer, used, capacity) != 0) return RESULT_REPORTED;
+  return RESULT_DONE;
 }
 
 int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
   resetLoadStats(1);
   FILE* file = openFile(path, "rb");
-  if (!file) return logError("cannot read %s\n", path) + 9;
+  if (!file) return logError("cannot read %s\n", path) + RESULT_REPORTED;
   char line[RAW_SNAP_LINE_CHARS + 2];
   char header[RAW_SNAP_LINE_CHARS + 2];
   char name[RAW_SNAP_NAME_CHARS + 2];
@@ -607,8 +618,8 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
   }
   fclose(file);
   if (!noRedraw) {
-    composeScreen();
-    redraw();
+    viewHooks.composeScreen(this);
+    viewHooks.redraw(this);
   }
   return result;
 }

@@ -13,11 +13,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
-#include "view/view.h"
-
-// Option rows read here.
-static const int32_t OPT_SHOW_SPEED = 265;
-static const int32_t OPT_SHOW_MILES = 266;
+#include "text/tabguess.h"
 
 // ---- interval timers ----------------------------------------------------------
 

@@ -12,9 +12,7 @@
 #include "settings/optiontable.h"
 #include "view/view.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -51,13 +49,8 @@ bool makeNameRelative(const char* name, const char* directory, char* out, int32_
 }
 
 // The current working directory into out; false when it cannot be read.
-#ifdef _WIN32
-static bool readWorkingDirectory(char* out, int32_t size) {
-  DWORD length = GetCurrentDirectoryA((DWORD)size, out);
-  return length > 0 && length < (DWORD)size;
-}
-#else
-static bool readWorkingDirectory(char* out, int32_t size) { return getcwd(out, (size_t)size) != nullptr; }
+#ifndef _WIN32
+bool readWorkingDirectory(char* out, int32_t size) { return getcwd(out, (size_t)size) != nullptr; }
 #endif
 
 void applyRelativeNameSetting(char* name, int32_t size) {

@@ -51,3 +51,7 @@ bool makeNameRelative(const char* name, const char* directory, char* out, int32_
 // With the "loadrelnames" setting, makes a picked name (buffer of size bytes)
 // relative to the current working directory in place.
 void applyRelativeNameSetting(char* name, int32_t size);
+
+// Platform body (text/pickers_win.cpp on Windows): the working directory into
+// out; false when it cannot be read or does not fit in size bytes.
+bool readWorkingDirectory(char* out, int32_t size);

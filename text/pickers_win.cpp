@@ -183,3 +183,10 @@ int32_t View::runByNameDialog(bool append, char* text, int32_t textSize) {
   }
   return (int32_t)button;
 }
+
+// ---- the working directory ------------------------------------------------------------
+
+bool readWorkingDirectory(char* out, int32_t size) {
+  DWORD length = GetCurrentDirectoryA((DWORD)size, out);
+  return length > 0 && length < (DWORD)size;
+}

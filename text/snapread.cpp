@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "lib/strtest.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 #include "text/textstore.h"
 
 // Tags of the out-of-memory reports of this file.
@@ -65,7 +67,9 @@ int TextStore::parseSnapfileHeader(const char* line) {
 
 // ---- adding lines ---------------------------------------------------------
 
-int TextStore::addLine(const char* line, bool lineMode) {
+int TextStore::addLine(const char* line, bool lineMode) { return addLine(line, lineMode, (num)strlen(line)); }
+
+int TextStore::addLine(const char* line, bool lineMode, num length) {
   if (blockCount == 0) {
     if (isInterleavedAttributesText(line)) {
       colourText = true;
@@ -78,25 +82,52 @@ int TextStore::addLine(const char* line, bool lineMode) {
     blocks = initialBlockTable;
     blockCapacity = INITIAL_BLOCK_ROOM;
     TextBlock* first = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
-    if (!first) return 9;
+    if (!first) return RESULT_REPORTED;
     first->openForAdding();
   }
   TextBlock* last = blocks[blockCount - 1];
   if (startsWithRecordPrefix(line) || !last->isOpen()) {
     if (!last->isOpen() || last->lineCount > 0) {
-      if (last->isOpen() && last->close() != 0) return 9;
-      last = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
-      if (!last) return 9;
+      if (last->isOpen() && closeStreamBlock(last) != 0) return RESULT_REPORTED;
+      last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
+      if (!last) return RESULT_REPORTED;
       last->openForAdding();
     } else if (traceMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }
   }
-  return last->addText(line, lineMode);
+  return last->addText(line, lineMode, length);
+}
+
+int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken) {
+  *outTaken = false;
+  if (blockCount == 0 || !blocks[blockCount - 1]->isOpen()) return 0;
+  if (hasRecordPrefix && (firstByte == 0 || recordPrefix[0] != firstByte)) {
+    // The block takes the run as it stands; a record start among its lines
+    // sends it the slow way (the blank the store line adds can complete a
+    // prefix that ends in one, so the whole built line is what counts).
+    const char* end = text + length;
+    char first = recordPrefix[0];
+    for (const char* at = text; (at = (const char*)memchr(at, first, (size_t)(end - at))) != nullptr; at++) {
+      if (at > text && at[-1] != '\n') continue;   // not at the start of a line
+      const char* lineFeed = (const char*)memchr(at, '\n', (size_t)(end - at));
+      if (!lineFeed) return 0;
+      char built[STORE_LINE_LIMIT + 20];
+      num n = lineFeed - at;
+      if (n > STORE_LINE_LIMIT) return 0;
+      memcpy(built, at, (size_t)n);
+      built[n] = ' ';
+      built[n + 1] = '\n';
+      built[n + 2] = '\0';
+      if (startsWithRecordPrefix(built)) return 0;
+    }
+  }
+  *outTaken = true;
+  return blocks[blockCount - 1]->addPlainLines(text, length, lines);
 }
 
 int TextStore::closeLastBlock() {
-  if (blockCount == 0) return logError("int. #21990637") + 9;
+  if (blockCount == 0) return logError("int. #21990637") + RESULT_REPORTED;
   TextBlock* last = blocks[blockCount - 1];
   return last->isOpen() ? last->close() : 0;
 }
@@ -105,23 +136,26 @@ int TextStore::closeLastBlock() {
 
 int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes) {
   // The stream header comes first, so a store fed this way always has block 0.
-  if (blockCount == 0) return logError("int. #21990639") + 9;
+  if (blockCount == 0) return logError("int. #21990639") + RESULT_REPORTED;
   TextBlock* block = blocks[blockCount - 1];
   if (!block->isOpen() || block->lineCount > 0) {
-    if (block->isOpen() && block->close() != 0) return 9;
-    block = addNewBlock(nullptr, "internal #79292305", OOM_WHOLE_FILE_BLOCK);
-    if (!block) return 9;
+    if (block->isOpen() && block->close() != 0) return RESULT_REPORTED;
+    block = addNewBlock(nullptr, "internal #1515206", OOM_WHOLE_FILE_BLOCK);
+    if (!block) return RESULT_REPORTED;
   } else {
     if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
     block->reset(0);
   }
-  int result = block->loadWholeFile(path, 0);
+  // A colour text pairs its lines, which only the index itself can count.
+  bool indexLater = indexQueue && !colourText;
+  int result = block->loadWholeFile(path, 0, !indexLater);
   if (result != 0) {
     logError("failed to load, rc %ld:", (long)result);
     logError("%s", path);
     return 1;
   }
   if (outBytes) *outBytes = block->used;
-  if (outLines) *outLines = (int32_t)block->lineCount;
+  if (outLines) *outLines = (int32_t)(indexLater ? block->countTextLines() : block->lineCount);
+  if (indexLater) indexQueue->submit(block, true);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "lib/coi/osfile.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
 
@@ -160,15 +161,15 @@ int loadStartFile(TextStore& store, const char* path) {
   if (colour) {
     bool failed = false;
     long lines = countFileLines(path, line, &failed);
-    if (failed) return logError("cannot read: %s", path) + 9;
+    if (failed) return logError("cannot read: %s", path) + RESULT_REPORTED;
     if (lines % 2 == 0) {
       if (errorBoxHook) errorBoxHook("error", "wrong number of lines");
-      return logError("wrong number of lines: %s", path) + 9;
+      return logError("wrong number of lines: %s", path) + RESULT_REPORTED;
     }
   }
 
   LineReader reader;
-  if (reader.open(path) != 0) return logError("cannot read: %s", path) + 9;
+  if (reader.open(path) != 0) return logError("cannot read: %s", path) + RESULT_REPORTED;
   store.resetLookupCache();
   int result = 0;
   long lineNumber = 0;    // of the file, from 1
@@ -206,7 +207,7 @@ int loadStartFile(TextStore& store, const char* path) {
       if (result != 0) break;
     }
   }
-  if (reader.failed) result = logError("cannot read: %s", path) + 9;
+  if (reader.failed) result = logError("cannot read: %s", path) + RESULT_REPORTED;
   if (longLines > 0)
     logMessage("[note] %ld lines longer than %d characters were %s: %s", longLines, START_FILE_LINE_LIMIT,
                colour ? "cut" : "split", path);

@@ -1,6 +1,5 @@
 // The text store: the block table and its growth, global line numbering,
-// lookups by line number and by text address, name tests, and the program's
-// out-of-memory reporter. The reader that feeds the store line by line is in
+// lookups by line number and by text address, and name tests. The reader that feeds the store line by line is in
 // text/snapread.cpp.
 #include "text/textstore.h"
 
@@ -10,13 +9,12 @@
 #include <cstring>
 #include <new>
 
+#include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 
 TextStore textStore;
-bool outOfMemory = false;
-int32_t outOfMemoryBoxes = 0;
-void (*errorBoxHook)(const char* title, const char* text) = nullptr;
 
 bool useSortedBlockLookup = true;
 bool useQsortForBlockOrder = true;
@@ -63,6 +61,7 @@ void TextStore::zeroFields() {
   cacheErrorReported = false;
   unsavedCountStale = false;
   unsavedCount = 0;
+  indexQueue = nullptr;
 }
 
 TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
@@ -70,6 +69,7 @@ TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
 TextStore::~TextStore() { clear(); }
 
 void TextStore::clear() {
+  endBackgroundIndexing();
   resetLookupCache();
   for (uint32_t i = 0; i < blockCount; i++)
     if (!blocks[i]->external) delete blocks[i];
@@ -89,9 +89,9 @@ void TextStore::resetLookupCache() {
 // ---- the block table ------------------------------------------------------
 
 int TextStore::growBlockTable(uint32_t newRoom) {
-  if (newRoom <= blockCount) return logError("int. #79292311 %lu %lu", (unsigned long)newRoom, (unsigned long)blockCount) + 9;
+  if (newRoom <= blockCount) return logError("int. #79292311 %lu %lu", (unsigned long)newRoom, (unsigned long)blockCount) + RESULT_REPORTED;
   TextBlock** table = (TextBlock**)calloc(newRoom, sizeof(TextBlock*));
-  if (!table) return reportOutOfMemory(OOM_BLOCK_TABLE, (num)newRoom * (num)sizeof(TextBlock*)) + 9;
+  if (!table) return reportOutOfMemory(OOM_BLOCK_TABLE, (num)newRoom * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   if (blockCount > 0) memcpy(table, blocks, blockCount * sizeof(TextBlock*));
   if (ownsBlockTable) free(ownedBlockTable);
   ownedBlockTable = table;
@@ -160,11 +160,45 @@ int TextStore::addText(const char* text) {
 int TextStore::finishLoad() {
   if (blockCount == 0) {
     addText(INTRO_TEXT);
-    if (blockCount == 0) return logError("int. #34292221") + 9;
+    if (blockCount == 0) return logError("int. #34292221") + RESULT_REPORTED;
   }
   int result = closeLastBlock();
   renumberLines();
   return result;
+}
+
+// ---- indexing in the background ----------------------------------------------------
+
+bool backgroundIndexing = true;
+
+bool TextStore::beginBackgroundIndexing() {
+  if (indexQueue) return true;
+  // Traces are written as blocks close, in their order.
+  if (!backgroundIndexing || traceMode) return false;
+  IndexQueue* queue = new (std::nothrow) IndexQueue();
+  if (!queue) return false;
+  if (!queue->begin(0)) {
+    delete queue;
+    return false;
+  }
+  indexQueue = queue;
+  return true;
+}
+
+int TextStore::endBackgroundIndexing() {
+  if (!indexQueue) return 0;
+  int result = indexQueue->end();
+  delete indexQueue;
+  indexQueue = nullptr;
+  return result;
+}
+
+int TextStore::closeStreamBlock(TextBlock* block) {
+  if (!indexQueue) return block->close();
+  if (!block->isOpen()) return logError("close on closed text block") + RESULT_REPORTED;
+  block->closeText();
+  indexQueue->submit(block, false);
+  return 0;
 }
 
 // ---- renumbering and the address order ----------------------------------------
@@ -192,6 +226,7 @@ int compareBlocksByAddress(const void* a, const void* b) {
 }
 
 int TextStore::renumberLines() {
+  endBackgroundIndexing();
   allocatedBytes = usedBytes = indexEntries = lineEntries = 0;
   int64_t sum = 0;
   for (uint32_t i = 0; i < blockCount; i++) {
@@ -217,7 +252,7 @@ int TextStore::renumberLines() {
   if (!useSortedBlockLookup || blockCapacity == 0) return 0;
 
   TextBlock** sorted = (TextBlock**)calloc((size_t)blockCapacity + 4, sizeof(TextBlock*));
-  if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + 9;
+  if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   sorted[blockCount] = SORT_SENTINEL;
   if (useQsortForBlockOrder) {
     if (blockCount > 0) memcpy(sorted, blocks, blockCount * sizeof(TextBlock*));
@@ -522,32 +557,9 @@ const char* TextStore::getRecordPrefix(bool* outHasPrefix, bool* outShort) const
   return recordPrefix;
 }
 
-bool TextStore::startsWithRecordPrefix(const char* line) const {
-  if (recordPrefixLength == 0) return false;
-  return strncmp(line, recordPrefix, (size_t)recordPrefixLength) == 0;
-}
-
 void TextStore::setRecordPrefix(const char* prefix, bool isShort) {
   copyString(recordPrefix, prefix, RECORD_PREFIX_SIZE);
   recordPrefixLength = (int32_t)strlen(recordPrefix);
   hasRecordPrefix = recordPrefixLength > 0;
   shortPrefix = isShort;
-}
-
-// ---- out of memory ----------------------------------------------------------------
-
-int reportOutOfMemory(int32_t tag, num size) {
-  outOfMemory = true;
-  char text[300];
-  if (size < 0)
-    snprintf(text, sizeof(text), "out of memory. (%ld)", (long)tag);
-  else
-    snprintf(text, sizeof(text), "out of memory. (%ld, %lld)", (long)tag, (long long)size);
-  appendFormat(text, sizeof(text), "\n\nthe application may be unstable,\na restart is recommended.");
-  if (outOfMemoryBoxes < 3) {
-    outOfMemoryBoxes++;
-    if (errorBoxHook) errorBoxHook("error:", text);
-  }
-  logError("%s", text);
-  return 0;
 }

@@ -13,10 +13,6 @@
 #include "text/textstore.h"
 #include "view/view.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 uint8_t findMaskResetOn = 0;
 int32_t findMaskResetPeriod = 0;
 
@@ -25,12 +21,8 @@ const char* const INTRO_TEXT_NAME = "// intro";
 
 // ---- the view timer of the auto reset ----------------------------------------------
 
-#ifdef _WIN32
-static void killViewTimer(View* view, int32_t id) {
-  if (view->window) KillTimer((HWND)view->window, (UINT_PTR)id);
-}
-#else
-static void killViewTimer(View*, int32_t) {}
+#ifndef _WIN32
+void killViewTimer(View*, int32_t) {}
 #endif
 
 // A mask set from outside must not be wiped by the next typed character.

@@ -28,7 +28,6 @@ int32_t borderAllowanceX = 0;
 int32_t borderAllowanceY = 0;
 
 namespace {
-const int32_t ONE_CLICK_RESIZE_OPTION = 260;
 const int64_t WEIGHT_STEP = 200;         // one enlarge step, per mille of a share
 const int64_t MAX_WEIGHT = 2000;
 const int64_t MIN_WEIGHT = 200;
@@ -336,7 +335,7 @@ int View::handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row,
                             int32_t columnCount) {
   if (row > rows + 10 || column > columnCount) return RESULT_REPORTED;
   if (masterFrame.stacked || maximized) return RESULT_DONE;
-  if (row < rows - 2 && !vlConfig.getFlag(ONE_CLICK_RESIZE_OPTION)) return RESULT_DONE;
+  if (row < rows - 2 && !vlConfig.getFlag(OPT_ONE_CLICK_RESIZE)) return RESULT_DONE;
   bool onScrollBar = isOnScrollBar(x, y);
   if ((message == MSG_LBUTTONDOWN || message == MSG_LBUTTONUP) && !onScrollBar) {
     bool first = column < BORDER_COLUMNS, last = column >= columnCount - BORDER_COLUMNS;

@@ -16,8 +16,10 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
+// The view window procedure in force (standin_startup_win.cpp until start-up sets its own).
+extern WNDPROC viewWindowProcedure;
+
 namespace {
-const int32_t ASSIST_OPTION = 250;
 const int32_t FIRST_MENU_COMMAND = 2000;
 const int32_t COVER_TITLE_CHARS = 190;
 }  // namespace
@@ -88,7 +90,7 @@ int MasterFrame::updateMenuStates() {
   if (!menu) return 2;
   HMENU second = GetSubMenu(menu, 1);
   if (!second) return 3;
-  UINT state = vlConfig.getFlag(ASSIST_OPTION) ? MF_ENABLED : MF_DISABLED;
+  UINT state = vlConfig.getFlag(OPT_ASSIST) ? MF_ENABLED : MF_DISABLED;
   EnableMenuItem(second, 0, MF_BYPOSITION | state);
   EnableMenuItem(second, 1, MF_BYPOSITION | state);
   DrawMenuBar((HWND)window);
@@ -188,7 +190,7 @@ static View* activationTarget() {
   return viewCount > 0 ? views[0] : nullptr;
 }
 
-LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: {
       if (wParam != SIZE_MAXIMIZED && wParam != SIZE_RESTORED) return 0;

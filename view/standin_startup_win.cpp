@@ -13,6 +13,9 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
+// The view window procedure in force.
+extern WNDPROC viewWindowProcedure;
+
 namespace {
 const int32_t TEXT_LEFT_PX = 10;
 const int32_t TEXT_TOP_PX = 8;
@@ -78,6 +81,8 @@ HFONT fontFromSlot(int32_t slot, bool textFont) {
 }  // namespace
 
 WNDPROC viewWindowProcedure = standInViewWindowProc;
+
+void setViewWindowProcedure(void* procedure) { viewWindowProcedure = (WNDPROC)procedure; }
 
 void createFonts() {
   deleteFonts();

@@ -85,4 +85,3 @@ void View::showBlueStatus(const char* text, bool redrawAfter) {
   setStatusExpiry(BLUE_STATUS_HOLD_MS);
 }
 
-void View::setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }

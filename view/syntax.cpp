@@ -41,9 +41,20 @@ enum SyntaxState { STATE_PLAIN = 0, STATE_BLOCK_COMMENT = 1, STATE_LINE_COMMENT 
 
 // ---- word characters -------------------------------------------------------------------
 
-bool isIdentChar(int c) { return c >= 0 && c < 128 && (isalnum(c) || c == '_'); }
+namespace {
+// The identifier characters as a table: the colourer asks at every position.
+struct IdentTable {
+  bool is[256];
+  IdentTable() {
+    for (int c = 0; c < 256; c++) is[c] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  }
+};
+const IdentTable identTable;
+}  // namespace
 
-static inline bool isWordByte(char c) { return isIdentChar((unsigned char)c); }
+bool isIdentChar(int c) { return c >= 0 && c < 256 && identTable.is[c]; }
+
+static inline bool isWordByte(char c) { return identTable.is[(unsigned char)c]; }
 
 // ---- language detection ------------------------------------------------------------------
 
@@ -109,6 +120,8 @@ const bool setIsCaseSensitive[BUILT_IN_KEYWORD_SETS] = {true, true, true, true, 
 const int32_t setMinLength[BUILT_IN_KEYWORD_SETS] = {2, 2, 2, 2, 2, 2, 1, 1, 1, 1};
 // A set's entries need a non-null value; the sets only answer "is it there".
 char presentMark = 1;
+// The longest word of each set: a longer candidate needs no lookup.
+int32_t setMaxLength[BUILT_IN_KEYWORD_SETS];
 }  // namespace
 
 KeyMap* buildKeywordSet(const char* const* words, bool caseSensitive) {
@@ -129,8 +142,12 @@ KeyMap* buildKeywordSet(const char* const* words, bool caseSensitive) {
 }
 
 void buildKeywordSets() {
-  for (int32_t i = 0; i < BUILT_IN_KEYWORD_SETS; i++)
+  for (int32_t i = 0; i < BUILT_IN_KEYWORD_SETS; i++) {
     if (!keywordSets[i]) keywordSets[i] = buildKeywordSet(builtInKeywordWords[i], setIsCaseSensitive[i]);
+    setMaxLength[i] = 0;
+    for (const char* const* word = builtInKeywordWords[i]; *word; word++)
+      if ((int32_t)strlen(*word) > setMaxLength[i]) setMaxLength[i] = (int32_t)strlen(*word);
+  }
   // From now on the line indexer gives every text its kind byte.
   recordKindHook = detectSyntaxLanguage;
 }
@@ -203,9 +220,22 @@ struct SyntaxRules {
   const Language* language;   // a configured language, or null
 };
 
-inline bool startsWith(const char* text, const char* prefix) {
-  return *prefix && strncmp(text, prefix, strlen(prefix)) == 0;
-}
+// A delimiter of a row's rules with its length; most positions fail on the
+// first character, so that is compared first.
+struct Delimiter {
+  const char* text;
+  int32_t length;
+  void set(const char* value) {
+    text = value;
+    length = (int32_t)strlen(value);
+  }
+  bool startsAt(const char* at) const {
+    if (length == 0 || at[0] != text[0]) return false;
+    if (length == 1) return true;
+    if (at[1] != text[1]) return false;
+    return length == 2 || strncmp(at + 2, text + 2, (size_t)length - 2) == 0;
+  }
+};
 
 SyntaxRules rulesFor(uint8_t kind, const Language* language) {
   SyntaxRules rules;
@@ -242,17 +272,31 @@ SyntaxRules rulesFor(uint8_t kind, const Language* language) {
 // the row's end.
 int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int32_t state, char* letters) {
   int32_t tagState = 0;   // 0 outside a tag, 1 in its name, 2 among its attributes
-  size_t lineCommentLength = strlen(rules.lineComment);
-  size_t blockStartLength = strlen(rules.blockStart);
-  size_t blockEndLength = strlen(rules.blockEnd);
+  Delimiter lineComment, blockStart, blockEnd;
+  lineComment.set(rules.lineComment);
+  blockStart.set(rules.blockStart);
+  blockEnd.set(rules.blockEnd);
   char word[KEYWORD_OUT_MIN_SIZE];
   auto mark = [&](int32_t from, int32_t count, char letter) {
     if (!letters) return;
     for (int32_t k = from; k < from + count && k < length; k++) letters[k] = letter;
   };
   if (letters) memset(letters, ATTR_PLAIN, (size_t)length);
+  // Without letters to write and without a configured language only quotes
+  // and delimiters change the state; every other character is skipped.
+  bool stateOnly = !letters && !rules.language;
+  bool interesting[256] = {};
+  if (stateOnly) {
+    interesting[(unsigned char)'"'] = interesting[(unsigned char)'\''] = true;
+    for (const Delimiter* d : {&lineComment, &blockStart, &blockEnd})
+      if (d->length > 0) interesting[(unsigned char)d->text[0]] = true;
+  }
   int32_t i = 0;
   while (i < length) {
+    if (stateOnly && !interesting[(unsigned char)text[i]]) {
+      i++;
+      continue;
+    }
     const char* at = text + i;
     char c = *at;
     bool inString = state == STATE_DOUBLE || state == STATE_SINGLE;
@@ -268,22 +312,22 @@ int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int3
       i++;
       continue;
     }
-    if ((state == STATE_PLAIN || state == STATE_BLOCK_COMMENT) && startsWith(at, rules.blockStart)) {
-      mark(i, (int32_t)blockStartLength, ATTR_COMMENT);
+    if ((state == STATE_PLAIN || state == STATE_BLOCK_COMMENT) && blockStart.startsAt(at)) {
+      mark(i, blockStart.length, ATTR_COMMENT);
       state = STATE_BLOCK_COMMENT;
-      i += (int32_t)blockStartLength;
+      i += blockStart.length;
       continue;
     }
-    if ((state == STATE_PLAIN || state == STATE_LINE_COMMENT) && startsWith(at, rules.lineComment)) {
-      mark(i, (int32_t)lineCommentLength, ATTR_COMMENT);
+    if ((state == STATE_PLAIN || state == STATE_LINE_COMMENT) && lineComment.startsAt(at)) {
+      mark(i, lineComment.length, ATTR_COMMENT);
       state = STATE_LINE_COMMENT;
-      i += (int32_t)lineCommentLength;
+      i += lineComment.length;
       continue;
     }
-    if (!inString && startsWith(at, rules.blockEnd)) {
-      mark(i, (int32_t)blockEndLength, ATTR_COMMENT);
+    if (!inString && blockEnd.startsAt(at)) {
+      mark(i, blockEnd.length, ATTR_COMMENT);
       state = STATE_PLAIN;
-      i += (int32_t)blockEndLength;
+      i += blockEnd.length;
       continue;
     }
     if (state != STATE_PLAIN) {
@@ -298,14 +342,16 @@ int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int3
     if (rules.language) {
       if (c != ' ' && c != '\t' && !(afterWordChar && isWordByte(c)))
         matched = rules.language->matchKeyword(at, &letter);
-    } else if (rules.languageValue && !afterWordChar) {
+    } else if (rules.languageValue && !afterWordChar && letters) {
+      // (Built-in keywords hold no quote or remark delimiter, so a scan
+      // for the end state alone need not look them up.)
       int32_t first = (rules.languageValue - 1) * 2;
       int32_t wordLength = collectKeywordWord(at, setMinLength[first], word, (int32_t)sizeof(word));
-      if (wordLength > 0) {
-        if (isKeywordInSet(word, wordLength, keywordSets[first])) {
+      if (wordLength > 0 && (wordLength <= setMaxLength[first] || wordLength <= setMaxLength[first + 1])) {
+        if (wordLength <= setMaxLength[first] && isKeywordInSet(word, wordLength, keywordSets[first])) {
           matched = wordLength;
           letter = ATTR_KEYWORD_FIRST;
-        } else if (isKeywordInSet(word, wordLength, keywordSets[first + 1])) {
+        } else if (wordLength <= setMaxLength[first + 1] && isKeywordInSet(word, wordLength, keywordSets[first + 1])) {
           matched = wordLength;
           letter = ATTR_KEYWORD_SECOND;
         }
@@ -425,6 +471,7 @@ void View::settleCommentCarry(int32_t line) {
   int32_t first = firstTextLine(store, block);
   int32_t from = line - COMMENT_CARRY_LOOKBACK > first ? line - COMMENT_CARRY_LOOKBACK : first;
   const Language* language = liveConfig.languages.findForBlock(block->name, &block->languageCache);
+  int32_t tabSize = state.tabSize > 0 ? state.tabSize : 1;
   int32_t stateNow = STATE_PLAIN;
   for (int32_t l = from; l < line; l++) {
     uint32_t flagWord = 0;
@@ -434,9 +481,17 @@ void View::settleCommentCarry(int32_t line) {
       stateNow = STATE_PLAIN;
       continue;
     }
-    expandTabs(raw, syntaxBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-    int32_t length = (int32_t)strnlen(syntaxBuffer, VIEW_LINE_BUFFER_SIZE - 1);
-    int32_t end = scanRow(syntaxBuffer, length, rulesFor(kind, language), stateNow, nullptr);
+    // The row is the expanded line; the built-in delimiters hold no blank, so
+    // the raw line gives the same states whenever its expansion is not cut.
+    const char* row = raw;
+    size_t rawLength = strlen(raw);
+    int32_t length = (int32_t)rawLength;
+    if (language || (rawLength + 1) * (size_t)tabSize >= (size_t)VIEW_LINE_BUFFER_SIZE - 1) {
+      expandTabs(raw, syntaxBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+      row = syntaxBuffer;
+      length = (int32_t)strnlen(syntaxBuffer, VIEW_LINE_BUFFER_SIZE - 1);
+    }
+    int32_t end = scanRow(row, length, rulesFor(kind, language), stateNow, nullptr);
     stateNow = end == STATE_BLOCK_COMMENT ? STATE_BLOCK_COMMENT : STATE_PLAIN;
   }
   if (stateNow == STATE_BLOCK_COMMENT)

@@ -1,5 +1,5 @@
 // The View and ViewState records: defaults of a new view, the focus offset,
-// state copies, and the program-wide tab-size guess.
+// state copies.
 #include "view/view.h"
 
 #include <cstdlib>
@@ -9,22 +9,12 @@
 #include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/tabguess.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/displaycache.h"
 
-TabSizeGuess tabSizeGuess;
-
-// Option rows a new view copies.
 namespace {
-const int32_t autoFilterOption = 222;
-const int32_t caseSearchOption = 223;
-const int32_t searchSequenceOption = 224;
-const int32_t accentSearchOption = 226;
-const int32_t allowOperatorsOption = 227;
-const int32_t punctSearchOption = 228;
-const int32_t markCaseOption = 225;
-const int32_t markExcludedOption = 231;
-const int32_t displayCacheOption = 262;
 const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
 
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
@@ -32,8 +22,22 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
+// The window services that loading and searching call from below view/.
+static void bindViewHooks() {
+  viewHooks.redraw = [](View* view) { view->redraw(); };
+  viewHooks.composeScreen = [](View* view) { view->composeScreen(); };
+  viewHooks.composeMaskRows = [](View* view) { view->composeMaskRows(); };
+  viewHooks.setNormalCursor = [](View* view) { view->setNormalCursor(); };
+  viewHooks.setStatus = [](View* view, const char* text, bool redrawAfter, bool noLog) {
+    return view->setStatus(text, redrawAfter, noLog);
+  };
+  viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
+  viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
+}
+
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
+  bindViewHooks();
   columns = 790;
   rows = 590;
   store = &textStore;
@@ -42,12 +46,12 @@ View::View() {
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
   state.focusOffset = 3;
-  state.findExpr.caseSensitive = optionFlag(caseSearchOption);
-  accentSensitive = optionFlag(accentSearchOption);
-  punctSensitive = optionFlag(punctSearchOption);
-  searchSequence = optionFlag(searchSequenceOption);
-  allowOperators = optionFlag(allowOperatorsOption);
-  autoFilter = optionFlag(autoFilterOption);
+  state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
+  accentSensitive = optionFlag(OPT_ACCENT_SEARCH);
+  punctSensitive = optionFlag(OPT_PUNCT_SEARCH);
+  searchSequence = optionFlag(OPT_SEARCH_SEQUENCE);
+  allowOperators = optionFlag(OPT_ALLOW_OPERATORS);
+  autoFilter = optionFlag(OPT_AUTO_FILTER);
   state.cursorShape = 1;
   state.selectedFiles = -1;
   state.firstSelectedLine = -1;
@@ -61,7 +65,7 @@ View::View() {
   windowW = windowH = NEW_VIEW_SIZE_PX;
   clientW = clientH = NEW_VIEW_SIZE_PX;
   hoveredBookmarkRow = -1;
-  if (optionFlag(displayCacheOption)) {
+  if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
   // The composer's values.
@@ -74,8 +78,8 @@ View::View() {
   mouseLine = -1;
   lastMouseX = lastMouseY = -1;
   filterWordHits = 1;
-  markExcluded = optionFlag(markExcludedOption);
-  caseSensitiveHighlights = optionFlag(markCaseOption);
+  markExcluded = optionFlag(OPT_MARK_EXCLUDED);
+  caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   gesture.startLine = gesture.endLine = -1;
   gesture.startColumn = gesture.endColumn = -1;
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
@@ -103,13 +107,6 @@ int32_t View::getFocusOffset() const {
     case 2: return rows - 8;
     default: return 0;
   }
-}
-
-void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
-  hasFileRecords = hasRecords ? 1 : 0;
-  shortPrefix = isShortPrefix ? 1 : 0;
-  if (hasRecords) subfileSelection = 1;
-  state.tabSize = tabSizeGuess.getTabSize();
 }
 
 // ---- copies -----------------------------------------------------------------
@@ -166,30 +163,4 @@ void ViewState::copyPosition(const ViewState& src) {
   spotLine = src.spotLine;
   valid = src.valid;
   currentHitLine = src.spotLine;
-}
-
-// ---- tab-size guess ---------------------------------------------------------------
-
-void TabSizeGuess::addLine(const char* text) {
-  if (lineCount >= TAB_GUESS_LINE_LIMIT) return;
-  lineCount++;
-  int32_t indent = 0;
-  while (text[indent] == ' ' && indent < TAB_GUESS_INDENTS - 1) indent++;
-  indentHistogram[indent]++;
-  if (indent == 0) return;
-  for (int32_t d = 3; d <= 8; d++) {
-    if (indent % d != 0) continue;
-    votes[d]++;
-    if (votes[d] > bestVotes) {
-      bestVotes = votes[d];
-      bestDivisor = d;
-    }
-  }
-}
-
-int32_t TabSizeGuess::getTabSize() const {
-  switch (bestDivisor) {
-    case 2: case 3: case 4: case 5: case 6: case 8: return bestDivisor;
-    default: return 3;
-  }
 }

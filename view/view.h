@@ -11,6 +11,15 @@
 // composed screen and the values the composer reads. The window, the
 // painter's state and the input handler's state join it with the code that
 // uses them; until then the window is an opaque handle.
+//
+// Some View methods live below view/: Open, Append and the loads in text/
+// (loadcore.cpp, pickers), compiling, matching, the path selection and the
+// search passes in search/. They are the View's part of loading and searching
+// and work on the View's fields, so they stand with the code they drive.
+// This header is all those folders include of view/; the window services they
+// need (redraw, composing, the status line, the line count, the focus offset)
+// they call through the hook table of text/viewhooks.h, which every View's
+// constructor fills, so text/ and search/ link without view/.
 #pragma once
 
 #include <cstdint>
@@ -235,7 +244,6 @@ struct View {
   void* getWindow() const { return window; }
   int32_t getMiddleRow() const { return focusOffsets[1]; }
   int32_t getFocusOffset() const;
-  void setSubfileFlags(bool hasRecords, bool isShortPrefix);
   void copyStateFrom(const View& other, bool withState);
 
   // compiling (search/compile.cpp)
@@ -256,12 +264,15 @@ struct View {
   void getVisibleLineRange(int32_t* outFirst, int32_t* outLast);
   void scheduleSearch(bool typing);
 
-  // path selection (view/pathselection.cpp)
+  // path selection (search/pathselection.cpp)
   int buildPathSelection(bool recompile);
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
-  void invalidatePathSelection();
+  void invalidatePathSelection() {   // marks the selection stale (inline: loading calls it)
+    pathSelection.builtMask[0] = '\x01';
+    pathSelection.builtMask[1] = '\0';
+  }
 
   // loading (text/loadcore.cpp)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
@@ -274,6 +285,8 @@ struct View {
   int fastLoadRawSnapfile(const char* path, bool noRedraw);
   // Lists (1) or deletes (2) what the download cache holds.
   void showCacheInfo(int32_t mode);
+  // After a load: whether the store holds file records, with a short prefix.
+  void setSubfileFlags(bool hasRecords, bool isShortPrefix);
 
   // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
   const char* pickFileToOpen(const char* title);
@@ -310,7 +323,7 @@ struct View {
   void showStatusfNoLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatus(const char* text, bool redrawAfter);
-  void setStatusExpiry(int32_t ms);
+  void setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }
 
   // mask setters (view/masksetters.cpp)
   int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
@@ -441,6 +454,9 @@ extern EditorLineHooks editorLineHooks;
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
 
+// Platform body (view/masksetters_win.cpp on Windows): stops one view timer.
+void killViewTimer(View* view, int32_t id);
+
 // The find-mask auto reset (view timer 14): on, and its period in ms.
 extern uint8_t findMaskResetOn;
 extern int32_t findMaskResetPeriod;
@@ -452,24 +468,3 @@ const int32_t BLUE_STATUS_HOLD_MS = 1500;
 // The views stand one above the other (the frame's horizontal layout); the
 // master frame's stacked field.
 extern uint8_t& viewsStacked;
-// Set by start-up just before the message loop begins.
-extern uint8_t startupDone;
-
-// ---- tab-size guess ---------------------------------------------------------------
-
-const int TAB_GUESS_INDENTS = 61;   // indentations 0..60
-const num TAB_GUESS_LINE_LIMIT = 1000001;
-
-// Guesses a store's tab width from the indentation of its lines.
-struct TabSizeGuess {
-  int32_t indentHistogram[TAB_GUESS_INDENTS];   // lines per count of leading blanks
-  int32_t votes[9];              // by divisor 3..8: indentations it divides
-  int32_t bestDivisor;           // 0 none
-  int32_t bestVotes;
-  num lineCount;                 // lines fed so far
-
-  void addLine(const char* text);
-  int32_t getTabSize() const;
-  num getLineCount() const { return lineCount; }
-};
-extern TabSizeGuess tabSizeGuess;

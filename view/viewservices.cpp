@@ -4,7 +4,6 @@
 // view's own fields.
 #include "view/view.h"
 
-uint8_t startupDone = 0;
 
 
 // The mouse cursor belongs to the window.

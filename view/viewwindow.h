@@ -1,9 +1,8 @@
-// The window classes of the frame and the views (Windows only): their
-// names, the window procedures, and the hook through which start-up puts
-// its view window procedure in place.
+// The window classes of the frame and the views: their names, the hook
+// through which start-up puts its view window procedure in place, the fonts
+// and the skin pictures. The bodies are Windows-only (viewwindow_win.cpp,
+// standin_startup_win.cpp, pictures_win.cpp).
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 
@@ -11,11 +10,9 @@ extern const char* const FRAME_CLASS_NAME;   // "VelmoraViewMasterFrame"
 // "VelmoraView", or "VelmoraView_" and the instance id.
 const char* viewClassName();
 
-// The view window procedure; start-up sets it before the classes are
-// registered. Until start-up exists it is the stand-in's.
-extern WNDPROC viewWindowProcedure;
-LRESULT CALLBACK masterFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Start-up sets its view window procedure (a WNDPROC) before the classes are
+// registered; until start-up exists the stand-in's is in place.
+void setViewWindowProcedure(void* procedure);
 
 // The fonts of every view, from the font settings (a stand-in of start-up's).
 void createFonts();

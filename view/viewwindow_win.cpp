@@ -12,6 +12,10 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
+// The view window procedure in force and the frame's (masterframe_win.cpp).
+extern WNDPROC viewWindowProcedure;
+LRESULT CALLBACK masterFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 const char* const FRAME_CLASS_NAME = "VelmoraViewMasterFrame";
 
 namespace {

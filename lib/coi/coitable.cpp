@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "lib/output.h"
+#include "lib/result.h"
 
 static void dropEntry(Coi* entry) {
   if (entry) entry->deleteSelf(1);   // refused (and reported) while referenced
@@ -26,7 +27,7 @@ void CoiTable::deleteSelf(int flags) {
 int CoiTable::grow() {
   int32_t fresh = capacity == 0 ? COI_TABLE_FIRST_CAPACITY : capacity * 2;
   Coi** grown = (Coi**)malloc(sizeof(Coi*) * (size_t)fresh);
-  if (!grown) return reportError("out of memory: coitable") + 9;
+  if (!grown) return reportError("out of memory: coitable") + RESULT_REPORTED;
   if (count > 0) memcpy(grown, items, sizeof(Coi*) * (size_t)count);
   free(items);
   items = grown;
@@ -35,9 +36,9 @@ int CoiTable::grow() {
 }
 
 int CoiTable::insertCopy(const Coi* coi, int32_t index) {
-  if (count == capacity && grow() != 0) return 9;
+  if (count == capacity && grow() != 0) return RESULT_REPORTED;
   Coi* twin = coi->copy();
-  if (!twin) return 9;
+  if (!twin) return RESULT_REPORTED;
   if (index < 0 || index > count) index = count;
   memmove(items + index + 1, items + index, sizeof(Coi*) * (size_t)(count - index));
   items[index] = twin;
@@ -65,7 +66,7 @@ int CoiTable::addSorted(Coi* coi, char sortKey, bool caseSensitive) {
       case 's': after = entry->getSize() < coi->getSize(); break;
       case 'T': after = entry->getTime() > coi->getTime(); break;
       case 't': after = entry->getTime() < coi->getTime(); break;
-      default: return reportError("internal #141272256\n") + 9;
+      default: return reportError("internal #141272256\n") + RESULT_REPORTED;
     }
     if (after) break;
   }
@@ -81,7 +82,7 @@ Coi* CoiTable::getEntry(int32_t index, int32_t callerLine) {
 }
 
 int CoiTable::removeAt(int32_t index) {
-  if (index < 0 || index >= count) return 9;
+  if (index < 0 || index >= count) return RESULT_REPORTED;
   dropEntry(items[index]);
   memmove(items + index, items + index + 1, sizeof(Coi*) * (size_t)(count - index - 1));
   count--;
@@ -89,11 +90,11 @@ int CoiTable::removeAt(int32_t index) {
 }
 
 int CoiTable::setEntry(int32_t index, const Coi* coi) {
-  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", index) + 9;
+  if (index < 0 || index >= count) return reportError("illegal set index: %d\n", index) + RESULT_REPORTED;
   Coi* twin = nullptr;
   if (coi) {
     twin = coi->copy();
-    if (!twin) return 9;
+    if (!twin) return RESULT_REPORTED;
   }
   dropEntry(items[index]);
   items[index] = twin;

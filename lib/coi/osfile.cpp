@@ -1,4 +1,5 @@
-// Operating-system file calls, a Win32 body and a POSIX body per function.
+// Operating-system file calls: the POSIX body of each (the Win32 bodies are in
+// lib/coi/osfile_win.cpp).
 // The POSIX side first translates the library's Windows path (see osfile.h).
 #include "lib/coi/osfile.h"
 
@@ -9,11 +10,9 @@
 #include <sys/stat.h>
 
 #include "lib/md5.h"
+#include "lib/result.h"
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/statfs.h>
@@ -23,19 +22,7 @@
 
 // ---- path translation ----------------------------------------------------------
 
-#ifdef _WIN32
-bool toSystemPath(const char* path, char* out, long size) {
-  size_t length = strlen(path);
-  if ((long)length >= size) {
-    if (size > 0) out[0] = '\0';
-    return false;
-  }
-  memcpy(out, path, length + 1);
-  return true;
-}
-
-const char* pathRefusalReason(const char* path) { return ""; }
-#else
+#ifndef _WIN32
 static bool hasDriveLetter(const char* path) {
   return isalpha((unsigned char)path[0]) && path[1] == ':';
 }
@@ -70,14 +57,7 @@ FILE* openFile(const char* path, const char* mode) {
   return fopen(systemPath, mode);
 }
 
-#ifdef _WIN32
-int seekFile(FILE* file, num offset) { return _fseeki64(file, (__int64)offset, SEEK_SET) == 0 ? 0 : -1; }
-
-num sizeOfOpenFile(FILE* file) {
-  if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
-  return (num)_ftelli64(file);
-}
-#else
+#ifndef _WIN32
 int seekFile(FILE* file, num offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0 ? 0 : -1; }
 
 num sizeOfOpenFile(FILE* file) {
@@ -88,51 +68,13 @@ num sizeOfOpenFile(FILE* file) {
 
 // ---- status and attributes -------------------------------------------------
 
-static void copyRaw(void* raw, int rawSize, const void* record, size_t recordSize) {
+void copyRaw(void* raw, int rawSize, const void* record, size_t recordSize) {
   if (!raw || rawSize <= 0) return;
   memset(raw, 0, (size_t)rawSize);
   memcpy(raw, record, recordSize < (size_t)rawSize ? recordSize : (size_t)rawSize);
 }
 
-#ifdef _WIN32
-int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
-  struct _stat64 st;
-  if (_stat64(path, &st) != 0) return -1;
-  out->isDir = (st.st_mode & 0x4000) != 0;
-  out->readable = (st.st_mode & 0x100) != 0;
-  out->writable = (st.st_mode & 0x80) != 0;
-  out->size = (num)st.st_size;
-  out->mtime = (num)st.st_mtime;
-  out->creationTime = (num)st.st_ctime;
-  out->accessTime = (num)st.st_atime;
-  copyRaw(raw, rawSize, &st, sizeof(st));
-  return 0;
-}
-
-static num fileTimeToSeconds(const FILETIME& t) { return fileTimeToUnix(t.dwLowDateTime, t.dwHighDateTime); }
-
-bool readFileAttributes(const char* path, FileAttributeData* out) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
-  out->attributes = data.dwFileAttributes;
-  out->size = (num)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
-  out->creationTime = fileTimeToSeconds(data.ftCreationTime);
-  out->lastWriteTime = fileTimeToSeconds(data.ftLastWriteTime);
-  out->lastAccessTime = fileTimeToSeconds(data.ftLastAccessTime);
-  return true;
-}
-
-bool pathHasAttributes(const char* path, uint32_t* attributes) {
-  DWORD found = GetFileAttributesA(path);
-  if (found == INVALID_FILE_ATTRIBUTES) return false;
-  if (attributes) *attributes = found;
-  return true;
-}
-
-bool writeFileAttributes(const char* path, uint32_t attributes) {
-  return SetFileAttributesA(path, attributes) != 0;
-}
-#else
+#ifndef _WIN32
 static num birthTime(const char* systemPath, const struct stat& st) {
 #ifdef STATX_BTIME
   struct statx sx;
@@ -205,53 +147,10 @@ bool writeFileAttributes(const char* path, uint32_t attributes) {
 
 // ---- creating, removing, renaming ------------------------------------------
 
-#ifdef _WIN32
-int createNewFile(const char* path) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    DWORD code = GetLastError();
-    return (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) ? 1 : 9;
-  }
-  CloseHandle(h);
-  return 0;
-}
-
-bool removeFile(const char* path) { return DeleteFileA(path) != 0; }
-bool renameFile(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
-
-bool readCurrentDir(char* buffer, long size) {
-  DWORD n = GetCurrentDirectoryA((DWORD)size, buffer);
-  return n > 0 && (long)n < size;
-}
-
-bool setFileSize(const char* path, num size) {
-  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER position;
-  position.QuadPart = (LONGLONG)size;
-  bool done = SetFilePointerEx(h, position, nullptr, FILE_BEGIN) && SetEndOfFile(h);
-  CloseHandle(h);
-  return done;
-}
-
-bool setFileModificationTime(const char* path, num time) {
-  HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  FileTime converted;
-  unixTimeToFileTime(time, &converted);
-  FILETIME written;
-  written.dwLowDateTime = converted.lowDateTime;
-  written.dwHighDateTime = converted.highDateTime;
-  bool done = SetFileTime(h, nullptr, nullptr, &written) != 0;
-  CloseHandle(h);
-  return done;
-}
-#else
+#ifndef _WIN32
 int createNewFile(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
-  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return 9;
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return RESULT_REPORTED;
   int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? 1 : 9;
   close(fd);
@@ -293,34 +192,7 @@ bool setFileModificationTime(const char* path, num time) {
 
 // ---- directory listing ------------------------------------------------------
 
-#ifdef _WIN32
-static void fillFindRecord(const struct __finddata64_t& data, FindRecord* out) {
-  out->attributes = data.attrib;
-  out->creationTime = (num)data.time_create;
-  out->lastWriteTime = (num)data.time_write;
-  out->size = (num)data.size;
-  copyString(out->name, data.name, FIND_NAME_SIZE);
-}
-
-intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
-  struct __finddata64_t data;
-  intptr_t handle = _findfirst64(pattern, &data);
-  if (handle == -1) return NO_FIND_HANDLE;
-  fillFindRecord(data, out);
-  return handle;
-}
-
-bool findNextEntry(intptr_t handle, FindRecord* out) {
-  struct __finddata64_t data;
-  if (_findnext64(handle, &data) != 0) return false;
-  fillFindRecord(data, out);
-  return true;
-}
-
-void findClose(intptr_t handle) {
-  if (handle != NO_FIND_HANDLE) _findclose(handle);
-}
-#else
+#ifndef _WIN32
 // A POSIX listing: the open directory and its path for the status of entries.
 struct PosixFind {
   DIR* dir;
@@ -382,25 +254,7 @@ void findClose(intptr_t handle) {
 
 // ---- volumes ----------------------------------------------------------------
 
-#ifdef _WIN32
-bool readVolumeName(const char* root, char* fileSystem, int fileSystemSize, char* volumeName,
-                    int volumeNameSize, uint32_t* serial) {
-  DWORD serialNumber = 0, maxLength = 0, flags = 0;
-  if (!GetVolumeInformationA(root, volumeName, (DWORD)volumeNameSize, &serialNumber, &maxLength, &flags,
-                             fileSystem, (DWORD)fileSystemSize))
-    return false;
-  *serial = serialNumber;
-  return true;
-}
-
-bool readVolumeSpace(const char* root, num* total, num* available) {
-  ULARGE_INTEGER availableBytes, totalBytes, freeBytes;
-  if (!GetDiskFreeSpaceExA(root, &availableBytes, &totalBytes, &freeBytes)) return false;
-  *total = (num)totalBytes.QuadPart;
-  *available = (num)availableBytes.QuadPart;
-  return true;
-}
-#else
+#ifndef _WIN32
 static const char* fileSystemName(long type) {
   switch ((unsigned long)type) {
     case 0xEF53: return "ext4";

@@ -38,6 +38,10 @@ num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 
 // ---- status and attributes -------------------------------------------------
 
+// Both bodies: the system's own status record into the caller's raw buffer
+// (cut to rawSize, the rest zero); nothing without a buffer.
+void copyRaw(void* raw, int rawSize, const void* record, size_t recordSize);
+
 const int RAW_STATUS_SIZE = 56;   // bytes of the raw status record handed out
 
 // The C runtime's status of a path.

@@ -8,6 +8,7 @@
 
 #include "lib/coi/osfile.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 // ---- joining paths ------------------------------------------------------------------
 
@@ -55,7 +56,7 @@ void Coi::fillFromFindData(const FindRecord& found) {
 }
 
 int Coi::openDir() {
-  if (!isDir()) return reportError("no filesystem directory, cannot open: %s", getName()) + 9;
+  if (!isDir()) return reportError("no filesystem directory, cannot open: %s", getName()) + RESULT_REPORTED;
   return rawOpenDir();
 }
 
@@ -92,11 +93,11 @@ void Coi::closeDir() {
 }
 
 int Coi::rawOpenDir() {
-  if (!ioState()) return 9;
+  if (!ioState()) return RESULT_REPORTED;
   free(io->findPattern);
   long length = (long)strlen(getName()) + 8;
   io->findPattern = (char*)malloc((size_t)length);
-  if (!io->findPattern) return reportError("out of memory: coi.opendir") + 9;
+  if (!io->findPattern) return reportError("out of memory: coi.opendir") + RESULT_REPORTED;
   joinPath(io->findPattern, length, getName(), "*");
   io->dirOpen = 1;
   return 0;

@@ -14,6 +14,7 @@
 #include "lib/genopts.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/strtest.h"
 
 char paramText[PARAM_TEXT_LIMIT + 1];
@@ -84,7 +85,7 @@ int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute
     }
     if (length == 0) continue;
     if (debugOn()) printf("token: <<%s>>\n", token);
-    if (tokens.addEntry(token)) return 9;
+    if (tokens.addEntry(token)) return RESULT_REPORTED;
     if (isAbsolutePath(token)) absolute++;
   }
   if (outAbsolute) *outAbsolute = absolute;
@@ -171,17 +172,17 @@ int32_t GrammarParse::readParameterFile(int32_t index, bool* outAnySelected) {
   if (startsWith(token, "-from=")) {
     path = token + 6;
   } else {
-    if (index + 1 >= count) return reportError("missing filename after %s\n", token) + 9;
+    if (index + 1 >= count) return reportError("missing filename after %s\n", token) + RESULT_REPORTED;
     path = arguments[index + 1];
   }
   if (parameterFileDepth >= PARAM_FILE_NESTING_LIMIT)
-    return reportError("parameter files nested too deeply (more than %d): %s\n", PARAM_FILE_NESTING_LIMIT, path) + 9;
+    return reportError("parameter files nested too deeply (more than %d): %s\n", PARAM_FILE_NESTING_LIMIT, path) + RESULT_REPORTED;
   char* content = loadFile(path, false);
-  if (!content) return 9;
+  if (!content) return RESULT_REPORTED;
   TokenList list;
   int32_t result = tokenizeParameters(content, *list.tokens, nullptr);
   free(content);
-  if (result) return 9;
+  if (result) return RESULT_REPORTED;
   list.seal();
   // Tokens after the file name are not read; the caller's list ends here.
   if (outNextIndex) *outNextIndex = count;
@@ -217,7 +218,7 @@ int32_t GrammarParse::beginDirList() {
 int32_t GrammarParse::takePlainToken(const char* token) {
   switch (state) {
     case STATE_ROOTS:
-      if (fileSet.addRoot(token, true)) return 9;
+      if (fileSet.addRoot(token, true)) return RESULT_REPORTED;
       anySelected = true;
       return 0;
     case STATE_FILE_MASKS:
@@ -233,7 +234,7 @@ int32_t GrammarParse::takePlainToken(const char* token) {
       if (isDir(token)) return fileSet.addRoot(token, false);
       return addExplicitFile(token, "add2flist.2");
     case STATE_SUB_DIR_MASKS:
-      if (fileSet.addDirMask(token)) return 9;
+      if (fileSet.addDirMask(token)) return RESULT_REPORTED;
       anySelected = true;
       return 0;
     default:
@@ -250,7 +251,7 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
   if (strcmp(token, "-dir") == 0) return beginDirList();
   if (strcmp(token, "-sub") == 0 || strcmp(token, "-subdir") == 0) {
     listOpened[STATE_SUB_DIR_MASKS] = true;
-    if (state != STATE_ROOTS) return reportError("-sub[dir] is allowed only after -dir") + 9;
+    if (state != STATE_ROOTS) return reportError("-sub[dir] is allowed only after -dir") + RESULT_REPORTED;
     state = STATE_SUB_DIR_MASKS;
     return 0;
   }
@@ -266,7 +267,7 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
   if (strcmp(token, "-file") == 0) {
     listOpened[STATE_FILE_MASKS] = true;
     if (startsWith(commandName, "freezeto="))
-      return reportError("no -file masks supported with freezeto command.\n") + 9;
+      return reportError("no -file masks supported with freezeto command.\n") + RESULT_REPORTED;
     int32_t result = 0;
     if (state != STATE_ROOTS)
       fileMasksFirst = true;
@@ -292,17 +293,17 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
     }
   } else {
     int32_t option = parseGeneralOption(arguments, count, index, false);
-    if (option == OPTION_FAILED) return 9;
+    if (option == OPTION_FAILED) return RESULT_REPORTED;
     if (option == OPTION_TAKEN) return 0;
   }
   if (strcmp(token, "-all") == 0) {
-    if (state != STATE_FILE_MASKS) return reportError("wrong context for -all. use within -file.\n") + 9;
+    if (state != STATE_FILE_MASKS) return reportError("wrong context for -all. use within -file.\n") + RESULT_REPORTED;
     maskErrors |= fileSet.addFileMask(token);
     return 0;
   }
   reportError("unknown dir or file parameter: %s\n", token);
   reportNote("try to specify %s before -dir ... -file\n", token);
-  return 9;
+  return RESULT_REPORTED;
 }
 
 int32_t GrammarParse::readLongForm(int32_t index) {
@@ -315,7 +316,7 @@ int32_t GrammarParse::readLongForm(int32_t index) {
       return 0;
     }
     int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
-    if (chain == CHAIN_FAILED) return 9;
+    if (chain == CHAIN_FAILED) return RESULT_REPORTED;
     if (chain == CHAIN_ENDS) return 0;
     listOpened[state] = true;
     if (token[0] == exclusionChar && token[0] && state != STATE_SUB_DIR_MASKS) {
@@ -325,19 +326,19 @@ int32_t GrammarParse::readLongForm(int32_t index) {
     }
     if (state == STATE_ROOTS && (token[0] == '+' || hasWildcard(token))) {
       if (fileSet.getRootCount() == 0) {
-        if (fileSet.addRoot(".", true)) return 9;
+        if (fileSet.addRoot(".", true)) return RESULT_REPORTED;
         if (token[0] == '+') rootImpliedByPlusMask = 1;
       }
       if (token[0] == '+') positiveDirMaskGiven = 1;
-      if (fileSet.addDirMask(token)) return 9;
+      if (fileSet.addDirMask(token)) return RESULT_REPORTED;
       anySelected = true;
       continue;
     }
     if (token[0] == '-') {
-      if (readLongFormKeyword(index, token)) return 9;
+      if (readLongFormKeyword(index, token)) return RESULT_REPORTED;
       continue;
     }
-    if (takePlainToken(token)) return 9;
+    if (takePlainToken(token)) return RESULT_REPORTED;
   }
   return 0;
 }
@@ -346,31 +347,31 @@ int32_t GrammarParse::readShortForm(int32_t index) {
   const char* first = arguments[index];
   if (!first[0]) return 0;
   int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
-  if (chain == CHAIN_FAILED) return 9;
+  if (chain == CHAIN_FAILED) return RESULT_REPORTED;
   if (chain == CHAIN_ENDS) return 0;
   if (!allTokensAbsolute && isDir(first)) {
     // A directory followed by its file masks.
-    if (fileSet.addRoot(first, false)) return 9;
+    if (fileSet.addRoot(first, false)) return RESULT_REPORTED;
     anySelected = true;
     for (index++; index < count; index++) {
       const char* token = arguments[index];
       chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
-      if (chain == CHAIN_FAILED) return 9;
+      if (chain == CHAIN_FAILED) return RESULT_REPORTED;
       if (chain == CHAIN_ENDS) return 0;
       int32_t option = parseGeneralOption(arguments, count, index, false);
-      if (option == OPTION_FAILED) return 9;
+      if (option == OPTION_FAILED) return RESULT_REPORTED;
       if (option == OPTION_TAKEN) continue;
       if (strcmp(token, "-file") == 0)
-        return reportError("mixing of short and long syntax not allowed. you may try -dir %s -file ...\n", first) + 9;
+        return reportError("mixing of short and long syntax not allowed. you may try -dir %s -file ...\n", first) + RESULT_REPORTED;
       if (strcmp(token, "-dir") == 0)
-        return reportError("mixing of short and long syntax not allowed. you may try -dir %s ...\n", first) + 9;
+        return reportError("mixing of short and long syntax not allowed. you may try -dir %s ...\n", first) + RESULT_REPORTED;
       if (token[0] == '-' && strcmp(token, "-all") != 0) {
         reportError("unexpected option in short filename list: %s\n", token);
         reportNote("try specifying %s directly after %s\n", token, commandName);
-        return 9;
+        return RESULT_REPORTED;
       }
       maskErrors |= fileSet.addFileMask(token);
-      if (maskErrors) return 9;
+      if (maskErrors) return RESULT_REPORTED;
     }
     return 0;
   }
@@ -378,18 +379,18 @@ int32_t GrammarParse::readShortForm(int32_t index) {
   for (; index < count; index++) {
     const char* token = arguments[index];
     chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
-    if (chain == CHAIN_FAILED) return 9;
+    if (chain == CHAIN_FAILED) return RESULT_REPORTED;
     if (chain == CHAIN_ENDS) return 0;
     if (token[0] == '-') {
       int32_t option = parseGeneralOption(arguments, count, index, false);
-      if (option == OPTION_FAILED) return 9;
-      if (option == OPTION_NONE) return reportError("wrong context or unknown option: %s\n", token) + 9;
+      if (option == OPTION_FAILED) return RESULT_REPORTED;
+      if (option == OPTION_NONE) return reportError("wrong context or unknown option: %s\n", token) + RESULT_REPORTED;
       continue;
     }
     if (allTokensAbsolute && isDir(token)) {
-      if (fileSet.addRoot(token, false)) return 9;
+      if (fileSet.addRoot(token, false)) return RESULT_REPORTED;
     } else if (addExplicitFile(token, "add2flist.3")) {
-      return 9;
+      return RESULT_REPORTED;
     }
     anySelected = true;
   }
@@ -436,7 +437,7 @@ int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
   // Leading general options.
   for (; index < count; index++) {
     int32_t option = parseGeneralOption(arguments, count, index, false);
-    if (option == OPTION_FAILED) return 9;
+    if (option == OPTION_FAILED) return RESULT_REPORTED;
     if (option == OPTION_NONE) break;
   }
   int32_t result = 0;
@@ -444,11 +445,11 @@ int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
     const char* token = arguments[index];
     if (startsWith(token, "-from=") || strcmp(token, "-fileset") == 0 || strcmp(token, "-view") == 0)
       return readParameterFile(index, outAnySelected);
-    if (fileSet.beginLayer(false)) return 9;
+    if (fileSet.beginLayer(false)) return RESULT_REPORTED;
     const char* current = token;
     while (index < count && arguments[index][0] == '-') {
       int32_t option = parseGeneralOption(arguments, count, index, false);
-      if (option == OPTION_FAILED) return 9;
+      if (option == OPTION_FAILED) return RESULT_REPORTED;
       if (option == OPTION_NONE) break;
       index++;
       current = index < count ? arguments[index] : "";
@@ -457,7 +458,7 @@ int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
       result = readLongForm(index);
     else if (index < count)
       result = readShortForm(index);
-    if (result) return 9;
+    if (result) return RESULT_REPORTED;
   }
   result = finish(index < count);
   if (outAnySelected) *outAnySelected = anySelected;
@@ -486,12 +487,12 @@ int32_t processFlatDirParms(const char* leadingToken, const char* text, int flag
   size_t length = strlen(text);
   if (length > (size_t)PARAM_TEXT_LIMIT)
     return reportError("parameter text too long: %d characters, at most %d are allowed.\n", (int)length,
-                       PARAM_TEXT_LIMIT) + 9;
+                       PARAM_TEXT_LIMIT) + RESULT_REPORTED;
   copyString(paramText, text, sizeof(paramText));
   currentTokens = new TokenList();
-  if (leadingToken && currentTokens->tokens->addEntry(leadingToken)) return 9;
+  if (leadingToken && currentTokens->tokens->addEntry(leadingToken)) return RESULT_REPORTED;
   int32_t absolute = 0;
-  if (tokenizeParameters(paramText, *currentTokens->tokens, &absolute)) return 9;
+  if (tokenizeParameters(paramText, *currentTokens->tokens, &absolute)) return RESULT_REPORTED;
   currentTokens->seal();
   paramTokens = currentTokens->tokens;
   paramArgv = currentTokens->argv();

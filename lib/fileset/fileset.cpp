@@ -8,6 +8,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 FileSet fileSet;
 uint8_t maskMessageMode = 0;
@@ -39,26 +40,26 @@ void FileSet::release() { reset(); }
 
 int32_t FileSet::ensureRootRows() {
   while (RootDirs.rowCount < 3)
-    if (RootDirs.addRow(__LINE__)) return 9;
+    if (RootDirs.addRow(__LINE__)) return RESULT_REPORTED;
   return 0;
 }
 
 // Makes row `row` of the Array exist and current.
 static int32_t makeRowCurrent(Array& array, int32_t row) {
   while (array.rowCount <= row)
-    if (array.addRow(__LINE__)) return 9;
+    if (array.addRow(__LINE__)) return RESULT_REPORTED;
   return array.setRow(row, __LINE__);
 }
 
 int32_t FileSet::beginLayer(bool withCommandEntry) {
   allGiven = positiveGiven = negativeGiven = 0;
-  if (ensureRootRows()) return 9;
+  if (ensureRootRows()) return RESULT_REPORTED;
   // The new layer follows the last one; a first layer takes row 0 even when a
   // query has made that (empty) row already.
   int32_t layer = currentLayer < 0 ? 0 : DirMasks.rowCount;
-  if (makeRowCurrent(DirMasks, layer) || makeRowCurrent(FileMasks, layer)) return 9;
+  if (makeRowCurrent(DirMasks, layer) || makeRowCurrent(FileMasks, layer)) return RESULT_REPORTED;
   currentLayer = layer;
-  if (withCommandEntry && RootDirs.addLongToRow(ROOT_ROW_COMMAND, ROOT_COMMAND_NONE, __LINE__)) return 9;
+  if (withCommandEntry && RootDirs.addLongToRow(ROOT_ROW_COMMAND, ROOT_COMMAND_NONE, __LINE__)) return RESULT_REPORTED;
   return 0;
 }
 
@@ -68,32 +69,32 @@ int32_t FileSet::addRoot(const char* path, bool keepCommandCodes) {
   size_t length = strlen(path);
   if (length > (size_t)ROOT_PATH_LIMIT)
     return reportError("directory name too long (%d characters, at most %d): %.80s...\n", (int)length,
-                       ROOT_PATH_LIMIT, path) + 9;
+                       ROOT_PATH_LIMIT, path) + RESULT_REPORTED;
   copyString(scratch, path, ROOT_PATH_LIMIT + 1);
   // A drive root such as C:\ keeps its backslash, and so does "\" itself:
   // without it the root of the drive would become the current directory.
   bool driveRoot = length == 3 && scratch[1] == ':';
   if (length > 1 && scratch[length - 1] == '\\' && !driveRoot) scratch[length - 1] = '\0';
-  if (ensureRootRows()) return 9;
+  if (ensureRootRows()) return RESULT_REPORTED;
   if (currentLayer < 0) {
     if (debugOn()) printf("] impl. create first fileset layer\n");
-    if (beginLayer(true)) return 9;
+    if (beginLayer(true)) return RESULT_REPORTED;
   }
   if (!keepCommandCodes) {
     while (RootDirs.getRowSize(ROOT_ROW_COMMAND) < RootDirs.getRowSize(ROOT_ROW_PATH))
-      if (RootDirs.addLongToRow(ROOT_ROW_COMMAND, ROOT_COMMAND_NONE, __LINE__)) return 9;
+      if (RootDirs.addLongToRow(ROOT_ROW_COMMAND, ROOT_COMMAND_NONE, __LINE__)) return RESULT_REPORTED;
   }
   if (RootDirs.getRowSize(ROOT_ROW_LAYER) < RootDirs.getRowSize(ROOT_ROW_PATH))
-    return reportError("internal #20\n") + 9;
-  if (RootDirs.addStringToRow(ROOT_ROW_PATH, scratch)) return 9;
-  if (RootDirs.addLongToRow(ROOT_ROW_LAYER, currentLayer, __LINE__)) return 9;
+    return reportError("internal #20\n") + RESULT_REPORTED;
+  if (RootDirs.addStringToRow(ROOT_ROW_PATH, scratch)) return RESULT_REPORTED;
+  if (RootDirs.addLongToRow(ROOT_ROW_LAYER, currentLayer, __LINE__)) return RESULT_REPORTED;
   return 0;
 }
 
 int32_t FileSet::setCommandForRoots(int32_t code) {
-  if (ensureRootRows()) return 9;
+  if (ensureRootRows()) return RESULT_REPORTED;
   while (RootDirs.getRowSize(ROOT_ROW_COMMAND) < RootDirs.getRowSize(ROOT_ROW_PATH))
-    if (RootDirs.addLongToRow(ROOT_ROW_COMMAND, code, __LINE__)) return 9;
+    if (RootDirs.addLongToRow(ROOT_ROW_COMMAND, code, __LINE__)) return RESULT_REPORTED;
   return 0;
 }
 
@@ -114,39 +115,39 @@ const char* FileSet::normaliseMask(const char* mask, bool directoryMask) {
 }
 
 int32_t FileSet::addDirMask(const char* mask) {
-  if (ensureRootRows()) return 9;
-  if (currentLayer < 0 && beginLayer(false)) return 9;
+  if (ensureRootRows()) return RESULT_REPORTED;
+  if (currentLayer < 0 && beginLayer(false)) return RESULT_REPORTED;
   const char* normalised = normaliseMask(mask, true);
-  if (!normalised) return 9;
+  if (!normalised) return RESULT_REPORTED;
   return DirMasks.addStringToCurrentRow(normalised);
 }
 
 int32_t FileSet::addFileMask(const char* mask) {
-  if (ensureRootRows()) return 9;
-  if (currentLayer < 0 && beginLayer(false)) return 9;
+  if (ensureRootRows()) return RESULT_REPORTED;
+  if (currentLayer < 0 && beginLayer(false)) return RESULT_REPORTED;
   const char* normalised = normaliseMask(mask, false);
-  if (!normalised) return 9;
+  if (!normalised) return RESULT_REPORTED;
   const char* wrongSequence = "wrong sequence: negative file pattern already given, specify \"%s\" before this.\n";
   if (strcmp(normalised, "-all") == 0 || strcmp(normalised, "*") == 0) {
-    if (allGiven) return reportError("-all or %s supplied multiple times.\n", "*") + 9;
+    if (allGiven) return reportError("-all or %s supplied multiple times.\n", "*") + RESULT_REPORTED;
     if (positiveGiven) {
       if (maskMessageMode)
         reportWarning("wrong sequence: positive file pattern already given, specify \"%s\" before this.\n", mask);
       else
         reportWarning("positive file pattern already given, \"%s\" is unexpected.\n", mask);
     }
-    if (negativeGiven) return reportError(wrongSequence, mask) + 9;
+    if (negativeGiven) return reportError(wrongSequence, mask) + RESULT_REPORTED;
     allGiven = 1;
     return FileMasks.addStringToCurrentRow("*");
   }
   if (normalised[0] == exclusionChar) {
     // An exclusion alone selects every file except the excluded ones.
-    if (!allGiven && !positiveGiven && !negativeGiven && FileMasks.addStringToCurrentRow("*")) return 9;
+    if (!allGiven && !positiveGiven && !negativeGiven && FileMasks.addStringToCurrentRow("*")) return RESULT_REPORTED;
     negativeGiven = 1;
     return FileMasks.addStringToCurrentRow(normalised);
   }
   if (allGiven && !maskMessageMode) reportWarning("-all or * already given, \"%s\" has no effect.\n", mask);
-  if (negativeGiven) return reportError(wrongSequence, mask) + 9;
+  if (negativeGiven) return reportError(wrongSequence, mask) + RESULT_REPORTED;
   positiveGiven = 1;
   return FileMasks.addStringToCurrentRow(normalised);
 }
@@ -155,17 +156,17 @@ int32_t FileSet::autocomplete(int flags) {
   if (debugOn()) printf("] autocomplete %d:\n", flags);
   if (flags & 1) {
     for (int32_t layer = 0; layer < FileMasks.rowCount; layer++) {
-      if (FileMasks.setRow(layer, __LINE__)) return 9;
+      if (FileMasks.setRow(layer, __LINE__)) return RESULT_REPORTED;
       if (FileMasks.getCurrentRowSize() == 0) {
-        if (FileMasks.addStringToCurrentRow("*")) return 9;
+        if (FileMasks.addStringToCurrentRow("*")) return RESULT_REPORTED;
         if (debugOn()) printf("]  yes, at layer %d\n", (int)layer);
       }
     }
-    if (currentLayer >= 0 && FileMasks.setRow(currentLayer, __LINE__)) return 9;
+    if (currentLayer >= 0 && FileMasks.setRow(currentLayer, __LINE__)) return RESULT_REPORTED;
   }
   if ((flags & 2) && getRootCount() == 0) {
     if (debugOn()) printf("] adding dir .\n");
-    if (addRoot(".", false)) return 9;
+    if (addRoot(".", false)) return RESULT_REPORTED;
   }
   return 0;
 }
@@ -176,11 +177,11 @@ int32_t FileSet::checkLayerSequence() {
   int32_t result = 0;
   LongTable rootsPerLayer;
   for (int32_t layer = 0; layer < layers; layer++)
-    if (rootsPerLayer.addEntry(0)) return 9;
+    if (rootsPerLayer.addEntry(0)) return RESULT_REPORTED;
   for (int32_t root = 0; root < roots; root++) {
     int32_t layer = getRootLayer(root);
     if (layer < 0 || layer >= layers) {
-      reportError("internal #60 %d\n", (int)layer);
+      reportError("internal #1515160 %d\n", (int)layer);
       result = 9;
       break;
     }

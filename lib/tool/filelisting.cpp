@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "lib/chainprint.h"
 #include "lib/coi/coi.h"
@@ -28,6 +29,7 @@ const num BYTES_PER_KILOBYTE = 1000;
 const num BYTES_PER_MEGABYTE = 1000000;
 const char* const LIST_BLANKS = "          ";   // LIST_INDENT_LIMIT blanks
 const int32_t LIST_ARCHIVE_NAME_SIZE = 8200;  // archive path, two backslashes and an entry name
+const int32_t LIST_LINE_SIZE = LIST_COLUMN_LIMIT * 2 + 16;   // mark, columns, quotes and name
 
 // ---- helpers ----------------------------------------------------------------------
 
@@ -65,12 +67,12 @@ static void printInColor(const char* text, char letter) {
     toolPrintLine(text, nullptr);
     return;
   }
+  char attributes[LIST_LINE_SIZE];
   size_t length = strlen(text);
-  char* attributes = new char[length + 1];
+  if (length >= sizeof(attributes)) length = sizeof(attributes) - 1;
   memset(attributes, letter, length);
   attributes[length] = '\0';
   toolPrintLine(text, attributes);
-  delete[] attributes;
 }
 
 // ---- columns -------------------------------------------------------------------------
@@ -95,7 +97,7 @@ int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char*
   vsnprintf(columns, sizeof(columns), format, args);
   va_end(args);
   const char* quote = quoteNames ? "\"" : "";
-  char line[LIST_COLUMN_LIMIT * 2 + 16];
+  char line[LIST_LINE_SIZE];
 
   bool counted = true;
   char letter = sortLetter();
@@ -188,7 +190,8 @@ int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool 
 static int32_t listArchiveEntries(Coi* archive, int32_t depth) {
   FileList entries;
   listZipCentralDir(archive->getName(), entries);
-  char* name = new char[LIST_ARCHIVE_NAME_SIZE];
+  char* name = new (std::nothrow) char[LIST_ARCHIVE_NAME_SIZE];
+  if (!name) return reportError("out of memory\n") + RESULT_REPORTED;
   int32_t result = RESULT_DONE;
   for (int32_t i = 0; i < entries.getCount() && result == RESULT_DONE; i++) {
     const char* entryName = entries.names.getEntry(i, __LINE__);

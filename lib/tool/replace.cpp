@@ -947,7 +947,7 @@ int32_t runReplaceSelfTest(int32_t testNumber) {
     reportNote("   %d = %s\n", shellResult, commandLine);
     printDigestLine(expectedDigest, expectedName);
     printDigestLine(resultDigest, resultName);
-    return 10;
+    return REPLACE_RESULT_MISMATCH;
   }
   return RESULT_DONE;
 }

@@ -20,11 +20,13 @@
 #include <cstdio>
 
 #include "lib/basic.h"
+#include "lib/result.h"
 
 struct Coi;
 
 // ---- limits -----------------------------------------------------------------------------------
 
+const int32_t REPLACE_RESULT_MISMATCH = 10;     // the self test's result differs from the expected digest
 const int32_t REPLACE_PATTERN_LIMIT = 1000;     // patterns of one table
 const int32_t REPLACE_PATTERN_BYTES = 4096;     // bytes of one source or destination
 const int32_t REPLACE_LINE_LIMIT = 20000;       // characters of one pattern line
@@ -114,7 +116,8 @@ void resetReplaceRun();
 
 // The self-test: writes a random pattern list, a source file and the
 // expected result into "tmp\", runs the replace command line through
-// replaceSelfTestRunner and compares digests. 0, 9 or 10 (mismatch).
+// replaceSelfTestRunner and compares digests. RESULT_DONE, RESULT_REPORTED or
+// REPLACE_RESULT_MISMATCH.
 int32_t runReplaceSelfTest(int32_t testNumber);
 // Runs the command line of the self-test; its result. The default hands it
 // to the command interpreter. The arguments are the files of the command line.

@@ -271,29 +271,36 @@ static int32_t captureOutput(const char* target) {
   return lines;
 }
 
-// Appends the redirection of the output (and errors) to the target; false
-// when the command would not fit its buffer then.
-static bool appendRedirect(char* command, const char* target) {
+// Appends the redirection of the output (and errors) to the target.
+// RESULT_DONE, or RESULT_REPORTED when the command would not fit its buffer
+// then or the shell cannot take the target's name.
+static int32_t appendRedirect(char* command, const char* target) {
   char path[RUN_COMMAND_SIZE];
   copyString(path, target, RUN_COMMAND_SIZE);
   toShellPath(path);
   char quoted[RUN_COMMAND_SIZE];
   char refused = 0;
-  if (!quoteShellArgument(path, SHELL_UNQUOTED, quoted, RUN_COMMAND_SIZE, &refused)) return false;
+  if (!quoteShellArgument(path, SHELL_UNQUOTED, quoted, RUN_COMMAND_SIZE, &refused)) {
+    if (refused)
+      return reportError("cannot pass the name to the shell, it contains '%c': %s\n", refused, target) +
+             RESULT_REPORTED;
+    return reportError("command buffer overflow\n") + RESULT_REPORTED;
+  }
   const char* errors = strstr(command, " 2>") ? "" : " 2>&1";
   size_t need = strlen(command) + 2 + strlen(quoted) + strlen(errors);
-  if (need >= (size_t)RUN_COMMAND_SIZE) return false;
+  if (need >= (size_t)RUN_COMMAND_SIZE) return reportError("command buffer overflow\n") + RESULT_REPORTED;
   strcat(command, " >");
   strcat(command, quoted);
   strcat(command, errors);
-  return true;
+  return RESULT_DONE;
 }
 
 static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, char* command) {
   const char* commandTemplate = runSettings.commandTemplate ? runSettings.commandTemplate : "";
   int32_t result = expandPlaceholders(command, file, commandTemplate, "run");
   if (result == RESULT_REPORTED) return result;
-  if (result == RESULT_NOTHING_DONE && !globalOptions.force) return reportError("%s", NO_TOKEN_MESSAGE) + RESULT_REPORTED;
+  if (result == RESULT_NOTHING_DONE && !globalOptions.force)
+    return reportError("%s", NO_TOKEN_MESSAGE) + RESULT_REPORTED;
   const char* name = placeholderName(file);
   if (globalOptions.simulate) {
     toolPrint("%s\n", command);
@@ -305,8 +312,8 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
   if (outputName || collectText) {
     target = outputName ? outputName : capture.getPath();
     if (!target) return RESULT_REPORTED;
-    if (strlen(command) > (size_t)RUN_COMMAND_LIMIT || !appendRedirect(command, target))
-      return reportError("command buffer overflow\n") + RESULT_REPORTED;
+    if (strlen(command) > (size_t)RUN_COMMAND_LIMIT) return reportError("command buffer overflow\n") + RESULT_REPORTED;
+    if (appendRedirect(command, target) != RESULT_DONE) return RESULT_REPORTED;
     if (outputName && createParentDirs(outputName) != RESULT_DONE) return RESULT_REPORTED;
   }
   bool printed = false;

@@ -288,9 +288,11 @@ int32_t checkZipLocalEntries(const char* archivePath, KFTMD5* digest, FileList& 
   if (size < 0 || !block || !name) result = reportError("cannot read: %s\n", archivePath) + RESULT_REPORTED;
   if (result == RESULT_DONE) result = setFilePos(file, 0, archivePath);
   uint8_t signature[4];
-  while (result == RESULT_DONE && readExactly(file, signature, 4)) {
-    if (digest) digest->update(signature, 4);
-    scanTotalBytes += 4;
+  while (result == RESULT_DONE) {
+    size_t got = fread(signature, 1, 4, file);
+    if (digest) digest->update(signature, (uint32_t)got);
+    scanTotalBytes += (num)got;
+    if (got < 4) break;   // the end: a short tail was digested
     uint32_t value = readLe32(signature, 0);
     if (value == ZIP_CENTRAL_SIGNATURE) break;
     if (value != ZIP_LOCAL_SIGNATURE) {

@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
 #include "text/startfile.h"
+#include "settings/messagelog.h"
 #include "text/textstore.h"
 
 namespace {

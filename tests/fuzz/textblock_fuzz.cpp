@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
+#include "lib/result.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 
@@ -119,16 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // An adopted buffer must start with the record prefix of the whole-file
-  // loader; anything else is refused and stays the caller's.
+  // loader; anything else is refused, and the refused buffer is freed.
   if (!begins(content, ":file:")) {
     char* refused = (char*)malloc(content.size() + 1);
     memcpy(refused, content.data(), content.size());
     refused[content.size()] = '\0';
     TextBlock block(&store);
-    FUZZ_CHECK(block.adoptBuffer("refused", refused, (num)content.size(), (num)content.size() + 1) == 9 ||
-                   !strncmp(refused, ":file:", 6),
+    FUZZ_CHECK(block.adoptBuffer("refused", refused, (num)content.size(), (num)content.size() + 1) ==
+                   RESULT_REPORTED,
                "a buffer without record prefix was adopted");
-    free(refused);
     content = ":file:" + content;
   }
   {

@@ -8,6 +8,7 @@
 
 #include "lib/binextract.h"
 #include "lib/charclass.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "message_capture.h"
 
@@ -216,7 +217,7 @@ TEST(BinaryExtraction, SnapfileModeCountsLinesAndBytesAndStopsOnRequest) {
     *stopper = 19;
     memory.offset = 0;
     sunk.clear();
-    EXPECT_EQ(extractor.extract(EXTRACT_SNAPFILE), 19);
+    EXPECT_EQ(extractor.extract(EXTRACT_SNAPFILE), RESULT_STOP);
     EXPECT_EQ(sunk.size(), 1u);   // nothing after the stop
     *stopper = 0;
   }
@@ -228,7 +229,7 @@ TEST(BinaryExtraction, SnapfileModeWithoutASinkIsAnInternalError) {
   std::string input = "some text";
   MemoryBytes memory = {input.data(), (num)input.size(), 0};
   BinaryTextExtractor extractor(&memory, readMemoryBytes, "x.bin");
-  EXPECT_EQ(extractor.extract(EXTRACT_SNAPFILE), 9);
+  EXPECT_EQ(extractor.extract(EXTRACT_SNAPFILE), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:int. #128301: no snapfile sink for extracted text");
 }
 

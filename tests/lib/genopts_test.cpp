@@ -12,6 +12,7 @@
 #include "lib/fileset/selection_fixture.h"
 #include "lib/fsquery.h"
 #include "lib/output.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(GeneralOptions, FileNameListErrors) {
 
 TEST_F(GeneralOptions, OptionErrorInsideAParameterTextStopsOnlyTheParse) {
   LibraryMessages captured;
-  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -since", 1), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -since", 1), RESULT_REPORTED);
   EXPECT_EQ(joinMessages(captured), "1:missing parameter after -since");
   // The library is still usable for the next text.
   EXPECT_EQ(processFlatDirParms(nullptr, "-nosub", 3), 0);

@@ -11,6 +11,7 @@
 
 #include "lib/allocation.h"
 #include "lib/keymap.h"
+#include "lib/result.h"
 #include "message_capture.h"
 
 namespace {
@@ -205,7 +206,7 @@ TEST(KeyMapMemory, AFailedAllocationIsReportedAndLeavesTheMapUnchanged) {
   KeyMap map;
   map.put("a", &valueA);
   allocationFailureCountdown = 1;   // the copy of the key
-  EXPECT_EQ(map.put("b", &valueB), 9);
+  EXPECT_EQ(map.put("b", &valueB), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: keymap.put");
   EXPECT_EQ(map.getCount(), 1);
   EXPECT_FALSE(map.isSet("b"));
@@ -215,7 +216,7 @@ TEST(KeyMapMemory, AFailedAllocationIsReportedAndLeavesTheMapUnchanged) {
   int32_t count = map.getCount(), capacity = map.getCapacity();
   for (int failing : {1, 2}) {   // either of the two grown arrays
     allocationFailureCountdown = failing;
-    EXPECT_EQ(map.put("zz", &valueB), 9);
+    EXPECT_EQ(map.put("zz", &valueB), RESULT_REPORTED);
     EXPECT_EQ(capture.take(), "1:out of memory: keymap.grow");
     EXPECT_EQ(map.getCount(), count);
     EXPECT_EQ(map.getCapacity(), capacity);
@@ -286,11 +287,11 @@ TEST(StringMapValues, AFailedCopyKeepsTheOldText) {
   StringMap map;
   map.put("k", "old");
   allocationFailureCountdown = 1;
-  EXPECT_EQ(map.put("k", "new"), 9);
+  EXPECT_EQ(map.put("k", "new"), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: stringmap.put");
   EXPECT_STREQ(map.get("k"), "old");
   allocationFailureCountdown = 2;   // the text copy works, the key copy fails
-  EXPECT_EQ(map.put("other", "text"), 9);
+  EXPECT_EQ(map.put("other", "text"), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: keymap.put");
   EXPECT_EQ(map.getCount(), 1);
   allocationFailureCountdown = 0;

@@ -64,7 +64,7 @@ TEST(BufferedLineReader, AnErrorIsNotALineLength) {
   resetLineReader();
   char out[100];
   EXPECT_EQ(readBufferedLine(out, sizeof(out), nullptr, nullptr), READ_LINE_ERROR);
-  EXPECT_STREQ(getLastErrorText(), "int. #66 missing file handle");
+  EXPECT_STREQ(getLastErrorText(), "int. #1515066 missing file handle");
   TempDir dir;
   std::string path = dir.write("nine.txt", "123456789");   // a line of nine characters
   FILE* f = fopen(path.c_str(), "rb");

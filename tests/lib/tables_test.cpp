@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/allocation.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "message_capture.h"
 
@@ -174,31 +175,31 @@ TEST(TableMemory, AFailedAllocationIsReportedAndLeavesTheTableUnchanged) {
   } cases[] = {{1, "1:out of memory: stringtable entry"}, {2, "1:out of memory: stringtable"}};
   for (const Case& c : cases) {
     allocationFailureCountdown = c.failing;
-    EXPECT_EQ(table.addEntry("y", 0), 9);
+    EXPECT_EQ(table.addEntry("y", 0), RESULT_REPORTED);
     EXPECT_EQ(capture.take(), c.message);
     EXPECT_EQ(table.getCount(), 10);
     EXPECT_EQ(table.getCapacity(), 10);
     EXPECT_STREQ(table.entries[0], "x");
   }
   allocationFailureCountdown = 1;
-  EXPECT_EQ(table.setEntry(3, "new"), 9);
+  EXPECT_EQ(table.setEntry(3, "new"), RESULT_REPORTED);
   EXPECT_STREQ(table.entries[3], "x");
   EXPECT_EQ(capture.take(), "1:out of memory: stringtable entry");
 
   LongTable longs;
   allocationFailureCountdown = 1;
-  EXPECT_EQ(longs.addEntry(1), 9);
+  EXPECT_EQ(longs.addEntry(1), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: longtable");
   EXPECT_EQ(longs.getCount(), 0);
   NumTable nums;
   allocationFailureCountdown = 1;
-  EXPECT_EQ(nums.addEntry(1), 9);
+  EXPECT_EQ(nums.addEntry(1), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: numtable");
   EXPECT_EQ(nums.getCount(), 0);
 
   Array array("mem");
   allocationFailureCountdown = 2;   // the row table itself
-  EXPECT_EQ(array.addRow(__LINE__), 9);
+  EXPECT_EQ(array.addRow(__LINE__), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: array row");
   EXPECT_EQ(array.rowCount, 0);
   allocationFailureCountdown = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "search/codepage.h"
+#include "settings/startupenv.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/view.h"

@@ -14,6 +14,7 @@
 
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/fileset.h"
+#include "lib/result.h"
 #include "lib/snapcapture.h"
 #include "lib/tables.h"
 #include "settings/config.h"
@@ -403,7 +404,7 @@ TEST_F(LoadCore, NamesFromAListAreLoadedAsNamesNeverReadAsParameters) {
 TEST_F(LoadCore, ANameTooLongForTheLoadCoreIsRefusedNotCut) {
   std::string name = path(std::string(LOAD_NAME_CHARS, 'n'));
   clearMessageLog();
-  EXPECT_EQ(view->loadTexts(name.c_str(), 0, nullptr), 9);
+  EXPECT_EQ(view->loadTexts(name.c_str(), 0, nullptr), RESULT_REPORTED);
   EXPECT_TRUE(logHas("name too long to load", 20));
 }
 
@@ -476,7 +477,7 @@ TEST_F(LoadCore, ARawSnapfileLoadReportsWhatItCannotLoad) {
     EXPECT_EQ(store.getTextCount(), c.texts);
   }
   clearMessageLog();
-  EXPECT_EQ(view->fastLoadRawSnapfile(dir.file("missing.snap").c_str(), true), 9);
+  EXPECT_EQ(view->fastLoadRawSnapfile(dir.file("missing.snap").c_str(), true), RESULT_REPORTED);
   EXPECT_TRUE(logHas("cannot read", 5));
 }
 

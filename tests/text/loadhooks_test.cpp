@@ -10,6 +10,7 @@
 
 #include "lib/coi/coi.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -41,8 +42,8 @@ struct LoadHooks : ::testing::Test {
     loadHeaderState = HEADER_FRESH_LOAD;
     quietLoad = 0;
     loaderThreadRunning = 0;
-    vlConfig.setFlag(278, 0);
-    vlConfig.setFlag(265, 0);
+    vlConfig.setFlag(OPT_LOAD_SHOW, 0);
+    vlConfig.setFlag(OPT_SHOW_SPEED, 0);
     resetLoadStats(0);
     setLoadRefreshIntervals();
   }
@@ -152,12 +153,12 @@ TEST_F(LoadHooks, MissingTargetOrUserAbortStopsTheWalk) {
   loadTargetStore = nullptr;
   EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
   EXPECT_TRUE(logHas("missing load target"));
-  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), 19);
+  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
   loadTargetStore = &store;
   userAbort = 1;
   EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
-  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), 19);
-  EXPECT_EQ(onLoadProgress(nullptr, 1, 1, 0, 0, ""), 19);
+  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
+  EXPECT_EQ(onLoadProgress(nullptr, 1, 1, 0, 0, ""), RESULT_STOP);
   EXPECT_EQ(store.getTextCount(), 0u);
 }
 
@@ -189,7 +190,7 @@ TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
   answer = 0;
   EXPECT_EQ(onLoadProgress(nullptr, 5, 100, 19, 0, ""), 0);
   EXPECT_EQ(questionsAsked, 0);
-  EXPECT_EQ(onLoadProgress(nullptr, 6, 200, 20, 0, ""), 19);
+  EXPECT_EQ(onLoadProgress(nullptr, 6, 200, 20, 0, ""), RESULT_STOP);
   EXPECT_EQ(questionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);
@@ -239,7 +240,7 @@ TEST_F(LoadHooks, YesAtTheLoadLimitIsNeverAskedAgain) {
 
 TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
   maxLoadMB = 20;
-  EXPECT_EQ(checkLoadLimit(20), 19);
+  EXPECT_EQ(checkLoadLimit(20), RESULT_STOP);
   EXPECT_TRUE(loadStats.loadStopped);
 }
 
@@ -287,10 +288,10 @@ TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
 }
 
 TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
-  vlConfig.setFlag(278, 1);
+  vlConfig.setFlag(OPT_LOAD_SHOW, 1);
   loadShowBuffer.writePos = 0;
   loadShowBuffer.skipCountdown = 0;
   ASSERT_EQ(onLoadTextLine("a\t\tb", 0, 1), 0);
   EXPECT_EQ(std::string(loadShowBuffer.text + loadShowBuffer.writePos - 3, 3), "a b");
-  vlConfig.setFlag(278, 0);
+  vlConfig.setFlag(OPT_LOAD_SHOW, 0);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
@@ -198,7 +199,7 @@ TEST(SnapfileStream, WholeFilesBecomeRecordBlocks) {
   TempDir dir;
   std::string path = dir.write("whole.txt", "one\r\ntwo\n");
   TextStore store;
-  EXPECT_EQ(store.loadWholeFileAsBlock(path.c_str(), nullptr, nullptr), 9);   // no stream header yet
+  EXPECT_EQ(store.loadWholeFileAsBlock(path.c_str(), nullptr, nullptr), RESULT_REPORTED);   // no stream header yet
 
   ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, ""}));
   int32_t lines = 0;
@@ -226,7 +227,7 @@ TEST(SnapfileStream, WholeFilesBecomeRecordBlocks) {
 
 TEST(SnapfileStream, ClosingTheLastBlockOfAnEmptyStoreIsRefused) {
   TextStore store;
-  EXPECT_EQ(store.closeLastBlock(), 9);
+  EXPECT_EQ(store.closeLastBlock(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("int. #21990637", 1));
   feedLines(store, {"x"});
   EXPECT_EQ(store.closeLastBlock(), 0);

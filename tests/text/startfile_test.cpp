@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
@@ -120,7 +121,7 @@ TEST(StartFile, ColourTextWithAnEvenNumberOfLinesIsRefused) {
   boxTitle.clear();
   std::string path = dir.write("half.txt", COLOUR_HEADER + "\ntext without attributes\n");
   TextStore store;
-  EXPECT_EQ(loadStartFile(store, path.c_str()), 9);
+  EXPECT_EQ(loadStartFile(store, path.c_str()), RESULT_REPORTED);
   errorBoxHook = savedHook;
   EXPECT_EQ(boxTitle, "error");
   EXPECT_EQ(boxText, "wrong number of lines");
@@ -150,7 +151,7 @@ TEST(StartFile, LongColourLinesAreCutSoThatPairsStayTogether) {
 TEST(StartFile, AMissingFileIsReported) {
   TempDir dir;
   TextStore store;
-  EXPECT_EQ(loadStartFile(store, dir.file("nothing.snap").c_str()), 9);
+  EXPECT_EQ(loadStartFile(store, dir.file("nothing.snap").c_str()), RESULT_REPORTED);
   EXPECT_TRUE(logHas("cannot read:", 1));
   EXPECT_EQ(store.getTextCount(), 0u);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/allocation.h"
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/textblock.h"
@@ -75,15 +77,15 @@ TEST(TextBlockAppend, GrowsPastManyBuffersWithoutLosingText) {
 TEST(TextBlockAppend, MisuseIsRefusedAndReported) {
   TextStore store;
   TextBlock b(&store);
-  EXPECT_EQ(b.addText("x", true), 9);
+  EXPECT_EQ(b.addText("x", true), RESULT_REPORTED);
   EXPECT_TRUE(logHas("add on non-open textblock", 1));
-  EXPECT_EQ(b.close(), 9);
+  EXPECT_EQ(b.close(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("close on closed text block", 1));
   b.openForAdding();
-  EXPECT_EQ(b.openForAdding(), 9);
+  EXPECT_EQ(b.openForAdding(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("text block opened twice for adding", 1));
   b.addText("hello", true);
-  EXPECT_EQ(b.reserve(b.used + 5), 9);
+  EXPECT_EQ(b.reserve(b.used + 5), RESULT_REPORTED);
   EXPECT_TRUE(logHas("int. #2912281", 1));
   EXPECT_EQ(bufferOf(b), "hello \n");
 }
@@ -285,12 +287,37 @@ TEST(TextBlockFiles, AdoptedBufferGainsBlanksBeforeBareLineEnds) {
   TextBlock b(&store);
   ASSERT_EQ(b.adoptBuffer("x", buffer, (num)n, (num)n + 20), 0);
   EXPECT_EQ(linesOf(b), (Lines{":file: ", "name.txt ", "body "}));
+}
 
-  char* wrong = (char*)malloc(10);
-  strcpy(wrong, "nothing");
-  EXPECT_EQ(b.adoptBuffer("y", wrong, 7, 10), 9);
-  EXPECT_TRUE(logHas("wrong text format while loading", 1));
-  free(wrong);
+// adoptBuffer takes the buffer whatever happens: every refusal frees it (the
+// sanitizer runs of the tests see a leak or a double free), reports once and
+// leaves the block as it was.
+TEST(TextBlockFiles, RefusedBuffersAreFreedAndReportedOnce) {
+  struct Case {
+    const char* content;
+    int32_t failingAllocation;   // allocationFailureCountdown; 0 none
+    const char* message;
+  };
+  const Case cases[] = {
+      {"nothing", 0, "wrong text format while loading"},
+      {":file:\nname.txt\nbody\n", 1, "out of mem while loading"},
+  };
+  for (const Case& c : cases) {
+    TextStore store;
+    TextBlock b(&store);
+    ASSERT_EQ(b.setFileName("kept"), 0);
+    size_t n = strlen(c.content);
+    char* buffer = (char*)malloc(n + 1);
+    memcpy(buffer, c.content, n + 1);
+    clearMessageLog();
+    allocationFailureCountdown = c.failingAllocation;
+    EXPECT_EQ(b.adoptBuffer("refused", buffer, (num)n, (num)n + 1), RESULT_REPORTED) << c.content;
+    allocationFailureCountdown = 0;
+    EXPECT_TRUE(logHas(c.message, 1)) << c.content;
+    EXPECT_EQ(newestLogLine().find("failed to load content"), std::string::npos);
+    EXPECT_STREQ(b.name, "kept") << c.content;
+    EXPECT_EQ(b.text, nullptr) << c.content;
+  }
 }
 
 TEST(TextBlockFiles, RecordHeaderIsAddedToAnAlmostEmptyReload) {

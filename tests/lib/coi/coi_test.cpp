@@ -11,6 +11,7 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(CoiLife, ReferencedObjectIsNeverDestroyedNorFreed) {
   LibraryMessages capture;
   Coi* coi = new Coi("kept.txt", nullptr);
   EXPECT_EQ(coi->incRef(), 1);
-  EXPECT_EQ(coi->destroy(), 9);
+  EXPECT_EQ(coi->destroy(), RESULT_REPORTED);
   EXPECT_EQ(capture.only(), "url has 1 refs open, cannot dtr: kept.txt");
   coi->deleteSelf(1);   // refused again: the object stays allocated and usable
   EXPECT_STREQ(coi->getName(), "kept.txt");
@@ -145,10 +146,27 @@ TEST(CoiLife, CopyTakesNamesAndStatusButNoReferencesNorIo) {
   EXPECT_EQ(twin->getStatStatus(), 1);
   EXPECT_EQ(twin->getSize(), 3);
   EXPECT_EQ(twin->getRefCount(), 0);
-  EXPECT_EQ(twin->snapfile, 0);
+  EXPECT_EQ(twin->snapfile, 1);
   EXPECT_FALSE(twin->hasIoState());
   twin->deleteSelf(1);
   coi.decRef();
+}
+
+// A copy answers the content questions as its original did, without reading:
+// the probe's results and the flag that says they are known travel together.
+TEST(CoiLife, CopyKeepsTheContentProbeWithItsKnownFlag) {
+  TempDir dir;
+  dir.write("snap.txt", ":snapfile kft,1\n:file:\nx\n");
+  Coi coi(libraryPath(dir, "snap.txt").c_str(), nullptr);
+  EXPECT_FALSE(coi.isBinary());
+  ASSERT_TRUE(coi.isSnapfile());
+  Coi* twin = coi.copy();
+  ASSERT_NE(twin, nullptr);
+  EXPECT_TRUE(twin->knownFlags & COI_KNOWN_CONTENT);
+  EXPECT_TRUE(twin->isSnapfile());
+  EXPECT_FALSE(twin->isBinary());
+  EXPECT_FALSE(twin->hasIoState());   // answered from the copied probe
+  twin->deleteSelf(1);
 }
 
 TEST(CoiLife, DestroyingWithAnOpenFileReportsAndCloses) {
@@ -171,7 +189,7 @@ TEST(CoiStatus, MissingFileGivesMinusOneAndIsNotAskedAgain) {
   Coi coi(path.c_str(), nullptr);
   EXPECT_EQ(coi.getSize(), -1);
   EXPECT_EQ(coi.getTime(), -1);
-  EXPECT_EQ(coi.getStatStatus(), 9);
+  EXPECT_EQ(coi.getStatStatus(), RESULT_REPORTED);
   dir.write("late.txt", "now it exists");
   EXPECT_EQ(coi.getSize(), -1);
   EXPECT_FALSE(coi.isDir());
@@ -444,7 +462,7 @@ TEST(CoiContent, Utf16RefusesWritesAndOneByteReads) {
   Coi coi(path.c_str(), nullptr);
   ASSERT_FALSE(coi.isBinary());
   LibraryMessages capture;
-  EXPECT_EQ(coi.open("wb"), 9);
+  EXPECT_EQ(coi.open("wb"), RESULT_REPORTED);
   EXPECT_EQ(capture.only(), "write to utf-16 file not supported: " + path);
   capture.clear();
   ASSERT_EQ(coi.open("rb"), 0);
@@ -490,11 +508,11 @@ TEST(CoiIo, MisuseIsReportedInTheLibrarysWords) {
   char buffer[8];
   EXPECT_EQ(coi.read(buffer, 8), 0);
   EXPECT_EQ(coi.write("x", 1), 0);
-  EXPECT_EQ(coi.seek(0, SEEK_SET), 9);
+  EXPECT_EQ(coi.seek(0, SEEK_SET), RESULT_REPORTED);
   coi.close();
-  EXPECT_EQ(coi.open("a"), 9);
+  EXPECT_EQ(coi.open("a"), RESULT_REPORTED);
   ASSERT_EQ(coi.open("rb"), 0);
-  EXPECT_EQ(coi.seek(0, SEEK_END), 9);
+  EXPECT_EQ(coi.seek(0, SEEK_END), RESULT_REPORTED);
   coi.close();
   std::vector<std::string> expected = {"read on non-open file: " + path,  "write on non-open file: " + path,
                                        "seek on non-open file: " + path,  "close on non-open file: " + path,
@@ -507,7 +525,7 @@ TEST(CoiIo, OpeningAMissingFileFailsWithoutAMessage) {
   TempDir dir;
   LibraryMessages capture;
   Coi coi(libraryPath(dir, "none.txt").c_str(), nullptr);
-  EXPECT_EQ(coi.open("rb"), 9);
+  EXPECT_EQ(coi.open("rb"), RESULT_REPORTED);
   EXPECT_FALSE(coi.isFileOpen());
   EXPECT_EQ(capture.count(), 0u);
 }
@@ -527,7 +545,7 @@ TEST(CoiIo, ReopeningKeepsOneStream) {
 #ifndef _WIN32
 TEST(CoiIo, DriveLetterPathsAreRefusedWithAReasonOnPosix) {
   Coi coi("C:\\data\\x.txt", nullptr);
-  EXPECT_EQ(coi.open("rb"), 9);
+  EXPECT_EQ(coi.open("rb"), RESULT_REPORTED);
   EXPECT_STREQ(coi.lastErrorDetail(), " (drive letters have no meaning on this system)");
   EXPECT_EQ(coi.getSize(), -1);
   Coi network("\\\\server\\share\\x.txt", nullptr);
@@ -559,14 +577,14 @@ TEST(CoiCache, LoadedContentServesLaterOpens) {
   char buffer[8] = {};
   EXPECT_EQ(coi.read(buffer, 5), 5);
   EXPECT_STREQ(buffer, "line2");
-  EXPECT_EQ(coi.seek(13, SEEK_SET), 9);
+  EXPECT_EQ(coi.seek(13, SEEK_SET), RESULT_REPORTED);
   EXPECT_EQ(coi.write("x", 1), 0);
   coi.close();
   EXPECT_EQ(capture.messages.size(), 2u);
   EXPECT_TRUE(capture.hasError("cannot seek to position 13"));
   EXPECT_TRUE(capture.hasError("write: conflict with cached data"));
   EXPECT_EQ(coi.releaseContent(), 0);
-  EXPECT_EQ(coi.open("rb"), 9);   // the file itself is gone
+  EXPECT_EQ(coi.open("rb"), RESULT_REPORTED);   // the file itself is gone
 }
 
 TEST(CoiCache, OpeningForWritingDropsTheCache) {
@@ -588,8 +606,8 @@ TEST(CoiCache, MissingFileCannotBeLoaded) {
   Coi coi(path.c_str(), nullptr);
   LibraryMessages capture;
   char* data = nullptr;
-  EXPECT_EQ(coi.loadContent(&data, nullptr), 9);
-  EXPECT_EQ(coi.loadContent(nullptr, nullptr), 9);
+  EXPECT_EQ(coi.loadContent(&data, nullptr), RESULT_REPORTED);
+  EXPECT_EQ(coi.loadContent(nullptr, nullptr), RESULT_REPORTED);
   EXPECT_EQ(capture.only(), "unable to read: " + path);
 }
 

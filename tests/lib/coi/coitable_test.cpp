@@ -7,6 +7,7 @@
 
 #include "lib/coi/coitable.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(CoiTableSort, UnknownKeyIsAnInternalErrorOnceAComparisonIsNeeded) {
   Coi a("a", nullptr), b("b", nullptr);
   LibraryMessages capture;
   EXPECT_EQ(table.addSorted(&a, 'x', true), 0);   // nothing to compare with yet
-  EXPECT_EQ(table.addSorted(&b, 'x', true), 9);
+  EXPECT_EQ(table.addSorted(&b, 'x', true), RESULT_REPORTED);
   EXPECT_EQ(capture.only(), "internal #141272256");
   EXPECT_EQ(table.getCount(), 1);
 }
@@ -101,7 +102,7 @@ TEST(CoiTableEntries, InsertRemoveAndReplace) {
   EXPECT_EQ(namesOf(table), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_NE(table.getEntry(0, __LINE__), &a);   // a copy, not the object itself
   EXPECT_EQ(table.removeAt(0), 0);
-  EXPECT_EQ(table.removeAt(2), 9);
+  EXPECT_EQ(table.removeAt(2), RESULT_REPORTED);
   EXPECT_EQ(namesOf(table), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(table.setEntry(1, &a), 0);
   EXPECT_EQ(namesOf(table), (std::vector<std::string>{"b", "a"}));
@@ -116,7 +117,7 @@ TEST(CoiTableEntries, BadIndexesAreReportedWithTheCallersLine) {
   LibraryMessages capture;
   EXPECT_EQ(table.getEntry(-1, 4711), nullptr);
   EXPECT_EQ(table.getEntry(1, 12), nullptr);
-  EXPECT_EQ(table.setEntry(1, &a), 9);
+  EXPECT_EQ(table.setEntry(1, &a), RESULT_REPORTED);
   EXPECT_FALSE(table.isValidIndex(-2));
   EXPECT_TRUE(table.isValidIndex(0));
   EXPECT_FALSE(table.isValidIndex(1));

@@ -8,6 +8,7 @@
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/result.h"
 
 // ---- existence and directories -------------------------------------------------
 
@@ -138,7 +139,7 @@ TEST(FileQueries, ClearReadOnlyMakesAFileWritable) {
   EXPECT_EQ(clearReadOnly(file.c_str()), 0);
   getFileStat(file.c_str(), nullptr, nullptr, &writable, nullptr, nullptr, nullptr, nullptr, 0, 0);
   EXPECT_TRUE(writable);
-  EXPECT_EQ(clearReadOnly(libraryPath(dir, "none.txt").c_str()), 9);
+  EXPECT_EQ(clearReadOnly(libraryPath(dir, "none.txt").c_str()), RESULT_REPORTED);
 }
 
 TEST(FileQueries, VolumeOfATemporaryFolder) {
@@ -255,7 +256,7 @@ TEST(TimeTexts, WrongTextsAreReportedWithTheirOwnMessages) {
   for (const Case& c : cases) {
     LibraryMessages capture;
     num time = 12345;
-    EXPECT_EQ(parseDateTime(c.text, &time), 9) << c.text;
+    EXPECT_EQ(parseDateTime(c.text, &time), RESULT_REPORTED) << c.text;
     EXPECT_EQ(capture.only(), c.message) << c.text;
     EXPECT_EQ(time, 12345) << c.text;
   }

@@ -12,6 +12,7 @@
 #include "lib/coi/osfile.h"
 #include "lib/coi/traversal.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(DirTraversal, MisuseIsReported) {
   std::string file = libraryPath(dir, "f.txt");
   Coi plain(file.c_str(), nullptr);
   LibraryMessages capture;
-  EXPECT_EQ(plain.openDir(), 9);
+  EXPECT_EQ(plain.openDir(), RESULT_REPORTED);
   EXPECT_EQ(plain.nextEntry(), nullptr);
   plain.closeDir();
   Coi folder(libraryPath(dir).c_str(), nullptr);

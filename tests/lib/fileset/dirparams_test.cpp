@@ -7,6 +7,7 @@
 
 #include "lib/fileset/selection_fixture.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -209,10 +210,10 @@ TEST_F(ParameterGrammar, ZipAmongTheLeadingOptionsReadsArchives) {
 
 TEST_F(ParameterGrammar, RestrictedGrammarRefusesCopyAndOptionsButYes) {
   LibraryMessages captured;
-  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -copy", 1 | DIRPARAMS_RESTRICTED), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -copy", 1 | DIRPARAMS_RESTRICTED), RESULT_REPORTED);
   EXPECT_TRUE(captured.hasError("unknown dir or file parameter: -copy"));
   resetSelectionState();
-  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -nosub", 1 | DIRPARAMS_RESTRICTED), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -nosub", 1 | DIRPARAMS_RESTRICTED), RESULT_REPORTED);
   EXPECT_EQ(globalOptions.includeSubdirs, 1);
   resetSelectionState();
   EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -yes", 1 | DIRPARAMS_RESTRICTED), 0);
@@ -222,7 +223,7 @@ TEST_F(ParameterGrammar, RestrictedGrammarRefusesCopyAndOptionsButYes) {
 TEST_F(ParameterGrammar, FreezeCommandTakesNoFileMasks) {
   char* arguments[] = {(char*)"-dir", (char*)"a", (char*)"-file", (char*)".txt", nullptr};
   LibraryMessages captured;
-  EXPECT_EQ(processDirFileParams("freezeto=x", 4, arguments, 0, 1, nullptr, nullptr), 9);
+  EXPECT_EQ(processDirFileParams("freezeto=x", 4, arguments, 0, 1, nullptr, nullptr), RESULT_REPORTED);
   EXPECT_TRUE(captured.hasError("no -file masks supported with freezeto command."));
 }
 
@@ -244,7 +245,7 @@ TEST_F(ParameterGrammar, PatternWordsAndBinaryExtensionsAreCollected) {
   EXPECT_STREQ(addBinExtensions.getStringAt(0, 0), ".pdf");
   // The next text starts without the words of this one.
   LibraryMessages captured;
-  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -pat", 1), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, "-dir a -pat", 1), RESULT_REPORTED);
   EXPECT_TRUE(captured.hasError("please supply some pattern words after option -pat."));
 }
 
@@ -265,7 +266,7 @@ TEST_F(ParameterGrammar, TokensAreUnquotedAndKeptInOrder) {
 TEST_F(ParameterGrammar, TooLongTextIsRefusedNotCut) {
   std::string text = "-dir a -file " + std::string(PARAM_TEXT_LIMIT, 'x');
   LibraryMessages captured;
-  EXPECT_EQ(processFlatDirParms(nullptr, text.c_str(), 1), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, text.c_str(), 1), RESULT_REPORTED);
   EXPECT_EQ(captured.only(), "parameter text too long: " + std::to_string(text.size()) +
                                  " characters, at most 4096 are allowed.");
   EXPECT_EQ(fileSet.getRootCount(), 0);
@@ -277,7 +278,7 @@ TEST_F(ParameterGrammar, TooLongTextIsRefusedNotCut) {
 
 TEST_F(ParameterGrammar, MissingParameterFileFails) {
   LibraryMessages captured;
-  EXPECT_EQ(processFlatDirParms(nullptr, "-from=missing.txt", 1), 9);
+  EXPECT_EQ(processFlatDirParms(nullptr, "-from=missing.txt", 1), RESULT_REPORTED);
   EXPECT_GE(captured.count(), 1u);
   EXPECT_EQ(captured.messages[0].kind, 1);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/fileset/selection_fixture.h"
+#include "lib/result.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(FileSetRules, LayerWithoutRootFailsTheSequenceCheck) {
   ASSERT_EQ(fileSet.beginLayer(false), 0);
   ASSERT_EQ(fileSet.addFileMask(".h"), 0);
   LibraryMessages captured;
-  EXPECT_EQ(fileSet.checkLayerSequence(), 9);
+  EXPECT_EQ(fileSet.checkLayerSequence(), RESULT_REPORTED);
   EXPECT_EQ(joinMessages(captured), "1:wrong -dir and -file sequence (1)|3:specify -dir ... before -file");
 }
 
@@ -98,7 +99,7 @@ TEST_F(FileSetRules, AnyExemptsOnlyLayerZero) {
   EXPECT_EQ(fileSet.checkLayerSequence(), 0);
   ASSERT_EQ(fileSet.beginLayer(false), 0);
   LibraryMessages captured;
-  EXPECT_EQ(fileSet.checkLayerSequence(), 9);
+  EXPECT_EQ(fileSet.checkLayerSequence(), RESULT_REPORTED);
   EXPECT_TRUE(captured.hasError("wrong -dir and -file sequence (1)"));
 }
 
@@ -198,14 +199,14 @@ TEST_F(FileSetRules, TreeReportNamesEachRootAndItsMasks) {
 TEST_F(FileSetRules, OverlongRootsAndMasksAreRefusedNotCut) {
   LibraryMessages captured;
   std::string path(ROOT_PATH_LIMIT + 1, 'p');
-  EXPECT_EQ(fileSet.addRoot(path.c_str(), false), 9);
+  EXPECT_EQ(fileSet.addRoot(path.c_str(), false), RESULT_REPORTED);
   EXPECT_EQ(fileSet.getRootCount(), 0);
   std::string fits(ROOT_PATH_LIMIT, 'p');
   EXPECT_EQ(fileSet.addRoot(fits.c_str(), false), 0);
   EXPECT_EQ(strlen(fileSet.selectRoot(0)), (size_t)ROOT_PATH_LIMIT);
   std::string mask(MASK_TEXT_LIMIT, 'm');
-  EXPECT_EQ(fileSet.addDirMask(mask.c_str()), 9);
-  EXPECT_EQ(fileSet.addFileMask(mask.c_str()), 9);
+  EXPECT_EQ(fileSet.addDirMask(mask.c_str()), RESULT_REPORTED);
+  EXPECT_EQ(fileSet.addFileMask(mask.c_str()), RESULT_REPORTED);
   EXPECT_EQ(fileSet.getDirMasks().getCurrentRowSize(), 0);
   EXPECT_EQ(captured.count(), 3u);
   EXPECT_EQ(captured.messages[0].text.rfind("directory name too long (4097 characters, at most 4096)", 0), 0u);

@@ -259,3 +259,25 @@ TEST_F(FileListingTest, ListingNamesGoToTheChainAsFilesWhenItCollectsThem) {
   EXPECT_STREQ(commandChain.outFiles->getEntry(0, __LINE__)->getBaseName(), "f.txt");
   EXPECT_EQ(commandChain.outText->getCount(), 0);
 }
+
+TEST_F(FileListingTest, DirectoryLinesUpToTheColourDepthPrintInTheFileColour) {
+  listSettings.mode = LIST_MODE_SIZES;
+  listSettings.sizeUnit = 'b';
+  listSettings.colorDepth = 1;
+  Coi folder(libraryName(dir.path, "sub").c_str(), nullptr);
+  struct Case {
+    int32_t depth;
+    char letter;
+  } cases[] = {{0, 'f'}, {1, 'f'}, {2, ' '}};
+  for (const Case& c : cases) {
+    ToolCapture capture;
+    EXPECT_EQ(listDirSize(&folder, c.depth, 3, 1234), RESULT_DONE);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_EQ(capture.lines[0], "        1234,     3 files, " + std::string((size_t)c.depth, ' ') + folder.getName());
+    EXPECT_EQ(capture.attributes[0][0], c.letter) << c.depth;
+  }
+  listSettings.noDirSizes = 1;
+  ToolCapture quiet;
+  listDirSize(&folder, 0, 3, 1234);
+  EXPECT_TRUE(quiet.lines.empty());
+}

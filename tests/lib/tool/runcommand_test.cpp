@@ -55,7 +55,11 @@ struct RunCommandTest : ::testing::Test {
     collectChainText();
     runToolWalk(WALK_RUN, "-dir " + dir.path + " -file " + fileMask);
     runSettings.commandTemplate = nullptr;
-    return collectedLines();
+    std::vector<std::string> lines = collectedLines();
+    // cmd's echo keeps the blanks in front of the redirection that the run appends.
+    for (std::string& line : lines)
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+    return lines;
   }
 };
 
@@ -228,7 +232,8 @@ TEST_F(RunCommandTest, ACommandOverFilesWithShellCharactersGetsExactlyThoseFiles
     expected.insert("[" + dir.path + "/" + name + "]");
   }
   for (const char* commandTemplate :
-       {"printf '[%s]\\n' #file", "printf '[%s]\\n' #qfile", "printf '[%s]\\n' \"#file\"", "printf '[%s]\\n' '#pfile'"}) {
+       {"printf '[%s]\\n' #file", "printf '[%s]\\n' #qfile", "printf '[%s]\\n' \"#file\"",
+        "printf '[%s]\\n' '#pfile'"}) {
     std::vector<std::string> lines = runOver(commandTemplate);
     std::set<std::string> printed;
     std::string joined;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ZipEntrySpec {
+struct ZipTestEntry {
   std::string name;          // as stored ('/' separators)
   std::string data;          // stored bytes (method 0)
   uint32_t dosTime;          // date in the high half
@@ -28,11 +28,11 @@ inline void putLe32(std::string& out, uint32_t value) {
 
 // The archive's bytes; centralOffsetOverride replaces the end record's
 // offset of the central directory when not 0.
-inline std::string buildZip(const std::vector<ZipEntrySpec>& entries, const std::string& comment = "",
+inline std::string buildZip(const std::vector<ZipTestEntry>& entries, const std::string& comment = "",
                             uint32_t centralOffsetOverride = 0) {
   std::string out;
   std::vector<uint32_t> offsets;
-  for (const ZipEntrySpec& e : entries) {
+  for (const ZipTestEntry& e : entries) {
     offsets.push_back((uint32_t)out.size());
     putLe32(out, 0x04034b50);
     putLe16(out, 10);                           // version needed
@@ -56,7 +56,7 @@ inline std::string buildZip(const std::vector<ZipEntrySpec>& entries, const std:
   }
   uint32_t central = (uint32_t)out.size();
   for (size_t i = 0; i < entries.size(); i++) {
-    const ZipEntrySpec& e = entries[i];
+    const ZipTestEntry& e = entries[i];
     putLe32(out, 0x02014b50);
     putLe16(out, 20);   // made by
     putLe16(out, 10);   // needed

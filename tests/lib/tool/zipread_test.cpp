@@ -72,7 +72,7 @@ struct ZipReadTest : ::testing::Test {
   const uint32_t when = dosWord(2020, 5, 17, 13, 45, 30);
 
   std::string archive(const std::string& bytes, const std::string& name = "test.zip") { return dir.write(name, bytes); }
-  std::vector<ZipEntrySpec> twoFiles() {
+  std::vector<ZipTestEntry> twoFiles() {
     return {{"a.txt", "abc", when, false, false, ""}, {"sub/b.txt", "hello", when, false, false, ""}};
   }
 };
@@ -97,7 +97,8 @@ TEST_F(ZipReadTest, TheCentralDirectoryIsFoundBehindATrailingComment) {
 }
 
 TEST_F(ZipReadTest, DirectoryEntriesAreListedOnlyUnderWithDirs) {
-  std::vector<ZipEntrySpec> entries = {{"sub/", "", when, false, false, ""}, {"sub/b.txt", "x", when, false, false, ""}};
+  std::vector<ZipTestEntry> entries = {{"sub/", "", when, false, false, ""},
+                                       {"sub/b.txt", "x", when, false, false, ""}};
   std::string path = archive(buildZip(entries));
   FileList plain, withDirs;
   listZipCentralDir(path.c_str(), plain);
@@ -112,7 +113,7 @@ TEST_F(ZipReadTest, AnEmptyEntryWithAHeaderLookalikeInItsExtraFieldIsNotMisread)
   putLe32(fake, 0x02014b50);
   fake += std::string(42, '\0');
   fake += "fake";
-  std::vector<ZipEntrySpec> entries = {{"empty.txt", "", when, false, false, fake},
+  std::vector<ZipTestEntry> entries = {{"empty.txt", "", when, false, false, fake},
                                        {"next.txt", "data", when, false, false, ""}};
   std::string path = archive(buildZip(entries));
   FileList list;
@@ -159,7 +160,7 @@ TEST_F(ZipReadTest, TextThatIsNoArchiveListsNothing) {
 }
 
 TEST_F(ZipReadTest, TheLocalWalkCollectsEveryEntryAndDigestsTheWholeArchive) {
-  std::vector<ZipEntrySpec> entries = twoFiles();
+  std::vector<ZipTestEntry> entries = twoFiles();
   entries.push_back({"described.txt", "sizes follow PK\x03\x04 the data", when, true, true, "xx"});
   entries.push_back({"unsigned.txt", "no signature", when, true, false, ""});
   entries.push_back({"last.txt", "z", when, false, false, ""});
@@ -179,6 +180,17 @@ TEST_F(ZipReadTest, TheLocalWalkCollectsEveryEntryAndDigestsTheWholeArchive) {
   EXPECT_EQ(scanTotalBytes - before, (num)bytes.size());
 }
 
+TEST_F(ZipReadTest, AShortTailIsDigestedToo) {
+  for (const std::string& bytes : {std::string("PP"), buildZip(twoFiles()) + "PK\x01"}) {
+    FileList list;
+    KFTMD5 digest;
+    EXPECT_EQ(checkZipLocalEntries(archive(bytes).c_str(), &digest, list, true), RESULT_DONE);
+    char hex[33];
+    digestToHex(digest.digest(), hex);
+    EXPECT_EQ(hex, md5Hex(bytes)) << bytes.size();
+  }
+}
+
 TEST_F(ZipReadTest, TheLocalWalkStopsAtForeignOrCutShortData) {
   std::string bytes = buildZip(twoFiles());
   FileList list;
@@ -195,7 +207,7 @@ TEST_F(ZipReadTest, TheLocalWalkStopsAtForeignOrCutShortData) {
 }
 
 TEST_F(ZipReadTest, TheCheckReportsOutdatedAndMismatchedEntriesAndConsumesTheRest) {
-  std::vector<ZipEntrySpec> entries = {{"a.txt", "abc", when, false, false, ""},
+  std::vector<ZipTestEntry> entries = {{"a.txt", "abc", when, false, false, ""},
                                        {"old.txt", "xy", when, false, false, ""},
                                        {"older.txt", "xy", when, false, false, ""},
                                        {"b.txt", "hello", when, false, false, ""}};

@@ -13,15 +13,15 @@ static_assert(SHELL_PATH_SIZE == MAX_PATH, "shell path size");
 
 int32_t readShellFolder(int32_t folder, char* buffer, int32_t size) {
   LPITEMIDLIST items = nullptr;
-  if (SHGetSpecialFolderLocation(nullptr, folder, &items) != S_OK || !items) return 11;
+  if (SHGetSpecialFolderLocation(nullptr, folder, &items) != S_OK || !items) return SHELL_FOLDER_NOT_FOUND;
   int32_t rc = 0;
-  if (!SHGetPathFromIDListA(items, buffer)) rc = 12;
+  if (!SHGetPathFromIDListA(items, buffer)) rc = SHELL_FOLDER_NO_PATH;
   IMalloc* shellAllocator = nullptr;
   if (SHGetMalloc(&shellAllocator) == S_OK && shellAllocator) {
     shellAllocator->Free(items);
     shellAllocator->Release();
   } else if (rc == 0) {
-    rc = 13;
+    rc = SHELL_FOLDER_ALLOCATOR_FAILED;
   }
   if (rc != 0) buffer[0] = '\0';
   return rc;

@@ -3,16 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/result.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/view.h"
 
 const int32_t SELECTION_SPARE_BYTES = 20;
-
-void View::invalidatePathSelection() {
-  pathSelection.builtMask[0] = '\x01';
-  pathSelection.builtMask[1] = '\0';
-}
 
 int View::buildPathSelection(bool recompile) {
   PathSelection& sel = pathSelection;
@@ -29,7 +25,7 @@ int View::buildPathSelection(bool recompile) {
     free(sel.selected);
     sel.builtCount = n;
     sel.selected = (uint8_t*)malloc((size_t)(n + SELECTION_SPARE_BYTES));
-    if (!sel.selected) return reportOutOfMemory(5125001, n + SELECTION_SPARE_BYTES) + 9;
+    if (!sel.selected) return reportOutOfMemory(5125001, n + SELECTION_SPARE_BYTES) + RESULT_REPORTED;
   }
   memset(sel.selected, 0, (size_t)(n + SELECTION_SPARE_BYTES));
 

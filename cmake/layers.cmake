@@ -1,0 +1,92 @@
+# The layer check: every source file of a module may include only headers of
+# its own module and of the modules below it, and no portable file includes a
+# Win32 header. Run by the build (target
+# velm_layers) before any module compiles; one upward include stops the build
+# with the file, the line and the rule it breaks.
+#
+#   cmake -DSOURCE_DIR=<tree> [-DSTAMP=<file>] -P cmake/layers.cmake
+#
+# The order: lib (with lib/coi and lib/fileset) -> settings -> text -> search
+# -> view -> bookmarks, editor -> app, setup; lib/tool sits on lib alone.
+# res/ holds resource ids only and may be included anywhere.
+#
+cmake_minimum_required(VERSION 3.24)
+
+# One exception, documented in view/view.h: the View methods that live in
+# text/ and search/ include the View record, view/view.h, and nothing else of
+# view/.
+
+# The folders each module may include, itself first.
+set(allowed_lib        lib lib/coi lib/fileset)
+set(allowed_lib_tool   lib/tool lib lib/coi lib/fileset)
+set(allowed_settings   settings ${allowed_lib})
+set(allowed_text       text ${allowed_settings})
+set(allowed_search     search ${allowed_text})
+set(allowed_view       view ${allowed_search})
+set(allowed_bookmarks  bookmarks ${allowed_view})
+set(allowed_editor     editor ${allowed_view})
+set(allowed_app        app setup bookmarks editor lib/tool ${allowed_view})
+set(allowed_setup      setup app bookmarks editor ${allowed_view})
+# Headers of a higher module that a lower one may include all the same.
+set(exception_text     view/view.h)
+set(exception_search   view/view.h)
+
+set(modules lib lib/coi lib/fileset lib/tool settings text search view bookmarks editor app setup)
+
+set(faults "")
+foreach(module ${modules})
+  # lib/coi and lib/fileset share the rules of lib.
+  set(rules ${module})
+  if(module STREQUAL "lib/coi" OR module STREQUAL "lib/fileset")
+    set(rules lib)
+  endif()
+  string(REPLACE "/" "_" rules ${rules})
+  file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()   # a header beside the file
+      endif()
+      get_filename_component(folder ${header} DIRECTORY)
+      if(folder STREQUAL "res" OR folder IN_LIST allowed_${rules} OR header IN_LIST exception_${rules})
+        continue()
+      endif()
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      list(JOIN allowed_${rules} ", " permitted)
+      string(APPEND faults "\n  ${shown}: #include \"${header}\": ${module}/ may include only ${permitted}")
+    endforeach()
+  endforeach()
+endforeach()
+
+# The platform boundary: portable files name no Win32 header. The Win32 bodies
+# live in *_win.cpp files beside their portable module; app/ and setup/ are
+# Windows-only as a whole.
+set(win32_headers windows.h shlobj.h shellapi.h commdlg.h commctrl.h objbase.h ole2.h shlwapi.h mmsystem.h
+    winreg.h winuser.h winbase.h io.h)
+foreach(module ${modules})
+  if(module STREQUAL "app" OR module STREQUAL "setup")
+    continue()
+  endif()
+  file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
+  list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*$" "\\1" header "${line}")
+      string(TOLOWER "${header}" header)
+      if(header IN_LIST win32_headers)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND faults "\n  ${shown}: #include <${header}>: a portable file; its Win32 body goes into a *_win.cpp beside it")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "layer faults (a lower module that needs something above declares a hook):${faults}")
+endif()
+if(STAMP)
+  file(WRITE ${STAMP} "layers checked\n")
+endif()

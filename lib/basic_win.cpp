@@ -1,0 +1,24 @@
+// Win32 body of the clock and sleep calls of lib/basic.h.
+#include <windows.h>
+
+#include "lib/basic.h"
+#include "lib/output.h"
+#include "lib/result.h"
+
+// ---- time ---------------------------------------------------------------
+
+uint64_t getTicks() { return (uint64_t)GetTickCount64(); }
+
+num readPerfCounter() {
+  LARGE_INTEGER v;
+  QueryPerformanceCounter(&v);
+  return (num)v.QuadPart;
+}
+
+num perfFrequency() {
+  LARGE_INTEGER f;
+  if (!QueryPerformanceFrequency(&f)) return 0;
+  return (num)f.QuadPart;
+}
+
+void sleepMs(long ms) { Sleep((DWORD)(ms < 0 ? 0 : ms)); }
