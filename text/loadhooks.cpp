@@ -28,11 +28,6 @@
 #include "text/viewhooks.h"
 #include "view/view.h"
 
-// Option rows read here.
-static const int32_t OPT_SHOW_SPEED = 265;
-static const int32_t OPT_SHOW_MILES = 266;
-static const int32_t OPT_LOAD_SHOW = 278;
-
 const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
 

@@ -11,8 +11,6 @@
 #include "view/standin_input.h"
 #include "view/view.h"
 
-const int32_t OPT_LOCAL_HIGHLIGHT = 264;
-
 // The shared highlight list, created empty on first use.
 static StringTable* globalHighlightWords = nullptr;
 

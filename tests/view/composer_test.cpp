@@ -29,7 +29,6 @@
 
 namespace {
 
-const int32_t OPT_ASSIST = 250;
 const int32_t DUMP_WIDTH = 64;
 
 void liveConfigWordShowDelay(int32_t ms) { liveConfig.wordShowDelay = ms; }
