@@ -7,6 +7,7 @@
 #include "lib/coi/coi.h"
 #include "lib/result.h"
 #include "lib/tool/filelisting.h"
+#include "lib/tool/filterrun.h"
 #include "lib/tool/freeze.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/md5list.h"
@@ -24,6 +25,17 @@ static int refTargetStep(WalkStepInput& step) { return addRefTarget(step.entry);
 static int hexdumpStep(WalkStepInput& step) { return hexdumpFile(step.entry->getName(), nullptr, 0); }
 static int replaceStep(WalkStepInput& step) { return replaceInFile(step.entry); }
 static int replaceInMemoryStep(WalkStepInput& step) { return replaceInFileInMemory(step.entry); }
+
+// The filter writes to the output name of -to (placeholders filled) or
+// -tofile (as given), else back into the file.
+static int filterStep(WalkStepInput& step) {
+  const char* target = globalOptions.outputTarget;
+  if (!target || !target[0]) return filterFileStep(step.entry, nullptr);
+  if (globalOptions.outputToFile) return filterFileStep(step.entry, target);
+  char outputName[RUN_COMMAND_SIZE];
+  if (expandPlaceholders(outputName, step.entry, target, "to") == RESULT_REPORTED) return RESULT_REPORTED;
+  return filterFileStep(step.entry, outputName);
+}
 
 // The list command keeps the directory's byte total and newest times in the
 // walk's records of the directory and the tree.
@@ -70,7 +82,7 @@ static const WalkCommandRow toolCommands[] = {
     {WALK_REPLACE, replaceStep, nullptr, "replaceInFile", "-"},
     {WALK_REPLACE_IN_MEMORY, replaceInMemoryStep, nullptr, "replaceInFileInMemory", "-"},
     {WALK_TAB_SCAN, standInToolCommand, nullptr, "scanFileForTabs", "-"},
-    {WALK_FILTER, standInToolCommand, nullptr, "filterFile", "-"},
+    {WALK_FILTER, filterStep, nullptr, "filterFile", "-"},
     {WALK_DELETE, standInToolCommand, standInToolCommand, "deleteFile", "deleteDirIfEmpty"},
     {WALK_VERSION_RECORD, standInToolCommand, nullptr, "printVersionRecord", "-"},
 };
