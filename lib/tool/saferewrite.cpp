@@ -83,7 +83,10 @@ int32_t SafeRewrite::finish() {
     abandon();
     return RESULT_REPORTED;
   }
-  if (!carryFileIdentity(original, tempName)) reportWarning("cannot keep the attributes of %s\n", original);
+  FILE* probe = openFile(original, "rb");
+  bool replacing = probe != nullptr;
+  if (probe) fclose(probe);
+  if (replacing && !carryFileIdentity(original, tempName)) reportWarning("cannot keep the attributes of %s\n", original);
   if (!renameFile(tempName, original)) {
     reportIoError("rename", "failed to replace %s by its changed copy - file left unchanged.\n", original);
     abandon();

@@ -15,6 +15,7 @@
 #include "lib/tool/replace.h"
 #include "lib/tool/runcommand.h"
 #include "lib/tool/standin_toolcommands.h"
+#include "lib/tool/textfiles.h"
 
 // ---- operations ------------------------------------------------------------------------
 
@@ -26,16 +27,49 @@ static int hexdumpStep(WalkStepInput& step) { return hexdumpFile(step.entry->get
 static int replaceStep(WalkStepInput& step) { return replaceInFile(step.entry); }
 static int replaceInMemoryStep(WalkStepInput& step) { return replaceInFileInMemory(step.entry); }
 
-// The filter writes to the output name of -to (placeholders filled) or
-// -tofile (as given), else back into the file.
-static int filterStep(WalkStepInput& step) {
+// The output name of -to (placeholders filled) or -tofile (as given) in
+// buffer; null when neither was given. *outFailed after a reported error.
+static const char* outputNameOf(WalkStepInput& step, char* buffer, bool* outFailed) {
+  *outFailed = false;
   const char* target = globalOptions.outputTarget;
-  if (!target || !target[0]) return filterFileStep(step.entry, nullptr);
-  if (globalOptions.outputToFile) return filterFileStep(step.entry, target);
-  char outputName[RUN_COMMAND_SIZE];
-  if (expandPlaceholders(outputName, step.entry, target, "to") == RESULT_REPORTED) return RESULT_REPORTED;
-  return filterFileStep(step.entry, outputName);
+  if (!target || !target[0]) return nullptr;
+  if (globalOptions.outputToFile) return target;
+  if (expandPlaceholders(buffer, step.entry, target, "to") == RESULT_REPORTED) {
+    *outFailed = true;
+    return nullptr;
+  }
+  return buffer;
 }
+
+// The filter writes to the output name, else back into the file.
+static int filterStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : filterFileStep(step.entry, outputName);
+}
+
+static int detabStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : detabFile(step.entry->getName(), outputName);
+}
+
+static int lineEndStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : convertLineEnds(step.entry->getName(), outputName);
+}
+
+static int entabStep(WalkStepInput& step) { return entabFile(step.entry->getName()); }
+static int tabScanStep(WalkStepInput& step) { return scanFileForTabs(step.entry->getName(), step.entry->getRoot(true)); }
+static int deleteFileStep(WalkStepInput& step) { return deleteFile(step.entry->getName()); }
+static int deleteDirStep(WalkStepInput& step) {
+  return deleteDirIfEmpty(step.entry->getName(), step.counters ? step.counters->files : 0);
+}
+static int versionStep(WalkStepInput& step) { return printVersionRecord(step.entry); }
 
 // The list command keeps the directory's byte total and newest times in the
 // walk's records of the directory and the tree.
@@ -67,24 +101,24 @@ static int runDirStep(WalkStepInput& step) { return globalOptions.justDirs ? run
 
 static const WalkCommandRow toolCommands[] = {
     {WALK_MD5_LIST, md5Step, nullptr, "writeMd5Line", "-"},
-    {WALK_DETAB, standInToolCommand, nullptr, "detabFile", "-"},
-    {WALK_ENTAB, standInToolCommand, nullptr, "entabFile", "-"},
+    {WALK_DETAB, detabStep, nullptr, "detabFile", "-"},
+    {WALK_ENTAB, entabStep, nullptr, "entabFile", "-"},
     {WALK_SNAP_TARGETS, snapTargetStep, nullptr, "addSnapTarget", "-"},
     {WALK_LIST, listFileStep, listDirStep, "listFileEntry", "listDirSize"},
     {WALK_PATTERN_SEARCH, standInToolCommand, standInToolCommand, "findPatternsInFile", "patternScanProgress"},
     {WALK_FREEZE, freezeFile, freezeDir, "freezeFile", "freezeDir"},
     {WALK_RUN, runFileStep, runDirStep, "runCommandOnFile", "runCommandOnDir"},
-    {WALK_LINE_ENDS, standInToolCommand, nullptr, "convertLineEnds", "-"},
+    {WALK_LINE_ENDS, lineEndStep, nullptr, "convertLineEnds", "-"},
     {WALK_REF_SOURCES, refSourceStep, nullptr, "addRefSource", "-"},
     {WALK_REF_TARGETS, refTargetStep, nullptr, "addRefTarget", "-"},
     {WALK_HEXDUMP, hexdumpStep, nullptr, "hexdumpFile", "-"},
     {WALK_ALIAS_BATCH, standInToolCommand, nullptr, "listAliasBatch", "-"},
     {WALK_REPLACE, replaceStep, nullptr, "replaceInFile", "-"},
     {WALK_REPLACE_IN_MEMORY, replaceInMemoryStep, nullptr, "replaceInFileInMemory", "-"},
-    {WALK_TAB_SCAN, standInToolCommand, nullptr, "scanFileForTabs", "-"},
+    {WALK_TAB_SCAN, tabScanStep, nullptr, "scanFileForTabs", "-"},
     {WALK_FILTER, filterStep, nullptr, "filterFile", "-"},
-    {WALK_DELETE, standInToolCommand, standInToolCommand, "deleteFile", "deleteDirIfEmpty"},
-    {WALK_VERSION_RECORD, standInToolCommand, nullptr, "printVersionRecord", "-"},
+    {WALK_DELETE, deleteFileStep, deleteDirStep, "deleteFile", "deleteDirIfEmpty"},
+    {WALK_VERSION_RECORD, versionStep, nullptr, "printVersionRecord", "-"},
 };
 
 void installToolWalkCommands() {
