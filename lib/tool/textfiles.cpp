@@ -59,11 +59,8 @@ static int32_t readWholeText(const char* path, char** outData, num* outSize) {
   *outSize = 0;
   FILE* file = openFile(path, "rb");
   if (!file) return reportWarning("cannot read: %s\n", path) + TEXT_FILE_SKIPPED;
-  num size = -1;
-  if (myfseek(file, 0, SEEK_END) == 0) {
-    size = (num)ftell(file);
-    myfseek(file, 0, SEEK_SET);
-  }
+  Coi probe(path, nullptr);
+  num size = probe.getSize();
   if (size < 0) {
     fclose(file);
     return reportWarning("cannot read: %s\n", path) + TEXT_FILE_SKIPPED;
