@@ -1,6 +1,5 @@
 // The command table of the file tool: one row per command number, with the
-// operations that the walk's dispatchers call. Rows of commands that are not
-// in this build name their operations and point at the stand-in.
+// operations that the walk's dispatchers call.
 #include "lib/tool/toolwalk.h"
 
 #include "lib/basic.h"
@@ -11,10 +10,10 @@
 #include "lib/tool/freeze.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/md5list.h"
+#include "lib/tool/patternsearch.h"
 #include "lib/tool/reflist.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/runcommand.h"
-#include "lib/tool/standin_toolcommands.h"
 #include "lib/tool/textfiles.h"
 
 // ---- operations ------------------------------------------------------------------------
@@ -69,6 +68,9 @@ static int deleteFileStep(WalkStepInput& step) { return deleteFile(step.entry->g
 static int deleteDirStep(WalkStepInput& step) {
   return deleteDirIfEmpty(step.entry->getName(), step.counters ? step.counters->files : 0);
 }
+static int patternStep(WalkStepInput& step) { return findPatternsInFile(step.entry); }
+static int patternDirStep(WalkStepInput& step) { return patternScanProgress(step.entry->getName()); }
+static int aliasStep(WalkStepInput& step) { return listAliasBatch(step.entry->getName(), nullptr); }
 static int versionStep(WalkStepInput& step) { return printVersionRecord(step.entry); }
 
 // The list command keeps the directory's byte total and newest times in the
@@ -105,14 +107,14 @@ static const WalkCommandRow toolCommands[] = {
     {WALK_ENTAB, entabStep, nullptr, "entabFile", "-"},
     {WALK_SNAP_TARGETS, snapTargetStep, nullptr, "addSnapTarget", "-"},
     {WALK_LIST, listFileStep, listDirStep, "listFileEntry", "listDirSize"},
-    {WALK_PATTERN_SEARCH, standInToolCommand, standInToolCommand, "findPatternsInFile", "patternScanProgress"},
+    {WALK_PATTERN_SEARCH, patternStep, patternDirStep, "findPatternsInFile", "patternScanProgress"},
     {WALK_FREEZE, freezeFile, freezeDir, "freezeFile", "freezeDir"},
     {WALK_RUN, runFileStep, runDirStep, "runCommandOnFile", "runCommandOnDir"},
     {WALK_LINE_ENDS, lineEndStep, nullptr, "convertLineEnds", "-"},
     {WALK_REF_SOURCES, refSourceStep, nullptr, "addRefSource", "-"},
     {WALK_REF_TARGETS, refTargetStep, nullptr, "addRefTarget", "-"},
     {WALK_HEXDUMP, hexdumpStep, nullptr, "hexdumpFile", "-"},
-    {WALK_ALIAS_BATCH, standInToolCommand, nullptr, "listAliasBatch", "-"},
+    {WALK_ALIAS_BATCH, aliasStep, nullptr, "listAliasBatch", "-"},
     {WALK_REPLACE, replaceStep, nullptr, "replaceInFile", "-"},
     {WALK_REPLACE_IN_MEMORY, replaceInMemoryStep, nullptr, "replaceInFileInMemory", "-"},
     {WALK_TAB_SCAN, tabScanStep, nullptr, "scanFileForTabs", "-"},
