@@ -223,7 +223,12 @@ TEST_F(FilterRunTest, WriteDropsAndReplaces) {
   std::string path = dir.write("a.txt", "one\ntwo\nthree");
   parse({"-!two", "-rep", "/o/0/", "-write"});
   EXPECT_EQ(run(path), RESULT_DONE);
+  // Written in text mode: the platform's line ends.
+#ifdef _WIN32
+  EXPECT_EQ(readAll(path), "0ne\r\nthree\r\n");
+#else
   EXPECT_EQ(readAll(path), "0ne\nthree\n");
+#endif
 }
 
 TEST_F(FilterRunTest, FailedWriteLeavesTheOriginal) {
