@@ -38,7 +38,9 @@ ContextRing contextRing;
 void ContextRing::addLine(const char* line) {
   if (!slots[writeIndex]) slots[writeIndex] = (char*)malloc((size_t)CONTEXT_SLOT_SIZE);
   if (!slots[writeIndex]) return;
-  snprintf(slots[writeIndex], (size_t)CONTEXT_SLOT_SIZE, "%.*s", (int)FILTER_LINE_LIMIT, line);
+  size_t length = strnlen(line, (size_t)FILTER_LINE_LIMIT);
+  memcpy(slots[writeIndex], line, length);
+  slots[writeIndex][length] = '\0';
   used[writeIndex] = 1;
   writeIndex = (writeIndex + 1) % CONTEXT_RING_SLOTS;
 }
@@ -446,8 +448,11 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
       }
     }
 
-    inputDigest.update(filterLine, (uint32_t)strlen(filterLine));
-    inputDigest.addByte('\n');
+    // Only a rewrite compares the digests.
+    if (write) {
+      inputDigest.update(filterLine, (uint32_t)strlen(filterLine));
+      inputDigest.addByte('\n');
+    }
 
     bool describe = false;
     if (run.lineNumber == 2 && globalOptions.verbose > 1) {
