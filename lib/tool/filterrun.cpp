@@ -511,7 +511,6 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
       if (selection == FILTER_LINE_SELECTED) {
         if (filterOptions.preContextLines > 0) {
           if (filterOptions.preContextText && run.postCountdown == 0 &&
-              contextRing.getPrevious(1) &&
               emitTextLine(filterOptions.preContextText, write, outputDigest, output, run) != RESULT_DONE) {
             result = RESULT_REPORTED;
             break;

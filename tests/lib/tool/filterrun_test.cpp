@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/coi/coi.h"
+#include "lib/coi/coitable.h"
 #include "lib/fileset/chain.h"
 #include "lib/genopts.h"
 #include "lib/message_capture.h"
@@ -153,6 +154,36 @@ TEST_F(FilterRunTest, PostContextInItsColourWithGroupText) {
   EXPECT_EQ(capture.lines, expected) << capture.console;
   EXPECT_EQ(capture.attributes[1], "rrrrrr");
   EXPECT_EQ(capture.attributes[2], "  ");
+}
+
+TEST_F(FilterRunTest, PreContextTextLeadsEachGroup) {
+  std::string path = dir.write("a.txt", numberedLines(6));
+  parse({"-+line 3", "-+line 6", "-precontext=1::==", "-nofile"});
+  ToolCapture capture;
+  EXPECT_EQ(run(path), RESULT_DONE);
+  std::vector<std::string> expected = {"==", "line 2", "line 3", "==", "line 5", "line 6"};
+  EXPECT_EQ(capture.lines, expected) << capture.console;
+}
+
+TEST_F(FilterRunTest, HitFilesGoToTheChainWithoutOutput) {
+  std::string hit = dir.write("a.txt", "x\nhit\nhit\n");
+  std::string miss = dir.write("b.txt", "x\n");
+  parse({"-+hit", "-hitfiles"});
+  commandChain.collectFiles = 1;
+  ToolCapture capture;
+  EXPECT_EQ(run(hit), RESULT_DONE);
+  EXPECT_EQ(run(miss), RESULT_DONE);
+  EXPECT_EQ(commandChain.outFiles->getCount(), 1);
+  EXPECT_TRUE(capture.lines.empty()) << capture.console;
+}
+
+TEST_F(FilterRunTest, AddmarkFollowsAnIncludeBlock) {
+  std::string path = dir.write("a.txt", "a\nBEGIN\nb\nEND\nc\n");
+  parse({"-inc", "BEGIN", "to", "END", "-addmark", "----", "-nofile"});
+  ToolCapture capture;
+  EXPECT_EQ(run(path), RESULT_DONE);
+  std::vector<std::string> expected = {"BEGIN", "b", "END", "----"};
+  EXPECT_EQ(capture.lines, expected) << capture.console;
 }
 
 TEST_F(FilterRunTest, SnapfileEntriesGetTheirOwnHeaders) {
