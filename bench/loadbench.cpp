@@ -4,15 +4,19 @@
 // same run, reads the same files with cat, so that the two speeds stand side
 // by side on the same page cache.
 //
-// Usage: loadbench FOLDER [MASK] [fast]
+// Usage: loadbench FOLDER [MASK] [fast] [append] [nocat]
 //   FOLDER  the folder to load (a library path: '/' or '\' both work natively)
 //   MASK    the file mask of the configuration (default ".c .h")
 //   fast    load whole files (the fastload setting) instead of line by line
+//   append  after the Open, Append the same folder once more and time that
+//   nocat   leave out the cat of the same files
 //
 // Output, one value per line:
 //   load<TAB>files<TAB>MB<TAB>seconds<TAB>MB/s
+//   append<TAB>files<TAB>MB<TAB>seconds<TAB>MB/s       (with append: the texts added)
 //   cat<TAB>files<TAB>MB<TAB>seconds<TAB>MB/s
-//   memory<TAB>store bytes per text byte<TAB>resident bytes per text byte
+//   memory<TAB>store bytes per text byte<TAB>resident bytes per text byte<TAB>peak bytes per text byte
+// (store, resident growth and peak growth of the Open).
 // MB is 1,048,576 bytes of file text (the files' sizes, record headers not
 // counted). Store bytes are the blocks' buffers plus their line index (a
 // pointer and a flag word per line); resident bytes are the growth of the
@@ -62,14 +66,38 @@ static std::string findExpression(const std::string& mask) {
   return out + " \\)";
 }
 
+// Peak resident set of this process so far in bytes (0 where it cannot be read).
+static double peakResidentBytes() {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char row[256];
+  double peak = 0;
+  while (fgets(row, sizeof(row), f))
+    if (strncmp(row, "VmHWM:", 6) == 0) peak = atof(row + 6) * 1024.0;
+  fclose(f);
+  return peak;
+}
+
+// The file text of blocks [from, to) in bytes (the files' sizes).
+static double textBytesOf(TextStore& store, uint32_t from, uint32_t to) {
+  double bytes = 0;
+  for (uint32_t i = from; i < to; i++) bytes += (double)store.getBlock((int32_t)i)->size;
+  return bytes;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
-    fprintf(stderr, "usage: loadbench FOLDER [MASK] [fast]\n");
+    fprintf(stderr, "usage: loadbench FOLDER [MASK] [fast] [append] [nocat]\n");
     return 2;
   }
   const char* folder = argv[1];
   std::string mask = argc > 2 ? argv[2] : ".c .h";
-  bool fast = argc > 3 && strcmp(argv[3], "fast") == 0;
+  bool fast = false, append = false, withCat = true;
+  for (int i = 3; i < argc; i++) {
+    if (strcmp(argv[i], "fast") == 0) fast = true;
+    if (strcmp(argv[i], "append") == 0) append = true;
+    if (strcmp(argv[i], "nocat") == 0) withCat = false;
+  }
 
   vlConfig.init();
   vlConfig.resetToDefaults();
@@ -85,11 +113,11 @@ int main(int argc, char** argv) {
   int result = view->loadTexts(folder, 0, nullptr);
   double loadSeconds = secondsSince(start);
   double residentGrowth = residentBytes() - residentBefore;
+  double peakGrowth = peakResidentBytes() - residentBefore;
   if (result != 0) fprintf(stderr, "load result %d\n", result);
 
   TextStore& store = *view->store;
-  double textBytes = 0;
-  for (uint32_t i = 1; i < store.getTextCount(); i++) textBytes += (double)store.getBlock((int32_t)i)->size;
+  double textBytes = textBytesOf(store, 1, store.getTextCount());
   double storeBytes = (double)store.allocatedBytes + (double)store.indexEntries * (sizeof(char*) + sizeof(uint32_t));
   // LOADBENCH_NAMES=file lists the loaded names, one a line, to compare with find.
   if (const char* namesFile = getenv("LOADBENCH_NAMES")) {
@@ -101,6 +129,23 @@ int main(int argc, char** argv) {
   const double mb = 1048576.0;
   printf("load\t%u\t%.1f\t%.2f\t%.0f\n", store.getFileCount(), textBytes / mb, loadSeconds,
          textBytes / mb / loadSeconds);
+  fflush(stdout);
+  if (append) {
+    uint32_t textsBefore = store.getTextCount();
+    auto appendStart = std::chrono::steady_clock::now();
+    int appended = view->loadTexts(folder, LOAD_APPEND, nullptr);
+    double appendSeconds = secondsSince(appendStart);
+    if (appended != 0) fprintf(stderr, "append result %d\n", appended);
+    double appendBytes = textBytesOf(store, textsBefore, store.getTextCount());
+    printf("append\t%u\t%.1f\t%.2f\t%.0f\n", store.getTextCount() - textsBefore, appendBytes / mb, appendSeconds,
+           appendBytes / mb / appendSeconds);
+    fflush(stdout);
+    result |= appended;
+  }
+  if (!withCat) {
+    printf("memory\t%.2f\t%.2f\t%.2f\n", storeBytes / textBytes, residentGrowth / textBytes, peakGrowth / textBytes);
+    return result == 0 ? 0 : 1;
+  }
 
   // cat of the same files, after the load, on the same warm page cache.
   std::string command = std::string("find '") + folder + "' -type f " + findExpression(mask) +
@@ -118,6 +163,6 @@ int main(int argc, char** argv) {
   if (!counter || fscanf(counter, "%ld", &catFiles) != 1) catFiles = 0;
   if (counter) pclose(counter);
   printf("cat\t%ld\t%.1f\t%.2f\t%.0f\n", catFiles, catBytes / mb, catSeconds, catBytes / mb / catSeconds);
-  printf("memory\t%.2f\t%.2f\n", storeBytes / textBytes, residentGrowth / textBytes);
+  printf("memory\t%.2f\t%.2f\t%.2f\n", storeBytes / textBytes, residentGrowth / textBytes, peakGrowth / textBytes);
   return result == 0 ? 0 : 1;
 }

@@ -16,7 +16,7 @@
 # xargs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-folder=${1:-$(bash "$(dirname "$0")/corpus.sh")}
+folder=${1:-$(bash "$(dirname "$0")/corpus.sh" ripgrep)}
 passes=${2:-3}
 [ -d "$folder" ] || { echo "no folder $folder (see bench/README.md)" >&2; exit 2; }
 command -v rg >/dev/null || { echo "rg is missing: apt-get install -y ripgrep" >&2; exit 2; }

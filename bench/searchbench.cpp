@@ -1,11 +1,10 @@
 // Search-pass benchmark: loads a folder of source files into the text store
-// the way a snapfile is loaded (a header line, then per file its prefix line,
-// its name and its lines, all through TextStore::addLine) and times full
-// search passes for a set of typical expressions.
+// the way Open does (View::loadTexts with the extensions as the file mask)
+// and times full search passes for a set of typical expressions.
 //
 // Usage: searchbench [-noref] FOLDER [PASSES] [EXTENSION ...]
 //   -noref     skip the line-by-line pass that checks every result
-//   FOLDER     walked recursively; files with one of the extensions are loaded
+//   FOLDER     loaded with its subfolders; files with one of the extensions are loaded
 //   PASSES     passes per expression, the fastest counts (default 3)
 //   EXTENSION  file endings to load (default .c .h)
 //
@@ -22,41 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "search/codepage.h"
 #include "search/searchpass.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/view.h"
 
-namespace fs = std::filesystem;
-
 // ---- loading --------------------------------------------------------------
-
-const char* const SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
-const size_t WRITER_LINE_LIMIT = 4086;   // the snapfile writer splits longer lines
-
-// A text line that would look like a header is written with a leading "'".
-static bool looksLikeHeader(const char* line) {
-  return strncmp(line, ":snapfile kft,", 14) == 0 || strncmp(line, ":cluster kft,", 13) == 0 ||
-         strncmp(line, ":file:", 6) == 0;
-}
-
-// Adds one text line, split into writer-sized pieces, escaped like the writer.
-static bool addTextLine(std::string& line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (looksLikeHeader(line.c_str())) line.insert(0, "'");
-  size_t at = 0;
-  do {
-    std::string piece = line.substr(at, WRITER_LINE_LIMIT);
-    if (textStore.addLine(piece.c_str(), true) != 0) return false;
-    at += WRITER_LINE_LIMIT;
-  } while (at < line.size());
-  return true;
-}
 
 struct LoadTotals {
   long files = 0;
@@ -64,51 +39,26 @@ struct LoadTotals {
   double seconds = 0;
 };
 
-static bool hasWantedExtension(const fs::path& path, const std::vector<std::string>& extensions) {
-  std::string ext = path.extension().string();
-  return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
-}
-
-static bool loadFolder(const std::string& folder, const std::vector<std::string>& extensions, LoadTotals* totals) {
+// Loads the folder as Open does (View::loadTexts: the configured file mask
+// through the parameter grammar, the walk on the loader thread, the snapfile
+// writer, the text sink, the store), so that the passes search exactly what
+// a user's search meets.
+static bool loadFolder(View* view, const std::string& folder, const std::vector<std::string>& extensions,
+                       LoadTotals* totals) {
+  std::string mask;
+  for (const std::string& extension : extensions) mask += (mask.empty() ? "" : " ") + extension;
+  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
+  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
+  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
+  liveConfig.fastLoad = 0;
+  liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
   auto start = std::chrono::steady_clock::now();
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       it != end; it.increment(ec)) {
-    if (ec) break;
-    // Links are not followed, so every file counts once (as find -type f sees them).
-    if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
-    if (hasWantedExtension(it->path(), extensions)) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-
-  if (textStore.addLine(SNAPFILE_HEADER, true) != 0 || textStore.addLine("", true) != 0) return false;
-  std::string content, line;
-  for (const fs::path& path : files) {
-    FILE* f = fopen(path.string().c_str(), "rb");
-    if (!f) continue;
-    content.clear();
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), f)) > 0) content.append(buffer, got);
-    fclose(f);
-    if (textStore.addLine(":file:", true) != 0 || textStore.addLine(path.string().c_str(), true) != 0)
-      return false;
-    size_t begin = 0;
-    while (begin < content.size()) {
-      size_t lf = content.find('\n', begin);
-      if (lf == std::string::npos) lf = content.size();
-      line.assign(content, begin, lf - begin);
-      if (!addTextLine(line)) return false;
-      begin = lf + 1;
-    }
-    if (textStore.addLine("", true) != 0) return false;
-    totals->files++;
-    totals->fileBytes += (num)content.size();
-  }
-  if (textStore.finishLoad() != 0) return false;
+  if (view->loadTexts(folder.c_str(), 0, nullptr) != 0) return false;
   totals->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return true;
+  TextStore& store = *view->store;
+  totals->files = (long)store.getFileCount();
+  for (uint32_t i = 1; i < store.getTextCount(); i++) totals->fileBytes += store.getBlock((int32_t)i)->size;
+  return totals->files > 0;
 }
 
 // ---- passes -----------------------------------------------------------------
@@ -219,10 +169,12 @@ int main(int argc, char** argv) {
   if (extensions.empty()) extensions = {".c", ".h"};
 
   initSearchCharClasses(1252);
+  vlConfig.init();
   vlConfig.resetToDefaults();
+  View* view = new View();
   LoadTotals totals;
   num residentBefore = residentBytes();
-  if (!loadFolder(folder, extensions, &totals)) {
+  if (!loadFolder(view, folder, extensions, &totals)) {
     fprintf(stderr, "searchbench: loading %s failed\n", folder.c_str());
     return 1;
   }
@@ -234,7 +186,6 @@ int main(int argc, char** argv) {
   int32_t threads = getSearchThreadCount();
   printf("threads\t%d\n", (int)threads);
 
-  View* view = new View();
   view->state.hitMapSize = HIT_MAP_CELLS;
   bool allSame = true;
   for (const Expression& e : expressions) {

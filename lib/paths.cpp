@@ -266,6 +266,8 @@ char* loadFileWithSize(const char* path, num* outSize) {
 
 // ---- library life -------------------------------------------------------------------
 
+// Stand-in: the library has nothing to finish after the viewer's start-up
+// load; the viewer calls it once at that point.
 void afterLoadHook() {}
 
 // Releases the library's global data, after the loader threads have ended.

@@ -101,6 +101,8 @@ static int32_t writeEntryStart(Coi* file, const char* header) {
 
 // The first length characters of text begin like a header or a record.
 static bool looksLikeHeader(const char* text, int32_t length) {
+  // All three begin with a colon.
+  if (length <= 0 || text[0] != ':') return false;
   const char* starts[] = {SNAPFILE_HEADER, CLUSTER_HEADER, snapLinePrefix};
   for (const char* start : starts) {
     int32_t n = (int32_t)strlen(start);
@@ -257,7 +259,25 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     result = reportError("out of memory: snap %s\n", file->getName()) + RESULT_REPORTED;
   } else {
     int32_t length;
-    while (result == 0 && (length = reader->next()) > 0) {
+    bool runs = textLineCallback && textRunCallback;
+    int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
+    while (result == 0) {
+      // Runs of lines that need no escape, split or wrap go to the sink in one call.
+      int32_t runLines = 0;
+      const char* run = nullptr;
+      int32_t runBytes = runs && !reader->continuing && *outWritten
+                             ? file->peekPlainLines(&run, SNAP_READ_BUFFER, wrap, ':', &runLines)
+                             : 0;
+      if (runBytes > 0) {
+        globalOptions.scanTotalLines += (uint32_t)runLines;
+        reader->lineNumber += runLines;
+        result |= textRunCallback(run, runBytes, runLines);
+        file->skipPeekedLines(runBytes);
+        scanTotalBytes += runBytes;
+        if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+        continue;
+      }
+      if ((length = reader->next()) <= 0) break;
       globalOptions.scanTotalLines++;
       if (!*outWritten) {
         *outWritten = true;

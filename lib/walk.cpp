@@ -1,7 +1,8 @@
 // The tree walk: the hooks, the walk over the selections (standard-input
 // names, the explicit file list, the roots of the file set), one directory
 // level with its masks, the per-file and per-directory steps with their
-// filters, and the table of walk commands.
+// filters, and the dispatch of a step to its command: the library's own three
+// commands here, every other one through the file tool's command table.
 #include "lib/walk.h"
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 
 WalkCommand walkCommand = 0;
 TextLineCallback textLineCallback = nullptr;
+TextRunCallback textRunCallback = nullptr;
 ProgressCallback progressCallback = nullptr;
 FileFilterCallback fileFilterCallback = nullptr;
 FileLoadCallback fileLoadCallback = nullptr;
@@ -78,52 +80,52 @@ static int normalizeFileName(Coi* entry) {
   return 0;
 }
 
-static int writeSnapStep(Coi* entry) { return writeSnapEntry(entry); }
+static int writeSnapStep(WalkStepInput& step) { return writeSnapEntry(step.entry); }
+static int callbackStep(WalkStepInput& step) { return callFileCallback(step.entry); }
+static int normalizeNameStep(WalkStepInput& step) { return normalizeFileName(step.entry); }
 
-WalkStep (*toolWalkStepHook)(WalkCommand command) = nullptr;
-WalkStep (*toolWalkDirStepHook)(WalkCommand command) = nullptr;
-WalkStepPlace walkStepPlace = {0, nullptr};
+const WalkCommandRow* toolCommandTable = nullptr;
+int32_t toolCommandCount = 0;
 
-// Every command this walk can run, with its file and directory operation
-// (null: nothing is done for that kind of entry). The file tool's other
-// commands are not part of this library.
-struct WalkCommandRow {
-  WalkCommand command;
-  WalkStep onFile;
-  WalkStep onDir;
+// The commands of this library. The viewer's walks (2 and 3) are answered
+// here and never reach the file tool's table.
+static const WalkCommandRow libraryCommands[] = {
+    {WALK_SNAPFILE, writeSnapStep, nullptr, "writeSnapEntry", "-"},
+    {WALK_FILE_CALLBACK, callbackStep, callbackStep, "callFileCallback", "callFileCallback"},
+    {WALK_NORMALIZE_NAMES, normalizeNameStep, normalizeNameStep, "normalizeFileName", "normalizeFileName"},
 };
 
-static const WalkCommandRow walkCommandTable[] = {
-    {WALK_SNAPFILE, writeSnapStep, nullptr},
-    {WALK_FILE_CALLBACK, callFileCallback, callFileCallback},
-    {WALK_NORMALIZE_NAMES, normalizeFileName, normalizeFileName},
-};
-
-static const WalkCommandRow* findWalkCommand(WalkCommand command) {
-  for (const WalkCommandRow& row : walkCommandTable)
+const WalkCommandRow* findWalkCommandRow(WalkCommand command) {
+  for (const WalkCommandRow& row : libraryCommands)
     if (row.command == command) return &row;
+  for (int32_t i = 0; toolCommandTable && i < toolCommandCount; i++)
+    if (toolCommandTable[i].command == command) return &toolCommandTable[i];
   return nullptr;
 }
 
-// The file tool's commands run through their hook until the walk has the
-// whole command table.
-static WalkStep findToolStep(WalkCommand command) {
-  return toolWalkStepHook ? toolWalkStepHook(command) : nullptr;
+static bool isLibraryCommand(WalkCommand command) {
+  for (const WalkCommandRow& row : libraryCommands)
+    if (row.command == command) return true;
+  return false;
 }
 
-bool isWalkCommandAvailable(WalkCommand command) {
-  return findWalkCommand(command) != nullptr || findToolStep(command) != nullptr;
-}
+bool isWalkCommandAvailable(WalkCommand command) { return isLibraryCommand(command) || toolCommandTable != nullptr; }
 
-static int dispatchStep(Coi* entry, bool isDirectory) {
-  const WalkCommandRow* row = findWalkCommand(walkCommand);
-  if (!row) {
-    WalkStep toolStep = isDirectory ? (toolWalkDirStepHook ? toolWalkDirStepHook(walkCommand) : nullptr)
-                                    : findToolStep(walkCommand);
-    return toolStep ? toolStep(entry) : 0;
-  }
-  WalkStep step = isDirectory ? row->onDir : row->onFile;
-  return step ? step(entry) : 0;
+// Newest file time of the tree of the current root (or name, or explicit
+// list), for the commands that track it.
+static num treeNewestTime = 0;
+
+// Hands one entry to the operation of the running command; a number that
+// selects nothing does nothing and yields 0.
+static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t compareFlags, const WalkCounters& counters,
+                        WalkDirectory& directory) {
+  const WalkCommandRow* row = findWalkCommandRow(walkCommand);
+  if (!row) return 0;
+  WalkOperation operation = isDirectory ? row->onDir : row->onFile;
+  if (!operation) return 0;
+  WalkStepInput step = {entry,     skipDotBackslash(entry->getName()), depth, compareFlags, &counters,
+                        &directory, &treeNewestTime};
+  return operation(step);
 }
 
 // ---- the filters of a step ----------------------------------------------------------
@@ -162,9 +164,11 @@ static bool filesHaveSameContent(const char* a, const char* b) {
 }
 
 // The comparison against the reference directory (-sincedir and its kin).
-// 0 and out: kept or not; 9 when the source has no status.
-static int checkReference(Coi* file, const char* name, bool* outKept) {
+// 0 and out: kept or not, and the findings (WALK_COMPARE_...); 9 when the
+// source has no status.
+static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* outFlags) {
   *outKept = false;
+  *outFlags = 0;
   const char* relative = includeReferences ? name : file->rootrelname();
   char refPath[REFERENCE_PATH_SIZE];
   joinPath(refPath, sizeof(refPath), sinceDir, relative);
@@ -173,6 +177,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept) {
   Coi reference(refPath, nullptr);
   bool trace = traceFiles();
   if (reference.stat() != 1 || reference.isDir()) {
+    *outFlags = WALK_COMPARE_ADDED;
     *outKept = (sinceMode & SINCE_ADDED) != 0;
     if (*outKept) {
       if (trace) printf("file-include: %s is added file, %s does not exist\n", name, refPath);
@@ -183,13 +188,16 @@ static int checkReference(Coi* file, const char* name, bool* outKept) {
   } else if (!ignoreTime && file->getTime() == reference.getTime()) {
     if (trace) printf("file-exclude: %s same time as %s\n", name, refPath);
   } else if (file->getSize() != reference.getSize() || !filesHaveSameContent(name, refPath)) {
+    *outFlags = WALK_COMPARE_CONTENT | (file->getTime() != reference.getTime() ? WALK_COMPARE_TIME : 0);
     if (globalOptions.verbose) printf("differs by content: %s\n", name);
     *outKept = (sinceMode & SINCE_CHANGED) != 0;
     if (trace) printf(*outKept ? "file-include: %s content differs against %s\n" : "file-exclude: %s differs against %s\n",
                       name, refPath);
   } else if (ignoreTime) {
+    *outFlags = WALK_COMPARE_TIME;
     if (trace) printf("file-exclude: %s just time diff against %s\n", name, refPath);
   } else if (sinceMode & SINCE_TIME_ONLY) {
+    *outFlags = WALK_COMPARE_TIME;
     *outKept = true;
     if (trace) printf("file-include: %s just time diff against %s\n", name, refPath);
   } else {
@@ -203,7 +211,8 @@ static int checkReference(Coi* file, const char* name, bool* outKept) {
 
 // runFileStep, telling besides whether the file was left out by a filter (a
 // file left out is not counted by the caller).
-static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters, bool* outSkipped) {
+static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
+                               bool* outSkipped) {
   *outSkipped = true;
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.fileDelay > 0) sleepMs(globalOptions.fileDelay);
@@ -228,25 +237,25 @@ static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters,
   if (result) return result;
   if (!inside) return 0;
 
+  int32_t compareFlags = 0;
   if (sinceDir) {
     bool kept = false;
-    result = checkReference(file, name, &kept);
+    result = checkReference(file, name, &kept, &compareFlags);
     if (result) return result;
     if (!kept) return 0;
   }
 
   // Output names of -to and -tofile are made by the file tool's commands.
   *outSkipped = false;
-  walkStepPlace = {depth, &counters};
-  return dispatchStep(file, false);
+  return dispatchStep(file, false, depth, compareFlags, counters, directory);
 }
 
-int runFileStep(Coi* file, int32_t depth, WalkCounters& counters) {
+int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   bool skipped = false;
-  return runFileStepFiltered(file, depth, counters, &skipped);
+  return runFileStepFiltered(file, depth, counters, directory, &skipped);
 }
 
-int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters) {
+int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.withDirs || globalOptions.justDirs) {
     if (!matchDirMasks(dir->getName(), true, true)) return 0;
@@ -265,8 +274,7 @@ int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters) {
   int result = checkTimeWindow(dir, "cannot get dir time: %s\n", &inside);
   if (result) return result;
   if (!inside) return 0;
-  walkStepPlace = {depth, &counters};
-  return dispatchStep(dir, true);
+  return dispatchStep(dir, true, depth, 0, counters, directory);
 }
 
 // ---- one directory level --------------------------------------------------------------
@@ -278,7 +286,8 @@ static void addCounters(WalkCounters& to, const WalkCounters& from) {
 }
 
 // One directory entry of walkDirTree. Sets *outStop when the walk must end.
-static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters, FileList& fileList, bool* outStop) {
+static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
+                     bool* outStop) {
   if (entry->isHidden() && !globalOptions.includeHidden) {
     if (entry->isDir())
       globalOptions.hiddenDirsSkipped++;
@@ -293,14 +302,12 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     WalkCounters subtree = {0, 0, 0};
     int result = 0;
     bool descend = globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
-    if (descend) {
-      FileList subtreeList;
-      result = walkDirTree(entry, depth + 1, subtree, subtreeList);
-    }
+    WalkDirectory subdirectory;
+    if (descend) result = walkDirTree(entry, depth + 1, subtree, subdirectory);
     counters.dirs++;
     bool stopped = stopsWalk(result);
     if (!stopped) {
-      result = runDirStep(entry, depth + 1, subtree);
+      result = runDirStep(entry, depth + 1, subtree, subdirectory);
       stopped = stopsWalk(result);
     }
     addCounters(counters, subtree);
@@ -316,7 +323,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
   if (globalOptions.justDirs) return 0;
 
   bool skipped = false;
-  int result = runFileStepFiltered(entry, depth + 1, counters, &skipped);
+  int result = runFileStepFiltered(entry, depth + 1, counters, directory, &skipped);
   if (stopsWalk(result)) {
     *outStop = true;
     return result;
@@ -325,7 +332,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     counters.files++;
     num size = entry->getSize();
     if (size > 0) counters.bytes += size;
-    if (fileList.addFile(skipDotBackslash(entry->getName()), fileSet.getCurrentRoot(false), entry->getTime(), size, 0) !=
+    if (directory.files.addFile(skipDotBackslash(entry->getName()), fileSet.getCurrentRoot(false), entry->getTime(), size, 0) !=
         0) {
       *outStop = true;
       return WALK_ERROR;
@@ -334,7 +341,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
   return result;
 }
 
-int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, FileList& fileList) {
+int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (userAbort) return 0;
   DirTraversalGuard traversal;
   Coi* entry = nullptr;
@@ -364,7 +371,7 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, FileList& fileL
   int result = 0;
   while (entry) {
     bool stop = false;
-    result = walkEntry(dir, entry, depth, counters, fileList, &stop);
+    result = walkEntry(dir, entry, depth, counters, directory, &stop);
     releaseCoi(entry);
     entry = nullptr;
     if (stop || singleFile || checkUserAbort(true, false)) break;
@@ -380,17 +387,20 @@ static int walkExplicitFileList(WalkCounters& totals) {
   explicitListWalk = 1;
   int result = 0;
   int32_t handled = 0;
+  treeNewestTime = 0;
+  WalkDirectory listed;   // the explicit names share one directory record
   for (int32_t i = 0; i < explicitFileList.getCount() && !checkUserAbort(true, false); i++) {
     Coi* entry = explicitFileList.getEntry(i, __LINE__);
     if (!entry) continue;
     entry->incRef();
     WalkCounters step = {0, 0, 0};
     if (globalOptions.withDirs && entry->isDir()) {
-      result = runDirStep(entry, 0, step);
+      WalkDirectory named;
+      result = runDirStep(entry, 0, step, named);
       totals.dirs++;
     } else {
       bool skipped = false;
-      result = runFileStepFiltered(entry, 0, step, &skipped);
+      result = runFileStepFiltered(entry, 0, step, listed, &skipped);
       if (result == 0 && !skipped) {
         handled++;
         if (entry->getSize() > 0) totals.bytes += entry->getSize();
@@ -424,12 +434,13 @@ static int walkStdinNames(WalkCounters& totals) {
     if (!named) return reportError("out of memory: walk name %s\n", line) + RESULT_REPORTED;
     named->incRef();
     WalkCounters subtree = {0, 0, 0};
-    FileList fileList;
-    int result = walkDirTree(named, 0, subtree, fileList);
+    WalkDirectory directory;
+    treeNewestTime = 0;
+    int result = walkDirTree(named, 0, subtree, directory);
     bool stopped = stopsWalk(result);
     if (!stopped && named->isDir()) {
       subtree.dirs++;
-      result = runDirStep(named, 0, subtree);
+      result = runDirStep(named, 0, subtree, directory);
       stopped = stopsWalk(result);
     }
     addCounters(totals, subtree);
@@ -451,14 +462,15 @@ static int walkRoots(WalkCounters& totals) {
     if (!root) return reportError("out of memory: walk root %s\n", path ? path : "") + RESULT_REPORTED;
     root->incRef();
     WalkCounters rootCounters = {0, 0, 0};
-    FileList fileList;
-    int result = walkDirTree(root, 0, rootCounters, fileList);
+    WalkDirectory directory;
+    treeNewestTime = 0;
+    int result = walkDirTree(root, 0, rootCounters, directory);
     bool stopped = stopsWalk(result);
     // A file root was handled as a file, and a root that cannot be read is
     // nothing: neither is handed to the directory step.
     bool isDirectory = root->isDir();
     if (!stopped && isDirectory) {
-      result = runDirStep(root, 0, rootCounters);
+      result = runDirStep(root, 0, rootCounters, directory);
       stopped = stopsWalk(result);
     }
     totals.files += rootCounters.files;
@@ -478,7 +490,9 @@ static int walkRoots(WalkCounters& totals) {
 int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
   if (fatalStopFlag) return WALK_ERROR;
   walkCommand = command;
-  if (!isWalkCommandAvailable(command)) return reportError("unknown walk command: %d\n", (int)command) + RESULT_REPORTED;
+  if (!isWalkCommandAvailable(command))
+    return reportError("walk command %d belongs to the file tool, whose commands are not installed\n", (int)command) +
+           RESULT_REPORTED;
   WalkCounters totals = {0, 0, 0};
   int result = 0;
   if (namesFromStdin) {

@@ -3,9 +3,10 @@
 // input) and hands each selected file, and each visited directory, to one walk
 // command. The viewer runs two commands: 2 writes every file as a snapfile
 // entry into the text sink (lib/snapwriter.h), 3 hands every file and
-// directory to a callback. Command 16 (blanks in names) is kept here too; the
-// file tool's commands reach the walk through toolWalkStepHook, and a walk
-// that names a command neither knows is refused.
+// directory to a callback. Command 16 (blanks in names) is kept here too.
+// Every other number belongs to the file tool, whose command table
+// (lib/tool/toolwalk.h) the tool installs; a walk with such a number is
+// refused while no table is installed.
 //
 // The one idea: every step result passes through
 // LibraryOptions::noteWalkResult, which says whether it stops the walk (19
@@ -22,10 +23,10 @@
 #include <cstdio>
 
 #include "lib/basic.h"
+#include "lib/filelist.h"
 #include "lib/result.h"
 
 struct Coi;
-struct FileList;
 
 // ---- walk commands --------------------------------------------------------------
 
@@ -37,12 +38,57 @@ const WalkCommand WALK_NORMALIZE_NAMES = 16;  // blanks of base names become '_'
 
 extern WalkCommand walkCommand;   // the command of the running walk
 
-// The file step of one command (directories get none).
-typedef int (*WalkStep)(Coi* entry);
-// The file tool's commands that this walk does not hold itself: set by
-// installToolWalkCommands (lib/tool/toolwalk.h); answers the file step of a
-// command, or null for one the tool does not have either. Null: none.
-extern WalkStep (*toolWalkStepHook)(WalkCommand command);
+// What one directory collects while the walk goes through it. The walk
+// fills the file list; the byte total and the newest time are kept by the
+// commands that track them (the list and freeze commands).
+struct WalkDirectory {
+  FileList files;      // the files handled directly in this directory
+  num bytes = 0;       // running byte total of its files, bytes
+  num newestTime = 0;  // newest modification time of its files, seconds since 1970
+};
+
+struct WalkCounters;
+
+// What the dispatchers hand to the operation of a command.
+struct WalkStepInput {
+  Coi* entry;              // the file or directory
+  const char* name;        // its name without a leading ".\"
+  int32_t depth;           // 0: a root or an explicitly named entry, 1: directly inside a root
+  int32_t compareFlags;    // reference-directory findings: WALK_COMPARE_...
+  // Per file: the running counters of its directory level; per directory:
+  // everything handled below that directory.
+  const WalkCounters* counters;
+  WalkDirectory* dir;      // per file: the directory being walked; per directory: the directory itself
+  num* treeNewestTime;     // newest file time of the whole tree of the current root, seconds
+};
+
+// Findings of the reference-directory selection (-sincedir and its kin).
+const int32_t WALK_COMPARE_TIME = 1;      // the times differ
+const int32_t WALK_COMPARE_CONTENT = 2;   // the contents differ
+const int32_t WALK_COMPARE_ADDED = 4;     // the file exists only in the walked tree
+
+// The operation of a command for one file or one directory.
+typedef int (*WalkOperation)(WalkStepInput& step);
+
+// One command: what it does with a file and with a directory (null: nothing),
+// and the names of those operations for messages ("-" for none).
+struct WalkCommandRow {
+  WalkCommand command;
+  WalkOperation onFile;
+  WalkOperation onDir;
+  const char* fileOperation;
+  const char* dirOperation;
+};
+
+// The file tool's command table, set by installToolWalkCommands
+// (lib/tool/toolwalk.h); null and 0 while it is not installed.
+extern const WalkCommandRow* toolCommandTable;
+extern int32_t toolCommandCount;
+
+// The row that runs a command: the library's own for 2, 3 and 16 (the file
+// tool's table is never asked for them), else the file tool's; null for a
+// number that selects nothing.
+const WalkCommandRow* findWalkCommandRow(WalkCommand command);
 
 // ---- result codes -------------------------------------------------------------------
 
@@ -56,6 +102,13 @@ const int32_t WALK_STOP = RESULT_STOP;   // callbacks return this (or more) to s
 // Receives every snapfile line: text, length (0 or below: the whole string),
 // whether a line end follows. 19 or more stops the walk.
 typedef int32_t (*TextLineCallback)(const char* text, int32_t length, bool addLineEnd);
+// Receives a run of whole lines at once: length bytes, lines lines, each
+// ending in LF, none beginning with a colon (as every header and record
+// prefix does) and none longer than the reader's line limit or the wrap
+// column. The same as a textLineCallback
+// call per line with its LF and no added line end; a sink may make exactly
+// those calls. 19 or more stops the walk.
+typedef int32_t (*TextRunCallback)(const char* text, int32_t length, int32_t lines);
 // Load progress: the file being written (null for the final call), files
 // written, lines sent, megabytes sent, binary files skipped and the text of
 // the last skipped extensions. Its result joins the step result.
@@ -70,6 +123,7 @@ typedef int32_t (*FileLoadCallback)(const char* path, int32_t* outLines, num* ou
 typedef int32_t (*FileCallback)(Coi* entry);
 
 extern TextLineCallback textLineCallback;
+extern TextRunCallback textRunCallback;   // only used beside textLineCallback; null: line by line
 extern ProgressCallback progressCallback;
 extern FileFilterCallback fileFilterCallback;
 extern FileLoadCallback fileLoadCallback;
@@ -102,21 +156,6 @@ struct WalkCounters {
   num bytes;       // sum of the sizes of the files handled
 };
 
-// Where the running step stands, for the steps that need more than the
-// entry: its walk depth (0 a root or an explicitly named entry, 1 an entry
-// directly inside a root) and the counters of the directory level it belongs
-// to (a file step: the running counters of its directory; a directory step:
-// everything handled below that directory). Valid only while a step runs.
-struct WalkStepPlace {
-  int32_t depth;
-  const WalkCounters* counters;
-};
-extern WalkStepPlace walkStepPlace;
-
-// The directory step of the file tool's commands, like toolWalkStepHook for
-// files. Null: none.
-extern WalkStep (*toolWalkDirStepHook)(WalkCommand command);
-
 // ---- the walk ---------------------------------------------------------------------
 
 // Runs one command over the whole selection and adds what it handled to the
@@ -124,14 +163,18 @@ extern WalkStep (*toolWalkDirStepHook)(WalkCommand command);
 // a callback within the explicit file list.
 int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
 int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
-// Walks one directory, or handles one file given as a root.
-int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, FileList& fileList);
-// The per-file and per-directory dispatchers.
-int runFileStep(Coi* file, int32_t depth, WalkCounters& counters);
-int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters);
+// Walks one directory, or handles one file given as a root; what it collects
+// goes into directory.
+int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+// The per-file and per-directory dispatchers: the file lies in directory; the
+// directory step gets what its own walk collected.
+int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
 // Calls fileCallback; 9 when none is set.
 int callFileCallback(Coi* entry);
-// Whether the walk can run the command at all.
+// Whether the walk can run the command: one of the library's own, or any
+// number once the file tool's table is installed (a number that selects
+// nothing then visits every entry and changes nothing).
 bool isWalkCommandAvailable(WalkCommand command);
 
 // ---- the selection ------------------------------------------------------------------

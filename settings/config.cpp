@@ -600,7 +600,6 @@ int32_t Config::takeUserCommand(char* start, char* end, long lineNumber) {
       }
       char keyName[COMMAND_LINE_SHOWN + 1];
       copyString(keyName, name, length < COMMAND_LINE_SHOWN ? length + 1 : COMMAND_LINE_SHOWN + 1);
-      logMessage("delim \"%c\" %d \"%s\"", delimiter ? delimiter : ' ', (int)delimiter, keyName);
       if (!isUserCommandKeyName(name, length)) {
         logMessage("[note] unsupported key: \"%.*s\"", (int)firstLength, start);
         return 1;

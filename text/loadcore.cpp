@@ -39,11 +39,6 @@
 #include "text/viewhooks.h"
 #include "view/view.h"
 
-// Option rows read here.
-static const int32_t OPT_LOAD_ZIPS = 154;
-static const int32_t OPT_GLOBAL_DICT = 258;
-static const int32_t OPT_LOAD_SHOW = 278;
-
 static const int32_t KEY_CODE_SHIFT = 0x10;
 static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
 static const int32_t RAW_SNAP_PUMP_MS = 500;
@@ -125,7 +120,7 @@ static bool startLoaderThread(std::thread& thread, Body body) {
   return true;
 }
 
-// ---- what other subsystems will provide ------------------------------------------------
+// ---- stand-ins for what other subsystems will provide ---------------------------------
 
 // No editor exists yet, so there is nothing to commit or to ask about.
 bool commitEditorsBeforeLoad(View*, bool) { return true; }
@@ -481,7 +476,11 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     setLoadRefreshIntervals();
     resetLoadStats(0);
 
-    if (loadNames) result = runFileCoreThread(this, name, nameList, append);
+    if (loadNames) {
+      store->beginBackgroundIndexing();
+      result = runFileCoreThread(this, name, nameList, append);
+      if (store->endBackgroundIndexing() != 0 && result == 0) result = RESULT_REPORTED;
+    }
     // Counted before the store is closed: closing an empty store gives it the intro text.
     nothingLoaded = store->getTextCount() == textsBefore;
 
@@ -520,7 +519,8 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
 
 // ---- the download cache --------------------------------------------------------------------------
 
-// This build keeps no download cache: there is never anything to list or delete.
+// Stand-in: this build keeps no download cache (its folder name is empty), so
+// there is never anything to list or delete and only the message is shown.
 void View::showCacheInfo(int32_t mode) {
   const char* cacheDir = "";
   Coi probe(cacheDir, nullptr);

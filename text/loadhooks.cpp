@@ -28,11 +28,6 @@
 #include "text/viewhooks.h"
 #include "view/view.h"
 
-// Option rows read here.
-static const int32_t OPT_SHOW_SPEED = 265;
-static const int32_t OPT_SHOW_MILES = 266;
-static const int32_t OPT_LOAD_SHOW = 278;
-
 const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
 
@@ -44,6 +39,7 @@ TextStore* loadTargetStore = nullptr;
 TextBlock* loadTargetBlock = nullptr;
 int32_t loadHeaderState = HEADER_FRESH_LOAD;
 uint8_t quietLoad = 0;
+bool sinkTakesLineRuns = true;
 int32_t maxLoadMB = 500;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
@@ -280,8 +276,9 @@ static bool hasPrintableChar(const char* text, int32_t length) {
   return false;
 }
 
-// The text, one blank and LF (the LF only with addLineEnd, or when the text had one).
-static void buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
+// The text, one blank and LF (the LF only with addLineEnd, or when the text had
+// one). The length of the string built: it ends at a NUL the text held.
+static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
   if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
   char* out = sinkLineBuffer;
   memcpy(out, text, (size_t)length);
@@ -295,6 +292,8 @@ static void buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
   }
   if (addLineEnd) out[length++] = '\n';
   out[length] = '\0';
+  if (const void* nul = memchr(out, 0, (size_t)length)) return (int32_t)((const char*)nul - out);
+  return length;
 }
 
 int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
@@ -326,18 +325,51 @@ int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
       break;
   }
 
-  buildStoreLine(text, length, addLineEnd);
+  int32_t built = buildStoreLine(text, length, addLineEnd);
   int result;
   if (loadTargetStore)
-    result = loadTargetStore->addLine(sinkLineBuffer, true);
+    result = loadTargetStore->addLine(sinkLineBuffer, true, built);
   else if (loadTargetBlock)
-    result = loadTargetBlock->addText(sinkLineBuffer, true);
+    result = loadTargetBlock->addText(sinkLineBuffer, true, built);
   else
     return logError("missing load target") + LOAD_STOP;
 
   if (vlConfig.getFlag(OPT_LOAD_SHOW)) loadShowBuffer.addText(text, length);
   if (!isLoadingInProgress() && sinkPumpTimer.isDue()) dispatchPendingMessages();
   return result;
+}
+
+int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
+  if (userAbort) return LOAD_STOP;
+  // The store takes a run whole once no header rule applies; otherwise, and
+  // when it declines, every line goes through the sink as usual.
+  bool whole = loadHeaderState == HEADER_PASS_ALL && loadTargetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
+  if (whole) {
+    bool taken = false;
+    // No line of a run begins with a colon (TextRunCallback of lib/walk.h).
+    int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
+    if (taken) {
+      if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {
+        const char* line = text;
+        for (int32_t i = 0; i < lines; i++) {
+          tabSizeGuess.addLine(line);
+          line = (const char*)memchr(line, '\n', (size_t)(text + length - line)) + 1;
+        }
+      }
+      if (!isLoadingInProgress() && sinkPumpTimer.isDue()) dispatchPendingMessages();
+      return result;
+    }
+  }
+  const char* line = text;
+  const char* end = text + length;
+  while (line < end) {
+    const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(end - line));
+    int32_t n = (int32_t)(lineFeed ? lineFeed - line + 1 : end - line);
+    int32_t result = onLoadTextLine(line, n, false);
+    if (result != 0) return result;
+    line += n;
+  }
+  return 0;
 }
 
 // ---- whole files and the skip filter -----------------------------------------------------
@@ -378,6 +410,7 @@ int32_t neverSkipFile(const char*) { return 0; }
 
 void setLoadHooks(bool append) {
   textLineCallback = onLoadTextLine;
+  textRunCallback = sinkTakesLineRuns ? onLoadTextRun : nullptr;
   progressCallback = onLoadProgress;
   fileLoadCallback = liveConfig.fastLoad ? onLoadWholeFile : nullptr;
   fileFilterCallback = append ? neverSkipFile : nullptr;
@@ -386,6 +419,7 @@ void setLoadHooks(bool append) {
 
 void clearLoadHooks() {
   textLineCallback = nullptr;
+  textRunCallback = nullptr;
   progressCallback = nullptr;
   fileLoadCallback = nullptr;
   fileFilterCallback = nullptr;

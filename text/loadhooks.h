@@ -47,6 +47,9 @@ const int32_t HEADER_AFTER_DROP = 3;     // drop lines without a printable chara
 extern int32_t loadHeaderState;
 
 extern uint8_t quietLoad;    // the progress hook does nothing
+// The walk hands the sink runs of plain lines at once (onLoadTextRun); off,
+// every line comes through onLoadTextLine alone, which builds the same store.
+extern bool sinkTakesLineRuns;
 extern int32_t maxLoadMB;    // loads past this many megabytes ask first (the maxload setting)
 // Set while a loader thread of a driver other than the load core's two runs
 // the walk (tests set it to stand for one). Shared by two threads.
@@ -98,6 +101,9 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
 // The text sink: a text (length 0: the whole string), add an LF after it or not.
 // 0 go on, 19 stop, else the store's error code.
 int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd);
+// The text sink for a run of whole lines (TextRunCallback of lib/walk.h): the
+// same as onLoadTextLine for each line, the lines put into the store at once.
+int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines);
 // Loads a file whole as one record of the target.
 int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
 // The skip filter of Append: never skips.

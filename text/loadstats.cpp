@@ -15,10 +15,6 @@
 #include "text/textstore.h"
 #include "text/tabguess.h"
 
-// Option rows read here.
-static const int32_t OPT_SHOW_SPEED = 265;
-static const int32_t OPT_SHOW_MILES = 266;
-
 // ---- interval timers ----------------------------------------------------------
 
 IntervalTimer loadProgressTimer(1000);

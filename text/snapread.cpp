@@ -10,6 +10,7 @@
 #include "lib/strtest.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 #include "text/textstore.h"
 
 // Tags of the out-of-memory reports of this file.
@@ -66,7 +67,9 @@ int TextStore::parseSnapfileHeader(const char* line) {
 
 // ---- adding lines ---------------------------------------------------------
 
-int TextStore::addLine(const char* line, bool lineMode) {
+int TextStore::addLine(const char* line, bool lineMode) { return addLine(line, lineMode, (num)strlen(line)); }
+
+int TextStore::addLine(const char* line, bool lineMode, num length) {
   if (blockCount == 0) {
     if (isInterleavedAttributesText(line)) {
       colourText = true;
@@ -85,7 +88,7 @@ int TextStore::addLine(const char* line, bool lineMode) {
   TextBlock* last = blocks[blockCount - 1];
   if (startsWithRecordPrefix(line) || !last->isOpen()) {
     if (!last->isOpen() || last->lineCount > 0) {
-      if (last->isOpen() && last->close() != 0) return RESULT_REPORTED;
+      if (last->isOpen() && closeStreamBlock(last) != 0) return RESULT_REPORTED;
       last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
       if (!last) return RESULT_REPORTED;
       last->openForAdding();
@@ -93,7 +96,34 @@ int TextStore::addLine(const char* line, bool lineMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }
   }
-  return last->addText(line, lineMode);
+  return last->addText(line, lineMode, length);
+}
+
+int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken) {
+  *outTaken = false;
+  if (blockCount == 0 || !blocks[blockCount - 1]->isOpen()) return 0;
+  if (hasRecordPrefix && (firstByte == 0 || recordPrefix[0] != firstByte)) {
+    // The block takes the run as it stands; a record start among its lines
+    // sends it the slow way (the blank the store line adds can complete a
+    // prefix that ends in one, so the whole built line is what counts).
+    const char* end = text + length;
+    char first = recordPrefix[0];
+    for (const char* at = text; (at = (const char*)memchr(at, first, (size_t)(end - at))) != nullptr; at++) {
+      if (at > text && at[-1] != '\n') continue;   // not at the start of a line
+      const char* lineFeed = (const char*)memchr(at, '\n', (size_t)(end - at));
+      if (!lineFeed) return 0;
+      char built[STORE_LINE_LIMIT + 20];
+      num n = lineFeed - at;
+      if (n > STORE_LINE_LIMIT) return 0;
+      memcpy(built, at, (size_t)n);
+      built[n] = ' ';
+      built[n + 1] = '\n';
+      built[n + 2] = '\0';
+      if (startsWithRecordPrefix(built)) return 0;
+    }
+  }
+  *outTaken = true;
+  return blocks[blockCount - 1]->addPlainLines(text, length, lines);
 }
 
 int TextStore::closeLastBlock() {
@@ -116,13 +146,16 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
     if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
     block->reset(0);
   }
-  int result = block->loadWholeFile(path, 0);
+  // A colour text pairs its lines, which only the index itself can count.
+  bool indexLater = indexQueue && !colourText;
+  int result = block->loadWholeFile(path, 0, !indexLater);
   if (result != 0) {
     logError("failed to load, rc %ld:", (long)result);
     logError("%s", path);
     return 1;
   }
   if (outBytes) *outBytes = block->used;
-  if (outLines) *outLines = (int32_t)block->lineCount;
+  if (outLines) *outLines = (int32_t)(indexLater ? block->countTextLines() : block->lineCount);
+  if (indexLater) indexQueue->submit(block, true);
   return 0;
 }

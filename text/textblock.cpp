@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/allocation.h"
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
@@ -127,11 +131,18 @@ int TextBlock::openForAdding() {
 
 int TextBlock::reserve(num newCapacity) {
   if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
-  char* grown = (char*)malloc((size_t)newCapacity);
-  if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
-  if (text && used > 0) memcpy(grown, text, (size_t)used);
+  char* grown;
+  if (ownsText && text) {
+    // The allocator grows or shrinks the buffer in place where it can (large
+    // buffers by remapping their pages); on failure the old one stays valid.
+    grown = (char*)realloc(text, (size_t)newCapacity);
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
+  } else {
+    grown = (char*)malloc((size_t)newCapacity);
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
+    if (text && used > 0) memcpy(grown, text, (size_t)used);
+  }
   grown[used] = '\0';
-  if (ownsText) free(text);
   text = grown;
   capacity = newCapacity;
   ownsText = true;
@@ -173,12 +184,90 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   return 0;
 }
 
+int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
+  if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
+  num needed = length + (num)lineTotal;   // a blank more per line
+  if (capacity == 0 || used + needed > capacity - 20) {
+    num grown = capacity;
+    while (grown == 0 || used + needed > grown - 20) {
+      num growth = grown == 0 ? 4096 : (grown > 299999999 ? grown * 15 / 10 : grown * 2);
+      grown = (grown == 0 ? needed : grown) + 10 + growth;
+    }
+    if (reserve(grown) != 0) return RESULT_REPORTED;
+  }
+  char* out = text + used;
+  const char* in = lines;
+  const char* end = lines + length;
+  // Sixteen or eight bytes at a time: a piece without LF is copied whole; in
+  // one with an LF the bytes before it go, then the blank and the LF. The
+  // room checked above leaves twenty bytes behind the last one written, more
+  // than a piece writes ahead; lastOut is passed only when the text holds
+  // more lines than counted.
+  const char* lastOut = text + capacity - 20;
+#if defined(__SSE2__)
+  const __m128i lineFeeds16 = _mm_set1_epi8('\n');
+  while (in + 16 <= end) {
+    if (out > lastOut) return logError("int. #3104003") + RESULT_REPORTED;
+    __m128i v = _mm_loadu_si128((const __m128i*)in);
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds16));
+    _mm_storeu_si128((__m128i*)out, v);
+    if (feeds == 0) {
+      in += 16;
+      out += 16;
+      continue;
+    }
+    int before = __builtin_ctz(feeds);   // bytes ahead of the LF
+    out += before;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += before + 1;
+  }
+#endif
+  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  while (in + 8 <= end) {
+    if (out > lastOut) return logError("int. #3104001") + RESULT_REPORTED;
+    uint64_t word;
+    memcpy(&word, in, 8);
+    uint64_t x = word ^ lineFeeds;
+    uint64_t feeds = ~(((x & lows) + lows) | x | lows);
+    memcpy(out, &word, 8);
+    if (feeds == 0) {
+      in += 8;
+      out += 8;
+      continue;
+    }
+    int before = __builtin_ctzll(feeds) / 8;   // bytes ahead of the LF
+    out += before;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += before + 1;
+  }
+  while (in < end) {
+    char c = *in++;
+    if (out > lastOut) return logError("int. #3104002") + RESULT_REPORTED;
+    if (c == '\n') *out++ = ' ';
+    *out++ = c;
+  }
+  used = out - text;
+  text[used] = '\0';
+  lineCount += lineTotal;
+  return 0;
+}
+
 int TextBlock::close() {
   if (!open) return logError("close on closed text block") + RESULT_REPORTED;
+  closeText();
+  return indexClosedText(nullptr);
+}
+
+void TextBlock::closeText() {
   open = false;
   if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
+}
+
+int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
-  if (buildLineIndex(&carried) != 0) return RESULT_REPORTED;
+  if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;
   if (carried || clipText) return 0;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
@@ -195,25 +284,55 @@ static void blankField(char* field) {
   for (char* p = field; *p && *p != ' ' && *p != '\t'; p++) *p = ' ';
 }
 
-int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
+// The word-at-a-time scans below read a byte's position from the low end of
+// the word.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scans need little-endian words");
+
+// The LFs among the first n bytes, eight bytes at a time.
+static uint32_t countLineFeeds(const char* bytes, num n) {
+  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  uint32_t count = 0;
+  num i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t x = word ^ lineFeeds;   // a zero byte where an LF was
+    uint64_t zeros = ~(((x & lows) + lows) | x | lows);
+    count += (uint32_t)(((zeros >> 7) * 0x0101010101010101ull) >> 56);   // one bit per LF byte, summed
+  }
+  for (; i < n; i++)
+    if (bytes[i] == '\n') count++;
+  return count;
+}
+
+// Reports a failed allocation, or keeps it for the caller to report.
+static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
+  if (outFailure) {
+    outFailure->tag = tag;
+    outFailure->size = size;
+    return RESULT_REPORTED;
+  }
+  return reportOutOfMemory(tag, size) + RESULT_REPORTED;
+}
+
+int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
-  uint32_t lfCount = 0;
-  for (num i = 0; i < used; i++)
-    if (text[i] == '\n') lfCount++;
+  uint32_t lfCount = text ? countLineFeeds(text, used) : 0;
   free(lineStarts);
   free(lineFlags);
   lineStarts = nullptr;
   lineFlags = nullptr;
   lineCount = indexCapacity = 0;
   uint32_t entries = lfCount + 10;
-  lineStarts = (char**)calloc(entries, sizeof(char*));
-  lineFlags = (uint32_t*)calloc(entries, sizeof(uint32_t));
+  // Every entry up to the last line is written below; the spare ones stay zero.
+  lineStarts = (char**)malloc(entries * sizeof(char*));
+  lineFlags = (uint32_t*)malloc(entries * sizeof(uint32_t));
   if (!lineStarts || !lineFlags) {
     free(lineStarts);
     free(lineFlags);
     lineStarts = nullptr;
     lineFlags = nullptr;
-    return reportOutOfMemory(OOM_INDEX, (num)entries * 8) + RESULT_REPORTED;
+    return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
   }
   indexCapacity = entries;
 
@@ -259,7 +378,11 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
           const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
           if (!name) {
             char* copy = dupBytes(recordName, (long)strlen(recordName));
-            if (!copy) return reportOutOfMemory(OOM_RECORD_NAME, (num)strlen(recordName)) + RESULT_REPORTED;
+            if (!copy) {
+              memset(lineFlags + j, 0, (entries - j) * sizeof(uint32_t));
+              memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
+              return failIndex(outFailure, OOM_RECORD_NAME, (num)strlen(recordName));
+            }
             trimTrailingBlanks(copy);
             name = copy;
           }
@@ -270,7 +393,11 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus) {
       lineFlags[j] = signature | kind;
     }
     if (outTextCarriedStatus && carriedTime && carriedSize) *outTextCarriedStatus = 1;
+  } else {
+    memset(lineFlags, 0, lineCount * sizeof(uint32_t));
   }
+  memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
+  memset(lineFlags + lineCount, 0, (entries - lineCount) * sizeof(uint32_t));
   return 0;
 }
 
@@ -328,7 +455,18 @@ int32_t TextBlock::getNameLineNumber(const char* traceName) const {
 
 // ---- whole files and adopted buffers --------------------------------------------
 
-int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
+// Every CR of the n bytes becomes a blank.
+static void blankCarriageReturns(char* bytes, num n) {
+  char* end = bytes + n;
+  for (char* at = bytes; (at = (char*)memchr(at, '\r', (size_t)(end - at))) != nullptr; at++) *at = ' ';
+}
+
+uint32_t TextBlock::countTextLines() const {
+  if (!text || used == 0) return 0;
+  return countLineFeeds(text, used) + (text[used - 1] != '\n' ? 1 : 0);
+}
+
+int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
   if (path == name) {
     logMessage("own fname passed");
   } else {
@@ -377,14 +515,13 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit) {
     logError("incomplete read: %s", name);
     return RESULT_MISSING_INPUT;
   }
-  for (num i = 0; i < used; i++)
-    if (text[i] == '\r') text[i] = ' ';
+  blankCarriageReturns(text, used);
   if (isSnapfileHeader(text + headerLength)) {
     logMessage("[note] snapfile loaded incorrectly due to fastload:");
     logMessage("[blue] %s", name);
     logMessage("[note] disable fastload to enable correct load.");
   }
-  return buildLineIndex(nullptr);
+  return indexNow ? buildLineIndex(nullptr) : 0;
 }
 
 // Every refusal ends at one place that frees the buffer: the caller has

@@ -14,6 +14,7 @@
 
 struct TextStore;
 struct EditBuffer;
+struct IndexFailure;
 
 // Flag word of a line: bits 8..31 the character-class signature of the line,
 // bits 0..7 the kind of the record it belongs to.
@@ -65,9 +66,18 @@ struct TextBlock {
 
   int openForAdding();
   int addText(const char* piece, bool lineMode, num length = -1);
+  // Whole lines, each ending in LF and without NUL: each goes in with a
+  // blank before its LF, as addText in line mode takes a line that ends in
+  // a blank and LF.
+  int addPlainLines(const char* lines, num length, uint32_t lineTotal);
   int reserve(num newCapacity);
-  int close();
-  int buildLineIndex(uint8_t* outTextCarriedStatus);
+  int close();               // closeText, then indexClosedText reporting its failure
+  void closeText();          // ends adding and gives back the spare room
+  // The rest of closing: the line index, the name and times the prefix lines
+  // carry, else the file's own. 0, or 9 after an allocation failed: reported
+  // unless outFailure is given, which then receives what to report.
+  int indexClosedText(IndexFailure* outFailure);
+  int buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure = nullptr);
 
   const char* getLine(uint32_t i) const;
   const char* getLineAndFlags(uint32_t i, uint32_t* outFlags) const;
@@ -78,7 +88,10 @@ struct TextBlock {
   int32_t getPrefixLineNumber(const char* traceName) const;
   int32_t getNameLineNumber(const char* traceName) const;
 
-  int loadWholeFile(const char* path, num sizeLimit);
+  // indexNow false: the caller builds the line index later.
+  int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true);
+  // The lines the index of the text will hold (not of a colour text).
+  uint32_t countTextLines() const;
   // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
   // bufferCapacity, starting with ":file:"), named newName unless null.
   // Takes the buffer in every case: on success and when only the line index
@@ -94,6 +107,13 @@ struct TextBlock {
  private:
   void freeContents();
   void zeroFields();
+};
+
+// An allocation that failed while a block was indexed, kept for the
+// out-of-memory report (reportOutOfMemory's tag and size).
+struct IndexFailure {
+  int32_t tag;   // 0: none
+  num size;
 };
 
 bool isBlank(const char* text);

@@ -12,6 +12,7 @@
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "text/indexqueue.h"
 
 TextStore textStore;
 
@@ -60,6 +61,7 @@ void TextStore::zeroFields() {
   cacheErrorReported = false;
   unsavedCountStale = false;
   unsavedCount = 0;
+  indexQueue = nullptr;
 }
 
 TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
@@ -67,6 +69,7 @@ TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
 TextStore::~TextStore() { clear(); }
 
 void TextStore::clear() {
+  endBackgroundIndexing();
   resetLookupCache();
   for (uint32_t i = 0; i < blockCount; i++)
     if (!blocks[i]->external) delete blocks[i];
@@ -164,6 +167,40 @@ int TextStore::finishLoad() {
   return result;
 }
 
+// ---- indexing in the background ----------------------------------------------------
+
+bool backgroundIndexing = true;
+
+bool TextStore::beginBackgroundIndexing() {
+  if (indexQueue) return true;
+  // Traces are written as blocks close, in their order.
+  if (!backgroundIndexing || traceMode) return false;
+  IndexQueue* queue = new (std::nothrow) IndexQueue();
+  if (!queue) return false;
+  if (!queue->begin(0)) {
+    delete queue;
+    return false;
+  }
+  indexQueue = queue;
+  return true;
+}
+
+int TextStore::endBackgroundIndexing() {
+  if (!indexQueue) return 0;
+  int result = indexQueue->end();
+  delete indexQueue;
+  indexQueue = nullptr;
+  return result;
+}
+
+int TextStore::closeStreamBlock(TextBlock* block) {
+  if (!indexQueue) return block->close();
+  if (!block->isOpen()) return logError("close on closed text block") + RESULT_REPORTED;
+  block->closeText();
+  indexQueue->submit(block, false);
+  return 0;
+}
+
 // ---- renumbering and the address order ----------------------------------------
 
 static char sortSentinelByte;
@@ -189,6 +226,7 @@ int compareBlocksByAddress(const void* a, const void* b) {
 }
 
 int TextStore::renumberLines() {
+  endBackgroundIndexing();
   allocatedBytes = usedBytes = indexEntries = lineEntries = 0;
   int64_t sum = 0;
   for (uint32_t i = 0; i < blockCount; i++) {
@@ -517,11 +555,6 @@ const char* TextStore::getRecordPrefix(bool* outHasPrefix, bool* outShort) const
   if (outHasPrefix) *outHasPrefix = hasRecordPrefix;
   if (outShort) *outShort = shortPrefix;
   return recordPrefix;
-}
-
-bool TextStore::startsWithRecordPrefix(const char* line) const {
-  if (recordPrefixLength == 0) return false;
-  return strncmp(line, recordPrefix, (size_t)recordPrefixLength) == 0;
 }
 
 void TextStore::setRecordPrefix(const char* prefix, bool isShort) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "lib/basic.h"
 #include "text/textblock.h"
@@ -44,6 +45,8 @@ struct BlockLookupStats {
   int32_t sortedNotFound;
   int32_t linearScans;
 
+  // Stand-in: the counters are read by the tests and shown by nothing yet,
+  // so there is no report to write.
   void report() {}
 };
 extern BlockLookupStats blockLookupStats;
@@ -55,6 +58,12 @@ extern BlockLookupStats blockLookupStats;
 // global lines [firstLine, endLine) with blocks[i]->endLine ==
 // blocks[i + 1]->firstLine, and totalLines is the last endLine. A cached
 // range [cachedFirstLine, cachedEndLine) is that of block cachedIndex.
+struct IndexQueue;
+
+// Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
+// when the load driver asks for it; off, every block is indexed as it closes.
+extern bool backgroundIndexing;
+
 struct TextStore {
   TextBlock** ownedBlockTable;   // heap block table once the table has grown
   bool ownsBlockTable;           // ownedBlockTable is ours to free
@@ -84,6 +93,7 @@ struct TextStore {
   bool cacheErrorReported;       // "int. #215280721" was logged once
   bool unsavedCountStale;        // countUnsavedTexts must count again
   int32_t unsavedCount;          // cached result of countUnsavedTexts
+  IndexQueue* indexQueue;        // indexes the blocks the stream reader closes, or null
 
   TextStore();
   ~TextStore();
@@ -93,8 +103,17 @@ struct TextStore {
   // Life cycle and loading.
   void clear();                  // frees every block not marked external
   void resetLookupCache();       // before texts are added or reloaded
+  // Stand-in: the store needs no preparation before a load in this build;
+  // the load drivers call it at the point where one would happen.
   void beginLoad() {}
   int addLine(const char* line, bool lineMode);   // text/snapread.cpp
+  int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
+  // A run of whole lines from the text sink (each ending in LF, no NUL): the
+  // same as addLine in line mode for each line with a blank before its LF.
+  // *outTaken is false, and nothing added, when the run needs the
+  // line-by-line way: no open last block, or a line starts a record. The
+  // caller may know that no line begins with firstByte (0: nothing known).
+  int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken);   // text/snapread.cpp
   TextBlock* appendBlock(TextBlock* block = nullptr);
   int growBlockTable(uint32_t newRoom);
   int addText(const char* text);  // a multi-line text, line by line
@@ -103,6 +122,12 @@ struct TextStore {
   int parseSnapfileHeader(const char* line);      // text/snapread.cpp
   int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes);
   int closeLastBlock();
+  // From here on the blocks the stream reader closes are indexed on worker
+  // threads, until endBackgroundIndexing, which waits for all of them; no
+  // block may be read in between. False: they are indexed as they close.
+  bool beginBackgroundIndexing();
+  int endBackgroundIndexing();   // 0, or 9 after reporting a failure
+  int closeStreamBlock(TextBlock* block);
 
   // Counts and memory.
   uint32_t getTextCount() const { return blockCount; }
@@ -118,7 +143,10 @@ struct TextStore {
   const char* getRecordPrefix(bool* outHasPrefix, bool* outShort) const;
   const char* getRecordPrefixText() const { return recordPrefix; }
   int32_t getRecordPrefixLength() const { return recordPrefixLength; }
-  bool startsWithRecordPrefix(const char* line) const;
+  bool startsWithRecordPrefix(const char* line) const {
+    return recordPrefixLength > 0 && line[0] == recordPrefix[0] &&
+           strncmp(line, recordPrefix, (size_t)recordPrefixLength) == 0;
+  }
   void setRecordPrefix(const char* prefix, bool isShort);
 
   // Blocks and lines by index and global line number. Nothing found is not an

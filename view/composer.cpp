@@ -34,9 +34,6 @@ int32_t hoverHighlightActive = 0;
 
 // ---- options read ---------------------------------------------------------------------
 
-const int32_t OPT_ASSIST = 250;
-const int32_t OPT_HIGHLIGHT_EDIT_RESULTS = 235;
-
 // ---- limits ----------------------------------------------------------------------------
 
 const int32_t HEADER_FILL_LIMIT = SCREEN_CELLS;

@@ -31,9 +31,6 @@ const char* const productTitle = "Velmora View 1.5.5";
 
 // ---- options and limits --------------------------------------------------------------------
 
-const int32_t OPT_ASSIST_MASK = 250;
-const int32_t OPT_SHOW_SPEED = 265;
-const int32_t OPT_SHOW_MILES = 266;
 const int32_t MASK_PREFIX_CHARS = 7;        // "find: >" and "path: >"
 const int32_t MASK_WIDTH_MARGIN = 9;
 const int32_t MASK_WIDTH_LIMIT = 782;
@@ -225,7 +222,7 @@ struct MaskRow {
 
 void View::composeMaskRows() {
   if (rows < 2) return;
-  bool assist = vlConfig.getFlag(OPT_ASSIST_MASK) != 0;
+  bool assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   bool editing = isEditing();
   bool introOnly = isIntroTextOnly(nullptr);
   uint64_t now = getTicks();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/tables.h"
 #include "settings/messagelog.h"
@@ -11,17 +12,10 @@
 #include "text/tabguess.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
+#include "view/displaycache.h"
 
-// Option rows a new view copies.
 namespace {
-const int32_t autoFilterOption = 222;
-const int32_t caseSearchOption = 223;
-const int32_t searchSequenceOption = 224;
-const int32_t accentSearchOption = 226;
-const int32_t allowOperatorsOption = 227;
-const int32_t punctSearchOption = 228;
-const int32_t markCaseOption = 225;
-const int32_t markExcludedOption = 231;
+const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
 
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
@@ -52,12 +46,12 @@ View::View() {
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
   state.focusOffset = 3;
-  state.findExpr.caseSensitive = optionFlag(caseSearchOption);
-  accentSensitive = optionFlag(accentSearchOption);
-  punctSensitive = optionFlag(punctSearchOption);
-  searchSequence = optionFlag(searchSequenceOption);
-  allowOperators = optionFlag(allowOperatorsOption);
-  autoFilter = optionFlag(autoFilterOption);
+  state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
+  accentSensitive = optionFlag(OPT_ACCENT_SEARCH);
+  punctSensitive = optionFlag(OPT_PUNCT_SEARCH);
+  searchSequence = optionFlag(OPT_SEARCH_SEQUENCE);
+  allowOperators = optionFlag(OPT_ALLOW_OPERATORS);
+  autoFilter = optionFlag(OPT_AUTO_FILTER);
   state.cursorShape = 1;
   state.selectedFiles = -1;
   state.firstSelectedLine = -1;
@@ -67,6 +61,13 @@ View::View() {
   state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
+  weight = DEFAULT_WEIGHT;
+  windowW = windowH = NEW_VIEW_SIZE_PX;
+  clientW = clientH = NEW_VIEW_SIZE_PX;
+  hoveredBookmarkRow = -1;
+  if (optionFlag(OPT_DISPLAY_CACHE)) {
+    displayCache = new (std::nothrow) DisplayCache(this);
+  }
   // The composer's values.
   textLeft = 10;
   textTop = 8;
@@ -77,14 +78,17 @@ View::View() {
   mouseLine = -1;
   lastMouseX = lastMouseY = -1;
   filterWordHits = 1;
-  markExcluded = optionFlag(markExcludedOption);
-  caseSensitiveHighlights = optionFlag(markCaseOption);
+  markExcluded = optionFlag(OPT_MARK_EXCLUDED);
+  caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   gesture.startLine = gesture.endLine = -1;
   gesture.startColumn = gesture.endColumn = -1;
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 
 View::~View() {
+  delete displayCache;
+  displayCache = nullptr;
+  destroyWindow();
   delete highlightWords;
   highlightWords = nullptr;
   free(pathSelection.selected);

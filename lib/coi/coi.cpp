@@ -12,6 +12,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
@@ -457,6 +461,24 @@ num Coi::read(char* buffer, num bytes) {
   return out;
 }
 
+// Whether any of the n bytes is a CR, a NUL or a ^Z, which readLine drops or
+// replaces; eight bytes at a time.
+static bool hasSpecialLineByte(const unsigned char* bytes, int32_t n) {
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  int32_t i = 0;
+  uint64_t found = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t cr = word ^ (ones * 13), eof = word ^ (ones * 0x1A);
+    found |= ((word - ones) & ~word) | ((cr - ones) & ~cr) | ((eof - ones) & ~eof);
+  }
+  if (found & highs) return true;
+  for (; i < n; i++)
+    if (bytes[i] == 13 || bytes[i] == 0 || bytes[i] == 0x1A) return true;
+  return false;
+}
+
 int32_t Coi::readLine(char* buffer, int32_t length) {
   if (!ioState()) return 0;
   if (length <= LINE_BUFFER_RESERVE + 1) {
@@ -493,6 +515,19 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
     }
     const unsigned char* source = (const unsigned char*)io->window + io->windowPos;
     int32_t limit = length - LINE_BUFFER_RESERVE, stored = 0, consumed = 0;
+    // Most lines hold none of the bytes that are dropped or replaced: such a
+    // line is copied as it stands, up to and with its LF.
+    int32_t span = io->windowFill < limit ? io->windowFill : limit;
+    const void* lineFeed = memchr(source, '\n', (size_t)span);
+    int32_t take = lineFeed ? (int32_t)((const unsigned char*)lineFeed - source) + 1 : span;
+    if (!hasSpecialLineByte(source, take)) {
+      memcpy(buffer, source, (size_t)take);
+      buffer[take] = '\0';
+      io->windowPos += take;
+      io->windowFill -= take;
+      io->lineBytes += take;
+      return take;
+    }
     bool nulSeen = false;
     while (consumed < io->windowFill && stored < limit) {
       unsigned char c = source[consumed++];
@@ -514,6 +549,98 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
     if (stored == 0 && consumed > 0) continue;
     return stored;
   }
+}
+
+// The first byte of [from, to) that is an LF or a byte readLine changes (CR,
+// NUL, ^Z), or -1; *outLineFeed tells which. Sixteen bytes at a time where
+// the processor has the instructions, else eight.
+static int32_t findLineEvent(const unsigned char* bytes, int32_t from, int32_t to, bool* outLineFeed) {
+  int32_t i = from;
+#if defined(__SSE2__)
+  const __m128i feeds16 = _mm_set1_epi8('\n'), zeros16 = _mm_setzero_si128(), returns16 = _mm_set1_epi8(13),
+                ends16 = _mm_set1_epi8(0x1A);
+  for (; i + 16 <= to; i += 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)(bytes + i));
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, feeds16));
+    __m128i changed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zeros16), _mm_cmpeq_epi8(v, returns16)),
+                                   _mm_cmpeq_epi8(v, ends16));
+    unsigned events = feeds | (unsigned)_mm_movemask_epi8(changed);
+    if (events) {
+      int32_t at = __builtin_ctz(events);
+      *outLineFeed = (feeds >> at) & 1;
+      return i + at;
+    }
+  }
+#endif
+  // Byte positions are read from the low end of the word.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scan needs little-endian words");
+  const uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  auto zeroBytes = [lows](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
+  for (; i + 8 <= to; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t feeds = zeroBytes(word ^ (ones * '\n'));
+    uint64_t events = feeds | zeroBytes(word) | zeroBytes(word ^ (ones * 13)) | zeroBytes(word ^ (ones * 0x1A));
+    if (events) {
+      int32_t at = __builtin_ctzll(events) / 8;
+      *outLineFeed = (feeds >> (at * 8 + 7)) & 1;
+      return i + at;
+    }
+  }
+  for (; i < to; i++) {
+    unsigned char c = bytes[i];
+    if (c == '\n' || c == 13 || c == 0 || c == 0x1A) {
+      *outLineFeed = c == '\n';
+      return i;
+    }
+  }
+  return -1;
+}
+
+int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLineChars, char stopByte,
+                            int32_t* outLines) {
+  *outText = nullptr;
+  *outLines = 0;
+  // Before the first readLine there is no window; after the end, nothing to see.
+  if (!io || !io->window || io->windowEnd > 1 || length <= LINE_BUFFER_RESERVE + 1) return 0;
+  if (io->windowFill < 0 || io->windowPos < 0 || io->windowPos + io->windowFill > LINE_WINDOW_DATA) return 0;
+  if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) {
+    memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
+    io->windowPos = 0;
+    num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
+    if (got > 0)
+      io->windowFill += (int32_t)got;
+    else
+      io->windowEnd = 1;
+  }
+  // A line qualifies when readLine would return it whole in one call: its LF
+  // within the limit, and none of the bytes readLine changes.
+  int32_t limit = length - LINE_BUFFER_RESERVE;
+  if (maxLineChars >= 0 && maxLineChars + 1 < limit) limit = maxLineChars + 1;
+  const unsigned char* start = (const unsigned char*)io->window + io->windowPos;
+  int32_t fill = io->windowFill, at = 0, lines = 0;
+  // Line by line up to the first LF or changed byte: an LF within the limit
+  // ends a qualifying line; anything else ends the run.
+  bool stop = fill == 0 || start[0] == (unsigned char)stopByte;
+  while (!stop) {
+    int32_t to = fill - at < limit ? fill : at + limit;
+    bool lineFeed = false;
+    int32_t found = findLineEvent(start, at, to, &lineFeed);
+    if (found < 0 || !lineFeed) break;
+    at = found + 1;
+    lines++;
+    stop = at >= fill || start[at] == (unsigned char)stopByte;
+  }
+  *outText = (const char*)start;
+  *outLines = lines;
+  return at;
+}
+
+void Coi::skipPeekedLines(int32_t bytes) {
+  if (!io || bytes <= 0 || bytes > io->windowFill) return;
+  io->windowPos += bytes;
+  io->windowFill -= bytes;
+  io->lineBytes += bytes;
 }
 
 // Lines buffered in the window belong to the old position: a seek drops them.

@@ -151,6 +151,16 @@ struct Coi {
   CoiIoState* ioState();
   int open(const char* mode);
   int32_t readLine(char* buffer, int32_t length);
+  // The whole lines at the read position that readLine(buffer, length) would
+  // return one by one exactly as they stand in the file: each ends in LF, is
+  // no longer than maxLineChars characters before it (below 0: no bound),
+  // does not begin with stopByte and holds no CR, NUL or ^Z. Their bytes, or
+  // 0 when the next line is not such a line (or readLine was not called yet);
+  // *outText points at them in the line window, valid until the next read,
+  // and *outLines counts them. Nothing is consumed: skipPeekedLines does that.
+  int32_t peekPlainLines(const char** outText, int32_t length, int32_t maxLineChars, char stopByte,
+                         int32_t* outLines);
+  void skipPeekedLines(int32_t bytes);
   num read(char* buffer, num size);
   num rawRead(char* buffer, num size);
   int seek(num offset, int whence);

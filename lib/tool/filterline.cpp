@@ -2,7 +2,6 @@
 // (see filterline.h).
 #include "lib/tool/filterline.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "lib/basic.h"
@@ -14,7 +13,7 @@ char filterLine[FILTER_LINE_SIZE];
 char filterAttributes[FILTER_LINE_SIZE];
 char filterSeparators[FILTER_SEPARATOR_LIMIT + 1];
 uint8_t filterBlockSeparators = 0;
-KeyMap filterUniqueMemory;
+SortedStringMap filterUniqueMemory;
 
 // ---- the line buffers --------------------------------------------------------------------
 
@@ -58,7 +57,7 @@ uint32_t filterMatchFlags() { return filterCaseSensitive() ? 1u : 0u; }
 void markFilterHit(int32_t start, int32_t length, char letter) {
   if (start < 0 || length <= 0 || start + length >= FILTER_MARK_LIMIT) return;
   // The attribute line may be shorter than the hit when a caller filled it so.
-  int32_t attributeLength = (int32_t)strlen(filterAttributes);
+  int32_t attributeLength = (int32_t)strnlen(filterAttributes, sizeof(filterAttributes) - 1);
   for (int32_t i = attributeLength; i < start + length; i++) filterAttributes[i] = ' ';
   if (attributeLength < start + length) filterAttributes[start + length] = '\0';
   memset(filterAttributes + start, letter, (size_t)length);
@@ -66,18 +65,16 @@ void markFilterHit(int32_t start, int32_t length, char letter) {
 
 // ---- the arguments -----------------------------------------------------------------------
 
+// The same order as the library's test: name + "s", the name, "-s" + name,
+// "-u" + name; compared in place, since the selection and the processing ask
+// for every argument of every line.
 OptionVariant optionVariantOf(const char* argument, const char* optionName) {
   size_t nameLength = strlen(optionName);
   if (optionName[0] != '-' || nameLength >= (size_t)OPTION_NAME_LIMIT) return VARIANT_NONE;
-  char variant[OPTION_NAME_LIMIT + 2];
-  snprintf(variant, sizeof(variant), "%ss", optionName);
-  if (startsWith(argument, variant)) return VARIANT_SLASH;
-  if (startsWith(argument, optionName)) return VARIANT_PLAIN;
-  snprintf(variant, sizeof(variant), "-s%s", optionName + 1);
-  if (startsWith(argument, variant)) return VARIANT_SLASH;
-  snprintf(variant, sizeof(variant), "-u%s", optionName + 1);
-  if (startsWith(argument, variant)) return VARIANT_UPAT;
-  return VARIANT_NONE;
+  if (strncmp(argument, optionName, nameLength) == 0) return argument[nameLength] == 's' ? VARIANT_SLASH : VARIANT_PLAIN;
+  if (argument[0] != '-' || (argument[1] != 's' && argument[1] != 'u')) return VARIANT_NONE;
+  if (strncmp(argument + 2, optionName + 1, nameLength - 1) != 0) return VARIANT_NONE;
+  return argument[1] == 's' ? VARIANT_SLASH : VARIANT_UPAT;
 }
 
 bool isFilterBlockRule(const char* argument) {
@@ -93,6 +90,7 @@ namespace {
 
 const char* const outputExactNames[] = {"-lnum", "-count", "-cnt", "-c", "-join", "-hitfiles", "-global-unique",
                                         "-rewrite"};
+// "-write" is tested after the processing options; no earlier form begins like it.
 const char* const outputPrefixes[] = {"-bin", "-nofile", "-precontext=", "-precon=", "-postcontext=",
                                       "-postcon=", "-context=", "-write"};
 // "-keep-" last: the other "-keep-" forms are passed over by the selection.
@@ -135,7 +133,7 @@ FilterArgumentKind classifyFilterArgument(const char* argument, int32_t* outPara
     // nothing
   } else if (equalsOneOf(argument, outputExactNames)) {
     kind = FILTER_ARG_OUTPUT;
-  } else if (beginsWithOneOf(argument, outputPrefixes) && !startsWith(argument, "-write")) {
+  } else if (beginsWithOneOf(argument, outputPrefixes)) {
     kind = FILTER_ARG_OUTPUT;
   } else if (beginsWithOneOf(argument, selectPrefixes)) {
     kind = FILTER_ARG_SELECT;
@@ -156,8 +154,6 @@ FilterArgumentKind classifyFilterArgument(const char* argument, int32_t* outPara
   } else if (const char* name = filterProcessOptionName(argument)) {
     kind = FILTER_ARG_PROCESS_PARAM;
     parameters = strstr(name, "within") ? 3 : 1;
-  } else if (startsWith(argument, "-write")) {
-    kind = FILTER_ARG_OUTPUT;
   }
   if (outParameters) *outParameters = parameters;
   return kind;

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "lib/keymap.h"
+#include "lib/tool/rbtree.h"
 
 // ---- limits ------------------------------------------------------------------------------
 
@@ -61,8 +61,9 @@ extern uint8_t filterBlockSeparators;
 // ---- the unique memory -------------------------------------------------------------------
 
 // The lines "-unique" has seen (keys only). The run empties it before each
-// input unless "-global-unique" was given.
-extern KeyMap filterUniqueMemory;
+// input unless "-global-unique" was given. A tree, not a sorted array: a new
+// line of a long input costs a descent, not a move of every later key.
+extern SortedStringMap filterUniqueMemory;
 // Empties the memory and makes it compare as the filter's case flag says.
 void resetFilterUniqueMemory();
 

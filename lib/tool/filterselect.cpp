@@ -104,11 +104,10 @@ int32_t applyUnique(Evaluation& evaluation, char** arguments, int32_t firstIndex
   // The rule only removes repeated lines; it chooses none (a line it keeps
   // must still satisfy the positive patterns).
   if (uniqueExceptionApplies(arguments, firstIndex, count, index)) return RESULT_DONE;
-  if (filterUniqueMemory.isSet(filterLine)) {
-    evaluation.miss = evaluation.stop = true;
-    return RESULT_DONE;
-  }
-  return filterUniqueMemory.put(filterLine, nullptr) ? RESULT_REPORTED : RESULT_DONE;
+  int32_t put = filterUniqueMemory.put(filterLine, 1);
+  if (put == RB_FAILED) return RESULT_REPORTED;
+  if (put == RB_PRESENT) evaluation.miss = evaluation.stop = true;
+  return RESULT_DONE;
 }
 
 // ---- the block rules -----------------------------------------------------------------------

@@ -1,79 +1,81 @@
-// The walk steps of the file-tool commands, handed to the walk through its
-// tool hooks.
+// The command table of the file tool: one row per command number, with the
+// operations that the walk's dispatchers call. Rows of commands that are not
+// in this build name their operations and point at the stand-in.
 #include "lib/tool/toolwalk.h"
 
+#include "lib/basic.h"
 #include "lib/coi/coi.h"
 #include "lib/result.h"
 #include "lib/tool/filelisting.h"
+#include "lib/tool/freeze.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/md5list.h"
 #include "lib/tool/reflist.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/runcommand.h"
+#include "lib/tool/standin_toolcommands.h"
 
-// The list command's running totals of the current directory and tree.
-static num listDirBytes = 0;
-static num listDirNewest = 0;
-static num listTreeNewest = 0;
+// ---- operations ------------------------------------------------------------------------
 
-static int32_t stepDepth() { return walkStepPlace.depth; }
+static int md5Step(WalkStepInput& step) { return writeMd5Line(step.entry); }
+static int snapTargetStep(WalkStepInput& step) { return addSnapTarget(step.entry->getName()); }
+static int refSourceStep(WalkStepInput& step) { return addRefSource(step.entry->getName()); }
+static int refTargetStep(WalkStepInput& step) { return addRefTarget(step.entry); }
+static int hexdumpStep(WalkStepInput& step) { return hexdumpFile(step.entry->getName(), nullptr, 0); }
+static int replaceStep(WalkStepInput& step) { return replaceInFile(step.entry); }
+static int replaceInMemoryStep(WalkStepInput& step) { return replaceInFileInMemory(step.entry); }
 
-static int hexdumpStep(Coi* file) { return hexdumpFile(file->getName(), nullptr, 0); }
-static int replaceStep(Coi* file) { return replaceInFile(file); }
-static int replaceInMemoryStep(Coi* file) { return replaceInFileInMemory(file); }
-static int md5Step(Coi* file) { return writeMd5Line(file); }
-static int snapTargetStep(Coi* file) { return addSnapTarget(file->getName()); }
-static int refSourceStep(Coi* file) { return addRefSource(file->getName()); }
-static int refTargetStep(Coi* file) { return addRefTarget(file); }
-
-static int listFileStep(Coi* file) {
-  return listFileEntry(file, stepDepth(), &listDirBytes, &listDirNewest, &listTreeNewest, 0);
+// The list command keeps the directory's byte total and newest times in the
+// walk's records of the directory and the tree.
+static int listFileStep(WalkStepInput& step) {
+  return listFileEntry(step.entry, step.depth, &step.dir->bytes, &step.dir->newestTime, step.treeNewestTime,
+                       step.compareFlags);
 }
 
-static int listDirStep(Coi* dir) {
-  const WalkCounters* below = walkStepPlace.counters;
-  int result = listDirSize(dir, stepDepth(), below ? below->files : 0, below ? below->bytes : 0);
-  listDirBytes = 0;
-  listDirNewest = 0;
-  return result;
+static int listDirStep(WalkStepInput& step) {
+  const WalkCounters* below = step.counters;
+  return listDirSize(step.entry, step.depth, below ? below->files : 0, below ? below->bytes : 0);
 }
 
-// The output name of -to (placeholders filled) or -tofile (as given).
-static int runFileStep(Coi* file) {
+// The run command with the output name of -to (placeholders filled) or
+// -tofile (as given).
+static int runFileStep(WalkStepInput& step) {
   const char* target = globalOptions.outputTarget;
-  if (!target || !target[0]) return runCommandOnFile(file, nullptr);
-  if (globalOptions.outputToFile) return runCommandOnFile(file, target);
+  if (!target || !target[0]) return runCommandOnFile(step.entry, nullptr);
+  if (globalOptions.outputToFile) return runCommandOnFile(step.entry, target);
   char outputName[RUN_COMMAND_SIZE];
-  if (expandPlaceholders(outputName, file, target, "to") == RESULT_REPORTED) return RESULT_REPORTED;
-  return runCommandOnFile(file, outputName);
+  if (expandPlaceholders(outputName, step.entry, target, "to") == RESULT_REPORTED) return RESULT_REPORTED;
+  return runCommandOnFile(step.entry, outputName);
 }
 
-static int runDirStep(Coi* dir) { return globalOptions.justDirs ? runCommandOnDir(dir) : 0; }
+// The run command treats directories only under -justdirs.
+static int runDirStep(WalkStepInput& step) { return globalOptions.justDirs ? runCommandOnDir(step.entry) : 0; }
 
-static WalkStep toolStepFor(WalkCommand command) {
-  switch (command) {
-    case WALK_MD5_LIST: return md5Step;
-    case WALK_SNAP_TARGETS: return snapTargetStep;
-    case WALK_LIST: return listFileStep;
-    case WALK_RUN: return runFileStep;
-    case WALK_REF_SOURCES: return refSourceStep;
-    case WALK_REF_TARGETS: return refTargetStep;
-    case WALK_HEXDUMP: return hexdumpStep;
-    case WALK_REPLACE: return replaceStep;
-    case WALK_REPLACE_IN_MEMORY: return replaceInMemoryStep;
-    default: return nullptr;
-  }
-}
+// ---- the table ----------------------------------------------------------------------------
 
-static WalkStep toolDirStepFor(WalkCommand command) {
-  switch (command) {
-    case WALK_LIST: return listDirStep;
-    case WALK_RUN: return runDirStep;
-    default: return nullptr;
-  }
-}
+static const WalkCommandRow toolCommands[] = {
+    {WALK_MD5_LIST, md5Step, nullptr, "writeMd5Line", "-"},
+    {WALK_DETAB, standInToolCommand, nullptr, "detabFile", "-"},
+    {WALK_ENTAB, standInToolCommand, nullptr, "entabFile", "-"},
+    {WALK_SNAP_TARGETS, snapTargetStep, nullptr, "addSnapTarget", "-"},
+    {WALK_LIST, listFileStep, listDirStep, "listFileEntry", "listDirSize"},
+    {WALK_PATTERN_SEARCH, standInToolCommand, standInToolCommand, "findPatternsInFile", "patternScanProgress"},
+    {WALK_FREEZE, freezeFile, freezeDir, "freezeFile", "freezeDir"},
+    {WALK_RUN, runFileStep, runDirStep, "runCommandOnFile", "runCommandOnDir"},
+    {WALK_LINE_ENDS, standInToolCommand, nullptr, "convertLineEnds", "-"},
+    {WALK_REF_SOURCES, refSourceStep, nullptr, "addRefSource", "-"},
+    {WALK_REF_TARGETS, refTargetStep, nullptr, "addRefTarget", "-"},
+    {WALK_HEXDUMP, hexdumpStep, nullptr, "hexdumpFile", "-"},
+    {WALK_ALIAS_BATCH, standInToolCommand, nullptr, "listAliasBatch", "-"},
+    {WALK_REPLACE, replaceStep, nullptr, "replaceInFile", "-"},
+    {WALK_REPLACE_IN_MEMORY, replaceInMemoryStep, nullptr, "replaceInFileInMemory", "-"},
+    {WALK_TAB_SCAN, standInToolCommand, nullptr, "scanFileForTabs", "-"},
+    {WALK_FILTER, standInToolCommand, nullptr, "filterFile", "-"},
+    {WALK_DELETE, standInToolCommand, standInToolCommand, "deleteFile", "deleteDirIfEmpty"},
+    {WALK_VERSION_RECORD, standInToolCommand, nullptr, "printVersionRecord", "-"},
+};
 
 void installToolWalkCommands() {
-  toolWalkStepHook = toolStepFor;
-  toolWalkDirStepHook = toolDirStepFor;
+  toolCommandTable = toolCommands;
+  toolCommandCount = (int32_t)(sizeof(toolCommands) / sizeof(toolCommands[0]));
 }

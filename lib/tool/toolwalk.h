@@ -1,23 +1,42 @@
-// The file-tool commands that the walk can run so far: walk command 1 (MD5
-// lines), 6 (snapfile targets), 8 (listing), 11 (run command), 14 and 15
-// (reference sources and targets), 17 (hex dump), 21 (streaming replace) and
-// 22 (in-memory replace). This is the one place where they meet the walk; the
-// full command table replaces it.
+// The file tool's walk commands: the table that gives every command number
+// its per-file and per-directory operation. The walk (lib/walk.h) answers
+// its own commands 2 (snapfile entries), 3 (the host's callback) and 16
+// (blanks in names) itself and asks this table for every other number; a
+// number the table does not list selects nothing (every file and directory is
+// visited and nothing changes).
+//
+// Commands whose operations are not part of this build point at the one
+// stand-in (lib/tool/standin_toolcommands.h), which says so once per command
+// and yields 9 for every entry.
 #pragma once
 
 #include <cstdint>
 
 #include "lib/walk.h"
 
+// ---- command numbers ---------------------------------------------------------------
+
 const WalkCommand WALK_MD5_LIST = 1;
+const WalkCommand WALK_DETAB = 4;
+const WalkCommand WALK_ENTAB = 5;
 const WalkCommand WALK_SNAP_TARGETS = 6;
 const WalkCommand WALK_LIST = 8;
+const WalkCommand WALK_PATTERN_SEARCH = 9;
+const WalkCommand WALK_FREEZE = 10;
 const WalkCommand WALK_RUN = 11;
+const WalkCommand WALK_LINE_ENDS = 12;
 const WalkCommand WALK_REF_SOURCES = 14;
 const WalkCommand WALK_REF_TARGETS = 15;
 const WalkCommand WALK_HEXDUMP = 17;
+const WalkCommand WALK_ALIAS_BATCH = 20;
 const WalkCommand WALK_REPLACE = 21;
 const WalkCommand WALK_REPLACE_IN_MEMORY = 22;
+const WalkCommand WALK_TAB_SCAN = 25;
+const WalkCommand WALK_FILTER = 26;
+const WalkCommand WALK_DELETE = 27;
+const WalkCommand WALK_VERSION_RECORD = 29;
 
-// Lets the walk run the commands above (sets the walk's tool hooks).
+// ---- the table -----------------------------------------------------------------------
+
+// Lets the walk run the commands of the table (sets toolCommandTable).
 void installToolWalkCommands();

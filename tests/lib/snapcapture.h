@@ -30,6 +30,7 @@ struct WalkStateGuard {
 
   static void clear() {
     textLineCallback = nullptr;
+    textRunCallback = nullptr;
     progressCallback = nullptr;
     fileFilterCallback = nullptr;
     fileLoadCallback = nullptr;
@@ -60,6 +61,7 @@ struct SnapCapture {
   }
   ~SnapCapture() {
     textLineCallback = nullptr;
+    textRunCallback = nullptr;
     active() = nullptr;
   }
   SnapCapture(const SnapCapture&) = delete;

@@ -324,10 +324,10 @@ TEST_F(WalkFixture, NamesFromStandardInputReplaceTheRoots) {
   EXPECT_EQ(seen.dirs, Names({"sub", "sub\\deep"}));
 }
 
-TEST_F(WalkFixture, OnlyTheCommandsOfThisLibraryRun) {
+TEST_F(WalkFixture, OnlyTheCommandsOfThisLibraryRunWithoutTheFileTool) {
   select("-dir ROOT");
   EXPECT_EQ(walk(1), WALK_ERROR);
-  EXPECT_TRUE(messages.hasError("unknown walk command: 1"));
+  EXPECT_TRUE(messages.hasError("walk command 1 belongs to the file tool, whose commands are not installed"));
   EXPECT_TRUE(isWalkCommandAvailable(WALK_SNAPFILE));
   EXPECT_TRUE(isWalkCommandAvailable(WALK_FILE_CALLBACK));
   EXPECT_FALSE(isWalkCommandAvailable(21));

@@ -102,8 +102,8 @@ TEST_F(CommandLineTest, TheVariableOverridesTheFileAndTheOptionsOverrideBoth) {
   EXPECT_EQ(run("-max folder", "maxload 800\r\nautoreload yes\r\ncasesearch yes\r\nspace 1:1:50:50\r\n"), RESULT_DONE);
   EXPECT_EQ(config->maxLoadMb, 200);
   EXPECT_EQ(flag(OPT_AUTO_RELOAD), 0);
-  EXPECT_EQ(flag(224), 0);
-  EXPECT_EQ(flag(223), 1);   // the legacy key applies nothing
+  EXPECT_EQ(flag(OPT_SEARCH_SEQUENCE), 0);
+  EXPECT_EQ(flag(OPT_CASE_SEARCH), 1);   // the legacy key applies nothing
   EXPECT_STREQ(config->spaceText, "0");
   EXPECT_STREQ(config->envText, "maxload:200,case:no,searchseq:no,autoreload:no");
   EXPECT_TRUE(logHas("using VELM_CONFIG", 20));
@@ -114,7 +114,7 @@ TEST_F(CommandLineTest, TheVariableOverridesTheFileAndTheOptionsOverrideBoth) {
 TEST_F(CommandLineTest, AMainfontPairKeepsItsFiveParts) {
   variableText = "mainfont:Lucida Console,9,17,500,-1,maxload:300,tabsize";
   EXPECT_EQ(run("x"), RESULT_DONE);
-  EXPECT_EQ(row(172), "Lucida Console");
+  EXPECT_EQ(row(OPT_MAIN_FONT), "Lucida Console");
   EXPECT_EQ(vlConfig.getArrayValue(173, 0), RESULT_REPORTED);
   EXPECT_EQ(vlConfig.getArrayValue(173, 1), 17);
   EXPECT_EQ(vlConfig.getArrayValue(173, 2), 500);
@@ -165,16 +165,16 @@ TEST_F(CommandLineTest, LinuxModeComesOnlyFromALinuxPairBeforeTheFile) {
     EXPECT_EQ(config->linuxMode, c.linuxMode);
     // Known before the load, so the load's default fonts are the linux ones.
     if (c.linuxMode) {
-      EXPECT_EQ(row(172), "Courier New");
+      EXPECT_EQ(row(OPT_MAIN_FONT), "Courier New");
     }
   }
   variableText = nullptr;
   run("-linux x");
   EXPECT_EQ(config->linuxMode, 1);
-  EXPECT_EQ(row(172), "Courier New");
+  EXPECT_EQ(row(OPT_MAIN_FONT), "Courier New");
   run("x");
   EXPECT_EQ(config->linuxMode, 0);
-  EXPECT_EQ(row(172), "Fixedsys");
+  EXPECT_EQ(row(OPT_MAIN_FONT), "Fixedsys");
 }
 
 // ---- the other options ---------------------------------------------------------------------------
@@ -215,10 +215,10 @@ TEST_F(CommandLineTest, EachOptionHasItsEffect) {
       {"-book d:\\marks\\proj.3.vlbm t",
        [](const Config& c) { return row(OPT_BOOKMARK_PATH) == "d:\\marks\\proj" && bookOptionGiven == 1; }, "t"},
       {"-book proj t", [](const Config& c) { return row(OPT_BOOKMARK_PATH) == "proj"; }, "t"},
-      {"-clean t", [](const Config& c) { return flag(250) == 0 && flag(251) == 0; }, "t"},
-      {"-noassist t", [](const Config& c) { return flag(250) == 0 && flag(251) == 1; }, "t"},
-      {"-clean -assist t", [](const Config& c) { return flag(250) == 1 && flag(251) == 0; }, "t"},
-      {"-miles t", [](const Config& c) { return flag(266) == 1; }, "t"},
+      {"-clean t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(251) == 0; }, "t"},
+      {"-noassist t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(251) == 1; }, "t"},
+      {"-clean -assist t", [](const Config& c) { return flag(OPT_ASSIST) == 1 && flag(251) == 0; }, "t"},
+      {"-miles t", [](const Config& c) { return flag(OPT_SHOW_MILES) == 1; }, "t"},
       {"-find a -path b -iso -fastload  t u",
        [](const Config& c) { return c.findMaskText[0] == 'a' && c.pathMaskText[0] == 'b' && c.fastLoad; }, "t u"},
       // An option must begin the word; the first other word ends the options.
@@ -281,7 +281,7 @@ TEST_F(CommandLineTest, TheCentralBookmarkFolderDefaultsToTheProgramsFolder) {
 
 TEST_F(CommandLineTest, CommandLineChangesAreTouchesThatStartUpClears) {
   EXPECT_EQ(run("-miles t"), RESULT_DONE);
-  EXPECT_EQ(config->isTouched(266), TOUCHED_CHANGED);
+  EXPECT_EQ(config->isTouched(OPT_SHOW_MILES), TOUCHED_CHANGED);
   config->clearTouched();
   EXPECT_EQ(config->saveIfTouched(), RESULT_NOTHING_DONE);
 }

@@ -18,9 +18,9 @@ const std::string HEAD = "config-version 154\r\n";
 TEST_F(ConfigTest, KeywordLinesSetOptionRowsAndTheVersionIsRead) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\nfilemask .txt .md\r\nloadsub no\r\n"), CONFIG_LOADED);
   EXPECT_EQ(config->configVersion, 154);
-  EXPECT_EQ(flag(145), 1);
-  EXPECT_EQ(row(140), ".txt .md");
-  EXPECT_EQ(flag(152), 0);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
+  EXPECT_EQ(row(OPT_FILE_MASK), ".txt .md");
+  EXPECT_EQ(flag(OPT_LOAD_SUB), 0);
   EXPECT_TRUE(logHas("using "));
   EXPECT_EQ(logCount("[error]"), 0);
 }
@@ -30,15 +30,15 @@ TEST_F(ConfigTest, LoneLineFeedsCarriageReturnsAndTrailingBlanksAreHandled) {
   EXPECT_EQ(loadText("config-version 7\nfilemask .a .b   \r\ndirmask !\\x\rjunk\r\n   \r\n\r\nloadhidden yes"),
             CONFIG_LOADED);
   EXPECT_EQ(config->configVersion, 7);
-  EXPECT_EQ(row(140), ".a .b");
-  EXPECT_EQ(row(143), "!\\x");
-  EXPECT_EQ(flag(153), 1);
+  EXPECT_EQ(row(OPT_FILE_MASK), ".a .b");
+  EXPECT_EQ(row(OPT_DIR_MASK), "!\\x");
+  EXPECT_EQ(flag(OPT_LOAD_HIDDEN), 1);
   EXPECT_EQ(logCount("[error]"), 0);
 }
 
 TEST_F(ConfigTest, TheFirstEntryMustBeTheVersion) {
   EXPECT_EQ(loadText("// a remark may come first\r\nautoreload yes\r\nconfig-version 154\r\n"), CONFIG_STOPPED);
-  EXPECT_EQ(flag(145), 0);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 0);
   EXPECT_TRUE(logHas("config-version must be first entry."));
   EXPECT_TRUE(logHas("within config file "));
 }
@@ -46,38 +46,38 @@ TEST_F(ConfigTest, TheFirstEntryMustBeTheVersion) {
 TEST_F(ConfigTest, ReloadingResetsRowsTheNewFileDoesNotName) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\nloadsub no\r\n"), CONFIG_LOADED);
   EXPECT_EQ(loadText(HEAD + "loadbin yes\r\n"), CONFIG_LOADED);
-  EXPECT_EQ(flag(145), 0);
-  EXPECT_EQ(flag(152), 1);
-  EXPECT_EQ(flag(155), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(flag(OPT_LOAD_SUB), 1);
+  EXPECT_EQ(flag(OPT_LOAD_BINARIES), 1);
 }
 
 TEST_F(ConfigTest, UnknownKeywordsAreReportedWithTheirLineAndTheLoadGoesOn) {
   EXPECT_EQ(loadText(HEAD + "// remark\r\nnosuchkey 5\r\nautoreload yes\r\n"), CONFIG_LOADED);
   EXPECT_TRUE(logHas("unknown config keyword: \"nosuchkey\""));
   EXPECT_TRUE(logHas("... near config file line 3"));
-  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(ConfigTest, AnEqualsSignBeforeTheValueIsRefusedExceptForTheSeparatorLine) {
   EXPECT_EQ(loadText(HEAD + "filemask = .txt\r\nseparatorline ====\r\nautoreload yes\r\n"), CONFIG_LOADED);
   EXPECT_TRUE(logHas("config file entry \"filemask\" : do not use '=' to set a value."));
-  EXPECT_EQ(row(140), ".cpp .hpp .txt");
+  EXPECT_EQ(row(OPT_FILE_MASK), ".cpp .hpp .txt");
   EXPECT_STREQ(config->separatorLine, "====");
-  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(ConfigTest, TwoCarriageReturnsInARowAreNoted) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\r\n"), CONFIG_LOADED);
   EXPECT_TRUE(logHas("[note] warn: config file contains CRCR combination"));
   EXPECT_TRUE(logHas("... will be repaired on next save."));
-  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(ConfigTest, AZeroByteEndsTheReadingVisiblyButTheKeptCopyHoldsEverything) {
   std::string text = HEAD + "autoreload yes\r\n" + std::string(1, '\0') + "loadbin yes\r\n";
   EXPECT_EQ(loadText(text), CONFIG_LOADED);
-  EXPECT_EQ(flag(145), 1);
-  EXPECT_EQ(flag(155), 0);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
+  EXPECT_EQ(flag(OPT_LOAD_BINARIES), 0);
   EXPECT_TRUE(logHas("config file holds a zero byte at offset 36; the text after it is not read."));
   ASSERT_EQ(config->configLength, (num)text.size());
   EXPECT_EQ(std::string(config->savedText, text.size()), text);
@@ -113,16 +113,16 @@ TEST_F(ConfigTest, ARemarkStartsAtSlashesAfterABlankOrTabOnly) {
 
 TEST_F(ConfigTest, AFileMaskKeepsOnlyItsValueBeforeTheRemark) {
   EXPECT_EQ(loadText(HEAD + "filemask .txt .cpp   // which files to load\r\n"), CONFIG_LOADED);
-  EXPECT_EQ(row(140), ".txt .cpp");
+  EXPECT_EQ(row(OPT_FILE_MASK), ".txt .cpp");
 }
 
 // ---- indented lines -------------------------------------------------------------------
 
 TEST_F(ConfigTest, AnIndentedLineStopsTheLoadAsAnErrorWithItsLineNumber) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\n  loadbin yes\r\nloadhidden yes\r\n"), CONFIG_STOPPED);
-  EXPECT_EQ(flag(145), 1);   // before the stop
-  EXPECT_EQ(flag(155), 0);   // the indented line
-  EXPECT_EQ(flag(153), 0);   // after it
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);   // before the stop
+  EXPECT_EQ(flag(OPT_LOAD_BINARIES), 0);   // the indented line
+  EXPECT_EQ(flag(OPT_LOAD_HIDDEN), 0);   // after it
   EXPECT_TRUE(logHas("[error] error: blank at line start in config line 3:"));
   EXPECT_TRUE(logHas("\"  loadbin yes\""));
   EXPECT_TRUE(logHas("please remove all superfluous whitespace."));
@@ -131,8 +131,8 @@ TEST_F(ConfigTest, AnIndentedLineStopsTheLoadAsAnErrorWithItsLineNumber) {
 
 TEST_F(ConfigTest, ATabAtLineStartStopsTooButBlanksAloneMakeAnEmptyLine) {
   EXPECT_EQ(loadText(HEAD + "    \r\nautoreload yes\r\n\t\r\nloadbin yes\r\n"), CONFIG_STOPPED);
-  EXPECT_EQ(flag(145), 1);
-  EXPECT_EQ(flag(155), 0);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
+  EXPECT_EQ(flag(OPT_LOAD_BINARIES), 0);
   EXPECT_TRUE(logHas("blank at line start in config line 4:"));
 }
 
@@ -162,8 +162,8 @@ TEST_F(ConfigTest, BlockRemarksAreSkippedOrFailTheLoadWithTheirMessages) {
     SCOPED_TRACE(c.name);
     clearMessageLog();
     EXPECT_EQ(loadText(HEAD + c.text + "autoreload yes\r\n"), c.result);
-    EXPECT_EQ(flag(155), 0);
-    EXPECT_EQ(flag(145), c.result == CONFIG_LOADED ? 1 : 0);
+    EXPECT_EQ(flag(OPT_LOAD_BINARIES), 0);
+    EXPECT_EQ(flag(OPT_AUTO_RELOAD), c.result == CONFIG_LOADED ? 1 : 0);
     for (const char* message : c.messages) {
       if (message) {
         EXPECT_TRUE(logHas(message)) << message;
@@ -188,7 +188,7 @@ TEST_F(ConfigTest, LanguageBlocksBecomeLanguagesInFileOrder) {
   EXPECT_EQ(config->languages.getLanguage(0)->keywords.count, 2);
   EXPECT_STREQ(config->languages.getLanguage(1)->name, "Two");
   EXPECT_EQ(config->languages.getLanguage(2), nullptr);
-  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
   EXPECT_TRUE(logHas("2 languages loaded."));
   EXPECT_TRUE(logHas("near config file line 7"));
 }
@@ -215,7 +215,7 @@ TEST_F(ConfigTest, AFullLanguageTableDropsFurtherBlocksWithANote) {
   EXPECT_EQ(loadText(text + "autoreload yes\r\n"), CONFIG_LOADED);
   EXPECT_EQ(config->languages.count, LANGUAGE_LIMIT);
   EXPECT_TRUE(logHas("[note] more than 1010 languages, skipping: <Language name=\"L1010\""));
-  EXPECT_EQ(flag(145), 1);
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
 }
 
 // ---- user commands ------------------------------------------------------------------------
@@ -225,8 +225,8 @@ TEST_F(ConfigTest, AUserCommandBlockIsOneEntryOfAllItsLines) {
   ASSERT_EQ(config->userCommands->getCount(), 1);
   EXPECT_STREQ(config->userCommands->entries[0], "key ctrl+shift+f7\r\n  run one\r\n\trun two");
   EXPECT_EQ(config->numpadUserKeys, 0);
-  EXPECT_EQ(flag(145), 1);
-  EXPECT_TRUE(logHas("delim \" \" 13 \"f7\""));
+  EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
+  EXPECT_FALSE(logHas("delim"));
 }
 
 TEST_F(ConfigTest, RemarkLinesBelongToACommandBlockAndAnEmptyLineEndsIt) {
@@ -268,7 +268,7 @@ TEST_F(ConfigTest, UserCommandKeysAreCheckedWithTheirMessages) {
     clearMessageLog();
     EXPECT_EQ(loadText(HEAD + c.block + "\r\nautoreload yes\r\n"), CONFIG_LOADED);
     EXPECT_EQ(config->userCommands->getCount(), c.stored ? 1 : 0);
-    EXPECT_EQ(flag(145), 1);
+    EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
     for (const char* message : c.messages) {
       if (message) {
         EXPECT_TRUE(logHas(message)) << message;
@@ -333,24 +333,24 @@ TEST_F(ConfigTest, LinesThatSetKeysAreMappedAndTheirFirstTextKept) {
 TEST_F(ConfigTest, AKeywordFromOutsideTheFileTextIsNotMapped) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\n"), CONFIG_LOADED);
   char outside[] = "loadbin";
-  EXPECT_EQ(config->mapKeyToLine(155, outside), 1);
+  EXPECT_EQ(config->mapKeyToLine(OPT_LOAD_BINARIES, outside), 1);
   EXPECT_EQ(config->parseKeyword(outside, "yes"), 0);
-  EXPECT_EQ(flag(155), 1);
+  EXPECT_EQ(flag(OPT_LOAD_BINARIES), 1);
   EXPECT_FALSE(config->lineToKey->isSetNum(1));
   EXPECT_EQ(config->keyTexts[155], nullptr);
 }
 
 TEST_F(ConfigTest, WithoutALoadedFileNothingIsMapped) {
   char keyword[] = "autoreload";
-  EXPECT_EQ(config->mapKeyToLine(145, keyword), 1);
+  EXPECT_EQ(config->mapKeyToLine(OPT_AUTO_RELOAD, keyword), 1);
 }
 
 TEST_F(ConfigTest, TheValuesJustLoadedCountAsUnchanged) {
   EXPECT_EQ(loadText(HEAD + "autoreload yes\r\nfilemask .x\r\narea 1:2\r\n"), CONFIG_LOADED);
   for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) EXPECT_EQ(config->isTouched(id), 0) << id;
   vlConfig.setAutoReload(false);
-  EXPECT_EQ(config->isTouched(145), 1);
-  EXPECT_EQ(config->isTouched(140), 0);
+  EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 1);
+  EXPECT_EQ(config->isTouched(OPT_FILE_MASK), 0);
 }
 
 TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
@@ -361,8 +361,8 @@ TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
   EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), 145);
   EXPECT_EQ(optionTableConfig, config);
   vlConfig.setAutoReload(false);
-  EXPECT_EQ(config->isTouched(145), 1);
-  EXPECT_EQ(other->isTouched(145), 0);
+  EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 1);
+  EXPECT_EQ(other->isTouched(OPT_AUTO_RELOAD), 0);
   delete other;
 }
 
@@ -387,11 +387,6 @@ TEST_F(ConfigTest, TouchedFlagsTakeIdsOneToNineHundredNinetyNine) {
   config->setFlagAndTouch(setting, 1, 11);
   EXPECT_EQ(setting, 1);
   EXPECT_EQ(config->isTouched(11), 1);
-}
-
-TEST_F(ConfigTest, KeysAreNeverInTheFileAsFarAsTheSetupDialogAsks) {
-  EXPECT_EQ(loadText(HEAD + "autoreload yes\r\n"), CONFIG_LOADED);
-  EXPECT_FALSE(config->isKeyInFile(145));
 }
 
 // ---- missing files ----------------------------------------------------------------------------

@@ -122,12 +122,12 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       {"cachetodisk yes", [](const Config& c) { return (long)c.cacheToDiskAsk; }, 0, "cache to disk = off", false},
 
       // legacy keys apply nothing
-      {"case yes", [](const Config& c) { return (long)vlConfig.getInt(223); }, 0, nullptr, true},
-      {"punct no", [](const Config& c) { return (long)vlConfig.getInt(228); }, 1, nullptr, true},
+      {"case yes", [](const Config& c) { return (long)vlConfig.getInt(OPT_CASE_SEARCH); }, 0, nullptr, true},
+      {"punct no", [](const Config& c) { return (long)vlConfig.getInt(OPT_PUNCT_SEARCH); }, 1, nullptr, true},
 
       // option-table keys ignore case, built-in keywords do not
-      {"LoadSub off", [](const Config& c) { return (long)vlConfig.getInt(152); }, 0, nullptr, true},
-      {"AUTORELOAD on", [](const Config& c) { return (long)vlConfig.getInt(145); }, 1, nullptr, true},
+      {"LoadSub off", [](const Config& c) { return (long)vlConfig.getInt(OPT_LOAD_SUB); }, 0, nullptr, true},
+      {"AUTORELOAD on", [](const Config& c) { return (long)vlConfig.getInt(OPT_AUTO_RELOAD); }, 1, nullptr, true},
       {"MAXLOAD 100", maxLoad, 500, "unknown config keyword: \"MAXLOAD\"", false},
   };
   for (const KeywordCase& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
        7, "clipautodelay = -5,7,0", false},
       {"scanclipurl 2", [](const Config& c) { return (long)c.scanClipUrl; }, 2, "scanclipurl = 2", false},
       {"cachepath d:\\cache", [](const Config& c) { return 0L; }, 0, "disk cache path = \"\"", false},
-      {"accent no", [](const Config& c) { return (long)vlConfig.getInt(226); }, 1, nullptr, true},
+      {"accent no", [](const Config& c) { return (long)vlConfig.getInt(OPT_ACCENT_SEARCH); }, 1, nullptr, true},
       {"shifthighlight yes", [](const Config& c) { return (long)c.shiftHighlight; }, 1, nullptr, true},
       {"enablehsurf yes", [](const Config& c) { return (long)c.horizontalSurf; }, 1, "horizontal surf enabled", false},
       {"doubleclickexpand yes", [](const Config& c) { return (long)c.doubleClickExpand; }, 1,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "settings/config_fixture.h"
 
@@ -134,71 +135,56 @@ TEST_F(ConfigPathTest, AGivenPathIsKeptEvenWhenTheFileDoesNotExist) {
   EXPECT_TRUE(exists);
 }
 
-TEST_F(ConfigPathTest, TheCurrentDirectoryComesFirst) {
-  placeFile(workDir);
-  placeFile(pathDir);
-  placeFile(programDir);
-  bool exists = false;
-  EXPECT_TRUE(same(search(0, &exists), joined(workDir)));
-  EXPECT_TRUE(exists);
-}
+// The search order: the current directory, the folders of PATH (not inside
+// Program Files), the program's folder (unless it is installed in Program
+// Files, compared without case), the own folder inside Documents, Documents.
+struct SearchOrderCase {
+  const char* name;
+  std::vector<const char*> filesIn;   // folders holding a configuration file
+  const char* pathVariable;           // the folder PATH names
+  const char* programIn;              // the folder of the program file
+  bool programFilesInUpperCase;       // the system names Program Files in capitals
+  const char* expected;               // the folder of the answer
+  bool exists;                        // the answer names an existing file
+};
 
-TEST_F(ConfigPathTest, AFolderOfThePathVariableComesBeforeTheProgramFolder) {
-  placeFile(pathDir);
-  placeFile(programDir);
-  bool exists = false;
-  EXPECT_TRUE(same(search(0, &exists), joined(pathDir)));
-  EXPECT_TRUE(exists);
-}
-
-TEST_F(ConfigPathTest, AFileFoundThroughPathInsideProgramFilesIsIgnored) {
-  std::string inside = programFilesDir + "/tools";
-  placeFile(inside);
-  setEnvironment("PATH", inside);
-  placeFile(documentsDir);
-  bool exists = false;
-  EXPECT_TRUE(same(search(0, &exists), joined(documentsDir)));
-  EXPECT_TRUE(exists);
-}
-
-TEST_F(ConfigPathTest, TheProgramFolderComesBeforeTheDocumentsFolder) {
-  placeFile(programDir);
-  placeFile(documentsDir);
-  bool exists = false;
-  EXPECT_TRUE(same(search(0, &exists), joined(programDir)));
-  EXPECT_TRUE(exists);
-}
-
-TEST_F(ConfigPathTest, AProgramInsideProgramFilesDoesNotUseItsOwnFolder) {
-  std::string installed = programFilesDir + "/velm";
-  place.programFile = installed + "/velm.exe";
-  placeFile(installed);
-  bool exists = true;
-  EXPECT_TRUE(same(search(0, &exists), joined(documentsDir)));
-  EXPECT_FALSE(exists);
-}
-
-TEST_F(ConfigPathTest, TheProgramFilesFolderIsComparedWithoutCase) {
-  std::string installed = programFilesDir + "/velm";
-  std::string upper = programFilesDir;
-  for (char& c : upper) c = (char)toupper((unsigned char)c);
-  place.programFiles = upper;
-  place.programFile = installed + "/velm.exe";
-  placeFile(installed);
-  bool exists = true;
-  EXPECT_TRUE(same(search(0, &exists), joined(documentsDir)));
-  EXPECT_FALSE(exists);
-}
-
-TEST_F(ConfigPathTest, TheOwnFolderInsideDocumentsComesBeforeDocumentsItself) {
-  placeFile(documentsDir + "/VelmoraView");
-  placeFile(documentsDir);
-  bool exists = false;
-  EXPECT_TRUE(same(search(0, &exists), documentsDir + "\\VelmoraView\\velm-config.txt"));
-  EXPECT_TRUE(exists);
-  fs::remove(documentsDir + "/VelmoraView/velm-config.txt");
-  EXPECT_TRUE(same(search(0, &exists), joined(documentsDir)));
-  EXPECT_TRUE(exists);
+TEST_F(ConfigPathTest, TheFileIsSearchedInItsOrder) {
+  const SearchOrderCase cases[] = {
+      {"the current directory comes first", {"work", "bin", "prog"}, "bin", "prog", false, "work", true},
+      {"a folder of PATH comes before the program folder", {"bin", "prog"}, "bin", "prog", false, "bin", true},
+      {"a file found through PATH inside Program Files is ignored", {"pf/tools", "docs"}, "pf/tools", "prog",
+       false, "docs", true},
+      {"the program folder comes before Documents", {"prog", "docs"}, "bin", "prog", false, "prog", true},
+      {"a program inside Program Files does not use its own folder", {"pf/velm"}, "bin", "pf/velm", false,
+       "docs", false},
+      {"Program Files is compared without case", {"pf/velm"}, "bin", "pf/velm", true, "docs", false},
+      {"the own folder inside Documents comes before Documents", {"docs/VelmoraView", "docs"}, "bin", "prog",
+       false, "docs/VelmoraView", true},
+      {"Documents itself comes last", {"docs"}, "bin", "prog", false, "docs", true},
+  };
+  for (const SearchOrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto folder = [&](const std::string& key) {
+      std::string first = key.substr(0, key.find('/'));
+      std::string rest = key.size() > first.size() ? key.substr(first.size()) : "";
+      if (first == "work") return workDir + rest;
+      if (first == "bin") return pathDir + rest;
+      if (first == "prog") return programDir + rest;
+      if (first == "docs") return documentsDir + rest;
+      return programFilesDir + rest;   // "pf"
+    };
+    std::vector<std::string> placed;
+    for (const char* key : c.filesIn) placed.push_back(placeFile(folder(key)));
+    setEnvironment("PATH", folder(c.pathVariable));
+    place.programFile = folder(c.programIn) + "/velm.exe";
+    place.programFiles = programFilesDir;
+    if (c.programFilesInUpperCase)
+      for (char& ch : place.programFiles) ch = (char)toupper((unsigned char)ch);
+    bool exists = !c.exists;
+    EXPECT_TRUE(same(search(0, &exists), joined(folder(c.expected))));
+    EXPECT_EQ(exists, c.exists);
+    for (const std::string& path : placed) fs::remove(path);
+  }
 }
 
 struct SuggestionCase {
@@ -282,7 +268,7 @@ TEST_F(ConfigPathTest, WithoutAnyFileTheDefaultTextIsInForceAtTheSuggestedPath) 
   EXPECT_TRUE(same(config->configPath, joined(programDir)));
   EXPECT_TRUE(same(config->getConfigPath(0, &exists), joined(programDir)));
   EXPECT_FALSE(exists);
-  EXPECT_EQ(vlConfig.getInt(152), 1);
+  EXPECT_EQ(vlConfig.getInt(OPT_LOAD_SUB), 1);
 }
 
 TEST_F(ConfigPathTest, TheFoundFileIsTheOneThatLoads) {
@@ -292,7 +278,7 @@ TEST_F(ConfigPathTest, TheFoundFileIsTheOneThatLoads) {
   fclose(file);
   config->setConfigPath("");
   EXPECT_EQ(config->load(false), CONFIG_LOADED);
-  EXPECT_EQ(vlConfig.getInt(145), 1);
+  EXPECT_EQ(vlConfig.getInt(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(ConfigPathTest, TheOptionTableAsksTheLinkedConfigurationForItsPath) {

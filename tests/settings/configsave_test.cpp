@@ -96,7 +96,7 @@ TEST_F(SaveTest, LineFeedFilesKeepTheirLineEndsAndALastLineWithoutOne) {
   const std::string text = "config-version 154\n// remark\n\ntabsize 4\nautoreload no\nunknownkey x";
   load(text);
   vlConfig.setAutoReload(true);
-  vlConfig.setFlag(155, 1);   // loadbin, not in the file
+  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);   // loadbin, not in the file
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path),
             "config-version 154\n// remark\n\ntabsize 4\nautoreload yes\nunknownkey x\n\n\nloadbin yes\n");
@@ -104,7 +104,7 @@ TEST_F(SaveTest, LineFeedFilesKeepTheirLineEndsAndALastLineWithoutOne) {
 
 TEST_F(SaveTest, AKeyTheFileLacksIsAppendedAfterTwoEmptyLines) {
   load(MIXED);
-  vlConfig.setFlag(155, 1);
+  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), MIXED + "\r\n\r\nloadbin yes\r\n");
 }
@@ -153,7 +153,7 @@ TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
   load(MIXED);
   free(config->savedText);
   config->savedText = nullptr;
-  vlConfig.setFlag(155, 1);
+  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);
   EXPECT_EQ(config->save(), RESULT_DONE);
   std::string written = readFile(path);
   EXPECT_EQ(written.rfind("// Velmora View configuration file", 0), 0u) << written;
@@ -188,7 +188,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
        "separatorline ====="},
       {"wordshowdelay 0", [](Config& c) { c.wordShowDelay = 400; }, 13, "wordshowdelay 400"},
       // A legacy key's line is rewritten with the key of its row.
-      {"case no", [](Config& c) { vlConfig.setFlag(223, 1); }, 223, "casesearch yes"},
+      {"case no", [](Config& c) { vlConfig.setFlag(OPT_CASE_SEARCH, 1); }, 223, "casesearch yes"},
   };
   for (const SpecialKeyCase& c : cases) {
     SCOPED_TRACE(c.fileLine);

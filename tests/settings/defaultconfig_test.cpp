@@ -115,7 +115,7 @@ TEST_F(ConfigTest, TheDefaultTextLoadsWithoutComplaintIntoTheDefaults) {
     EXPECT_EQ(option.value, option.defaultValue) << option.id;
   }
   // The fonts stay the built-in ones.
-  EXPECT_EQ(row(172), "Fixedsys");
+  EXPECT_EQ(row(OPT_MAIN_FONT), "Fixedsys");
   EXPECT_EQ(vlConfig.getArrayValue(173, 1), 12);
 
   // The record keeps its own defaults as well.

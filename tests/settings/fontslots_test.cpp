@@ -101,7 +101,7 @@ TEST_F(OptionTableTest, AFontRecordRoundTripsWithItsHeightNegated) {
 
   ASSERT_EQ(vlConfig.setFont(4, &font, 3), 0);   // the menu font has no spacing row
   EXPECT_EQ(vlConfig.getArrayValue(209, 3), 3);
-  EXPECT_STREQ(vlConfig.getString(211), "");
+  EXPECT_STREQ(vlConfig.getString(ROW_SPARE), "");
   EXPECT_TRUE(logEmpty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(OptionTableTest, FaceNamesLongerThanAFontFaceHoldsAreRefused) {
 
 TEST_F(OptionTableTest, AFaceNameWrittenIntoTheRowDirectlyIsCutVisiblyInTheRecord) {
   std::string longName(60, 'n');
-  ASSERT_EQ(vlConfig.setString(172, longName.c_str()), 0);
+  ASSERT_EQ(vlConfig.setString(OPT_MAIN_FONT, longName.c_str()), 0);
   FontRecord font;
   int32_t spacing = 0;
   ASSERT_EQ(vlConfig.getFont(0, &font, &spacing), 0);
@@ -155,7 +155,7 @@ TEST_F(OptionTableTest, DigestIsTheMd5OfTheRowContents) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0x4971b580d4424801ull},
   };
   for (const Case& c : cases) {
-    vlConfig.setString(125, c.text);
+    vlConfig.setString(ROW_REGISTER_FIELD, c.text);
     EXPECT_EQ(vlConfig.digestValues(125, 125), c.digest) << c.text;
   }
   EXPECT_EQ(vlConfig.digestValues(164, 165), 0x1f9054107dee3a05ull);   // "name" and 32 zero bytes
@@ -167,10 +167,10 @@ TEST_F(OptionTableTest, FontDigestChangesWithFontSettingsButNotWithRadioButtons)
   uint64_t base = vlConfig.digestValues(170, 214);
   EXPECT_EQ(vlConfig.digestValues(170, 214), base);
 
-  vlConfig.setFlag(170, 0);
-  vlConfig.setFlag(179, 1);
-  vlConfig.setFlag(188, 0);
-  vlConfig.setFlag(197, 1);
+  vlConfig.setFlag(OPT_USE_MAIN_FONT_1, 0);
+  vlConfig.setFlag(OPT_USE_MAIN_FONT_2, 1);
+  vlConfig.setFlag(OPT_USE_BOOK_FONT_1, 0);
+  vlConfig.setFlag(OPT_USE_BOOK_FONT_2, 1);
   EXPECT_EQ(vlConfig.digestValues(170, 214), base);
 
   vlConfig.setFontName(3, "Consolas");
@@ -181,7 +181,7 @@ TEST_F(OptionTableTest, FontDigestChangesWithFontSettingsButNotWithRadioButtons)
   vlConfig.setArrayValue(209, 7, 1);
   EXPECT_NE(vlConfig.digestValues(170, 214), base);
   vlConfig.setArrayValue(209, 7, 0);
-  vlConfig.setInt(193, 0);
+  vlConfig.setInt(ROW_BOOK_FONT_SPACING, 0);
   EXPECT_NE(vlConfig.digestValues(170, 214), base);
 }
 
@@ -255,10 +255,10 @@ TEST_F(OptionTableTest, ATooLongValueIsReportedAndTheRowKeepsItsText) {
   std::string tooLong(513, 'm');
   EXPECT_EQ(applyLine("filemask", tooLong.c_str()), 1);
   EXPECT_EQ(newestLogLine(), "[error] error: string too long for id=140");
-  EXPECT_STREQ(vlConfig.getString(140), ".cpp .hpp .txt");
+  EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), ".cpp .hpp .txt");
   std::string longMask(2048, 'r');
   EXPECT_EQ(applyLine("autoreloadmask", longMask.c_str()), 1);
-  EXPECT_EQ(vlConfig.getString(148), longMask);
+  EXPECT_EQ(vlConfig.getString(OPT_AUTO_RELOAD_MASK), longMask);
 }
 
 TEST_F(OptionTableTest, LoadSwitchesAlsoSetTheLibraryOptions) {
@@ -282,7 +282,7 @@ TEST_F(OptionTableTest, LoadSwitchesAlsoSetTheLibraryOptions) {
   EXPECT_EQ(localOptions.includeSubdirs, 0);
   applyLine("LOADSUB", "yes");
   EXPECT_EQ(localOptions.includeSubdirs, 1);
-  EXPECT_EQ(vlConfig.getFlag(152), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_LOAD_SUB), 1);
   setLoadZips(true);
   EXPECT_TRUE(getUseArchives());
   setLoadZips(false);
@@ -292,19 +292,19 @@ TEST_F(OptionTableTest, LoadSwitchesAlsoSetTheLibraryOptions) {
 TEST_F(OptionTableTest, OneClickSearchAndOneClickEditExcludeEachOther) {
   EXPECT_EQ(applyLine("oneclickedit", "yes"), 1);
   EXPECT_EQ(applyLine("oneclicksearch", "yes"), 1);
-  EXPECT_EQ(vlConfig.getFlag(229), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_SEARCH), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: config: oneclickedit excludes oneclicksearch");
 
   EXPECT_EQ(applyLine("oneclicksearch", "no"), 1);   // switching off is always allowed
   EXPECT_EQ(applyLine("oneclickedit", "no"), 1);
-  EXPECT_EQ(vlConfig.getFlag(233), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_EDIT), 0);
 
   clearMessageLog();
   EXPECT_EQ(applyLine("oneclicksearch", "yes"), 1);
-  EXPECT_EQ(vlConfig.getFlag(229), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_SEARCH), 1);
   mapped().clear();
   EXPECT_EQ(applyLine("oneclickedit", "on"), 1);
-  EXPECT_EQ(vlConfig.getFlag(233), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_EDIT), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: config: oneclicksearch excludes oneclickedit");
   EXPECT_TRUE(mapped().empty());
 }
@@ -325,7 +325,7 @@ TEST_F(OptionTableTest, FontLinesSetNameNumbersAndSpacing) {
   EXPECT_EQ(font.weight, 400);
   EXPECT_EQ(spacing, 1);
   EXPECT_STREQ(font.faceName, "Lucida Console");
-  EXPECT_EQ(vlConfig.getInt(175), 1);
+  EXPECT_EQ(vlConfig.getInt(ROW_MAIN_FONT_SPACING), 1);
   EXPECT_TRUE(wasTouched(172));
 
   EXPECT_EQ(applyLine("MenuFont", "Tahoma,9"), 1);   // missing numbers are 0
@@ -371,33 +371,33 @@ TEST_F(OptionTableTest, AFontLineWithMoreThanEightNumbersKeepsTheFirstEight) {
 TEST_F(OptionTableTest, SecondFontSwitchesSelectTheFontsInUse) {
   EXPECT_EQ(applyLine("usemainfont2", "no"), 1);
   EXPECT_EQ(useMainFont2, 0);
-  EXPECT_EQ(vlConfig.getFlag(170), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 1);
   EXPECT_EQ(applyLine("usemainfont2", "yes"), 1);
   EXPECT_EQ(useMainFont2, 1);
-  EXPECT_EQ(vlConfig.getFlag(179), 1);
-  EXPECT_EQ(vlConfig.getFlag(170), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_2), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 0);
 
   bookmarkStyle = 1;
   EXPECT_EQ(applyLine("usebookfont2", "1"), 1);
   EXPECT_EQ(bookmarkStyle, 3);
-  EXPECT_EQ(vlConfig.getFlag(197), 1);
-  EXPECT_EQ(vlConfig.getFlag(188), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 0);
 
   optionTableLinks.useMainFont2 = nullptr;   // no font set yet: the rows still follow
   optionTableLinks.bookmarkStyle = nullptr;
   vlConfig.resetToDefaults();
   EXPECT_EQ(applyLine("usemainfont2", "yes"), 1);
   EXPECT_EQ(applyLine("usebookfont2", "yes"), 1);
-  EXPECT_EQ(vlConfig.getFlag(170), 0);
-  EXPECT_EQ(vlConfig.getFlag(188), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 0);
 }
 
 // ---- rows written back -----------------------------------------------------------------
 
 TEST_F(OptionTableTest, RowsAreWrittenBackAsKeyBlankValueAndCrLf) {
-  vlConfig.setFlag(145, 1);
-  vlConfig.setString(140, ".txt .md");
-  vlConfig.setString(274, "");
+  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
+  vlConfig.setString(OPT_FILE_MASK, ".txt .md");
+  vlConfig.setString(OPT_HISTORY_STEPS, "");
   struct Case {
     int32_t id;
     bool replacing;
@@ -421,7 +421,7 @@ TEST_F(OptionTableTest, RowsAreWrittenBackAsKeyBlankValueAndCrLf) {
     EXPECT_EQ(result, 1);
   }
   EXPECT_TRUE(logEmpty());
-  vlConfig.setFlag(145, 9);
+  vlConfig.setFlag(OPT_AUTO_RELOAD, 9);
   int32_t result = 0;
   EXPECT_EQ(writtenLine("x", 145, &result), "autoreload yes\r\n");
 }
@@ -508,7 +508,7 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   EXPECT_STREQ(path, "C:\\tools\\velm-config.txt");
   EXPECT_STREQ(optionRows[109 - OPTION_FIRST_ID].text, "edit");
   EXPECT_STREQ(optionRows[107 - OPTION_FIRST_ID].text, "current path:");
-  EXPECT_STREQ(vlConfig.getString(107), "current path:");
+  EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "current path:");
   std::string help = optionRows[109 - OPTION_FIRST_ID].help;
   EXPECT_NE(help.find("text editor"), std::string::npos);
 
@@ -520,7 +520,7 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   EXPECT_STREQ(path, "D:\\docs\\velm-config.txt");
   EXPECT_STREQ(optionRows[109 - OPTION_FIRST_ID].text, "create");
   EXPECT_STREQ(optionRows[107 - OPTION_FIRST_ID].text, "suggested path:");
-  EXPECT_STREQ(vlConfig.getString(107), "suggested path:");
+  EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "suggested path:");
   help = optionRows[109 - OPTION_FIRST_ID].help;
   EXPECT_NE(help.find("suggested path"), std::string::npos);
   EXPECT_NE(help.find("SHIFT or CONTROL"), std::string::npos);

@@ -14,6 +14,15 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 
+// Rows the program never names, which the table's tests use for their kind:
+// a page tab, a caption, a plain field, two spacings and a spare row.
+const int32_t ROW_CONFIG_PAGE_TAB = 101;
+const int32_t ROW_CONFIG_CAPTION = 106;
+const int32_t ROW_REGISTER_FIELD = 125;
+const int32_t ROW_MAIN_FONT_SPACING = 175;
+const int32_t ROW_BOOK_FONT_SPACING = 193;
+const int32_t ROW_SPARE = 211;
+
 struct OptionTableTest : testing::Test {
   static std::vector<int32_t>& touched() {
     static std::vector<int32_t> ids;

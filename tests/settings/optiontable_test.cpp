@@ -261,11 +261,11 @@ TEST_F(OptionTableTest, IntRowsDefaultToZeroExceptTheFirstBookFontSpacing) {
 // ---- buffers and defaults ------------------------------------------------------
 
 TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
-  vlConfig.setString(140, "changed");
+  vlConfig.setString(OPT_FILE_MASK, "changed");
   vlConfig.setArrayValue(165, 3, 77);
   ASSERT_EQ(vlConfig.init(), 0);
-  EXPECT_STREQ(vlConfig.getString(140), ".cpp .hpp .txt");
-  EXPECT_STREQ(vlConfig.getString(107), "current path:");
+  EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), ".cpp .hpp .txt");
+  EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "current path:");
   for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), 0);
   EXPECT_STREQ(optionRows[101 - OPTION_FIRST_ID].buffer, "config");   // buttons keep a copy too
   EXPECT_EQ(optionRows[106 - OPTION_FIRST_ID].buffer, nullptr);
@@ -273,38 +273,38 @@ TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
 }
 
 TEST_F(OptionTableTest, ResetGivesNumbersTheirDefaultsAndKeepsStrings) {
-  vlConfig.setFlag(152, 0);
-  vlConfig.setFlag(145, 1);
-  vlConfig.setInt(193, 5);
-  vlConfig.setString(140, ".txt");
+  vlConfig.setFlag(OPT_LOAD_SUB, 0);
+  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
+  vlConfig.setInt(ROW_BOOK_FONT_SPACING, 5);
+  vlConfig.setString(OPT_FILE_MASK, ".txt");
   vlConfig.resetToDefaults();
-  EXPECT_EQ(vlConfig.getFlag(152), 1);
-  EXPECT_EQ(vlConfig.getFlag(145), 0);
-  EXPECT_EQ(vlConfig.getInt(193), -1);
-  EXPECT_STREQ(vlConfig.getString(140), ".txt");
+  EXPECT_EQ(vlConfig.getFlag(OPT_LOAD_SUB), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(vlConfig.getInt(ROW_BOOK_FONT_SPACING), -1);
+  EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), ".txt");
 }
 
 TEST_F(OptionTableTest, ResetSetsTheRadioPairsFromTheFontsInUse) {
-  EXPECT_EQ(vlConfig.getFlag(170), 1);
-  EXPECT_EQ(vlConfig.getFlag(179), 0);
-  EXPECT_EQ(vlConfig.getFlag(188), 1);
-  EXPECT_EQ(vlConfig.getFlag(197), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_2), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 0);
   useMainFont2 = 1;
   bookmarkStyle = 3;
   vlConfig.resetToDefaults();
-  EXPECT_EQ(vlConfig.getFlag(170), 0);
-  EXPECT_EQ(vlConfig.getFlag(179), 1);
-  EXPECT_EQ(vlConfig.getFlag(188), 0);
-  EXPECT_EQ(vlConfig.getFlag(197), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_2), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 1);
   bookmarkStyle = 1;   // bit 0 is the grey style, not the font
   vlConfig.resetToDefaults();
-  EXPECT_EQ(vlConfig.getFlag(188), 1);
-  EXPECT_EQ(vlConfig.getFlag(197), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 0);
 }
 
 TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered) {
   for (int32_t id = 126; id <= 130; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
-  EXPECT_EQ(vlConfig.getFlag(124), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 0);
 
   registrationHook = [](const char* extension) -> bool {
     if (!extension) return true;
@@ -312,11 +312,11 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
   };
   vlConfig.resetToDefaults();
   for (int32_t id = 126; id <= 130; id++) EXPECT_FALSE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
-  EXPECT_EQ(vlConfig.getFlag(124), 1);
-  EXPECT_EQ(vlConfig.getFlag(127), 1);
-  EXPECT_EQ(vlConfig.getFlag(128), 0);
-  EXPECT_EQ(vlConfig.getFlag(129), 1);
-  EXPECT_EQ(vlConfig.getFlag(130), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_ZIP), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_JAR), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_TAR), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_XPI), 0);
 
   registrationHook = [](const char*) -> bool { return false; };
   vlConfig.resetToDefaults();
@@ -326,7 +326,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
 // ---- ids and typed access ---------------------------------------------------------
 
 TEST_F(OptionTableTest, IdsOutsideTheTableAreReportedUnlessQuiet) {
-  EXPECT_EQ(vlConfig.indexOfId(101), 0);
+  EXPECT_EQ(vlConfig.indexOfId(ROW_CONFIG_PAGE_TAB), 0);
   EXPECT_EQ(vlConfig.indexOfId(282), 181);
   EXPECT_EQ(vlConfig.indexOfId(100, true), -1);
   EXPECT_TRUE(logEmpty());
@@ -350,24 +350,24 @@ TEST_F(OptionTableTest, IdsOutsideTheTableAreReportedUnlessQuiet) {
   EXPECT_EQ(vlConfig.getArrayValue(99, 0), 0);
   EXPECT_EQ(vlConfig.toggle(99), 0);
   EXPECT_EQ(vlConfig.rowOf(99), nullptr);
-  EXPECT_EQ(vlConfig.rowOf(145), &optionRows[44]);
+  EXPECT_EQ(vlConfig.rowOf(OPT_AUTO_RELOAD), &optionRows[44]);
 }
 
 TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
-  EXPECT_STREQ(vlConfig.getString(106), "");
+  EXPECT_STREQ(vlConfig.getString(ROW_CONFIG_CAPTION), "");
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 106");
   int32_t capacity = 5;
   EXPECT_EQ(vlConfig.getStringBuffer(145, &capacity), nullptr);
   EXPECT_EQ(capacity, 0);
-  EXPECT_EQ(vlConfig.setString(101, "x"), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setString(ROW_CONFIG_PAGE_TAB, "x"), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 101");
 
   OptionRow& row = optionRows[125 - OPTION_FIRST_ID];
   char* saved = row.buffer;
   row.buffer = nullptr;
-  EXPECT_STREQ(vlConfig.getString(125), "");
+  EXPECT_STREQ(vlConfig.getString(ROW_REGISTER_FIELD), "");
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.strptr 125");
-  EXPECT_EQ(vlConfig.setString(125, "x"), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, "x"), RESULT_REPORTED);
   row.buffer = saved;
 
   char* buffer = vlConfig.getStringBuffer(148, &capacity);
@@ -378,52 +378,52 @@ TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
 
 TEST_F(OptionTableTest, AStringOfExactlyTheRowLengthFitsAndOneMoreIsRefusedWhole) {
   std::string exact(100, 'a');
-  EXPECT_EQ(vlConfig.setString(125, exact.c_str()), 0);
-  EXPECT_EQ(vlConfig.getString(125), exact);
+  EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, exact.c_str()), 0);
+  EXPECT_EQ(vlConfig.getString(ROW_REGISTER_FIELD), exact);
   std::string longer(101, 'b');
-  EXPECT_EQ(vlConfig.setString(125, longer.c_str()), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, longer.c_str()), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: string too long for id=125");
-  EXPECT_EQ(vlConfig.getString(125), exact);
+  EXPECT_EQ(vlConfig.getString(ROW_REGISTER_FIELD), exact);
   std::string path(512, 'p');
-  EXPECT_EQ(vlConfig.setString(140, path.c_str()), 0);
-  EXPECT_EQ(vlConfig.setString(140, (path + "q").c_str()), RESULT_REPORTED);
-  EXPECT_EQ(vlConfig.setString(140, nullptr), 0);
-  EXPECT_STREQ(vlConfig.getString(140), "");
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, path.c_str()), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, (path + "q").c_str()), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, nullptr), 0);
+  EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), "");
 }
 
 TEST_F(OptionTableTest, ChangesTouchOnlyStoredRows) {
-  vlConfig.setString(140, ".txt");
-  vlConfig.setString(125, "x");
-  vlConfig.setInt(145, 1);
-  vlConfig.setInt(124, 1);
-  vlConfig.setInt(175, 3);
+  vlConfig.setString(OPT_FILE_MASK, ".txt");
+  vlConfig.setString(ROW_REGISTER_FIELD, "x");
+  vlConfig.setInt(OPT_AUTO_RELOAD, 1);
+  vlConfig.setInt(OPT_REGISTER_EXPLORER, 1);
+  vlConfig.setInt(ROW_MAIN_FONT_SPACING, 3);
   vlConfig.setArrayValue(173, 0, 3);
   EXPECT_EQ(touched(), (std::vector<int32_t>{140, 145}));
-  EXPECT_EQ(vlConfig.touchIfStored(145), 0);
-  EXPECT_EQ(vlConfig.touchIfStored(124), 1);
+  EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(vlConfig.touchIfStored(OPT_REGISTER_EXPLORER), 1);
   optionTableLinks.touchKey = nullptr;   // no configuration object yet
-  EXPECT_EQ(vlConfig.touchIfStored(145), 0);
-  EXPECT_EQ(vlConfig.setInt(145, 0), 0);
+  EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(vlConfig.setInt(OPT_AUTO_RELOAD, 0), 0);
 }
 
 TEST_F(OptionTableTest, IntAccessRefusesOtherRowTypesAndBoolsKeepAnyNumber) {
-  EXPECT_EQ(vlConfig.getInt(106), 0);
+  EXPECT_EQ(vlConfig.getInt(ROW_CONFIG_CAPTION), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 106 0");
-  EXPECT_EQ(vlConfig.getFlag(140), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_FILE_MASK), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120902 140 1");
-  EXPECT_EQ(vlConfig.setInt(140, 5), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setInt(OPT_FILE_MASK, 5), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 140 5");
-  EXPECT_EQ(vlConfig.setFlag(145, 7), 0);
-  EXPECT_EQ(vlConfig.getFlag(145), 7);
-  EXPECT_EQ(vlConfig.setInt(175, -3), 0);
-  EXPECT_EQ(vlConfig.getInt(175), -3);
+  EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 7), 0);
+  EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 7);
+  EXPECT_EQ(vlConfig.setInt(ROW_MAIN_FONT_SPACING, -3), 0);
+  EXPECT_EQ(vlConfig.getInt(ROW_MAIN_FONT_SPACING), -3);
 }
 
 TEST_F(OptionTableTest, ToggleFlipsBetweenZeroAndOne) {
   EXPECT_EQ(vlConfig.toggle(145), 1);
-  EXPECT_EQ(vlConfig.getFlag(145), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(vlConfig.toggle(145), 0);
-  vlConfig.setFlag(145, 5);
+  vlConfig.setFlag(OPT_AUTO_RELOAD, 5);
   EXPECT_EQ(vlConfig.toggle(145), 0);
   EXPECT_EQ(vlConfig.toggle(106), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 106 1");
@@ -483,7 +483,7 @@ TEST_F(OptionTableTest, EnableAndDisableSetTheGreyFlag) {
 
 TEST_F(OptionTableTest, TextAndHelpPointersCanBeReplaced) {
   static const char* const help = "a new help";
-  EXPECT_EQ(vlConfig.setText(109, "create"), 0);
+  EXPECT_EQ(vlConfig.setText(OPT_CONFIG_EDIT, "create"), 0);
   EXPECT_EQ(vlConfig.setHelp(109, help), 0);
   EXPECT_STREQ(optionRows[8].text, "create");
   EXPECT_EQ(optionRows[8].help, help);
@@ -500,18 +500,18 @@ TEST_F(OptionTableTest, HistoryStepsAreClampedToThreeAndSixteen) {
   } cases[] = {{"0", 0},  {"1", 3},   {"2", 3},   {"7", 8},  {"15", 16},
                {"16", 16}, {"99", 16}, {"-4", 0}, {"abc", 0}, {"", 0}};
   for (const Case& c : cases) {
-    vlConfig.setString(274, c.text);
+    vlConfig.setString(OPT_HISTORY_STEPS, c.text);
     EXPECT_EQ(vlConfig.getHistorySteps(), c.steps) << c.text;
     EXPECT_EQ(vlConfig.isHistoryEnabled(), c.steps > 1) << c.text;
   }
 }
 
 TEST_F(OptionTableTest, ReloadDelaySizeCountsOnlyWhenSwitchedOn) {
-  vlConfig.setString(150, "25");
+  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "25");
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
-  vlConfig.setFlag(149, 1);
+  vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1);
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 25);
-  vlConfig.setString(150, "lots");
+  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "lots");
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
 }
 
@@ -539,7 +539,7 @@ TEST_F(OptionTableTest, MasksAreActiveWhenSwitchedOnAndNotBlank) {
   EXPECT_FALSE(vlConfig.isAutoReload());
   vlConfig.setAutoReload(true);
   EXPECT_TRUE(vlConfig.isAutoReload());
-  EXPECT_EQ(vlConfig.getFlag(145), 1);
+  EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(OptionTableTest, WorkspaceAndBookmarkPathsFallBackWhenTooLong) {

@@ -35,7 +35,7 @@ TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
   loadStats.lines = 42;
   loadStats.startTick -= 5000;
   loadStats.stopTick = loadStats.startTick + 1234;
-  vlConfig.setFlag(265, 0);
+  vlConfig.setFlag(OPT_SHOW_SPEED, 0);
   logLoadStats();
   EXPECT_TRUE(logHas("loaded 3 files, 42 lines, 1234 msec."));
   EXPECT_TRUE(logHas("total "));
@@ -49,14 +49,14 @@ TEST(LoadStats, SpeedLineFollowsTheMilesSetting) {
   resetLoadStats(0);
   loadStats.lines = 700000;   // 2.54 km
   loadStats.stopTick = loadStats.startTick + 2000;
-  vlConfig.setFlag(265, 1);
-  vlConfig.setFlag(266, 0);
+  vlConfig.setFlag(OPT_SHOW_SPEED, 1);
+  vlConfig.setFlag(OPT_SHOW_MILES, 0);
   logLoadStats();
   EXPECT_TRUE(logHas("2.5 km, 4572 kmh, mach 3.7"));
-  vlConfig.setFlag(266, 1);
+  vlConfig.setFlag(OPT_SHOW_MILES, 1);
   logLoadStats();
   EXPECT_TRUE(logHas("1.6 miles, 2841 mph, mach 3.7"));
-  vlConfig.setFlag(266, 0);
+  vlConfig.setFlag(OPT_SHOW_MILES, 0);
 }
 
 TEST(LoadStats, AlreadyLoadedTextsAreCountedFromZero) {

@@ -38,7 +38,7 @@ struct LoadWalk : ::testing::Test {
 
   void SetUp() override {
     questionsAsked = 0;
-    vlConfig.setFlag(265, 0);   // no speed row
+    vlConfig.setFlag(OPT_SHOW_SPEED, 0);   // no speed row
     resetLoadStats(0);
     setLoadRefreshIntervals();
   }

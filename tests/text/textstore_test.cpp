@@ -332,7 +332,6 @@ TEST(TextStoreAddress, HintsAndBusyMode) {
     EXPECT_EQ(store.findTextByName("r1"), nullptr);
   }
   EXPECT_EQ(store.findTextByName("r1"), store.getBlock(2));
-  blockLookupStats.report();
 }
 
 TEST(TextStoreAddress, BlocksAddedAfterTheSortedArrayWasBuiltAreSafe) {

@@ -30,7 +30,6 @@
 
 namespace {
 
-const int32_t OPT_ASSIST = 250;
 const int32_t DUMP_WIDTH = 64;
 
 void liveConfigWordShowDelay(int32_t ms) { liveConfig.wordShowDelay = ms; }
@@ -102,7 +101,7 @@ struct ComposerTest : ::testing::Test {
     made->columns = 79;
     made->charWidth = 10;
     made->lineHeight = 20;
-    made->clientW = 800;
+    made->clientW = made->windowW = 800;
     return made;
   }
 
@@ -420,7 +419,7 @@ TEST_F(ComposerTest, GoldenScreens) {
        [](ComposerTest& t, View& v) {
          v.state.topLine = lineAfterName(t.store, "main.c") - 1;
          v.rows = 8;
-         v.clientW = 300;
+         v.clientW = v.windowW = 300;
        }},
       {"hits-and-hover",
        [](ComposerTest& t, View& v) {

@@ -21,8 +21,6 @@
 
 namespace {
 
-const int32_t OPT_ASSIST = 250;
-
 void feed(TextStore& store, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
   ASSERT_EQ(store.finishLoad(), 0);

@@ -49,9 +49,9 @@ TEST(NewView, StartsWithTheDocumentedDefaults) {
 
 TEST(NewView, CopiesTheSearchOptionsAtCreation) {
   vlConfig.resetToDefaults();
-  vlConfig.setFlag(223, 1);   // casesearch
-  vlConfig.setFlag(224, 0);   // searchseq
-  vlConfig.setFlag(227, 0);   // allowops
+  vlConfig.setFlag(OPT_CASE_SEARCH, 1);   // casesearch
+  vlConfig.setFlag(OPT_SEARCH_SEQUENCE, 0);   // searchseq
+  vlConfig.setFlag(OPT_ALLOW_OPERATORS, 0);   // allowops
   std::unique_ptr<View> view(new View());
   vlConfig.resetToDefaults();
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);

@@ -244,5 +244,4 @@ TEST(LibraryLife, CleanupReleasesTheGlobalLists) {
   EXPECT_EQ(staleArchives.getCount(), 0);
   num elapsed, done, total;
   EXPECT_EQ(getTransferStats(&elapsed, &done, &total), nullptr);
-  afterLoadHook();
 }

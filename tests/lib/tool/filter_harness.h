@@ -81,6 +81,7 @@ struct FilterHarness {
     MessageCapture messages;
     ArgumentList list(arguments);
     outcome.result = parse(list);
+    resetFilterUniqueMemory();   // as the run does before each input, with the case flag parsed
     int32_t lineNumber = 0, counter = 1;
     for (size_t i = 0; i < input.size() && outcome.result == RESULT_DONE; i++) {
       loadFilterLine(input[i].c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/fileset/chain.h"
+#include "lib/paramtext.h"
 #include "lib/tool/filter_harness.h"
 
 namespace {
@@ -249,4 +250,21 @@ TEST(FilterOptions, ArgumentsEndAtAFileBlockOrAChainToken) {
     ArgumentList arguments({"-rep", "-dir", "-+x"});
     EXPECT_EQ(harness.parse(arguments), RESULT_REPORTED);
   }
+}
+
+TEST(FilterOptions, TheQuietVariantTestAgreesWithTheLibrarys) {
+  const char* const names[] = {"-rep", "-sep", "-lsrep", "-form", "-within", "-where"};
+  const char* const arguments[] = {"-rep", "-reps", "-srep", "-urep", "-repx", "-re", "-sep", "-seps", "-ssep",
+                                   "-usep", "-lsrep", "-slsrep", "-formx", "-uform", "-sform", "-withins",
+                                   "-wherefoo", "-uwhere", "-s", "-u", "rep", ""};
+  for (const char* name : names)
+    for (const char* argument : arguments) {
+      FilterHarness harness;
+      globalOptions.slashPatterns = 0;
+      OptionVariant quiet = optionVariantOf(argument, name);
+      bool library = matchOptionVariant(argument, name);
+      EXPECT_EQ(quiet != VARIANT_NONE, library) << argument << " " << name;
+      EXPECT_EQ(quiet == VARIANT_SLASH, library && globalOptions.slashPatterns) << argument << " " << name;
+      EXPECT_EQ(quiet == VARIANT_UPAT, library && runMarkerChar == '#') << argument << " " << name;
+    }
 }

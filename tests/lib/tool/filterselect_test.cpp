@@ -42,6 +42,7 @@ const SelectCase selectCases[] = {
     {"unique keeps blank lines", {"-unique", "-keep-blank"}, {" ", " ", "x", "x"}, {" ", " ", "x"}, {}},
     {"unique keeps lines with a text", {"-unique", "-keep", "x"}, {"ax", "ax", "b", "b"}, {"ax", "ax", "b"}, {}},
     {"unique chooses nothing", {"-+foo", "-unique"}, {"foo", "bar", "foo", "baz foo"}, {"foo", "baz foo"}, {}},
+    {"unique with case", {"-c", "-unique"}, {"a", "A", "a"}, {"a", "A"}, {}},
     {"global unique acts as unique", {"-global-unique"}, {"a", "a"}, {"a"}, {}},
     {"include block", {"-inc", "BEGIN", "to", "END"}, {"x", "BEGIN", "y", "END", "z"}, {"BEGIN", "y", "END"},
      {"iiiii", " ", "iii"}},

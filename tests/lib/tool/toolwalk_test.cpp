@@ -1,0 +1,161 @@
+// The walk command table: which operation every command number reaches, that
+// the viewer's walks never reach the file tool, that an unassigned number
+// visits everything and changes nothing, and the stand-in's refusal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "lib/coi/coi.h"
+#include "lib/coi/libfixtures.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/snapcapture.h"
+#include "lib/tool/filelisting.h"
+#include "lib/tool/tool_walk_driver.h"
+#include "lib/tool/toolwalk.h"
+#include "lib/walk.h"
+
+namespace {
+
+struct ToolWalkTest : ::testing::Test {
+  WalkStateGuard state;
+  LibraryMessages messages;
+  TempDir dir;
+  void SetUp() override { installToolWalkCommands(); }
+
+  int walk(WalkCommand command, int32_t* outFiles = nullptr, int32_t* outDirs = nullptr) {
+    resetFileSelection();
+    std::string parameters = "-dir " + dir.path;
+    EXPECT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+    int32_t files = 0, dirs = 0;
+    num bytes = 0;
+    int result = walkFileSet(command, files, dirs, bytes);
+    if (outFiles) *outFiles = files;
+    if (outDirs) *outDirs = dirs;
+    return result;
+  }
+};
+
+bool isInToolTable(const WalkCommandRow* row) {
+  return row && row >= toolCommandTable && row < toolCommandTable + toolCommandCount;
+}
+
+int callbackFiles = 0;
+int32_t countCallback(Coi* entry) {
+  if (!entry->isDir()) callbackFiles++;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ToolWalkTest, EveryCommandNumberReachesItsOperation) {
+  struct Expected {
+    WalkCommand command;
+    const char* onFile;   // null: the number selects nothing
+    const char* onDir;
+  } table[] = {
+      {1, "writeMd5Line", "-"},
+      {2, "writeSnapEntry", "-"},
+      {3, "callFileCallback", "callFileCallback"},
+      {4, "detabFile", "-"},
+      {5, "entabFile", "-"},
+      {6, "addSnapTarget", "-"},
+      {8, "listFileEntry", "listDirSize"},
+      {9, "findPatternsInFile", "patternScanProgress"},
+      {10, "freezeFile", "freezeDir"},
+      {11, "runCommandOnFile", "runCommandOnDir"},
+      {12, "convertLineEnds", "-"},
+      {14, "addRefSource", "-"},
+      {15, "addRefTarget", "-"},
+      {16, "normalizeFileName", "normalizeFileName"},
+      {17, "hexdumpFile", "-"},
+      {20, "listAliasBatch", "-"},
+      {21, "replaceInFile", "-"},
+      {22, "replaceInFileInMemory", "-"},
+      {25, "scanFileForTabs", "-"},
+      {26, "filterFile", "-"},
+      {27, "deleteFile", "deleteDirIfEmpty"},
+      {29, "printVersionRecord", "-"},
+  };
+  for (WalkCommand command = -2; command <= 40; command++) {
+    const Expected* expected = nullptr;
+    for (const Expected& row : table)
+      if (row.command == command) expected = &row;
+    const WalkCommandRow* row = findWalkCommandRow(command);
+    if (!expected) {
+      EXPECT_EQ(row, nullptr) << command;
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << command;
+    EXPECT_EQ(row->command, command);
+    EXPECT_STREQ(row->fileOperation, expected->onFile) << command;
+    EXPECT_STREQ(row->dirOperation, expected->onDir) << command;
+    EXPECT_NE(row->onFile, nullptr) << command;
+    EXPECT_EQ(row->onDir != nullptr, strcmp(expected->onDir, "-") != 0) << command;
+    // The viewer's walks and the name normaliser are the library's own.
+    bool libraryCommand = command == WALK_SNAPFILE || command == WALK_FILE_CALLBACK || command == WALK_NORMALIZE_NAMES;
+    EXPECT_EQ(isInToolTable(row), !libraryCommand) << command;
+  }
+}
+
+TEST_F(ToolWalkTest, TheCallbackWalkNeverReachesTheFileTool) {
+  dir.write("a.txt", "a");
+  dir.write("sub/b.txt", "b");
+  callbackFiles = 0;
+  fileCallback = countCallback;
+  const WalkCommandRow* row = findWalkCommandRow(WALK_FILE_CALLBACK);
+  EXPECT_FALSE(isInToolTable(row));
+  int32_t files = 0;
+  EXPECT_EQ(walk(WALK_FILE_CALLBACK, &files), 0);
+  EXPECT_EQ(callbackFiles, 2);
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(ToolWalkTest, AnUnassignedNumberVisitsEverythingAndChangesNothing) {
+  dir.write("a.txt", "a");
+  dir.write("sub/b.txt", "b");
+  for (WalkCommand command : {7, 13, 18, 19, 23, 24, 28, 99}) {
+    int32_t files = 0, dirs = 0;
+    EXPECT_EQ(walk(command, &files, &dirs), 0) << command;
+    EXPECT_EQ(files, 2) << command;
+    EXPECT_EQ(dirs, 2) << command;
+  }
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+TEST_F(ToolWalkTest, ACommandNotInThisBuildIsRefusedOnce) {
+  dir.write("a.txt", "a");
+  dir.write("b.txt", "b");
+  EXPECT_EQ(walk(WALK_VERSION_RECORD), 0);
+  EXPECT_EQ(messages.count(), 1u);
+  EXPECT_TRUE(messages.hasError("walk command 29: printVersionRecord is not part of this build"));
+}
+
+TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
+  TempDir reference;
+  dir.write("added.txt", "new");
+  dir.write("changed.txt", "one");
+  std::string older = reference.write("changed.txt", "two");
+  std::filesystem::last_write_time(older, std::filesystem::last_write_time(older) - std::chrono::hours(1));
+  ListSettings savedList = listSettings;
+  listSettings = ListSettings();
+  listSettings.mode = LIST_MODE_PLAIN;
+  globalOptions.quiet = 0;
+  globalOptions.noHead = 1;
+  collectChainText();
+  std::string parameters = "-sincedir " + reference.path + " -dir " + dir.path + " -file *";
+  resetFileSelection();
+  ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+  int32_t files = 0, dirs = 0;
+  num bytes = 0;
+  EXPECT_EQ(walkFileSet(WALK_LIST, files, dirs, bytes), 0);
+  std::string all;
+  for (const std::string& line : collectedLines()) all += line + "\n";
+  EXPECT_NE(all.find("[add] "), std::string::npos) << all;
+  EXPECT_NE(all.find("[dif] "), std::string::npos) << all;
+  EXPECT_EQ(files, 2);
+  commandChain.reset();
+  listSettings = savedList;
+}

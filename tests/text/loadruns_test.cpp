@@ -1,0 +1,243 @@
+// Runs of lines: the walk hands the sink whole runs of plain lines, the store
+// takes them at once and worker threads build the line index of the closed
+// blocks, and a load that way builds exactly the store that the line-by-line
+// way with each block indexed as it closes builds - every block, name, time, size, buffer, line
+// and flag word - for a generated tree of nested folders, masks, CRLF and LF
+// lines, long lines, header-like lines, binary and empty files and names
+// with blanks, on the loader thread and inline, for Open and for Append.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "lib/coi/libfixtures.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/snapcapture.h"
+#include "lib/snapwriter.h"
+#include "lib/walk.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+namespace {
+
+// Everything a load leaves in the store, block by block, every byte of each
+// buffer included (NULs shown as "\0").
+std::string describeEverything(TextStore& store) {
+  std::string out = "texts " + std::to_string(store.getTextCount()) + " lines " +
+                    std::to_string(store.getLineCount()) + " allocated " + std::to_string(store.allocatedBytes) +
+                    " used " + std::to_string(store.usedBytes) + " index " + std::to_string(store.indexEntries) +
+                    " prefix |" + store.getRecordPrefixText() + "| snapfile " +
+                    std::to_string(store.snapfileStyle) + "\n";
+  for (uint32_t i = 0; i < store.getTextCount(); i++) {
+    TextBlock* block = store.getBlock((int32_t)i);
+    out += "block " + std::to_string(i) + " name " + (block->name ? block->name : "-") + " mtime " +
+           std::to_string(block->mtime) + " size " + std::to_string(block->size) + " seen " +
+           std::to_string(block->seenSize) + " used " + std::to_string(block->used) + " capacity " +
+           std::to_string(block->capacity) + " open " + std::to_string(block->open) + " lines " +
+           std::to_string(block->lineCount) + " entries " + std::to_string(block->indexCapacity) + " range " +
+           std::to_string(block->firstLine) + "-" + std::to_string(block->endLine) + "\n";
+    for (uint32_t j = 0; j < block->indexCapacity; j++) {
+      uint32_t flags = block->lineFlags[j];
+      const char* line = block->lineStarts[j];
+      out += "  " + std::to_string(flags) + " " +
+             (line ? "@" + std::to_string(line - block->text) + " |" + std::string(line) + "|" : "-") + "\n";
+    }
+    std::string bytes;
+    for (num k = 0; k <= block->used; k++) bytes += block->text[k] ? std::string(1, block->text[k]) : "\\0";
+    out += "  buffer " + bytes + "\n";
+  }
+  return out;
+}
+
+struct LoadRuns : ::testing::Test {
+  WalkStateGuard walkState;
+  TempDir dir;
+  TextStore store;
+  std::unique_ptr<View> view{new View()};
+  int32_t savedMaxLoad = liveConfig.maxLoadMb;
+  uint8_t savedFastLoad = liveConfig.fastLoad;
+  std::string savedFileMask = vlConfig.getFileMask();
+  int32_t savedUseFileMask = vlConfig.getFlag(OPT_USE_FILE_MASK);
+  int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
+
+  void SetUp() override {
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
+    view->store = &store;
+    liveConfig.maxLoadMb = 1 << 20;
+    vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
+    writeTree("tree");
+    writeTree("second");
+  }
+  void TearDown() override {
+    sinkTakesLineRuns = true;
+    backgroundIndexing = true;
+    loaderThreadCreationFails = false;
+    liveConfig.maxLoadMb = savedMaxLoad;
+    liveConfig.fastLoad = savedFastLoad;
+    maxLoadMB = 500;
+    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
+    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
+    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
+  }
+
+  std::string path(const std::string& name) const {
+    std::string inside = name;
+    for (char& c : inside)
+      if (c == '/') c = '\\';
+    return libraryPath(dir, inside);
+  }
+
+  // The generated tree: every kind of line the reader and the writer treat
+  // apart, at the start, inside and at the end of runs, and files large
+  // enough to refill the reader's window many times.
+  void writeTree(const std::string& top) {
+    std::string big;
+    for (int i = 0; i < 4000; i++) big += std::string((size_t)(i % 13), ' ') + "line " + std::to_string(i) + ";\n";
+    std::string mixed;
+    for (int i = 0; i < 600; i++) {
+      mixed += "plain " + std::to_string(i) + "\n";
+      if (i % 97 == 0) mixed += ":file: looks like a record\n";
+      if (i % 89 == 0) mixed += ":snapfile kft,1.0.7,lprefix=:file:\n";
+      if (i % 83 == 0) mixed += ":cluster kft,prefix=x\n";
+      if (i % 79 == 0) mixed += ": a colon line\n##record of another prefix\n";
+      if (i % 73 == 0) mixed += std::string("nul\0inside\n", 11) + "ctrl-z \x1A here\n";
+      if (i % 71 == 0) mixed += "carriage\rreturn inside\n";
+      if (i % 67 == 0) mixed += std::string(4085, 'a') + "\n" + std::string(4086, 'b') + "\n" +
+                                std::string(4087, 'c') + "\n" + std::string(9000, 'd') + "\n";
+      if (i % 61 == 0) mixed += std::string(4086, 'e') + ":file: piece after the cut\n";
+      if (i % 59 == 0) mixed += "\n\n\t\ttabs\n";
+    }
+    std::string crlf;
+    for (int i = 0; i < 500; i++) crlf += "crlf line " + std::to_string(i) + "\r\n";
+    dir.write(top + "/a.c", big);
+    dir.write(top + "/sub/b.h", crlf);
+    dir.write(top + "/sub/deeper/c.c", mixed + "no final line end");
+    dir.write(top + "/sub/deeper/empty.c", "");
+    dir.write(top + "/with blank/x y.c", "a name with blanks\n");
+    dir.write(top + "/sub/ignored.txt", "not selected by the mask\n");
+    dir.write(top + "/bin.c", std::string("\x00\x01\x02\x03 binary words inside\x00\xff\xfe", 28) + big);
+    dir.write(top + "/sub/only-lf.h", "\n");
+    dir.write(top + "/sub/only-cr.h", "\r\r\r");
+  }
+
+  // Loads the way given (runs: runs of lines and the index built on worker
+  // threads; else line by line, each block indexed as it closes) and returns
+  // the whole store as text.
+  std::string load(bool runs, bool threaded, const std::string& second = "") {
+    sinkTakesLineRuns = runs;
+    backgroundIndexing = runs;
+    loaderThreadCreationFails = !threaded;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    if (!second.empty()) {
+      EXPECT_EQ(view->loadTexts(path(second).c_str(), LOAD_APPEND, nullptr), 0);
+    }
+    return describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
+           std::to_string(loadStats.lines) + "\n";
+  }
+};
+
+TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
+  struct Case {
+    const char* mask;   // the configured file mask; empty: none
+    bool threaded;
+    const char* append;   // a second tree appended; empty: none
+    uint8_t wholeFiles;   // the fastload setting
+  };
+  const Case cases[] = {
+      {".c .h", true, "", 0},
+      {".c .h", false, "", 0},
+      {"", true, "", 0},
+      {".c .h", true, "second", 0},
+      {".h", false, "second", 0},
+      {".c .h", true, "second", 1},
+      {"", false, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mask \"") + c.mask + "\"" + (c.threaded ? ", thread" : ", inline") +
+                 (c.append[0] ? ", append" : "") + (c.wholeFiles ? ", whole files" : ""));
+    vlConfig.setFlag(OPT_USE_FILE_MASK, c.mask[0] ? 1 : 0);
+    vlConfig.setString(OPT_FILE_MASK, c.mask);
+    liveConfig.fastLoad = c.wholeFiles;
+    std::string lineByLine = load(false, c.threaded, c.append);
+    std::string withRuns = load(true, c.threaded, c.append);
+    EXPECT_GT(store.getFileCount(), 3u);
+    EXPECT_EQ(withRuns, lineByLine);
+  }
+}
+
+TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
+  // A store read from a snapfile whose records begin with "##": appended
+  // lines that begin so open records of their own, both ways alike.
+  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
+  vlConfig.setString(OPT_FILE_MASK, ".c");
+  std::string results[2];
+  for (bool runs : {false, true}) {
+    store.clear();
+    ASSERT_EQ(store.addLine(":snapfile kft,1.0.7,lprefix=##,memory", true), 0);
+    ASSERT_EQ(store.addLine("##", true), 0);
+    ASSERT_EQ(store.addLine("first record", true), 0);
+    ASSERT_EQ(store.addLine("its text", true), 0);
+    ASSERT_EQ(store.finishLoad(), 0);
+    sinkTakesLineRuns = runs;
+    backgroundIndexing = runs;
+    ASSERT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
+    results[runs] = describeEverything(store);
+  }
+  EXPECT_GT(store.getTextCount(), 3u);   // a "##" line of the appended tree began a record
+  EXPECT_EQ(results[1], results[0]);
+}
+
+// ---- the writer's side -------------------------------------------------------------------
+
+// Records what a run hands over as the lines it stands for.
+std::vector<std::string> receivedRuns;
+int32_t receiveRun(const char* text, int32_t length, int32_t lines) {
+  int32_t seen = 0;
+  for (int32_t at = 0; at < length;) {
+    const char* lineFeed = (const char*)memchr(text + at, '\n', (size_t)(length - at));
+    EXPECT_NE(lineFeed, nullptr);
+    if (!lineFeed) break;
+    int32_t n = (int32_t)(lineFeed - (text + at)) + 1;
+    SnapCapture::active()->lines.push_back(std::string(text + at, (size_t)n));
+    at += n;
+    seen++;
+  }
+  EXPECT_EQ(seen, lines);
+  receivedRuns.push_back(std::string(text, (size_t)length));
+  return 0;
+}
+
+TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
+  for (int32_t wrap : {0, 40}) {
+    SCOPED_TRACE("wrap column " + std::to_string(wrap));
+    std::string streams[2];
+    for (bool runs : {false, true}) {
+      WalkStateGuard state;
+      globalOptions.wrapColumn = wrap;
+      std::string parameters = "-dir " + path("tree") + " -file .c .h";
+      ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+      SnapCapture capture;
+      receivedRuns.clear();
+      textRunCallback = runs ? receiveRun : nullptr;
+      int32_t files = 0, dirs = 0;
+      num bytes = 0;
+      EXPECT_EQ(walkFileSet(WALK_SNAPFILE, files, dirs, bytes), 0);
+      textRunCallback = nullptr;
+      globalOptions.wrapColumn = 0;
+      streams[runs] = capture.text();
+      if (runs) {
+        EXPECT_GT(receivedRuns.size(), 3u);
+      }
+    }
+    EXPECT_EQ(splitEntries(streams[1]), splitEntries(streams[0]));
+  }
+}
+
+}  // namespace
