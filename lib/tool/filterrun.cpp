@@ -234,7 +234,7 @@ static int32_t writeOutput(const char* inputName, const char* target, bool targe
     if (loss) return reportError("will not rewrite %s: %s.\n", inputName, loss) + RESULT_REPORTED;
   }
   SafeRewrite rewrite;
-  if (rewrite.open(target, true) != RESULT_DONE) return reportError("failed to write to: %s\n", target) + RESULT_REPORTED;
+  if (rewrite.open(target, true) != RESULT_DONE) return RESULT_REPORTED;   // reported by the rewrite
   for (int32_t i = 0; i < output.getCount(); i++) {
     const char* entry = output.entries[i] ? output.entries[i] : "";
     if (rewrite.write(entry, (num)strlen(entry)) != RESULT_DONE || rewrite.write("\n", 1) != RESULT_DONE) {

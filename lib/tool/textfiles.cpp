@@ -130,12 +130,12 @@ struct ConvertedText {
   }
 };
 
-// Opens the target of a rewrite; "cannot %swrite %s\n" when it cannot be.
+// Opens the target of a rewrite: a new file beside it (the rewrite reports
+// when it cannot be made).
 static int32_t openTarget(ConvertedText& out, const char* path, const char* outputPath) {
   const char* target = outputPath ? outputPath : path;
   if (outputPath && createParentDirs(outputPath) != RESULT_DONE) return RESULT_REPORTED;
-  if (out.rewrite.open(target, false) != RESULT_DONE)
-    return reportError("cannot %swrite %s\n", outputPath ? "" : "over", target) + RESULT_REPORTED;
+  if (out.rewrite.open(target, false) != RESULT_DONE) return RESULT_REPORTED;   // reported by the rewrite
   out.writing = true;
   return RESULT_DONE;
 }
