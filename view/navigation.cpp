@@ -196,11 +196,9 @@ void View::gotoFileStart() {
   int32_t topBlock = blockIndexOf(*this, top);
   int32_t focus = top + getFocusOffset();
   int32_t focusBlock = focus < getLineCount(1) ? blockIndexOf(*this, focus) : topBlock;
-  int32_t target = topBlock;
   if (topBlock < 0) return;
-  if (focusBlock != topBlock || !isPathSelected(topBlock)) {
-    if (focusBlock == topBlock || !isPathSelected(topBlock)) target = fsmprev(topBlock);
-  }
+  int32_t target = topBlock;
+  if (focusBlock != topBlock && !isPathSelected(topBlock)) target = fsmprev(topBlock);
   if (target < 0) {
     setStatus(withinPathSelection(*this) ? "no previous file within path selection" : "no previous selected file",
               true, false);
