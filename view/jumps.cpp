@@ -93,8 +93,11 @@ int View::markWordUnderMouse(bool wholeLine, bool raw) {
   } else {
     if (mouse.column < 0 || mouse.column >= length) return MARK_NOT_ON_TEXT;
     first = last = mouse.column;
-    while (first > 0 && isMouseWordChar((uint8_t)text[first - 1])) first--;
-    while (last + 1 < length && isMouseWordChar((uint8_t)text[last + 1])) last++;
+    // Only a word grows; a blank or a sign under the mouse is marked alone.
+    if (isMouseWordChar((uint8_t)text[first]))
+      while (first > 0 && isMouseWordChar((uint8_t)text[first - 1])) first--;
+    if (isMouseWordChar((uint8_t)text[last]))
+      while (last + 1 < length && isMouseWordChar((uint8_t)text[last + 1])) last++;
   }
   wordMarker.line = mouse.line;
   wordMarker.firstColumn = first;
@@ -187,7 +190,10 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   }
   MouseText mouse;
   if (readMouseLine(*this, false, mouse) != RESULT_DONE) return RESULT_REPORTED;
-  if ((int32_t)strlen(mouse.text) < REFERENCE_MIN_LINE_CHARS) return RESULT_NOTHING_DONE;
+  // The blank that loading adds at a line's end is no character of the line.
+  size_t length = strlen(mouse.text);
+  while (length > 0 && mouse.text[length - 1] == ' ') length--;
+  if ((int32_t)length < REFERENCE_MIN_LINE_CHARS) return RESULT_NOTHING_DONE;
   FileReference reference;
   if (!findFileReference(mouse.text, mouse.column, &reference)) return RESULT_NOTHING_DONE;
   applyReferenceTemplate(fileRefTemplate, reference.text, sizeof(reference.text));
@@ -264,7 +270,7 @@ bool isJumpCandidate(const char* name, const char* reference) {
 TextBlock* TextStore::findJumpTarget(View* target, const char* reference, int32_t lineNumber, int32_t sourceLine) {
   (void)lineNumber;
   if (busyMode != 0 || !target) return nullptr;
-  target->buildPathSelection(false);
+  target->buildPathSelection(true);
   int32_t sourceIndex = 0;
   bool sourceInPath = true;
   if (sourceLine != 0) {
