@@ -5,6 +5,8 @@
 # short run of each fuzz target, then the Windows tests under Wine inside a
 # virtual X server. Does all set-up itself (scripts/setup.sh). Any failing or
 # missing test fails. Each stage prints its own duration and the running total.
+# VELM_I386_EMULATOR=qemu-i386 runs the 32-bit tests under qemu even where
+# the machine could run them directly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -59,8 +61,9 @@ stage "native build with ThreadSanitizer (the text and search tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
 
 m32_build() {
-  local emulator=""
-  can_exec_i386 || emulator=qemu-i386
+  # VELM_I386_EMULATOR=qemu-i386 runs them under qemu on any machine.
+  local emulator=${VELM_I386_EMULATOR-}
+  [ -n "$emulator" ] || can_exec_i386 || emulator=qemu-i386
   echo "32-bit test programs run ${emulator:+under }${emulator:-directly}"
   cmake -S . -B build/native32 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-i386.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null

@@ -11,6 +11,7 @@
 //
 // Left out: drawing (the painter) and the redraw request after a
 // composition, which composeAndRedraw adds.
+#include <cstdio>
 #include <cstring>
 
 #include "lib/tables.h"

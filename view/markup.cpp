@@ -9,7 +9,8 @@
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_frame.h"
+#include "view/masterframe.h"
+#include "view/pictures.h"
 #include "view/view.h"
 
 // ---- limits -------------------------------------------------------------------------
@@ -82,22 +83,22 @@ static bool placePicture(View* view, int32_t line, const char* text, const char*
                          char* out, int32_t outSize) {
   long before = (long)(reference - text);
   copyString(out, text, before + 1 < outSize ? before + 1 : outSize);
-  int32_t index = standInFindHelpPicture(name);
+  int32_t index = findHelpPicture(name);
   if (index < 0) {
     logMessage("no such pic: %s", name);
     return true;
   }
   int32_t width = 0, height = 0;
-  if (!standInHelpPictureSize(index, &width, &height)) {
+  if (!getHelpPictureSize(index, &width, &height)) {
     logMessage("incomplete pic: %s", name);
     return true;
   }
   if (view->pictureCount >= PICTURE_PLACEMENT_LIMIT) return true;
   for (int32_t i = 0; i < view->pictureCount; i++)
     if (view->picturePlacements[i].pictureIndex == index) return true;
-  int32_t x = standInFrameWidth() - width - PICTURE_RIGHT_MARGIN;
+  int32_t x = masterFrame.width - width - PICTURE_RIGHT_MARGIN;
   int64_t y = (int64_t)(line - view->state.topLine) * view->lineHeight;
-  if (x > PICTURE_MIN_LEFT && y >= 0 && y <= standInFrameUsableHeight()) {
+  if (x > PICTURE_MIN_LEFT && y >= 0 && y <= masterFrame.usableHeight) {
     PicturePlacement& placement = view->picturePlacements[view->pictureCount++];
     placement.pictureIndex = index;
     placement.left = x;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/tables.h"
 #include "settings/messagelog.h"
@@ -11,8 +12,11 @@
 #include "text/tabguess.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
+#include "view/displaycache.h"
 
 namespace {
+const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
+
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
 
@@ -58,6 +62,13 @@ View::View() {
   state.tabSize = tabSizeGuess.getTabSize();
   subfileSelection = 1;
   lineEndBlankAdded = 1;
+  weight = DEFAULT_WEIGHT;
+  windowW = windowH = NEW_VIEW_SIZE_PX;
+  clientW = clientH = NEW_VIEW_SIZE_PX;
+  hoveredBookmarkRow = -1;
+  if (optionFlag(OPT_DISPLAY_CACHE)) {
+    displayCache = new (std::nothrow) DisplayCache(this);
+  }
   // The composer's values.
   textLeft = 10;
   textTop = 8;
@@ -76,6 +87,9 @@ View::View() {
 }
 
 View::~View() {
+  delete displayCache;
+  displayCache = nullptr;
+  destroyWindow();
   delete highlightWords;
   highlightWords = nullptr;
   free(pathSelection.selected);

@@ -29,6 +29,7 @@
 #include "search/searchexpr.h"
 #include "view/screen.h"
 
+struct DisplayCache;
 struct StringTable;
 struct TextBlock;
 struct TextStore;
@@ -52,6 +53,11 @@ const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
 const int PENDING_FIND_SIZE = 304;
 const int FILE_REF_TEMPLATE_SIZE = 4186;
 const int EDIT_BUTTON_AREAS = 8;       // the seven edit buttons and the area after them
+const int VIEW_TITLE_SIZE = 200;       // the window title without its marker
+const int VIEW_TITLE_CHARS = 199;
+const int INDEX_TEXT_SIZE = 100;
+const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
+const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
 
 // ---- the view state ---------------------------------------------------------
 
@@ -202,6 +208,29 @@ struct View {
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
   char compileScratch[VIEW_SCRATCH_SIZE];   // working copy of a mask being compiled
   char matchScratch[VIEW_SCRATCH_SIZE];     // folded copy of the line being matched
+
+  // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
+  DisplayCache* displayCache;    // rendered-row cache; null when option displaycache is off
+  int64_t relX, relY, relW, relH;   // tiled rectangle in TILE_UNITS of the frame, side by side
+  int64_t weight;                // tiling weight, DEFAULT_WEIGHT; 200 .. 2000
+  uint8_t maximized;             // the view fills the whole frame
+  uint8_t noRedraw;              // redraw does nothing (hidden behind a maximized view)
+  uint8_t moving;                // the program itself moves the window
+  uint8_t active;                // the active view
+  uint8_t wasActive;             // marks the formerly active content while contents rotate
+  uint8_t covered;               // findCoveringWindow: 0 unknown, 1 own window seen, 2 covered
+  int32_t windowX, windowY;      // window position, frame client or screen pixels
+  int32_t windowW, windowH;      // window size, pixels, at least 100
+  int32_t clientH;               // usable client height, pixels, at least 10
+  int32_t bookCharWidth;         // book font cell width, pixels (always 10)
+  int32_t bookLineHeight;        // current book font row height plus spacing, pixels
+  int32_t logCharWidth;          // message-log font cell width, pixels (always 10)
+  int32_t logLineHeight;         // bookFont row height plus spacing, pixels
+  int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
+  int32_t savedFocusLine;        // focus line kept across a re-tiling
+  int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
+  char indexText[INDEX_TEXT_SIZE];   // index + 1 in decimal
+  char title[VIEW_TITLE_SIZE];   // window title without its position marker
 
   // ---- the composed screen and what the composer reads ----
   ScreenBuffer screen;           // composed text and attribute rows
@@ -422,6 +451,69 @@ struct View {
   void setNormalCursor();
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
   int32_t getLastMoveKind() const { return lastMoveKind; }
+
+  // size, tiling and resizing (view/masterframe.cpp)
+  void setSize(int32_t x, int32_t y, int32_t w, int32_t h);
+  void moveWindow(int32_t x, int32_t y, int32_t w, int32_t h);
+  // -1 grows this view at its left neighbour's cost, +1 shrinks the right
+  // neighbour; RESULT_NOTHING_DONE when there is no room or no neighbour.
+  int enlarge(int32_t direction);
+  // 9 outside the view, 1 when the click resized the tiling, else 0.
+  int handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t columnCount);
+  void resetViews(bool noRaise);
+
+  // the set of views (view/viewset.cpp)
+  int createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h);
+  void destroyWindow();
+  void deleteSelf();
+  void setActive(bool on);
+  int32_t activateAmongViews(View* target);
+  void activate(bool force);
+  void handleActivate(bool activated);
+  static void redrawViewByIndex(int32_t n, bool noCompose);
+  static int32_t redrawAllViews(bool noCompose);
+  bool isHiddenByMaximized() const;
+  int notify(int32_t code, int32_t a);
+  void notifyAllViews(int32_t code, int32_t a, int32_t b);
+  void notifyOtherViews(int32_t code, int32_t a, int32_t b);
+  View* lview();
+  View* rview();
+  View* lviewOrLast();
+  View* rviewOrFirst();
+  const char* getTitleMarker();
+  void cycleViewContents(int32_t direction);
+  void clearMouseButtonState();
+  void moveContentFrom(View& other);
+  void saveFocusLine();
+  void restoreFocusLine();
+  // Formats at most VIEW_TITLE_CHARS characters into the title (a null
+  // format keeps it); with updateWindow the window shows marker and title.
+  void setTitle(bool updateWindow, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+  void moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h);   // viewwindow_win.cpp
+
+  // services of start-up and input (view/standin_startup.cpp until they exist)
+  int executeCommand(int32_t id, int32_t a, int32_t b);
+  int closeOrExit(bool fromClose);
+  void toggleMaximize(bool clearOnly);
+  void resetMaskRowLimit();
+  bool armFindMaskReset();       // true when it redrew the view
+  void setTooltip(const char* text);
+  int32_t checkWordAtCell(int32_t row, int32_t column);
+
+  // small view helpers and the painter (view/standin_painter.cpp until they exist)
+  bool isOnScrollBar(int32_t x, int32_t y);
+  int32_t scrollTrackX() const;
+  void closeClickMenu();
+  void scheduleRefreshTimer();
+  int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
+
+  // font metrics (view/fontmetrics.cpp); dc is an HDC or null
+  void updateFontMetrics(void* dc);
+  void recalc();
+
+  // background paleness (view/pictures.cpp)
+  void applyBackpale();
 };
 
 // What an active editor answers for the line sources; set by the editor.
@@ -432,6 +524,7 @@ struct EditorLineHooks {
   int32_t (*getLineCountDelta)(Editor* editor);
   TextBlock* (*blockForLine)(Editor* editor, int32_t line, TextBlock* hint, int32_t* outIndex, int* outInBuffer);
   int32_t (*blockIndexForLine)(Editor* editor, int32_t line, int* outMissing);
+  void (*clearLineCache)(Editor* editor);   // the view was activated
 };
 extern EditorLineHooks editorLineHooks;
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
@@ -448,5 +541,6 @@ extern int32_t findMaskResetPeriod;
 const int32_t STATUS_HOLD_MS = 500;
 const int32_t BLUE_STATUS_HOLD_MS = 1500;
 
-// The views stand one above the other (the frame's horizontal layout).
-extern uint8_t viewsStacked;
+// The views stand one above the other (the frame's horizontal layout); the
+// master frame's stacked field.
+extern uint8_t& viewsStacked;

@@ -7,7 +7,7 @@
 #include "settings/busyguard.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
-#include "view/standin_frame.h"
+#include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/view.h"
 
@@ -17,11 +17,10 @@ static StringTable* globalHighlightWords = nullptr;
 // ---- width predicates ---------------------------------------------------------------
 
 bool View::isWide() const {
-  return viewsStacked || standInViewMaximized(this) ||
-         (int64_t)standInViewWindowWidth(this) * 4 >= (int64_t)standInFrameWidth() * 3;
+  return viewsStacked || maximized || (int64_t)windowW * 4 >= (int64_t)masterFrame.width * 3;
 }
 
-bool View::isTwoThirdsWide() const { return standInViewWindowWidth(this) >= 2 * standInFrameWidthThird(); }
+bool View::isTwoThirdsWide() const { return windowW >= 2 * masterFrame.widthThird; }
 
 // ---- word highlights ---------------------------------------------------------------------
 

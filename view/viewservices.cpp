@@ -4,10 +4,17 @@
 // view's own fields.
 #include "view/view.h"
 
-uint8_t viewsStacked = 0;
 
-// Painting needs a window; a view without one has nothing to invalidate.
-void View::redraw() {}
 
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
+
+// The scroll bar, its track and the click menu are drawn by the painter;
+// until it draws them there is no scroll bar to hit and no menu to close.
+bool View::isOnScrollBar(int32_t, int32_t) { return false; }
+int32_t View::scrollTrackX() const { return clientW; }
+void View::closeClickMenu() {}
+
+// The follow-up redraw of fading log lines arms view timer 2; without the
+// painter's fading there is nothing to follow up.
+void View::scheduleRefreshTimer() {}

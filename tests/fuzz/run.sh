@@ -35,6 +35,11 @@ names=("$@")
 
 common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 dictOf() { [ -f "$here/dict/$1.dict" ] && printf '%s' "-dict=$here/dict/$1.dict"; }
+# Seed folders: the committed ones and those the build draws (the pictures).
+seedsOf() {
+  [ -d "$here/corpus/$1" ] && printf '%s\n' "$here/corpus/$1"
+  [ -d "$build/fuzz-seeds/$1" ] && printf '%s\n' "$build/fuzz-seeds/$1"
+}
 
 failed=0
 case "$mode" in
@@ -46,7 +51,7 @@ case "$mode" in
       start=$(date +%s%N)
       # shellcheck disable=SC2086
       if "$build/tests/fuzz/fuzz_$name" "${common[@]}" -seed=1 -runs="${runsOf[$name]}" $(dictOf "$name") \
-           ${flagsOf[$name]} -artifact_prefix="$scratch/$name/" "$scratch/$name" "$here/corpus/$name" \
+           ${flagsOf[$name]} -artifact_prefix="$scratch/$name/" "$scratch/$name" $(seedsOf "$name") \
            > "$scratch/$name.log" 2>&1; then
         printf 'fuzz %-10s %7s runs %6s ms  ok\n' "$name" "${runsOf[$name]}" \
           $(( ($(date +%s%N) - start) / 1000000 ))
@@ -66,7 +71,7 @@ case "$mode" in
       # shellcheck disable=SC2086
       "$build/tests/fuzz/fuzz_$name" "${common[@]}" -max_total_time="$seconds" $(dictOf "$name") \
         ${flagsOf[$name]} -artifact_prefix="$build/fuzz-artifacts/$name/" \
-        "$build/fuzz-work/$name" "$here/corpus/$name" > "$build/fuzz-logs/$name.log" 2>&1 &
+        "$build/fuzz-work/$name" $(seedsOf "$name") > "$build/fuzz-logs/$name.log" 2>&1 &
       pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/tables.h"
+#include "settings/bookmarklinks.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
@@ -100,7 +101,7 @@ struct ComposerTest : ::testing::Test {
     made->columns = 79;
     made->charWidth = 10;
     made->lineHeight = 20;
-    made->clientW = 800;
+    made->clientW = made->windowW = 800;
     return made;
   }
 
@@ -285,6 +286,99 @@ TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
   EXPECT_EQ(v->screen.attrs[1][0], ATTR_HIT);
 }
 
+TEST_F(ComposerTest, ExcludedFilesAreGreyedOnlyWithAValidSelection) {
+  int32_t line = lineAfterName(store, "notes.txt");
+  view->state.topLine = line - 1;
+  uint8_t* selected = (uint8_t*)calloc(store.getTextCount(), 1);   // nothing selected; the view frees it
+  view->pathSelection.selected = selected;
+  view->pathSelection.builtCount = (int32_t)store.getTextCount();
+  view->markExcluded = 1;
+  view->composeScreen(10);
+  EXPECT_EQ(view->screen.attrs[1][0], ' ');   // the selection is not valid yet
+  view->pathSelection.isValid = 1;
+  view->composeScreen(10);
+  EXPECT_EQ(view->screen.attrs[1][0], ATTR_EXCLUDED);
+  view->markExcluded = 0;
+  view->composeScreen(10);
+  EXPECT_EQ(view->screen.attrs[1][0], ' ');
+  view->markExcluded = 1;
+  syntaxHighlighting = 0;
+  view->composeScreen(10);
+  EXPECT_EQ(view->screen.attrs[1][0], ' ');
+  syntaxHighlighting = 1;
+}
+
+TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
+  int32_t nameLine = lineAfterName(store, "main.c") - 1;
+  view->state.topLine = nameLine - 2;   // row 0 header, row 1 the prefix line, row 2 the name line
+  view->lastMouseX = 15;
+  view->lastMouseY = 8 + 3 * 20 + 5;    // row 3: the first text line of main.c
+  view->composeScreen(11);
+  EXPECT_STREQ(view->currentFile, "main.c");
+  EXPECT_EQ(view->mouseLine, nameLine + 1);
+  EXPECT_EQ(view->mouseLineInFile, 2);
+  EXPECT_EQ(view->mouseColumn, 1);
+  EXPECT_EQ(view->screen.attrs[2][0], ATTR_FILE_UNDER_MOUSE);
+  EXPECT_TRUE(view->isFileHeaderRow(0));
+  shiftDown = 1;   // SHIFT keeps the current file
+  view->lastMouseY = 8 + 8 * 20;
+  view->composeScreen(11);
+  EXPECT_STREQ(view->currentFile, "main.c");
+  shiftDown = 0;
+}
+
+// The letters a row's markers leave on "plain words here " (row 1).
+TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
+  int32_t line = lineAfterName(store, "notes.txt");
+  const struct {
+    const char* name;
+    std::function<void(View&)> set;
+    const char* letters;
+    bool uncached;
+  } cases[] = {
+      {"focus line", [&](View& v) { v.focusLine = line; }, "xxxxxxxxxxxxxxxxx", false},
+      {"bookmark position",
+       [&](View& v) {
+         bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+         v.state.valid = 1;
+         v.state.spotLine = line;
+       },
+       "mmmmmmmmmmmmmmmm", false},   // non-blank span
+      {"entry line", [&](View& v) { v.entryLine = line; }, nullptr, false},
+      {"word marker",
+       [&](View& v) {
+         v.wordMarker.line = line;
+         v.wordMarker.firstColumn = 6;
+         v.wordMarker.lastColumn = 10;
+       },
+       "      @@@@@", false},
+      {"copy flash", [&](View& v) { v.copiedLine = line; }, "@@@@@@@@@@@@@@@@", true},
+      {"multi-line selection",
+       [&](View& v) {
+         v.gesture.startLine = line - 1;
+         v.gesture.endLine = line;
+       },
+       nullptr, false},
+  };
+  for (const auto& c : cases) {
+    auto v = makeView(store);
+    v->state.topLine = line - 1;
+    c.set(*v);
+    v->composeScreen(12);
+    std::string letters = v->screen.attrs[1];
+    if (c.letters) {
+      while (!letters.empty() && letters.back() == ' ') letters.pop_back();
+      EXPECT_EQ(letters, c.letters) << c.name;
+    } else {
+      EXPECT_EQ(letters.size(), 800u) << c.name;
+      EXPECT_EQ(letters.find_first_not_of(letters[0]), std::string::npos) << c.name;
+      EXPECT_TRUE(letters[0] == ATTR_POSITION || letters[0] == ATTR_SELECTION) << c.name;
+    }
+    EXPECT_EQ(v->screen.drawUncached[1], c.uncached ? 1 : 0) << c.name;
+    bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
+  }
+}
+
 // ---- golden screens ---------------------------------------------------------------------------
 
 struct GoldenCase {
@@ -311,7 +405,7 @@ TEST_F(ComposerTest, GoldenScreens) {
        [](ComposerTest& t, View& v) {
          v.state.topLine = lineAfterName(t.store, "main.c") - 1;
          v.rows = 8;
-         v.clientW = 300;
+         v.clientW = v.windowW = 300;
        }},
       {"hits-and-hover",
        [](ComposerTest& t, View& v) {

@@ -13,7 +13,8 @@
 #include "support/fixtures.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_frame.h"
+#include "view/masterframe.h"
+#include "view/pictures.h"
 #include "view/view.h"
 
 namespace {
@@ -21,15 +22,28 @@ namespace {
 struct MarkupTest : ::testing::Test {
   TextStore store;
   std::unique_ptr<View> view;
-  const StandInPicture pictures[3] = {{"logo", 200, 100}, {"half", 0, 0}, {"wide", 950, 50}};
+  uint8_t pixel[3] = {0, 0, 0};   // stands for the decoded rows; the markup reads only the size
+
+  // A help-picture table of the names, decoded to the sizes (0: not decoded).
+  void setPictures(const std::vector<std::string>& names, const std::vector<std::pair<int, int>>& sizes) {
+    memset(helpPictures, 0, sizeof(helpPictures));
+    for (size_t i = 0; i < names.size() && i < (size_t)HELP_PICTURE_COUNT; i++) {
+      helpPictures[i].name = names[i].c_str();
+      helpPictures[i].width = sizes[i].first;
+      helpPictures[i].height = sizes[i].second;
+      helpPictures[i].pixels = sizes[i].first > 0 ? pixel : nullptr;
+    }
+  }
+  std::vector<std::string> pictureNames = {"logo", "half", "wide"};
 
   void SetUp() override {
     initSearchCharClasses(1252);
     vlConfig.resetToDefaults();
     buildKeywordSets();
-    standInPictures = pictures;
-    standInPictureCount = 3;
-    standInFrame = {1000, 800, 333};
+    setPictures(pictureNames, {{200, 100}, {0, 0}, {950, 50}});
+    masterFrame.width = 1000;
+    masterFrame.usableHeight = 800;
+    masterFrame.widthThird = 333;
     std::vector<std::string> lines = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "// help",
                                       "Chapter 1 Start", "[index]", "see <<the index/[index]>>", "Chapter 2 More",
                                       "text"};
@@ -40,10 +54,7 @@ struct MarkupTest : ::testing::Test {
     view->lineHeight = 20;
     view->state.tabSize = 8;
   }
-  void TearDown() override {
-    standInPictures = nullptr;
-    standInPictureCount = 0;
-  }
+  void TearDown() override { memset(helpPictures, 0, sizeof(helpPictures)); }
 
   std::string expand(const char* text, char* attrs = nullptr, int32_t line = 3) {
     char out[VIEW_LINE_BUFFER_SIZE];
@@ -178,15 +189,15 @@ TEST_F(MarkupTest, APictureIsPlacedOnceBesideItsRow) {
   EXPECT_TRUE(logHas("incomplete pic: half"));
 }
 
-TEST_F(MarkupTest, AnEleventhPictureIsNotPlaced) {
-  std::vector<StandInPicture> many;
+TEST_F(MarkupTest, EveryPictureOfTheTableIsPlacedOnce) {
+  // The table holds fewer pictures than a composition may place.
+  static_assert(HELP_PICTURE_COUNT <= PICTURE_PLACEMENT_LIMIT, "the table fits the placements");
   std::vector<std::string> names;
-  for (int i = 0; i < 11; i++) names.push_back("p" + std::to_string(i));
-  for (int i = 0; i < 11; i++) many.push_back({names[i].c_str(), 100, 10});
-  standInPictures = many.data();
-  standInPictureCount = 11;
-  for (int i = 0; i < 11; i++) expand(("{pic:" + names[i] + "}").c_str(), nullptr, 1);
-  EXPECT_EQ(view->pictureCount, PICTURE_PLACEMENT_LIMIT);
+  for (int i = 0; i < HELP_PICTURE_COUNT; i++) names.push_back("p" + std::to_string(i));
+  setPictures(names, std::vector<std::pair<int, int>>(HELP_PICTURE_COUNT, {100, 10}));
+  for (int round = 0; round < 2; round++)
+    for (int i = 0; i < HELP_PICTURE_COUNT; i++) expand(("{pic:" + names[i] + "}").c_str(), nullptr, 1);
+  EXPECT_EQ(view->pictureCount, HELP_PICTURE_COUNT);
   view->composeScreen(9);   // a composition starts the placements again
   EXPECT_EQ(view->pictureCount, 0);
 }

@@ -14,7 +14,7 @@
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_frame.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 
 namespace {
@@ -31,7 +31,9 @@ struct MaskRowsTest : ::testing::Test {
     initSearchCharClasses(1252);
     vlConfig.resetToDefaults();
     vlConfig.setFlag(OPT_ASSIST, 0);
-    standInFrame = {1000, 800, 333};
+    masterFrame.width = 1000;
+    masterFrame.usableHeight = 800;
+    masterFrame.widthThird = 333;
     firstNoHitTick = 1;
     firstKeystrokeTick = 0;
     std::vector<std::string> lines = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one",
@@ -44,7 +46,7 @@ struct MaskRowsTest : ::testing::Test {
     view->rows = 10;
     view->charWidth = 10;
     view->lineHeight = 20;
-    view->clientW = 1000;
+    view->clientW = view->windowW = 1000;
     view->maskButtonsLeft = 0;   // no figures, no title, no position block
     view->allowOperators = 1;
   }
@@ -145,7 +147,7 @@ TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
   EXPECT_EQ(findLetters().substr(22, 5), "ggggg");   // " 50 msec" is grey
   view->state.searchStat3 = 900;                      // too few lines for a speed
   EXPECT_EQ(findRow().find("mach"), std::string::npos);
-  standInFrame.widthThird = 600;                      // narrower than two thirds: no title
+  masterFrame.widthThird = 600;                      // narrower than two thirds: no title
   EXPECT_EQ(findRow().find(productTitle), std::string::npos);
 }
 
@@ -171,7 +173,7 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
     vlConfig.setFlag(OPT_SHOW_MILES, c.miles ? 1 : 0);
     EXPECT_EQ(pathRow().substr(0, strlen(c.expected)), c.expected);
   }
-  standInFrame.widthThird = 600;
+  masterFrame.widthThird = 600;
   view->state.selectedLines = 365;
   view->state.searchStat3 = 0;
   std::string narrow = pathRow();
@@ -240,7 +242,7 @@ TEST_F(MaskRowsTest, OperatorsInAMaskAreColoured) {
 }
 
 TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
-  view->clientW = 600;   // F = (600 - 10) / 10 - 9 = 50 characters
+  view->clientW = view->windowW = 600;   // F = (600 - 10) / 10 - 9 = 50 characters
   std::string mask(300, 'm');
   setFind(mask.substr(0, FIND_MASK_CHARS));
   view->state.findCursor = 300;
@@ -259,13 +261,13 @@ TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
   view->charWidth = 0;
   EXPECT_EQ(view->updateMaskScroll(), 1);
   view->charWidth = 10;
-  view->clientW = 50;
+  view->clientW = view->windowW = 50;
   EXPECT_EQ(view->updateMaskScroll(), 9);
 }
 
 TEST_F(MaskRowsTest, MaskRowsNeverRunPastTheirRows) {
   view->maskButtonsLeft = 9000;
-  view->clientW = 9000;
+  view->clientW = view->windowW = 9000;
   std::string mask(300, 'q');
   setFind(mask);
   copyString(view->state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);

@@ -1,0 +1,246 @@
+// The set of views: insertion and removal with renumbering, titles and
+// their position markers, neighbours, activation, a full table, a window
+// that cannot be created, and the rotation of contents.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/result.h"
+#include "search/codepage.h"
+#include "settings/busyguard.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "view/masterframe.h"
+#include "view/viewset.h"
+
+// These run with the headless view windows of the POSIX bodies; the Windows
+// tree checks the set of views with real windows (frame_test_win.cpp).
+#ifndef _WIN32
+namespace {
+
+std::string lastBox;
+bool recordBox(int32_t, const char* caption, const char* text) {
+  lastBox = std::string(caption) + ": " + text;
+  return true;
+}
+
+struct ViewSetFixture : testing::Test {
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    vlConfig.resetToDefaults();
+    vlConfig.setFlag(262, 0);   // no display cache: a hundred views stay small
+    masterFrame = MasterFrame();
+    masterFrame.setDefaultLayout();
+    masterFrame.frameMode = 1;
+    masterFrame.clientRect = PixelRect{0, 0, 900, 600};
+    instanceId[0] = '\0';
+    messageBoxHook = recordBox;
+    lastBox.clear();
+  }
+  void TearDown() override {
+    destroyAllViews();
+    masterFrame.stacked = 0;
+    messageBoxHook = nullptr;
+    headlessWindowsRefused = 0;
+    busyMode = 0;
+  }
+  View* add(int32_t index) { return masterFrame.createView(index); }
+  // The shown titles (marker and title) of all views, joined by "|".
+  std::string titles() {
+    std::string all;
+    for (int32_t i = 0; i < viewCount; i++) {
+      all += (i ? "|" : "") + std::string(views[i]->getTitleMarker()) + views[i]->title;
+    }
+    return all;
+  }
+  void expectConsistentTable() {
+    for (int32_t i = 0; i < viewCount; i++) {
+      ASSERT_NE(views[i], nullptr);
+      EXPECT_EQ(views[i]->index, i);
+      EXPECT_EQ(std::string(views[i]->indexText), std::to_string(i + 1));
+    }
+    for (int32_t i = viewCount; i < MAX_VIEWS; i++) EXPECT_EQ(views[i], nullptr);
+  }
+};
+
+TEST_F(ViewSetFixture, NewViewsAreNumberedAndTitledInTableOrder) {
+  View* first = add(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(titles(), "velm");
+  add(1);
+  add(2);
+  EXPECT_EQ(titles(), "< velm|| velm_2|> velm_3");
+  expectConsistentTable();
+  EXPECT_EQ(lastActiveView, views[2]);
+  EXPECT_EQ(masterFrame.currentView, 2);
+}
+
+TEST_F(ViewSetFixture, InsertingAtTheFrontRenumbersTheOthers) {
+  View* a = add(0);
+  View* b = add(1);
+  View* c = add(0);
+  expectConsistentTable();
+  EXPECT_EQ(views[0], c);
+  EXPECT_EQ(views[1], a);
+  EXPECT_EQ(views[2], b);
+  EXPECT_EQ(a->index, 1);
+  EXPECT_EQ(b->getTitleMarker(), std::string("> "));
+  EXPECT_EQ(a->getTitleMarker(), std::string("| "));
+}
+
+TEST_F(ViewSetFixture, MarkersRepeatEveryThreeViewsAndFollowTheLayout) {
+  for (int i = 0; i < 4; i++) add(i);
+  EXPECT_EQ(titles(), "< velm|| velm_2|> velm_3|velm_4");
+  masterFrame.stacked = 1;
+  EXPECT_EQ(std::string(views[0]->getTitleMarker()), "/\\ ");
+  EXPECT_EQ(std::string(views[1]->getTitleMarker()), "= ");
+  EXPECT_EQ(std::string(views[2]->getTitleMarker()), "\\/ ");
+  EXPECT_EQ(std::string(views[3]->getTitleMarker()), "");
+  masterFrame.closeView(3);
+  masterFrame.closeView(2);
+  EXPECT_EQ(std::string(views[1]->getTitleMarker()), "\\/ ");
+}
+
+TEST_F(ViewSetFixture, AnInstanceIdNamesEveryView) {
+  copyString(instanceId, "work", INSTANCE_ID_SIZE);
+  add(0);
+  add(1);
+  EXPECT_EQ(std::string(views[0]->title), "work_1");
+  EXPECT_EQ(std::string(views[1]->title), "work_2");
+}
+
+TEST_F(ViewSetFixture, ClosingTheMiddleViewRenumbersAndResetsWeights) {
+  for (int i = 0; i < 3; i++) add(i);
+  View* last = views[2];
+  last->weight = 1400;
+  EXPECT_EQ(masterFrame.closeView(1), RESULT_DONE);
+  ASSERT_EQ(viewCount, 2);
+  expectConsistentTable();
+  EXPECT_EQ(views[1], last);
+  EXPECT_EQ(last->weight, 1000);
+  EXPECT_EQ(titles(), "< velm|> velm_3");   // titles stay, markers follow
+  EXPECT_TRUE(views[1]->active);           // the view now at the index is active
+  EXPECT_FALSE(views[0]->active);
+  EXPECT_EQ(views[1]->relX, 50000);
+}
+
+TEST_F(ViewSetFixture, ClosingTheLastViewActivatesTheNewLast) {
+  for (int i = 0; i < 3; i++) add(i);
+  views[0]->setActive(true);
+  EXPECT_EQ(masterFrame.closeView(2), RESULT_DONE);
+  EXPECT_TRUE(views[1]->active);
+  EXPECT_FALSE(views[0]->active);
+  EXPECT_EQ(masterFrame.currentView, 1);
+}
+
+TEST_F(ViewSetFixture, CloseIsRefusedWhileLoadingOrOutsideTheTable) {
+  add(0);
+  busyMode = 1;
+  EXPECT_EQ(masterFrame.closeView(0), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("close blocked, load ongoing"));
+  busyMode = 0;
+  EXPECT_EQ(masterFrame.closeView(1), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("int. #2154636"));
+  EXPECT_EQ(masterFrame.closeView(-1), RESULT_REPORTED);
+  EXPECT_EQ(viewCount, 1);
+}
+
+TEST_F(ViewSetFixture, AFullTableRefusesANewView) {
+  for (int i = 0; i < MAX_VIEWS; i++) ASSERT_NE(add(viewCount), nullptr) << i;
+  clearMessageLog();
+  EXPECT_EQ(add(5), nullptr);
+  EXPECT_TRUE(logHas("no room for another view (100 views)"));
+  EXPECT_EQ(viewCount, MAX_VIEWS);
+  expectConsistentTable();
+}
+
+TEST_F(ViewSetFixture, AViewWithoutWindowDoesNotStayInTheTable) {
+  View* a = add(0);
+  add(1);
+  headlessWindowsRefused = 1;
+  EXPECT_EQ(add(1), nullptr);
+  EXPECT_EQ(lastBox, "error: cannot create window.");
+  ASSERT_EQ(viewCount, 2);
+  expectConsistentTable();
+  EXPECT_EQ(views[0], a);
+  EXPECT_EQ(views[1]->relX, 50000);
+}
+
+TEST_F(ViewSetFixture, NeighboursAndNumbers) {
+  for (int i = 0; i < 3; i++) add(i);
+  EXPECT_EQ(views[0]->lview(), nullptr);
+  EXPECT_EQ(views[1]->lview(), views[0]);
+  EXPECT_EQ(views[1]->rview(), views[2]);
+  EXPECT_EQ(views[2]->rview(), nullptr);
+  EXPECT_EQ(views[0]->lviewOrLast(), views[2]);
+  EXPECT_EQ(views[2]->rviewOrFirst(), views[0]);
+  clearMessageLog();
+  EXPECT_EQ(viewByNumber(0), nullptr);
+  EXPECT_EQ(viewByNumber(4), nullptr);
+  EXPECT_EQ(viewByNumber(2), views[1]);
+  EXPECT_FALSE(logHas("int. #"));
+  // A slipped index is reported and the neighbour still given.
+  views[0]->index = 7;
+  EXPECT_EQ(views[1]->lview(), views[0]);
+  EXPECT_TRUE(logHas("lview index error 7 0"));
+  views[0]->index = 0;
+  EXPECT_TRUE(hasTwoOrThreeViews());
+}
+
+TEST_F(ViewSetFixture, ActivationMarksExactlyOneView) {
+  for (int i = 0; i < 3; i++) add(i);
+  EXPECT_EQ(views[0]->activateAmongViews(views[1]), 3);
+  EXPECT_FALSE(views[0]->active);
+  EXPECT_TRUE(views[1]->active);
+  EXPECT_FALSE(views[2]->active);
+  EXPECT_EQ(masterFrame.findActiveView(), views[1]);
+  views[2]->handleActivate(true);
+  EXPECT_EQ(lastActiveView, views[2]);
+  EXPECT_EQ(masterFrame.currentView, 2);
+  views[2]->hoveredBookmarkRow = 4;
+  views[2]->handleActivate(false);
+  EXPECT_FALSE(views[2]->active);
+  EXPECT_EQ(views[2]->hoveredBookmarkRow, -1);
+}
+
+TEST_F(ViewSetFixture, AMaximizedViewHidesTheOthers) {
+  add(0);
+  add(1);
+  EXPECT_FALSE(views[0]->isHiddenByMaximized());
+  views[1]->maximized = 1;
+  EXPECT_TRUE(views[0]->isHiddenByMaximized());
+  EXPECT_FALSE(views[1]->isHiddenByMaximized());
+  masterFrame.frameMode = 0;
+  EXPECT_FALSE(views[0]->isHiddenByMaximized());
+}
+
+TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
+  add(0);
+  EXPECT_EQ(viewCount, 1);
+  views[0]->cycleViewContents(1);
+  EXPECT_NE(std::string(views[0]->statusText).find("need more than one window to cycle"), std::string::npos);
+  add(1);
+  add(2);
+  for (int i = 0; i < 3; i++) views[i]->state.topLine = 100 * (i + 1);
+  views[0]->activate(true);
+  ASSERT_TRUE(views[0]->active);
+  views[0]->cycleViewContents(-1);
+  EXPECT_EQ(views[0]->state.topLine, 200);
+  EXPECT_EQ(views[1]->state.topLine, 300);
+  EXPECT_EQ(views[2]->state.topLine, 100);
+  EXPECT_TRUE(views[2]->active);   // the active content took its activation along
+  EXPECT_FALSE(views[0]->active);
+  views[0]->cycleViewContents(1);
+  EXPECT_EQ(views[0]->state.topLine, 100);
+  EXPECT_EQ(views[1]->state.topLine, 200);
+  EXPECT_EQ(views[2]->state.topLine, 300);
+  EXPECT_TRUE(views[0]->active);
+  // The spare view is zero bytes between rotations.
+  EXPECT_EQ(spareView.state.topLine, 0);
+  EXPECT_EQ(spareView.weight, 0);
+}
+
+}  // namespace
+#endif

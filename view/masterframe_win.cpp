@@ -1,0 +1,240 @@
+// The master frame on Windows: the work area, the frame window with its
+// menu, its window procedure (resizing re-tiles the views and writes the
+// space setting back), the switch between master frame and free view
+// windows, and the test whether another window covers a view.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "lib/basic.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "view/viewset.h"
+#include "view/viewwindow.h"
+
+// The view window procedure in force (standin_startup_win.cpp until start-up sets its own).
+extern WNDPROC viewWindowProcedure;
+
+namespace {
+const int32_t FIRST_MENU_COMMAND = 2000;
+const int32_t COVER_TITLE_CHARS = 190;
+}  // namespace
+
+// ---- the work area ---------------------------------------------------------------------------
+
+bool queryWorkArea(PixelRect* workArea) {
+  RECT area;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return false;
+  *workArea = PixelRect{area.left, area.top, area.right, area.bottom};
+  return true;
+}
+
+void queryDesktopRect(PixelRect* desktop) {
+  RECT rect;
+  GetWindowRect(GetDesktopWindow(), &rect);
+  *desktop = PixelRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+static PixelRect pixelRectOf(const RECT& rect) { return PixelRect{rect.left, rect.top, rect.right, rect.bottom}; }
+
+// ---- the frame window -------------------------------------------------------------------------
+
+int MasterFrame::createWindow() {
+  HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y,
+                               w, h, nullptr, nullptr, (HINSTANCE)appInstance, nullptr);
+  window = frame;
+  if (frame) {
+    RECT client;
+    GetClientRect(frame, &client);
+    clientRect = pixelRectOf(client);
+  }
+  return RESULT_DONE;
+}
+
+void MasterFrame::destroyWindow() {
+  if (!window) return;
+  HWND old = (HWND)window;
+  window = nullptr;
+  DestroyWindow(old);
+}
+
+void MasterFrame::setTitle(const char* text) {
+  if (window) SetWindowTextA((HWND)window, text);
+}
+
+int MasterFrame::toggleMinimized() {
+  if (!isMasterMode() || !window) return RESULT_DONE;
+  WINDOWPLACEMENT placement;
+  placement.length = sizeof(placement);
+  GetWindowPlacement((HWND)window, &placement);
+  ShowWindow((HWND)window, placement.showCmd == SW_SHOWMINIMIZED ? SW_RESTORE : SW_MINIMIZE);
+  return RESULT_DONE;
+}
+
+int MasterFrame::toggleMaximized() {
+  if (!isMasterMode() || !window) return RESULT_DONE;
+  WINDOWPLACEMENT placement;
+  placement.length = sizeof(placement);
+  GetWindowPlacement((HWND)window, &placement);
+  ShowWindow((HWND)window, placement.showCmd == SW_SHOWMAXIMIZED ? SW_RESTORE : SW_SHOWMAXIMIZED);
+  return RESULT_DONE;
+}
+
+int MasterFrame::updateMenuStates() {
+  if (!isMasterMode()) return 1;
+  HMENU menu = window ? GetMenu((HWND)window) : nullptr;
+  if (!menu) return 2;
+  HMENU second = GetSubMenu(menu, 1);
+  if (!second) return 3;
+  UINT state = vlConfig.getFlag(OPT_ASSIST) ? MF_ENABLED : MF_DISABLED;
+  EnableMenuItem(second, 0, MF_BYPOSITION | state);
+  EnableMenuItem(second, 1, MF_BYPOSITION | state);
+  DrawMenuBar((HWND)window);
+  return RESULT_DONE;
+}
+
+// ---- frame mode --------------------------------------------------------------------------------
+
+// Re-creates every view's window at its rectangle under the parent.
+static void recreateViewWindows(HWND parent) {
+  masterFrame.placeViews(false);
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    View* view = views[i];
+    view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH);
+  }
+  refreshAllViewTitles();
+}
+
+int MasterFrame::switchFrameMode(bool overscan) {
+  if (isMasterMode()) {
+    RECT rect;
+    if (window && GetWindowRect((HWND)window, &rect)) {
+      readWorkArea();
+      x = rect.left < workRect.left ? workRect.left : rect.left;
+      y = rect.top < workRect.top ? workRect.top : rect.top;
+      int32_t right = rect.right > workRect.right ? workRect.right : rect.right;
+      int32_t bottom = rect.bottom > workRect.bottom ? workRect.bottom : rect.bottom;
+      w = right - x;
+      h = bottom - y;
+      if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
+    }
+    width = w;
+    widthThird = w / 3;
+    widthHalf = w / 2;
+    for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->destroyWindow();
+    destroyWindow();
+    frameMode = 0;
+    isolatedFrame = overscan ? 0 : 1;
+    recreateViewWindows(nullptr);
+  } else {
+    for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->destroyWindow();
+    frameMode = 1;
+    borderAllowanceX = borderAllowanceY = 0;
+    createWindow();
+    recreateViewWindows((HWND)window);
+    if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
+  }
+  liveConfig.touch(FRAMEMODE_KEY);
+  notifyAllViews(5, 0, 0);
+  return RESULT_DONE;
+}
+
+// ---- covering windows ---------------------------------------------------------------------------
+
+static BOOL CALLBACK checkCoveringWindow(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  RECT rect;
+  if (!GetWindowRect(window, &rect) || IsRectEmpty(&rect)) return TRUE;
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    View* view = views[i];
+    if (view->covered != 0) continue;
+    if (window == (HWND)view->window) {
+      view->covered = 1;   // windows below it do not count for this view
+      continue;
+    }
+    RECT viewRect, overlap;
+    if (!view->window || !GetWindowRect((HWND)view->window, &viewRect)) continue;
+    if (!IntersectRect(&overlap, &rect, &viewRect)) continue;
+    char title[COVER_TITLE_CHARS + 1];
+    title[0] = '\0';
+    GetWindowTextA(window, title, sizeof(title));
+    copyString(masterFrame.coverTitle, title, COVER_TITLE_SIZE);
+    view->covered = 2;
+    masterFrame.coveredView = i;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int MasterFrame::findCoveringWindow() {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->covered = 0;
+  coveredView = -1;
+  coverTitle[0] = '\0';
+  if (isMasterMode()) return 0;
+  EnumWindows(checkCoveringWindow, 0);
+  return coveredView >= 0 ? views[coveredView]->covered : 0;
+}
+
+// ---- the frame's messages -------------------------------------------------------------------------
+
+// The view that frame activation goes to.
+static View* activationTarget() {
+  if (masterFrame.currentView >= 0 && masterFrame.currentView < viewCount && views[masterFrame.currentView])
+    return views[masterFrame.currentView];
+  View* active = masterFrame.findActiveView();
+  if (active) return active;
+  return viewCount > 0 ? views[0] : nullptr;
+}
+
+static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE: {
+      if (wParam != SIZE_MAXIMIZED && wParam != SIZE_RESTORED) return 0;
+      RECT client, rect;
+      GetClientRect(window, &client);
+      masterFrame.clientRect = pixelRectOf(client);
+      GetWindowRect(window, &rect);
+      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+      return 0;
+    }
+    case WM_EXITSIZEMOVE: {
+      RECT rect;
+      GetWindowRect(window, &rect);
+      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, false);
+      return 0;
+    }
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP: {
+      if (!masterFrame.isMasterMode()) return 0;
+      View* target = activationTarget();
+      if (!target || !target->window) return 0;
+      if (LOWORD(wParam) != 0) SetFocus((HWND)target->window);
+      return viewWindowProcedure((HWND)target->window, message, wParam, lParam);
+    }
+    case WM_CLOSE:
+      if (viewCount > 0 && views[0]) {
+        shiftDown = 1;
+        views[0]->closeOrExit(true);
+      } else {
+        masterFrame.window = nullptr;
+        DestroyWindow(window);
+      }
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) >= FIRST_MENU_COMMAND) masterFrame.runMenuCommand(LOWORD(wParam));
+      return 0;
+    case WM_MENUSELECT:
+      masterFrame.lastMenuSelectTick = (int64_t)getTicks();
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK masterFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return masterFrameHandleMessage(window, message, wParam, lParam);
+}

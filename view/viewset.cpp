@@ -1,0 +1,489 @@
+// The set of views: the table, creating and closing views with renumbering,
+// activation, redraw, broadcasts, neighbours, title markers and the rotation
+// of contents. The window calls go through the small window services of
+// viewset.h; their POSIX bodies at the end of this file have no windows.
+#include "view/viewset.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "lib/basic.h"
+#include "lib/result.h"
+#include "settings/busyguard.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "text/textstore.h"
+#include "view/masterframe.h"
+
+View* views[MAX_VIEWS];
+int32_t viewCount = 0;
+View spareView;
+View* lastActiveView = nullptr;
+int32_t findDialogView = -1;
+void* findDialogWindow = nullptr;
+uint8_t restoreViewsPending = 0;
+void* appInstance = nullptr;
+int32_t startShowCommand = SHOW_NORMAL;
+uint8_t backgroundScheduleOn = 0;
+
+namespace {
+const int32_t BUSY_LOADING = 1;
+const int32_t MIN_VIEW_WINDOW_PX = 100;
+const int32_t MIN_CLIENT_PX = 10;
+const int32_t ISOLATED_BORDER_X = 20;
+const int32_t ISOLATED_BORDER_Y = 40;
+
+// Gives every view from `from` on its slot number and index text.
+void renumberViews(int32_t from) {
+  for (int32_t i = from; i < viewCount; i++) {
+    if (!views[i]) continue;
+    views[i]->index = i;
+    snprintf(views[i]->indexText, sizeof(views[i]->indexText), "%d", i + 1);
+  }
+}
+}  // namespace
+
+// ---- creating and closing -------------------------------------------------------------
+
+View* MasterFrame::createView(int32_t index) {
+  if (viewCount >= MAX_VIEWS) {
+    logError("no room for another view (%d views)", (int)viewCount);
+    return nullptr;
+  }
+  if (index < 0) index = 0;
+  if (index > viewCount) index = viewCount;
+  if (isMasterMode() && !window) createWindow();
+  bool hasPrefix = false, isShort = false;
+  textStore.getRecordPrefix(&hasPrefix, &isShort);
+  View* view = new (std::nothrow) View();
+  if (!view) {
+    reportOutOfMemory(2154601, (num)sizeof(View));
+    return nullptr;
+  }
+  view->setSubfileFlags(hasPrefix, isShort);
+  for (int32_t i = viewCount; i > index; i--) views[i] = views[i - 1];
+  views[index] = view;
+  viewCount++;
+  renumberViews(index);
+  computeTiling();
+  placeViews(false);
+  void* parent = isMasterMode() ? window : nullptr;
+  if (view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH) != RESULT_DONE) {
+    // A view without a window would be a slot nobody can see or close.
+    showMessageBox("error", "cannot create window.");
+    for (int32_t i = index; i + 1 < viewCount; i++) views[i] = views[i + 1];
+    viewCount--;
+    views[viewCount] = nullptr;
+    renumberViews(index);
+    if (lastActiveView == view) lastActiveView = nullptr;
+    delete view;
+    computeTiling();
+    placeViews(true);
+    return nullptr;
+  }
+  placeViews(true);
+  refreshAllViewTitles();
+  return view;
+}
+
+int MasterFrame::closeView(int32_t index) {
+  if (busyMode == BUSY_LOADING) return logError("close blocked, load ongoing") + RESULT_REPORTED;
+  if (index < 0 || index >= viewCount) return logError("int. #2154636") + RESULT_REPORTED;
+  View* removed = views[index];
+  if (!removed) return logError("int. #2154637") + RESULT_REPORTED;
+  for (int32_t i = index; i + 1 < viewCount; i++) {
+    views[i] = views[i + 1];
+    views[i]->weight = DEFAULT_WEIGHT;
+  }
+  viewCount--;
+  views[viewCount] = nullptr;
+  renumberViews(index);
+  while (index > viewCount - 1 && index > 0) index--;
+  if (lastActiveView == removed) lastActiveView = nullptr;
+  if (findDialogView >= viewCount) findDialogView = -1;
+  removed->deleteSelf();
+  if (isMasterMode()) {
+    for (int32_t i = 0; i < viewCount && views[i]; i++) {
+      View* view = views[i];
+      view->noRedraw = 0;
+      if (i == index) {
+        focusNativeWindow(view->window);
+        view->setActive(true);
+        showNativeWindow(view->window, SHOW_SHOW);
+      } else {
+        view->setActive(false);
+        showNativeWindow(view->window, SHOW_NOACTIVATE);
+      }
+    }
+  }
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->resetMaskRowLimit();
+  computeTiling();
+  placeViews(true);
+  refreshAllViewTitles();
+  return RESULT_DONE;
+}
+
+View* MasterFrame::findActiveView() {
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i] && views[i]->active) return views[i];
+  return nullptr;
+}
+
+View* MasterFrame::menuTarget() {
+  if (currentView >= 0 && currentView < viewCount && views[currentView]) return views[currentView];
+  return viewCount > 0 ? views[0] : nullptr;
+}
+
+void destroyAllViews() {
+  while (viewCount > 0) {
+    viewCount--;
+    View* view = views[viewCount];
+    views[viewCount] = nullptr;
+    if (view) view->deleteSelf();
+  }
+  lastActiveView = nullptr;
+}
+
+int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h) {
+  if (instanceId[0]) setTitle(false, "%.100s_%lu", instanceId, (unsigned long)(index + 1));
+  else if (index != 0) setTitle(false, "velm_%lu", (unsigned long)(index + 1));
+  else setTitle(false, "velm");
+  if (store != &textStore) attachStore(store);
+  windowX = x;
+  windowY = y;
+  windowW = (uint32_t)w < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
+  windowH = (uint32_t)h < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
+  int32_t kind = VIEW_WINDOW_CHILD;
+  if (!parent) {
+    if (isolatedFrame) {
+      borderAllowanceX = ISOLATED_BORDER_X;
+      borderAllowanceY = ISOLATED_BORDER_Y;
+      kind = VIEW_WINDOW_ISOLATED;
+    } else {
+      borderAllowanceX = 0;
+      borderAllowanceY = 0;
+      kind = VIEW_WINDOW_POPUP;
+    }
+  }
+  clientW = windowW - borderAllowanceX;
+  clientH = windowH - borderAllowanceY;
+  if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
+  if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
+  snprintf(indexText, sizeof(indexText), "%d", index + 1);
+  window = createNativeViewWindow(this, parent, kind, windowX, windowY, windowW, windowH);
+  if (!window) return RESULT_REPORTED;
+  updateFontMetrics(nullptr);
+  showNativeWindow(window, startShowCommand);
+  if (parent) focusNativeWindow(window);
+  setActive(true);
+  lastActiveView = this;
+  if (index == 0 && backgroundScheduleOn) startNativeTimer(window, BACKGROUND_SCHEDULE_TIMER, BACKGROUND_SCHEDULE_MS);
+  redraw();
+  return RESULT_DONE;
+}
+
+void View::destroyWindow() {
+  if (!window) return;
+  void* old = window;
+  window = nullptr;
+  destroyNativeWindow(old);
+}
+
+void View::deleteSelf() { delete this; }
+
+// ---- titles ---------------------------------------------------------------------------------
+
+void View::setTitle(bool updateWindow, const char* format, ...) {
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(title, sizeof(title), format, args);
+    va_end(args);
+  }
+  if (!updateWindow || !window) return;
+  char shown[VIEW_TITLE_SIZE + 8];
+  snprintf(shown, sizeof(shown), "%s%s", getTitleMarker(), title);
+  setNativeWindowText(window, shown);
+  if (masterFrame.isMasterMode()) masterFrame.setTitle(title);
+}
+
+const char* View::getTitleMarker() {
+  int32_t i = index % 3;
+  bool hasRight = index + 1 < viewCount;
+  if (!masterFrame.stacked) {
+    if (i == 0) return hasRight ? "< " : "";
+    if (i == 1) return hasRight ? "| " : "> ";
+    return "> ";
+  }
+  if (i == 0) return hasRight ? "/\\ " : "";
+  if (i == 1) return hasRight ? "= " : "\\/ ";
+  return "\\/ ";
+}
+
+void refreshAllViewTitles() {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->setTitle(true, nullptr);
+}
+
+// ---- activation and redraw --------------------------------------------------------------------
+
+void View::setActive(bool on) {
+  active = on ? 1 : 0;
+  if (on) {
+    masterFrame.setCurrentView(index);
+  } else {
+    closeClickMenu();
+    hoveredBookmarkRow = -1;
+  }
+}
+
+int32_t View::activateAmongViews(View* target) {
+  int32_t visited = 0;
+  for (int32_t i = 0; i < viewCount; i++) {
+    View* view = views[i];
+    if (!view) break;
+    visited++;
+    uint8_t wanted = view == target ? 1 : 0;
+    if (view->active == wanted) continue;
+    view->setActive(wanted != 0);
+    view->redraw();
+  }
+  return visited;
+}
+
+void View::handleActivate(bool activated) {
+  bool wasActiveBefore = active != 0;
+  if (activated) {
+    setActive(true);
+    if (traceMode) logMessage("[blue] view %lu active", (unsigned long)(index + 1));
+    lastActiveView = this;
+    if (findDialogWindow) {
+      int32_t previous = findDialogView;
+      findDialogView = index;
+      if (previous != index) redrawViewByIndex(previous, true);
+      postToNativeWindow(findDialogWindow, FIND_DIALOG_RETARGET);
+    }
+    if (restoreViewsPending) {
+      restoreViewsPending = 0;
+      showNativeWindow(window, SHOW_NOACTIVATE);
+      for (int32_t i = 0; i < viewCount && views[i]; i++)
+        if (views[i] != this) showNativeWindow(views[i]->window, SHOW_RESTORE);
+    }
+    bool redrawn = false;
+    if (!isEditing()) redrawn = armFindMaskReset();
+    else if (editorLineHooks.clearLineCache) editorLineHooks.clearLineCache(editor);
+    if (!wasActiveBefore && !redrawn) redraw();
+  } else {
+    setActive(false);
+    if (traceMode) logMessage("[blue] view %lu inactive", (unsigned long)(index + 1));
+    setTooltip(nullptr);
+    if (wasActiveBefore) redraw();
+  }
+  masterFrame.updateMenuStates();
+}
+
+void View::redraw() {
+  if (noRedraw) return;
+  if (window) repaintNativeWindow(window);
+  scheduleRefreshTimer();
+}
+
+void View::redrawViewByIndex(int32_t n, bool noCompose) {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    if (views[i]->index != n) continue;
+    if (!noCompose) views[i]->composeScreen();
+    views[i]->redraw();
+  }
+}
+
+int32_t View::redrawAllViews(bool noCompose) {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    if (!noCompose) views[i]->composeScreen();
+    views[i]->redraw();
+  }
+  return viewCount;
+}
+
+bool View::isHiddenByMaximized() const {
+  if (!masterFrame.isMasterMode()) return false;
+  if (noRedraw) return true;
+  for (int32_t i = 0; i < viewCount && views[i]; i++)
+    if (views[i]->maximized) return views[i] != this;
+  return false;
+}
+
+// ---- broadcasts -------------------------------------------------------------------------------
+
+int View::notify(int32_t code, int32_t a) {
+  switch (code) {
+    case 1: saveFocusLine(); break;
+    case 2: restoreFocusLine(); break;
+    case 3: redraw(); break;
+    case 4: composeMaskRows(); break;
+    case 5: composeScreen(); redraw(); break;
+    case 6: composeScreen(); break;
+    default: break;
+  }
+  return RESULT_DONE;
+}
+
+void View::notifyAllViews(int32_t code, int32_t a, int32_t b) {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->notify(code, a);
+}
+
+void View::notifyOtherViews(int32_t code, int32_t a, int32_t b) {
+  for (int32_t i = 0; i < viewCount && views[i]; i++)
+    if (views[i] != this) views[i]->notify(code, a);
+}
+
+bool anyViewEditing() {
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i] && views[i]->isEditing()) return true;
+  return false;
+}
+
+bool hasTwoOrThreeViews() { return viewCount == 2 || viewCount == 3; }
+
+// ---- neighbours ---------------------------------------------------------------------------------
+
+View* View::lview() {
+  if (index == 0) return nullptr;
+  if (index >= viewCount) {
+    logError("int. #21560622");
+    return nullptr;
+  }
+  View* left = views[index - 1];
+  if (!left) {
+    logError("int. #21560623");
+    return nullptr;
+  }
+  if (left->index != index - 1) logError("lview index error %d %d", (int)left->index, (int)(index - 1));
+  return left;
+}
+
+View* View::rview() {
+  if (index + 1 >= viewCount) return nullptr;
+  View* right = views[index + 1];
+  if (!right) {
+    logError("int. #21560624");
+    return nullptr;
+  }
+  if (right->index != index + 1) logError("rview index error %d %d", (int)right->index, (int)(index + 1));
+  return right;
+}
+
+View* View::lviewOrLast() {
+  View* left = lview();
+  if (left || viewCount <= 1) return left;
+  if (!views[viewCount - 1]) logError("int. #217150537");
+  return views[viewCount - 1];
+}
+
+View* View::rviewOrFirst() {
+  View* right = rview();
+  if (right || viewCount <= 1) return right;
+  if (!views[0]) logError("int. #217150538");
+  return views[0];
+}
+
+View* viewByNumber(int32_t n) {
+  if (n < 1 || n > viewCount) return nullptr;
+  if (!views[n - 1]) logError("int. #217150539");
+  return views[n - 1];
+}
+
+// ---- focus line and contents ------------------------------------------------------------------
+
+void View::saveFocusLine() { savedFocusLine = state.topLine + getFocusOffset(); }
+
+void View::restoreFocusLine() {
+  state.topLine = clampLine(savedFocusLine - getFocusOffset());
+  setTitle(true, nullptr);
+  composeScreen();
+  redraw();
+}
+
+void View::moveContentFrom(View& other) {
+  // In a rotation every view gave its content away before it receives one,
+  // so nothing of this view's own is overwritten here.
+  copyStateFrom(other, true);
+  filteredLines = other.filteredLines;
+  filteredFlags = other.filteredFlags;
+  filteredCount = other.filteredCount;
+  pathSelection.capacity = other.pathSelection.capacity;
+  filterMode = other.filterMode;
+  other.filteredLines = nullptr;
+  other.filteredFlags = nullptr;
+  other.filteredCount = 0;
+  other.pathSelection.capacity = 0;
+  other.filterMode = 0;
+  wasActive = other.active;
+  invalidatePathSelection();
+  other.invalidatePathSelection();
+}
+
+// Clears the spare view to zero bytes without running its destructor on
+// what it lent to the views.
+static void clearSpareView() {
+  free(spareView.pathSelection.selected);
+  memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
+}
+
+void View::cycleViewContents(int32_t direction) {
+  if (viewCount <= 1) {
+    setStatus("need more than one window to cycle", true, false);
+    return;
+  }
+  int32_t last = viewCount - 1;
+  View* receiver;
+  uint8_t firstMovedActive;
+  if (direction < 0) {
+    firstMovedActive = views[0]->active;
+    spareView.moveContentFrom(*views[0]);
+    for (int32_t i = 0; i < last; i++) views[i]->moveContentFrom(*views[i + 1]);
+    views[last]->moveContentFrom(spareView);
+    receiver = views[last];
+  } else {
+    firstMovedActive = views[last]->active;
+    spareView.moveContentFrom(*views[last]);
+    for (int32_t i = last; i >= 1; i--) views[i]->moveContentFrom(*views[i - 1]);
+    views[0]->moveContentFrom(spareView);
+    receiver = views[0];
+  }
+  receiver->wasActive |= firstMovedActive;
+  clearSpareView();
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    if (!views[i]->wasActive) continue;
+    views[i]->wasActive = 0;
+    views[i]->activate(false);
+    break;
+  }
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->wasActive = 0;
+  redrawAllViews(false);
+}
+
+// ---- POSIX bodies -------------------------------------------------------------------------------
+
+#ifndef _WIN32
+int registerWindowClasses() { return RESULT_DONE; }
+// Without a display a view window is a handle that shows nothing: the view
+// itself; headlessWindowsRefused makes the creation fail.
+uint8_t headlessWindowsRefused = 0;
+void* createNativeViewWindow(View* view, void*, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  return headlessWindowsRefused ? nullptr : view;
+}
+void destroyNativeWindow(void*) {}
+void setNativeWindowText(void*, const char*) {}
+void showNativeWindow(void*, int32_t) {}
+void focusNativeWindow(void*) {}
+void raiseNativeWindow(View*) {}
+void repaintNativeWindow(void*) {}
+void startNativeTimer(void*, int32_t, int32_t) {}
+void postToNativeWindow(void*, uint32_t) {}
+void View::moveNativeWindow(int32_t, int32_t, int32_t, int32_t) {}
+
+void View::activate(bool force) {
+  if (masterFrame.isMasterMode()) activateAmongViews(this);
+}
+#endif
