@@ -11,14 +11,12 @@ bool standInPutClipboardText(const char*) { return false; }
 
 bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
 int32_t standInGetMouseBookDelay(View*) { return 0; }
-View* standInGetOtherView(View*) { return nullptr; }
-void standInActivateView(View*) {}
+// The right neighbour; sending to a new view comes with the commands.
+View* standInGetOtherView(View* view) { return view->rview(); }
 bool standInIsClickMenuOpen(View*) { return false; }
-void standInCloseClickMenu(View*) {}
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInSetUndo(View*, const char*) {}
 void standInCommitEditor(View*) {}
 void standInFindAgainInEditor(View*, bool) {}
 void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }
-bool standInIsOnScrollBar(View*, int32_t, int32_t) { return false; }

@@ -16,13 +16,10 @@ bool standInPutClipboardText(const char* text);   // Win32 body in standin_comma
 bool standInGetFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered);
 int32_t standInGetMouseBookDelay(View* view);
 View* standInGetOtherView(View* view);
-void standInActivateView(View* view);
 bool standInIsClickMenuOpen(View* view);
-void standInCloseClickMenu(View* view);
 void standInOpenNoHitHint(View* view, int32_t x, int32_t y);
 bool standInShowsNoHitHint(View* view);
 void standInSetUndo(View* view, const char* reason);
 void standInCommitEditor(View* view);
 void standInFindAgainInEditor(View* view, bool backwards);
 void standInShowClipboardStatus(View* view);
-bool standInIsOnScrollBar(View* view, int32_t x, int32_t y);

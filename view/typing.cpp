@@ -10,6 +10,7 @@
 
 #include "lib/basic.h"
 #include "settings/busyguard.h"
+#include "settings/commandline.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "view/standin_commands.h"
@@ -20,7 +21,6 @@ int32_t searchDelay = 800;
 int32_t forcedSearchDelay = 0;
 int64_t firstTypingTick = 0;
 int32_t wordShowTime = 1500;
-char titlePrefix[64] = "";
 
 const int32_t MIN_SEARCH_DELAY_MS = 10;
 const int32_t UNTYPED_SEARCH_DELAY_MS = 100;   // a forced delay applies only to typing
@@ -37,7 +37,6 @@ const int32_t TITLE_MASK_CHARS = 100;
 #ifndef _WIN32
 uint64_t typingTicks() { return getTicks(); }
 void setViewTimer(View*, int32_t, int32_t) {}
-void setViewTitle(View*, const char*) {}
 bool isShiftKeyDown() { return false; }
 void refreshFindDialogWindow(View*) {}
 void showViewWithoutActivating(View*) {}
@@ -48,7 +47,7 @@ const TypingCalls defaultTypingCalls = {
     typingTicks,
     setViewTimer,
     killViewTimer,
-    setViewTitle,
+    [](View* view, const char* text) { view->setTitle(true, "%s", text); },
     isInputPendingNow,
     isShiftKeyDown,
     standInPutClipboardText,
@@ -57,16 +56,16 @@ const TypingCalls defaultTypingCalls = {
     standInGetMouseBookDelay,
     standInGetOtherView,
     showViewWithoutActivating,
-    standInActivateView,
+    [](View* view) { view->activate(false); },
     standInIsClickMenuOpen,
-    standInCloseClickMenu,
+    [](View* view) { view->closeClickMenu(); },
     standInOpenNoHitHint,
     standInShowsNoHitHint,
     standInSetUndo,
     standInCommitEditor,
     standInFindAgainInEditor,
     standInShowClipboardStatus,
-    standInIsOnScrollBar,
+    [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };
 TypingCalls typingCalls = defaultTypingCalls;
 
@@ -271,8 +270,8 @@ void View::scheduleSearch(bool typing) {
   redraw();
 
   char title[2 * TITLE_MASK_CHARS + 100];
-  if (titlePrefix[0])
-    snprintf(title, sizeof(title), "%.100s_%lu: %.100s", titlePrefix, (unsigned long)(index + 1),
+  if (instanceId[0])
+    snprintf(title, sizeof(title), "%.100s_%lu: %.100s", instanceId, (unsigned long)(index + 1),
              state.findExpr.maskText);
   else
     snprintf(title, sizeof(title), "%.100s", state.findExpr.maskText);

@@ -41,7 +41,6 @@ extern int32_t searchDelay;          // ms, the base delay of a typed search (80
 extern int32_t forcedSearchDelay;    // ms, 0: the adaptive delay
 extern int64_t firstTypingTick;      // ms tick of the first key that changed any find mask; 0 none
 extern int32_t wordShowTime;         // ms a jump reference stays marked; 0 off
-extern char titlePrefix[64];         // program-wide window title prefix, "" none
 
 // ---- the table --------------------------------------------------------------------------
 
@@ -89,7 +88,6 @@ extern const TypingCalls defaultTypingCalls;
 // Platform bodies (view/typing_win.cpp on Windows).
 uint64_t typingTicks();
 void setViewTimer(View* view, int32_t id, int32_t ms);
-void setViewTitle(View* view, const char* text);
 bool isShiftKeyDown();
 void refreshFindDialogWindow(View* view);
 void showViewWithoutActivating(View* view);

@@ -1,5 +1,5 @@
 // Win32 bodies of what typing asks of the window system: the tick counter,
-// the view timers, the window title, the SHIFT key, the Find dialog's
+// the view timers, the SHIFT key, the Find dialog's
 // refresh message, showing a view without activating it and whether the
 // mouse is over a window.
 #include <windows.h>
@@ -14,10 +14,6 @@ uint64_t typingTicks() { return getTicks(); }
 
 void setViewTimer(View* view, int32_t id, int32_t ms) {
   if (view->window) SetTimer((HWND)view->window, (UINT_PTR)id, (UINT)ms, nullptr);
-}
-
-void setViewTitle(View* view, const char* text) {
-  if (view->window) SetWindowTextA((HWND)view->window, text);
 }
 
 bool isShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }

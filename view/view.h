@@ -153,7 +153,6 @@ struct View {
   int32_t charWidth;             // text font character width, pixels; 0 until measured
   int32_t lineHeight;            // text row height, pixels; 0 until measured
   int32_t clientW;               // usable client width, pixels
-  int32_t clientH;               // usable client height, pixels
   int32_t paneLeft, paneBottom;  // bookmark pane left edge and bottom as last painted, pixels
   ButtonRect editButtons[EDIT_BUTTON_AREAS];   // edit button bar as last painted
   int32_t showFileTitles;        // the filtered view shows file titles
@@ -505,7 +504,6 @@ struct View {
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
   void closeClickMenu();
-  void scheduleRefreshTimer();
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
 
   // font metrics (view/fontmetrics.cpp); dc is an HDC or null

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/busyguard.h"
+#include "settings/commandline.h"
 #include "settings/messagelog.h"
 #include "view/typingtest.h"
 
@@ -22,12 +23,12 @@ class Typing : public testing::Test {
     view = viewOver(store);
     searchDelay = 800;
     forcedSearchDelay = 0;
-    titlePrefix[0] = '\0';
+    instanceId[0] = '\0';
   }
   void TearDown() override {
     searchDelay = 800;
     forcedSearchDelay = 0;
-    titlePrefix[0] = '\0';
+    instanceId[0] = '\0';
   }
   // n keys, each 100 ms before the next, the newest just now.
   void typeRecently(int n, int32_t code = 'k') {
@@ -182,12 +183,12 @@ TEST_F(Typing, WhileLoadingNothingIsArmedNorCompiled) {
 
 TEST_F(Typing, TheTitleCarriesThePrefixAndTheViewNumber) {
   setFind(*view, "needle");
-  copyString(titlePrefix, "work", sizeof(titlePrefix));
+  copyString(instanceId, "work", INSTANCE_ID_SIZE);
   view->index = 1;
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.title, "work_2: needle");
   setFind(*view, std::string(150, 'n'));
-  titlePrefix[0] = '\0';
+  instanceId[0] = '\0';
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.title, std::string(100, 'n'));
 }
