@@ -35,6 +35,9 @@ const uint16_t ROW_SHOWN = 0x100;
 const uint16_t ROW_TITLE = 0x200;
 const uint16_t ROW_MATCH = 0x400;
 const uint16_t ROW_KIND_MASK = 0x00FF;
+// Beside 1 (selected) in the path selection's byte of a text: the last full
+// build marked lines of it, so the layout need not look at the others.
+const uint8_t SELECTED_WITH_MARKS = 2;
 
 const int32_t FILTER_SPARE_ROWS = 100;
 const int32_t FILTER_MIN_ROWS = 1000;
@@ -137,8 +140,9 @@ int View::enterFilterMode(int32_t type, bool noSync) {
   }
   int32_t lineCount = store->getLineCount();
   int32_t capacity = filterCapacityFor(lineCount, (int32_t)store->getTextCount());
-  char** lines = (char**)malloc((size_t)capacity * sizeof(char*) + LINE_ARRAY_SLACK);
-  uint16_t* flags = (uint16_t*)malloc((size_t)capacity * sizeof(uint16_t) + FLAG_ARRAY_SLACK);
+  // Zeroed by the system: pages never written by a build are never touched.
+  char** lines = (char**)calloc(1, (size_t)capacity * sizeof(char*) + LINE_ARRAY_SLACK);
+  uint16_t* flags = (uint16_t*)calloc(1, (size_t)capacity * sizeof(uint16_t) + FLAG_ARRAY_SLACK);
   if (!lines || !flags) {
     free(lines);
     free(flags);
@@ -146,14 +150,14 @@ int View::enterFilterMode(int32_t type, bool noSync) {
     return RESULT_MISSING_INPUT;
   }
   typingCalls.setUndo(this, "before filter");
-  memset(lines, 0, (size_t)capacity * sizeof(char*));
-  memset(flags, 0, (size_t)capacity * sizeof(uint16_t));
   filteredLines = lines;
   filteredFlags = flags;
   savedRawLineCount = lineCount;
   savedHasFileRecords = hasFileRecords;
   savedShortPrefix = shortPrefix;
   filteredCount = 0;
+  filterRowsWritten = 0;
+  filterMarksSet = 0;
   filterCapacity = capacity;
   pathSelection.capacity = capacity;
   clearWordMarker();
@@ -272,6 +276,7 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
   uint32_t hits[SCAN_SEGMENT_LINES];
   bool withPrefix = view.savedHasFileRecords != 0;
   for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+    view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
     TextBlock* block = view.store->getBlock(b);
     if (block->isOpen() || block->lineCount == 0) continue;
     int32_t first = block->firstLine;
@@ -281,6 +286,7 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
     }
     int32_t nameLine = withPrefix ? block->getNameLineNumber("ufview.1") : 0;
     bool titleCounted = false;
+    int32_t hitsBefore = tally.hits;
     view.setLineOrigin(block);
     for (uint32_t j = 0; j < block->lineCount;) {
       uint32_t step = block->lineCount - j < SCAN_SEGMENT_LINES ? block->lineCount - j : SCAN_SEGMENT_LINES;
@@ -304,6 +310,7 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
         return RESULT_NOTHING_DONE;
       }
     }
+    if (tally.hits != hitsBefore) view.pathSelection.selected[b] |= SELECTED_WITH_MARKS;
   }
   return RESULT_DONE;
 }
@@ -354,7 +361,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
   if (!relayoutOnly) {
     memset(state.hitMap, 0, HIT_MAP_CELLS);
-    memset(filteredFlags, 0, (size_t)capacity * sizeof(uint16_t));
+    if (filterMarksSet) memset(filteredFlags, 0, (size_t)capacity * sizeof(uint16_t));
+    filterMarksSet = 1;
   }
   compileSearch(false);
   if (buildPathSelection(false) != 0) {
@@ -402,7 +410,16 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     TextBlock* block = store->getBlock(b);
     if (block->isOpen()) continue;
     int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
-    for (uint32_t j = 0; j < block->lineCount; j++) {
+    uint32_t from = 0, to = block->lineCount;
+    if (fileList) {
+      // The list shows the name line alone.
+      if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
+      from = (uint32_t)(nameLine - block->firstLine);
+      to = from + 1;
+    } else if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) {
+      continue;
+    }
+    for (uint32_t j = from; j < to; j++) {
       int32_t line = block->firstLine + (int32_t)j;
       uint16_t mark = filteredFlags[line];
       if (!(mark & ROW_SHOWN)) continue;
@@ -443,7 +460,10 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
   }
   filteredCount = row;
-  for (int32_t i = row; i < lineCount && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
+  // Rows up to the end of the text are empty; those no build wrote still hold
+  // zero, which the line source never reads past the filtered count.
+  for (int32_t i = row; i < filterRowsWritten && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
+  filterRowsWritten = row;
 
   // The normal view's state is saved once, by the first build of the mode.
   if (!unfilteredSaved) {

@@ -201,6 +201,8 @@ struct View {
   uint8_t savedHasFileRecords;   // hasFileRecords when the filter mode was entered
   uint8_t savedShortPrefix;      // shortPrefix when the filter mode was entered
   uint8_t unfilteredSaved;       // unfilteredState holds the position of the normal view
+  uint8_t filterMarksSet;        // a build of this filter mode wrote line marks
+  int32_t filterRowsWritten;     // rows some build of this filter mode wrote
   ViewState unfilteredState;     // the normal view's state while a filter mode shows
   ViewState scratchState;        // the filter mode's state while it is left
   FilterMemo filterMemo;         // where the filtered view was when it was last left
