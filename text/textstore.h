@@ -110,7 +110,7 @@ struct TextStore {
   int addLine(const char* line, bool lineMode);   // text/snapread.cpp
   int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
   // A run of whole lines from the text sink (each ending in LF, no NUL): the
-  // same as addLine in line mode for each line with a blank before its LF.
+  // same as addLine in plain mode for each line with a blank before its LF.
   // *outTaken is false, and nothing added, when the run needs the
   // line-by-line way: no open last block, or a line starts a record. The
   // caller may know that no line begins with firstByte (0: nothing known).
