@@ -7,6 +7,7 @@
 
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "support/fixtures.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -233,4 +234,17 @@ TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
     searchFastPath = true;
     EXPECT_EQ(rows[0], rows[1]);
   }
+}
+
+TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
+  setFind(*view, "needle");
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(store.getLineCount(), 19);
+  view->filterCapacity = 19;   // the arrays are larger; the build keeps to this
+  EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
+  EXPECT_LE(view->filteredCount, 19);
+  EXPECT_STREQ(view->statusText, "filtered list cut at 19 rows.");
+  view->filterCapacity = 18;   // fewer rows than lines
+  EXPECT_EQ(view->ufview(true, false, 1), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("fvupdate.1 19 18"));
 }
