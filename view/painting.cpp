@@ -4,6 +4,7 @@
 #include "view/painting.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "lib/result.h"
 #include "settings/config.h"
@@ -588,4 +589,51 @@ void View::fillRowContext(RowContext* context) const {
   context->pathFirst = pathSpanFirst;
   context->pathEnd = pathSpanLast + 1;
   context->topButtonsLeft = topButtonsLeft;
+}
+
+// ---- the message-log overlay ---------------------------------------------------------
+
+namespace {
+struct LogTag {
+  const char* tag;               // compared over 7 characters
+  uint32_t colour;
+};
+const LogTag logTags[] = {{"[error] ", 0x0000FF}, {"[note] ", 0x4080FF}, {"[blue] ", 0xFF0000}, {"[info] ", 0x909090}};
+const uint32_t LOG_PLAIN_COLOUR = 0x909090;
+const int32_t LOG_TAG_CHARS = 7;
+}  // namespace
+
+int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeight, int32_t paneBottom,
+                         bool bookmarkListShown, LogOverlayLine* out, int32_t outLimit, int32_t* outLeft) {
+  int32_t x = a > LOG_OVERLAY_MAX_W ? a - LOG_OVERLAY_MAX_W : a / 2;
+  if (messageLogVisible) x = a > 50 ? 50 : a / 2;
+  *outLeft = x;
+  int32_t placed = 0;
+  std::lock_guard<std::recursive_mutex> guard(messageLogLock);
+  for (int32_t i = 0; i < MESSAGE_LOG_LINES && placed < outLimit; i++) {
+    const char* line = messageLogLines[i];
+    if (!line[0]) break;
+    int32_t fade = 0;
+    if (messageLogDisplayMode == 0) {
+      int64_t age = (now - messageLogStamps[i]) / 1000;
+      int64_t f = age * 100 / LOG_FADE_SECONDS;
+      if (f >= 100) continue;
+      fade = f < 0 ? 0 : (int32_t)f;
+    }
+    int32_t top = y0 - i * logLineHeight;
+    if (top < 4 * logLineHeight) break;
+    if (bookmarkListShown && top < paneBottom) break;
+    uint32_t colour = LOG_PLAIN_COLOUR;
+    for (const LogTag& tag : logTags)
+      if (strncmp(line, tag.tag, LOG_TAG_CHARS) == 0) {
+        colour = tag.colour;
+        line += strnlen(line, LOG_TAG_CHARS);
+        break;
+      }
+    out[placed].text = line;
+    out[placed].colour = fadeToWhite(colour, fade);
+    out[placed].top = top;
+    placed++;
+  }
+  return placed;
 }

@@ -188,3 +188,21 @@ struct EditModeMenu {
   int32_t hitTest(int32_t x, int32_t y) const;   // 0 .. 8, -1 none
   int32_t hitTestToggle(int32_t x, int32_t y);
 };
+
+// ---- the message-log overlay ---------------------------------------------------------
+
+const int32_t LOG_FADE_SECONDS = 6;
+const int32_t LOG_OVERLAY_MAX_W = 400;   // pixels of the overlay's text column
+
+// One line of the overlay as the painter draws it.
+struct LogOverlayLine {
+  const char* text;              // into the log line, its colour tag cut
+  uint32_t colour;               // faded toward white
+  int32_t top;                   // text rectangle (left, top, right, top + 2 x line height)
+};
+
+// Where the overlay goes and which lines it shows, newest first; the number
+// of lines placed (at most MESSAGE_LOG_LINES). a is the right edge
+// (clientW - 40), y0 the bottom line's top.
+int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeight, int32_t paneBottom,
+                         bool bookmarkListShown, LogOverlayLine* out, int32_t outLimit, int32_t* outLeft);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/result.h"
+#include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/painting.h"
 
@@ -309,4 +310,50 @@ TEST(EditModeMenuTest, TogglesAndRange) {
   EXPECT_EQ(menu.hitTest(50, 50), -1);
 }
 
+}  // namespace
+
+namespace {
+TEST(MessageLogOverlay, FadesOverSixSeconds) {
+  clearMessageLog();
+  int64_t stamp = 1000000;
+  struct Case {
+    int64_t age;
+    int32_t lines;
+    uint32_t colour;
+  } cases[] = {{-2000, 1, 0x0000FF}, {0, 1, 0x0000FF}, {3000, 1, 0x7F7FFF}, {6000, 0, 0}};
+  strcpy(messageLogLines[0], "[error] disk full");
+  messageLogStamps[0] = stamp;
+  for (const Case& c : cases) {
+    LogOverlayLine out[MESSAGE_LOG_LINES];
+    int32_t left = 0;
+    int32_t n = layoutMessageLog(stamp + c.age, 800, 500, 16, 0, false, out, MESSAGE_LOG_LINES, &left);
+    ASSERT_EQ(n, c.lines) << c.age;
+    EXPECT_EQ(left, 400);
+    if (n) {
+      EXPECT_STREQ(out[0].text, " disk full");   // seven characters of "[error] " cut
+      EXPECT_EQ(out[0].colour, c.colour) << c.age;
+      EXPECT_EQ(out[0].top, 500);
+    }
+  }
+  clearMessageLog();
+}
+
+TEST(MessageLogOverlay, StopsAboveTheTopAndKeepsUntaggedLines) {
+  clearMessageLog();
+  for (int i = 0; i < 40; i++) {
+    snprintf(messageLogLines[i], MESSAGE_LOG_SLOT, "%s line %d", i == 1 ? "[note]" : "plain", i);
+    messageLogStamps[i] = 5000;
+  }
+  LogOverlayLine out[MESSAGE_LOG_LINES];
+  int32_t left = 0;
+  int32_t n = layoutMessageLog(5000, 300, 200, 16, 0, false, out, MESSAGE_LOG_LINES, &left);
+  EXPECT_EQ(left, 150);
+  EXPECT_EQ(n, (200 - 64) / 16 + 1);   // tops from 200 down to 64
+  EXPECT_STREQ(out[0].text, "plain line 0");
+  EXPECT_EQ(out[0].colour, 0x909090u);
+  EXPECT_STREQ(out[1].text, "line 1");   // "[note] " cut
+  EXPECT_EQ(out[1].colour, 0x4080FFu);
+  EXPECT_EQ(layoutMessageLog(5000, 300, 200, 16, 180, true, out, MESSAGE_LOG_LINES, &left), 2);
+  clearMessageLog();
+}
 }  // namespace
