@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "lib/result.h"
+#include "lib/basic.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -77,6 +78,36 @@ int32_t rowKind(const View* view, int32_t row, int32_t shownRows) {
   if (row == shownRows - 2 && view->rows >= 3) return ROW_KIND_FIND;
   if (row == shownRows - 1 && view->rows >= 3) return ROW_KIND_PATH;
   return ROW_KIND_TEXT;
+}
+
+// The newest message-log lines over the lower right of the text, fading.
+void drawMessageLog(View* view, HDC dc, int32_t top) {
+  if (view->lineHeight <= 0 || !view->isTwoThirdsWide()) return;
+  int32_t lineH = view->logLineHeight > 0 ? view->logLineHeight : view->lineHeight;
+  int32_t a = view->clientW - 40;
+  int32_t y0 = top + (view->rows - 3) * view->lineHeight;
+  static LogOverlayLine lines[MESSAGE_LOG_LINES];
+  int32_t x = 0;
+  int32_t n = layoutMessageLog((int64_t)getTicks(), a, y0, lineH, view->paneBottom, view->showsBookmarkList(), lines,
+                               MESSAGE_LOG_LINES, &x);
+  HGDIOBJ previousFont = fontSet.bookFont ? SelectObject(dc, (HGDIOBJ)fontSet.bookFont) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetBkColor(dc, COLOUR_WHITE);
+  for (int32_t i = 0; i < n; i++) {
+    SetTextColor(dc, lines[i].colour);
+    int32_t length = (int32_t)strlen(lines[i].text);
+    RECT r = {x, lines[i].top, a, lines[i].top + 2 * lineH};
+    SIZE size;
+    if (GetTextExtentPoint32A(dc, lines[i].text, length, &size)) {
+      int32_t w = size.cx;
+      if (!messageLogVisible && w > LOG_OVERLAY_MAX_W) w = LOG_OVERLAY_MAX_W;
+      r.left = w < a ? a - w : 10;
+      DrawTextA(dc, lines[i].text, length, &r, DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+      DrawTextA(dc, lines[i].text, length, &r, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
+    }
+  }
+  if (previousFont) SelectObject(dc, previousFont);
 }
 
 // Draws a help picture's decoded rows (blue, green, red, top-down); its
@@ -208,6 +239,7 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
     if (picture.pixels) drawHelpPicture(compose, &picture, placement.left, top + placement.top);
   }
 
+  drawMessageLog(this, compose, top);
   if (isIntroTextOnly(nullptr) && skinImage.dc && clientW > LOGO_W + 40)
     skinImage.draw(compose, (w - LOGO_W) / 2, (maskTop - LOGO_H) / 2, LOGO_W, LOGO_H, LOGO_X, LOGO_Y, LOGO_W, LOGO_H,
                    0);
