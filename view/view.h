@@ -416,6 +416,7 @@ struct View {
   int notify(int32_t code, int32_t a);
   void notifyAllViews(int32_t code, int32_t a, int32_t b);
   void notifyOtherViews(int32_t code, int32_t a, int32_t b);
+  void runCommandInAllViews(int32_t id, int32_t a, int32_t b);
   View* lview();
   View* rview();
   View* lviewOrLast();

@@ -337,6 +337,10 @@ void View::notifyOtherViews(int32_t code, int32_t a, int32_t b) {
     if (views[i] != this) views[i]->notify(code, a);
 }
 
+void View::runCommandInAllViews(int32_t id, int32_t a, int32_t b) {
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->executeCommand(id, a, b);
+}
+
 bool anyViewEditing() {
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i] && views[i]->isEditing()) return true;

@@ -289,13 +289,13 @@ void drawSkin(Canvas& skin, const Palette& p) {
 
 // ---- the help pictures --------------------------------------------------------------------------
 
-struct HelpPictureSpec {
+struct HelpPictureLayout {
   const char* name;
   int w, h;
   const char* title;
 };
 
-const HelpPictureSpec HELP_PICTURES[] = {
+const HelpPictureLayout HELP_PICTURES[] = {
     {"basekeys", 300, 200, "BASE KEYS"}, {"bmindent", 256, 93, "BOOKMARK INDENT"},
     {"bmseq", 256, 100, "BOOKMARK ORDER"}, {"bookmarks", 336, 256, "BOOKMARKS"},
     {"dragex", 272, 133, "DRAG TO EXTEND"}, {"dragicon", 368, 168, "DRAG ICON"},
@@ -303,25 +303,25 @@ const HelpPictureSpec HELP_PICTURES[] = {
     {"logo", 300, 150, ""},
 };
 
-void drawHelpPicture(Canvas& c, const HelpPictureSpec& spec) {
+void drawHelpPicture(Canvas& c, const HelpPictureLayout& layout) {
   const Palette& p = LIGHT;
-  if (!spec.title[0]) {
-    logo(c, p, 0, 0, spec.w, spec.h);
+  if (!layout.title[0]) {
+    logo(c, p, 0, 0, layout.w, layout.h);
     return;
   }
-  c.panel(0, 0, spec.w, spec.h, Rgba{255, 255, 255, 255}, p.panelEdge, 6);
-  c.fill(1, 1, spec.w - 2, 22, p.accent);
-  c.text(10, 5, spec.title, p.accentText, 2, 2);
-  int top = 32, bottom = spec.h - 8;
-  if (strcmp(spec.name, "basekeys") == 0) {
+  c.panel(0, 0, layout.w, layout.h, Rgba{255, 255, 255, 255}, p.panelEdge, 6);
+  c.fill(1, 1, layout.w - 2, 22, p.accent);
+  c.text(10, 5, layout.title, p.accentText, 2, 2);
+  int top = 32, bottom = layout.h - 8;
+  if (strcmp(layout.name, "basekeys") == 0) {
     const char* keys[] = {"F3", "F4", "F2", "ESC", "CTRL", "ALT", "HOME", "END"};
     for (int i = 0; i < 8; i++) button(c, p, 12 + (i % 4) * 70, top + 10 + (i / 4) * 60, 62, 44, keys[i], i % 3 == 0);
     return;
   }
-  if (strcmp(spec.name, "htile") == 0) {
+  if (strcmp(layout.name, "htile") == 0) {
     int h3 = (bottom - top) / 3;
     for (int i = 0; i < 3; i++) {
-      button(c, p, 12, top + i * h3, spec.w - 24, h3 - 6, i == 1 ? "VIEW 2" : (i == 0 ? "VIEW 1" : "VIEW 3"), i == 1);
+      button(c, p, 12, top + i * h3, layout.w - 24, h3 - 6, i == 1 ? "VIEW 2" : (i == 0 ? "VIEW 1" : "VIEW 3"), i == 1);
     }
     return;
   }
@@ -330,8 +330,8 @@ void drawHelpPicture(Canvas& c, const HelpPictureSpec& spec) {
   for (int r = 0; r < rows; r++) {
     int y = top + r * 14;
     bool marked = r % 3 == 1;
-    if (marked) c.fill(8, y - 2, spec.w - 16, 12, Rgba{222, 234, 250, 255});
-    if (strcmp(spec.name, "log") == 0) {
+    if (marked) c.fill(8, y - 2, layout.w - 16, 12, Rgba{222, 234, 250, 255});
+    if (strcmp(layout.name, "log") == 0) {
       static const char* lines[] = {"[INFO] LOADED 214 FILES", "[NOTE] 3 FILES SKIPPED", "[ERROR] CANNOT READ X",
                                     "SEARCH: 12 HITS", "RELOAD DONE"};
       Rgba colours[] = {{120, 120, 120, 255}, {220, 130, 40, 255}, {200, 40, 40, 255}, {40, 90, 200, 255},
@@ -339,13 +339,13 @@ void drawHelpPicture(Canvas& c, const HelpPictureSpec& spec) {
       c.text(12, y, lines[r % 5], colours[r % 5], 1, 1);
       continue;
     }
-    int indent = strcmp(spec.name, "bmindent") == 0 ? (r % 3) * 14 : 0;
-    if (marked || strcmp(spec.name, "bookmarks") == 0) c.panel(10 + indent, y - 1, 14, 10, p.accent, p.accentEdge, 2);
-    c.fill(30 + indent, y + 2, spec.w - 60 - indent - (r * 37) % 60, 4, p.panelEdge);
+    int indent = strcmp(layout.name, "bmindent") == 0 ? (r % 3) * 14 : 0;
+    if (marked || strcmp(layout.name, "bookmarks") == 0) c.panel(10 + indent, y - 1, 14, 10, p.accent, p.accentEdge, 2);
+    c.fill(30 + indent, y + 2, layout.w - 60 - indent - (r * 37) % 60, 4, p.panelEdge);
   }
-  if (strcmp(spec.name, "dragex") == 0 || strcmp(spec.name, "dragicon") == 0) {
-    c.line(spec.w / 2, top + 10, spec.w - 40, bottom - 14, p.accent, 3);
-    button(c, p, spec.w - 60, bottom - 30, 44, 24, "DROP", true);
+  if (strcmp(layout.name, "dragex") == 0 || strcmp(layout.name, "dragicon") == 0) {
+    c.line(layout.w / 2, top + 10, layout.w - 40, bottom - 14, p.accent, 3);
+    button(c, p, layout.w - 60, bottom - 30, 44, 24, "DROP", true);
   }
 }
 
@@ -508,10 +508,10 @@ int main(int argc, char** argv) {
   Canvas skin2(800, 800, Rgba{0, 0, 0, 0});
   drawSkin(skin2, DARK);
   bool ok = writePng(folder + "/skin.png", skin) && writePng(folder + "/skin2.png", skin2);
-  for (const HelpPictureSpec& spec : HELP_PICTURES) {
-    Canvas picture(spec.w, spec.h, Rgba{255, 255, 255, 255});
-    drawHelpPicture(picture, spec);
-    ok = ok && writeJpeg(folder + "/pic_" + spec.name + ".jpg", picture);
+  for (const HelpPictureLayout& layout : HELP_PICTURES) {
+    Canvas picture(layout.w, layout.h, Rgba{255, 255, 255, 255});
+    drawHelpPicture(picture, layout);
+    ok = ok && writeJpeg(folder + "/pic_" + layout.name + ".jpg", picture);
   }
   if (!ok) {
     fprintf(stderr, "picturegen: cannot write into %s\n", folder.c_str());
