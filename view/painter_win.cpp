@@ -10,6 +10,7 @@
 
 #include "lib/result.h"
 #include "lib/basic.h"
+#include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -78,6 +79,42 @@ int32_t rowKind(const View* view, int32_t row, int32_t shownRows) {
   if (row == shownRows - 2 && view->rows >= 3) return ROW_KIND_FIND;
   if (row == shownRows - 1 && view->rows >= 3) return ROW_KIND_PATH;
   return ROW_KIND_TEXT;
+}
+
+const int32_t SCROLL_ALL_OPTION = 251, ASSIST_OPTION = 250;
+const int32_t SCROLL_SKIN_X = 27, SCROLL_TOP_CAP_Y = 266, SCROLL_TILE_Y = 286, SCROLL_BOTTOM_CAP_Y = 513;
+const int32_t SCROLL_THUMB_Y = 390, SCROLL_THUMB_DRAGGED_Y = 420;
+const int32_t SCROLL_TRANSPARENCY = 128;
+
+// The scroll bar from the skin with its thumb; records the track and the thumb.
+void drawScrollBar(View* view, HDC dc) {
+  view->scrollTrackRight = 0;
+  bool shown = vlConfig.getFlag(SCROLL_ALL_OPTION) || view->isTwoThirdsWide();
+  if (view->lineHeight <= 0 || !shown || view->thumbDragged || !skinImage.dc) return;
+  int32_t topBarRows = vlConfig.getFlag(ASSIST_OPTION) ? view->getTopBarRows() : 0;
+  ScrollBarLayout bar = layoutScrollBar(view->clientW, view->clientH, view->lineHeight, liveConfig.blockRadar != 0,
+                                        topBarRows, view->getLineCount(2), view->rows, view->state.topLine);
+  if (bar.bottom - bar.top < 2 * SCROLL_CAP_H) return;
+  view->scrollTrackLeft = bar.x;
+  view->scrollTrackRight = bar.x + SCROLL_BAR_W;
+  view->scrollTrackTop = bar.trackTop;
+  view->scrollTrackBottom = bar.trackBottom;
+  PixelImage& skin = skinImage;
+  skin.draw(dc, bar.x, bar.top, SCROLL_BAR_W, SCROLL_CAP_H, SCROLL_SKIN_X, SCROLL_TOP_CAP_Y, SCROLL_BAR_W,
+            SCROLL_CAP_H, SCROLL_TRANSPARENCY);
+  int32_t y = bar.top + SCROLL_CAP_H;
+  for (; y < bar.bottom - SCROLL_TILE_H; y += SCROLL_TILE_H)
+    skin.draw(dc, bar.x, y, SCROLL_BAR_W, SCROLL_TILE_H, SCROLL_SKIN_X, SCROLL_TILE_Y, SCROLL_BAR_W, SCROLL_TILE_H,
+              SCROLL_TRANSPARENCY);
+  if (bar.bottom - y > 0)
+    skin.draw(dc, bar.x, y, SCROLL_BAR_W, bar.bottom - y, SCROLL_SKIN_X, SCROLL_TILE_Y, SCROLL_BAR_W, bar.bottom - y,
+              SCROLL_TRANSPARENCY);
+  skin.draw(dc, bar.x, bar.bottom, SCROLL_BAR_W, SCROLL_CAP_H, SCROLL_SKIN_X, SCROLL_BOTTOM_CAP_Y, SCROLL_BAR_W,
+            SCROLL_CAP_H, SCROLL_TRANSPARENCY);
+  skin.draw(dc, bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H, SCROLL_SKIN_X,
+            view->thumbDragged ? SCROLL_THUMB_DRAGGED_Y : SCROLL_THUMB_Y, SCROLL_BAR_W, SCROLL_THUMB_H,
+            SCROLL_TRANSPARENCY);
+  view->scrollThumb.setFromSize(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H);
 }
 
 // The newest message-log lines over the lower right of the text, fading.
@@ -239,6 +276,7 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
     if (picture.pixels) drawHelpPicture(compose, &picture, placement.left, top + placement.top);
   }
 
+  drawScrollBar(this, compose);
   drawMessageLog(this, compose, top);
   if (isIntroTextOnly(nullptr) && skinImage.dc && clientW > LOGO_W + 40)
     skinImage.draw(compose, (w - LOGO_W) / 2, (maskTop - LOGO_H) / 2, LOGO_W, LOGO_H, LOGO_X, LOGO_Y, LOGO_W, LOGO_H,

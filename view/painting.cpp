@@ -570,6 +570,7 @@ int32_t EditModeMenu::hitTestToggle(int32_t x, int32_t y) {
 
 void View::resetButtonRects() {
   for (ButtonRect& r : editButtons) r.x0 = -1;
+  scrollThumb.x0 = -1;
 }
 
 void View::fillRowContext(RowContext* context) const {
@@ -636,4 +637,23 @@ int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeig
     placed++;
   }
   return placed;
+}
+
+// ---- the scroll bar -------------------------------------------------------------------
+
+ScrollBarLayout layoutScrollBar(int32_t clientW, int32_t clientH, int32_t lineHeight, bool blockRadar,
+                                int32_t topBarRows, int32_t lineCount, int32_t rows, int32_t topLine) {
+  ScrollBarLayout bar;
+  int32_t n = (blockRadar ? 1 : 0) + topBarRows;
+  bar.top = n * lineHeight + 25;
+  bar.bottom = clientH - 3 * lineHeight - 28;
+  bar.x = clientW - 34;
+  bar.trackTop = bar.top + 12;
+  bar.trackBottom = bar.bottom + 2;
+  int64_t span = (bar.trackBottom - bar.trackTop) - 15;
+  int64_t total = (int64_t)lineCount - (rows - 10);
+  if (total < 1) total = 1;
+  int64_t position = topLine < total ? topLine : total;
+  bar.thumbY = bar.trackTop + (int32_t)(position * span / total);
+  return bar;
 }

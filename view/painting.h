@@ -206,3 +206,21 @@ struct LogOverlayLine {
 // (clientW - 40), y0 the bottom line's top.
 int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeight, int32_t paneBottom,
                          bool bookmarkListShown, LogOverlayLine* out, int32_t outLimit, int32_t* outLeft);
+
+// ---- the scroll bar -------------------------------------------------------------------
+
+const int32_t SCROLL_BAR_W = 26;       // pixels, all pieces
+const int32_t SCROLL_CAP_H = 20;
+const int32_t SCROLL_TILE_H = 90;
+const int32_t SCROLL_THUMB_H = 20;
+
+struct ScrollBarLayout {
+  int32_t x, top, bottom;              // the bar: caps at top and bottom
+  int32_t trackTop, trackBottom;       // the thumb's travel
+  int32_t thumbY;
+};
+
+// The scroll bar of a view of clientW x clientH pixels showing topLine of
+// lineCount lines in rows rows; topBarRows counts only with option assist.
+ScrollBarLayout layoutScrollBar(int32_t clientW, int32_t clientH, int32_t lineHeight, bool blockRadar,
+                                int32_t topBarRows, int32_t lineCount, int32_t rows, int32_t topLine);

@@ -222,6 +222,10 @@ struct View {
   int32_t pathSpanFirst, pathSpanLast;     // columns of the path text in its row
   int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
   int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
+  int32_t scrollTrackLeft, scrollTrackRight;    // scroll bar track as last painted, pixels; 0 none
+  int32_t scrollTrackTop, scrollTrackBottom;
+  ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
+  uint8_t thumbDragged;          // the thumb is being dragged
   int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
   int32_t findFreeWidth, pathFreeWidth;    // free pixels behind the two mask texts (999 at creation)
   int64_t entryLine;             // filtered row the text was last entered through, -1 none

@@ -357,3 +357,21 @@ TEST(MessageLogOverlay, StopsAboveTheTopAndKeepsUntaggedLines) {
   clearMessageLog();
 }
 }  // namespace
+
+namespace {
+TEST(ScrollBarLayoutTest, TrackAndThumb) {
+  // 800 x 600 client, 16-pixel rows, 1000 lines in 35 rows
+  ScrollBarLayout bar = layoutScrollBar(800, 600, 16, false, 0, 1000, 35, 0);
+  EXPECT_EQ(bar.x, 766);
+  EXPECT_EQ(bar.top, 25);
+  EXPECT_EQ(bar.bottom, 600 - 48 - 28);
+  EXPECT_EQ(bar.trackTop, 37);
+  EXPECT_EQ(bar.trackBottom, bar.bottom + 2);
+  EXPECT_EQ(bar.thumbY, 37);
+  ScrollBarLayout end = layoutScrollBar(800, 600, 16, true, 2, 1000, 35, 5000);   // past the end
+  EXPECT_EQ(end.top, 3 * 16 + 25);
+  EXPECT_EQ(end.thumbY, end.trackBottom - 15);
+  ScrollBarLayout few = layoutScrollBar(800, 600, 16, false, 0, 3, 35, 2);   // total at least 1
+  EXPECT_EQ(few.thumbY, few.trackBottom - 15);
+}
+}  // namespace
