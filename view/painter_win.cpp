@@ -181,6 +181,15 @@ void drawFrame(HDC dc, int32_t w, int32_t h, bool active) {
 }
 }  // namespace
 
+void View::releaseDisplayCacheBitmap() {
+  if (!cacheDc) return;
+  SelectObject((HDC)cacheDc, (HGDIOBJ)cacheDisplaced);
+  DeleteObject((HGDIOBJ)cacheBitmap);
+  DeleteDC((HDC)cacheDc);
+  cacheDc = cacheBitmap = cacheDisplaced = nullptr;
+  cacheBitmapWidth = cacheBitmapHeight = 0;
+}
+
 int View::drawRow(void* dc, int32_t x, int32_t y, int32_t columnCount, int32_t& clipX, const char* text,
                   const char* attrs, int32_t kind) {
   RowContext context;
@@ -277,10 +286,10 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
   }
 
   drawScrollBar(this, compose);
+  if (isWide() && isIntroTextOnly(nullptr) && skinImage.dc)
+    skinImage.draw(compose, clientW / 2 - LOGO_W / 2, clientH / 2 - 10 - LOGO_H / 2, LOGO_W, LOGO_H, LOGO_X, LOGO_Y,
+                   LOGO_W, LOGO_H, 0);
   drawMessageLog(this, compose, top);
-  if (isIntroTextOnly(nullptr) && skinImage.dc && clientW > LOGO_W + 40)
-    skinImage.draw(compose, (w - LOGO_W) / 2, (maskTop - LOGO_H) / 2, LOGO_W, LOGO_H, LOGO_X, LOGO_Y, LOGO_W, LOGO_H,
-                   0);
   drawFrame(compose, w, h, active != 0);
 
   if (previousFont) SelectObject(compose, previousFont);

@@ -573,6 +573,10 @@ void View::resetButtonRects() {
   scrollThumb.x0 = -1;
 }
 
+#ifndef _WIN32
+void View::releaseDisplayCacheBitmap() {}   // the POSIX build makes none
+#endif
+
 void View::fillRowContext(RowContext* context) const {
   memset(context, 0, sizeof(*context));
   context->charWidth = charWidth > 0 ? charWidth : HEADLESS_CHAR_WIDTH;

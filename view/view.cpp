@@ -86,6 +86,7 @@ View::View() {
 }
 
 View::~View() {
+  releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;
   destroyWindow();

@@ -455,6 +455,7 @@ struct View {
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again
+  void releaseDisplayCacheBitmap();   // frees the painter's cache DC and bitmap
   void fillRowContext(RowContext* context) const;
   int drawRowCached(const RowDrawRequest& request);
   // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.
