@@ -4,8 +4,6 @@
 // view's own fields.
 #include "view/view.h"
 
-
-
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
 
@@ -17,7 +15,3 @@ bool View::isOnScrollBar(int32_t x, int32_t y) {
 }
 int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
 void View::closeClickMenu() {}
-
-// The follow-up redraw of fading log lines arms view timer 2; without the
-// painter's fading there is nothing to follow up.
-void View::scheduleRefreshTimer() {}
