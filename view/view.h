@@ -256,7 +256,6 @@ struct View {
   int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
   int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
   int32_t scrollTrackLeft, scrollTrackRight;    // scroll bar track as last painted, pixels; 0 none
-  int32_t scrollTrackTop, scrollTrackBottom;
   ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
   uint8_t thumbDragged;          // the thumb is being dragged
   int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
