@@ -87,6 +87,7 @@ View::View() {
 }
 
 View::~View() {
+  releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;
   destroyWindow();

@@ -7,8 +7,11 @@
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
 
-// The scroll bar, its track and the click menu are drawn by the painter;
-// until it draws them there is no scroll bar to hit and no menu to close.
-bool View::isOnScrollBar(int32_t, int32_t) { return false; }
-int32_t View::scrollTrackX() const { return clientW; }
+// The scroll track is the one the painter drew last (none before the first
+// paint); the click menu is not drawn yet, so there is none to close.
+bool View::isOnScrollBar(int32_t x, int32_t y) {
+  return scrollTrackRight > 0 && x >= scrollTrackLeft && x <= scrollTrackRight && y >= scrollTrackTop &&
+         y <= scrollTrackBottom;
+}
+int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
 void View::closeClickMenu() {}
