@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsearch.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
 #include "settings/config.h"
@@ -29,35 +30,6 @@
 #include "text/textstore.h"
 #include "view/typing.h"
 #include "view/view.h"
-
-struct Expression {
-  const char* name;
-  const char* mask;
-  bool caseSensitive;
-};
-
-// The expressions of searchbench.
-static const Expression expressions[] = {
-    {"rare-literal", "blkg_rwstat_recursive_sum", true},
-    {"common-literal", "return", true},
-    {"nocase-word", "WORD mutex", false},
-    {"and", "struct AND const", true},
-    {"or", "kmalloc OR kfree", true},
-    {"word-wildcard", "WORD spin_*lock", true},
-    {"not", "kmalloc NOT GFP_KERNEL", true},
-};
-
-static bool loadFolder(View* view, const std::string& folder, const std::vector<std::string>& extensions) {
-  std::string mask;
-  for (const std::string& extension : extensions) mask += (mask.empty() ? "" : " ") + extension;
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
-  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
-  liveConfig.fastLoad = 0;
-  liveConfig.maxLoadMb = 1 << 30;
-  if (view->loadTexts(folder.c_str(), 0, nullptr) != 0) return false;
-  return view->store->getFileCount() > 0;
-}
 
 template <typename F>
 static double bestMs(int runs, F run) {
@@ -85,7 +57,7 @@ int main(int argc, char** argv) {
   vlConfig.init();
   vlConfig.resetToDefaults();
   View* view = new View();
-  if (!loadFolder(view, folder, extensions)) {
+  if (!loadBenchView(view, folder, extensions)) {
     fprintf(stderr, "filterviewbench: loading %s failed\n", folder.c_str());
     return 1;
   }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsearch.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
 #include "settings/config.h"
@@ -39,21 +40,11 @@ struct LoadTotals {
   double seconds = 0;
 };
 
-// Loads the folder as Open does (View::loadTexts: the configured file mask
-// through the parameter grammar, the walk on the loader thread, the snapfile
-// writer, the text sink, the store), so that the passes search exactly what
-// a user's search meets.
+// Loads the folder into the view as Open does, with the load's figures.
 static bool loadFolder(View* view, const std::string& folder, const std::vector<std::string>& extensions,
                        LoadTotals* totals) {
-  std::string mask;
-  for (const std::string& extension : extensions) mask += (mask.empty() ? "" : " ") + extension;
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
-  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
-  liveConfig.fastLoad = 0;
-  liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
   auto start = std::chrono::steady_clock::now();
-  if (view->loadTexts(folder.c_str(), 0, nullptr) != 0) return false;
+  if (!loadBenchView(view, folder, extensions)) return false;
   totals->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   TextStore& store = *view->store;
   totals->files = (long)store.getFileCount();
@@ -62,23 +53,6 @@ static bool loadFolder(View* view, const std::string& folder, const std::vector<
 }
 
 // ---- passes -----------------------------------------------------------------
-
-struct Expression {
-  const char* name;
-  const char* mask;
-  bool caseSensitive;
-};
-
-// The same expressions bench/search-vs-grep.sh gives grep and ripgrep.
-static const Expression expressions[] = {
-    {"rare-literal", "blkg_rwstat_recursive_sum", true},
-    {"common-literal", "return", true},
-    {"nocase-word", "WORD mutex", false},
-    {"and", "struct AND const", true},
-    {"or", "kmalloc OR kfree", true},
-    {"word-wildcard", "WORD spin_*lock", true},
-    {"not", "kmalloc NOT GFP_KERNEL", true},
-};
 
 // ---- memory ---------------------------------------------------------------
 

@@ -162,6 +162,19 @@ static void lastLineEnd(const char* data, num size, const char** outEnd, num* ou
   }
 }
 
+// Writes a line's own end; a last line without one gets the end the text
+// used last.
+static void putLineEnd(ConvertedText& out, const char* data, num size, const char* end, num endLength) {
+  if (endLength > 0) {
+    out.put(end, endLength);
+    return;
+  }
+  const char* last;
+  num lastLength;
+  lastLineEnd(data, size, &last, &lastLength);
+  out.put(last, lastLength);
+}
+
 // ---- the tab report ------------------------------------------------------------------------------
 
 int32_t scanFileForTabs(const char* path, const char* root) {
@@ -292,14 +305,7 @@ int32_t detabFile(const char* path, const char* outputPath) {
       runStart = i + 1;
     }
     out.put(text + runStart, length - runStart);
-    if (endLength > 0) {
-      out.put(end, endLength);
-    } else {
-      const char* last;
-      num lastLength;
-      lastLineEnd(data, size, &last, &lastLength);
-      out.put(last, lastLength);
-    }
+    putLineEnd(out, data, size, end, endLength);
   }
   textFileCounters.tabs += tabs;
   int32_t result = out.done();
@@ -351,14 +357,7 @@ int32_t entabFile(const char* path) {
         column = text[i] == '\t' ? size8 * (column / size8 + 1) : column + 1;
         i++;
       }
-      if (endLength > 0) {
-        out.put(end, endLength);
-      } else {
-        const char* last;
-        num lastLength;
-        lastLineEnd(data, size, &last, &lastLength);
-        out.put(last, lastLength);
-      }
+      putLineEnd(out, data, size, end, endLength);
     }
     if (pass == 1 && out.done() != RESULT_DONE) return RESULT_REPORTED;
   }

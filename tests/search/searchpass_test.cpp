@@ -10,31 +10,16 @@
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/snapstream.h"
 #include "text/textstore.h"
 
 namespace {
 typedef std::vector<std::string> Lines;
 
-const char* const HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
-
-// A snapfile stream: the header, then per file its prefix line, its name,
-// its lines and the closing empty line.
-struct Stream {
-  Lines lines{HEADER, ""};
-  Stream& file(const std::string& name, const Lines& text) {
-    lines.push_back(":file:");
-    lines.push_back(name);
-    lines.insert(lines.end(), text.begin(), text.end());
-    lines.push_back("");
-    return *this;
-  }
-};
+typedef SnapStream Stream;
 
 // Loads a stream into the store line by line, as a snapfile is loaded.
-void load(TextStore& store, const Stream& stream) {
-  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
-  ASSERT_EQ(store.finishLoad(), 0);
-}
+void load(TextStore& store, const Stream& stream) { loadSnapStream(store, stream); }
 
 // Global number of the n-th line (from 1) that reads exactly `text`; -1 none.
 int32_t lineOf(TextStore& store, const std::string& text, int occurrence = 1) {

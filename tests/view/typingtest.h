@@ -15,6 +15,7 @@
 #include "search/codepage.h"
 #include "search/searchpass.h"
 #include "settings/optiontable.h"
+#include "text/snapstream.h"
 #include "text/textstore.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -23,23 +24,9 @@ namespace typingtest {
 
 typedef std::vector<std::string> Lines;
 
-// A snapfile stream: the header, then per file its prefix line, its name,
-// its lines and the closing empty line.
-struct Stream {
-  Lines lines{":snapfile kft,1.0.7,lprefix=:file:,memory", ""};
-  Stream& file(const std::string& name, const Lines& text) {
-    lines.push_back(":file:");
-    lines.push_back(name);
-    lines.insert(lines.end(), text.begin(), text.end());
-    lines.push_back("");
-    return *this;
-  }
-};
+typedef SnapStream Stream;
 
-inline void load(TextStore& store, const Stream& stream) {
-  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
-  ASSERT_EQ(store.finishLoad(), 0);
-}
+inline void load(TextStore& store, const Stream& stream) { loadSnapStream(store, stream); }
 
 // Global number of the first line that reads text (trailing blanks ignored); -1 none.
 inline int32_t lineOf(TextStore& store, const std::string& text) {

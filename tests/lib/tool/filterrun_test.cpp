@@ -20,6 +20,7 @@
 #include "lib/tables.h"
 #include "lib/md5.h"
 #include "lib/textpipe.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/filter_harness.h"
 #include "lib/tool/filterrun.h"
 #include "lib/tool/saferewrite.h"
@@ -29,28 +30,11 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // "line 1\n" ... "line N\n".
 std::string numberedLines(int count) {
   std::string text;
   for (int i = 1; i <= count; i++) text += "line " + std::to_string(i) + "\n";
   return text;
-}
-
-num failAfterBytes = 0;
-num bytesThrough = 0;
-num failingWrite(FILE* file, const char* data, num size) {
-  num room = failAfterBytes - bytesThrough;
-  num take = size < room ? size : (room > 0 ? room : 0);
-  num written = writeAllBytes(file, data, take);
-  bytesThrough += written;
-  return written;
 }
 
 struct FilterRunTest : ::testing::Test {

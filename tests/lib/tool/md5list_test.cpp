@@ -10,6 +10,7 @@
 #include "lib/md5.h"
 #include "lib/message_capture.h"
 #include "lib/result.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/md5list.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/tool_walk_driver.h"
@@ -18,14 +19,6 @@
 namespace {
 
 const char* const EMPTY_DIGEST = "d41d8cd98f00b204e9800998ecf8427e";
-
-std::string md5Of(const std::string& bytes) {
-  KFTMD5 digest;
-  digest.update(bytes.data(), (uint32_t)bytes.size());
-  char hex[33];
-  digestToHex(digest.digest(), hex);
-  return hex;
-}
 
 struct Md5ListTest : ::testing::Test {
   ToolWalkGuard guard;
@@ -73,25 +66,25 @@ TEST_F(Md5ListTest, WalkOneNamesFilesByTheirWalkedNamesUnlessRelative) {
   dir.write("a.txt", "abc");
   ToolCapture capture;
   runToolWalk(WALK_MD5_LIST, "-dir " + dir.path + " -file a.txt");
-  EXPECT_EQ(capture.raw, md5Of("abc") + " *" + libraryName(dir.path, "a.txt") + "\n");
+  EXPECT_EQ(capture.raw, md5Hex("abc") + " *" + libraryName(dir.path, "a.txt") + "\n");
 }
 
 TEST_F(Md5ListTest, VerificationReportsEachKindOfFailure) {
   dir.write("a.txt", "abc");
   dir.write("sub/b.txt", "");
-  std::string upper = md5Of("abc");
+  std::string upper = md5Hex("abc");
   for (char& c : upper) c = (char)toupper((unsigned char)c);
   struct Case {
     std::string list;
     int32_t result;
     std::string message;   // the first message, "" for none
   } cases[] = {
-      {md5Of("abc") + " *a.txt\n" + EMPTY_DIGEST + " *sub/b.txt\n", RESULT_DONE, ""},
-      {"\\" + md5Of("abc") + " *a.txt\r\n", RESULT_DONE, ""},
+      {md5Hex("abc") + " *a.txt\n" + EMPTY_DIGEST + " *sub/b.txt\n", RESULT_DONE, ""},
+      {"\\" + md5Hex("abc") + " *a.txt\r\n", RESULT_DONE, ""},
       {upper + " *a.txt\n", MD5_VERIFY_MISMATCH, "1:MD5 mismatch: " + libraryName(dir.path, "a.txt")},
-      {md5Of("abd") + " *a.txt\n" + EMPTY_DIGEST + " *gone.txt\n", MD5_VERIFY_MISMATCH | MD5_VERIFY_UNREADABLE,
+      {md5Hex("abd") + " *a.txt\n" + EMPTY_DIGEST + " *gone.txt\n", MD5_VERIFY_MISMATCH | MD5_VERIFY_UNREADABLE,
        "1:MD5 mismatch: " + libraryName(dir.path, "a.txt")},
-      {md5Of("abc") + " *a.txt\ngarbage\n" + EMPTY_DIGEST + " *gone.txt\n", RESULT_REPORTED,
+      {md5Hex("abc") + " *a.txt\ngarbage\n" + EMPTY_DIGEST + " *gone.txt\n", RESULT_REPORTED,
        "1:illegal format in line 2:"},
   };
   for (const Case& c : cases) {
@@ -110,7 +103,7 @@ TEST_F(Md5ListTest, VerificationReportsEachKindOfFailure) {
 TEST_F(Md5ListTest, FailuresAreCountedInTheSummary) {
   dir.write("a.txt", "abc");
   ToolCapture capture;
-  EXPECT_EQ(verify(md5Of("x") + " *a.txt\n" + md5Of("abc") + " *a.txt\n", dir.path.c_str()), MD5_VERIFY_MISMATCH);
+  EXPECT_EQ(verify(md5Hex("x") + " *a.txt\n" + md5Hex("abc") + " *a.txt\n", dir.path.c_str()), MD5_VERIFY_MISMATCH);
   std::string all = messages.take();
   EXPECT_NE(all.find("1:1 files of 2 failed verification."), std::string::npos) << all;
   EXPECT_EQ(capture.console, "info : 2 files checked.\n");
@@ -122,7 +115,7 @@ TEST_F(Md5ListTest, SpotCheckWithStepTwoChecksEveryThirdNonEmptyLine) {
   const char* names[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7"};
   for (int i = 0; i < 7; i++) {
     if (i == 0 || i == 3 || i == 6) dir.write(names[i], names[i]);
-    list += md5Of(names[i]) + " *" + names[i] + "\n";
+    list += md5Hex(names[i]) + " *" + names[i] + "\n";
     if (i == 2) list += "\n";   // empty lines are not counted as files
   }
   md5ListSettings.spotCheckStep = 2;

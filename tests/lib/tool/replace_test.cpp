@@ -23,6 +23,7 @@
 #include "lib/message_capture.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/tool_capture.h"
@@ -31,33 +32,6 @@
 #include "support/fixtures.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-int filesIn(const std::string& folder) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    (void)entry;
-    count++;
-  }
-  return count;
-}
-
-// Writes that fail once this many bytes went through.
-num failAfterBytes = 0;
-num bytesThrough = 0;
-num failingWrite(FILE* file, const char* data, num size) {
-  num room = failAfterBytes - bytesThrough;
-  num take = size < room ? size : (room > 0 ? room : 0);
-  num written = writeAllBytes(file, data, take);
-  bytesThrough += written;
-  return written;
-}
 
 // Options, switches and table as a fresh run has them; restored afterwards.
 struct ReplaceTest : ::testing::Test {

@@ -17,6 +17,7 @@
 #include "lib/message_capture.h"
 #include "lib/result.h"
 #include "lib/tempfile.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/runcommand.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/tool_walk_driver.h"
@@ -62,13 +63,6 @@ struct RunCommandTest : ::testing::Test {
     return lines;
   }
 };
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "lib/genopts.h"
 #include "lib/message_capture.h"
 #include "lib/result.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/textfiles.h"
 #include "lib/tool/tool_capture.h"
@@ -24,23 +25,6 @@
 #include "support/fixtures.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-num failAfterBytes = 0;
-num bytesThrough = 0;
-num failingWrite(FILE* file, const char* data, num size) {
-  num room = failAfterBytes - bytesThrough;
-  num take = size < room ? size : (room > 0 ? room : 0);
-  num written = writeAllBytes(file, data, take);
-  bytesThrough += written;
-  return written;
-}
 
 struct TextFilesTest : ::testing::Test {
   LibraryOptions savedOptions = globalOptions;
@@ -64,14 +48,7 @@ struct TextFilesTest : ::testing::Test {
     memset(&textFileSettings, 0, sizeof(textFileSettings));
     rewriteWrite = writeAllBytes;
   }
-  int filesInDir() {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
-      (void)entry;
-      count++;
-    }
-    return count;
-  }
+  int filesInDir() { return filesIn(dir.path); }
 };
 
 struct TabCase {

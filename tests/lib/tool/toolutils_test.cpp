@@ -15,6 +15,7 @@
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "lib/snapcapture.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/toolutils.h"
 
@@ -106,21 +107,6 @@ TEST(PartSuffix, WidthIsTheNumberOfDigits) {
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string md5Hex(const std::string& bytes) {
-  KFTMD5 digest;
-  digest.update(bytes.data(), (uint32_t)bytes.size());
-  char hex[33];
-  digestToHex(digest.digest(), hex);
-  return hex;
-}
-
 std::string answers;   // what the overwrite question reads, then nothing
 int readAnswer() {
   if (answers.empty()) return -1;
@@ -164,7 +150,7 @@ TEST_F(JoinTest, TwelvePartsJoinIntoTheBaseNameWithTheirDigest) {
   dir.write("data.part14", "not joined: part 13 is missing");
   ToolCapture capture;
   EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), RESULT_DONE);
-  EXPECT_EQ(readFile(dir.file("data")), whole);
+  EXPECT_EQ(readAll(dir.file("data")), whole);
   std::string size = std::to_string(whole.size());
   EXPECT_EQ(capture.console, path("data") + " created from 12 files, " + size + " total bytes.\nmd5 = " + md5Hex(whole) +
                                  "    \n");
@@ -231,14 +217,14 @@ TEST_F(JoinTest, AnExistingOutputIsOverwrittenOnlyWhenTheUserSaysSo) {
     messages.clear();
     ToolCapture capture;
     EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), c.result) << c.typed;
-    EXPECT_EQ(readFile(dir.file("data")), c.overwritten ? whole : "keep me") << c.typed;
+    EXPECT_EQ(readAll(dir.file("data")), c.overwritten ? whole : "keep me") << c.typed;
     EXPECT_EQ(capture.console.rfind(path("data") + " output file exists, overwrite? (y/n) ", 0), 0u);
     EXPECT_EQ(messages.count(), c.refusalMessage ? 1u : 0u) << c.typed;
   }
   globalOptions.force = 1;
   dir.write("data", "keep me");
   EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), RESULT_DONE);
-  EXPECT_EQ(readFile(dir.file("data")), whole);
+  EXPECT_EQ(readAll(dir.file("data")), whole);
 }
 
 TEST_F(JoinTest, EscapeDuringTheVerificationIsNoSuccess) {

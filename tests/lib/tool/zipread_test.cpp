@@ -16,20 +16,13 @@
 #include "lib/message_capture.h"
 #include "lib/result.h"
 #include "lib/tables.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/tool_walk_driver.h"
 #include "lib/tool/zip_builder.h"
 #include "lib/tool/zipread.h"
 #include "support/fixtures.h"
 
 namespace {
-
-std::string md5Hex(const std::string& bytes) {
-  KFTMD5 digest;
-  digest.update(bytes.data(), (uint32_t)bytes.size());
-  char hex[33];
-  digestToHex(digest.digest(), hex);
-  return hex;
-}
 
 void setTimeZone(const char* zone) {
 #ifdef _WIN32
