@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/tables.h"
+#include "settings/config.h"
 #include "settings/messagelog.h"
 #include "text/helptext.h"
 
@@ -21,7 +22,7 @@ struct HelpLines {
 
   bool next() {
     if (!at || !*at) return false;
-    at = skipForeignHelpLines(at);
+    at = skipForeignHelpLines(at, liveConfig.linuxMode != 0);
     if (!*at) return false;
     const char* end = strchr(at, '\n');
     size_t length = end ? (size_t)(end - at) : strlen(at);
