@@ -197,6 +197,9 @@ struct View {
   int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
   int32_t savedFocusLine;        // focus line kept across a re-tiling
   int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
+  int32_t scrollTrackLeft;       // scroll-bar track as last painted, client pixels; 0 none
+  int32_t scrollTrackTop, scrollTrackBottom;   // its top and bottom edge (bottom excluded)
+  ButtonRect scrollThumb;        // the thumb as last painted; x0 = -1 not placed
   char indexText[INDEX_TEXT_SIZE];   // index + 1 in decimal
   char title[VIEW_TITLE_SIZE];   // window title without its position marker
 
@@ -363,6 +366,22 @@ struct View {
   // small view helpers the composer asks (view/viewhelpers.cpp)
   bool isWide() const;
   bool isTwoThirdsWide() const;
+
+  // the view's geometry in the frame and look-alike lines (view/viewgeometry.cpp)
+  bool isMaximized() const { return maximized != 0; }
+  bool hasFullHeight() const;
+  // exact: windowW is half the frame; else within 10 pixels below it.
+  bool isHalfWidth(bool exact) const;
+  // 0 no pane, 1 a narrow pane, 2 a wide one (the last view two-thirds wide).
+  int32_t bookmarkPaneKind() const;
+  bool hasScrollBar() const;
+  // 5 no scroll bar, 6 thumb not placed, 7 left of it, 8 right of it,
+  // 1 above, 2 on it, 3 below.
+  int32_t hitTestScrollThumb(int32_t x, int32_t y) const;
+  bool linesLookAlike(const char* a, const char* b) const;
+  // False when no other line near the screen looks like line; with exactly
+  // one, outOffset is its distance. outKind is 29.
+  bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
@@ -454,6 +473,9 @@ struct EditorLineHooks {
 extern EditorLineHooks editorLineHooks;
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
+// A bookmark set is open and the user has not hidden the pane.
+bool isBookmarkListShown();
+extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
 
 // Platform body (view/masksetters_win.cpp on Windows): stops one view timer.
 void killViewTimer(View* view, int32_t id);

@@ -10,8 +10,8 @@
 void View::setNormalCursor() {}
 
 // The scroll bar, its track and the click menu are drawn by the painter;
-// until it draws them there is no scroll bar to hit and no menu to close.
-bool View::isOnScrollBar(int32_t, int32_t) { return false; }
+// until it draws them the track lies at the client's right edge and there
+// is no menu to close.
 int32_t View::scrollTrackX() const { return clientW; }
 void View::closeClickMenu() {}
 
