@@ -9,7 +9,7 @@
 //   EXTENSION  file endings to load (default .c .h)
 //
 // Output: a summary of the load, then one row per run:
-//   compose<TAB>name<TAB>screens<TAB>us/screen<TAB>worst us<TAB>mask
+//   compose<TAB>name<TAB>screens<TAB>us/screen<TAB>p99 us<TAB>worst us<TAB>mask
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -86,21 +86,26 @@ static bool loadFolder(const std::string& folder, const std::vector<std::string>
   return textStore.finishLoad() == 0;
 }
 
-// Composes the screens at the given top lines; prints the mean and the worst.
+// Composes the screens at the given top lines; prints the mean, the 99th
+// percentile and the worst.
 static void run(View& view, const char* name, const char* mask, const std::vector<int32_t>& tops) {
   copyString(view.state.findExpr.maskText, mask, FIND_MASK_CHARS + 1);
   view.state.findCursor = (int32_t)strlen(mask);
   view.state.hitCount = mask[0] ? 1 : 0;
-  double total = 0, worst = 0;
+  double total = 0;
+  std::vector<double> times;
   for (int32_t top : tops) {
     view.state.topLine = top;
     auto start = std::chrono::steady_clock::now();
     view.composeScreen(1);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     total += us;
-    if (us > worst) worst = us;
+    times.push_back(us);
   }
-  printf("compose\t%s\t%zu\t%.1f\t%.1f\t%s\n", name, tops.size(), total / (double)tops.size(), worst, mask);
+  std::sort(times.begin(), times.end());
+  double p99 = times[(times.size() * 99) / 100 < times.size() ? (times.size() * 99) / 100 : times.size() - 1];
+  printf("compose\t%s\t%zu\t%.1f\t%.1f\t%.1f\t%s\n", name, tops.size(), total / (double)tops.size(), p99,
+         times.back(), mask);
 }
 
 int main(int argc, char** argv) {

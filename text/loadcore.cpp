@@ -356,6 +356,12 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
     logMessage("threaded dir load begin");
     if (view) viewHooks.redraw(view);
   }
+  // As in Open, the blocks the load closes are indexed on worker threads.
+  TextStore* indexed = loadTargetStore && loadTargetStore->beginBackgroundIndexing() ? loadTargetStore : nullptr;
+  auto endIndexing = [indexed](int32_t result) {
+    if (indexed && indexed->endBackgroundIndexing() != 0 && result == 0) result = RESULT_REPORTED;
+    return result;
+  };
   dirLoadThread.zero();
   dirLoadThread.walkCommand = command;
   dirLoadThread.running.store(1, std::memory_order_release);
@@ -363,14 +369,14 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
   if (!startLoaderThread(loader, dirLoadThreadMain)) {
     logMessage("[note] failed to create loader thread.");
     dirLoadThread.running.store(0, std::memory_order_release);
-    return walkFileSet(command, files, dirs, bytes);
+    return endIndexing(walkFileSet(command, files, dirs, bytes));
   }
   waitForLoader(view, dirLoadThread.running);
   loader.join();
   files += dirLoadThread.files;
   dirs += dirLoadThread.dirs;
   bytes += dirLoadThread.bytes;
-  int32_t result = dirLoadThread.result.load();
+  int32_t result = endIndexing(dirLoadThread.result.load());
   if (traceMode) logMessage("threaded dir load done, rc=%ld", (long)result);
   return result;
 }

@@ -152,7 +152,7 @@ void markOccurrences(char* cells, const char* text, const char* word, bool caseS
       int found = 0;
       if (findNoCase(from, word, &found)) at = from + found;
     }
-    if (!at) return;
+    if (!at || at - text - offset >= SCREEN_CELLS) return;   // the rest lies right of the window
     markSpan(cells, (int32_t)(at - text), (int32_t)wordLength, offset, letter, false);
     from = at + wordLength;
     if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("%s", bailText);
@@ -440,6 +440,7 @@ void View::composeScreen(int32_t callerTag) {
         for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
           int32_t at = -1, span = 0;
           if (!matchLine(text, 0, state.findExpr, wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+          if (at - offset >= SCREEN_CELLS) break;   // the rest lies right of the window
           markSpan(cells, at, span, offset, ATTR_HIT, true);
           if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (2)");
           if (at + span >= textLength || at + span <= start) break;

@@ -268,31 +268,39 @@ SyntaxRules rulesFor(uint8_t kind, const Language* language) {
 }
 
 // Scans one row of text from state; with letters given, writes one letter
-// per character (blank for none) and terminates them. Returns the state at
-// the row's end.
-int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int32_t state, char* letters) {
+// per character before letterLimit (blank for none) and terminates them at
+// the smaller of letterLimit and length. Returns the state at the row's end.
+int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int32_t state, char* letters,
+                int32_t letterLimit) {
   int32_t tagState = 0;   // 0 outside a tag, 1 in its name, 2 among its attributes
   Delimiter lineComment, blockStart, blockEnd;
   lineComment.set(rules.lineComment);
   blockStart.set(rules.blockStart);
   blockEnd.set(rules.blockEnd);
   char word[KEYWORD_OUT_MIN_SIZE];
+  int32_t lettered = letters ? (letterLimit < length ? letterLimit : length) : 0;
   auto mark = [&](int32_t from, int32_t count, char letter) {
     if (!letters) return;
-    for (int32_t k = from; k < from + count && k < length; k++) letters[k] = letter;
+    for (int32_t k = from; k < from + count && k < lettered; k++) letters[k] = letter;
   };
-  if (letters) memset(letters, ATTR_PLAIN, (size_t)length);
+  if (letters) {
+    memset(letters, ATTR_PLAIN, (size_t)lettered);
+    letters[lettered] = '\0';
+  }
   // Without letters to write and without a configured language only quotes
-  // and delimiters change the state; every other character is skipped.
+  // and delimiters change the state; every other character is skipped. A
+  // row with letters turns to that once it is past its letters.
   bool stateOnly = !letters && !rules.language;
   bool interesting[256] = {};
-  if (stateOnly) {
-    interesting[(unsigned char)'"'] = interesting[(unsigned char)'\''] = true;
-    for (const Delimiter* d : {&lineComment, &blockStart, &blockEnd})
-      if (d->length > 0) interesting[(unsigned char)d->text[0]] = true;
-  }
+  interesting[(unsigned char)'"'] = interesting[(unsigned char)'\''] = true;
+  for (const Delimiter* d : {&lineComment, &blockStart, &blockEnd})
+    if (d->length > 0) interesting[(unsigned char)d->text[0]] = true;
   int32_t i = 0;
   while (i < length) {
+    if (letters && i >= lettered && !rules.language) {
+      letters = nullptr;
+      stateOnly = true;
+    }
     if (stateOnly && !interesting[(unsigned char)text[i]]) {
       i++;
       continue;
@@ -395,7 +403,6 @@ int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int3
     }
     i++;
   }
-  if (letters) letters[length] = '\0';
   return state;
 }
 
@@ -443,7 +450,9 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
 
   SyntaxRules rules = rulesFor(kind, language);
   int32_t startState = (kind & KIND_IN_COMMENT) ? STATE_BLOCK_COMMENT : STATE_PLAIN;
-  int32_t endState = scanRow(text, length, rules, startState, syntaxBuffer);
+  // Letters are needed only as far as the row shows the line.
+  int32_t shownEnd = offset > 0 ? offset + width : width;
+  int32_t endState = scanRow(text, length, rules, startState, syntaxBuffer, shownEnd);
 
   // The carry goes to the next line of the same text only.
   if (getFilterMode() == 0 && !isEditing() && store) {
@@ -491,7 +500,7 @@ void View::settleCommentCarry(int32_t line) {
       row = syntaxBuffer;
       length = (int32_t)strnlen(syntaxBuffer, VIEW_LINE_BUFFER_SIZE - 1);
     }
-    int32_t end = scanRow(row, length, rulesFor(kind, language), stateNow, nullptr);
+    int32_t end = scanRow(row, length, rulesFor(kind, language), stateNow, nullptr, 0);
     stateNow = end == STATE_BLOCK_COMMENT ? STATE_BLOCK_COMMENT : STATE_PLAIN;
   }
   if (stateNow == STATE_BLOCK_COMMENT)

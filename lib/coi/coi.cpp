@@ -574,8 +574,8 @@ static int32_t findLineEvent(const unsigned char* bytes, int32_t from, int32_t t
 #endif
   // Byte positions are read from the low end of the word.
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scan needs little-endian words");
-  const uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
-  auto zeroBytes = [=](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
+  static constexpr uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  auto zeroBytes = [](uint64_t x) { return ~(((x & lows) + lows) | x | lows); };   // 0x80 per zero byte
   for (; i + 8 <= to; i += 8) {
     uint64_t word;
     memcpy(&word, bytes + i, 8);

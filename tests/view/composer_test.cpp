@@ -379,6 +379,20 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
   }
 }
 
+TEST_F(ComposerTest, ATabInTheFindExpressionMarksTheRawPositionsOfItsMatch) {
+  TextStore tabs;
+  feed(tabs, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "t.txt", "xa\tby", "a b"});
+  auto v = makeView(tabs);
+  v->state.topLine = 3;
+  setFind(*v, "a TAB b");
+  v->composeScreen(13);
+  std::string text = v->screen.text[1];
+  std::string letters = v->screen.attrs[1];
+  EXPECT_EQ(text.substr(0, 6), "xa \tby");            // the last cell of the TAB keeps the TAB
+  EXPECT_EQ(letters.substr(0, 6), " x \tx ");          // hits on a and b, never on the TAB cells
+  EXPECT_EQ(std::string(v->screen.attrs[2]).substr(0, 3), "   ");   // "a b" holds no TAB
+}
+
 // ---- golden screens ---------------------------------------------------------------------------
 
 struct GoldenCase {
