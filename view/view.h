@@ -382,6 +382,12 @@ struct View {
   // False when no other line near the screen looks like line; with exactly
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
+
+  // the Goto-line dialog (view/gotoline.cpp): 0 moved, 1 not asked or
+  // cancelled, 2 no text at the mouse.
+  int showGotoLineDialog();
+  // Moves to line n (as typed) of the text holding mouseLine.
+  int gotoLineOfMouseText(long n);
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
