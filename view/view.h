@@ -383,6 +383,10 @@ struct View {
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
 
+  // the built-in help and fixed texts (view/helpview.cpp)
+  void openHelp(const char* link);
+  void loadFixedText(const char* name, const char* text, bool scroll);
+
   // the Goto-line dialog (view/gotoline.cpp): 0 moved, 1 not asked or
   // cancelled, 2 no text at the mouse.
   int showGotoLineDialog();
