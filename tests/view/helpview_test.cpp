@@ -11,6 +11,7 @@
 #include "text/helptext.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/pictures.h"
 #include "view/view.h"
 
 namespace {
@@ -20,6 +21,14 @@ void feedOneFile(TextStore& store) {
   ASSERT_EQ(store.finishLoad(), 0);
 }
 
+// The help decodes the pictures once per run; each test leaves none behind.
+struct PicturesFreed {
+  ~PicturesFreed() {
+    freeHelpPictures();
+    memset(helpPictures, 0, sizeof(helpPictures));
+  }
+};
+
 std::string lineText(TextStore& store, int32_t line) {
   std::string text = store.getLine(line);
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -28,6 +37,7 @@ std::string lineText(TextStore& store, int32_t line) {
 }  // namespace
 
 TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
+  PicturesFreed freed;
   initSearchCharClasses(1252);
   TextStore store;
   feedOneFile(store);
