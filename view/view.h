@@ -383,6 +383,14 @@ struct View {
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
 
+  // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
+  // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
+  // 0 chosen, 5 cancelled, 6 no font, 7 not of fixed pitch for a text font.
+  int chooseFont(int32_t slot);
+  void toggleMainFont();
+  void toggleBookFont();
+  void relayoutKeepFocus();
+
   // the built-in help and fixed texts (view/helpview.cpp)
   void openHelp(const char* link);
   void loadFixedText(const char* name, const char* text, bool scroll);
