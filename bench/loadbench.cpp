@@ -27,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/benchload.h"
 #include "lib/walk.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
@@ -78,13 +79,6 @@ static double peakResidentBytes() {
   return peak;
 }
 
-// The file text of blocks [from, to) in bytes (the files' sizes).
-static double textBytesOf(TextStore& store, uint32_t from, uint32_t to) {
-  double bytes = 0;
-  for (uint32_t i = from; i < to; i++) bytes += (double)store.getBlock((int32_t)i)->size;
-  return bytes;
-}
-
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: loadbench FOLDER [MASK] [fast] [append] [nocat]\n");
@@ -99,13 +93,7 @@ int main(int argc, char** argv) {
     if (strcmp(argv[i], "nocat") == 0) withCat = false;
   }
 
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
-  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
-  liveConfig.fastLoad = fast ? 1 : 0;
-  liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
+  configureBenchLoad(mask, fast);
 
   View* view = new View();
   double residentBefore = residentBytes();

@@ -28,7 +28,9 @@
 #include <cstring>
 #include <string>
 
+#include "bench/benchload.h"
 #include "settings/config.h"
+#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadhooks.h"
 #include "text/textstore.h"
@@ -43,13 +45,7 @@ int main(int argc, char** argv) {
   std::string mask = argc > 2 ? argv[2] : ".c .h";
   bool fast = argc > 3 && strcmp(argv[3], "fast") == 0;
 
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
-  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
-  liveConfig.fastLoad = fast ? 1 : 0;
-  liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
+  configureBenchLoad(mask, fast);
 
   View* view = new View();
   auto start = std::chrono::steady_clock::now();
@@ -57,8 +53,7 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   TextStore& store = *view->store;
-  double text = 0;
-  for (uint32_t i = 1; i < store.getTextCount(); i++) text += (double)store.getBlock((int32_t)i)->size;
+  double text = textBytesOf(store, 1, store.getTextCount());
   double index = (double)store.indexEntries * (double)(sizeof(char*) + sizeof(uint32_t));
   double records = (double)store.getTextCount() * (double)sizeof(TextBlock) +
                    (double)store.blockCapacity * (double)sizeof(TextBlock*) +

@@ -36,7 +36,6 @@
 
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
-const int32_t RESCHEDULE_DELAY_MS = 10;  // an abandoned pass starts over this soon
 
 // ---- hooks --------------------------------------------------------------------
 
@@ -94,26 +93,6 @@ void View::getVisibleLineRange(int32_t* outFirst, int32_t* outLast) {
   *outLast = last < lastLine ? last : lastLine;
 }
 
-// The least of the delayed search that a pass giving way needs: mark the
-// search as pending and ask for timer 1. The typing rhythm, the delay table
-// and the window title come with the input handler; with no keystroke of the
-// last second the delay is the table's shortest.
-void View::scheduleSearch(bool typing) {
-  if (busyMode != 0) return;
-  setLastMoveKind(1);
-  searchPhase = 1;
-  searchStartTick = (int64_t)searchPassHooks.getTicks();
-  searchStartPerf = readPerfCounter();
-  state.hitCount = 0;
-  state.searchMillis = state.searchStat2 = 0;
-  state.searchStat3 = 0;
-  compileSearch(true);
-  viewHooks.composeMaskRows(this);
-  viewHooks.redraw(this);
-  searchTimerArmed = 1;
-  searchPassHooks.armSearchTimer(this, RESCHEDULE_DELAY_MS);
-}
-
 // ---- hits -------------------------------------------------------------------------
 
 // The cell of the hit map that a global line falls into, or -1.
@@ -155,7 +134,7 @@ static bool isInputEndingSlice(PassFrame& frame) {
 static bool givesWay(View& view, PassFrame& frame) {
   if (!isInputEndingSlice(frame)) return false;
   // Nothing is undone: the next pass rewrites count and map.
-  view.scheduleSearch(true);
+  viewHooks.scheduleSearch(&view, true);
   return true;
 }
 
@@ -425,7 +404,7 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
     view.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
   }
   if (gaveWay) {
-    view.scheduleSearch(true);
+    viewHooks.scheduleSearch(&view, true);
     return 0;
   }
   if (!pieces.empty()) view.setLineOrigin(pieces.back().block);

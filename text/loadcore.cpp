@@ -583,7 +583,7 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
       if (!hasPrefix(line, ":snapfile ")) continue;
       headerSeen = true;
       store->addLine(line, true);
-      store->addLine(" ", true);
+      store->addLine("", true);   // stored as one blank
       store->closeLastBlock();
       if (!strstr(line, ",raw,")) {
         logError("cannot fast load non raw snapfiles.");

@@ -278,7 +278,7 @@ static bool hasPrintableChar(const char* text, int32_t length) {
 
 // The text, one blank and LF (the LF only with addLineEnd, or when the text had
 // one). The length of the string built: it ends at a NUL the text held.
-static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd) {
+static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd, bool* outCut) {
   if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
   char* out = sinkLineBuffer;
   memcpy(out, text, (size_t)length);
@@ -292,7 +292,10 @@ static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd)
   }
   if (addLineEnd) out[length++] = '\n';
   out[length] = '\0';
-  if (const void* nul = memchr(out, 0, (size_t)length)) return (int32_t)((const char*)nul - out);
+  if (const void* nul = memchr(out, 0, (size_t)length)) {
+    *outCut = true;
+    return (int32_t)((const char*)nul - out);
+  }
   return length;
 }
 
@@ -325,12 +328,14 @@ int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
       break;
   }
 
-  int32_t built = buildStoreLine(text, length, addLineEnd);
+  bool cut = false;
+  int32_t built = buildStoreLine(text, length, addLineEnd, &cut);
+  // The line carries its blank already, unless a NUL cut it off.
   int result;
   if (loadTargetStore)
-    result = loadTargetStore->addLine(sinkLineBuffer, true, built);
+    result = loadTargetStore->addLine(sinkLineBuffer, cut, built);
   else if (loadTargetBlock)
-    result = loadTargetBlock->addText(sinkLineBuffer, true, built);
+    result = loadTargetBlock->addText(sinkLineBuffer, cut, built);
   else
     return logError("missing load target") + LOAD_STOP;
 

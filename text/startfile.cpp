@@ -203,7 +203,7 @@ int loadStartFile(TextStore& store, const char* path) {
     }
     if (colour && lineNumber == 1) {
       for (int i = 0; i < 4 && result == 0; i++)
-        if (store.addLine(" ", true) != 0) result = 9;
+        if (store.addLine(" ", false) != 0) result = 9;
       if (result != 0) break;
     }
   }

@@ -167,11 +167,10 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 
   bool needLineEnd = length == 0 || piece[length - 1] != '\n';
   if (lineMode) {
-    num end = length;
-    while (end > 0 && piece[end - 1] == '\n') end--;
-    bool endsInBlank = end > 0 && piece[end - 1] == ' ';
+    // Every line gets its blank, also one that ends in a blank itself, so
+    // that a line's own end always lies one blank before its stored end.
     bool emptyIntoEmpty = wasEmpty && length == 0;
-    if (!endsInBlank && !emptyIntoEmpty) {
+    if (!emptyIntoEmpty) {
       if (length > 0 && piece[length - 1] == '\n')
         text[used - 1] = ' ';
       else
@@ -626,7 +625,7 @@ int TextBlock::ensureRecordHeader() {
   const char* prefix = store ? store->getRecordPrefixText() : "";
   if (addText(prefix, true) != 0) return RESULT_REPORTED;
   if (addText(name ? name : "// tmp", true) != 0) return RESULT_REPORTED;
-  return addText(" ", true);
+  return addText("", true);   // stored as one blank
 }
 
 bool isBlank(const char* text) {

@@ -65,10 +65,12 @@ struct TextBlock {
   bool isOpen() const { return open; }
 
   int openForAdding();
+  // lineMode: the piece is a line without its blank; one blank is added
+  // (also after a blank of its own) and the LF. Else the piece goes in as
+  // it is, with an LF when it has none.
   int addText(const char* piece, bool lineMode, num length = -1);
   // Whole lines, each ending in LF and without NUL: each goes in with a
-  // blank before its LF, as addText in line mode takes a line that ends in
-  // a blank and LF.
+  // blank before its LF, as addText in line mode stores every line.
   int addPlainLines(const char* lines, num length, uint32_t lineTotal);
   int reserve(num newCapacity);
   int close();               // closeText, then indexClosedText reporting its failure

@@ -59,6 +59,7 @@ extern BlockLookupStats blockLookupStats;
 // blocks[i + 1]->firstLine, and totalLines is the last endLine. A cached
 // range [cachedFirstLine, cachedEndLine) is that of block cachedIndex.
 struct IndexQueue;
+struct View;
 
 // Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
 // when the load driver asks for it; off, every block is indexed as it closes.
@@ -109,7 +110,7 @@ struct TextStore {
   int addLine(const char* line, bool lineMode);   // text/snapread.cpp
   int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
   // A run of whole lines from the text sink (each ending in LF, no NUL): the
-  // same as addLine in line mode for each line with a blank before its LF.
+  // same as addLine in plain mode for each line with a blank before its LF.
   // *outTaken is false, and nothing added, when the run needs the
   // line-by-line way: no open last block, or a line starts a record. The
   // caller may know that no line begins with firstByte (0: nothing known).
@@ -164,6 +165,10 @@ struct TextStore {
 
   // Blocks by name and by text address; both null while busyMode is set.
   TextBlock* findTextByName(const char* name);
+  // The text a file reference names for a jump in target (a View), preferring
+  // texts in its path selection, then the nearest to sourceLine's text; null
+  // when none or while busy. Lives in view/jumps.cpp beside the jumps.
+  TextBlock* findJumpTarget(View* target, const char* reference, int32_t lineNumber, int32_t sourceLine);
   TextBlock* findTextByAddress(const char* address, TextBlock* hint = nullptr);
   int32_t countTextsByPrefixList(const char* list);
 

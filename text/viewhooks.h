@@ -24,5 +24,6 @@ struct ViewHooks {
   int64_t (*setStatus)(View* view, const char* text, bool redrawAfter, bool noLog);
   int32_t (*getLineCount)(const View* view, int flags);
   int32_t (*getFocusOffset)(const View* view);
+  void (*scheduleSearch)(View* view, bool typing);   // (re)arm the delayed search
 };
 extern ViewHooks viewHooks;

@@ -314,20 +314,25 @@ void View::composeMaskRows() {
   } else {
     path.append(ATTR_GREY, "global search.");
   }
-  int32_t pathRow = rows - 1;
-  setScreenText(pathRow, path.text, false, 0, 0);
-  if (hasPrefix(path.text, "path: >")) {
-    int32_t shown = (int32_t)strlen(visiblePath);
-    if (shown > width) shown = width;
-    if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
-    colourMaskOperators(visiblePath, path.attrs + MASK_PREFIX_CHARS, shown);
-    pathSpanFirst = MASK_PREFIX_CHARS;
-    pathSpanLast = MASK_PREFIX_CHARS + shown - 1;
-  }
-  if (!editing && state.pathFieldActive && pathCursorCell >= 0 && pathCursorCell < path.length() &&
-      pathCursorCell < SCREEN_CELLS)
-    path.attrs[pathCursorCell] = ATTR_CURSOR;
-  setScreenAttrs(pathRow, path.letters(), false);
+  // Puts a mask row on the screen: its text, behind the prefix the mask's
+  // operators coloured and their span noted, and the cursor cell where shown.
+  auto putMaskRow = [&](int32_t screenRow, MaskRow& row, const char* prefix, const char* visible, int32_t& spanFirst,
+                        int32_t& spanLast, bool cursorShown, int32_t cursorCell) {
+    setScreenText(screenRow, row.text, false, 0, 0);
+    if (hasPrefix(row.text, prefix)) {
+      int32_t shown = (int32_t)strlen(visible);
+      if (shown > width) shown = width;
+      if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
+      colourMaskOperators(visible, row.attrs + MASK_PREFIX_CHARS, shown);
+      spanFirst = MASK_PREFIX_CHARS;
+      spanLast = MASK_PREFIX_CHARS + shown - 1;
+    }
+    if (cursorShown && cursorCell >= 0 && cursorCell < row.length() && cursorCell < SCREEN_CELLS)
+      row.attrs[cursorCell] = ATTR_CURSOR;
+    setScreenAttrs(screenRow, row.letters(), false);
+  };
+  putMaskRow(rows - 1, path, "path: >", visiblePath, pathSpanFirst, pathSpanLast, !editing && state.pathFieldActive,
+             pathCursorCell);
 
   // ---- the find row ----
   MaskRow find;
@@ -443,18 +448,6 @@ void View::composeMaskRows() {
     if (find.length() < column) find.place(titleWidth, column, productTitle, ATTR_GREY);
   }
 
-  int32_t findRow = rows - 2;
-  setScreenText(findRow, find.text, false, 0, 0);
-  if (hasPrefix(find.text, "find: >")) {
-    int32_t shown = (int32_t)strlen(visibleFind);
-    if (shown > width) shown = width;
-    if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
-    colourMaskOperators(visibleFind, find.attrs + MASK_PREFIX_CHARS, shown);
-    findSpanFirst = MASK_PREFIX_CHARS;
-    findSpanLast = MASK_PREFIX_CHARS + shown - 1;
-  }
-  if (!editing && !state.pathFieldActive && findCursorCell >= 0 && findCursorCell < find.length() &&
-      findCursorCell < SCREEN_CELLS)
-    find.attrs[findCursorCell] = ATTR_CURSOR;
-  setScreenAttrs(findRow, find.letters(), false);
+  putMaskRow(rows - 2, find, "find: >", visibleFind, findSpanFirst, findSpanLast, !editing && !state.pathFieldActive,
+             findCursorCell);
 }

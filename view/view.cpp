@@ -33,6 +33,7 @@ static void bindViewHooks() {
   };
   viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
   viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
+  viewHooks.scheduleSearch = [](View* view, bool typing) { view->scheduleSearch(typing); };
 }
 
 View::View() {

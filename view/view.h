@@ -123,6 +123,20 @@ struct ButtonRect {
   int64_t hoverStamp;            // ms tick of the last hover
 };
 
+// Where the filtered view stood when it was last left, so that entering it
+// again with the same find word puts the user back there.
+struct FilterMemo {
+  char findText[SEARCH_MASK_SIZE];   // the find mask of the filtered view, "" none
+  int32_t topLine;               // its top line
+  uint8_t entryLineValid;        // entryLine was set
+  int64_t entryLine;             // the filtered row the text was last entered through
+};
+
+const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
+// Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
+const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
+const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
+
 // ---- the view -------------------------------------------------------------------
 
 struct View {
@@ -174,6 +188,25 @@ struct View {
   // The lines now handed to matchLine end in the blank that line-by-line
   // loading adds; false for texts loaded whole and for file names.
   uint8_t lineEndBlankAdded;
+  // ---- typing, the filter modes and the jumps ----
+  int64_t keyTicks[KEY_RING_SIZE];   // ms ticks of the last keys typed into a mask, newest first
+  int32_t keyCodes[KEY_RING_SIZE];   // their codes (KEY_MASK_CLEARED, KEY_FROM_FIND_DIALOG marks)
+  int64_t lastTypingTick;        // ms tick of the last key that changed the find mask; 0 none
+  int64_t refreshArmTick;        // ms tick timer 2 was last armed; 0 none
+  uint8_t refreshRequested;      // a part asked for one more refresh tick
+  int32_t leadInRows;            // empty rows before the first file of the filtered list
+  int32_t singleHitLine;         // first matching line of the last filter build, -1 none
+  int32_t filterCapacity;        // rows the filtered arrays hold (also in pathSelection.capacity)
+  int32_t savedRawLineCount;     // raw line count when the filter mode was entered
+  uint8_t savedHasFileRecords;   // hasFileRecords when the filter mode was entered
+  uint8_t savedShortPrefix;      // shortPrefix when the filter mode was entered
+  uint8_t unfilteredSaved;       // unfilteredState holds the position of the normal view
+  uint8_t filterMarksSet;        // a build of this filter mode wrote line marks
+  int32_t filterRowsWritten;     // rows some build of this filter mode wrote
+  ViewState unfilteredState;     // the normal view's state while a filter mode shows
+  ViewState scratchState;        // the filter mode's state while it is left
+  FilterMemo filterMemo;         // where the filtered view was when it was last left
+  int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
   char compileScratch[VIEW_SCRATCH_SIZE];   // working copy of a mask being compiled
   char matchScratch[VIEW_SCRATCH_SIZE];     // folded copy of the line being matched
 
@@ -266,6 +299,50 @@ struct View {
   void scrollToFirstSelectedFile(bool redrawAfter);
   void getVisibleLineRange(int32_t* outFirst, int32_t* outLast);
   void scheduleSearch(bool typing);
+
+  // typing and search scheduling (view/typing.cpp)
+  void typeMaskKey(int32_t key);
+  void recordKeystroke(int32_t code);
+  int32_t getAdaptiveSearchDelay();
+  void notifyFindDialog();
+  void scheduleRefreshTimer();
+  void onTimer20() {}
+
+  // filter modes (view/filterview.cpp)
+  int32_t getFilterMode(bool filteredOnly) const { return filteredOnly ? (filterMode == 1 ? 1 : 0) : filterMode; }
+  bool isFileList() const { return filterMode == 2; }
+  bool hasSubfiles() const { return hasFileRecords != 0; }
+  void switchFileListToFilter();
+  void toggleFileList();
+  void toggleFilterView();
+  void toggleFilterMode(int32_t type, bool quiet, int32_t callerTag);
+  int enterFilterMode(int32_t type, bool noSync);
+  void leaveFilterMode(bool keepQuiet);
+  int ufview(bool quiet, bool relayoutOnly, int32_t callerTag);
+  void toggleSubfileMask(bool setDirect);
+  // View timer 1: the delayed search runs (a filter build in a filter mode).
+  void onSearchTimer();
+
+  // hit and file navigation, copying (view/navigation.cpp)
+  void gotoNextHit();
+  void gotoPreviousHit();
+  int gnm(int32_t from, bool skipHeaderLines);
+  void gpm();
+  void gotoFileStart();
+  void gotoFileEnd();
+  void gln();
+  int showFileLine(TextBlock* block, int32_t lineInText);
+  void copyTextToClipboard(const char* text, int32_t reserved, int32_t flashLine, int32_t flags);
+  int copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int64_t* outBytes);
+  int copyAllText();
+  void copyScreenText();
+  bool clickOverviewBar(int32_t x, int32_t y);
+
+  // the word marker and jumps to a file and line (view/jumps.cpp)
+  void clearWordMarker();
+  int markWordUnderMouse(bool wholeLine, bool raw);
+  bool isMouseOverFileText();
+  int jumpToReferenceUnderMouse(bool asPathMask);
 
   // path selection (search/pathselection.cpp)
   int buildPathSelection(bool recompile);
@@ -467,7 +544,6 @@ struct View {
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
   void closeClickMenu();
-  void scheduleRefreshTimer();
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
 
   // font metrics (view/fontmetrics.cpp); dc is an HDC or null

@@ -4,8 +4,6 @@
 // view's own fields.
 #include "view/view.h"
 
-
-
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
 
@@ -14,7 +12,3 @@ void View::setNormalCursor() {}
 // is no menu to close.
 int32_t View::scrollTrackX() const { return clientW; }
 void View::closeClickMenu() {}
-
-// The follow-up redraw of fading log lines arms view timer 2; without the
-// painter's fading there is nothing to follow up.
-void View::scheduleRefreshTimer() {}

@@ -479,6 +479,16 @@ static bool hasSpecialLineByte(const unsigned char* bytes, int32_t n) {
   return false;
 }
 
+void Coi::refillLineWindow() {
+  memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
+  io->windowPos = 0;
+  num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
+  if (got > 0)
+    io->windowFill += (int32_t)got;
+  else
+    io->windowEnd = 1;
+}
+
 int32_t Coi::readLine(char* buffer, int32_t length) {
   if (!ioState()) return 0;
   if (length <= LINE_BUFFER_RESERVE + 1) {
@@ -500,13 +510,7 @@ int32_t Coi::readLine(char* buffer, int32_t length) {
       if (io->windowPos + io->windowFill < 0) return reportError("int. #60\n");
       if (io->windowPos + io->windowFill > LINE_WINDOW_DATA) return reportError("int. #61\n");
       if (io->windowFill > LINE_WINDOW_MOVE_LIMIT) return reportError("int. #1515001\n");
-      memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
-      io->windowPos = 0;
-      num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
-      if (got > 0)
-        io->windowFill += (int32_t)got;
-      else
-        io->windowEnd = 1;
+      refillLineWindow();
     }
     if (io->windowFill == 0) {
       io->windowEnd = 2;
@@ -604,15 +608,7 @@ int32_t Coi::peekPlainLines(const char** outText, int32_t length, int32_t maxLin
   // Before the first readLine there is no window; after the end, nothing to see.
   if (!io || !io->window || io->windowEnd > 1 || length <= LINE_BUFFER_RESERVE + 1) return 0;
   if (io->windowFill < 0 || io->windowPos < 0 || io->windowPos + io->windowFill > LINE_WINDOW_DATA) return 0;
-  if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) {
-    memmove(io->window, io->window + io->windowPos, (size_t)io->windowFill);
-    io->windowPos = 0;
-    num got = read(io->window + io->windowFill, LINE_WINDOW_DATA - io->windowFill);
-    if (got > 0)
-      io->windowFill += (int32_t)got;
-    else
-      io->windowEnd = 1;
-  }
+  if (io->windowEnd == 0 && io->windowFill < LINE_WINDOW_REFILL) refillLineWindow();
   // A line qualifies when readLine would return it whole in one call: its LF
   // within the limit, and none of the bytes readLine changes.
   int32_t limit = length - LINE_BUFFER_RESERVE;

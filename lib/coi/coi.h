@@ -185,6 +185,9 @@ struct Coi {
  private:
   void zeroFields();
   void freeWindow();
+  // Moves the unread bytes of the line window to its start and reads more
+  // behind them; at the end of the file it sets windowEnd to 1.
+  void refillLineWindow();
   void destroyIoState();
   int rawOpenDir();
   Coi* rawNextEntry();

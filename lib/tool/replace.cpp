@@ -20,6 +20,7 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/tool/hexdump.h"
+#include "lib/tool/saferewrite.h"
 #include "lib/tool/textcoding.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
@@ -29,7 +30,6 @@ ReplaceTable replaceTable;
 ReplaceSwitches replaceSwitches;
 int32_t replaceFilesProcessed = 0;
 int32_t replaceFilesChanged = 0;
-ReplaceWriteFunction replaceWrite = writeAllBytes;
 
 static uint8_t memoryHintGiven = 0;
 static const int32_t progressWidth = REPLACE_PROGRESS_WIDTH;
@@ -224,16 +224,6 @@ int32_t ReplaceTable::parsePatternList(const char* text, const char* fileName) {
 
 // ---- shared steps -----------------------------------------------------------------------------------
 
-num writeAllBytes(FILE* file, const char* data, num size) {
-  num done = 0;
-  while (done < size) {
-    num piece = size - done < COI_IO_CHUNK ? size - done : COI_IO_CHUNK;
-    size_t written = fwrite(data + done, 1, (size_t)piece, file);
-    done += (num)written;
-    if ((num)written < piece) break;
-  }
-  return done;
-}
 
 // Text patterns fold case unless "-case" (and "-nocase" always folds them);
 // hex patterns always match exactly.
@@ -306,82 +296,8 @@ static void reportPatterns(const char* name, int32_t* outFound, int32_t* outMiss
   *outMissing = missing;
 }
 
-// ---- the safe rewrite ---------------------------------------------------------------------------------
-
-// A new file beside the original that takes its name once it is complete.
-struct Rewrite {
-  char tempName[SYSTEM_PATH_SIZE];
-  FILE* file;
-  num written;      // bytes written so far
-  bool failed;      // a write fell short (reported)
-};
-
-static int32_t openRewrite(Rewrite& rewrite, const char* original) {
-  rewrite.file = nullptr;
-  rewrite.written = 0;
-  rewrite.failed = false;
-  for (int attempt = 0; attempt < 100; attempt++) {
-    int length = snprintf(rewrite.tempName, sizeof(rewrite.tempName), "%s.rep%02d.tmp", original, attempt);
-    if (length < 0 || length >= (int)sizeof(rewrite.tempName)) break;
-    int created = createNewFile(rewrite.tempName);
-    if (created == 1) continue;
-    if (created != 0) break;
-    rewrite.file = openFile(rewrite.tempName, "wb");
-    if (rewrite.file) return RESULT_DONE;
-    removeFile(rewrite.tempName);
-    break;
-  }
-  rewrite.tempName[0] = '\0';
-  return reportIoError("fopen", "cannot write a new file beside %s - file left unchanged.\n", original) +
-         RESULT_REPORTED;
-}
-
-static int32_t writeRewrite(Rewrite& rewrite, const char* original, const char* data, num size) {
-  if (rewrite.failed) return RESULT_REPORTED;
-  num written = replaceWrite(rewrite.file, data, size);
-  if (written > 0) rewrite.written += written;
-  if (written != size) {
-    rewrite.failed = true;
-    return reportIoError("fwrite", "failed to write to %s - file left unchanged.\n", original) + RESULT_REPORTED;
-  }
-  return RESULT_DONE;
-}
-
-static void abandonRewrite(Rewrite& rewrite) {
-  if (rewrite.file) fclose(rewrite.file);
-  rewrite.file = nullptr;
-  if (rewrite.tempName[0]) removeFile(rewrite.tempName);
-  rewrite.tempName[0] = '\0';
-}
-
-// Closes the new file and puts it in the original's place; on any failure
-// the new file is removed and the original stays.
-static int32_t finishRewrite(Rewrite& rewrite, const char* original) {
-  if (rewrite.failed) {
-    abandonRewrite(rewrite);
-    return RESULT_REPORTED;
-  }
-  FILE* file = rewrite.file;
-  rewrite.file = nullptr;
-  if (fclose(file) != 0) {
-    reportIoError("fclose", "failed to write to %s - file left unchanged.\n", original);
-    abandonRewrite(rewrite);
-    return RESULT_REPORTED;
-  }
-  if (!carryFileIdentity(original, rewrite.tempName)) {
-    reportWarning("cannot keep the attributes of %s\n", original);
-  }
-  if (!renameFile(rewrite.tempName, original)) {
-    reportIoError("rename", "failed to replace %s by its changed copy - file left unchanged.\n", original);
-    abandonRewrite(rewrite);
-    return RESULT_REPORTED;
-  }
-  rewrite.tempName[0] = '\0';
-  return RESULT_DONE;
-}
-
 // Copies the first bytes of the original into the new file.
-static int32_t copyPrefix(Rewrite& rewrite, const char* original, num bytes, char* buffer, int32_t bufferSize) {
+static int32_t copyPrefix(SafeRewrite& rewrite, const char* original, num bytes, char* buffer, int32_t bufferSize) {
   if (bytes <= 0) return RESULT_DONE;
   FILE* in = openFile(original, "rb");
   if (!in) return reportIoError("fopen", "failed to read %s - file left unchanged.\n", original) + RESULT_REPORTED;
@@ -394,7 +310,7 @@ static int32_t copyPrefix(Rewrite& rewrite, const char* original, num bytes, cha
       result = reportIoError("fread", "failed to fully read %s - file left unchanged.\n", original) + RESULT_REPORTED;
       break;
     }
-    result = writeRewrite(rewrite, original, buffer, want);
+    result = rewrite.write(buffer, want);
     done += want;
   }
   fclose(in);
@@ -474,10 +390,7 @@ int32_t replaceInFile(Coi* coi) {
     fclose(in);
     return reportError("out of memory. (%ld)", (long)REPLACE_BLOCK_SIZE) + RESULT_REPORTED;
   }
-  Rewrite rewrite;
-  rewrite.file = nullptr;
-  rewrite.tempName[0] = '\0';
-  rewrite.failed = false;
+  SafeRewrite rewrite;
   bool rewriting = false;
   bool fileChanged = false;
   bool progressShown = false;
@@ -541,7 +454,7 @@ int32_t replaceInFile(Coi* coi) {
     }
     if (blockChanged && !simulate && !rewriting) {
       rewriting = true;
-      result = openRewrite(rewrite, name);
+      result = rewrite.open(name, false);
       if (result == RESULT_DONE) {
         // The bytes before this block are unchanged: they come from the original.
         static char copyBuffer[65536];
@@ -554,7 +467,7 @@ int32_t replaceInFile(Coi* coi) {
     bool atEnd = position + length >= size || stopSearching;
     int32_t keep = atEnd ? 0 : length / 4;
     if (rewriting) {
-      result = writeRewrite(rewrite, name, (const char*)block, length - keep);
+      result = rewrite.write((const char*)block, length - keep);
       if (result != RESULT_DONE) break;
     }
     if (blockChanged) {
@@ -584,7 +497,7 @@ int32_t replaceInFile(Coi* coi) {
         static char restBuffer[65536];
         size_t piece;
         while (result == RESULT_DONE && (piece = fread(restBuffer, 1, sizeof(restBuffer), in)) > 0) {
-          result = writeRewrite(rewrite, name, restBuffer, (num)piece);
+          result = rewrite.write(restBuffer, (num)piece);
         }
         if (result == RESULT_DONE && ferror(in)) {
           result = reportError("failed to fully read %s - file left unchanged.\n", name) + RESULT_REPORTED;
@@ -596,9 +509,9 @@ int32_t replaceInFile(Coi* coi) {
   }
   fclose(in);
   free(block);
-  if (result == RESULT_DONE && rewriting) result = finishRewrite(rewrite, name);
+  if (result == RESULT_DONE && rewriting) result = rewrite.finish();
   if (result != RESULT_DONE) {
-    abandonRewrite(rewrite);
+    rewrite.abandon();
     wipeProgress(progressShown);
     return result;
   }
@@ -764,13 +677,13 @@ int32_t replaceInFileInMemory(Coi* coi) {
   if (changed) {
     if (chainCollectsFileNames()) addToChainFileList(coi);
     if (!simulate) {
-      Rewrite rewrite;
-      result = openRewrite(rewrite, name);
-      if (result == RESULT_DONE) result = writeRewrite(rewrite, name, (const char*)data, dataSize);
+      SafeRewrite rewrite;
+      result = rewrite.open(name, false);
+      if (result == RESULT_DONE) result = rewrite.write((const char*)data, dataSize);
       if (result == RESULT_DONE) {
-        result = finishRewrite(rewrite, name);
+        result = rewrite.finish();
       } else {
-        abandonRewrite(rewrite);
+        rewrite.abandon();
       }
       if (result == RESULT_DONE && !getQuiet()) {
         toolPrint("%02d%% %s%s : %s changes \r", 100, progress.getEllipsis(), progress.getNameTail(),

@@ -88,11 +88,6 @@ extern ReplaceSwitches replaceSwitches;
 extern int32_t replaceFilesProcessed;
 extern int32_t replaceFilesChanged;
 
-// Every write of the new file goes through this; it returns the bytes
-// written. Tests replace it to fail part-way.
-typedef num (*ReplaceWriteFunction)(FILE* file, const char* data, num size);
-extern ReplaceWriteFunction replaceWrite;
-num writeAllBytes(FILE* file, const char* data, num size);
 
 // ---- the commands -------------------------------------------------------------------------------
 

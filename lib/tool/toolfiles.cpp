@@ -18,4 +18,9 @@ bool carryFileIdentity(const char* original, const char* replacement) {
   }
   return chmod(to, st.st_mode & 07777) == 0;
 }
+bool removeEmptyDir(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  return rmdir(systemPath) == 0;
+}
 #endif

@@ -7,3 +7,6 @@
 // Gives replacement what original has: POSIX the permission bits, Windows the
 // attributes and the creation time. False when they could not be read or set.
 bool carryFileIdentity(const char* original, const char* replacement);
+// Removes the directory when it is empty. False when it is not, or cannot be
+// removed.
+bool removeEmptyDir(const char* path);

@@ -22,3 +22,5 @@ bool carryFileIdentity(const char* original, const char* replacement) {
   if (!SetFileAttributesA(replacement, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY)) done = false;
   return done;
 }
+
+bool removeEmptyDir(const char* path) { return RemoveDirectoryA(path) != 0; }

@@ -1,19 +1,20 @@
 // The command table of the file tool: one row per command number, with the
-// operations that the walk's dispatchers call. Rows of commands that are not
-// in this build name their operations and point at the stand-in.
+// operations that the walk's dispatchers call.
 #include "lib/tool/toolwalk.h"
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
 #include "lib/result.h"
 #include "lib/tool/filelisting.h"
+#include "lib/tool/filterrun.h"
 #include "lib/tool/freeze.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/md5list.h"
+#include "lib/tool/patternsearch.h"
 #include "lib/tool/reflist.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/runcommand.h"
-#include "lib/tool/standin_toolcommands.h"
+#include "lib/tool/textfiles.h"
 
 // ---- operations ------------------------------------------------------------------------
 
@@ -24,6 +25,53 @@ static int refTargetStep(WalkStepInput& step) { return addRefTarget(step.entry);
 static int hexdumpStep(WalkStepInput& step) { return hexdumpFile(step.entry->getName(), nullptr, 0); }
 static int replaceStep(WalkStepInput& step) { return replaceInFile(step.entry); }
 static int replaceInMemoryStep(WalkStepInput& step) { return replaceInFileInMemory(step.entry); }
+
+// The output name of -to (placeholders filled) or -tofile (as given) in
+// buffer; null when neither was given. *outFailed after a reported error.
+static const char* outputNameOf(WalkStepInput& step, char* buffer, bool* outFailed) {
+  *outFailed = false;
+  const char* target = globalOptions.outputTarget;
+  if (!target || !target[0]) return nullptr;
+  if (globalOptions.outputToFile) return target;
+  if (expandPlaceholders(buffer, step.entry, target, "to") == RESULT_REPORTED) {
+    *outFailed = true;
+    return nullptr;
+  }
+  return buffer;
+}
+
+// The filter writes to the output name, else back into the file.
+static int filterStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : filterFileStep(step.entry, outputName);
+}
+
+static int detabStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : detabFile(step.entry->getName(), outputName);
+}
+
+static int lineEndStep(WalkStepInput& step) {
+  char buffer[RUN_COMMAND_SIZE];
+  bool failed = false;
+  const char* outputName = outputNameOf(step, buffer, &failed);
+  return failed ? RESULT_REPORTED : convertLineEnds(step.entry->getName(), outputName);
+}
+
+static int entabStep(WalkStepInput& step) { return entabFile(step.entry->getName()); }
+static int tabScanStep(WalkStepInput& step) { return scanFileForTabs(step.entry->getName(), step.entry->getRoot(true)); }
+static int deleteFileStep(WalkStepInput& step) { return deleteFile(step.entry->getName()); }
+static int deleteDirStep(WalkStepInput& step) {
+  return deleteDirIfEmpty(step.entry->getName(), step.counters ? step.counters->files : 0);
+}
+static int patternStep(WalkStepInput& step) { return findPatternsInFile(step.entry); }
+static int patternDirStep(WalkStepInput& step) { return patternScanProgress(step.entry->getName()); }
+static int aliasStep(WalkStepInput& step) { return listAliasBatch(step.entry->getName(), nullptr); }
+static int versionStep(WalkStepInput& step) { return printVersionRecord(step.entry); }
 
 // The list command keeps the directory's byte total and newest times in the
 // walk's records of the directory and the tree.
@@ -55,24 +103,24 @@ static int runDirStep(WalkStepInput& step) { return globalOptions.justDirs ? run
 
 static const WalkCommandRow toolCommands[] = {
     {WALK_MD5_LIST, md5Step, nullptr, "writeMd5Line", "-"},
-    {WALK_DETAB, standInToolCommand, nullptr, "detabFile", "-"},
-    {WALK_ENTAB, standInToolCommand, nullptr, "entabFile", "-"},
+    {WALK_DETAB, detabStep, nullptr, "detabFile", "-"},
+    {WALK_ENTAB, entabStep, nullptr, "entabFile", "-"},
     {WALK_SNAP_TARGETS, snapTargetStep, nullptr, "addSnapTarget", "-"},
     {WALK_LIST, listFileStep, listDirStep, "listFileEntry", "listDirSize"},
-    {WALK_PATTERN_SEARCH, standInToolCommand, standInToolCommand, "findPatternsInFile", "patternScanProgress"},
+    {WALK_PATTERN_SEARCH, patternStep, patternDirStep, "findPatternsInFile", "patternScanProgress"},
     {WALK_FREEZE, freezeFile, freezeDir, "freezeFile", "freezeDir"},
     {WALK_RUN, runFileStep, runDirStep, "runCommandOnFile", "runCommandOnDir"},
-    {WALK_LINE_ENDS, standInToolCommand, nullptr, "convertLineEnds", "-"},
+    {WALK_LINE_ENDS, lineEndStep, nullptr, "convertLineEnds", "-"},
     {WALK_REF_SOURCES, refSourceStep, nullptr, "addRefSource", "-"},
     {WALK_REF_TARGETS, refTargetStep, nullptr, "addRefTarget", "-"},
     {WALK_HEXDUMP, hexdumpStep, nullptr, "hexdumpFile", "-"},
-    {WALK_ALIAS_BATCH, standInToolCommand, nullptr, "listAliasBatch", "-"},
+    {WALK_ALIAS_BATCH, aliasStep, nullptr, "listAliasBatch", "-"},
     {WALK_REPLACE, replaceStep, nullptr, "replaceInFile", "-"},
     {WALK_REPLACE_IN_MEMORY, replaceInMemoryStep, nullptr, "replaceInFileInMemory", "-"},
-    {WALK_TAB_SCAN, standInToolCommand, nullptr, "scanFileForTabs", "-"},
-    {WALK_FILTER, standInToolCommand, nullptr, "filterFile", "-"},
-    {WALK_DELETE, standInToolCommand, standInToolCommand, "deleteFile", "deleteDirIfEmpty"},
-    {WALK_VERSION_RECORD, standInToolCommand, nullptr, "printVersionRecord", "-"},
+    {WALK_TAB_SCAN, tabScanStep, nullptr, "scanFileForTabs", "-"},
+    {WALK_FILTER, filterStep, nullptr, "filterFile", "-"},
+    {WALK_DELETE, deleteFileStep, deleteDirStep, "deleteFile", "deleteDirIfEmpty"},
+    {WALK_VERSION_RECORD, versionStep, nullptr, "printVersionRecord", "-"},
 };
 
 void installToolWalkCommands() {

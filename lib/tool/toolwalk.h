@@ -4,10 +4,6 @@
 // (blanks in names) itself and asks this table for every other number; a
 // number the table does not list selects nothing (every file and directory is
 // visited and nothing changes).
-//
-// Commands whose operations are not part of this build point at the one
-// stand-in (lib/tool/standin_toolcommands.h), which says so once per command
-// and yields 9 for every entry.
 #pragma once
 
 #include <cstdint>

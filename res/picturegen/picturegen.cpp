@@ -351,7 +351,10 @@ void drawHelpPicture(Canvas& c, const HelpPictureLayout& layout) {
 
 // ---- encoders ---------------------------------------------------------------------------------------
 
-bool writePng(const std::string& path, const Canvas& c) {
+// Writes a PNG file at path: body sets the header and writes the rows; false
+// when the file cannot be written or libpng gives up.
+template <typename Body>
+bool writePngFile(const std::string& path, Body body) {
   FILE* file = fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -362,13 +365,19 @@ bool writePng(const std::string& path, const Canvas& c) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < c.h; y++) png_write_row(png, (png_const_bytep)&c.pixels[(size_t)y * c.w]);
+  body(png, info);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return fclose(file) == 0;
+}
+
+bool writePng(const std::string& path, const Canvas& c) {
+  return writePngFile(path, [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < c.h; y++) png_write_row(png, (png_const_bytep)&c.pixels[(size_t)y * c.w]);
+  });
 }
 
 bool writeJpeg(const std::string& path, const Canvas& c) {
@@ -406,58 +415,47 @@ bool writeJpeg(const std::string& path, const Canvas& c) {
 
 // A small PNG of a colour type and depth, cut from a canvas.
 bool writeSeedPng(const std::string& path, const Canvas& c, int colourType, int depth, bool interlaced) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, c.w, c.h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    png_color palette[16];
-    for (int i = 0; i < 16; i++) palette[i] = png_color{(png_byte)(i * 16), (png_byte)(255 - i * 8), (png_byte)(i * 5)};
-    png_set_PLTE(png, info, palette, 1 << depth < 16 ? 1 << depth : 16);
-    png_byte alpha[1] = {0};
-    png_set_tRNS(png, info, alpha, 1, nullptr);
-  }
-  png_write_info(png, info);
-  int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
-  int passes = interlaced ? png_set_interlace_handling(png) : 1;
-  size_t rowBytes = ((size_t)c.w * channels * depth + 7) / 8;
-  std::vector<std::vector<uint8_t>> rows(c.h, std::vector<uint8_t>(rowBytes, 0));
-  for (int y = 0; y < c.h; y++)
-    for (int x = 0; x < c.w; x++) {
-      const Rgba& p = c.pixels[(size_t)y * c.w + x];
-      uint8_t grey = (uint8_t)((p.r * 3 + p.g * 6 + p.b) / 10);
-      uint8_t samples[4] = {p.r, p.g, p.b, p.a};
-      if (channels == 1) samples[0] = colourType == PNG_COLOR_TYPE_PALETTE ? (uint8_t)(grey >> 4) : grey;
-      if (channels == 2) samples[0] = grey, samples[1] = p.a;
-      for (int k = 0; k < channels; k++) {
-        unsigned v = samples[k];
-        int index = x * channels + k;
-        if (depth == 16) {
-          rows[y][index * 2] = (uint8_t)v;
-          rows[y][index * 2 + 1] = (uint8_t)v;
-        } else if (depth == 8) {
-          rows[y][index] = (uint8_t)v;
-        } else {
-          unsigned level = colourType == PNG_COLOR_TYPE_PALETTE ? v % (1u << depth) : v >> (8 - depth);
-          int perByte = 8 / depth;
-          rows[y][index / perByte] |= (uint8_t)(level << (8 - depth * (index % perByte + 1)));
+  return writePngFile(path, [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, c.w, c.h, depth, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+      png_color palette[16];
+      for (int i = 0; i < 16; i++) palette[i] = png_color{(png_byte)(i * 16), (png_byte)(255 - i * 8), (png_byte)(i * 5)};
+      png_set_PLTE(png, info, palette, 1 << depth < 16 ? 1 << depth : 16);
+      png_byte alpha[1] = {0};
+      png_set_tRNS(png, info, alpha, 1, nullptr);
+    }
+    png_write_info(png, info);
+    int channels = colourType == PNG_COLOR_TYPE_RGB ? 3 : colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                   : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    size_t rowBytes = ((size_t)c.w * channels * depth + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(c.h, std::vector<uint8_t>(rowBytes, 0));
+    for (int y = 0; y < c.h; y++)
+      for (int x = 0; x < c.w; x++) {
+        const Rgba& p = c.pixels[(size_t)y * c.w + x];
+        uint8_t grey = (uint8_t)((p.r * 3 + p.g * 6 + p.b) / 10);
+        uint8_t samples[4] = {p.r, p.g, p.b, p.a};
+        if (channels == 1) samples[0] = colourType == PNG_COLOR_TYPE_PALETTE ? (uint8_t)(grey >> 4) : grey;
+        if (channels == 2) samples[0] = grey, samples[1] = p.a;
+        for (int k = 0; k < channels; k++) {
+          unsigned v = samples[k];
+          int index = x * channels + k;
+          if (depth == 16) {
+            rows[y][index * 2] = (uint8_t)v;
+            rows[y][index * 2 + 1] = (uint8_t)v;
+          } else if (depth == 8) {
+            rows[y][index] = (uint8_t)v;
+          } else {
+            unsigned level = colourType == PNG_COLOR_TYPE_PALETTE ? v % (1u << depth) : v >> (8 - depth);
+            int perByte = 8 / depth;
+            rows[y][index / perByte] |= (uint8_t)(level << (8 - depth * (index % perByte + 1)));
+          }
         }
       }
-    }
-  for (int pass = 0; pass < passes; pass++)
-    for (int y = 0; y < c.h; y++) png_write_row(png, rows[y].data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return fclose(file) == 0;
+    for (int pass = 0; pass < passes; pass++)
+      for (int y = 0; y < c.h; y++) png_write_row(png, rows[y].data());
+  });
 }
 
 bool writeSeeds(const std::string& folder) {

@@ -224,14 +224,44 @@ TEST(SearchPassMends, LineEndIsTheRealEndInEveryKindOfText) {
 
   auto view = viewOver(store);
   search(*view, "LEND abc");
-  // "also ends abc", "abc " (line loading cannot tell its blank from the
-  // added one) and "ends with abc"; never "abcd", and not the whole-loaded
-  // line whose real last character is a blank.
-  EXPECT_EQ(view->state.hitCount, 3);
+  // "also ends abc" and "ends with abc"; never "abcd", and neither line
+  // whose real last character is a blank: line loading adds its blank to
+  // "abc " too, the whole-loaded line has none.
+  EXPECT_EQ(view->state.hitCount, 2);
   EXPECT_EQ(view->state.currentHitLine, lineOf(store, "also ends abc "));
   search(*view, "LEND abc", "whole");
   EXPECT_EQ(view->state.hitCount, 1);
   EXPECT_EQ(view->state.currentHitLine, lineOf(store, "ends with abc"));
+}
+
+TEST(SearchPassMends, ALineEndingInABlankIsNoHitOfWhatStandsBeforeIt) {
+  initSearchCharClasses(1252);
+  TempDir dir;
+  std::string path = dir.write("whole.txt", "w1 x; \nw2 x;\n");
+  TextStore store;
+  Stream stream;
+  stream.file("lines.txt", {"l1 x; ", "l2 x;"});
+  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
+  // The sink's run of whole lines, as a fast load gives them.
+  for (const char* line : {":file:", "fast.txt"}) ASSERT_EQ(store.addLine(line, true), 0);
+  const char run[] = "f1 x; \nf2 x;\n";
+  bool taken = false;
+  ASSERT_EQ(store.addPlainLines(run, (num)strlen(run), 2, 0, &taken), 0);
+  ASSERT_TRUE(taken);
+  int32_t lines = 0;
+  num bytes = 0;
+  ASSERT_EQ(store.loadWholeFileAsBlock(path.c_str(), &lines, &bytes), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+
+  auto view = viewOver(store);
+  for (bool fast : {true, false}) {
+    searchFastPath = fast;
+    search(*view, "LEND x;");
+    EXPECT_EQ(view->state.hitCount, 3) << fast;   // l2, f2 and w2; never a line ending in "x; "
+    search(*view, "LEND x; ");
+    EXPECT_EQ(view->state.hitCount, 3) << fast;   // l1, f1 and w1
+  }
+  searchFastPath = true;
 }
 
 TEST(SearchPassMends, WholeWordsHoldWithSequenceSearchOff) {

@@ -17,6 +17,7 @@
 #include "lib/result.h"
 #include "lib/snapcapture.h"
 #include "lib/tables.h"
+#include "load_fixture.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -88,24 +89,13 @@ bool keyHeldForTest(int32_t virtualKey) {
 
 void noSleep(int32_t) { std::this_thread::yield(); }
 
-struct LoadCore : ::testing::Test {
-  WalkStateGuard walkState;
-  TempDir dir;
-  TextStore store;
-  std::unique_ptr<View> view{new View()};
-  int32_t savedMaxLoad = liveConfig.maxLoadMb;
-  uint8_t savedFastLoad = liveConfig.fastLoad;
-  std::string savedFileMask = vlConfig.getFileMask();
+struct LoadCore : LoadTest {
   std::string savedDirMask = vlConfig.getDirMask();
   std::string savedWorkspace = vlConfig.getWorkspacePath();
   std::string savedBookmarks = vlConfig.getBookmarkPath();
-  int32_t savedUseFileMask = vlConfig.getFlag(OPT_USE_FILE_MASK);
-  int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
 
   void SetUp() override {
-    static bool optionRowsReady = (vlConfig.init(), true);
-    (void)optionRowsReady;
-    view->store = &store;
+    LoadTest::SetUp();
     testThread = std::this_thread::get_id();
     abortPlan = AbortPlan::none;
     questionsAsked = 0;
@@ -124,15 +114,9 @@ struct LoadCore : ::testing::Test {
     loaderSleepHook = nullptr;
     askYesNoHook = nullptr;
     pickerAnswerHook = nullptr;
-    loaderThreadCreationFails = false;
     loadStats.loadLimitConfirmed = 0;
-    liveConfig.maxLoadMb = savedMaxLoad;
-    liveConfig.fastLoad = savedFastLoad;
-    maxLoadMB = 500;
-    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
+    LoadTest::TearDown();
     vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str());
-    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
-    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
     vlConfig.setWorkspacePath(savedWorkspace.c_str(), false);
     vlConfig.setBookmarkPath(savedBookmarks.c_str());
   }
@@ -143,13 +127,6 @@ struct LoadCore : ::testing::Test {
     vlConfig.setString(OPT_FILE_MASK, fileMask);
     vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0);
     vlConfig.setString(OPT_DIR_MASK, dirMask);
-  }
-
-  std::string path(const std::string& name) const {
-    std::string inside = name;
-    for (char& c : inside)
-      if (c == '/') c = '\\';
-    return libraryPath(dir, inside);
   }
 
   // The names of the loaded texts, in store order.

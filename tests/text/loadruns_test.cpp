@@ -15,6 +15,7 @@
 #include "lib/snapcapture.h"
 #include "lib/snapwriter.h"
 #include "lib/walk.h"
+#include "load_fixture.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
@@ -55,21 +56,9 @@ std::string describeEverything(TextStore& store) {
   return out;
 }
 
-struct LoadRuns : ::testing::Test {
-  WalkStateGuard walkState;
-  TempDir dir;
-  TextStore store;
-  std::unique_ptr<View> view{new View()};
-  int32_t savedMaxLoad = liveConfig.maxLoadMb;
-  uint8_t savedFastLoad = liveConfig.fastLoad;
-  std::string savedFileMask = vlConfig.getFileMask();
-  int32_t savedUseFileMask = vlConfig.getFlag(OPT_USE_FILE_MASK);
-  int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
-
+struct LoadRuns : LoadTest {
   void SetUp() override {
-    static bool optionRowsReady = (vlConfig.init(), true);
-    (void)optionRowsReady;
-    view->store = &store;
+    LoadTest::SetUp();
     liveConfig.maxLoadMb = 1 << 20;
     vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
     writeTree("tree");
@@ -78,20 +67,7 @@ struct LoadRuns : ::testing::Test {
   void TearDown() override {
     sinkTakesLineRuns = true;
     backgroundIndexing = true;
-    loaderThreadCreationFails = false;
-    liveConfig.maxLoadMb = savedMaxLoad;
-    liveConfig.fastLoad = savedFastLoad;
-    maxLoadMB = 500;
-    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
-    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
-    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
-  }
-
-  std::string path(const std::string& name) const {
-    std::string inside = name;
-    for (char& c : inside)
-      if (c == '/') c = '\\';
-    return libraryPath(dir, inside);
+    LoadTest::TearDown();
   }
 
   // The generated tree: every kind of line the reader and the writer treat

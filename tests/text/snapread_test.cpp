@@ -64,7 +64,7 @@ TEST(SnapfileStream, DefaultHeaderAndOneRecordGiveTwoBlocks) {
             "  | |\n"
             "block 1 lines 2-6 name dir\\a.txt\n"
             "  |:file: |\n"
-            "  |dir\\a.txt   |\n"
+            "  |dir\\a.txt    |\n"
             "  |alpha |\n"
             "  | |\n");
   EXPECT_EQ(store.getBlock(1)->getBodyLineCount(), 1u);

@@ -33,7 +33,7 @@ TEST(TextBlockAppend, LineModeEndsEveryLineInABlankAndLF) {
   } cases[] = {
       {{"abc"}, "abc \n"},
       {{"abc\n"}, "abc \n"},
-      {{"abc \n"}, "abc \n"},
+      {{"abc \n"}, "abc  \n"},      // a line's own blank stays before the added one
       {{""}, "\n"},                 // an empty piece into an empty buffer
       {{"x", ""}, "x \n \n"},
       {{"a\r\n"}, "a\r \n"},        // CR kept before the blank

@@ -153,11 +153,8 @@ TEST(FolderToStore, AWalkedTreeArrivesAsExactSnapfileTextAndAsTheSameRecords) {
     EXPECT_EQ(block->mtime, file.time) << file.name;
     EXPECT_EQ(block->size, (num)file.content.size()) << file.name;
     Lines expected = {found->first + " "};
-    // The store ends every line in one blank (a line that has one keeps it).
-    for (const std::string& line : file.body) {
-      std::string text = line.substr(0, line.size() - 1);
-      expected.push_back(!text.empty() && text.back() == ' ' ? text : text + " ");
-    }
+    // The store ends every line in one blank more, also a line that has one.
+    for (const std::string& line : file.body) expected.push_back(line.substr(0, line.size() - 1) + " ");
     expected.push_back(" ");
     Lines actual;
     EXPECT_TRUE(std::string(block->getLine(0)).compare(0, 6, ":file:") == 0);
@@ -188,6 +185,6 @@ TEST(FolderToStore, WrappedPiecesThatLookLikeRecordsStayTextInTheStore) {
   TextBlock* block = store.getBlock(1);
   Lines lines;
   for (uint32_t j = 0; j < block->lineCount; j++) lines.push_back(block->getLine(j));
-  EXPECT_EQ(lines, Lines({":file: ", libraryPath(dir, "w.txt") + " ", "abcdefghi ", "':file:xyz ", "0123456789 ",
+  EXPECT_EQ(lines, Lines({":file: ", libraryPath(dir, "w.txt") + " ", "abcdefghi  ", "':file:xyz ", "0123456789 ",
                           "':file: ", " "}));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/tables.h"
+#include "screen_fixture.h"
 #include "settings/bookmarklinks.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
@@ -55,11 +56,6 @@ std::vector<std::string> storeLines() {
   return lines;
 }
 
-void feed(TextStore& store, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
-  ASSERT_EQ(store.finishLoad(), 0);
-}
-
 // The global line of the first line after the record named name.
 int32_t lineAfterName(TextStore& store, const std::string& name) {
   for (int32_t line = 0; line < store.getLineCount(); line++)
@@ -67,14 +63,9 @@ int32_t lineAfterName(TextStore& store, const std::string& name) {
   return -1;
 }
 
-struct ComposerTest : ::testing::Test {
-  TextStore store;
-  std::unique_ptr<View> view;
-
+struct ComposerTest : ScreenTest {
   void SetUp() override {
-    initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    ScreenTest::SetUp();
     buildKeywordSets();
     syntaxHighlighting = 1;
     busyMode = 0;

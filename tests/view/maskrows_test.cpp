@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture.h"
 #include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -19,27 +20,17 @@
 
 namespace {
 
-const int32_t OPT_ASSIST = 250;
-const int32_t OPT_SHOW_SPEED = 265;
-const int32_t OPT_SHOW_MILES = 266;
-
-struct MaskRowsTest : ::testing::Test {
-  TextStore store;
-  std::unique_ptr<View> view;
-
+struct MaskRowsTest : ScreenTest {
   void SetUp() override {
-    initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    ScreenTest::SetUp();
     masterFrame.width = 1000;
     masterFrame.usableHeight = 800;
     masterFrame.widthThird = 333;
     firstNoHitTick = 1;
     firstKeystrokeTick = 0;
-    std::vector<std::string> lines = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one",
-                                      ":file:", "b.txt", "two", ":file:", "c.txt", "three"};
-    for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
-    ASSERT_EQ(store.finishLoad(), 0);
+    feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one", ":file:", "b.txt", "two",
+                 ":file:", "c.txt", "three"});
+    if (HasFatalFailure()) return;
     view.reset(new View());
     view->store = &store;
     view->setSubfileFlags(true, false);

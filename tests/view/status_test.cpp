@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/codepage.h"
+#include "search/searchpass.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -177,8 +178,14 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   TextStore store;
   feedTwoFiles(store);
   auto view = viewOver(store);
+  static int32_t armedDelay;
+  armedDelay = -1;
+  SearchPassHooks saved = searchPassHooks;
+  searchPassHooks.armSearchTimer = [](View*, int32_t delayMs) { armedDelay = delayMs; };
   view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
-  EXPECT_EQ(view->oneShotSearchDelay, 1200);
+  searchPassHooks = saved;
+  EXPECT_EQ(armedDelay, 1200);                // used once by the scheduler
+  EXPECT_EQ(view->oneShotSearchDelay, 0);
   EXPECT_EQ(std::string(view->pendingFindText), std::string(303, 'q'));
   EXPECT_STREQ(view->state.findExpr.maskText, "");   // the mask changes when the timer fires
   EXPECT_EQ(view->searchPhase, 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/keymap.h"
+#include "screen_fixture.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
@@ -21,19 +22,9 @@
 
 namespace {
 
-void feed(TextStore& store, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
-  ASSERT_EQ(store.finishLoad(), 0);
-}
-
-struct SyntaxTest : ::testing::Test {
-  TextStore store;
-  std::unique_ptr<View> view;
-
+struct SyntaxTest : ScreenTest {
   void SetUp() override {
-    initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    ScreenTest::SetUp();
     buildKeywordSets();
     syntaxHighlighting = 1;
     busyMode = 0;

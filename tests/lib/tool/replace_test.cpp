@@ -24,6 +24,7 @@
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "lib/tool/replace.h"
+#include "lib/tool/saferewrite.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/toolwalk.h"
 #include "lib/walk.h"
@@ -75,14 +76,14 @@ struct ReplaceTest : ::testing::Test {
     globalOptions.caseSensitive = 0;
     globalOptions.noCaseGiven = 0;
     globalOptions.firstHit = 0;
-    replaceWrite = writeAllBytes;
+    rewriteWrite = writeAllBytes;
     fatalStopFlag = 0;
   }
   void TearDown() override {
     replaceTable.clear();
     globalOptions = savedOptions;
     memoryLimit = savedLimit;
-    replaceWrite = writeAllBytes;
+    rewriteWrite = writeAllBytes;
     fatalStopFlag = 0;
   }
   void add(const std::string& source, const std::string& destination, bool binary = false) {
@@ -258,7 +259,7 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       add("abc", "XYZ");
       failAfterBytes = failAt;
       bytesThrough = 0;
-      replaceWrite = failingWrite;
+      rewriteWrite = failingWrite;
       ToolCapture capture;
       EXPECT_EQ(run(inMemory, path), RESULT_REPORTED) << inMemory << " " << failAt;
       EXPECT_TRUE(readAll(path) == content) << inMemory << " " << failAt;
@@ -266,7 +267,7 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       EXPECT_EQ(replaceFilesChanged, 0);
     }
   }
-  replaceWrite = writeAllBytes;
+  rewriteWrite = writeAllBytes;
 }
 
 #ifndef _WIN32

@@ -125,14 +125,6 @@ TEST_F(ToolWalkTest, AnUnassignedNumberVisitsEverythingAndChangesNothing) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
-TEST_F(ToolWalkTest, ACommandNotInThisBuildIsRefusedOnce) {
-  dir.write("a.txt", "a");
-  dir.write("b.txt", "b");
-  EXPECT_EQ(walk(WALK_VERSION_RECORD), 0);
-  EXPECT_EQ(messages.count(), 1u);
-  EXPECT_TRUE(messages.hasError("walk command 29: printVersionRecord is not part of this build"));
-}
-
 TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
   TempDir reference;
   dir.write("added.txt", "new");

@@ -1,0 +1,49 @@
+// The safe rewrite of a user's file: the commands that change a file (the
+// replace commands, the line filter's "-write", tab expansion and
+// compression, line-end conversion) never write the original. They write a
+// new file beside it, every write and the close are checked, and only then
+// does the new file take the original's name (with the original's
+// permissions or attributes). A failure at any point removes the new file
+// and leaves the original byte for byte as it was.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "lib/basic.h"
+#include "lib/coi/osfile.h"
+
+// Every write of a new file goes through this; it returns the bytes written.
+// Tests replace it to fail part-way.
+typedef num (*RewriteWriteFunction)(FILE* file, const char* data, num size);
+extern RewriteWriteFunction rewriteWrite;
+// The default: fwrite in pieces until all is written or a piece falls short.
+num writeAllBytes(FILE* file, const char* data, num size);
+
+// One new file beside an original. Invariant: tempName is empty unless the
+// new file exists on disk; file is open only between open and finish/abandon.
+// The destructor abandons a rewrite that was not finished.
+struct SafeRewrite {
+  char original[SYSTEM_PATH_SIZE];   // the file that is replaced
+  char tempName[SYSTEM_PATH_SIZE];   // the new file beside it, or empty
+  FILE* file;                        // the new file while it is written
+  num written;                       // bytes written so far
+  bool failed;                       // a write fell short (reported)
+
+  SafeRewrite();
+  ~SafeRewrite();
+  SafeRewrite(const SafeRewrite&) = delete;
+  SafeRewrite& operator=(const SafeRewrite&) = delete;
+
+  // Creates the new file beside originalName ("wb", or "w" with textMode, so
+  // that line ends follow the platform). RESULT_DONE or RESULT_REPORTED.
+  int32_t open(const char* originalName, bool textMode);
+  // Writes size bytes. RESULT_DONE, or RESULT_REPORTED once a write fell
+  // short (later writes do nothing and give RESULT_REPORTED too).
+  int32_t write(const char* data, num size);
+  // Closes the new file and puts it in the original's place. RESULT_DONE, or
+  // RESULT_REPORTED with the new file removed and the original unchanged.
+  int32_t finish();
+  // Closes and removes the new file; the original stays.
+  void abandon();
+};

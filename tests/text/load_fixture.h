@@ -1,0 +1,55 @@
+// What the load tests share: a test over a temporary folder, a store and a
+// view over it, which gives back the load settings a test changes (load
+// limit, fastload, file mask and the use of both masks), and the library
+// path of a name inside the folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "lib/coi/libfixtures.h"
+#include "lib/snapcapture.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+struct LoadTest : ::testing::Test {
+  WalkStateGuard walkState;
+  TempDir dir;
+  TextStore store;
+  std::unique_ptr<View> view{new View()};
+  int32_t savedMaxLoad = liveConfig.maxLoadMb;
+  uint8_t savedFastLoad = liveConfig.fastLoad;
+  std::string savedFileMask = vlConfig.getFileMask();
+  int32_t savedUseFileMask = vlConfig.getFlag(OPT_USE_FILE_MASK);
+  int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
+
+  void SetUp() override {
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
+    view->store = &store;
+  }
+  void TearDown() override {
+    loaderThreadCreationFails = false;
+    liveConfig.maxLoadMb = savedMaxLoad;
+    liveConfig.fastLoad = savedFastLoad;
+    maxLoadMB = 500;
+    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
+    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
+    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
+  }
+
+  // The library path of name inside the folder ('/' written as '\').
+  std::string path(const std::string& name) const {
+    std::string inside = name;
+    for (char& c : inside)
+      if (c == '/') c = '\\';
+    return libraryPath(dir, inside);
+  }
+};

@@ -1,0 +1,250 @@
+// The filtered result view and the list of files: rows, lead-in rows and
+// titles, the marks a relayout reuses, leaving and entering again, and the
+// toggles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/result.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+
+using namespace typingtest;
+
+namespace {
+const char* const FILTERED_TITLE = "Filtered Result View. Click Any Line To Enter Text.";
+const char* const FILE_LIST_TITLE = "List Of Files. Click Any Line To Enter Text.";
+
+class FilterView : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream()
+                    .file("a.txt", {"needle 1", "x", "needle 2", "needle 3"})
+                    .file("b.txt", {"y", "needle 4", "needle 5"})
+                    .file("c.txt", {"nothing here"}));
+    view = viewOver(store);
+    view->setSubfileFlags(true, false);
+  }
+  std::string row(int32_t i) { return trimmed(view->getLineText(i, 0)); }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+}  // namespace
+
+TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, false, 1);
+  ASSERT_EQ(view->getFilterMode(), 1);
+  // 40 rows, 5 shown lines in 2 files: (40 - 4 - 6 - 5) / 2 - 1.
+  EXPECT_EQ(view->leadInRows, 11);
+  EXPECT_EQ(view->state.hitCount, 5);
+  EXPECT_EQ(view->singleHitLine, lineOf(store, "needle 1"));
+  EXPECT_EQ(row(0), FILTERED_TITLE);
+  EXPECT_EQ(row(1), "");
+  for (int32_t i = 2; i < 13; i++) EXPECT_EQ(row(i), "") << i;
+  const char* expected[] = {":file:", "a.txt", "needle 1", "needle 2", "needle 3", "",
+                            ":file:", "b.txt", "needle 4", "needle 5"};
+  for (int32_t i = 0; i < 10; i++) EXPECT_EQ(row(13 + i), expected[i]) << i;
+  EXPECT_EQ(view->filteredCount, 23);
+  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_STREQ(view->statusText, "filtered view.");
+  EXPECT_EQ(view->getFilterMode(true), 1);
+}
+
+TEST_F(FilterView, TheLeadInStaysWithinItsLimits) {
+  setFind(*view, "needle");
+  view->clientH = 100000;   // 10,000 rows
+  view->toggleFilterMode(1, true, 1);
+  EXPECT_EQ(view->leadInRows, 600);
+  view->clientH = 50;   // fewer rows than the list
+  ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
+  EXPECT_EQ(view->leadInRows, 0);
+  EXPECT_EQ(view->state.hitCount, 5);   // counted again from the marks
+  vlConfig.setFlag(OPT_ASSIST, 1);
+  view->clientH = 400;
+  ASSERT_EQ(view->ufview(true, true, 3), RESULT_DONE);
+  EXPECT_EQ(view->leadInRows, 10);
+  EXPECT_EQ(row(2), "");
+}
+
+TEST_F(FilterView, RowKindsLeaveTheLineMarksOfTheSameIndex) {
+  // No lead-in: the rows of the list share their indexes with the marked lines.
+  view->clientH = 0;
+  int32_t first = lineOf(store, "needle 1");
+  *store.getLineFlagsForUpdate(first) |= 0x05;
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  int32_t rowOfFirst = 4;   // title row, empty row, prefix line, name line
+  ASSERT_EQ(row(rowOfFirst), "needle 1");
+  EXPECT_EQ(*view->getLineFlags(rowOfFirst, 0), 0x05);
+  int32_t before = view->filteredCount;
+  ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
+  EXPECT_EQ(view->state.hitCount, 5);
+  EXPECT_EQ(view->filteredCount, before);
+  EXPECT_EQ(row(rowOfFirst), "needle 1");
+}
+
+TEST_F(FilterView, WithoutTitlesOnlyTheLinesAreListed) {
+  view->showFileTitles = 0;
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  // (40 - 4 - 0 - 5) / 2 - 1
+  EXPECT_EQ(view->leadInRows, 14);
+  EXPECT_EQ(row(16), "needle 1");
+  EXPECT_EQ(row(20), "needle 5");
+  EXPECT_EQ(view->filteredCount, 21);
+}
+
+TEST_F(FilterView, TheListOfFilesNamesEverySelectedText) {
+  view->toggleFileList();
+  ASSERT_EQ(view->getFilterMode(), 2);
+  EXPECT_TRUE(view->isFileList());
+  EXPECT_EQ(view->getFilterMode(true), 0);
+  EXPECT_EQ(row(0), FILE_LIST_TITLE);
+  int32_t at = 2 + view->leadInRows;
+  EXPECT_EQ(row(at), "a.txt");
+  EXPECT_EQ(row(at + 1), "b.txt");
+  EXPECT_EQ(row(at + 2), "c.txt");
+  EXPECT_EQ(view->filteredCount, at + 3);
+  EXPECT_STREQ(view->statusText, "list of files.");
+  // F6 again goes back to the normal view.
+  view->toggleFileList();
+  EXPECT_EQ(view->getFilterMode(), 0);
+  EXPECT_STREQ(view->statusText, "normal view.");
+}
+
+TEST_F(FilterView, ScheduledSearchesTurnTheListOfFilesIntoTheFilteredView) {
+  view->toggleFileList();
+  setFind(*view, "needle 4");
+  view->scheduleSearch(true);
+  EXPECT_EQ(view->getFilterMode(), 1);
+  view->onSearchTimer();
+  EXPECT_EQ(view->state.hitCount, 1);
+}
+
+TEST_F(FilterView, LeavingReturnsToThePositionBeforeEnteringAndKeepsTheTypedWord) {
+  view->state.topLine = 7;
+  view->state.currentHitLine = 8;
+  setFind(*view, "needle");
+  view->toggleFilterView();
+  ASSERT_EQ(view->getFilterMode(), 1);
+  // The user types on; the timer rebuilds the list twice.
+  setFind(*view, "needle 4");
+  view->onSearchTimer();
+  view->state.topLine = 1;
+  copyString(view->state.pathMask, "b.txt", PATH_MASK_SIZE);
+  view->state.pathCursor = 99;
+  view->onSearchTimer();
+  EXPECT_EQ(view->state.hitCount, 1);
+  view->toggleFilterView();
+  ASSERT_EQ(view->getFilterMode(), 0);
+  EXPECT_EQ(view->state.topLine, 7);
+  EXPECT_EQ(view->state.currentHitLine, 8);
+  EXPECT_STREQ(view->state.findExpr.maskText, "needle 4");
+  EXPECT_STREQ(view->state.pathMask, "b.txt");
+  EXPECT_EQ(view->state.pathCursor, 5);
+  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->filteredLines, nullptr);
+  EXPECT_EQ(view->pathSelection.capacity, 0);
+  EXPECT_STREQ(view->statusText, "normal view.");
+}
+
+TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
+  view->rows = 10;
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  view->state.topLine = 5;
+  view->entryLine = 17;
+  view->toggleFilterMode(1, true, 1);   // leaves
+  ASSERT_EQ(view->getFilterMode(), 0);
+  view->toggleFilterMode(1, true, 1);
+  EXPECT_EQ(view->state.topLine, 5);
+  EXPECT_EQ(view->entryLine, 17);
+  view->toggleFilterMode(1, true, 1);
+  setFind(*view, "needle 5");
+  view->toggleFilterMode(1, true, 1);
+  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->entryLine, -1);
+}
+
+TEST_F(FilterView, RefusalsSayWhy) {
+  setFind(*view, "needle");
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  EXPECT_EQ(view->enterFilterMode(1, true), RESULT_REPORTED);
+  EXPECT_STREQ(view->statusText, "wrong filter mode (2)");
+  view->leaveFilterMode(true);
+  EXPECT_EQ(view->ufview(true, false, 77), RESULT_REPORTED);
+  EXPECT_STREQ(view->statusText, "wrong filter mode (1,77)");
+  view->toggleFilterMode(3, false, 5);
+  EXPECT_STREQ(view->statusText, "cannot toggle filter (3,5)");
+}
+
+TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
+  RecordingCalls calls;
+  TextStore store;
+  load(store, Stream().file("only.txt", {"text"}));
+  auto view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  view->toggleFilterMode(2, false, 1);
+  EXPECT_EQ(view->getFilterMode(), 0);
+  EXPECT_STREQ(view->statusText, "nothing to filter or list.");
+}
+
+TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
+  vlConfig.setFlag(OPT_ASSIST, 1);
+  setFind(*view, "absent");
+  view->toggleFilterMode(1, true, 1);
+  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(calls.rec.hintsOpened, 1);
+}
+
+TEST_F(FilterView, InputDuringAFullBuildReschedulesIt) {
+  // A store large enough for the input test: it runs every 1,024 lines once 50 ms passed.
+  TextStore big;
+  Lines lines;
+  for (int i = 0; i < 5000; i++) lines.push_back("needle " + std::to_string(i));
+  load(big, Stream().file("a.txt", lines).file("b.txt", {"y"}));
+  auto bigView = viewOver(big);
+  bigView->setSubfileFlags(true, false);
+  setFind(*bigView, "needle");
+  ASSERT_EQ(bigView->enterFilterMode(1, true), RESULT_DONE);
+  calls.rec.inputPending = true;
+  typingCalls.getTicks = [] { return (uint64_t)(recorder->clock += 20); };
+  EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_NOTHING_DONE);
+  EXPECT_EQ(bigView->searchPhase, 0);
+  EXPECT_EQ(bigView->searchTimerArmed, 1);
+  calls.rec.inputPending = false;
+  EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_DONE);
+  EXPECT_EQ(bigView->state.hitCount, 5000);
+}
+
+TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
+  for (const char* mask : {"needle", "needle OR y", "NOT needle", "LEND 4", "WORD needl*"}) {
+    SCOPED_TRACE(mask);
+    std::vector<std::string> rows[2];
+    for (int fast = 0; fast < 2; fast++) {
+      searchFastPath = fast != 0;
+      setFind(*view, mask);
+      view->toggleFilterMode(1, true, 1);
+      for (int32_t i = 0; i < view->filteredCount; i++) rows[fast].push_back(row(i));
+      view->leaveFilterMode(true);
+    }
+    searchFastPath = true;
+    EXPECT_EQ(rows[0], rows[1]);
+  }
+}
+
+TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
+  setFind(*view, "needle");
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(store.getLineCount(), 19);
+  view->filterCapacity = 19;   // the arrays are larger; the build keeps to this
+  EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
+  EXPECT_LE(view->filteredCount, 19);
+  EXPECT_STREQ(view->statusText, "filtered list cut at 19 rows.");
+  view->filterCapacity = 18;   // fewer rows than lines
+  EXPECT_EQ(view->ufview(true, false, 1), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("fvupdate.1 19 18"));
+}

@@ -1,0 +1,242 @@
+// Typing into the masks and the search scheduler: the delay table, the mask
+// limits, the keys that schedule nothing, the title and the Find dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/busyguard.h"
+#include "settings/commandline.h"
+#include "settings/messagelog.h"
+#include "view/typingtest.h"
+
+using namespace typingtest;
+
+namespace typingtest {
+Recorder* recorder = nullptr;
+}
+
+namespace {
+class Typing : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
+    view = viewOver(store);
+    searchDelay = 800;
+    forcedSearchDelay = 0;
+    instanceId[0] = '\0';
+  }
+  void TearDown() override {
+    searchDelay = 800;
+    forcedSearchDelay = 0;
+    instanceId[0] = '\0';
+  }
+  // n keys, each 100 ms before the next, the newest just now.
+  void typeRecently(int n, int32_t code = 'k') {
+    for (int i = 0; i < n; i++) {
+      calls.rec.clock += 100;
+      view->recordKeystroke(code);
+    }
+  }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+}  // namespace
+
+TEST_F(Typing, TheDelayFollowsTheRhythmAndTheMaskLength) {
+  struct Case {
+    const char* name;
+    int32_t base;
+    int recentKeys;
+    const char* mask;
+    bool cleared;
+    int32_t expected;
+  } cases[] = {
+      {"no key in the last second", 800, 0, "ab", false, 10},
+      {"first key of a word", 800, 1, "a", false, 800},
+      {"one key, six characters", 800, 1, "abcdef", false, 400},
+      {"third fast key", 800, 3, "ab", false, 320},
+      {"fifth fast key", 800, 5, "ab", false, 200},
+      {"many fast keys", 800, 9, "abcdefgh", false, 200},
+      {"two keys on a slow base", 1200, 2, "ab", false, 1080},
+      {"two keys, four characters, slow base", 1200, 2, "abcd", false, 864},
+      {"a cleared mask and five characters", 800, 0, "abcde", true, 400},
+      {"a cleared mask and three characters", 800, 0, "abc", true, 720},
+      {"a base below the floor", 5, 3, "ab", false, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    searchDelay = c.base;
+    memset(view->keyTicks, 0, sizeof(view->keyTicks));
+    memset(view->keyCodes, 0, sizeof(view->keyCodes));
+    calls.rec.clock += 5000;
+    copyString(view->state.findExpr.maskText, c.mask, SEARCH_MASK_SIZE);
+    if (c.cleared) typeRecently(1, KEY_MASK_CLEARED);
+    typeRecently(c.recentKeys);
+    EXPECT_EQ(view->getAdaptiveSearchDelay(), c.expected);
+  }
+}
+
+TEST_F(Typing, OldKeysCountNoMoreAndThePathFieldMeasuresThePathMask) {
+  typeRecently(3);
+  calls.rec.clock += 1000;   // all three a second old now
+  EXPECT_EQ(view->getAdaptiveSearchDelay(), 10);
+  typeRecently(1);
+  copyString(view->state.findExpr.maskText, "abcdef", SEARCH_MASK_SIZE);
+  copyString(view->state.pathMask, "a", PATH_MASK_SIZE);
+  EXPECT_EQ(view->getAdaptiveSearchDelay(), 400);
+  view->state.pathFieldActive = 1;
+  EXPECT_EQ(view->getAdaptiveSearchDelay(), 800);
+  // The bookmark list's hover delay wins while the mouse is on it.
+  calls.rec.bookDelay = 333;
+  EXPECT_EQ(view->getAdaptiveSearchDelay(), 333);
+}
+
+TEST_F(Typing, AForcedDelayAppliesOnlyToTyping) {
+  forcedSearchDelay = 2000;
+  view->scheduleSearch(true);
+  EXPECT_EQ(calls.rec.lastSearchDelay, 2000);
+  view->scheduleSearch(false);
+  EXPECT_EQ(calls.rec.lastSearchDelay, 100);
+  forcedSearchDelay = 0;
+  view->oneShotSearchDelay = 700;
+  view->scheduleSearch(false);
+  EXPECT_EQ(calls.rec.lastSearchDelay, 700);
+  EXPECT_EQ(view->oneShotSearchDelay, 0);
+  view->scheduleSearch(false);
+  EXPECT_EQ(calls.rec.lastSearchDelay, 10);
+}
+
+TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
+  for (char c : std::string("abc")) {
+    view->recordKeystroke(c);
+    view->typeMaskKey(c);
+  }
+  EXPECT_STREQ(view->state.findExpr.maskText, "abc");
+  EXPECT_EQ(view->state.findCursor, 3);
+  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_EQ(calls.rec.searchTimerArms, 3);
+  EXPECT_EQ(calls.rec.title, "abc");
+  EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
+  EXPECT_NE(firstTypingTick, 0);
+
+  view->state.findCursor = 1;
+  view->typeMaskKey(KEY_BACKSPACE);
+  EXPECT_STREQ(view->state.findExpr.maskText, "bc");
+  view->typeMaskKey(KEY_DELETE);
+  EXPECT_STREQ(view->state.findExpr.maskText, "c");
+  EXPECT_EQ(view->state.findCursor, 0);
+  view->typeMaskKey(KEY_BACKSPACE);   // nothing before the cursor: nothing scheduled
+  EXPECT_EQ(calls.rec.searchTimerArms, 5);
+
+  for (int32_t key : {KEY_ENTER, KEY_ESCAPE}) view->typeMaskKey(key);
+  EXPECT_EQ(calls.rec.searchTimerArms, 5);
+
+  calls.rec.shift = true;
+  view->typeMaskKey(KEY_BACKSPACE);
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_GT(calls.rec.searchTimerArms, 5);
+}
+
+TEST_F(Typing, TheMasksTakeAsManyCharactersAsTheySay) {
+  for (int i = 0; i < 310; i++) view->typeMaskKey('f');
+  EXPECT_EQ(strlen(view->state.findExpr.maskText), 304u);
+  view->state.pathFieldActive = 1;
+  for (int i = 0; i < 310; i++) view->typeMaskKey('p');
+  EXPECT_EQ(strlen(view->state.pathMask), 300u);
+  EXPECT_EQ(view->state.selectedFiles, -1);
+}
+
+TEST_F(Typing, AnArmedAutoResetReplacesTheMask) {
+  setFind(*view, "old");
+  view->findMaskResetArmed = 1;
+  view->typeMaskKey(KEY_BACKSPACE);   // only recomposes
+  EXPECT_STREQ(view->state.findExpr.maskText, "old");
+  EXPECT_EQ(view->findMaskResetArmed, 0);
+  view->findMaskResetArmed = 1;
+  view->typeMaskKey('n');
+  EXPECT_STREQ(view->state.findExpr.maskText, "n");
+}
+
+TEST(TypingIntro, AStoreWithOnlyTheIntroTextIgnoresKeys) {
+  RecordingCalls calls;
+  TextStore store;
+  load(store, Stream().file("// intro", {"welcome"}));
+  auto view = viewOver(store);
+  view->typeMaskKey('a');
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_EQ(calls.rec.searchTimerArms, 0);
+}
+
+TEST_F(Typing, WhileLoadingNothingIsArmedNorCompiled) {
+  setFind(*view, "beta");
+  view->state.findExpr.termCount = 0;
+  {
+    BusyGuard busy(1, view.get());
+    view->scheduleSearch(true);
+  }
+  EXPECT_EQ(calls.rec.searchTimerArms, 0);
+  EXPECT_EQ(view->state.findExpr.termCount, 0u);
+  EXPECT_EQ(view->searchPhase, 0);
+}
+
+TEST_F(Typing, TheTitleCarriesThePrefixAndTheViewNumber) {
+  setFind(*view, "needle");
+  copyString(instanceId, "work", INSTANCE_ID_SIZE);
+  view->index = 1;
+  view->scheduleSearch(false);
+  EXPECT_EQ(calls.rec.title, "work_2: needle");
+  setFind(*view, std::string(150, 'n'));
+  instanceId[0] = '\0';
+  view->scheduleSearch(false);
+  EXPECT_EQ(calls.rec.title, std::string(100, 'n'));
+}
+
+TEST_F(Typing, TheBookmarkListHoldsTheSearchBack) {
+  calls.rec.bookDelay = -1;
+  setFind(*view, "alpha");
+  view->scheduleSearch(true);
+  EXPECT_EQ(calls.rec.searchTimerArms, 0);
+  EXPECT_STREQ(view->statusText, "mouse on bookmarks, no search.");
+  calls.rec.bookDelay = 250;
+  view->scheduleSearch(true);
+  EXPECT_EQ(calls.rec.lastSearchDelay, 250);
+  EXPECT_STREQ(view->statusText, "mouse on bookmarks, waiting.");
+}
+
+TEST_F(Typing, TheFindDialogIsToldOnlyWhenItDiffers) {
+  calls.rec.dialogOpen = true;
+  setFind(*view, "alpha");
+  calls.rec.dialogFind = "alpha";
+  view->notifyFindDialog();
+  EXPECT_EQ(calls.rec.dialogRefreshes, 0);
+  calls.rec.dialogPath = "x";
+  view->notifyFindDialog();
+  EXPECT_EQ(calls.rec.dialogRefreshes, 1);
+}
+
+TEST_F(Typing, TheRefreshTimerRunsWhileTheLogFades) {
+  clearMessageLog();
+  view->scheduleRefreshTimer();
+  EXPECT_EQ(calls.rec.timers.count(TIMER_REFRESH), 0u);
+  view->refreshRequested = 1;
+  view->scheduleRefreshTimer();
+  EXPECT_EQ(calls.rec.timers[TIMER_REFRESH], 500);
+  // Within 200 ms of arming nothing is armed again.
+  calls.rec.timers.clear();
+  view->refreshRequested = 1;
+  calls.rec.clock += 100;
+  view->scheduleRefreshTimer();
+  EXPECT_EQ(calls.rec.timers.count(TIMER_REFRESH), 0u);
+}
+
+TEST_F(Typing, TheSearchTimerMovesAPendingTextInAndSearches) {
+  copyString(view->pendingFindText, "gamma", PENDING_FIND_SIZE);
+  view->searchTimerArmed = 1;
+  view->onSearchTimer();
+  EXPECT_STREQ(view->state.findExpr.maskText, "gamma");
+  EXPECT_EQ(view->searchTimerArmed, 0);
+  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "gamma"));
+}

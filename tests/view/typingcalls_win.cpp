@@ -1,0 +1,32 @@
+// The Win32 bodies typing uses: the clipboard text put by a copy comes back
+// as CF_TEXT, and a view without a window asks nothing of the system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "view/standin_commands.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
+  ASSERT_TRUE(standInPutClipboardText("first line\r\nsecond"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  const char* text = (const char*)GlobalLock(data);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), "first line\r\nsecond");
+  GlobalUnlock(data);
+  CloseClipboard();
+}
+
+TEST(TypingCallsWin, AViewWithoutAWindowIsLeftAlone) {
+  View view;
+  setViewTimer(&view, TIMER_SEARCH, 10);
+  showViewWithoutActivating(&view);
+  refreshFindDialogWindow(&view);
+  EXPECT_TRUE(isMouseOverWindow(nullptr));   // no rectangle to test: over it
+  EXPECT_GT(typingTicks(), 0u);
+}

@@ -1,0 +1,152 @@
+// Helpers of the typing, filter, navigation and jump tests: a store fed from
+// snapfile lines, a view over it with the option defaults, and a set of
+// typingCalls that record what the view asked of the window system, driven
+// by a clock the test sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/basic.h"
+#include "search/codepage.h"
+#include "search/searchpass.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+namespace typingtest {
+
+typedef std::vector<std::string> Lines;
+
+// A snapfile stream: the header, then per file its prefix line, its name,
+// its lines and the closing empty line.
+struct Stream {
+  Lines lines{":snapfile kft,1.0.7,lprefix=:file:,memory", ""};
+  Stream& file(const std::string& name, const Lines& text) {
+    lines.push_back(":file:");
+    lines.push_back(name);
+    lines.insert(lines.end(), text.begin(), text.end());
+    lines.push_back("");
+    return *this;
+  }
+};
+
+inline void load(TextStore& store, const Stream& stream) {
+  for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
+  ASSERT_EQ(store.finishLoad(), 0);
+}
+
+// Global number of the first line that reads text (trailing blanks ignored); -1 none.
+inline int32_t lineOf(TextStore& store, const std::string& text) {
+  for (int32_t line = 0; line < store.getLineCount(); line++) {
+    std::string stored = store.getLine(line);
+    while (!stored.empty() && stored.back() == ' ') stored.pop_back();
+    if (stored == text) return line;
+  }
+  return -1;
+}
+
+inline std::string trimmed(const char* text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// What the view asked for, and the clock it reads.
+struct Recorder {
+  int64_t clock = 100000;
+  std::map<int32_t, int32_t> timers;   // armed timers: id -> ms
+  int32_t searchTimerArms = 0;
+  int32_t lastSearchDelay = -1;
+  std::string title;
+  std::string clipboard;
+  int32_t clipboardPuts = 0;
+  int32_t dialogRefreshes = 0;
+  bool dialogOpen = false;
+  std::string dialogFind, dialogPath;
+  bool dialogFiltered = false;
+  int32_t bookDelay = 0;
+  View* otherView = nullptr;
+  bool shift = false;
+  bool inputPending = false;
+  bool onScrollBar = true;
+  int32_t activations = 0;
+  int32_t hintsOpened = 0;
+};
+
+extern Recorder* recorder;
+
+// Installs recording calls for the life of the object.
+struct RecordingCalls {
+  TypingCalls savedCalls;
+  SearchPassHooks savedHooks;
+  Recorder rec;
+  RecordingCalls() : savedCalls(typingCalls), savedHooks(searchPassHooks) {
+    recorder = &rec;
+    typingCalls.getTicks = [] { return (uint64_t)recorder->clock; };
+    typingCalls.setTimer = [](View*, int32_t id, int32_t ms) { recorder->timers[id] = ms; };
+    typingCalls.killTimer = [](View*, int32_t id) { recorder->timers.erase(id); };
+    typingCalls.setTitle = [](View*, const char* text) { recorder->title = text; };
+    typingCalls.isInputPending = [] { return recorder->inputPending; };
+    typingCalls.isShiftDown = [] { return recorder->shift; };
+    typingCalls.putClipboardText = [](const char* text) {
+      recorder->clipboard = text;
+      recorder->clipboardPuts++;
+      return true;
+    };
+    typingCalls.getFindDialogState = [](View*, const char** find, const char** path, bool* filtered) {
+      if (!recorder->dialogOpen) return false;
+      *find = recorder->dialogFind.c_str();
+      *path = recorder->dialogPath.c_str();
+      *filtered = recorder->dialogFiltered;
+      return true;
+    };
+    typingCalls.refreshFindDialog = [](View*) { recorder->dialogRefreshes++; };
+    typingCalls.getMouseBookDelay = [](View*) { return recorder->bookDelay; };
+    typingCalls.getOtherView = [](View*) { return recorder->otherView; };
+    typingCalls.showWithoutActivating = [](View*) {};
+    typingCalls.activate = [](View*) { recorder->activations++; };
+    typingCalls.openNoHitHint = [](View*, int32_t, int32_t) { recorder->hintsOpened++; };
+    typingCalls.isOnScrollBar = [](View*, int32_t, int32_t) { return recorder->onScrollBar; };
+    searchPassHooks.getTicks = [] { return (uint64_t)recorder->clock; };
+    searchPassHooks.isInputPending = [] { return recorder->inputPending; };
+    searchPassHooks.armSearchTimer = [](View*, int32_t ms) {
+      recorder->searchTimerArms++;
+      recorder->lastSearchDelay = ms;
+      recorder->timers[TIMER_SEARCH] = ms;
+    };
+  }
+  ~RecordingCalls() {
+    typingCalls = savedCalls;
+    searchPassHooks = savedHooks;
+    recorder = nullptr;
+  }
+};
+
+inline std::unique_ptr<View> viewOver(TextStore& store) {
+  initSearchCharClasses(1252);
+  vlConfig.resetToDefaults();
+  vlConfig.setFlag(OPT_ASSIST, 0);   // the cases say when they want the assistance
+  std::unique_ptr<View> view(new View());
+  view->store = &store;
+  view->state.hitMapSize = 0;
+  view->rows = 40;
+  view->lineHeight = 10;
+  view->clientH = 400;
+  view->charWidth = 8;
+  view->clientW = 640;
+  return view;
+}
+
+inline void setFind(View& view, const std::string& mask) {
+  copyString(view.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  view.state.findCursor = (int32_t)mask.size();
+  view.compileSearch(false);
+}
+
+}  // namespace typingtest

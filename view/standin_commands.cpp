@@ -1,0 +1,22 @@
+// Stand-in answers of the command layer, the bookmark pane, the editor and
+// the clipboard for typing, the filter modes, the navigation and the jumps.
+#include "view/standin_commands.h"
+
+#include "view/view.h"
+
+#ifndef _WIN32
+// No clipboard outside the Windows tree.
+bool standInPutClipboardText(const char*) { return false; }
+#endif
+
+bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
+int32_t standInGetMouseBookDelay(View*) { return 0; }
+// The right neighbour; sending to a new view comes with the commands.
+View* standInGetOtherView(View* view) { return view->rview(); }
+bool standInIsClickMenuOpen(View*) { return false; }
+void standInOpenNoHitHint(View*, int32_t, int32_t) {}
+bool standInShowsNoHitHint(View*) { return false; }
+void standInSetUndo(View*, const char*) {}
+void standInCommitEditor(View*) {}
+void standInFindAgainInEditor(View*, bool) {}
+void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }

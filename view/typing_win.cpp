@@ -1,0 +1,37 @@
+// Win32 bodies of what typing asks of the window system: the tick counter,
+// the view timers, the SHIFT key, the Find dialog's
+// refresh message, showing a view without activating it and whether the
+// mouse is over a window.
+#include <windows.h>
+
+#include "lib/basic.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+const UINT FIND_DIALOG_REFRESH = WM_USER + 261;
+
+uint64_t typingTicks() { return getTicks(); }
+
+void setViewTimer(View* view, int32_t id, int32_t ms) {
+  if (view->window) SetTimer((HWND)view->window, (UINT_PTR)id, (UINT)ms, nullptr);
+}
+
+bool isShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+// The Find dialog is a modeless window owned by the view window.
+void refreshFindDialogWindow(View* view) {
+  if (!view->window) return;
+  HWND dialog = GetWindow((HWND)view->window, GW_ENABLEDPOPUP);
+  if (dialog && dialog != (HWND)view->window) PostMessageA(dialog, FIND_DIALOG_REFRESH, 0, 0);
+}
+
+void showViewWithoutActivating(View* view) {
+  if (view->window) ShowWindow((HWND)view->window, SW_SHOWNOACTIVATE);
+}
+
+bool isMouseOverWindow(void* window) {
+  POINT point;
+  RECT rect;
+  if (!GetCursorPos(&point) || !window || !GetWindowRect((HWND)window, &rect)) return true;
+  return point.x >= rect.left && point.x <= rect.right && point.y >= rect.top && point.y <= rect.bottom;
+}
