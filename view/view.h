@@ -231,7 +231,6 @@ struct View {
   int32_t savedFocusLine;        // focus line kept across a re-tiling
   int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
   int32_t scrollTrackLeft;       // scroll-bar track as last painted, client pixels; 0 none
-  int32_t scrollTrackTop, scrollTrackBottom;   // its top and bottom edge (bottom excluded)
   ButtonRect scrollThumb;        // the thumb as last painted; x0 = -1 not placed
   char indexText[INDEX_TEXT_SIZE];   // index + 1 in decimal
   char title[VIEW_TITLE_SIZE];   // window title without its position marker
