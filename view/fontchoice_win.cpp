@@ -16,7 +16,7 @@
 #include "view/viewwindow.h"
 
 // The dialog call; tests answer in its place.
-BOOL (*chooseFontDialog)(CHOOSEFONTA* choice) = ChooseFontA;
+BOOL(WINAPI* chooseFontDialog)(CHOOSEFONTA* choice) = ChooseFontA;
 
 namespace {
 

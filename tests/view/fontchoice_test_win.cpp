@@ -13,7 +13,7 @@
 #include "support/fixtures.h"
 #include "view/view.h"
 
-extern BOOL (*chooseFontDialog)(CHOOSEFONTA* choice);
+extern BOOL(WINAPI* chooseFontDialog)(CHOOSEFONTA* choice);
 
 namespace {
 BYTE answerPitch = 0;
@@ -21,7 +21,7 @@ BOOL answerOk = TRUE;
 DWORD askedFlags = 0;
 std::string boxCaption;
 
-BOOL answerDialog(CHOOSEFONTA* choice) {
+BOOL WINAPI answerDialog(CHOOSEFONTA* choice) {
   askedFlags = choice->Flags;
   choice->lpLogFont->lfPitchAndFamily = answerPitch;
   lstrcpynA(choice->lpLogFont->lfFaceName, "Chosen Face", LF_FACESIZE);
