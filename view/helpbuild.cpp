@@ -8,11 +8,12 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "text/helptext.h"
+#include "view/painting.h"
 
 namespace {
 const char* const TITLE_END = "   ";   // three blanks end a chapter title
 
-// Walks the shown lines of help: each in line (CR and LF cut off); false at
+// Walks the shown lines of help (the painter's platform-line filter): each in line (CR and LF cut off); false at
 // the end, or after "help overflow" for a line too long.
 struct HelpLines {
   const char* at;

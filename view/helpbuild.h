@@ -13,11 +13,6 @@ const int32_t HELP_LINE_CHARS = 4086;   // characters of one help line
 // Takes one line; false when it could not be appended (the pass ends).
 typedef bool (*HelpLineSink)(void* context, const char* line);
 
-// Platform-prefix filter shared with the painter: skips the lines not shown
-// on this platform from text on and returns the text of the next shown line
-// without its prefix.
-const char* skipForeignHelpLines(const char* text, bool linuxMode);
-
 // Runs both passes over help. firstLine is the block-relative number the
 // first passed line gets (the header and title lines before it). Anchors
 // are registered in helpAnchors. Returns the lines passed on.

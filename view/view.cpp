@@ -88,6 +88,7 @@ View::View() {
 }
 
 View::~View() {
+  releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;
   destroyWindow();

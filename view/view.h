@@ -30,6 +30,8 @@
 #include "view/screen.h"
 
 struct DisplayCache;
+struct RowDrawRequest;
+struct RowContext;
 struct StringTable;
 struct TextBlock;
 struct TextStore;
@@ -121,7 +123,17 @@ struct ButtonRect {
   int32_t x0, x1, y0, y1;
   int32_t flag;                  // per-button state of the painter and handler
   int64_t hoverStamp;            // ms tick of the last hover
+  // The unset area (the record itself stays a plain aggregate).
+  void reset() { x0 = x1 = y0 = y1 = -1; flag = 0; hoverStamp = 0; }
+  void setFromSize(int32_t x, int32_t y, int32_t w, int32_t h) { x0 = x; x1 = x + w; y0 = y; y1 = y + h; }
+  void setFromRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    x0 = left; x1 = right; y0 = top; y1 = bottom;
+  }
+  void clear() { x0 = x1 = y0 = y1 = 0; flag = 0; hoverStamp = 0; }
 };
+inline bool isPointInButtonRect(int32_t x, int32_t y, const ButtonRect& r) {
+  return r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1;
+}
 
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
@@ -230,8 +242,10 @@ struct View {
   int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
   int32_t savedFocusLine;        // focus line kept across a re-tiling
   int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
-  int32_t scrollTrackLeft;       // scroll-bar track as last painted, client pixels; 0 none
-  ButtonRect scrollThumb;        // the thumb as last painted; x0 = -1 not placed
+  int32_t cacheBitmapWidth;      // its width, pixels
+  void* cacheDc;                 // memory DC holding the display-cache bitmap (HDC); null none
+  void* cacheBitmap;             // the display-cache bitmap (HBITMAP); null none
+  void* cacheDisplaced;          // the object the bitmap displaced in cacheDc
   char indexText[INDEX_TEXT_SIZE];   // index + 1 in decimal
   char title[VIEW_TITLE_SIZE];   // window title without its position marker
 
@@ -241,6 +255,9 @@ struct View {
   int32_t pathSpanFirst, pathSpanLast;     // columns of the path text in its row
   int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
   int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
+  int32_t scrollTrackLeft, scrollTrackRight;    // scroll bar track as last painted, pixels; 0 none
+  ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
+  uint8_t thumbDragged;          // the thumb is being dragged
   int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
   int32_t findFreeWidth, pathFreeWidth;    // free pixels behind the two mask texts (999 at creation)
   int64_t entryLine;             // filtered row the text was last entered through, -1 none
@@ -539,11 +556,20 @@ struct View {
   void setTooltip(const char* text);
   int32_t checkWordAtCell(int32_t row, int32_t column);
 
-  // small view helpers and the painter (view/standin_painter.cpp until they exist)
+  // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
   void closeClickMenu();
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
+
+  // row drawing (view/painting.cpp, view/painter_win.cpp)
+  void resetButtonRects();       // no button is hit-testable until painted again
+  void releaseDisplayCacheBitmap();   // frees the painter's cache DC and bitmap
+  void fillRowContext(RowContext* context) const;
+  int drawRowCached(const RowDrawRequest& request);
+  // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.
+  int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text, const char* attrs,
+              int32_t kind);
 
   // font metrics (view/fontmetrics.cpp); dc is an HDC or null
   void updateFontMetrics(void* dc);

@@ -7,8 +7,7 @@
 // The mouse cursor belongs to the window.
 void View::setNormalCursor() {}
 
-// The scroll bar, its track and the click menu are drawn by the painter;
-// until it draws them the track lies at the client's right edge and there
-// is no menu to close.
-int32_t View::scrollTrackX() const { return clientW; }
+// The scroll track is the one the painter drew last (none before the first
+// paint); the click menu is not drawn yet, so there is none to close.
+int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
 void View::closeClickMenu() {}
