@@ -11,3 +11,8 @@
 #define IDC_NAME_GO 615
 #define IDC_NAME_APPLY 616
 #define IDC_NAME_CANCEL 617
+
+// The Goto-line dialog.
+#define IDD_GOTO_LINE 630
+#define IDC_GOTO_GO 631
+#define IDC_GOTO_EDIT 632

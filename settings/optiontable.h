@@ -77,6 +77,7 @@ const int32_t OPT_MARK_EXCLUDED = 231;
 const int32_t OPT_ONE_CLICK_EDIT = 233;
 const int32_t OPT_HIGHLIGHT_EDIT_RESULTS = 235;
 const int32_t OPT_ASSIST = 250;
+const int32_t OPT_SCROLL_ALL = 251;
 const int32_t OPT_GLOBAL_DICT = 258;
 const int32_t OPT_ONE_CLICK_RESIZE = 260;
 const int32_t OPT_DISPLAY_CACHE = 262;

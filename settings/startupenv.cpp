@@ -14,6 +14,8 @@
 
 uint8_t portableMode = 0;
 uint8_t startupDone = 0;
+uint32_t comctlVersion = 0;
+uint32_t shellVersion = 0;
 OwnExePathHook ownExePathHook = nullptr;
 
 static char ownExePath[OWN_EXE_PATH_SIZE];

@@ -31,3 +31,21 @@ extern OwnExePathHook ownExePathHook;
 // Platform body: the program path into the buffer; false with the system's
 // error number when it cannot be read or does not fit.
 bool readOwnExePath(char* buffer, int32_t size, long* errorNumber);
+
+// Versions of comctl32.dll and shell32.dll as (major << 16) | minor, 0 when
+// not available; read by readShellDllVersions at start-up.
+extern uint32_t comctlVersion;
+extern uint32_t shellVersion;
+
+#ifdef _WIN32
+// The library's version through its DllGetVersion export as
+// (major << 16) | minor, or 0 without the library or the export.
+uint32_t getDllVersion(const char* libraryName);
+void readShellDllVersions();
+
+// The replacement for TranslateMessage in every message loop: with user
+// commands on the numeric pad, its digit keys stay keys (no WM_CHAR) and 0
+// is answered; everything else is translated.
+struct tagMSG;
+int translateKeyMessage(const struct tagMSG* message);
+#endif

@@ -26,6 +26,7 @@
 #include "lib/snapwriter.h"
 #include "lib/tables.h"
 #include "lib/walk.h"
+#include "settings/bookmarkbase.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -133,18 +134,8 @@ void updateMenusAfterLoad(View*) {}
 void buildGlobalDictionary() {}
 void rejoinClipViewer(View*) {}
 
-// The folder's bookmarks lie beside it: "parent\zz-name-bookmarks".
-int32_t deriveBookmarkPath(const char* target) {
-  char path[LOAD_NAME_CHARS + 40];
-  const char* slash = strrchr(target, '\\');
-  if (slash)
-    snprintf(path, sizeof(path), "%.*s\\zz-%s-bookmarks", (int)(slash - target), target, slash + 1);
-  else if (strcmp(target, ".") == 0)
-    copyString(path, "zz-bookmarks", sizeof(path));
-  else
-    snprintf(path, sizeof(path), "zz-%s-bookmarks", target);
-  return vlConfig.setBookmarkPath(path);
-}
+// The target's bookmarks lie beside it (or in the central folder).
+int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }
 
 // Open empties the store; the bookmarks go with the texts once they exist.
 static void clearTextsForOpen(View* view) {

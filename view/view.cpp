@@ -43,6 +43,7 @@ View::View() {
   rows = 590;
   store = &textStore;
   focusLine = -1;
+  scrollThumb.x0 = -1;
   showFileTitles = 1;
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;

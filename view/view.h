@@ -459,6 +459,40 @@ struct View {
   // small view helpers the composer asks (view/viewhelpers.cpp)
   bool isWide() const;
   bool isTwoThirdsWide() const;
+
+  // the view's geometry in the frame and look-alike lines (view/viewgeometry.cpp)
+  bool isMaximized() const { return maximized != 0; }
+  bool hasFullHeight() const;
+  // exact: windowW is half the frame; else within 10 pixels below it.
+  bool isHalfWidth(bool exact) const;
+  // 0 no pane, 1 a narrow pane, 2 a wide one (the last view two-thirds wide).
+  int32_t bookmarkPaneKind() const;
+  bool hasScrollBar() const;
+  // 5 no scroll bar, 6 thumb not placed, 7 left of it, 8 right of it,
+  // 1 above, 2 on it, 3 below.
+  int32_t hitTestScrollThumb(int32_t x, int32_t y) const;
+  bool linesLookAlike(const char* a, const char* b) const;
+  // False when no other line near the screen looks like line; with exactly
+  // one, outOffset is its distance. outKind is 29.
+  bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
+
+  // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
+  // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
+  // 0 chosen, 5 cancelled, 6 no font, 7 not of fixed pitch for a text font.
+  int chooseFont(int32_t slot);
+  void toggleMainFont();
+  void toggleBookFont();
+  void relayoutKeepFocus();
+
+  // the built-in help and fixed texts (view/helpview.cpp)
+  void openHelp(const char* link);
+  void loadFixedText(const char* name, const char* text, bool scroll);
+
+  // the Goto-line dialog (view/gotoline.cpp): 0 moved, 1 not asked or
+  // cancelled, 2 no text at the mouse.
+  int showGotoLineDialog();
+  // Moves to line n (as typed) of the text holding mouseLine.
+  int gotoLineOfMouseText(long n);
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
@@ -558,6 +592,9 @@ struct EditorLineHooks {
 extern EditorLineHooks editorLineHooks;
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
+// A bookmark set is open and the user has not hidden the pane.
+bool isBookmarkListShown();
+extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
 
 // Platform body (view/masksetters_win.cpp on Windows): stops one view timer.
 void killViewTimer(View* view, int32_t id);

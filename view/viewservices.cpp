@@ -9,9 +9,5 @@ void View::setNormalCursor() {}
 
 // The scroll track is the one the painter drew last (none before the first
 // paint); the click menu is not drawn yet, so there is none to close.
-bool View::isOnScrollBar(int32_t x, int32_t y) {
-  return scrollTrackRight > 0 && x >= scrollTrackLeft && x <= scrollTrackRight && y >= scrollTrackTop &&
-         y <= scrollTrackBottom;
-}
 int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
 void View::closeClickMenu() {}

@@ -1,0 +1,45 @@
+// Goto line: where a typed number lands in the text under the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "search/codepage.h"
+#include "support/fixtures.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
+  initSearchCharClasses(1252);
+  TextStore store;
+  ASSERT_EQ(store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true), 0);
+  ASSERT_EQ(store.addLine("", true), 0);
+  for (const char* line : {":file:", "a.txt", "1", "2", "3", "4", "5", "6", "7", ""}) ASSERT_EQ(store.addLine(line, true), 0);
+  for (const char* line : {":file:", "b.txt", "x", ""}) ASSERT_EQ(store.addLine(line, true), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+  TextBlock* block = store.getBlock(1);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->endLine - block->firstLine, 10);   // a text of 10 lines
+
+  View view;
+  view.store = &store;
+  view.mouseLine = block->firstLine + 3;
+  struct Case {
+    long typed;
+    int32_t inBlock;
+  } cases[] = {{0, 1}, {3, 4}, {8, 9}, {9, 8}, {100, 8}, {-5, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.gotoLineOfMouseText(c.typed), 0) << c.typed;
+    EXPECT_EQ(view.focusLine, block->firstLine + c.inBlock) << c.typed;
+    EXPECT_GE(view.state.topLine, 0);
+    EXPECT_LE(view.state.topLine, view.focusLine);
+  }
+
+  view.mouseLine = -1;
+  EXPECT_EQ(view.showGotoLineDialog(), 1);
+  EXPECT_TRUE(logHas("place mouse within visible text first."));
+  view.filterMode = 1;
+  EXPECT_EQ(view.showGotoLineDialog(), 1);
+  EXPECT_TRUE(logHas("close filtered view first."));
+  view.filterMode = 0;
+}

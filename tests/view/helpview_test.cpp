@@ -1,0 +1,93 @@
+// The help block: built once at the end of the store with its contents, and
+// the jumps to its anchors; fixed texts as blocks of their own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "search/codepage.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "text/helptext.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/pictures.h"
+#include "view/view.h"
+
+namespace {
+void feedOneFile(TextStore& store) {
+  for (const char* line : {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "alpha", ""})
+    ASSERT_EQ(store.addLine(line, true), 0);
+  ASSERT_EQ(store.finishLoad(), 0);
+}
+
+// The help decodes the pictures once per run; each test leaves none behind.
+struct PicturesFreed {
+  ~PicturesFreed() {
+    freeHelpPictures();
+    memset(helpPictures, 0, sizeof(helpPictures));
+  }
+};
+
+std::string lineText(TextStore& store, int32_t line) {
+  std::string text = store.getLine(line);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+}  // namespace
+
+TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
+  PicturesFreed freed;
+  initSearchCharClasses(1252);
+  TextStore store;
+  feedOneFile(store);
+  View view;
+  view.store = &store;
+  uint32_t before = store.getTextCount();
+  view.openHelp(nullptr);
+  ASSERT_EQ(store.getTextCount(), before + 1);
+  TextBlock* help = store.getBlock((int32_t)before);
+  ASSERT_TRUE(help->helpText);
+  EXPECT_STREQ(help->name, "// help");
+  EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+
+  // The contents follow the title lines: one entry per chapter and section.
+  bool sawContents = false;
+  for (int32_t line = help->firstLine; line < help->endLine && !sawContents; line++)
+    sawContents = lineText(store, line) == "   <<1: What the program does/Chapter 1: What the program does>>";
+  EXPECT_TRUE(sawContents);
+
+  view.openHelp("2");
+  EXPECT_EQ(store.getTextCount(), before + 1);   // built once
+  int32_t anchor = findHelpAnchor("2");
+  ASSERT_GT(anchor, 0);
+  EXPECT_EQ(view.state.topLine, help->firstLine + anchor - 2);
+  EXPECT_EQ(lineText(store, help->firstLine + anchor).find("Whatever you type"), 0u);
+
+  view.openHelp("nosuch");
+  EXPECT_TRUE(logHas("broken help link: nosuch"));
+  EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+}
+
+TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
+  initSearchCharClasses(1252);
+  TextStore store;
+  feedOneFile(store);
+  View view;
+  view.store = &store;
+  uint32_t before = store.getTextCount();
+  std::string tooLong(4087, 'x');
+  view.loadFixedText("notes", "first\r\nsecond\nno line end", true);
+  ASSERT_EQ(store.getTextCount(), before + 1);
+  TextBlock* block = store.getBlock((int32_t)before);
+  EXPECT_STREQ(block->name, "notes");
+  EXPECT_EQ(lineText(store, block->firstLine + 3), "first");
+  EXPECT_EQ(lineText(store, block->firstLine + 4), "second");
+  EXPECT_EQ(block->endLine - block->firstLine, 5);
+  EXPECT_EQ(view.state.topLine, block->firstLine - 1);
+
+  view.loadFixedText("long", ("ok\n" + tooLong + "\nafter\n").c_str(), false);
+  EXPECT_TRUE(logHas("text overflow"));
+  TextBlock* second = store.getBlock((int32_t)before + 1);
+  EXPECT_EQ(second->endLine - second->firstLine, 4);
+}

@@ -1,0 +1,38 @@
+// Switching between the two text fonts and the two book fonts, keeping
+// every view at its place (the font dialog is in fontchoice_win.cpp).
+#include "settings/optiontable.h"
+#include "view/fontmetrics.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+const int32_t BOOK_FONT_2_BIT = 2;   // bit 1 of bookmarkStyle
+}  // namespace
+
+// Outside a filtered view the top line stays, so the view keeps its place.
+void View::relayoutKeepFocus() {
+  updateFontMetrics(nullptr);
+  composeAndRedraw(6304);
+}
+
+void View::toggleMainFont() {
+  fontSet.useMainFont2 = fontSet.useMainFont2 ? 0 : 1;
+  setStatus(fontSet.useMainFont2 ? "mainfont2 selected." : "mainfont selected.", false, false);
+  vlConfig.setInt(OPT_USE_MAIN_FONT_1, fontSet.useMainFont2 ? 0 : 1);
+  vlConfig.setInt(OPT_USE_MAIN_FONT_2, fontSet.useMainFont2);
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->relayoutKeepFocus();
+}
+
+void View::toggleBookFont() {
+  fontSet.bookmarkStyle ^= BOOK_FONT_2_BIT;
+  bool second = (fontSet.bookmarkStyle & BOOK_FONT_2_BIT) != 0;
+  setStatus(second ? "bookfont2 selected." : "bookfont selected.", false, false);
+  vlConfig.setInt(OPT_USE_BOOK_FONT_1, second ? 0 : 1);
+  vlConfig.setInt(OPT_USE_BOOK_FONT_2, second ? 1 : 0);
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) {
+      views[i]->updateFontMetrics(nullptr);
+      views[i]->redraw();
+    }
+}

@@ -1,0 +1,86 @@
+// The font dialog for one of the five font slots: the text fonts must be of
+// fixed pitch; a chosen font is stored, every view measures it and redraws.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "settings/config.h"
+#include "settings/fontslots.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "view/displaycache.h"
+#include "view/view.h"
+#include "view/viewset.h"
+#include "view/viewwindow.h"
+
+// The dialog call; tests answer in its place.
+BOOL(WINAPI* chooseFontDialog)(CHOOSEFONTA* choice) = ChooseFontA;
+
+namespace {
+
+bool isTextFontSlot(int32_t slot) { return slot == FONT_MAIN_1 || slot == FONT_MAIN_2; }
+}  // namespace
+
+int View::chooseFont(int32_t slot) {
+  if (slot < 0 || slot >= FONT_SLOT_COUNT) return 5;
+  FontRecord record;
+  memset(&record, 0, sizeof(record));
+  vlConfig.getFont(slot, &record, nullptr);
+  LOGFONTA font;
+  ZeroMemory(&font, sizeof(font));
+  font.lfHeight = record.height;
+  font.lfWidth = record.width;
+  font.lfWeight = record.weight;
+  font.lfCharSet = record.charSet;
+  font.lfOutPrecision = record.outPrecision;
+  font.lfQuality = record.quality;
+  font.lfPitchAndFamily = record.pitchAndFamily;
+  const char* face = vlConfig.getFontName(slot);
+  lstrcpynA(font.lfFaceName, face && face[0] ? face : record.faceName, LF_FACESIZE);
+
+  CHOOSEFONTA choice;
+  ZeroMemory(&choice, sizeof(choice));
+  choice.lStructSize = sizeof(choice);
+  choice.hwndOwner = (HWND)window;
+  choice.lpLogFont = &font;
+  choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | (isTextFontSlot(slot) ? CF_FIXEDPITCHONLY : 0);
+  if (!chooseFontDialog(&choice)) return 5;
+  if (font.lfPitchAndFamily == 0) {
+    logMessage("![blue] no font selected.");
+    return 6;
+  }
+  if (isTextFontSlot(slot) && (font.lfPitchAndFamily & 3) != FIXED_PITCH) {
+    logMessage("pitch %x", (unsigned)font.lfPitchAndFamily);
+    showMessageBox("Wrong font type selected",
+                   "Please select a fixed pitch font only,\ni.e. a font where all characters have\n"
+                   "the same width, like Courier, Terminal etc.\n");
+    logError("please select a fixed pitch font only.");
+    return 7;
+  }
+  record.height = font.lfHeight;
+  record.width = font.lfWidth;
+  record.weight = font.lfWeight;
+  record.charSet = font.lfCharSet;
+  record.outPrecision = font.lfOutPrecision;
+  record.quality = font.lfQuality;
+  record.pitchAndFamily = font.lfPitchAndFamily;
+  lstrcpynA(record.faceName, font.lfFaceName, sizeof(record.faceName));
+  vlConfig.setFontName(slot, font.lfFaceName);
+  int32_t spacing = 0;
+  FontRecord previous;
+  vlConfig.getFont(slot, &previous, &spacing);
+  vlConfig.setFont(slot, &record, spacing);
+  liveConfig.touch(fontNameIds[slot]);
+
+  createFonts();
+  for (int32_t i = 0; i < viewCount; i++) {
+    View* view = views[i];
+    if (!view) continue;
+    view->updateFontMetrics(nullptr);
+    view->composeAndRedraw(6305);
+    if (view->displayCache) view->displayCache->clear();
+  }
+  return 0;
+}

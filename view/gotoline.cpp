@@ -1,0 +1,60 @@
+// Goto line: asks for a line number of the text under the mouse and moves
+// there (the dialog is in gotoline_win.cpp).
+#include "view/gotoline.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/result.h"
+#include "settings/messagelog.h"
+#include "text/textblock.h"
+#include "view/view.h"
+
+int View::showGotoLineDialog() {
+  if (getFilterMode() != 0) {
+    setStatus("close filtered view first.", true, false);
+    return 1;
+  }
+  if (mouseLine < 0 || mouseLine >= getLineCount(2)) {
+    setStatus("place mouse within visible text first.", true, false);
+    return 1;
+  }
+  static char input[GOTO_INPUT_SIZE];
+  memset(input, 0, sizeof(input));
+  if (runGotoLineDialog(this, input, sizeof(input)) != GOTO_BUTTON_ID) return 1;
+  return gotoLineOfMouseText(strtol(input, nullptr, 10));
+}
+
+int View::gotoLineOfMouseText(long n) {
+  TextBlock* block = blockForLine(mouseLine, nullptr, nullptr, 6300);
+  if (!block) {
+    logError("unable to find text location");
+    return 2;
+  }
+  // The typed number counts from the text's header line. A number that
+  // would leave the text (one past its last line included, which is the
+  // next text's first line) lands two lines before its end, and a negative
+  // one on its first line.
+  long lines = (long)block->endLine - block->firstLine;
+  long t = n < 0 ? 0 : n + 1;
+  if (t >= lines) {
+    t = lines;
+    if (t > 0) t--;
+    if (t > 0) t--;
+  }
+  long line = (long)block->firstLine + t;
+  if (line < getLineCount(2)) {
+    focusLine = (int32_t)line;
+    int32_t offset = getFocusOffset();
+    state.topLine = offset < line ? (int32_t)(line - offset) : 0;
+    composeAndRedraw(6301);
+  } else {
+    logError("line outside range: %ld", line);
+  }
+  return 0;
+}
+
+#ifndef _WIN32
+// No dialogs outside Windows: as if cancelled.
+int32_t runGotoLineDialog(View*, char*, int32_t) { return GOTO_CANCEL_ID; }
+#endif

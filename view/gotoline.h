@@ -1,0 +1,18 @@
+// The Goto-line dialog: the dialog itself is a platform body
+// (view/gotoline_win.cpp); what it asks is answered by View::showGotoLineDialog.
+#pragma once
+
+#include <cstdint>
+
+const int32_t GOTO_INPUT_SIZE = 500;        // bytes of the dialog's input buffer
+const int32_t GOTO_INPUT_CHARS = 489;       // characters taken from the edit control
+const int32_t GOTO_DIALOG_ID = 630;         // "Goto line number:"
+const int32_t GOTO_BUTTON_ID = 631;         // "Goto"
+const int32_t GOTO_EDIT_ID = 632;
+const int32_t GOTO_CANCEL_ID = 617;         // "Cancel"
+
+struct View;
+
+// Platform body: runs the dialog modally over the view's window, the input
+// into buffer; the id of the button that ended it.
+int32_t runGotoLineDialog(View* view, char* buffer, int32_t size);

@@ -1,0 +1,49 @@
+// Win32 body of the Goto-line dialog (dialog 630 of the program's resources).
+#include <windows.h>
+
+#include "view/gotoline.h"
+#include "view/masterframe.h"
+#include "view/view.h"
+
+namespace {
+char* gotoInput = nullptr;
+
+// Centres the dialog in the frame area.
+void centerInFrame(HWND dialog) {
+  RECT rect;
+  GetWindowRect(dialog, &rect);
+  int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  int32_t x = masterFrame.x + (masterFrame.w - w) / 2, y = masterFrame.y + (masterFrame.h - h) / 2;
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK gotoLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      centerInFrame(dialog);
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id == IDCANCEL || id == GOTO_CANCEL_ID || id == GOTO_BUTTON_ID) {
+        HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+        if (edit && gotoInput) GetWindowTextA(edit, gotoInput, GOTO_INPUT_CHARS + 1);
+        EndDialog(dialog, id);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+}  // namespace
+
+int32_t runGotoLineDialog(View* view, char* buffer, int32_t size) {
+  if (size < GOTO_INPUT_CHARS + 1) return GOTO_CANCEL_ID;
+  gotoInput = buffer;
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GOTO_DIALOG_ID), (HWND)view->window,
+                                   gotoLineDialogProc, 0);
+  gotoInput = nullptr;
+  if (view->window) SetFocus((HWND)view->window);
+  return (int32_t)result;
+}

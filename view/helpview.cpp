@@ -1,0 +1,157 @@
+// The built-in help as a text block: View::openHelp builds the "// help"
+// block at the end of the store once and jumps to its anchors; and
+// View::loadFixedText adds any program-made text as a block of its own.
+#include <cstdio>
+#include <cstring>
+
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "settings/startupenv.h"
+#include "text/helptext.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/helpbuild.h"
+#include "view/pictures.h"
+#include "view/standin_reload.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+const char* const HELP_BLOCK_NAME = "// help";
+const char* const FIXED_TEXT_PREFIX = ":file:";   // record prefix when the store has none
+
+bool appendLine(void* context, const char* line) { return ((TextBlock*)context)->addText(line, true) == 0; }
+
+TextBlock* findHelpBlock(TextStore* store) {
+  for (uint32_t i = 0; i < store->getTextCount(); i++) {
+    TextBlock* block = store->getBlock((int32_t)i);
+    if (block && block->helpText) return block;
+  }
+  return nullptr;
+}
+
+// A new block at the end of the store, open for adding; null after the
+// failure's message.
+TextBlock* appendOpenBlock(TextStore* store, const char* name, const char* failedAppend, const char* failedOpen) {
+  TextBlock* block = store->appendBlock();
+  if (!block) {
+    logError("%s", failedAppend);
+    return nullptr;
+  }
+  if (block->openForAdding() != 0) {
+    logError("%s", failedOpen);
+    return nullptr;
+  }
+  block->setFileName(name);
+  return block;
+}
+
+// After the store changed: numbers, bookmarks, selections, filters, screens.
+void finishStoreChange(TextStore* store) {
+  store->renumberLines();
+  standInReanchorBookmarksAfterReload();
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->invalidatePathSelection();
+  busyMode = 0;
+  standInRestoreAllFilterModes();
+  View::redrawAllViews(false);
+}
+
+void prepareStoreChange() {
+  standInLeaveAllFilterModes();
+  standInKillAllViewTimers();
+}
+}  // namespace
+
+void View::openHelp(const char* link) {
+  if (busyMode) return;
+  filterMode = 0;
+  TextBlock* block = findHelpBlock(store);
+  if (!block) {
+    BusyGuard guard(2, this);
+    if (!standInWaitWhileBusy(this, "help creation")) {
+      logError("failed to open help");
+      return;
+    }
+    prepareStoreChange();
+    createPictureBitmap();
+    loadHelpPictures();
+    standInAnchorBookmarksBeforeReload();
+    block = appendOpenBlock(store, HELP_BLOCK_NAME, "failed to open help (2)", "failed to open help (3)");
+    if (!block) return;
+
+    bool isShort = false;
+    const char* prefix = store->getRecordPrefix(nullptr, &isShort);
+    if (!prefix || !prefix[0]) prefix = FIXED_TEXT_PREFIX;
+    char line[HELP_LINE_CHARS + 1];
+    if (isShort) {
+      snprintf(line, sizeof(line), "%s %s", prefix, HELP_BLOCK_NAME);
+      block->addText(line, true);
+    } else {
+      block->addText(prefix, true);
+      block->addText(HELP_BLOCK_NAME, true);
+    }
+    const char* titles[] = {"Velmora View", "release " __DATE__, portableMode ? "running in portable mode" : nullptr,
+                            "made by the Velmora View developers", " "};
+    for (const char* title : titles)
+      if (title) block->addText(title, true);
+    clearHelpAnchors();
+    buildHelpLines(getHelpText(), (int32_t)block->lineCount, appendLine, block);
+    block->close();
+    block->helpText = true;
+    finishStoreChange(store);
+  }
+
+  // The jump: two lines of context above the anchor.
+  int32_t top = block->firstLine;
+  int32_t line = link ? findHelpAnchor(link) : -1;
+  if (line >= 0) {
+    if (line >= block->endLine - block->firstLine) line = 0;
+    top = block->firstLine + line;
+    if (top >= 3) top -= 2;
+  } else if (top >= 2) {
+    top -= 1;
+  }
+  state.topLine = top;
+  composeAndRedraw(6302);
+}
+
+void View::loadFixedText(const char* name, const char* text, bool scroll) {
+  if (busyMode) return;
+  filterMode = 0;
+  BusyGuard guard(2, this);
+  if (!standInWaitWhileBusy(this, "fixed text load")) {
+    logError("failed to load fixed text");
+    return;
+  }
+  prepareStoreChange();
+  standInAnchorBookmarksBeforeReload();
+  TextBlock* block = appendOpenBlock(store, name, "failed to open text (2)", "failed to open text (3)");
+  if (!block) return;
+  const char* prefix = store->getRecordPrefix(nullptr, nullptr);
+  if (!prefix || !prefix[0]) prefix = FIXED_TEXT_PREFIX;
+  block->addText(" ", true);
+  block->addText(prefix, true);
+  block->addText(name, true);
+  char line[HELP_LINE_CHARS + 1];
+  for (const char* at = text; at && *at;) {
+    const char* end = strchr(at, '\n');
+    if (!end) break;   // a last piece without LF is not a line
+    size_t length = (size_t)(end - at);
+    if (length > 0 && at[length - 1] == '\r') length--;
+    if (length > (size_t)HELP_LINE_CHARS) {
+      logError("text overflow");
+      break;
+    }
+    memcpy(line, at, length);
+    line[length] = '\0';
+    if (block->addText(line, true) != 0) break;
+    at = end + 1;
+  }
+  block->close();
+  finishStoreChange(store);
+  if (scroll) {
+    state.topLine = block->firstLine > 1 ? block->firstLine - 1 : block->firstLine;
+    composeAndRedraw(6303);
+  }
+}

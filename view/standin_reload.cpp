@@ -1,0 +1,28 @@
+// Stand-in for the reload support (see standin_reload.h).
+#include "view/standin_reload.h"
+
+#include "view/view.h"
+#include "view/viewset.h"
+
+// Views do not count themselves busy yet: nobody to wait for.
+bool standInWaitWhileBusy(View*, const char*) { return true; }
+
+// The filtered views are rebuilt by the filter code; until it remembers
+// them, leaving means the full text and nothing is restored.
+void standInLeaveAllFilterModes() {
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->filterMode = 0;
+}
+void standInRestoreAllFilterModes() {}
+
+void standInKillAllViewTimers() {
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) {
+      views[i]->searchTimerArmed = 0;
+      views[i]->searchPhase = 0;
+    }
+}
+
+// No bookmarks are kept yet.
+void standInAnchorBookmarksBeforeReload() {}
+void standInReanchorBookmarksAfterReload() {}
