@@ -21,7 +21,31 @@ BOOL(WINAPI* chooseFontDialog)(CHOOSEFONTA* choice) = ChooseFontA;
 namespace {
 
 bool isTextFontSlot(int32_t slot) { return slot == FONT_MAIN_1 || slot == FONT_MAIN_2; }
+
+// A slot's font record as the system's font description, without its face.
+void fillLogFont(const FontRecord& record, LOGFONTA* font) {
+  ZeroMemory(font, sizeof(*font));
+  font->lfHeight = record.height;
+  font->lfWidth = record.width;
+  font->lfWeight = record.weight;
+  font->lfCharSet = record.charSet;
+  font->lfOutPrecision = record.outPrecision;
+  font->lfQuality = record.quality;
+  font->lfPitchAndFamily = record.pitchAndFamily;
+}
 }  // namespace
+
+// The text grid is fixed-pitch: a text font without a pitch of its own asks
+// for a fixed one, so that a missing face is replaced by a fixed font.
+void* createFontFromSlot(int32_t slot, bool textFont) {
+  FontRecord record;
+  if (vlConfig.getFont(slot, &record, nullptr) != 0) return nullptr;
+  LOGFONTA font;
+  fillLogFont(record, &font);
+  if (textFont && font.lfPitchAndFamily == 0) font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  lstrcpynA(font.lfFaceName, record.faceName, LF_FACESIZE);
+  return CreateFontIndirectA(&font);
+}
 
 int View::chooseFont(int32_t slot) {
   if (slot < 0 || slot >= FONT_SLOT_COUNT) return 5;
@@ -29,14 +53,7 @@ int View::chooseFont(int32_t slot) {
   memset(&record, 0, sizeof(record));
   vlConfig.getFont(slot, &record, nullptr);
   LOGFONTA font;
-  ZeroMemory(&font, sizeof(font));
-  font.lfHeight = record.height;
-  font.lfWidth = record.width;
-  font.lfWeight = record.weight;
-  font.lfCharSet = record.charSet;
-  font.lfOutPrecision = record.outPrecision;
-  font.lfQuality = record.quality;
-  font.lfPitchAndFamily = record.pitchAndFamily;
+  fillLogFont(record, &font);
   const char* face = vlConfig.getFontName(slot);
   lstrcpynA(font.lfFaceName, face && face[0] ? face : record.faceName, LF_FACESIZE);
 

@@ -60,24 +60,6 @@ LRESULT CALLBACK standInViewWindowProc(HWND window, UINT message, WPARAM wParam,
   }
 }
 
-// The text grid is fixed-pitch: a text font without a pitch of its own asks
-// for a fixed one, so that a missing face is replaced by a fixed font.
-HFONT fontFromSlot(int32_t slot, bool textFont) {
-  FontRecord record;
-  if (vlConfig.getFont(slot, &record, nullptr) != 0) return nullptr;
-  LOGFONTA font;
-  ZeroMemory(&font, sizeof(font));
-  font.lfHeight = record.height;
-  font.lfWidth = record.width;
-  font.lfWeight = record.weight;
-  font.lfCharSet = record.charSet;
-  font.lfOutPrecision = record.outPrecision;
-  font.lfQuality = record.quality;
-  font.lfPitchAndFamily = record.pitchAndFamily;
-  if (textFont && font.lfPitchAndFamily == 0) font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpynA(font.lfFaceName, record.faceName, LF_FACESIZE);
-  return CreateFontIndirectA(&font);
-}
 }  // namespace
 
 WNDPROC viewWindowProcedure = standInViewWindowProc;
@@ -86,11 +68,11 @@ void setViewWindowProcedure(void* procedure) { viewWindowProcedure = (WNDPROC)pr
 
 void createFonts() {
   deleteFonts();
-  fontSet.mainFont = fontFromSlot(FONT_MAIN_1, true);
-  fontSet.mainFont2 = fontFromSlot(FONT_MAIN_2, true);
-  fontSet.bookFont = fontFromSlot(FONT_BOOK_1, false);
-  fontSet.bookFont2 = fontFromSlot(FONT_BOOK_2, false);
-  fontSet.menuFont = fontFromSlot(FONT_MENU, false);
+  fontSet.mainFont = createFontFromSlot(FONT_MAIN_1, true);
+  fontSet.mainFont2 = createFontFromSlot(FONT_MAIN_2, true);
+  fontSet.bookFont = createFontFromSlot(FONT_BOOK_1, false);
+  fontSet.bookFont2 = createFontFromSlot(FONT_BOOK_2, false);
+  fontSet.menuFont = createFontFromSlot(FONT_MENU, false);
   if (!fontSet.mainFont) logError("cannot create mainfont");
 }
 

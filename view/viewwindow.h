@@ -15,6 +15,9 @@ const char* viewClassName();
 void setViewWindowProcedure(void* procedure);
 
 // The fonts of every view, from the font settings (a stand-in of start-up's).
+// A slot's font as a font handle (null when the slot has none); text fonts
+// without a pitch of their own ask for a fixed one.
+void* createFontFromSlot(int32_t slot, bool textFont);
 void createFonts();
 void deleteFonts();
 
