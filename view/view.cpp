@@ -94,6 +94,12 @@ View::~View() {
   destroyWindow();
   delete highlightWords;
   highlightWords = nullptr;
+  // A view closed while it shows a filtered view or a list of files still
+  // owns their arrays.
+  free(filteredLines);
+  filteredLines = nullptr;
+  free(filteredFlags);
+  filteredFlags = nullptr;
   free(pathSelection.selected);
   pathSelection.selected = nullptr;
   pathSelection.isValid = 0;
