@@ -135,10 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // empty line without the added blank. A store that got nothing shows the
   // intro text.
   if (!sent.empty()) {
-    model.add(":snapfile kft,1.0.7,lprefix=:file:,memory ", true);
+    model.add(":snapfile kft,1.0.7,lprefix=:file:,memory ", true, true);
     model.add("", false);
   }
-  for (const std::string& line : sent) model.add(line, true);
+  // The sink's lines carry their blank already and are stored as they come.
+  for (const std::string& line : sent) model.add(line, true, true);
   FUZZ_CHECK(store.finishLoad() == 0, "finishLoad failed");
   model.finish();
   if (wrapColumn == 0) {

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char& c : line) c = colourCode(c);
       model.add(line, true);
       if (i == 0)
-        for (int blank = 0; blank < 4; blank++) model.add(" ", true);
+        for (int blank = 0; blank < 4; blank++) model.add(" ", true, true);   // the four blank rows under the title
     }
   } else {
     bool continuing = false;

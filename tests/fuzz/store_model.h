@@ -1,6 +1,6 @@
 // A plain model of what the text store must hold after a stream of lines:
 // the blocks the record prefix cuts, each line as the block keeps it (the
-// blank that line mode adds, the "mtime=" and "size=" fields blanked on
+// blank that line mode adds to every line, the "mtime=" and "size=" fields blanked on
 // record prefix lines, only the text lines of colour text) and the names
 // taken from the prefix lines. Written from the stream format, not from the
 // store's code, so that a store that loses, shifts or garbles a line differs.
@@ -59,7 +59,9 @@ struct Store {
     if (prefix.empty()) shortPrefix = false;
   }
 
-  void add(const std::string& line, bool lineMode) {
+  // asStored: a line the loader hands the store ready-made (the blank rows
+  // under a colour text's title), kept as it is.
+  void add(const std::string& line, bool lineMode, bool asStored = false) {
     if (blocks.empty()) {
       if (begins(line, COLOUR_HEADER)) {
         colour = true;
@@ -70,10 +72,10 @@ struct Store {
     }
     if (!prefix.empty() && begins(line, prefix) && !blocks.back().added.empty()) blocks.emplace_back();
     Block& block = blocks.back();
-    if (!lineMode || (block.added.empty() && line.empty()))
+    if (!lineMode || asStored || (block.added.empty() && line.empty()))
       block.added.push_back(line);
     else
-      block.added.push_back(!line.empty() && line.back() == ' ' ? line : line + " ");
+      block.added.push_back(line + " ");   // also after a line's own blank, so LEND sees the real end
   }
 
   static void blankField(std::string& line, const char* key) {
