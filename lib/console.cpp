@@ -141,7 +141,7 @@ void setTextColor(int32_t code, int32_t flag) {
   applyConsoleAttributes(consoleAttributeFor(code));
 }
 
-// The role fields in the order of their names in a colour specification.
+// The role fields in the order of their names in a colour setting.
 struct RoleName {
   const char* key;
   int32_t ColorRoles::*field;

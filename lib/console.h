@@ -108,7 +108,7 @@ bool isCodePageConversionActive();
 void setTextColor(int32_t code, int32_t flag = 0);
 // The console attribute word that shows a colour code (see setTextColor).
 uint16_t consoleAttributeFor(int32_t code);
-// Applies a colour specification ("on", "off", "bright", "dark",
+// Applies a colour setting ("on", "off", "bright", "dark",
 // "theme:black", "theme:white", "head:4,file:1", ...).
 void parseColorSpec(const char* text);
 // The attribute letter of a colour or role name; an unknown name gives

@@ -53,21 +53,21 @@ namespace {
 const int32_t WIDTH_SPEC_WRONG = -1;      // not of the form [-][width][.precision]
 const int32_t WIDTH_SPEC_TOO_LONG = -2;   // the result would not fit
 
-// Appends the value formatted as printf's "%" + spec + "s" would (a "-"
+// Appends the value formatted as printf's "%" + widthText + "s" would (a "-"
 // aligns left, the width pads with blanks, the precision cuts) to out, which
 // holds used characters of room. The characters written, or WIDTH_SPEC_....
-int32_t appendWithSpec(const char* spec, const char* value, char* out, int32_t used, int32_t room) {
+int32_t appendWithWidth(const char* widthText, const char* value, char* out, int32_t used, int32_t room) {
   bool left = false;
-  for (; *spec == '-'; spec++) left = true;
+  for (; *widthText == '-'; widthText++) left = true;
   long long width = 0, precision = -1;
-  for (; isdigit((unsigned char)*spec); spec++)
-    if (width <= INT32_MAX) width = width * 10 + (*spec - '0');
-  if (*spec == '.') {
+  for (; isdigit((unsigned char)*widthText); widthText++)
+    if (width <= INT32_MAX) width = width * 10 + (*widthText - '0');
+  if (*widthText == '.') {
     precision = 0;
-    for (spec++; isdigit((unsigned char)*spec); spec++)
-      if (precision <= INT32_MAX) precision = precision * 10 + (*spec - '0');
+    for (widthText++; isdigit((unsigned char)*widthText); widthText++)
+      if (precision <= INT32_MAX) precision = precision * 10 + (*widthText - '0');
   }
-  if (*spec) return WIDTH_SPEC_WRONG;
+  if (*widthText) return WIDTH_SPEC_WRONG;
   long long valueLength = (long long)strlen(value);
   if (precision >= 0 && precision < valueLength) valueLength = precision;
   long long total = width > valueLength ? width : valueLength;
@@ -195,7 +195,7 @@ int32_t evalFormatExpression(const char* start, const char* end, const FilterCol
   int32_t used = 0;
   if (quoted) formatExpressionResult[used++] = '"';
   int32_t room = FORMAT_RESULT_SIZE - 1 - (quoted ? 1 : 0);
-  int32_t written = appendWithSpec(spec, text, formatExpressionResult, used, room);
+  int32_t written = appendWithWidth(spec, text, formatExpressionResult, used, room);
   if (written == WIDTH_SPEC_WRONG) return reportError("unexpected: %s", spec) + EXPRESSION_UNEXPECTED;
   if (written == WIDTH_SPEC_TOO_LONG) return reportError("format overflow: %s", spec) + EXPRESSION_SPEC_TOO_LONG;
   used += written;
@@ -338,7 +338,7 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
         return RESULT_REPORTED;
       if (insert) {
         if (quoted && !out.append('"')) return out.refuseLength();
-        int32_t written = appendWithSpec(spec, value, out.text, out.used, FILTER_LINE_LIMIT);
+        int32_t written = appendWithWidth(spec, value, out.text, out.used, FILTER_LINE_LIMIT);
         if (written == WIDTH_SPEC_WRONG)
           return reportError("wrong width in format: %.*s\n", (int)(keyword - cursor), cursor) + RESULT_REPORTED;
         if (written == WIDTH_SPEC_TOO_LONG) return out.refuseLength();

@@ -57,7 +57,7 @@ TEST(ConsoleColors, NoConsoleColourWritesNothing) {
   EXPECT_EQ(capture.take(), "");
 }
 
-TEST(ConsoleColors, ColourSpecificationsSetSwitchesThemesAndRoles) {
+TEST(ConsoleColors, ColourSettingsSetSwitchesThemesAndRoles) {
   ConsoleCapture capture;
   parseColorSpec("head:4,file:1");
   EXPECT_EQ(colorRoles.head, 4);
