@@ -547,6 +547,19 @@ struct View {
 
   void moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h);   // viewwindow_win.cpp
 
+  // The input branches of the view message handler. message, wParam and
+  // lParam are the window message's own values; each branch returns true
+  // when it handled the message (its window-procedure result in *result) and
+  // false when the message goes on to the default window procedure.
+  // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
+  // WM_SYSCHAR (view/standin_keys.cpp until the key tables exist).
+  bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
+  // Mouse buttons, moves and the wheel (view/standin_mouse.cpp until the
+  // mouse handling exists).
+  bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
+  // The timer dispatcher: every WM_TIMER outside a load.
+  void onTimer(int32_t id);
+
   // services of start-up and input (view/standin_startup.cpp until they exist)
   int executeCommand(int32_t id, int32_t a, int32_t b);
   int closeOrExit(bool fromClose);
