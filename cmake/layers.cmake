@@ -61,12 +61,12 @@ foreach(module ${modules})
 endforeach()
 
 # The platform boundary: portable files name no Win32 header. The Win32 bodies
-# live in *_win.cpp files beside their portable module; app/ and setup/ are
+# live in *_win.cpp files beside their portable module; setup/ is
 # Windows-only as a whole.
 set(win32_headers windows.h shlobj.h shellapi.h commdlg.h commctrl.h objbase.h ole2.h shlwapi.h mmsystem.h
     winreg.h winuser.h winbase.h io.h)
 foreach(module ${modules})
-  if(module STREQUAL "app" OR module STREQUAL "setup")
+  if(module STREQUAL "setup")
     continue()
   endif()
   file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)

@@ -26,3 +26,9 @@ void standInKillAllViewTimers() {
 // No bookmarks are kept yet.
 void standInAnchorBookmarksBeforeReload() {}
 void standInReanchorBookmarksAfterReload() {}
+
+int View::waitWhileBusy(const char* operationName) { return standInWaitWhileBusy(this, operationName) ? 0 : 1; }
+// No automatic reload and no clipboard automation yet.
+void View::onActivateApp(bool) {}
+void View::handleClipboardChange() {}
+bool standInClipboardHasContent() { return false; }

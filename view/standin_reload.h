@@ -14,3 +14,5 @@ void standInRestoreAllFilterModes();
 void standInKillAllViewTimers();
 void standInAnchorBookmarksBeforeReload();
 void standInReanchorBookmarksAfterReload();
+// Text or dropped files on the clipboard (the clipboard record's answer).
+bool standInClipboardHasContent();

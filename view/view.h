@@ -560,6 +560,11 @@ struct View {
   // The timer dispatcher: every WM_TIMER outside a load.
   void onTimer(int32_t id);
 
+  // keeping texts current (view/standin_reload.cpp until they exist)
+  int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
+  void onActivateApp(bool active);
+  void handleClipboardChange();
+
   // services of start-up and input (view/standin_startup.cpp until they exist)
   int executeCommand(int32_t id, int32_t a, int32_t b);
   int closeOrExit(bool fromClose);
