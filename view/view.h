@@ -560,6 +560,14 @@ struct View {
   // The timer dispatcher: every WM_TIMER outside a load.
   void onTimer(int32_t id);
 
+  // The view message handler (app/viewproc_win.cpp): every message of the
+  // view's window (an HWND) after the window procedure kept the clipboard
+  // chain; returns the window-procedure result.
+  intptr_t handleMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The window was moved or sized (app/windowarea.cpp): stores its geometry;
+  // 1 when it also became the master frame's window-creation area.
+  int updateWindowArea(bool mayMoveFrame);
+
   // keeping texts current (view/standin_reload.cpp until they exist)
   int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
