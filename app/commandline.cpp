@@ -83,6 +83,10 @@ static int32_t probeSingleTarget(FirstLoadPlan* plan) {
   if (isArchiveName(name)) setLoadZips(true);
   if (target->isDir()) {
     plan->directoryTarget = 1;
+  } else if (!target->exists(false) && !isUrlName(name) && !strpbrk(name, "*?")) {
+    // A single name that is nothing on disk is read as the start file, whose
+    // load tells the user that the file was not found.
+    plan->plainTarget = 0;
   } else {
     vlConfig.setWorkspacePath(name, false);
     if (!bookOptionGiven) vlConfig.setBookmarkPath(name);

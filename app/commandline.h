@@ -56,7 +56,9 @@ void trimTrailingSeparators(char* name);
 // separators of a single target are removed from it as from the first
 // token, so the parser reads the same name that was probed. A single target
 // that is a file sets the workspace and bookmark paths from it; an archive
-// switches archive reading on. RESULT_DONE, or RESULT_REPORTED when memory
+// switches archive reading on. A single target that does not exist (and is
+// no URL and has no wildcard) becomes the inline load, which reports it as
+// not found instead of showing the intro text. RESULT_DONE, or RESULT_REPORTED when memory
 // ran out.
 int32_t decideFirstLoad(char* commandLine, FirstLoadPlan* plan);
 

@@ -116,6 +116,9 @@ TEST_F(DecisionFixture, EachKindOfCommandLineChoosesItsLoad) {
       {libraryPath(dir) + " .txt", FIRST_LOAD_FILE_SET, 2},
       {"-dir " + libraryPath(dir) + " -file .txt", FIRST_LOAD_FILE_SET, 4},
       {"-bogus", FIRST_LOAD_INLINE, 1},
+      {libraryPath(dir, "missing.txt"), FIRST_LOAD_INLINE, 1},
+      {libraryPath(dir, "*.txt"), FIRST_LOAD_FILE_SET, 1},
+      {"http://host/missing.txt", FIRST_LOAD_FILE_SET, 1},
       {"/?", FIRST_LOAD_INTRO, 1},
   };
   for (const Case& c : cases) {

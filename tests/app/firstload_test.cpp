@@ -131,6 +131,15 @@ TEST_F(FirstLoadFixture, AnUnknownOptionIsTakenAsAFileNameAndNotFound) {
   EXPECT_EQ(viewCount, 0);
 }
 
+TEST_F(FirstLoadFixture, AMissingFileIsNotFoundInsteadOfShowingTheIntro) {
+  TempDir dir;
+  int32_t exitCode = 0;
+  EXPECT_FALSE(start(libraryPath(dir, "missing.txt"), &exitCode));
+  EXPECT_EQ(exitCode, EXIT_START_REFUSED);
+  EXPECT_EQ(lastBox.rfind("file not found: cannot load file \"" + libraryPath(dir, "missing.txt") + "\".", 0), 0u)
+      << lastBox;
+}
+
 TEST_F(FirstLoadFixture, WrongParametersAreRefusedWithTheParsersText) {
   int32_t exitCode = 0;
   EXPECT_FALSE(start("-dir . -nosuchword", &exitCode));
