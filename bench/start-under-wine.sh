@@ -4,6 +4,8 @@
 # end after the window is closed (bench/startbench_win.cpp), once with no
 # argument (the intro text) and once on the kernel corpus's .c and .h files
 # (bench/corpus.sh), whose load lies between the window and the first paint.
+# The corpus's aux.c and aux.h are left out: under Windows names "aux" is a
+# device, and Wine opens the serial port for them, whose read never ends.
 #
 # Usage: bench/start-under-wine.sh [RUNS]   (default 3)
 set -euo pipefail
@@ -22,5 +24,5 @@ bench=$tree/bench/startbench_win.exe
 export VELM_CONFIG=maxload:4000
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "
   cmake/wine-run.sh win32 '$bench' '$exe' $runs
-  cmake/wine-run.sh win32 '$bench' '$exe' $runs '$(winpath "$corpus")' .c .h
+  cmake/wine-run.sh win32 '$bench' '$exe' $runs '$(winpath "$corpus")' .c .h '!aux.c' '!aux.h'
 "
