@@ -2,7 +2,7 @@
 #include "view/standin_input.h"
 
 uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
-uint8_t rightButtonDown = 0, middleButtonDown = 0;
+uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
 char hoverWord[HOVER_WORD_SIZE];
 
 void standInMarkClipWords(View*, const char*, char*, int32_t) {}

@@ -13,7 +13,7 @@ const int HOVER_WORD_SIZE = 510;
 
 // Sampled by the view message handler on every message.
 extern uint8_t shiftDown, ctrlDown, altDown;
-extern uint8_t rightButtonDown, middleButtonDown;
+extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
 // The word the mouse rests on (hover highlight), "" none.
 extern char hoverWord[HOVER_WORD_SIZE];
 

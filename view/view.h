@@ -286,6 +286,10 @@ struct View {
   char syntaxBuffer[VIEW_LINE_BUFFER_SIZE];   // syntax letters of a row; TAB-hit mask line
   char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE];   // colour-text letters and TAB-hit marks, expanded
   char shownLineBuffer[VIEW_LINE_BUFFER_SIZE];    // getShownLineText's resolved help line
+  // ---- held cursor keys and waiting input (view/inputstate.cpp) ----
+  int32_t heldCursorKeys;        // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
+  int64_t heldCursorKeysStamp;   // ms tick of the last change of heldCursorKeys; 0 none
+  int64_t inputStamp;            // ms tick input was last seen waiting; 0 none
 
   View();
   ~View();
@@ -475,6 +479,15 @@ struct View {
   // False when no other line near the screen looks like line; with exactly
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
+
+  // held cursor keys and waiting input (view/inputstate.cpp). The bit is
+  // the key's number (1 left, 2 right, 3 up and page up, 4 down and page
+  // down, 5 home, 6 end); each change stamps the tick.
+  void markCursorKeyDown(int32_t bit);
+  void markCursorKeyUp(int32_t bit);
+  // Input waits (the queue or a held mouse button), or did so less than
+  // 250 ms ago.
+  bool isInputPending();
 
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
