@@ -39,6 +39,7 @@ static void bindViewHooks() {
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
   bindViewHooks();
+  clickMenu.setView(this);
   columns = 790;
   rows = 590;
   store = &textStore;

@@ -27,6 +27,7 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "view/clickmenu.h"
 #include "view/screen.h"
 
 struct DisplayCache;
@@ -148,6 +149,7 @@ const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
 const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
 const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
+const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
 
 // ---- the view -------------------------------------------------------------------
 
@@ -286,6 +288,11 @@ struct View {
   char syntaxBuffer[VIEW_LINE_BUFFER_SIZE];   // syntax letters of a row; TAB-hit mask line
   char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE];   // colour-text letters and TAB-hit marks, expanded
   char shownLineBuffer[VIEW_LINE_BUFFER_SIZE];    // getShownLineText's resolved help line
+  // ---- held cursor keys and waiting input (view/inputstate.cpp) ----
+  int32_t heldCursorKeys;        // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
+  int64_t heldCursorKeysStamp;   // ms tick of the last change of heldCursorKeys; 0 none
+  int64_t inputStamp;            // ms tick input was last seen waiting; 0 none
+  ClickMenu clickMenu;           // the radial menu opened by a click into the text
 
   View();
   ~View();
@@ -476,6 +483,28 @@ struct View {
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
 
+  // held cursor keys and waiting input (view/inputstate.cpp). The bit is
+  // the key's number (1 left, 2 right, 3 up and page up, 4 down and page
+  // down, 5 home, 6 end); each change stamps the tick.
+  void markCursorKeyDown(int32_t bit);
+  void markCursorKeyUp(int32_t bit);
+  // Input waits (the queue or a held mouse button), or did so less than
+  // 250 ms ago.
+  bool isInputPending();
+  // Closes the click menu when it is open; with onlyFilterMenu only the menu
+  // of a filtered view.
+  void closeClickMenu(int32_t callerTag = 0, bool onlyFilterMenu = false);
+  // The store's records carry a title line: file records with a record
+  // prefix, more than the intro text.
+  bool hasRecordPrefixTitle();
+  // Shows the text under the mouse in another view at the same line: 0 shown
+  // (or no other view), 5 no current file or no text of its name there, 6 no
+  // text line under the mouse.
+  int showFileInOtherView();
+  // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
+  // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
+  void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
+
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, 5 cancelled, 6 no font, 7 not of fixed pitch for a text font.
@@ -496,6 +525,9 @@ struct View {
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
+  // The block holding a line as shown (in a filter mode: the store line of
+  // the filtered line's text, which *line becomes); null when none holds it.
+  TextBlock* blockOfShownLine(int32_t* line);
   int32_t updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock);
   void setCurrentFileName(const char* name);
 
@@ -585,7 +617,6 @@ struct View {
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
-  void closeClickMenu();
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
