@@ -132,7 +132,6 @@ bool waitForOtherViews(View* view, const char* purpose) { return !view || view->
 void openBookmarksAfterLoad(View*) {}
 void updateMenusAfterLoad(View*) {}
 void buildGlobalDictionary() {}
-void rejoinClipViewer(View*) {}
 
 // The target's bookmarks lie beside it (or in the central folder).
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }

@@ -296,7 +296,7 @@ int TextBlock::applyWrap(int32_t tabSize) {
     if (header == 0 && column > wrapColumn && wordStart > 0 && wordStart < n) {
       num at = wordStart - 1;
       if (at <= lastBreak) {
-        logError("internal #18122802");
+        logError("internal #31050021");
         break;
       }
       t[at] = '\n';

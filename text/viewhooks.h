@@ -29,5 +29,8 @@ struct ViewHooks {
   int32_t (*getViewCount)();
   View* (*getViewAt)(int32_t i);
   bool (*isWide)(const View* view);
+  // The mask setters: the text becomes the find or the path mask and a search follows.
+  void (*setFindMask)(View* view, const char* text);
+  void (*setPathMask)(View* view, const char* text);
 };
 extern ViewHooks viewHooks;

@@ -38,6 +38,8 @@ static void bindViewHooks() {
   viewHooks.getViewCount = []() { return viewCount; };
   viewHooks.getViewAt = [](int32_t i) { return i >= 0 && i < viewCount ? views[i] : nullptr; };
   viewHooks.isWide = [](const View* view) { return view->isWide(); };
+  viewHooks.setFindMask = [](View* view, const char* text) { view->setFindMask(text, false); };
+  viewHooks.setPathMask = [](View* view, const char* text) { view->setPathMask(text, false); };
 }
 
 View::View() {
