@@ -155,6 +155,7 @@ void View::checkMonitoredFile() {
     reloadMonitoredText(this, text, &reloaded);
     placeOnText(this, text);
     monitoredPath[0] = '\0';
+    killViewWindowTimer(this, TIMER_FILE_MONITOR);
     if (viewHooks.composeScreen) viewHooks.composeScreen(this);
     if (viewHooks.redraw) viewHooks.redraw(this);
     return;
