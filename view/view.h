@@ -27,6 +27,7 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "settings/startupenv.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
 
@@ -61,6 +62,9 @@ const int VIEW_TITLE_CHARS = 199;
 const int INDEX_TEXT_SIZE = 100;
 const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
 const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
+const int MONITOR_PATH_SIZE = 552;     // the monitored path and the last edited file
+const int MONITOR_DIGEST_SIZE = 20;    // room of the monitor's 16-byte digest
+const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
 
 // ---- the view state ---------------------------------------------------------
 
@@ -600,10 +604,45 @@ struct View {
   // 1 when it also became the master frame's window-creation area.
   int updateWindowArea(bool mayMoveFrame);
 
-  // keeping texts current (view/standin_reload.cpp until they exist)
+  // ---- keeping texts current (text/reloadsupport.cpp, reload.cpp, clipboard.cpp,
+  // clipauto.cpp, dragdrop.cpp, filemonitor.cpp) ----
+  int32_t rememberedTopBlock;    // block of the remembered top line; (0, 0) nothing remembered
+  int32_t rememberedTopOffset;   // lines from that block's first line
+  int32_t reloadSkippedFiles;    // texts the last scan skipped by size ("lreload")
+  int32_t reloadSkippedMb;       // their megabytes
+  uint8_t autoReloadPostponed;   // an auto reload was skipped by a held key ("breload")
+  char monitoredPath[MONITOR_PATH_SIZE];   // file the monitor watches, "" none
+  int32_t monitorDelay;          // ms between checks, at least 300
+  int64_t monitorLastChange;     // ms tick of the last change seen
+  uint8_t monitorDigest[MONITOR_DIGEST_SIZE];   // MD5 of the file at the last deep check
+  char lastEditFile[MONITOR_PATH_SIZE];    // last edited position: file, line, column
+  int32_t lastEditLine, lastEditColumn;
+  char offerOpenLabel[OFFER_LABEL_SIZE];   // "open %ld clip URLs", "" none
+  char offerAppendLabel[OFFER_LABEL_SIZE];
+
   int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
   void handleClipboardChange();
+  void rememberTopLine();
+  void restoreTopLine();
+  int wrapCurrentFile(bool stream);
+  // The painter shows the intro screen: start-up is done and only the intro text is loaded.
+  bool isShowingIntro() { return startupDone && isIntroTextOnly(nullptr); }
+  int reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
+  int reloadText(TextBlock* block);
+  int loadClip(int32_t type, bool automatic);
+  int fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
+  int jumpToClipText(bool toBottom, int32_t offset);
+  int loadClipboardFileNames(bool append);
+  int showClipboardDialog();
+  void armDropTimer();
+  void loadDroppedFiles();
+  void startFileMonitor(const char* path, int32_t delay);
+  bool isFileMonitorActive() const { return monitoredPath[0] != '\0'; }
+  void stopFileMonitor(bool verbose);
+  void checkMonitoredFile();
+  void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
+  void clearLastEditPosition();
 
   // services of start-up and input (view/standin_startup.cpp until they exist)
   int executeCommand(int32_t id, int32_t a, int32_t b);
