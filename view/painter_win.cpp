@@ -140,7 +140,7 @@ void GdiPaintSurface::helpPictures(View* view, int32_t top) {
   for (int32_t i = 0; i < view->pictureCount && i < PICTURE_PLACEMENT_LIMIT; i++) {
     const PicturePlacement& p = view->picturePlacements[i];
     if (p.pictureIndex < 0 || p.pictureIndex >= helpPictureCount) continue;
-    const HelpPicture& picture = helpPictures[p.pictureIndex];
+    const HelpPicture& picture = ::helpPictures[p.pictureIndex];
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) continue;
     int32_t stride = dibRowStride(picture.width);
     uint8_t* rows = nullptr;
