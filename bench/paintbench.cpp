@@ -148,7 +148,10 @@ int main(int argc, char** argv) {
 #else
   if (registerWindowClasses() != 0) return 1;
   createFonts();
-  decodeSkinImages();
+  if (decodeSkinImages() != 0 || !skinImage.dc) {
+    fprintf(stderr, "paintbench: no skin picture\n");
+    return 1;
+  }
   startInMasterFrame = 1;
   masterFrame.setDefaultLayout();
   borderAllowanceX = borderAllowanceY = 0;
@@ -162,6 +165,14 @@ int main(int argc, char** argv) {
   View::redrawAllViews(false);
   RECT client;
   GetClientRect((HWND)view->window, &client);
+  HDC windowDc = GetDC((HWND)view->window);
+  view->paint(windowDc, view->textLeft, view->textTop);   // measures the fonts
+  int first = view->paint(windowDc, view->textLeft, view->textTop);
+  ReleaseDC((HWND)view->window, windowDc);
+  if (first != 0) {
+    fprintf(stderr, "paintbench: the view does not paint\n");
+    return 1;
+  }
   printf("view client %ldx%ld, %d rows of %d columns\n", client.right, client.bottom, (int)view->rows,
          (int)view->columns);
   HDC screen = GetDC(nullptr);
