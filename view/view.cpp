@@ -51,6 +51,15 @@ View::View() {
   store = &textStore;
   focusLine = -1;
   scrollThumb.x0 = -1;
+  // the painter's records: no button placed, popups hidden with their texts
+  resetButtonRects();
+  openMenu = OpenMenu();
+  clipUrlMenu = ClipUrlMenu();
+  editModeMenu = EditModeMenu();
+  pathRowShown = 1;
+  highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
+  oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
+  bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
   showFileTitles = 1;
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;

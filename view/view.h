@@ -30,8 +30,10 @@
 #include "settings/startupenv.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
+#include "view/popups.h"
 
 struct DisplayCache;
+struct PaintSurface;
 struct RowDrawRequest;
 struct RowContext;
 struct StringTable;
@@ -122,24 +124,6 @@ struct PathSelection {
   char builtMask[SELECTION_MASK_SIZE];   // 0x01 marks it stale
 };
 
-// The hit rectangle of a button drawn by the painter (client pixels, edges
-// included; -1 while the button is not placed).
-struct ButtonRect {
-  int32_t x0, x1, y0, y1;
-  int32_t flag;                  // per-button state of the painter and handler
-  int64_t hoverStamp;            // ms tick of the last hover
-  // The unset area (the record itself stays a plain aggregate).
-  void reset() { x0 = x1 = y0 = y1 = -1; flag = 0; hoverStamp = 0; }
-  void setFromSize(int32_t x, int32_t y, int32_t w, int32_t h) { x0 = x; x1 = x + w; y0 = y; y1 = y + h; }
-  void setFromRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    x0 = left; x1 = right; y0 = top; y1 = bottom;
-  }
-  void clear() { x0 = x1 = y0 = y1 = 0; flag = 0; hoverStamp = 0; }
-};
-inline bool isPointInButtonRect(int32_t x, int32_t y, const ButtonRect& r) {
-  return r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1;
-}
-
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
 struct FilterMemo {
@@ -154,6 +138,35 @@ const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
 const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
 const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
+
+// ---- the painter's records ------------------------------------------------------
+
+const int INFO_TEXT_SIZE = 790;        // the info box's text, with its NUL
+const int TOOLTIP_TEXT_SIZE = 500;
+
+// The clickable elements of a view, one hit rectangle each, as the last
+// paint placed them. resetButtonRects walks them as one array.
+struct ViewButtons {
+  // top-right window buttons
+  ButtonRect closeButton, minimizeButton, maximizeButton, layoutButton, newViewButton, frameButton, cycleButton;
+  // named buttons of the top-right row
+  ButtonRect setupButton, showbmButton, helpButton, clipButton, assistButton, reloadButton, postponedReloadButton,
+      largeReloadButton, loadingFilterButton, openButton;
+  // the top bar's sprites (or their place in the top-right row with assist off)
+  ButtonRect backButton, forwardButton, filterIconButton, nextResultButton, previousResultButton, listButton;
+  // the mask rows
+  ButtonRect caseButton, searchSettingsButton, noseqButton, noopsButton, shighButton, showtabButton, focusButton,
+      resetButton, clearFindButton, clearPathButton, pathUpButton, localButton, findButton, copyHintButton,
+      bookmarkHintButton, statisticsButton, nextRowButton, previousRowButton, filterButton, listRowButton;
+  // overlays and boxes
+  ButtonRect stopButton, logButton, openAreaButton, stopShiftButton, infoBoxClose;
+  // the changed-files corner
+  ButtonRect saveFileButton, revertFileButton, saveAllButton, dropAllButton, reeditFirstButton, reeditNextButton,
+      stopEditButton, stopMonitorButton;
+  // the bookmark pane
+  ButtonRect bookmarkSetFilterButton, bookmarkSetTabs, searchContextButton;
+};
+const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
 // ---- the view -------------------------------------------------------------------
 
@@ -297,6 +310,39 @@ struct View {
   int64_t heldCursorKeysStamp;   // ms tick of the last change of heldCursorKeys; 0 none
   int64_t inputStamp;            // ms tick input was last seen waiting; 0 none
   ClickMenu clickMenu;           // the radial menu opened by a click into the text
+
+  // ---- the painter's state (view/paintlayers.cpp, view/painter_win.cpp) ----
+  ViewButtons buttons;           // every button as the last paint placed it
+  ButtonRect infoBoxRect;        // the info box as last drawn
+  OpenMenu openMenu;             // the open/append popup below "open"
+  ClipUrlMenu clipUrlMenu;       // the clip-URL popup below "clip"
+  EditModeMenu editModeMenu;
+  void* composeDc;               // memory DC of the composition bitmap (HDC), made at the first paint
+  void* composeBitmap;           // the composition bitmap (HBITMAP), desktop sized
+  int32_t composeBitmapWidth, composeBitmapHeight;
+  void* pictureDc;               // memory DC for help pictures (HDC), made on first use
+  int32_t paneTop, paneRight;    // the bookmark list as last painted, pixels
+  int32_t paneLineHeight;        // its entry height
+  int32_t firstPaneEntry;        // first bookmark slot shown in this view
+  int32_t setRowLeft, setRowTop; // the set-icon row, 0 when not drawn
+  int32_t setIconMask;           // bit n: the icon of set n + 1 was drawn
+  int32_t focusAvailable;        // the view has hits (kept while a search is pending)
+  uint8_t bookmarkTextSpace;     // 0 text may run under the pane, else 2
+  uint8_t pathRowShown;          // the path row is drawn (1 at creation)
+  uint8_t highlightResultLine;   // the whole result line is highlighted
+  uint8_t oneClickSearch;        // a click into the text searches its word
+  uint8_t postponedAutoReload;   // an automatic reload was postponed
+  uint8_t pendingLocalReload;    // files were skipped for their size: a local reload waits
+  uint8_t monitorsFile;          // the file monitor watches this view's file
+  char infoText[INFO_TEXT_SIZE]; // the info box, "" none; lines split at LF
+  int32_t infoKind;              // 2 clipboard statistics, else help text
+  int64_t infoStamp;             // ms tick the info box opened
+  char tooltipText[TOOLTIP_TEXT_SIZE];   // '!' first: centred on the anchor; "" none
+  int32_t tooltipX, tooltipY;    // its anchor, client pixels
+  int64_t tooltipExpiry;         // ms tick the tooltip ends
+  uint8_t lineColumnSwitch;      // the line/column box follows the mouse
+  uint8_t lineColumnStyle;       // with the global line too
+  uint8_t lineColumnBoxShown;    // the last paint drew the box
 
   View();
   ~View();
@@ -657,6 +703,15 @@ struct View {
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
+
+  // the layers of a paint (view/paintlayers.cpp) over a surface that holds the
+  // window system's calls; L and T are the text origin, W x H the client size
+  void paintLayers(PaintSurface& surface, int32_t left, int32_t top, int32_t w, int32_t h);
+  void setButtonRect(ButtonRect& button, int32_t x, int32_t y, int32_t w, int32_t h) { button.setFromSize(x, y, w, h); }
+  void drawNamedButton(PaintSurface& surface, const char* name, uint8_t on, int32_t x, int32_t y, ButtonRect* button,
+                       int32_t width);
+  int drawScrollBar(PaintSurface& surface, int32_t h);
+  int drawLoadedFilesGauge(PaintSurface& surface);   // 0 drawn or too few texts, 1 too narrow
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again
