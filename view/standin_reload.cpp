@@ -32,3 +32,11 @@ int View::waitWhileBusy(const char* operationName) { return standInWaitWhileBusy
 void View::onActivateApp(bool) {}
 void View::handleClipboardChange() {}
 bool standInClipboardHasContent() { return false; }
+
+static void notYet(View* view, const char* what) { view->showStatusf("%s is not available yet.", what); }
+void standInReloadScan(View* view, int32_t) { notYet(view, "reloading changed files"); }
+void standInReloadCurrentFile(View* view) { notYet(view, "reloading the current file"); }
+void standInWrapCurrentFile(View* view, bool) { notYet(view, "wrapping text"); }
+void standInLoadDroppedFiles(View* view) { notYet(view, "loading dropped files"); }
+void standInCheckMonitoredFile(View* view) { notYet(view, "the file monitor"); }
+void standInStopFileMonitor(View* view) { notYet(view, "the file monitor"); }

@@ -5,6 +5,8 @@
 // views consistent while those parts do not exist.
 #pragma once
 
+#include <cstdint>
+
 struct View;
 
 // True when no other view is busy (false: timed out).
@@ -16,3 +18,13 @@ void standInAnchorBookmarksBeforeReload();
 void standInReanchorBookmarksAfterReload();
 // Text or dropped files on the clipboard (the clipboard record's answer).
 bool standInClipboardHasContent();
+
+// What the keys, the timers and the commands ask of reloading, the file
+// monitor and dropped files: each says in the status line that it is not
+// available yet and changes nothing.
+void standInReloadScan(View* view, int32_t flags);   // flags 1 no time limit, 2 automatic
+void standInReloadCurrentFile(View* view);
+void standInWrapCurrentFile(View* view, bool unwrap);
+void standInLoadDroppedFiles(View* view);
+void standInCheckMonitoredFile(View* view);
+void standInStopFileMonitor(View* view);
