@@ -645,3 +645,5 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   *result = d.result;
   return d.handled;
 }
+
+void setRepeatEditBlock(int64_t untilTick) { repeatEditBlockUntil = untilTick; }

@@ -199,3 +199,7 @@ int32_t pageRowsOf(View* view);
 
 // Syntax colouring on (CONTROL+F7); initially 1.
 extern uint8_t syntaxColoring;
+
+// The repeat-edit block of CONTROL+R (ms tick; 0 none): the editor's Repeat
+// Edit sets it when it found no more hits.
+void setRepeatEditBlock(int64_t untilTick);
