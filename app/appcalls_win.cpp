@@ -3,6 +3,7 @@
 // command interpreter ever reads it; a single path goes to ShellExecuteA as
 // its file, never as parameters.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <new>
