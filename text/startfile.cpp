@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
