@@ -313,7 +313,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case 2356: standInInputPart(view, "cloning the view"); return 0;
+    case 2356: return standInCloneView(view) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }
