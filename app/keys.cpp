@@ -14,10 +14,11 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/reload.h"
+#include "text/textblock.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/standin_input.h"
-#include "view/standin_reload.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -382,6 +383,20 @@ static void moveMaskCursor(View* view, KeyAction action) {
   view->redraw();
 }
 
+// SHIFT+F5, CONTROL+F5, CONTROL+L: the text at the focus line is read
+// again when its file changed.
+static void reloadCurrentText(View* view) {
+  if (view->getLineCount(0) <= 0) return;
+  int32_t line = view->clampLine(view->state.topLine + view->getFocusOffset());
+  int32_t blockIndex = -1;
+  TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121402);
+  if (!block || !block->getFileName()) {
+    view->setStatus("the current text is no file on disk.", true, false);
+    return;
+  }
+  view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);
+}
+
 // F8: the path mask emptied, then the find mask searches for the class of
 // the word in it. The find mask goes into a search expression only; it
 // never becomes a command.
@@ -529,10 +544,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
-      if (standInCommitEditors(view, true)) standInReloadScan(view, 1);
+      if (standInCommitEditors(view, true)) view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) standInReloadCurrentFile(view);
+      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
       break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
@@ -611,7 +626,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
     case KA_PATH_MASK_UP: view->pathMaskUp(); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
-    case KA_WRAP: standInWrapCurrentFile(view, sh); break;
+    case KA_WRAP: view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
       if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) standInInputPart(view, "showing the file in another view");
       break;

@@ -9,7 +9,6 @@
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
-// (reloading, the file monitor and dropped files: view/standin_reload.h).
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part.

@@ -7,7 +7,6 @@
 #include "lib/basic.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-#include "view/standin_reload.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -176,7 +175,7 @@ void View::onTimer(int32_t id) {
       handleClipboardChange();
       break;
     case VIEW_TIMER_DROPPED_FILES:
-      if (!isEditing()) standInLoadDroppedFiles(this);
+      if (!isEditing()) loadDroppedFiles();
       break;
     case VIEW_TIMER_FIND_MASK_RESET:
       if (isEditing()) break;
@@ -186,7 +185,7 @@ void View::onTimer(int32_t id) {
       break;
     case VIEW_TIMER_FILE_MONITOR:
       if (isEditing()) logMessage("[note] stopping file monitor because in edit mode");
-      else standInCheckMonitoredFile(this);
+      else checkMonitoredFile();
       break;
   }
 }
