@@ -37,6 +37,7 @@ View* standInCloneView(View* view) {
   View* clone = masterFrame.createView(view->index + 1);
   if (!clone) return nullptr;
   clone->copyStateFrom(*view, true);
+  clone->activate(true);
   clone->composeAndRedraw(4121601);
   return clone;
 }
