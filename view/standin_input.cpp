@@ -18,9 +18,3 @@ bool standInEditorCursor(Editor*, int32_t* outLine, int32_t* outScreenColumn) {
 int32_t standInScreenColumnFromText(Editor*, int32_t, int32_t index) { return index; }
 
 int32_t standInEditorLineCount(Editor*) { return 0; }
-
-// Held cursor keys: nothing is recorded until the small view helpers exist.
-#include "view/view.h"
-
-void View::markCursorKeyDown(int32_t) {}
-void View::markCursorKeyUp(int32_t) {}

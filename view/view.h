@@ -332,8 +332,6 @@ struct View {
   int32_t focusAvailable;        // the view has hits (kept while a search is pending)
   uint8_t bookmarkTextSpace;     // 0 text may run under the pane, else 2
   uint8_t pathRowShown;          // the path row is drawn (1 at creation)
-  uint8_t highlightResultLine;   // the whole result line is highlighted
-  uint8_t oneClickSearch;        // a click into the text searches its word
   uint8_t postponedAutoReload;   // an automatic reload was postponed
   uint8_t pendingLocalReload;    // files were skipped for their size: a local reload waits
   uint8_t monitorsFile;          // the file monitor watches this view's file
@@ -701,10 +699,6 @@ struct View {
   void cycleFindMaskReset(bool toggleOnly);
   int stopFindMaskReset(bool noRedraw);
   void pathMaskUp();
-  // held cursor keys: 1 left, 2 right, 3 up, 4 down, 5 home, 6 end
-  // (view/standin_input.cpp until they exist)
-  void markCursorKeyDown(int32_t bit);
-  void markCursorKeyUp(int32_t bit);
 
   // services of start-up and input (view/standin_startup.cpp until they exist)
   void toggleMaximize(bool clearOnly);
