@@ -33,6 +33,7 @@ const int32_t BOTTOM_ALLOWANCE_ROWS = 3;   // rows below the text the page keys 
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
 const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
+const int64_t CURSOR_KEY_CHARACTER_GUARD_MS = 1000;
 const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
 const int32_t CHARACTER_RETURN = 13;
@@ -635,8 +636,24 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
   }
 }
 
+// Under Linux a held cursor key can leave characters behind: while one is
+// held (and for a second after its last change) typed characters are
+// dropped; a state older than that is stale and forgotten. True: drop it.
+static bool dropCharacterUnderHeldCursorKey(View* view) {
+  if (!liveConfig.linuxMode || view->heldCursorKeys == 0) return false;
+  int64_t elapsed = (int64_t)typingCalls.getTicks() - view->heldCursorKeysStamp;
+  if (elapsed < CURSOR_KEY_CHARACTER_GUARD_MS) return true;
+  view->heldCursorKeys = 0;
+  logMessage("cursor key state reset.1 (%ld)", (long)elapsed);
+  return false;
+}
+
 bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   clearSpentStopRequest();
+  if (in.kind == KEY_MESSAGE_CHAR && dropCharacterUnderHeldCursorKey(view)) {
+    *result = 1;
+    return true;
+  }
   KeyContext context = keyContextOf(view);
   KeyDecision d = mapKey(in, context);
   if (in.kind == KEY_MESSAGE_DOWN) {
