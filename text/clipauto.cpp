@@ -13,6 +13,7 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "text/clipboard.h"
+#include "text/clipviewer.h"
 #include "text/loadcore.h"
 #include "text/reloadsupport.h"
 #include "text/viewhooks.h"
@@ -90,6 +91,10 @@ int setClipViewer() {
     logMessage("listening for clipboard changes.");
   return 0;
 }
+
+void forgetClipViewer() { clipViewerJoined = false; }
+
+int32_t offerNamesActiveMode() { return offerNamesMode; }
 
 void rejoinClipViewer(View*) {
   if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();

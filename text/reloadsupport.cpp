@@ -69,9 +69,15 @@ void showReloadBlueStatusf(View* view, const char* format, ...) {
   }
 }
 
-// ---- view timers: POSIX body ----------------------------------------------------------
+// ---- view timers -------------------------------------------------------------------------
 
+// The armed timers are kept here as well as in the window, so that what is
+// armed can be asked on every system.
 #ifndef _WIN32
+void setWindowTimer(View*, int32_t, int32_t) {}
+void killWindowTimer(View*, int32_t) {}
+#endif
+
 namespace {
 const int ARMED_TIMER_SLOTS = 64;
 struct ArmedTimer {
@@ -83,6 +89,7 @@ ArmedTimer armedTimers[ARMED_TIMER_SLOTS];
 }  // namespace
 
 void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
+  setWindowTimer(view, id, ms);
   ArmedTimer* freeSlot = nullptr;
   for (ArmedTimer& t : armedTimers) {
     if (t.view == view && t.id == id) {
@@ -95,6 +102,7 @@ void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
 }
 
 void killViewWindowTimer(View* view, int32_t id) {
+  killWindowTimer(view, id);
   for (ArmedTimer& t : armedTimers)
     if (t.view == view && t.id == id) t = {nullptr, 0, 0};
 }
@@ -104,7 +112,6 @@ int32_t getArmedViewTimer(const View* view, int32_t id) {
     if (t.view == view && t.id == id) return t.ms;
   return -1;
 }
-#endif
 
 void killAllViewTimers() {
   for (int32_t i = 0; i < viewListCount(); i++) {
