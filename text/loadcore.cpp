@@ -18,14 +18,14 @@
 #include <thread>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-#include "lib/snapwriter.h"
 #include "lib/tables.h"
-#include "lib/walk.h"
 #include "settings/bookmarkbase.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"

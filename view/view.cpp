@@ -45,11 +45,21 @@ static void bindViewHooks() {
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
   bindViewHooks();
+  clickMenu.setView(this);
   columns = 790;
   rows = 590;
   store = &textStore;
   focusLine = -1;
   scrollThumb.x0 = -1;
+  // the painter's records: no button placed, popups hidden with their texts
+  resetButtonRects();
+  openMenu = OpenMenu();
+  clipUrlMenu = ClipUrlMenu();
+  editModeMenu = EditModeMenu();
+  pathRowShown = 1;
+  highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
+  oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
+  bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
   showFileTitles = 1;
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
