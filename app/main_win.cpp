@@ -18,7 +18,6 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standin_later.h"
-#include "app/standin_text.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -26,7 +25,8 @@
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-#include "lib/snapwriter.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
@@ -34,6 +34,9 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
+#include "text/dragdrop.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
@@ -133,8 +136,9 @@ void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
   if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
     logError("cannot write bookmark file");
-  if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
-  standInClearClipboardRecord();
+  if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
+  clipboard.clear();
+  dropList.reset();
   destroyAllViews();
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
@@ -248,8 +252,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   view->getHighlightWords();
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
-  if (standInClipAutomationActive()) standInSetClipViewer(view);
-  void* dropTarget = standInInitDragDrop(view);
+  if (clipAutomation.isActive()) setClipViewer();
+  DropTarget* dropTarget = nullptr;
+  initDragDrop(view->window, 0, &dropTarget);
   loadFallbackView = view;
 
   int32_t exitCode = 0;

@@ -3,7 +3,6 @@
 
 #include "app/inputorder.h"
 #include "app/standin_later.h"
-#include "app/standin_text.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
@@ -11,10 +10,11 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
-#include "view/standin_reload.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -32,7 +32,8 @@ static void leaveClipboardChain(HWND window) {
   ChangeClipboardChain(window, next);
   clipViewerNext = nullptr;
   clipViewerOwn = nullptr;
-  standInClearClipAutomation();
+  forgetClipViewer();
+  clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
   logMessage("event receiver view was closed.");
 }
@@ -117,20 +118,13 @@ bool isMouseMessage(UINT message) {
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
 static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM lParam) {
-  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhaseCount);
+  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
   bool nested = clipEventBusy != 0;
   if (nested) {
     logError("too many clip messages, skipping");
   } else {
     clipEventBusy = 1;
-    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
-      if (traceMode) logMessage("ignoring clip event after own write");
-    } else if (startupDone && view->index == 0 && clipPhaseCount == 0 && standInClipboardHasContent()) {
-      int32_t delay = standInClipRereadDelay();
-      KillTimer(window, CLIPBOARD_TIMER);
-      if (delay != 0) SetTimer(window, CLIPBOARD_TIMER, (UINT)delay, nullptr);
-      else view->handleClipboardChange();
-    }
+    noteClipboardChange(view);
   }
   if (clipViewerNext) {
     if (IsWindow((HWND)clipViewerNext)) {
@@ -150,7 +144,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
   if (busyMode && message == WM_TIMER && wParam == (WPARAM)FILE_MONITOR_TIMER) {
-    int32_t period = standInFileMonitorPeriod(this);
+    int32_t period = isFileMonitorActive() ? monitorDelay : 0;
     if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, FILE_MONITOR_TIMER, (UINT)period, nullptr);
     else logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, message, wParam, lParam);

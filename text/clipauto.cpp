@@ -13,7 +13,6 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "text/clipboard.h"
-#include "text/clipviewer.h"
 #include "text/loadcore.h"
 #include "text/reloadsupport.h"
 #include "text/viewhooks.h"
@@ -103,7 +102,10 @@ void rejoinClipViewer(View*) {
 // ---- a change arrives --------------------------------------------------------------------------
 
 void noteClipboardChange(View* view) {
-  if ((int64_t)getTicks() < clipOwnWriteUntil) return;
+  if ((int64_t)getTicks() < clipOwnWriteUntil) {
+    if (traceMode) logMessage("ignoring clip event after own write");
+    return;
+  }
   if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)

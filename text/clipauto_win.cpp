@@ -1,5 +1,6 @@
-// Win32 side of the clipboard automation: joining and keeping the clipboard
-// viewer chain, and the clipboard control dialog (950 of the resources).
+// Win32 side of the clipboard automation: joining the clipboard viewer chain
+// (the view window procedure keeps it) and the clipboard control dialog (950
+// of the resources).
 #include <windows.h>
 
 #include <cstdio>
@@ -10,46 +11,12 @@
 #include "settings/messagelog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
-#include "text/clipviewer.h"
 #include "text/viewhooks.h"
 #include "view/view.h"
 
 // ---- the viewer chain ------------------------------------------------------------------
 
 void* joinClipViewerChain(void* window) { return SetClipboardViewer((HWND)window); }
-
-bool handleClipViewerMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
-  HWND own = (HWND)clipViewerOwn;
-  if (!view || !own || (HWND)view->window != own) return false;
-  switch (message) {
-    case WM_DRAWCLIPBOARD:
-      noteClipboardChange(view);
-      if (clipViewerNext) SendMessageA((HWND)clipViewerNext, message, (WPARAM)wParam, (LPARAM)lParam);
-      *result = 0;
-      return true;
-    case WM_CHANGECBCHAIN:
-      if ((HWND)wParam == (HWND)clipViewerNext)
-        clipViewerNext = (void*)lParam;
-      else if (clipViewerNext)
-        SendMessageA((HWND)clipViewerNext, message, (WPARAM)wParam, (LPARAM)lParam);
-      *result = 0;
-      return true;
-    case WM_DESTROY:
-      leaveClipViewerChain();
-      return false;
-    default:
-      return false;
-  }
-}
-
-void leaveClipViewerChain() {
-  if (!clipViewerOwn) return;
-  ChangeClipboardChain((HWND)clipViewerOwn, (HWND)clipViewerNext);
-  clipViewerOwn = nullptr;
-  clipViewerNext = nullptr;
-  forgetClipViewer();
-  clipAutomation.clear();
-}
 
 // ---- the dialog ------------------------------------------------------------------------------
 

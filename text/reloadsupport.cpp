@@ -15,6 +15,7 @@
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/reload.h"
@@ -23,8 +24,6 @@
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/view.h"
-
-int32_t (*viewsInHandlerCountHook)() = nullptr;
 
 static const char* const INTRO_NAME = "// intro";
 static const int32_t INTRO_PROTECTED_LINES = 9;   // lines of the intro text the editor must not touch
@@ -134,12 +133,12 @@ void killAllViewTimers() {
 int View::waitWhileBusy(const char* operationName) {
   int32_t inHandler = 0;
   for (int32_t round = 0; round < BUSY_WAIT_ROUNDS; round++) {
-    inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+    inHandler = countViewsInUse();
     if (inHandler <= 1) return 0;
     dispatchPendingMessages();
     sleepWhileLoading(BUSY_WAIT_STEP_MS);
   }
-  inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+  inHandler = countViewsInUse();
   if (inHandler <= 1) return 0;
   showReloadStatus(this, "#busy timeout error", false);
   logError("busy timeout reached (%lu)", (unsigned long)inHandler);

@@ -43,10 +43,6 @@ const int32_t TIMER_FILE_MONITOR = 16;
 int32_t viewListCount();
 View* viewListAt(int32_t i);
 
-// How many views are inside their message handler now (the view window
-// procedure keeps the count); null counts none.
-extern int32_t (*viewsInHandlerCountHook)();
-
 // ---- view timers ------------------------------------------------------------------
 
 // Arms (again) or kills timer id of the view's window.
