@@ -39,4 +39,5 @@ void initDragDrop(void*, int32_t, DropTarget** outTarget) {
   if (outTarget) *outTarget = nullptr;
 }
 void revokeDropTarget(void*, DropTarget*) {}
+void* getDropTargetInterface(DropTarget*) { return nullptr; }
 #endif

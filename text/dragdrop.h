@@ -26,3 +26,5 @@ struct DropTarget;
 // target is given out even when the registration failed.
 void initDragDrop(void* window, int32_t value, DropTarget** outTarget);
 void revokeDropTarget(void* window, DropTarget* target);
+// The target as its COM interface (an IDropTarget*), for OLE and for tests.
+void* getDropTargetInterface(DropTarget* target);

@@ -183,3 +183,5 @@ void revokeDropTarget(void* window, DropTarget* target) {
   CoLockObjectExternal(target, FALSE, TRUE);
   target->Release();
 }
+
+void* getDropTargetInterface(DropTarget* target) { return static_cast<IDropTarget*>(target); }
