@@ -258,6 +258,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   std::vector<std::string> expected = {":file: ", "// clip ", "one ", "two ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipBlock()->name, std::string("// clip"));
+  EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipTextCounter) + " done");
 
   clipboard.putText("three");
   EXPECT_EQ(view->loadClip(CLIP_APPEND, false), 0);
@@ -268,6 +269,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   expected = {":file: ", "// clip ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipTextCounter, 0);
+  EXPECT_STREQ(view->title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
   liveConfig.clipAddSeparator = savedSeparator;
 }

@@ -198,6 +198,19 @@ TEST_F(ReloadScan, WrappingTwiceAtTheSameColumnUnwraps) {
   EXPECT_EQ(b->shadow, nullptr);
 }
 
+TEST_F(ReloadScan, TheTextUnderTheMouseWrapsToTheWidthOfTheView) {
+  TextBlock* b = store.getBlock(2);
+  copyString(view->currentFile, b->name, CURRENT_FILE_SIZE);
+  view->charWidth = 0;   // not measured yet: 80 columns
+  EXPECT_EQ(view->wrapCurrentFile(false), 0);
+  EXPECT_EQ(b->wrapColumn, WRAP_DEFAULT_COLUMN);
+  view->charWidth = 0;
+  EXPECT_EQ(view->wrapCurrentFile(false), 0);   // the same again unwraps
+  EXPECT_EQ(b->wrapColumn, 0);
+  view->currentFile[0] = '\0';
+  EXPECT_EQ(view->wrapCurrentFile(false), RESULT_NOTHING_DONE);
+}
+
 TEST_F(ReloadScan, AReloadOfAWrappedTextWrapsItAgain) {
   TextBlock* b = store.getBlock(2);
   std::string name = b->name;
