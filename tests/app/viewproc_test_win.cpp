@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/inputorder.h"
-#include "app/standin_text.h"
+#include "text/clipauto.h"
 #include "app/viewproc.h"
 #include "lib/result.h"
 #include "search/codepage.h"
