@@ -620,7 +620,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   bool twoThirds = view->isTwoThirdsWide();
   int32_t lh = view->lineHeight;
   const char* mask = view->state.findExpr.maskText;
-  bool operators = hasSearchOperators(mask) && view->allowOperators;
+  bool operators = hasSearchOperators(mask);   // also while they are switched off: "noops" switches them on again
   bool star = strchr(mask, '*') != nullptr || strstr(mask, " AND ") != nullptr;
   int32_t focus = 0;
   if (view->state.hitCount > 0)
