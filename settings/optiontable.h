@@ -86,6 +86,7 @@ const int32_t OPT_DISPLAY_CACHE = 262;
 const int32_t OPT_LOCAL_HIGHLIGHT = 264;
 const int32_t OPT_SHOW_SPEED = 265;
 const int32_t OPT_SHOW_MILES = 266;
+const int32_t OPT_ENABLE_MOUSE_BOOK_DELAY = 270;
 const int32_t OPT_HISTORY_STEPS = 274;
 const int32_t OPT_LOAD_SHOW = 278;
 const int32_t OPT_LOAD_SHOW_FULL = 279;

@@ -13,6 +13,7 @@
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/displaycache.h"
+#include "view/viewset.h"
 
 namespace {
 const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
@@ -34,11 +35,17 @@ static void bindViewHooks() {
   viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
   viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
   viewHooks.scheduleSearch = [](View* view, bool typing) { view->scheduleSearch(typing); };
+  viewHooks.getViewCount = []() { return viewCount; };
+  viewHooks.getViewAt = [](int32_t i) { return i >= 0 && i < viewCount ? views[i] : nullptr; };
+  viewHooks.isWide = [](const View* view) { return view->isWide(); };
+  viewHooks.setFindMask = [](View* view, const char* text) { view->setFindMask(text, false); };
+  viewHooks.setPathMask = [](View* view, const char* text) { view->setPathMask(text, false); };
 }
 
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
   bindViewHooks();
+  clickMenu.setView(this);
   columns = 790;
   rows = 590;
   store = &textStore;

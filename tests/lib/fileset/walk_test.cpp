@@ -10,12 +10,12 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/walk.h"
 #include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/snapcapture.h"
-#include "lib/walk.h"
 
 namespace {
 

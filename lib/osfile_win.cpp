@@ -1,4 +1,4 @@
-// Win32 body of the operating-system file calls of lib/coi/osfile.h: the
+// Win32 body of the operating-system file calls of lib/osfile.h: the
 // library's paths are already Windows paths, so they go to the system as
 // they are.
 #include <io.h>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "lib/coi/osfile.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 
 // ---- path translation ----------------------------------------------------------

@@ -1,5 +1,5 @@
 // Console printers that feed the command chain (see chainprint.h).
-#include "lib/chainprint.h"
+#include "lib/fileset/chainprint.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Operating-system file calls: the POSIX body of each (the Win32 bodies are in
-// lib/coi/osfile_win.cpp).
+// lib/osfile_win.cpp).
 // The POSIX side first translates the library's Windows path (see osfile.h).
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 
 #include <cctype>
 #include <cerrno>

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console_capture.h"
-#include "lib/chainprint.h"
 #include "lib/coi/coi.h"
 #include "lib/coi/coitable.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/console_capture.h"
+#include "lib/fileset/chainprint.h"
 #include "lib/result.h"
 #include "lib/textpipe.h"
 

@@ -1,7 +1,7 @@
 // The snapfile writer: walk command 2 turns every selected file into one
 // snapfile entry (a header line, the file name line, the file's text lines
 // and a closing empty line) and sends every piece through writeSnapText. In
-// the viewer that is always the text sink (textLineCallback, lib/walk.h);
+// the viewer that is always the text sink (textLineCallback, lib/fileset/walk.h);
 // without a sink the lines go to the snapfile output file of the file tool.
 //
 // The one idea: nothing the writer sends can start a record that is not

@@ -8,11 +8,11 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
-#include "lib/coi/osfile.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/progress.h"
 #include "lib/snapcapture.h"
-#include "lib/snapwriter.h"
-#include "lib/walk.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // level with its masks, the per-file and per-directory steps with their
 // filters, and the dispatch of a step to its command: the library's own three
 // commands here, every other one through the file tool's command table.
-#include "lib/walk.h"
+#include "lib/fileset/walk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,17 +11,17 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/coitable.h"
-#include "lib/coi/osfile.h"
 #include "lib/coi/traversal.h"
 #include "lib/filelist.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fileset/masks.h"
+#include "lib/fileset/snapwriter.h"
 #include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-#include "lib/snapwriter.h"
 #include "lib/strtest.h"
 
 // ---- hooks and walk state ---------------------------------------------------------

@@ -2,7 +2,7 @@
 // splitting, wrapping, the three branches of one entry (extracted binary
 // text, a whole-file load by the host, text lines) and the copy of a file
 // that is itself a snapfile.
-#include "lib/snapwriter.h"
+#include "lib/fileset/snapwriter.h"
 
 #include <cstring>
 #include <new>
@@ -10,11 +10,11 @@
 #include "lib/binextract.h"
 #include "lib/coi/coi.h"
 #include "lib/fileset/masks.h"
+#include "lib/fileset/walk.h"
 #include "lib/output.h"
 #include "lib/progress.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
-#include "lib/walk.h"
 
 const char* const snapLinePrefix = SNAP_ENTRY_PREFIX;
 FILE* snapOutputFile = nullptr;

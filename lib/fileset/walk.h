@@ -2,7 +2,7 @@
 // masks of the file set, the explicit file list, or names read from standard
 // input) and hands each selected file, and each visited directory, to one walk
 // command. The viewer runs two commands: 2 writes every file as a snapfile
-// entry into the text sink (lib/snapwriter.h), 3 hands every file and
+// entry into the text sink (lib/fileset/snapwriter.h), 3 hands every file and
 // directory to a callback. Command 16 (blanks in names) is kept here too.
 // Every other number belongs to the file tool, whose command table
 // (lib/tool/toolwalk.h) the tool installs; a walk with such a number is
