@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
-#include "lib/filedigest.h"
+#include "lib/osfile.h"
+#include "lib/fileset/filedigest.h"
 #include "lib/md5.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
