@@ -4,7 +4,9 @@
 // buttons, the text rows, and the boxes on top (changed-files corner, info
 // box, popup menus, tooltip, line/column box, loading box, stop button,
 // horizontal-offset indicator). Every clickable element registers its hit
-// rectangle while it is drawn.
+// rectangle while it is drawn. The bitmaps and device contexts, the display
+// cache's copies and the help-picture strips are the Windows body's
+// (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
 
 #include <cmath>
