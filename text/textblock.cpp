@@ -10,8 +10,8 @@
 #endif
 
 #include "lib/allocation.h"
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
