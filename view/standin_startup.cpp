@@ -1,8 +1,6 @@
 // Stand-in for start-up, input and commands: the services the views ask of
 // the view message handler and the command dispatcher before those exist.
-// Each does the least that keeps the views' own promises; the Windows-side
-// stand-ins (the view window procedure, the fonts) are in
-// standin_startup_win.cpp.
+// Each does the least that keeps the views' own promises.
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "view/masterframe.h"
