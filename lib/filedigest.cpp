@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
-#include "lib/walk.h"
+#include "lib/progress.h"
 
 int64_t commandStartTick = 0;
 

@@ -7,7 +7,7 @@
 #include "lib/filedigest.h"
 #include "lib/md5.h"
 #include "lib/paths.h"
-#include "lib/walk.h"
+#include "lib/progress.h"
 
 static void* unbufferedDigestBuffer = nullptr;
 

@@ -8,6 +8,8 @@
 #include "lib/output.h"
 #include "lib/result.h"
 
+num scanTotalBytes = 0;
+
 ScanProgress scanProgress;
 
 void ScanProgress::reset() {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
 #include "lib/filedigest.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"

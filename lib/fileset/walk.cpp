@@ -36,7 +36,6 @@ FileCallback fileCallback = nullptr;
 uint8_t fatalStopFlag = 0;
 uint8_t explicitListWalk = 0;
 uint8_t resnapEnabled = 0;
-num scanTotalBytes = 0;
 FILE* nameListInput = nullptr;
 
 const int REFERENCE_PATH_SIZE = 4096;   // a reference path, terminator included

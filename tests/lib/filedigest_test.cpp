@@ -5,8 +5,8 @@
 #include <string>
 
 #include "lib/filedigest.h"
+#include "lib/fileset/walk.h"
 #include "lib/md5.h"
-#include "lib/walk.h"
 #include "support/fixtures.h"
 
 namespace {
