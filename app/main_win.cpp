@@ -23,10 +23,11 @@
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
-#include "lib/fileset/snapwriter.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
@@ -34,6 +35,8 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
@@ -134,7 +137,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
     logError("cannot write bookmark file");
   if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
-  standInClearClipboardRecord();
+  clipboard.clear();
   destroyAllViews();
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
@@ -248,7 +251,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   view->getHighlightWords();
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
-  if (standInClipAutomationActive()) standInSetClipViewer(view);
+  if (clipAutomation.isActive()) setClipViewer();
   void* dropTarget = standInInitDragDrop(view);
   loadFallbackView = view;
 

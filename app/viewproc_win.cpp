@@ -14,7 +14,8 @@
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
-#include "view/standin_reload.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -32,7 +33,7 @@ static void leaveClipboardChain(HWND window) {
   ChangeClipboardChain(window, next);
   clipViewerNext = nullptr;
   clipViewerOwn = nullptr;
-  standInClearClipAutomation();
+  clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
   logMessage("event receiver view was closed.");
 }
@@ -117,7 +118,7 @@ bool isMouseMessage(UINT message) {
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
 static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM lParam) {
-  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhaseCount);
+  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
   bool nested = clipEventBusy != 0;
   if (nested) {
     logError("too many clip messages, skipping");
@@ -125,8 +126,8 @@ static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM l
     clipEventBusy = 1;
     if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
       if (traceMode) logMessage("ignoring clip event after own write");
-    } else if (startupDone && view->index == 0 && clipPhaseCount == 0 && standInClipboardHasContent()) {
-      int32_t delay = standInClipRereadDelay();
+    } else if (startupDone && view->index == 0 && clipPhase == 0 && clipboard.hasContent()) {
+      int32_t delay = liveConfig.clipReadDelay > CLIP_CHANGE_NOW ? liveConfig.clipReadDelay : 0;
       KillTimer(window, CLIPBOARD_TIMER);
       if (delay != 0) SetTimer(window, CLIPBOARD_TIMER, (UINT)delay, nullptr);
       else view->handleClipboardChange();
@@ -150,7 +151,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
   if (busyMode && message == WM_TIMER && wParam == (WPARAM)FILE_MONITOR_TIMER) {
-    int32_t period = standInFileMonitorPeriod(this);
+    int32_t period = isFileMonitorActive() ? monitorDelay : 0;
     if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, FILE_MONITOR_TIMER, (UINT)period, nullptr);
     else logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -8,8 +8,6 @@
 #include "lib/output.h"
 #include "lib/result.h"
 
-num scanTotalBytes = 0;
-
 ScanProgress scanProgress;
 
 void ScanProgress::reset() {
@@ -101,7 +99,7 @@ int FileProgress::init(const char* fileName, const int32_t* width, num total) {
   startTick = (num)getTicks();
   nextTick = startTick + 1000;
   totalSize = total;
-  return RESULT_DONE;
+  return 0;
 }
 
 bool FileProgress::isDue() {

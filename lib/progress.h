@@ -3,16 +3,11 @@
 // more files, and besides that at most once a second by a clock read on every
 // eleventh call. It also keeps the extensions of the last skipped binaries.
 // FileProgress is the per-file progress of the file-tool replace commands.
-// scanTotalBytes counts the bytes of a walk or a digest.
 #pragma once
 
 #include <cstdint>
 
 #include "lib/basic.h"
-
-// Bytes sent to the snapfile stream or read by a digest since the host last
-// zeroed it (the megabytes of the progress calls are derived from it).
-extern num scanTotalBytes;
 
 struct ScanProgress {
   uint32_t files;            // files counted

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/filedigest.h"
-#include "lib/md5.h"
 #include "lib/osfile.h"
+#include "lib/fileset/filedigest.h"
+#include "lib/md5.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"

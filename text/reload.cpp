@@ -12,11 +12,11 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
-#include "lib/fileset/snapwriter.h"
-#include "lib/fileset/walk.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"

@@ -36,6 +36,7 @@ FileCallback fileCallback = nullptr;
 uint8_t fatalStopFlag = 0;
 uint8_t explicitListWalk = 0;
 uint8_t resnapEnabled = 0;
+num scanTotalBytes = 0;
 FILE* nameListInput = nullptr;
 
 const int REFERENCE_PATH_SIZE = 4096;   // a reference path, terminator included
@@ -203,7 +204,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
     if (trace) printf("file-exclude: %s time but no content diff against %s\n", name, refPath);
   }
   if (*outKept) return file->setRef(refPath);
-  return RESULT_DONE;
+  return 0;
 }
 
 // ---- the steps ----------------------------------------------------------------------
@@ -450,7 +451,7 @@ static int walkStdinNames(WalkCounters& totals) {
     }
     if (userAbort) break;
   }
-  return RESULT_DONE;
+  return 0;
 }
 
 // The roots of the file set, each with the masks of its layer.
@@ -530,7 +531,7 @@ int setSingleRootDir(const char* path) {
   if (fileSet.addRoot(path, false) != 0) return RESULT_REPORTED;
   if (fileSet.autocomplete(1) != 0) return RESULT_REPORTED;
   fileSet.rewind();
-  return RESULT_DONE;
+  return 0;
 }
 
 bool isFirstRoot(const char* name) {

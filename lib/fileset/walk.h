@@ -24,7 +24,6 @@
 
 #include "lib/basic.h"
 #include "lib/filelist.h"
-#include "lib/progress.h"   // scanTotalBytes, which the walk and the snapfile writer count
 #include "lib/result.h"
 
 struct Coi;
@@ -139,6 +138,10 @@ extern uint8_t explicitListWalk;
 // A selected file that is itself a snapfile has its entries copied (else it
 // is skipped with a note).
 extern uint8_t resnapEnabled;
+
+// Bytes sent to the snapfile stream since the host last zeroed it (the
+// megabytes of the progress calls are derived from it).
+extern num scanTotalBytes;
 
 // The stream that -i reads names from; null is standard input.
 extern FILE* nameListInput;

@@ -170,6 +170,7 @@ TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {
   EXPECT_EQ(rc, CLIP_READ_BUSY);
   portLog.failing = "";
 
+#ifndef _WIN32  // the process clipboard of the POSIX tree
   const char* one[] = {"C:\\data\\one.txt"};
   putProcessClipboardDrop(one, 1);
   EXPECT_EQ(readText(), "C:\\data\\one.txt");
@@ -179,6 +180,7 @@ TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {
   EXPECT_EQ(readText(), "<1>");
   EXPECT_TRUE(logHas("[blue] cannot process 2 filenames"));
   EXPECT_TRUE(clipboard.hasContent());
+#endif
 }
 
 TEST_F(ClipboardTest, ASnapshotReadsTheClipboardOnce) {

@@ -1,15 +1,15 @@
 // File digests, big-endian packing and throughput (see filedigest.h).
-#include "lib/filedigest.h"
+#include "lib/fileset/filedigest.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/md5.h"
 #include "lib/osfile.h"
+#include "lib/md5.h"
 #include "lib/output.h"
 #include "lib/paths.h"
-#include "lib/progress.h"
+#include "lib/fileset/walk.h"
 
 int64_t commandStartTick = 0;
 

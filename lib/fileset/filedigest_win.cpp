@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "lib/filedigest.h"
+#include "lib/fileset/filedigest.h"
 #include "lib/md5.h"
 #include "lib/paths.h"
-#include "lib/progress.h"
+#include "lib/fileset/walk.h"
 
 static void* unbufferedDigestBuffer = nullptr;
 

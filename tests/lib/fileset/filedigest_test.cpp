@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "lib/filedigest.h"
-#include "lib/fileset/walk.h"
+#include "lib/fileset/filedigest.h"
 #include "lib/md5.h"
+#include "lib/fileset/walk.h"
 #include "support/fixtures.h"
 
 namespace {
