@@ -28,7 +28,7 @@
 #include <string>
 
 #include "bench/benchload.h"
-#include "lib/walk.h"
+#include "lib/fileset/walk.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/loadcore.h"

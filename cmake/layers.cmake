@@ -6,8 +6,9 @@
 #
 #   cmake -DSOURCE_DIR=<tree> [-DSTAMP=<file>] -P cmake/layers.cmake
 #
-# The order: lib (with lib/coi and lib/fileset) -> settings -> text -> search
-# -> view -> bookmarks, editor -> app, setup; lib/tool sits on lib alone.
+# The order: lib -> lib/coi -> lib/fileset -> settings -> text -> search
+# -> view -> bookmarks, editor -> app, setup; lib/tool sits on the library
+# (lib, lib/coi, lib/fileset) alone.
 # res/ holds resource ids only and may be included anywhere.
 #
 cmake_minimum_required(VERSION 3.24)
@@ -17,9 +18,11 @@ cmake_minimum_required(VERSION 3.24)
 # view/.
 
 # The folders each module may include, itself first.
-set(allowed_lib        lib lib/coi lib/fileset)
-set(allowed_lib_tool   lib/tool lib lib/coi lib/fileset)
-set(allowed_settings   settings ${allowed_lib})
+set(allowed_lib         lib)
+set(allowed_lib_coi     lib/coi ${allowed_lib})
+set(allowed_lib_fileset lib/fileset ${allowed_lib_coi})
+set(allowed_lib_tool    lib/tool ${allowed_lib_fileset})
+set(allowed_settings    settings ${allowed_lib_fileset})
 set(allowed_text       text ${allowed_settings})
 set(allowed_search     search ${allowed_text})
 set(allowed_view       view ${allowed_search})
@@ -35,12 +38,7 @@ set(modules lib lib/coi lib/fileset lib/tool settings text search view bookmarks
 
 set(faults "")
 foreach(module ${modules})
-  # lib/coi and lib/fileset share the rules of lib.
-  set(rules ${module})
-  if(module STREQUAL "lib/coi" OR module STREQUAL "lib/fileset")
-    set(rules lib)
-  endif()
-  string(REPLACE "/" "_" rules ${rules})
+  string(REPLACE "/" "_" rules ${module})
   file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
   foreach(file ${files})
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

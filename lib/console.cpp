@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progressline.h"

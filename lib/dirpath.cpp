@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
-#include "lib/coi/traversal.h"
 #include "lib/console.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
+#include "lib/paths.h"
 #include "lib/result.h"
 
 #ifndef _WIN32

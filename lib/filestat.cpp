@@ -8,10 +8,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "lib/coi/osfile.h"
 #include "lib/console.h"
 #include "lib/fsquery.h"
 #include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 

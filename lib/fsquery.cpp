@@ -8,8 +8,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
+#include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 
@@ -47,11 +47,6 @@ bool fileExists(const char* path, bool allowDir) {
   uint32_t attributes = 0;
   if (!pathHasAttributes(path, &attributes)) return false;
   return allowDir || !(attributes & ATTRIBUTE_DIRECTORY);
-}
-
-bool pathExists(const char* path, bool allowDir) {
-  Coi probe(path, nullptr);
-  return probe.exists(allowDir);
 }
 
 bool isDirLikeName(const char* text) {

@@ -27,7 +27,6 @@ const int STAT_BY_ATTRIBUTES = 1;   // use the attributes call instead of the st
 
 bool isDir(const char* path);
 bool fileExists(const char* path, bool allowDir);
-bool pathExists(const char* path, bool allowDir);
 bool isDirLikeName(const char* text);
 
 // 0, -1 when the path has no status, 9 for a raw buffer under 56 bytes.

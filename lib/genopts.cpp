@@ -7,10 +7,7 @@
 #include <cstring>
 
 #include "lib/charclass.h"
-#include "lib/coi/coi.h"
-#include "lib/coi/coitable.h"
 #include "lib/console.h"
-#include "lib/fileset/dirparams.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/output.h"
@@ -19,6 +16,9 @@
 
 // ---- globals -----------------------------------------------------------------------------
 
+uint8_t selfTestMode = 0;
+uint8_t coiTrace = 0;
+char exclusionChar = '!';
 uint8_t namesFromStdin = 0;
 uint8_t consoleColor = 1;
 uint8_t consoleColorSet = 1;
@@ -41,6 +41,7 @@ uint8_t keepTemp = 0;
 uint8_t showTemp = 0;
 num memoryLimit = DEFAULT_MEMORY_LIMIT;
 uint8_t memoryLimitGiven = 0;
+FileNameListReader fileNameListReader = nullptr;
 
 // The -to template: options records are reset with memset, so the copy that
 // outputTarget points to is owned here.
@@ -215,40 +216,13 @@ int32_t setOutputTarget(OptionCall& call, bool toFile) {
   return 0;
 }
 
-// -flist: every line of the file is one name of the explicit file list.
+// -flist: every line of the file is one name of the explicit file list, read
+// by the file selection (fileNameListReader).
 int32_t readFileNameList(OptionCall& call) {
   const char* path = call.takeValue();
   if (!path) return RESULT_REPORTED;
-  Coi list(path, nullptr);
-  if (list.open("rb")) return reportError("cannot read filename list file: %s\n", path) + RESULT_REPORTED;
-  // Room for a line of the limit, its line end and one more character, which
-  // tells a longer line apart.
-  const int32_t bufferSize = FILE_LIST_LINE_LIMIT + 2 + LINE_BUFFER_RESERVE + 1;
-  char* line = (char*)malloc((size_t)bufferSize);
-  if (!line) {
-    list.close();
-    return reportError("out of memory: filename list\n") + RESULT_REPORTED;
-  }
-  int32_t result = 0;
-  int32_t lineNumber = 0;
-  while (list.readLine(line, bufferSize) > 0) {
-    lineNumber++;
-    removeCRLF(line);
-    if (strlen(line) > (size_t)FILE_LIST_LINE_LIMIT) {
-      result = reportError("line %d of filename list file %s is longer than %d characters.\n", (int)lineNumber, path,
-                           FILE_LIST_LINE_LIMIT) + RESULT_REPORTED;
-      break;
-    }
-    if (!line[0]) continue;
-    if (globalOptions.debug) printf("] add2flist.1: %s\n", line);
-    Coi entry(line, nullptr);
-    if (explicitFileList.addEntry(&entry, -1)) {
-      result = 9;
-      break;
-    }
-  }
-  free(line);
-  list.close();
+  if (!fileNameListReader) return reportError("int. #4417001: no filename list reader\n") + RESULT_REPORTED;
+  int32_t result = fileNameListReader(path);
   if (result == 0) globalOptions.fileListGiven = 1;
   return result;
 }

@@ -17,10 +17,12 @@
 #include "lib/basic.h"
 
 // ---- library globals set by the options -------------------------------------------
-// (selfTestMode, coiTrace and exclusionChar live in lib/coi/coi.h,
-// highCharThreshold in lib/charclass.h, waitOnError in lib/output.h and oldMd5
+// (highCharThreshold in lib/charclass.h, waitOnError in lib/output.h and oldMd5
 // in lib/md5.h.)
 
+extern uint8_t selfTestMode;              // -stest: "." and names containing "dir" are directories
+extern uint8_t coiTrace;                  // -coi: trace of file objects
+extern char exclusionChar;                // '!' (':' under -upat): a token excluded from a selection
 extern uint8_t namesFromStdin;            // -i: the walk reads file names from standard input
 extern uint8_t consoleColor;              // console output is coloured (default 1)
 extern uint8_t consoleColorSet;           // the colour choice is settled (default 1)
@@ -40,6 +42,10 @@ extern uint8_t ignore3600;                // one-hour time differences of old fi
 extern int32_t traceSelection;            // TRACE_SELECTION_... bits
 extern char* tempDir;                     // -tmpdir directory (owned), or null
 extern uint8_t keepTemp, showTemp;        // -keeptmp, -showtmp
+// Reads a -flist file into the explicit file list: 0, or 9 (reported). Set by
+// the file selection (lib/fileset/dirparams.cpp), which holds that list.
+typedef int32_t (*FileNameListReader)(const char* path);
+extern FileNameListReader fileNameListReader;
 extern num memoryLimit;                   // bytes (300 MB unless set)
 extern uint8_t memoryLimitGiven;          // a valid memory limit was set
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 

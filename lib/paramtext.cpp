@@ -1,10 +1,10 @@
 // Command parameter texts (see paramtext.h).
 #include "lib/paramtext.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "lib/basic.h"
-#include "lib/coi/coi.h"
 #include "lib/genopts.h"
 #include "lib/output.h"
 #include "lib/result.h"

@@ -1,4 +1,4 @@
-// Paths, the user abort, whole-file loading and the library's shutdown.
+// Paths, the user abort and whole-file loading.
 // The console key reader is the only OS call here (Win32 and POSIX bodies).
 #include "lib/paths.h"
 
@@ -6,17 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/dirpath.h"
-#include "lib/fileset/chain.h"
-#include "lib/fileset/dirparams.h"
-#include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
-#include "lib/tables.h"
 
 std::atomic<uint8_t> userAbort{0};
 uint8_t abortAnnounced = 0;
@@ -47,6 +41,25 @@ bool checkUserAbort(bool quiet, bool waitForRelease) {
 
 // ---- paths ------------------------------------------------------------------------
 
+int joinPath(char* buffer, long size, const char* directory, const char* name) {
+  if (size <= 0) return 0;
+  copyString(buffer, directory, size - 4);
+  size_t used = strlen(buffer);
+  if (used > 0 && buffer[used - 1] != ':' && buffer[used - 1] != '\\' && (long)used + 1 < size) {
+    buffer[used++] = '\\';
+    buffer[used] = '\0';
+  }
+  copyString(buffer + used, name, size - (long)used);
+  return 0;
+}
+
+int joinShadowPath(char* buffer, long size, const char* directory, const char* name) {
+  joinPath(buffer, size, directory, "zz-shadow-01\\");
+  size_t used = strlen(buffer);
+  copyString(buffer + used, name, size - (long)used);
+  return 0;
+}
+
 bool isAbsolutePath(const char* path) {
   if (path[0] && path[1] == ':' &&
       ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')))
@@ -70,17 +83,6 @@ const char* pathRelativeTo(const char* root, const char* path) {
     return path;
   }
   return path + length + 1;
-}
-
-const char* getRelativePath(const char* path, const char* root) {
-  if (root) return pathRelativeTo(root, path);
-  if (fileSet.getRootCount() == 0) return path;
-  const char* rootPath = fileSet.getRootPath();
-  if (!rootPath || !*rootPath) {
-    reportError("internal 812063\n");
-    return nullptr;
-  }
-  return pathRelativeTo(rootPath, path);
 }
 
 const char* getPathNamePart(const char* path) {
@@ -269,16 +271,3 @@ char* loadFileWithSize(const char* path, num* outSize) {
 // Stand-in: the library has nothing to finish after the viewer's start-up
 // load; the viewer calls it once at that point.
 void afterLoadHook() {}
-
-// Releases the library's global data, after the loader threads have ended.
-// Containers of parts that are not in this library yet join here with them.
-void cleanupLibrary() {
-  recordedMessages.reset();
-  staleArchives.reset();
-  resetTransferStats();
-  releaseFileSelection();
-  // The chain's containers stay allocated (the library may run again); their
-  // entries go now, the containers themselves at process end.
-  commandChain.reset();
-  createdDirs.reset();
-}

@@ -1,7 +1,8 @@
 // Path texts (absolute test, the part below a root, the last component,
 // slash conversion, the search of a program along PATH), the user-abort flag
-// that every long library loop polls, whole-file loading into one
-// zero-terminated buffer, and the release of the library's global data.
+// that every long library loop polls and whole-file loading into one
+// zero-terminated buffer. The release of the library's global data is
+// cleanupLibrary (lib/fileset/dirparams.h), above everything it releases.
 //
 // Paths are library (Windows) paths: '\' separates, "X:" is a drive.
 #pragma once
@@ -39,14 +40,16 @@ const char PATH_LIST_SEPARATOR = ';';
 const char PATH_LIST_SEPARATOR = ':';
 #endif
 
+// Writes directory, a '\' unless the directory is empty or ends in ':' or '\',
+// and as much of name as fits; the result is always terminated. 0.
+int joinPath(char* buffer, long size, const char* directory, const char* name);
+// The same with the sub-directory "zz-shadow-01" between directory and name.
+int joinShadowPath(char* buffer, long size, const char* directory, const char* name);
+
 bool isAbsolutePath(const char* path);
 // Pointer into path behind root and its '\'; the path itself (with a warning)
 // when it does not lie below the root.
 const char* pathRelativeTo(const char* root, const char* path);
-// Relative to root, or without one to the file set's current root (the path
-// itself while the file set has none); null (reported) when a root is set but
-// has no path.
-const char* getRelativePath(const char* path, const char* root);
 const char* getPathNamePart(const char* path);
 const char* toBackslashCopy(const char* path);      // static copy, '/' made '\'
 const char* toForwardSlashCopy(const char* path);   // static copy, '\' made '/'
@@ -71,4 +74,3 @@ char* loadFileWithSize(const char* path, num* outSize);
 // ---- library life -------------------------------------------------------------------
 
 void afterLoadHook();
-void cleanupLibrary();

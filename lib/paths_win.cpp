@@ -2,17 +2,6 @@
 #include <windows.h>
 
 #include "lib/paths.h"
-#include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/dirpath.h"
-#include "lib/fileset/chain.h"
-#include "lib/fileset/dirparams.h"
-#include "lib/fileset/fileset.h"
-#include "lib/fsquery.h"
-#include "lib/md5.h"
-#include "lib/output.h"
-#include "lib/result.h"
-#include "lib/tables.h"
 
 // ---- the stop request --------------------------------------------------------------
 

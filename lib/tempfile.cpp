@@ -8,11 +8,11 @@
 #include <random>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
-#include "lib/coi/traversal.h"
 #include "lib/console.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
+#include "lib/paths.h"
 #include "lib/progressline.h"
 #include "lib/strtest.h"
 

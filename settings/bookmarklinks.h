@@ -1,6 +1,7 @@
-// What the settings need of the bookmark store, which stands above them: the
-// number of the open bookmark set (written back as startbmset) and the base
-// name of a bookmark file given on the command line. The bookmarks module
+// What the settings and the views need of the bookmark store, which stands
+// above them: the number of the open bookmark set (written back as
+// startbmset), the base name of a bookmark file given on the command line,
+// and the start-up reset of the slots and the recent-errors list. The bookmarks module
 // points these links at its own functions; until it exists, the stand-ins in
 // bookmarkstandin.cpp answer.
 #pragma once
@@ -10,6 +11,8 @@
 struct BookmarkLinks {
   int32_t (*openBookmarkSet)();                     // 1..9, -1 when no set is open
   int32_t (*stripBookmarkFileExtension)(char* path);   // in place; 0
+  void (*clearBookmarkSlots)();                     // every slot empty (start-up)
+  void (*addRecentError)(const char* text);         // appends to the recent-errors list
 };
 
 extern BookmarkLinks bookmarkLinks;
@@ -18,3 +21,6 @@ extern BookmarkLinks bookmarkLinks;
 // (-1); ".vlbm" and a set number before it are taken off a file name.
 int32_t standInOpenBookmarkSet();
 int32_t standInStripBookmarkFileExtension(char* path);
+// No slots and no recent-errors list exist without that module: nothing to do.
+void standInClearBookmarkSlots();
+void standInAddRecentError(const char* text);

@@ -1,12 +1,13 @@
-// Stands in for the bookmarks module until it exists: the two answers the
-// settings ask of it (see bookmarklinks.h). Without that module no bookmark
-// set can be open; the file-name rule is the module's own, so that "-book"
+// Stands in for the bookmarks module until it exists: the answers the
+// settings and the views ask of it (see bookmarklinks.h). Without that
+// module no bookmark set can be open and there are no slots to clear; the file-name rule is the module's own, so that "-book"
 // names the same base as the bookmark files will.
 #include <cstring>
 
 #include "settings/bookmarklinks.h"
 
-BookmarkLinks bookmarkLinks = {standInOpenBookmarkSet, standInStripBookmarkFileExtension};
+BookmarkLinks bookmarkLinks = {standInOpenBookmarkSet, standInStripBookmarkFileExtension, standInClearBookmarkSlots,
+                               standInAddRecentError};
 
 int32_t standInOpenBookmarkSet() { return -1; }
 
@@ -22,3 +23,6 @@ int32_t standInStripBookmarkFileExtension(char* path) {
     path[length - 2] = '\0';
   return 0;
 }
+
+void standInClearBookmarkSlots() {}
+void standInAddRecentError(const char*) {}

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/config.h"

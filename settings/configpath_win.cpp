@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/config.h"

@@ -20,8 +20,8 @@
 #include <cstring>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
 #include "lib/keymap.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"

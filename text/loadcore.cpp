@@ -18,14 +18,14 @@
 #include <thread>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-#include "lib/snapwriter.h"
 #include "lib/tables.h"
-#include "lib/walk.h"
 #include "settings/bookmarkbase.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -127,12 +127,11 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 bool commitEditorsBeforeLoad(View*, bool) { return true; }
 // No bookmark set is open yet, so nothing has changes to save.
 int32_t saveBookmarksBeforeOpen(View*) { return 0; }
-// Views do not count themselves in a message handler yet: no one to wait for.
-bool waitForOtherViews(View*, const char*) { return true; }
+// Waiting for the other views: View::waitWhileBusy (text/reloadsupport.cpp).
+bool waitForOtherViews(View* view, const char* purpose) { return !view || view->waitWhileBusy(purpose) == 0; }
 void openBookmarksAfterLoad(View*) {}
 void updateMenusAfterLoad(View*) {}
 void buildGlobalDictionary() {}
-void rejoinClipViewer(View*) {}
 
 // The target's bookmarks lie beside it (or in the central folder).
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }

@@ -13,10 +13,10 @@
 
 #include "lib/coi/coi.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/walk.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
-#include "lib/walk.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -351,7 +351,7 @@ int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
   bool whole = loadHeaderState == HEADER_PASS_ALL && loadTargetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
   if (whole) {
     bool taken = false;
-    // No line of a run begins with a colon (TextRunCallback of lib/walk.h).
+    // No line of a run begins with a colon (TextRunCallback of lib/fileset/walk.h).
     int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
     if (taken) {
       if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {

@@ -101,7 +101,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
 // The text sink: a text (length 0: the whole string), add an LF after it or not.
 // 0 go on, 19 stop, else the store's error code.
 int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd);
-// The text sink for a run of whole lines (TextRunCallback of lib/walk.h): the
+// The text sink for a run of whole lines (TextRunCallback of lib/fileset/walk.h): the
 // same as onLoadTextLine for each line, the lines put into the store at once.
 int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines);
 // Loads a file whole as one record of the target.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
@@ -143,6 +143,8 @@ static long countFileLines(const char* path, char* scratch, bool* outFailed) {
 
 // ---- the start file -------------------------------------------------------
 
+int (*startFileLineHook)(const char* line, int length) = nullptr;
+
 StartFileKind getStartFileKind(const char* path) {
   LineReader reader;
   if (reader.open(path) != 0) return START_FILE_OTHER;
@@ -175,6 +177,7 @@ int loadStartFile(TextStore& store, const char* path) {
   long lineNumber = 0;    // of the file, from 1
   long longLines = 0;     // lines beyond the limit, cut or split
   bool continuing = false;
+  bool stopAsked = false;   // the line hook asked to stop
   int length = 0;
   PieceKind kind;
   while ((kind = reader.readPiece(line, START_FILE_LINE_LIMIT, &length)) != PIECE_END_OF_FILE) {
@@ -206,6 +209,9 @@ int loadStartFile(TextStore& store, const char* path) {
         if (store.addLine(" ", false) != 0) result = 9;
       if (result != 0) break;
     }
+    bool textLine = colour ? lineNumber % 2 == 0 : !continuing;
+    if (textLine && startFileLineHook && startFileLineHook(piece, length) != 0) stopAsked = true;
+    if (stopAsked && (!colour || lineNumber % 2 == 1) && !continuing) break;
   }
   if (reader.failed) result = logError("cannot read: %s", path) + RESULT_REPORTED;
   if (longLines > 0)

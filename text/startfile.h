@@ -17,6 +17,13 @@ enum StartFileKind {
   START_FILE_COLOUR_TEXT = 2,  // first line the interleaved-attributes header
 };
 
+// Called after every text line loadStartFile added (in colour text the text
+// lines, not the header or the attribute lines) with the line and its length;
+// start-up counts, shows progress and pumps messages there. A nonzero answer
+// stops the load after the line (in colour text after the line's attribute
+// line, so that the pairs stay whole). Null: nothing is called.
+extern int (*startFileLineHook)(const char* line, int length);
+
 // Tells from its first line what kind of start file a file is.
 StartFileKind getStartFileKind(const char* path);
 

@@ -10,9 +10,9 @@
 #endif
 
 #include "lib/allocation.h"
-#include "lib/coi/osfile.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fsquery.h"
-#include "lib/readahead.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"

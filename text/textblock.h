@@ -106,6 +106,18 @@ struct TextBlock {
   int finishFailedReload();
   int ensureRecordHeader();
 
+  // Wrapping and the shadow copy of a wrapped text (text/reloadsupport.cpp).
+  // The refusals return the reason as a fixed text, or null.
+  bool canBeWrapped() const;
+  const char* getWrapRefusal() const;
+  const char* getEditRefusal(int32_t line) const;
+  int makeShadowCopy();       // 0, or 9 after the out-of-memory report
+  int restoreShadowCopy();    // the unwrapped text back; 0 or 9
+  void dropShadowCopy();
+  // Wraps at wrapColumn (streamWrap: joins paragraph lines first) or, with
+  // wrapColumn 0, unwraps. Only blanks and LFs change places; 0 or 9.
+  int applyWrap(int32_t tabSize);
+
  private:
   void freeContents();
   void zeroFields();

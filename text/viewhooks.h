@@ -25,5 +25,12 @@ struct ViewHooks {
   int32_t (*getLineCount)(const View* view, int flags);
   int32_t (*getFocusOffset)(const View* view);
   void (*scheduleSearch)(View* view, bool typing);   // (re)arm the delayed search
+  // The table of views: their number and view i (null outside 0..count-1).
+  int32_t (*getViewCount)();
+  View* (*getViewAt)(int32_t i);
+  bool (*isWide)(const View* view);
+  // The mask setters: the text becomes the find or the path mask and a search follows.
+  void (*setFindMask)(View* view, const char* text);
+  void (*setPathMask)(View* view, const char* text);
 };
 extern ViewHooks viewHooks;

@@ -9,9 +9,19 @@ namespace {
 const int32_t BOOK_FONT_2_BIT = 2;   // bit 1 of bookmarkStyle
 }  // namespace
 
-// Outside a filtered view the top line stays, so the view keeps its place.
+// Outside the filter modes the top line stays, so the view keeps its place.
+// In a filter mode the rows change with the font, and so may the empty rows
+// before the first file: the list is laid out again and the spot line keeps
+// its place among the listed lines.
 void View::relayoutKeepFocus() {
+  int32_t spot = state.topLine + getFocusOffset();
+  if (spot >= getLineCount(2)) spot = state.topLine;
   updateFontMetrics(nullptr);
+  if (getFilterMode() != 0) {
+    int32_t oldLeadIn = leadInRows;
+    if (oldLeadIn != 0) ufview(true, true, 6306);
+    state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);
+  }
   composeAndRedraw(6304);
 }
 

@@ -8,11 +8,12 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "text/helptext.h"
+#include "text/reloadsupport.h"
+#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/helpbuild.h"
 #include "view/pictures.h"
-#include "view/standin_reload.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -59,7 +60,7 @@ void finishStoreChange(TextStore* store) {
 
 void prepareStoreChange() {
   standInLeaveAllFilterModes();
-  standInKillAllViewTimers();
+  killAllViewTimers();
 }
 }  // namespace
 
@@ -69,7 +70,7 @@ void View::openHelp(const char* link) {
   TextBlock* block = findHelpBlock(store);
   if (!block) {
     BusyGuard guard(2, this);
-    if (!standInWaitWhileBusy(this, "help creation")) {
+    if (waitWhileBusy("help creation") != 0) {
       logError("failed to open help");
       return;
     }
@@ -120,7 +121,7 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (busyMode) return;
   filterMode = 0;
   BusyGuard guard(2, this);
-  if (!standInWaitWhileBusy(this, "fixed text load")) {
+  if (waitWhileBusy("fixed text load") != 0) {
     logError("failed to load fixed text");
     return;
   }

@@ -16,7 +16,7 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
-// The view window procedure in force (standin_startup_win.cpp until start-up sets its own).
+// The view window procedure in force (viewwindow_win.cpp; start-up sets its own).
 extern WNDPROC viewWindowProcedure;
 
 namespace {

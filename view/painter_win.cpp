@@ -1,41 +1,53 @@
-// The view painter: composes a view in one pass into an off-screen bitmap
-// (background, text rows through the display cache, help pictures, start
-// logo, active frame) and copies it to the window with one BitBlt. The rows
-// are split into runs by drawRowRuns (painting.cpp); this file holds the GDI
-// calls behind it.
+// The view painter's Windows body: the composition and display-cache
+// bitmaps with their memory DCs, the GDI surface the layers draw on
+// (view/paintlayers.cpp), the rows through the display cache, the help
+// picture strips, and the one BitBlt that shows the composed view.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "lib/result.h"
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/displaycache.h"
 #include "view/fontmetrics.h"
-#include "view/painting.h"
+#include "view/masterframe.h"
+#include "view/paintlayers.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
 #include "view/screen.h"
 #include "view/viewset.h"
 
 namespace {
-const COLORREF MASK_BAND_COLOUR = 0xF4ECE4;
-const COLORREF ACTIVE_FRAME_COLOUR = 0xC08040;
-const COLORREF INACTIVE_FRAME_COLOUR = 0xC8C8C8;
-const int32_t LOGO_X = 280, LOGO_Y = 5, LOGO_W = 280, LOGO_H = 150;
-const int32_t MASK_ROWS = 2;
-
-const int32_t DISPLAY_CACHE_OPTION = 262;
 const int32_t CACHE_EXTRA_HEIGHT = 800;   // the cache bitmap is this much taller than the desktop
+const int32_t FONT_STACK = 8;
 
-// drawRowRuns' calls as GDI calls on one DC.
-struct GdiRowSurface : RowSurface {
+HFONT fontOf(int32_t font) {
+  switch (font) {
+    case PAINT_FONT_TEXT:
+      return (HFONT)(fontSet.useMainFont2 && fontSet.mainFont2 ? fontSet.mainFont2 : fontSet.mainFont);
+    case PAINT_FONT_MAIN: return (HFONT)fontSet.mainFont;
+    case PAINT_FONT_BOOK: return (HFONT)fontSet.bookFont;
+    case PAINT_FONT_BOOK2: return (HFONT)(fontSet.bookFont2 ? fontSet.bookFont2 : fontSet.bookFont);
+    case PAINT_FONT_MENU: return (HFONT)(fontSet.menuFont ? fontSet.menuFont : fontSet.bookFont);
+    default: return nullptr;
+  }
+}
+
+// The layers' calls as GDI calls on the composition DC.
+struct GdiPaintSurface : PaintSurface {
   HDC dc;
-  explicit GdiRowSurface(HDC target) : dc(target) {}
+  HDC skinDc;
+  HFONT rowFont = nullptr;
+  HGDIOBJ displacedFonts[FONT_STACK];
+  HFONT fonts[FONT_STACK];
+  int32_t depth = 0;
+  GdiPaintSurface(HDC target, HDC skin) : dc(target), skinDc(skin) {}
   void setMode(int32_t mode) override { SetBkMode(dc, mode == 2 ? OPAQUE : TRANSPARENT); }
   void setTextColour(uint32_t colour) override { SetTextColor(dc, colour); }
   void setBackColour(uint32_t colour) override { SetBkColor(dc, colour); }
@@ -49,158 +61,175 @@ struct GdiRowSurface : RowSurface {
     RECT r = {left, top, right, bottom};
     DrawTextA(dc, chars, length, &r, DT_SINGLELINE | DT_NOPREFIX);
   }
+  void skin(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+            int32_t transparency) override {
+    if (skinImage.dc) skinImage.draw(dc, dx, dy, dw, dh, sx, sy, sw, sh, transparency);
+  }
+  void skinCopy(int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy) override {
+    if (skinDc) BitBlt(dc, dx, dy, w, h, skinDc, sx, sy, SRCCOPY);
+  }
+  void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) override {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+  }
+  void box(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t penColour, uint32_t brushColour) override {
+    HPEN pen = CreatePen(PS_SOLID, 1, penColour);
+    HBRUSH brush = CreateSolidBrush(brushColour);
+    HGDIOBJ previousPen = SelectObject(dc, pen), previousBrush = SelectObject(dc, brush);
+    Rectangle(dc, left, top, right, bottom);
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+  }
+  bool selectFont(int32_t font) override {
+    HFONT handle = fontOf(font);
+    if (!handle || depth >= FONT_STACK) return false;
+    displacedFonts[depth] = SelectObject(dc, handle);
+    fonts[depth++] = handle;
+    return true;
+  }
+  void restoreFont() override {
+    if (depth > 0) SelectObject(dc, displacedFonts[--depth]);
+  }
+  bool measure(const char* chars, int32_t length, int32_t* outW, int32_t* outH) override {
+    SIZE size;
+    if (!GetTextExtentPoint32A(dc, chars, length, &size)) return false;
+    *outW = size.cx;
+    *outH = size.cy;
+    return true;
+  }
+  void drawText(const char* chars, int32_t length, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                uint32_t format) override {
+    RECT r = {left, top, right, bottom};
+    UINT flags = DT_NOPREFIX;
+    if (format & PAINT_TEXT_SINGLE) flags |= DT_SINGLELINE;
+    if (format & PAINT_TEXT_CENTER) flags |= DT_CENTER;
+    if (format & PAINT_TEXT_VCENTER) flags |= DT_VCENTER | DT_SINGLELINE;
+    if (format & PAINT_TEXT_RIGHT) flags |= DT_RIGHT;
+    DrawTextA(dc, chars, length, &r, flags);
+  }
+  void row(View* view, RowDrawRequest& request) override {
+    request.target = dc;
+    request.cache = view->cacheDc;
+    request.font = depth > 0 ? fonts[depth - 1] : nullptr;
+    view->drawRowCached(request);
+  }
+  void helpPictures(View* view, int32_t top) override;
+  void background(View* view, int32_t w, int32_t h) override {
+    (void)view;
+    if (!::background.ready || !::background.bitmap) return;
+    HDC scratch = CreateCompatibleDC(dc);
+    if (!scratch) return;
+    HGDIOBJ old = SelectObject(scratch, (HGDIOBJ)::background.bitmap);
+    BitBlt(dc, 0, 0, w, h, scratch, ::background.width - w, ::background.height - h, SRCCOPY);
+    SelectObject(scratch, old);
+    DeleteDC(scratch);
+  }
 };
 
-// Makes the display-cache bitmap once: desktop wide, 800 pixels taller than
-// the desktop. A failure switches the option off; rows are drawn directly.
-void prepareDisplayCache(View* view, HDC target) {
-  if (!view->displayCache || view->cacheDc || !vlConfig.getFlag(DISPLAY_CACHE_OPTION)) return;
-  int32_t w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN) + CACHE_EXTRA_HEIGHT;
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = dc ? CreateCompatibleBitmap(target, w, h) : nullptr;
-  if (!bitmap) {
-    if (dc) DeleteDC(dc);
-    logMessage("cannot create display cache (%d,%d)", (int)w, (int)h);
-    vlConfig.setFlag(DISPLAY_CACHE_OPTION, 0);
-    return;
-  }
-  view->cacheDisplaced = SelectObject(dc, bitmap);
-  view->cacheDc = dc;
-  view->cacheBitmap = bitmap;
-  view->cacheBitmapWidth = w;
-  view->cacheBitmapHeight = h;
-  view->displayCache->updateUsable();
-  view->displayCache->clear();
-}
-
-// The row kind the renderer needs: first row, text row, find row, path row.
-int32_t rowKind(const View* view, int32_t row, int32_t shownRows) {
-  if (row == 0) return ROW_KIND_FIRST;
-  if (row == shownRows - 2 && view->rows >= 3) return ROW_KIND_FIND;
-  if (row == shownRows - 1 && view->rows >= 3) return ROW_KIND_PATH;
-  return ROW_KIND_TEXT;
-}
-
-const int32_t SCROLL_ALL_OPTION = 251, ASSIST_OPTION = 250;
-const int32_t SCROLL_SKIN_X = 27, SCROLL_TOP_CAP_Y = 266, SCROLL_TILE_Y = 286, SCROLL_BOTTOM_CAP_Y = 513;
-const int32_t SCROLL_THUMB_Y = 390, SCROLL_THUMB_DRAGGED_Y = 420;
-const int32_t SCROLL_TRANSPARENCY = 128;
-
-// The scroll bar from the skin with its thumb; records the track and the thumb.
-void drawScrollBar(View* view, HDC dc) {
-  view->scrollTrackRight = 0;
-  bool shown = vlConfig.getFlag(SCROLL_ALL_OPTION) || view->isTwoThirdsWide();
-  if (view->lineHeight <= 0 || !shown || view->thumbDragged || !skinImage.dc) return;
-  int32_t topBarRows = vlConfig.getFlag(ASSIST_OPTION) ? view->getTopBarRows() : 0;
-  ScrollBarLayout bar = layoutScrollBar(view->clientW, view->clientH, view->lineHeight, liveConfig.blockRadar != 0,
-                                        topBarRows, view->getLineCount(2), view->rows, view->state.topLine);
-  if (bar.bottom - bar.top < 2 * SCROLL_CAP_H) return;
-  view->scrollTrackLeft = bar.x;
-  view->scrollTrackRight = bar.x + SCROLL_BAR_W;
-  view->scrollTrackTop = bar.trackTop;
-  view->scrollTrackBottom = bar.trackBottom;
-  PixelImage& skin = skinImage;
-  skin.draw(dc, bar.x, bar.top, SCROLL_BAR_W, SCROLL_CAP_H, SCROLL_SKIN_X, SCROLL_TOP_CAP_Y, SCROLL_BAR_W,
-            SCROLL_CAP_H, SCROLL_TRANSPARENCY);
-  int32_t y = bar.top + SCROLL_CAP_H;
-  for (; y < bar.bottom - SCROLL_TILE_H; y += SCROLL_TILE_H)
-    skin.draw(dc, bar.x, y, SCROLL_BAR_W, SCROLL_TILE_H, SCROLL_SKIN_X, SCROLL_TILE_Y, SCROLL_BAR_W, SCROLL_TILE_H,
-              SCROLL_TRANSPARENCY);
-  if (bar.bottom - y > 0)
-    skin.draw(dc, bar.x, y, SCROLL_BAR_W, bar.bottom - y, SCROLL_SKIN_X, SCROLL_TILE_Y, SCROLL_BAR_W, bar.bottom - y,
-              SCROLL_TRANSPARENCY);
-  skin.draw(dc, bar.x, bar.bottom, SCROLL_BAR_W, SCROLL_CAP_H, SCROLL_SKIN_X, SCROLL_BOTTOM_CAP_Y, SCROLL_BAR_W,
-            SCROLL_CAP_H, SCROLL_TRANSPARENCY);
-  skin.draw(dc, bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H, SCROLL_SKIN_X,
-            view->thumbDragged ? SCROLL_THUMB_DRAGGED_Y : SCROLL_THUMB_Y, SCROLL_BAR_W, SCROLL_THUMB_H,
-            SCROLL_TRANSPARENCY);
-  view->scrollThumb.setFromSize(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H);
-}
-
-// The newest message-log lines over the lower right of the text, fading.
-void drawMessageLog(View* view, HDC dc, int32_t top) {
-  if (view->lineHeight <= 0 || !view->isTwoThirdsWide()) return;
-  int32_t lineH = view->logLineHeight > 0 ? view->logLineHeight : view->lineHeight;
-  int32_t a = view->clientW - 40;
-  int32_t y0 = top + (view->rows - 3) * view->lineHeight;
-  static LogOverlayLine lines[MESSAGE_LOG_LINES];
-  int32_t x = 0;
-  int32_t n = layoutMessageLog((int64_t)getTicks(), a, y0, lineH, view->paneBottom, view->showsBookmarkList(), lines,
-                               MESSAGE_LOG_LINES, &x);
-  HGDIOBJ previousFont = fontSet.bookFont ? SelectObject(dc, (HGDIOBJ)fontSet.bookFont) : nullptr;
-  SetBkMode(dc, TRANSPARENT);
-  SetBkColor(dc, COLOUR_WHITE);
-  for (int32_t i = 0; i < n; i++) {
-    SetTextColor(dc, lines[i].colour);
-    int32_t length = (int32_t)strlen(lines[i].text);
-    RECT r = {x, lines[i].top, a, lines[i].top + 2 * lineH};
-    SIZE size;
-    if (GetTextExtentPoint32A(dc, lines[i].text, length, &size)) {
-      int32_t w = size.cx;
-      if (!messageLogVisible && w > LOG_OVERLAY_MAX_W) w = LOG_OVERLAY_MAX_W;
-      r.left = w < a ? a - w : 10;
-      DrawTextA(dc, lines[i].text, length, &r, DT_SINGLELINE | DT_NOPREFIX);
-    } else {
-      DrawTextA(dc, lines[i].text, length, &r, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
+// The strips of the help pictures: every text row that lies wholly inside a
+// placement gets its slice of the picture.
+void GdiPaintSurface::helpPictures(View* view, int32_t top) {
+  int32_t lh = view->lineHeight;
+  if (lh <= 0 || view->pictureCount <= 0) return;
+  for (int32_t i = 0; i < view->pictureCount && i < PICTURE_PLACEMENT_LIMIT; i++) {
+    const PicturePlacement& p = view->picturePlacements[i];
+    if (p.pictureIndex < 0 || p.pictureIndex >= helpPictureCount) continue;
+    const HelpPicture& picture = ::helpPictures[p.pictureIndex];
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) continue;
+    int32_t stride = dibRowStride(picture.width);
+    uint8_t* rows = nullptr;
+    for (int32_t r = 0; r <= view->rows - 3; r++) {
+      int32_t yTop = r * lh, yBottom = yTop + lh;
+      if (yTop < p.top || yBottom >= p.bottom) continue;
+      int32_t sourceRow = yTop - p.top;
+      if (sourceRow + lh > picture.height) continue;
+      if (!rows) {
+        rows = (uint8_t*)malloc((size_t)stride * picture.height);
+        if (!rows) return;
+        for (int32_t y = 0; y < picture.height; y++)
+          memcpy(rows + (size_t)y * stride, picture.pixels + (size_t)y * picture.width * 3, (size_t)picture.width * 3);
+      }
+      BITMAPINFO info;
+      ZeroMemory(&info, sizeof(info));
+      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      info.bmiHeader.biWidth = picture.width;
+      info.bmiHeader.biHeight = -lh;   // the strip's rows, top-down
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 24;
+      info.bmiHeader.biCompression = BI_RGB;
+      StretchDIBits(dc, p.left, top + yTop, picture.width, lh, 0, 0, picture.width, lh,
+                    rows + (size_t)sourceRow * stride, &info, DIB_RGB_COLORS, SRCCOPY);
     }
+    free(rows);
   }
-  if (previousFont) SelectObject(dc, previousFont);
 }
 
-// Draws a help picture's decoded rows (blue, green, red, top-down); its
-// height in pixels.
-int32_t drawHelpPicture(HDC target, const HelpPicture* picture, int32_t x, int32_t y) {
-  BITMAPINFO info;
-  ZeroMemory(&info, sizeof(info));
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = picture->width;
-  info.bmiHeader.biHeight = -picture->height;   // rows top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  // The decoded rows are width x 3 bytes; DIB rows need a multiple of 4.
-  int32_t stride = dibRowStride(picture->width);
-  uint8_t* rows = (uint8_t*)malloc((size_t)stride * picture->height);
-  if (!rows) return 0;
-  for (int32_t row = 0; row < picture->height; row++)
-    memcpy(rows + (size_t)row * stride, picture->pixels + (size_t)row * picture->width * 3, (size_t)picture->width * 3);
-  StretchDIBits(target, x, y, picture->width, picture->height, 0, 0, picture->width, picture->height, rows, &info,
-                DIB_RGB_COLORS, SRCCOPY);
-  free(rows);
-  return picture->height;
-}
-
-void drawFrame(HDC dc, int32_t w, int32_t h, bool active) {
-  HPEN pen = CreatePen(PS_SOLID, active ? 3 : 1, active ? ACTIVE_FRAME_COLOUR : INACTIVE_FRAME_COLOUR);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, 1, 1, w - 1, h - 1);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
+// Drops the cache bitmap when the desktop outgrew it; makes one when the
+// option is on. A failure switches the option off; rows are drawn directly.
+void prepareBitmaps(View* view, HDC paint, int32_t dw, int32_t dh) {
+  if (view->cacheBitmap && (dw > view->cacheBitmapWidth || dh + CACHE_EXTRA_HEIGHT > view->cacheBitmapHeight)) {
+    SelectObject((HDC)view->cacheDc, (HGDIOBJ)view->cacheDisplaced);
+    DeleteObject((HGDIOBJ)view->cacheBitmap);
+    view->cacheBitmap = view->cacheDisplaced = nullptr;
+    view->cacheBitmapWidth = view->cacheBitmapHeight = 0;
+    if (view->displayCache) view->displayCache->clear();
+  }
+  if (!vlConfig.getFlag(OPT_DISPLAY_CACHE) || view->cacheBitmap) return;
+  HBITMAP bitmap = CreateCompatibleBitmap(paint, dw, dh + CACHE_EXTRA_HEIGHT);
+  if (!bitmap) {
+    logError("cannot create display cache (%d,%d)", (int)dw, (int)(dh + CACHE_EXTRA_HEIGHT));
+    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+  } else if (!view->cacheDc) {
+    DeleteObject(bitmap);
+    logError("missing display cache context");
+    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+  } else {
+    view->cacheDisplaced = SelectObject((HDC)view->cacheDc, bitmap);
+    view->cacheBitmap = bitmap;
+    view->cacheBitmapWidth = dw;
+    view->cacheBitmapHeight = dh + CACHE_EXTRA_HEIGHT;
+  }
+  if (view->displayCache) {
+    view->displayCache->updateUsable();
+    view->displayCache->clear();
+  }
 }
 }  // namespace
 
 void View::releaseDisplayCacheBitmap() {
-  if (!cacheDc) return;
-  SelectObject((HDC)cacheDc, (HGDIOBJ)cacheDisplaced);
-  DeleteObject((HGDIOBJ)cacheBitmap);
-  DeleteDC((HDC)cacheDc);
+  if (cacheDc) {
+    if (cacheBitmap) {
+      SelectObject((HDC)cacheDc, (HGDIOBJ)cacheDisplaced);
+      DeleteObject((HGDIOBJ)cacheBitmap);
+    }
+    DeleteDC((HDC)cacheDc);
+  }
   cacheDc = cacheBitmap = cacheDisplaced = nullptr;
   cacheBitmapWidth = cacheBitmapHeight = 0;
+  if (composeDc) DeleteDC((HDC)composeDc);
+  if (composeBitmap) DeleteObject((HGDIOBJ)composeBitmap);
+  if (pictureDc) DeleteDC((HDC)pictureDc);
+  composeDc = composeBitmap = pictureDc = nullptr;
+  composeBitmapWidth = composeBitmapHeight = 0;
 }
 
 int View::drawRow(void* dc, int32_t x, int32_t y, int32_t columnCount, int32_t& clipX, const char* text,
                   const char* attrs, int32_t kind) {
   RowContext context;
   fillRowContext(&context);
-  GdiRowSurface surface((HDC)dc);
+  GdiPaintSurface surface((HDC)dc, nullptr);
   return drawRowRuns(surface, context, x, y, columnCount, clipX, text, attrs, kind);
 }
 
 int View::drawRowCached(const RowDrawRequest& request) {
   int32_t clipX = request.clipX;
-  if (request.noCache || !vlConfig.getFlag(DISPLAY_CACHE_OPTION) || !displayCache || !request.cache)
+  if (request.noCache || !vlConfig.getFlag(OPT_DISPLAY_CACHE) || !displayCache || !request.cache || !cacheBitmap)
     return drawRow(request.target, request.x, request.y, request.columns, clipX, request.text, request.attributes,
                    request.kind);
   int32_t slotIndex = -1;
@@ -227,76 +256,50 @@ int View::drawRowCached(const RowDrawRequest& request) {
 }
 
 int View::paint(void* targetDc, int32_t left, int32_t top) {
-  HDC target = (HDC)targetDc;
-  RECT client;
-  GetClientRect((HWND)window, &client);
+  HDC paintDc = (HDC)targetDc;
+  HWND hwnd = (HWND)window;
+  // a hidden view draws nothing
+  if (masterFrame.isMasterMode() && (noRedraw || isHiddenByMaximized())) return RESULT_NOTHING_DONE;
+  if (charWidth == 0 || bookCharWidth == 0) updateFontMetrics(paintDc);
+  if (!composeDc) composeDc = CreateCompatibleDC(paintDc);
+  if (!cacheDc) cacheDc = CreateCompatibleDC(paintDc);
+  if (!skinImage.dc || !composeDc) {
+    logError("device context failure, no drawing");
+    return RESULT_REPORTED;
+  }
+  RECT client = {0, 0, 0, 0};
+  if (hwnd) GetClientRect(hwnd, &client);
   int32_t w = client.right, h = client.bottom;
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  int32_t dw = desktop.right - desktop.left, dh = desktop.bottom - desktop.top;
+  if (dw < w) dw = w;
+  if (dh < h) dh = h;
   if (w <= 0 || h <= 0) return RESULT_NOTHING_DONE;
-  if (charWidth == 0) updateFontMetrics(target);
   resetButtonRects();
-  HDC compose = CreateCompatibleDC(target);
-  HDC scratch = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-  HGDIOBJ previousBitmap = SelectObject(compose, bitmap);
-
-  RECT all = {0, 0, w, h};
-  FillRect(compose, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-  if (background.ready && background.bitmap) {
-    HGDIOBJ old = SelectObject(scratch, (HGDIOBJ)background.bitmap);
-    BitBlt(compose, 0, 0, w, h, scratch, background.width - w, background.height - h, SRCCOPY);
-    SelectObject(scratch, old);
+  if (composeBitmap && (dw > composeBitmapWidth || dh > composeBitmapHeight)) {
+    DeleteObject((HGDIOBJ)composeBitmap);
+    composeBitmap = nullptr;
   }
-  prepareDisplayCache(this, target);
-
-  HFONT font = (HFONT)(fontSet.useMainFont2 && fontSet.mainFont2 ? fontSet.mainFont2 : fontSet.mainFont);
-  HGDIOBJ previousFont = font ? SelectObject(compose, font) : nullptr;
-  int32_t rowHeight = lineHeight > 0 ? lineHeight : HEADLESS_CHAR_HEIGHT;
+  prepareBitmaps(this, paintDc, dw, dh);
+  if (!composeBitmap) {
+    composeBitmap = CreateCompatibleBitmap(paintDc, dw, dh);
+    if (!composeBitmap) {
+      logError("CreateBM failed (2)");
+      return RESULT_REPORTED;
+    }
+    composeBitmapWidth = dw;
+    composeBitmapHeight = dh;
+  }
+  HDC compose = (HDC)composeDc;
+  HGDIOBJ displacedBitmap = SelectObject(compose, (HGDIOBJ)composeBitmap);
+  HGDIOBJ displacedFont = GetCurrentObject(compose, OBJ_FONT);
+  // the screen as the composer leaves it now (a first paint may come before any composition)
   composeScreen(2154699);
-  int32_t shownRows = rows < SCREEN_ROWS ? rows : SCREEN_ROWS;
-  int32_t maskTop = top + (shownRows - MASK_ROWS) * rowHeight;
-  RECT band = {4, maskTop - 3, w - 4, maskTop + MASK_ROWS * rowHeight + 3};
-  HBRUSH bandBrush = CreateSolidBrush(MASK_BAND_COLOUR);
-  FillRect(compose, &band, bandBrush);
-  DeleteObject(bandBrush);
-  for (int32_t row = 0; row < shownRows; row++) {
-    RowDrawRequest request;
-    request.target = compose;
-    request.cache = cacheDc;
-    request.font = font;
-    request.lineKey = state.topLine + row;
-    request.x = left;
-    request.y = top + row * rowHeight;
-    request.sourceYOffset = 0;
-    request.height = rowHeight;
-    int32_t length = (int32_t)strnlen(screen.text[row], ROW_MAX_COLUMNS);
-    request.columns = length;
-    request.clipX = -1;
-    request.text = screen.text[row];
-    request.attributes = screen.attrs[row];
-    request.kind = rowKind(this, row, shownRows);
-    // the mask rows sit on their band, the first row changes with the mouse
-    request.noCache = screen.drawUncached[row] || request.kind != ROW_KIND_TEXT;
-    drawRowCached(request);
-  }
-
-  for (int32_t i = 0; i < pictureCount; i++) {
-    const PicturePlacement& placement = picturePlacements[i];
-    const HelpPicture& picture = helpPictures[placement.pictureIndex];
-    if (picture.pixels) drawHelpPicture(compose, &picture, placement.left, top + placement.top);
-  }
-
-  drawScrollBar(this, compose);
-  if (isWide() && isIntroTextOnly(nullptr) && skinImage.dc)
-    skinImage.draw(compose, clientW / 2 - LOGO_W / 2, clientH / 2 - 10 - LOGO_H / 2, LOGO_W, LOGO_H, LOGO_X, LOGO_Y,
-                   LOGO_W, LOGO_H, 0);
-  drawMessageLog(this, compose, top);
-  drawFrame(compose, w, h, active != 0);
-
-  if (previousFont) SelectObject(compose, previousFont);
-  BitBlt(target, 0, 0, w, h, compose, 0, 0, SRCCOPY);
-  SelectObject(compose, previousBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(scratch);
-  DeleteDC(compose);
+  GdiPaintSurface surface(compose, (HDC)skinImage.dc);
+  paintLayers(surface, left, top, w, h);
+  BitBlt(paintDc, 0, 0, w, h, compose, 0, 0, SRCCOPY);
+  SelectObject(compose, displacedFont);
+  SelectObject(compose, displacedBitmap);
   return RESULT_DONE;
 }

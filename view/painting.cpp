@@ -570,6 +570,9 @@ int32_t EditModeMenu::hitTestToggle(int32_t x, int32_t y) {
 
 void View::resetButtonRects() {
   for (ButtonRect& r : editButtons) r.x0 = -1;
+  ButtonRect* all = &buttons.closeButton;
+  for (int32_t i = 0; i < VIEW_BUTTON_COUNT; i++) all[i].x0 = -1;
+  infoBoxRect.x0 = -1;
   scrollThumb.x0 = -1;
 }
 

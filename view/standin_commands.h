@@ -16,7 +16,6 @@ bool standInPutClipboardText(const char* text);   // Win32 body in standin_comma
 bool standInGetFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered);
 int32_t standInGetMouseBookDelay(View* view);
 View* standInGetOtherView(View* view);
-bool standInIsClickMenuOpen(View* view);
 void standInOpenNoHitHint(View* view, int32_t x, int32_t y);
 bool standInShowsNoHitHint(View* view);
 void standInSetUndo(View* view, const char* reason);

@@ -57,7 +57,7 @@ const TypingCalls defaultTypingCalls = {
     standInGetOtherView,
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
-    standInIsClickMenuOpen,
+    [](View* view) { return view->clickMenu.isOpen(); },
     [](View* view) { view->closeClickMenu(); },
     standInOpenNoHitHint,
     standInShowsNoHitHint,

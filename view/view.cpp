@@ -13,6 +13,7 @@
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/displaycache.h"
+#include "view/viewset.h"
 
 namespace {
 const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
@@ -34,16 +35,31 @@ static void bindViewHooks() {
   viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
   viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
   viewHooks.scheduleSearch = [](View* view, bool typing) { view->scheduleSearch(typing); };
+  viewHooks.getViewCount = []() { return viewCount; };
+  viewHooks.getViewAt = [](int32_t i) { return i >= 0 && i < viewCount ? views[i] : nullptr; };
+  viewHooks.isWide = [](const View* view) { return view->isWide(); };
+  viewHooks.setFindMask = [](View* view, const char* text) { view->setFindMask(text, false); };
+  viewHooks.setPathMask = [](View* view, const char* text) { view->setPathMask(text, false); };
 }
 
 View::View() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
   bindViewHooks();
+  clickMenu.setView(this);
   columns = 790;
   rows = 590;
   store = &textStore;
   focusLine = -1;
   scrollThumb.x0 = -1;
+  // the painter's records: no button placed, popups hidden with their texts
+  resetButtonRects();
+  openMenu = OpenMenu();
+  clipUrlMenu = ClipUrlMenu();
+  editModeMenu = EditModeMenu();
+  pathRowShown = 1;
+  highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
+  oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
+  bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
   showFileTitles = 1;
   for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;

@@ -27,9 +27,13 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "settings/startupenv.h"
+#include "view/clickmenu.h"
 #include "view/screen.h"
+#include "view/popups.h"
 
 struct DisplayCache;
+struct PaintSurface;
 struct RowDrawRequest;
 struct RowContext;
 struct StringTable;
@@ -60,6 +64,9 @@ const int VIEW_TITLE_CHARS = 199;
 const int INDEX_TEXT_SIZE = 100;
 const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
 const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
+const int MONITOR_PATH_SIZE = 552;     // the monitored path and the last edited file
+const int MONITOR_DIGEST_SIZE = 20;    // room of the monitor's 16-byte digest
+const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
 
 // ---- the view state ---------------------------------------------------------
 
@@ -117,24 +124,6 @@ struct PathSelection {
   char builtMask[SELECTION_MASK_SIZE];   // 0x01 marks it stale
 };
 
-// The hit rectangle of a button drawn by the painter (client pixels, edges
-// included; -1 while the button is not placed).
-struct ButtonRect {
-  int32_t x0, x1, y0, y1;
-  int32_t flag;                  // per-button state of the painter and handler
-  int64_t hoverStamp;            // ms tick of the last hover
-  // The unset area (the record itself stays a plain aggregate).
-  void reset() { x0 = x1 = y0 = y1 = -1; flag = 0; hoverStamp = 0; }
-  void setFromSize(int32_t x, int32_t y, int32_t w, int32_t h) { x0 = x; x1 = x + w; y0 = y; y1 = y + h; }
-  void setFromRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    x0 = left; x1 = right; y0 = top; y1 = bottom;
-  }
-  void clear() { x0 = x1 = y0 = y1 = 0; flag = 0; hoverStamp = 0; }
-};
-inline bool isPointInButtonRect(int32_t x, int32_t y, const ButtonRect& r) {
-  return r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1;
-}
-
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
 struct FilterMemo {
@@ -148,6 +137,36 @@ const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
 const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
 const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
+const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
+
+// ---- the painter's records ------------------------------------------------------
+
+const int INFO_TEXT_SIZE = 790;        // the info box's text, with its NUL
+const int TOOLTIP_TEXT_SIZE = 500;
+
+// The clickable elements of a view, one hit rectangle each, as the last
+// paint placed them. resetButtonRects walks them as one array.
+struct ViewButtons {
+  // top-right window buttons
+  ButtonRect closeButton, minimizeButton, maximizeButton, layoutButton, newViewButton, frameButton, cycleButton;
+  // named buttons of the top-right row
+  ButtonRect setupButton, showbmButton, helpButton, clipButton, assistButton, reloadButton, postponedReloadButton,
+      largeReloadButton, loadingFilterButton, openButton;
+  // the top bar's sprites (or their place in the top-right row with assist off)
+  ButtonRect backButton, forwardButton, filterIconButton, nextResultButton, previousResultButton, listButton;
+  // the mask rows
+  ButtonRect caseButton, searchSettingsButton, noseqButton, noopsButton, shighButton, showtabButton, focusButton,
+      resetButton, clearFindButton, clearPathButton, pathUpButton, localButton, findButton, copyHintButton,
+      bookmarkHintButton, statisticsButton, nextRowButton, previousRowButton, filterButton, listRowButton;
+  // overlays and boxes
+  ButtonRect stopButton, logButton, openAreaButton, stopShiftButton, infoBoxClose;
+  // the changed-files corner
+  ButtonRect saveFileButton, revertFileButton, saveAllButton, dropAllButton, reeditFirstButton, reeditNextButton,
+      stopEditButton, stopMonitorButton;
+  // the bookmark pane
+  ButtonRect bookmarkSetFilterButton, bookmarkSetTabs, searchContextButton;
+};
+const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
 // ---- the view -------------------------------------------------------------------
 
@@ -274,6 +293,9 @@ struct View {
   uint8_t markExcluded;          // lines of excluded files are greyed
   uint8_t caseSensitiveHighlights;         // hover word and highlights compare with case
   uint8_t positionHighlightWithLine;       // the position block also shows the mouse line
+  uint8_t highlightResultLine;   // the whole line of the current result is highlighted
+  uint8_t oneClickSearch;        // a click on a word searches it
+  uint8_t escapePending;         // ESCAPE went down in this view; its release acts
   MouseGesture gesture;          // current mouse selection
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
@@ -286,6 +308,42 @@ struct View {
   char syntaxBuffer[VIEW_LINE_BUFFER_SIZE];   // syntax letters of a row; TAB-hit mask line
   char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE];   // colour-text letters and TAB-hit marks, expanded
   char shownLineBuffer[VIEW_LINE_BUFFER_SIZE];    // getShownLineText's resolved help line
+  // ---- held cursor keys and waiting input (view/inputstate.cpp) ----
+  int32_t heldCursorKeys;        // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
+  int64_t heldCursorKeysStamp;   // ms tick of the last change of heldCursorKeys; 0 none
+  int64_t inputStamp;            // ms tick input was last seen waiting; 0 none
+  ClickMenu clickMenu;           // the radial menu opened by a click into the text
+
+  // ---- the painter's state (view/paintlayers.cpp, view/painter_win.cpp) ----
+  ViewButtons buttons;           // every button as the last paint placed it
+  ButtonRect infoBoxRect;        // the info box as last drawn
+  OpenMenu openMenu;             // the open/append popup below "open"
+  ClipUrlMenu clipUrlMenu;       // the clip-URL popup below "clip"
+  EditModeMenu editModeMenu;
+  void* composeDc;               // memory DC of the composition bitmap (HDC), made at the first paint
+  void* composeBitmap;           // the composition bitmap (HBITMAP), desktop sized
+  int32_t composeBitmapWidth, composeBitmapHeight;
+  void* pictureDc;               // memory DC for help pictures (HDC), made on first use
+  int32_t paneTop, paneRight;    // the bookmark list as last painted, pixels
+  int32_t paneLineHeight;        // its entry height
+  int32_t firstPaneEntry;        // first bookmark slot shown in this view
+  int32_t setRowLeft, setRowTop; // the set-icon row, 0 when not drawn
+  int32_t setIconMask;           // bit n: the icon of set n + 1 was drawn
+  int32_t focusAvailable;        // the view has hits (kept while a search is pending)
+  uint8_t bookmarkTextSpace;     // 0 text may run under the pane, else 2
+  uint8_t pathRowShown;          // the path row is drawn (1 at creation)
+  uint8_t postponedAutoReload;   // an automatic reload was postponed
+  uint8_t pendingLocalReload;    // files were skipped for their size: a local reload waits
+  uint8_t monitorsFile;          // the file monitor watches this view's file
+  char infoText[INFO_TEXT_SIZE]; // the info box, "" none; lines split at LF
+  int32_t infoKind;              // 2 clipboard statistics, else help text
+  int64_t infoStamp;             // ms tick the info box opened
+  char tooltipText[TOOLTIP_TEXT_SIZE];   // '!' first: centred on the anchor; "" none
+  int32_t tooltipX, tooltipY;    // its anchor, client pixels
+  int64_t tooltipExpiry;         // ms tick the tooltip ends
+  uint8_t lineColumnSwitch;      // the line/column box follows the mouse
+  uint8_t lineColumnStyle;       // with the global line too
+  uint8_t lineColumnBoxShown;    // the last paint drew the box
 
   View();
   ~View();
@@ -476,6 +534,28 @@ struct View {
   // one, outOffset is its distance. outKind is 29.
   bool countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKind);
 
+  // held cursor keys and waiting input (view/inputstate.cpp). The bit is
+  // the key's number (1 left, 2 right, 3 up and page up, 4 down and page
+  // down, 5 home, 6 end); each change stamps the tick.
+  void markCursorKeyDown(int32_t bit);
+  void markCursorKeyUp(int32_t bit);
+  // Input waits (the queue or a held mouse button), or did so less than
+  // 250 ms ago.
+  bool isInputPending();
+  // Closes the click menu when it is open; with onlyFilterMenu only the menu
+  // of a filtered view.
+  void closeClickMenu(int32_t callerTag = 0, bool onlyFilterMenu = false);
+  // The store's records carry a title line: file records with a record
+  // prefix, more than the intro text.
+  bool hasRecordPrefixTitle();
+  // Shows the text under the mouse in another view at the same line: 0 shown
+  // (or no other view), 5 no current file or no text of its name there, 6 no
+  // text line under the mouse.
+  int showFileInOtherView();
+  // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
+  // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
+  void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
+
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, 5 cancelled, 6 no font, 7 not of fixed pitch for a text font.
@@ -496,6 +576,9 @@ struct View {
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
+  // The block holding a line as shown (in a filter mode: the store line of
+  // the filtered line's text, which *line becomes); null when none holds it.
+  TextBlock* blockOfShownLine(int32_t* line);
   int32_t updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock);
   void setCurrentFileName(const char* name);
 
@@ -552,33 +635,90 @@ struct View {
   // when it handled the message (its window-procedure result in *result) and
   // false when the message goes on to the default window procedure.
   // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
-  // WM_SYSCHAR (view/standin_keys.cpp until the key tables exist).
+  // WM_SYSCHAR (app/keys_win.cpp).
   bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
   // Mouse buttons, moves and the wheel (view/standin_mouse.cpp until the
   // mouse handling exists).
   bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // The timer dispatcher: every WM_TIMER outside a load.
+  // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
   void onTimer(int32_t id);
 
-  // keeping texts current (view/standin_reload.cpp until they exist)
+  // The view message handler (app/viewproc_win.cpp): every message of the
+  // view's window (an HWND) after the window procedure kept the clipboard
+  // chain; returns the window-procedure result.
+  intptr_t handleMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // The window was moved or sized (app/windowarea.cpp): stores its geometry;
+  // 1 when it also became the master frame's window-creation area.
+  int updateWindowArea(bool mayMoveFrame);
+
+  // ---- keeping texts current (text/reloadsupport.cpp, reload.cpp, clipboard.cpp,
+  // clipauto.cpp, dragdrop.cpp, filemonitor.cpp) ----
+  int32_t rememberedTopBlock;    // block of the remembered top line; (0, 0) nothing remembered
+  int32_t rememberedTopOffset;   // lines from that block's first line
+  int32_t reloadSkippedFiles;    // texts the last scan skipped by size ("lreload")
+  int32_t reloadSkippedMb;       // their megabytes
+  uint8_t autoReloadPostponed;   // an auto reload was skipped by a held key ("breload")
+  char monitoredPath[MONITOR_PATH_SIZE];   // file the monitor watches, "" none
+  int32_t monitorDelay;          // ms between checks, at least 300
+  int64_t monitorLastChange;     // ms tick of the last change seen
+  uint8_t monitorDigest[MONITOR_DIGEST_SIZE];   // MD5 of the file at the last deep check
+  char lastEditFile[MONITOR_PATH_SIZE];    // last edited position: file, line, column
+  int32_t lastEditLine, lastEditColumn;
+  char offerOpenLabel[OFFER_LABEL_SIZE];   // "open %ld clip URLs", "" none
+  char offerAppendLabel[OFFER_LABEL_SIZE];
+
   int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
   void handleClipboardChange();
+  void rememberTopLine();
+  void restoreTopLine();
+  int wrapCurrentFile(bool stream);
+  // The painter shows the intro screen: start-up is done and only the intro text is loaded.
+  bool isShowingIntro() { return startupDone && isIntroTextOnly(nullptr); }
+  int reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
+  int reloadText(TextBlock* block);
+  int loadClip(int32_t type, bool automatic);
+  int fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
+  int jumpToClipText(bool toBottom, int32_t offset);
+  int loadClipboardFileNames(bool append);
+  int showClipboardDialog();
+  void armDropTimer();
+  void loadDroppedFiles();
+  void startFileMonitor(const char* path, int32_t delay);
+  bool isFileMonitorActive() const { return monitoredPath[0] != '\0'; }
+  void stopFileMonitor(bool verbose);
+  void checkMonitoredFile();
+  void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
+  void clearLastEditPosition();
+
+  // the command layer (view/commandhooks.cpp passes them on to app/)
+  int executeCommand(int32_t id, int32_t a, int32_t b);
+  int closeOrExit(bool force);
+  bool armFindMaskReset();       // true when it armed (and redrew) the view
+  // the find-mask auto reset and the path mask (app/closeexit.cpp)
+  void cycleFindMaskReset(bool toggleOnly);
+  int stopFindMaskReset(bool noRedraw);
+  void pathMaskUp();
 
   // services of start-up and input (view/standin_startup.cpp until they exist)
-  int executeCommand(int32_t id, int32_t a, int32_t b);
-  int closeOrExit(bool fromClose);
   void toggleMaximize(bool clearOnly);
   void resetMaskRowLimit();
-  bool armFindMaskReset();       // true when it redrew the view
   void setTooltip(const char* text);
   int32_t checkWordAtCell(int32_t row, int32_t column);
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
-  void closeClickMenu();
   int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
+
+  // the layers of a paint (view/paintlayers.cpp) over a surface that holds the
+  // window system's calls; L and T are the text origin, W x H the client size
+  void paintLayers(PaintSurface& surface, int32_t left, int32_t top, int32_t w, int32_t h);
+  void setButtonRect(ButtonRect& button, int32_t x, int32_t y, int32_t w, int32_t h) { button.setFromSize(x, y, w, h); }
+  void drawNamedButton(PaintSurface& surface, const char* name, uint8_t on, int32_t x, int32_t y, ButtonRect* button,
+                       int32_t width);
+  int drawScrollBar(PaintSurface& surface, int32_t h);
+  int drawLoadedFilesGauge(PaintSurface& surface);   // 0 drawn or too few texts, 1 too narrow
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again

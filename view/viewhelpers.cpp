@@ -1,6 +1,10 @@
-// Small view helpers the composer and the mask rows ask: the width
-// predicates of a view in the frame, the word-highlight lists, and the
-// mapping of the mouse position to the line, text and column under it.
+// Small view helpers the composer, the mask rows and the message handler
+// ask: the width predicates of a view in the frame, the word-highlight lists,
+// the mapping of the mouse position to the line, text and column under it,
+// the click menu's closing, the record titles and the code-page note.
+#include "view/viewhelpers.h"
+
+#include <cstdio>
 #include <cstring>
 
 #include "lib/tables.h"
@@ -45,6 +49,25 @@ int32_t View::countAnyHighlights() {
 
 void View::setCurrentFileName(const char* name) { copyString(currentFile, name ? name : "", sizeof(currentFile)); }
 
+TextBlock* View::blockOfShownLine(int32_t* line) {
+  TextBlock* block = nullptr;
+  if (getFilterMode() != 0) {
+    const char* text = getLineText(*line, 0);
+    for (uint32_t i = 0; i < store->getTextCount() && !block; i++) {
+      TextBlock* candidate = store->getBlock((int32_t)i);
+      int32_t found = candidate ? candidate->getLineNumberAt(text) : -1;
+      if (found >= 0) {
+        block = candidate;
+        *line = found;
+      }
+    }
+  } else {
+    block = blockForLine(*line, nullptr, nullptr, 5120);
+  }
+  if (!block || *line < block->firstLine || *line >= block->endLine) return nullptr;
+  return block;
+}
+
 int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   if (outBlock) *outBlock = nullptr;
   if (busyMode == 1) return 0;
@@ -53,21 +76,8 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   if (row < 0 || row >= SCREEN_ROWS || column < 0 || column >= SCREEN_CELLS) return 0;
   int32_t line = row + state.topLine;
   if (line < 0 || line >= getLineCount(2)) return 0;
-  TextBlock* block = nullptr;
-  if (getFilterMode() != 0) {
-    const char* text = getLineText(line, 0);
-    for (uint32_t i = 0; i < store->getTextCount() && !block; i++) {
-      TextBlock* candidate = store->getBlock((int32_t)i);
-      int32_t found = candidate ? candidate->getLineNumberAt(text) : -1;
-      if (found >= 0) {
-        block = candidate;
-        line = found;
-      }
-    }
-  } else {
-    block = blockForLine(line, nullptr, nullptr, 5120);
-  }
-  if (!block || line < block->firstLine || line >= block->endLine) return 0;
+  TextBlock* block = blockOfShownLine(&line);
+  if (!block) return 0;
   int32_t result = 0;
   if (!shiftDown && block->name && strlen(block->name) <= CURRENT_FILE_SIZE - 1) {
     if (outBlock) *outBlock = block;
@@ -83,4 +93,28 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   mouseLineInFile = inFile;
   mouseColumn = textColumn;
   return result | 1;
+}
+
+// ---- the click menu ------------------------------------------------------------------------
+
+void View::closeClickMenu(int32_t callerTag, bool onlyFilterMenu) {
+  if (!clickMenu.isOpen()) return;
+  if (onlyFilterMenu && clickMenu.mode != CLICK_MENU_FILTERED && clickMenu.flags != CLICK_MENU_FILTERED) return;
+  clickMenu.close(callerTag);
+}
+
+// ---- record titles and the code-page note ------------------------------------------------------
+
+bool View::hasRecordPrefixTitle() {
+  return !isIntroTextOnly(nullptr) && hasFileRecords && store && store->getRecordPrefixLength() > 0;
+}
+
+const char* formatCodePageNote(const char* text) {
+  static char note[CODE_PAGE_NOTE_SIZE];
+  if (!text) text = "";
+  if (codePage.name)
+    snprintf(note, sizeof(note), "%s\nusing codepage %d (%s)", text, (int)codePage.number, codePage.name);
+  else
+    snprintf(note, sizeof(note), "%s\nnot supported with your codepage (%d)", text, (int)codePage.number);
+  return note;
 }

@@ -8,6 +8,5 @@
 void View::setNormalCursor() {}
 
 // The scroll track is the one the painter drew last (none before the first
-// paint); the click menu is not drawn yet, so there is none to close.
+// paint).
 int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
-void View::closeClickMenu() {}

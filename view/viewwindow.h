@@ -1,7 +1,7 @@
 // The window classes of the frame and the views: their names, the hook
 // through which start-up puts its view window procedure in place, the fonts
 // and the skin pictures. The bodies are Windows-only (viewwindow_win.cpp,
-// standin_startup_win.cpp, pictures_win.cpp).
+// fonts_win.cpp, pictures_win.cpp).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,15 @@ extern const char* const FRAME_CLASS_NAME;   // "VelmoraViewMasterFrame"
 const char* viewClassName();
 
 // Start-up sets its view window procedure (a WNDPROC) before the classes are
-// registered; until start-up exists the stand-in's is in place.
+// registered; until then view windows get the system's default procedure.
 void setViewWindowProcedure(void* procedure);
 
-// The fonts of every view, from the font settings (a stand-in of start-up's).
+// The fonts of every view, from the font settings (fonts_win.cpp).
 // A slot's font as a font handle (null when the slot has none); text fonts
 // without a pitch of their own ask for a fixed one.
 void* createFontFromSlot(int32_t slot, bool textFont);
+// Makes the five fonts; a slot without a face or whose font cannot be made
+// keeps its font, with "no %s defined" or "cannot create %s" logged.
 void createFonts();
 void deleteFonts();
 

@@ -12,9 +12,17 @@
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
-// The view window procedure in force and the frame's (masterframe_win.cpp).
-extern WNDPROC viewWindowProcedure;
+// The frame's window procedure (masterframe_win.cpp).
 LRESULT CALLBACK masterFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The view window procedure: the program's message handler once start-up set
+// it; windows made without the program (the view tests) get the system's.
+extern WNDPROC viewWindowProcedure;
+WNDPROC viewWindowProcedure = DefWindowProcA;
+
+void setViewWindowProcedure(void* procedure) { viewWindowProcedure = (WNDPROC)procedure; }
+
+void requestProgramExit() { PostQuitMessage(0); }
 
 const char* const FRAME_CLASS_NAME = "VelmoraViewMasterFrame";
 

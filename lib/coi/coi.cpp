@@ -16,16 +16,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-
-uint8_t selfTestMode = 0;
-uint8_t coiTrace = 0;
-char exclusionChar = '!';
 
 static char* copyText(const char* text) {
   if (!text) return nullptr;
@@ -254,6 +250,11 @@ bool Coi::exists(bool allowDir) const {
   uint32_t attributes = 0;
   if (!pathHasAttributes(getName(), &attributes)) return false;
   return allowDir || !(attributes & ATTRIBUTE_DIRECTORY);
+}
+
+bool pathExists(const char* path, bool allowDir) {
+  Coi probe(path, nullptr);
+  return probe.exists(allowDir);
 }
 
 bool Coi::traceOn() { return globalOptions.debug || coiTrace; }

@@ -16,12 +16,7 @@
 #include <cstdio>
 
 #include "lib/basic.h"
-
-// ---- library switches read here (set by the option parser) --------------------
-
-extern uint8_t selfTestMode;   // -stest: "." and names containing "dir" are directories
-extern uint8_t coiTrace;       // -coi: trace of file objects
-extern char exclusionChar;     // '!' (':' under -upat): a token excluded from a selection
+#include "lib/genopts.h"   // the switches read here: selfTestMode, coiTrace, exclusionChar
 
 // ---- limits ---------------------------------------------------------------------
 
@@ -198,6 +193,10 @@ struct Coi {
 void releaseCoi(Coi* coi);
 
 bool isTextByte(uint8_t byte);
+
+// Whether the path names a file (or, with allowDir, a directory), looked at as
+// a Coi of that name would see it (a leading ".\" dropped).
+bool pathExists(const char* path, bool allowDir);
 
 // ---- archive names ----------------------------------------------------------------
 

@@ -6,30 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
+#include "lib/paths.h"
 #include "lib/result.h"
-
-// ---- joining paths ------------------------------------------------------------------
-
-int joinPath(char* buffer, long size, const char* directory, const char* name) {
-  if (size <= 0) return 0;
-  copyString(buffer, directory, size - 4);
-  size_t used = strlen(buffer);
-  if (used > 0 && buffer[used - 1] != ':' && buffer[used - 1] != '\\' && (long)used + 1 < size) {
-    buffer[used++] = '\\';
-    buffer[used] = '\0';
-  }
-  copyString(buffer + used, name, size - (long)used);
-  return 0;
-}
-
-int joinShadowPath(char* buffer, long size, const char* directory, const char* name) {
-  joinPath(buffer, size, directory, "zz-shadow-01\\");
-  size_t used = strlen(buffer);
-  copyString(buffer + used, name, size - (long)used);
-  return 0;
-}
 
 // ---- guards -------------------------------------------------------------------------
 

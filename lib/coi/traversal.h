@@ -1,16 +1,11 @@
-// Directory traversal helpers: path joining and the scope guards of the walk.
+// Directory traversal helpers: the scope guards of the walk (path joining is
+// in lib/paths.h).
 // The traversal itself is Coi::openDir, Coi::nextEntry and Coi::closeDir
 // (coi.h): each entry arrives as a new Coi whose status is already filled
 // from the listing, in the order the system lists them, "." and ".." left out.
 #pragma once
 
 #include "lib/coi/coi.h"
-
-// Writes directory, a '\' unless the directory is empty or ends in ':' or '\',
-// and as much of name as fits; the result is always terminated. 0.
-int joinPath(char* buffer, long size, const char* directory, const char* name);
-// The same with the sub-directory "zz-shadow-01" between directory and name.
-int joinShadowPath(char* buffer, long size, const char* directory, const char* name);
 
 // Holds a Coi and, when owning, one reference to it: released at scope end
 // (deleted when that was the last reference).

@@ -15,7 +15,7 @@
 // objects in a CoiTable, text lines with their attribute lines in a TextPipe
 // (lib/textpipe.h). CommandChain::passOn hands what one command collected to
 // the next and converts between the two kinds when asked or needed. The
-// printers that route console output into the chain are in lib/chainprint.h.
+// printers that route console output into the chain are in lib/fileset/chainprint.h.
 // Errors are reported and returned as RESULT_REPORTED: the library never ends
 // the process.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
+#include "lib/dirpath.h"
 #include "lib/fileset/chain.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
@@ -34,6 +35,46 @@ CoiTable explicitFileList;
 static bool debugOn() { return globalOptions.debug != 0; }
 
 // ---- small tests -----------------------------------------------------------------------
+
+// The reader of -flist files (fileNameListReader of lib/genopts.h): every
+// line of the file is one name of the explicit file list. 0, or 9 (reported).
+static int32_t readFileNameListFile(const char* path) {
+  Coi list(path, nullptr);
+  if (list.open("rb")) return reportError("cannot read filename list file: %s\n", path) + RESULT_REPORTED;
+  // Room for a line of the limit, its line end and one more character, which
+  // tells a longer line apart.
+  const int32_t bufferSize = FILE_LIST_LINE_LIMIT + 2 + LINE_BUFFER_RESERVE + 1;
+  char* line = (char*)malloc((size_t)bufferSize);
+  if (!line) {
+    list.close();
+    return reportError("out of memory: filename list\n") + RESULT_REPORTED;
+  }
+  int32_t result = 0;
+  int32_t lineNumber = 0;
+  while (list.readLine(line, bufferSize) > 0) {
+    lineNumber++;
+    removeCRLF(line);
+    if (strlen(line) > (size_t)FILE_LIST_LINE_LIMIT) {
+      result = reportError("line %d of filename list file %s is longer than %d characters.\n", (int)lineNumber, path,
+                           FILE_LIST_LINE_LIMIT) + RESULT_REPORTED;
+      break;
+    }
+    if (!line[0]) continue;
+    if (globalOptions.debug) printf("] add2flist.1: %s\n", line);
+    Coi entry(line, nullptr);
+    if (explicitFileList.addEntry(&entry, -1)) {
+      result = 9;
+      break;
+    }
+  }
+  free(line);
+  list.close();
+  return result;
+}
+
+// Set while the file selection is linked in: the general options are parsed
+// below it and reach the explicit file list only through this hook.
+[[maybe_unused]] static const bool fileNameListReaderSet = (fileNameListReader = readFileNameListFile, true);
 
 bool isDirFileKeyword(const char* token) {
   return strcmp(token, "-dir") == 0 || strcmp(token, "-file") == 0 || strcmp(token, "-fileset") == 0 ||
@@ -518,4 +559,17 @@ void releaseFileSelection() {
   patternWords.reset();
   addBinExtensions.reset();
   dropCurrentTokens();
+}
+
+// Releases the library's global data, after the loader threads have ended.
+// Containers of parts that are not in this library yet join here with them.
+void cleanupLibrary() {
+  recordedMessages.reset();
+  staleArchives.reset();
+  resetTransferStats();
+  releaseFileSelection();
+  // The chain's containers stay allocated (the library may run again); their
+  // entries go now, the containers themselves at process end.
+  commandChain.reset();
+  createdDirs.reset();
 }

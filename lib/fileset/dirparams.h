@@ -85,3 +85,6 @@ void resetFileSelection();
 void clearFileSet();
 // Frees everything the grammar holds (library shutdown).
 void releaseFileSelection();
+// Releases the library's global data, the selection's included, after the
+// loader threads have ended.
+void cleanupLibrary();

@@ -8,6 +8,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/output.h"
+#include "lib/paths.h"
 #include "lib/result.h"
 
 FileSet fileSet;
@@ -346,4 +347,15 @@ void FileSet::dump() {
     printf("\n");
   }
   printf("=== fileset end ===\n");
+}
+
+const char* getRelativePath(const char* path, const char* root) {
+  if (root) return pathRelativeTo(root, path);
+  if (fileSet.getRootCount() == 0) return path;
+  const char* rootPath = fileSet.getRootPath();
+  if (!rootPath || !*rootPath) {
+    reportError("internal 812063\n");
+    return nullptr;
+  }
+  return pathRelativeTo(rootPath, path);
 }

@@ -104,3 +104,8 @@ struct FileSet {
 };
 
 extern FileSet fileSet;
+
+// Relative to root, or without one to the file set's current root (the path
+// itself while the file set has none); null (reported) when a root is set but
+// has no path.
+const char* getRelativePath(const char* path, const char* root);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <new>
 
-#include "lib/chainprint.h"
 #include "lib/coi/coi.h"
 #include "lib/filelist.h"
 #include "lib/fileset/chain.h"
+#include "lib/fileset/chainprint.h"
 #include "lib/fsquery.h"
 #include "lib/genopts.h"
 #include "lib/output.h"

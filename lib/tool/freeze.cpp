@@ -10,12 +10,12 @@
 #include <initializer_list>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/fileset/fileset.h"
-#include "lib/filelist.h"
-#include "lib/fsquery.h"
 #include "lib/dirpath.h"
+#include "lib/filelist.h"
+#include "lib/fileset/fileset.h"
+#include "lib/fsquery.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progress.h"
@@ -23,9 +23,9 @@
 #include "lib/strtest.h"
 #include "lib/tables.h"
 #include "lib/tool/standin_library.h"
+#include "lib/tool/tooloutput.h"
 #include "lib/tool/toolprocess.h"
 #include "lib/tool/zipread.h"
-#include "lib/tool/tooloutput.h"
 
 const char* const FREEZE_ARCHIVE_NAME = "01-arc-part.zip";
 const char* const FREEZE_LOG_NAME = "09-freeze-log.txt";

@@ -22,7 +22,7 @@
 #include <cstdio>
 
 #include "lib/basic.h"
-#include "lib/walk.h"
+#include "lib/fileset/walk.h"
 
 // ---- limits and names ---------------------------------------------------------------
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lib/coi/osfile.h"
 #include "lib/linereader.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 #include "lib/tool/tooloutput.h"

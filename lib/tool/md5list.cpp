@@ -8,9 +8,10 @@
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
 #include "lib/coi/traversal.h"
+#include "lib/fileset/walk.h"
 #include "lib/linereader.h"
 #include "lib/md5.h"
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progress.h"
@@ -19,7 +20,6 @@
 #include "lib/strtest.h"
 #include "lib/tool/standin_library.h"
 #include "lib/tool/tooloutput.h"
-#include "lib/walk.h"
 
 Md5ListSettings md5ListSettings = {0, 0};
 StringTable snapTargets;

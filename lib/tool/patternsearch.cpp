@@ -7,15 +7,15 @@
 #include "lib/basic.h"
 #include "lib/binextract.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/chain.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/progressline.h"
 #include "lib/result.h"
 #include "lib/tables.h"
 #include "lib/tool/tooloutput.h"
-#include "lib/walk.h"
 
 PatternSearchSettings patternSearchSettings;
 PatternSearchCounters patternSearchCounters;

@@ -7,12 +7,12 @@
 #include <new>
 
 #include "lib/basic.h"
-#include "lib/chainprint.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/chain.h"
+#include "lib/fileset/chainprint.h"
 #include "lib/fileset/fileset.h"
 #include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progressline.h"

@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
+#include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progress.h"
@@ -24,7 +25,6 @@
 #include "lib/tool/textcoding.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
-#include "lib/walk.h"
 
 ReplaceTable replaceTable;
 ReplaceSwitches replaceSwitches;

@@ -10,11 +10,11 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/dirpath.h"
 #include "lib/fileset/chain.h"
 #include "lib/genopts.h"
 #include "lib/linereader.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/progressline.h"
 #include "lib/result.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 #include "lib/tool/replace.h"

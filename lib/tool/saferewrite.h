@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 
 // Every write of a new file goes through this; it returns the bytes written.
 // Tests replace it to fail part-way.

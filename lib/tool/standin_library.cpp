@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "lib/coi/osfile.h"
+#include "lib/fileset/walk.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
-#include "lib/walk.h"
 
 static num commandStartTick = 0;
 

@@ -13,7 +13,7 @@ struct KFTMD5;
 
 const int32_t DIGEST_BLOCK_BYTES = 100090;   // bytes read per block
 
-// Adds every byte of the file to the digest and to scanTotalBytes (lib/walk.h).
+// Adds every byte of the file to the digest and to scanTotalBytes (lib/fileset/walk.h).
 // RESULT_DONE, or "cannot read: %s\n" (unless quiet) and RESULT_REPORTED.
 int32_t addFileToDigest(const char* path, KFTMD5& digest, bool quiet);
 // The 16-byte MD5 of a file into out16. RESULT_DONE, or RESULT_REPORTED

@@ -8,21 +8,21 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
 #include "lib/dirpath.h"
 #include "lib/fileset/chain.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/walk.h"
 #include "lib/fsquery.h"
 #include "lib/genopts.h"
 #include "lib/keymap.h"
 #include "lib/linereader.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/progressline.h"
 #include "lib/result.h"
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
-#include "lib/walk.h"
 
 const int32_t TAB_SCAN_LINE_SIZE = 4096 + 2;   // the reader gives at most 4,086 characters per line
 const char* const VERSION_MARK = "$version:";

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 
 bool carryFileIdentity(const char* original, const char* replacement) {
   char from[SYSTEM_PATH_SIZE], to[SYSTEM_PATH_SIZE];

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/snapwriter.h"
+#include "lib/fileset/snapwriter.h"
 
 ToolOutputSink toolOutputSink = nullptr;
 

@@ -29,7 +29,7 @@ enum ToolTextKind {
 typedef void (*ToolOutputSink)(const char* text, int32_t length, const char* attributes, ToolTextKind kind);
 
 // Null: console text and lines go to standard output, raw bytes to
-// snapOutputFile (lib/snapwriter.h) or standard output.
+// snapOutputFile (lib/fileset/snapwriter.h) or standard output.
 extern ToolOutputSink toolOutputSink;
 
 // ---- printing --------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 
 // ---- the argument list -------------------------------------------------------------

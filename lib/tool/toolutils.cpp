@@ -11,9 +11,9 @@
 #include <new>
 
 #include "lib/basic.h"
-#include "lib/coi/osfile.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/progressline.h"

@@ -1,5 +1,5 @@
 // The file tool's walk commands: the table that gives every command number
-// its per-file and per-directory operation. The walk (lib/walk.h) answers
+// its per-file and per-directory operation. The walk (lib/fileset/walk.h) answers
 // its own commands 2 (snapfile entries), 3 (the host's callback) and 16
 // (blanks in names) itself and asks this table for every other number; a
 // number the table does not list selects nothing (every file and directory is
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "lib/walk.h"
+#include "lib/fileset/walk.h"
 
 // ---- command numbers ---------------------------------------------------------------
 

@@ -6,13 +6,13 @@
 #include <ctime>
 #include <new>
 
-#include "lib/coi/osfile.h"
 #include "lib/filelist.h"
+#include "lib/fileset/walk.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/result.h"
 #include "lib/tables.h"
-#include "lib/walk.h"
 
 // ---- helpers ----------------------------------------------------------------------
 

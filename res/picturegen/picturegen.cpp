@@ -185,12 +185,14 @@ void logo(Canvas& c, const Palette& p, int x, int y, int w, int h) {
 }
 
 void drawSkin(Canvas& skin, const Palette& p) {
-  // The two frame squares: inactive (200, 200)-(600, 600), active (221, 221)-(579, 579).
-  frameSquare(skin, 200, 200, 600, 600, p.frameOuter, p.panel);
-  frameSquare(skin, 221, 221, 579, 579, p.frameInner, p.accentEdge);
-
   // The dashboard band under the buttons that sit on it.
   skin.panel(45, 511, 705, 52, p.dash, p.panelEdge, 8);
+
+  // The two frame squares: inactive (200, 200)-(600, 600), active (221, 221)-(579, 579).
+  // They cross the dashboard band; drawn after it, their edges stay whole
+  // along the full tile length the painter cuts.
+  frameSquare(skin, 200, 200, 600, 600, p.frameOuter, p.panel);
+  frameSquare(skin, 221, 221, 579, 579, p.frameInner, p.accentEdge);
 
   // Named buttons: rows 0 .. 4 off and on (18 pixels lower), rows 5 and 6
   // one image each, 34 pixels apart, drawn in the middle of their cell.

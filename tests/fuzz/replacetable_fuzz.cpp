@@ -15,10 +15,10 @@
 #include "fuzz/fuzz_support.h"
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
+#include "lib/fileset/walk.h"
 #include "lib/result.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/tooloutput.h"
-#include "lib/walk.h"
 
 namespace {
 

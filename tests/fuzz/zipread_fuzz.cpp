@@ -8,11 +8,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "lib/filelist.h"
+#include "lib/fileset/walk.h"
 #include "lib/md5.h"
 #include "lib/result.h"
 #include "lib/tables.h"
 #include "lib/tool/zipread.h"
-#include "lib/walk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "console_capture.h"
-#include "lib/coi/libfixtures.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
+#include "lib/coi/libfixtures.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 
 namespace {

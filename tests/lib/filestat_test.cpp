@@ -5,9 +5,9 @@
 #include <string>
 
 #include "lib/coi/libfixtures.h"
-#include "lib/coi/osfile.h"
 #include "lib/filestat.h"
 #include "lib/genopts.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 
 namespace {

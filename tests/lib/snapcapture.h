@@ -9,11 +9,11 @@
 
 #include "lib/basic.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/paths.h"
 #include "lib/progress.h"
-#include "lib/snapwriter.h"
-#include "lib/walk.h"
 
 // Restores the options record, the hooks and the walk's counters at scope end
 // and starts from a clean state.

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "lib/coi/osfile.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"

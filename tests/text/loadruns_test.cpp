@@ -12,10 +12,10 @@
 
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
-#include "lib/readahead.h"
+#include "lib/fileset/readahead.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
 #include "lib/snapcapture.h"
-#include "lib/snapwriter.h"
-#include "lib/walk.h"
 #include "load_fixture.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"

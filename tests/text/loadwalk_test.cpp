@@ -7,18 +7,18 @@
 #include <string>
 
 #include "lib/coi/libfixtures.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/snapcapture.h"
-#include "lib/walk.h"
+#include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
-#include "settings/busyguard.h"
 #include "view/view.h"
 
 namespace {

@@ -155,3 +155,44 @@ TEST(StartFile, AMissingFileIsReported) {
   EXPECT_TRUE(logHas("cannot read:", 1));
   EXPECT_EQ(store.getTextCount(), 0u);
 }
+
+namespace {
+int32_t hookLines = 0;
+int32_t stopAfterLines = 0;
+int countAndStop(const char*, int) { return ++hookLines >= stopAfterLines ? 1 : 0; }
+}  // namespace
+
+TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
+  TempDir dir;
+  std::string colour = dir.write("pairs.txt", COLOUR_HEADER + "\nfirst\nRRRRR\nsecond\nGGGGGG\nthird\nBBBBB\n");
+  std::string plain = dir.write("plain.snap", ":snapfile kft,1.0.7,lprefix=:file:,memory\none\ntwo\nthree\n");
+  struct Case {
+    std::string path;
+    int32_t stopAfter;
+    Lines lines;
+  } cases[] = {
+      {colour, 1, {" ", " ", "first "}},
+      {colour, 2, {" ", " ", "first ", "second "}},
+      {colour, 9, {" ", " ", "first ", "second ", "third "}},
+      {plain, 2, {":snapfile kft,1.0.7,lprefix=:file:,memory ", "one "}},
+  };
+  for (const Case& c : cases) {
+    TextStore store;
+    hookLines = 0;
+    stopAfterLines = c.stopAfter;
+    startFileLineHook = countAndStop;
+    EXPECT_EQ(loadStartFile(store, c.path.c_str()), 0);
+    startFileLineHook = nullptr;
+    store.finishLoad();
+    EXPECT_EQ(globalLines(store), c.lines) << c.path << " " << c.stopAfter;
+  }
+  // The attribute line of the last text line came in before the stop.
+  TextStore store;
+  hookLines = 0;
+  stopAfterLines = 1;
+  startFileLineHook = countAndStop;
+  ASSERT_EQ(loadStartFile(store, colour.c_str()), 0);
+  startFileLineHook = nullptr;
+  store.finishLoad();
+  EXPECT_EQ(attributesOf(store.getLine(2)), "66666 ");
+}

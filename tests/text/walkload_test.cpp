@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "lib/coi/libfixtures.h"
-#include "lib/coi/osfile.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/progress.h"
 #include "lib/snapcapture.h"
-#include "lib/snapwriter.h"
-#include "lib/walk.h"
 #include "text/textstore.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "view/fontmetrics.h"
+#include "view/typingtest.h"
 #include "view/view.h"
 
 TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
@@ -33,4 +34,39 @@ TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 1);
   fontSet.bookmarkStyle = 0;
   vlConfig.resetToDefaults();
+}
+
+// In a filtered view a new font changes the rows and with them the empty
+// rows before the first file; the spot line keeps its listed line.
+TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
+  using namespace typingtest;
+  RecordingCalls calls;
+  TextStore store;
+  Lines many;
+  for (int i = 1; i <= 18; i++) many.push_back("needle " + std::to_string(i));
+  load(store, Stream().file("a.txt", many).file("b.txt", {"x", "needle 19", "needle 20"}));
+  auto view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  ASSERT_EQ(view->getFilterMode(), 1);
+  int32_t oldLeadIn = view->leadInRows;
+  ASSERT_GT(oldLeadIn, 0);
+  int32_t row = -1;
+  for (int32_t i = 0; i < view->getLineCount(0) && row < 0; i++)
+    if (trimmed(view->getLineText(i, 0)) == "needle 15") row = i;
+  ASSERT_GE(row, 0);
+  view->state.topLine = row - view->getFocusOffset();
+  ASSERT_GE(view->state.topLine, 0);
+
+  view->relayoutKeepFocus();   // measured again: taller rows, fewer of them
+  EXPECT_NE(view->leadInRows, oldLeadIn);
+  EXPECT_EQ(trimmed(view->getLineText(view->state.topLine + view->getFocusOffset(), 0)), "needle 15");
+
+  // Outside the filter modes the top line stays.
+  view->toggleFilterMode(1, true, 2);
+  ASSERT_EQ(view->getFilterMode(), 0);
+  view->state.topLine = 3;
+  view->relayoutKeepFocus();
+  EXPECT_EQ(view->state.topLine, 3);
 }

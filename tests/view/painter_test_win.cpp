@@ -7,19 +7,25 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "lib/basic.h"
+#include "lib/coi/coi.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
+#include "settings/busyguard.h"
 #include "settings/optiontable.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
 #include "view/keywordsets.h"
 #include "view/masterframe.h"
 #include "view/painting.h"
+#include "view/paintlayers.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
 #include "view/screen.h"
@@ -70,6 +76,37 @@ struct Painted {
     for (int32_t y = top; y < bottom; y++)
       for (int32_t x = left; x < right; x++)
         if (GetPixel(dc, x, y) == colour) n++;
+    return n;
+  }
+  // Writes the painted bitmap as a PNG (into the test's working folder, the build tree).
+  bool savePng(const char* path) const {
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits((size_t)w * h);
+    if (!GetDIBits(dc, bitmap, 0, (UINT)h, bits.data(), &info, DIB_RGB_COLORS)) return false;
+    PixelImage image(false);
+    if (image.allocate(w, h) != 0) return false;
+    for (int32_t y = 0; y < h; y++)
+      for (int32_t x = 0; x < w; x++) {
+        uint32_t v = bits[(size_t)y * w + x];   // 0x00RRGGBB
+        image.setPixel(x, y, image.wordFromColour(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)));
+      }
+    return image.savePng(path) == 0;
+  }
+  // Text drawn in the current-file colour 0xBB0000 (blue), smoothed edges included.
+  int32_t countBluish(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    int32_t n = 0;
+    for (int32_t y = top; y < bottom; y++)
+      for (int32_t x = left; x < right; x++) {
+        COLORREF c = GetPixel(dc, x, y);
+        if (GetBValue(c) > 150 && GetRValue(c) < 90 && GetGValue(c) < 90) n++;
+      }
     return n;
   }
   int32_t countReddish(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
@@ -165,6 +202,77 @@ TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
   // an error line of the log: red text at the lower right
   int32_t logTop = view->textTop + (view->rows - 4) * view->lineHeight;
   EXPECT_GT(painted.countReddish(view->clientW / 2, logTop - 3 * view->lineHeight, view->clientW - 30,
+                                 logTop + 2 * view->lineHeight),
+            10);
+  show();
+}
+
+// A view as a user meets it: hits, the result focus line, a selection, the
+// top bar and the button rows, the log with an error line and the loading
+// box, painted and photographed into the build folder.
+TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
+  vlConfig.setFlag(OPT_ASSIST, 1);
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  View* view = views[0];
+  view->setTitle(true, "notes.txt and main.c");
+  view->setFindMask("printf", false);
+  view->compileSearch(false);
+  view->runSearchPass(true);
+  logMessage("[blue] loaded 2 texts");
+  logMessage("[note] one file was skipped");
+  logMessage("[error] cannot open missing.txt");
+  view->activate(true);
+  View::redrawAllViews(false);
+  pump();
+  ASSERT_GT(view->lineHeight, 0);
+  // the selection: a few columns of the sixth row
+  view->gesture.startLine = view->state.topLine + 5;
+  view->gesture.endLine = -1;
+  view->gesture.startColumn = 2;
+  view->gesture.endColumn = 12;
+  view->focusLine = view->state.topLine + 8;
+  view->setCurrentFileName("notes.txt");
+  loaderThreadRunning = 1;
+  startTransfer("loading texts");
+  addTransferDone(2500000);
+  setTransferTotal(10000000);
+  view->composeScreen();
+  Painted painted(view);
+  loaderThreadRunning = 0;
+  resetTransferStats();
+  EXPECT_TRUE(painted.savePng("painter-screenshot.png"));
+
+  int32_t row = -1, column = -1;
+  ASSERT_TRUE(findCell(view, ATTR_HIT, &row, &column));
+  RowContext context;
+  view->fillRowContext(&context);
+  int32_t cellLeft = view->textLeft + column * view->charWidth, cellTop = view->textTop + row * view->lineHeight;
+  EXPECT_GT(painted.count(cellLeft, cellTop, cellLeft + 6 * view->charWidth, cellTop + view->lineHeight,
+                          rowBackColour(ATTR_HIT, context)),
+            6 * view->charWidth * view->lineHeight / 4)
+      << "hit cells";
+  // the selection in its colour
+  int32_t selectionTop = view->textTop + 5 * view->lineHeight;
+  EXPECT_GT(painted.count(view->textLeft + 3 * view->charWidth, selectionTop, view->textLeft + 11 * view->charWidth,
+                          selectionTop + view->lineHeight, rowBackColour(ATTR_SELECTION, context)),
+            view->charWidth * view->lineHeight)
+      << "selection";
+  // the row naming the current file is drawn in its own blue
+  int32_t firstRow = view->getTopBarRows();
+  int32_t blue = painted.countBluish(view->textLeft, view->textTop + firstRow * view->lineHeight, view->clientW / 2,
+                                     view->textTop + (firstRow + 1) * view->lineHeight);
+  EXPECT_GT(blue, 5) << "current-file row";
+  // the top bar's pale band and a registered button row
+  EXPECT_GT(painted.count(view->textLeft, view->textTop + 22, view->clientW, view->textTop + 24, 0xFFFAFA), 100);
+  EXPECT_GE(view->buttons.closeButton.x0, 0);
+  EXPECT_GE(view->buttons.openButton.x0, 0);
+  EXPECT_GE(view->buttons.statisticsButton.x0, 0);
+  // the loading box in its yellow, and an error line of the log in red
+  EXPECT_GT(painted.count(view->clientW / 2 - 170, view->clientH - 120, view->clientW / 2 + 170, view->clientH - 90,
+                          0xA0FFFF),
+            1000);
+  int32_t logTop = view->textTop + (view->rows - 3) * view->lineHeight;
+  EXPECT_GT(painted.countReddish(view->clientW / 2, logTop - 4 * view->lineHeight, view->clientW - 30,
                                  logTop + 2 * view->lineHeight),
             10);
   show();

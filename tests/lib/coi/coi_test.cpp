@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/fsquery.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 
 namespace {

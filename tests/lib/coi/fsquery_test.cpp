@@ -5,9 +5,9 @@
 #include <string>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/fsquery.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 
 // ---- existence and directories -------------------------------------------------

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/fsquery.h"
-#include "lib/paths.h"
+#include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fsquery.h"
+#include "lib/osfile.h"
+#include "lib/paths.h"
 #include "lib/tables.h"
-#include "lib/coi/libfixtures.h"
 
 // ---- path texts ----------------------------------------------------------------
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "lib/coi/coi.h"
-#include "lib/coi/osfile.h"
-#include "lib/coi/traversal.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/coi/traversal.h"
+#include "lib/osfile.h"
+#include "lib/paths.h"
 #include "lib/result.h"
 
 namespace {

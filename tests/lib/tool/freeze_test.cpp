@@ -14,6 +14,7 @@
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
+#include "lib/fileset/walk.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
 #include "lib/paths.h"
@@ -23,7 +24,6 @@
 #include "lib/tool/freeze.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/toolwalk.h"
-#include "lib/walk.h"
 
 namespace fs = std::filesystem;
 

@@ -19,6 +19,7 @@
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/message_capture.h"
 #include "lib/paths.h"
@@ -28,7 +29,6 @@
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/toolwalk.h"
-#include "lib/walk.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/chain.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/textpipe.h"
 #include "lib/tool/toolwalk.h"
-#include "lib/walk.h"
 
 // Keeps globalOptions and the chain as they were before a test.
 struct ToolWalkGuard {

@@ -11,11 +11,11 @@
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/walk.h"
 #include "lib/snapcapture.h"
 #include "lib/tool/filelisting.h"
 #include "lib/tool/tool_walk_driver.h"
 #include "lib/tool/toolwalk.h"
-#include "lib/walk.h"
 
 namespace {
 

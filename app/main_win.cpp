@@ -1,0 +1,287 @@
+// The program's entry point: start-up in its fixed order, the first load, the
+// message loop and shutdown. Later steps read what earlier ones set: the
+// configuration before fonts and layout, the command line before the window
+// classes, the first view before the first load, the load before the
+// bookmarks and the masks.
+//
+// A refused start (bad parameters, a missing file, a wrong colour text, a
+// skin that does not decode) shows its box and ends with a code that is not
+// 0, so that a calling script sees the failure.
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/background.h"
+#include "app/commandline.h"
+#include "app/firstload.h"
+#include "app/messageloop.h"
+#include "app/standin_later.h"
+#include "app/standin_text.h"
+#include "app/startup.h"
+#include "app/viewproc.h"
+#include "lib/basic.h"
+#include "lib/charclass.h"
+#include "lib/output.h"
+#include "lib/paths.h"
+#include "lib/result.h"
+#include "lib/fileset/dirparams.h"
+#include "lib/fileset/snapwriter.h"
+#include "search/codepage.h"
+#include "settings/commandline.h"
+#include "settings/config.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
+#include "text/inuse.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/textstore.h"
+#include "view/fontmetrics.h"
+#include "view/masterframe.h"
+#include "view/pictures.h"
+#include "view/pixelimage.h"
+#include "view/screen.h"
+#include "view/view.h"
+#include "view/viewset.h"
+#include "view/viewwindow.h"
+
+namespace {
+
+const uint8_t HIGH_CHARS_AS_LETTERS = 192;   // bytes 192..254 count as letters
+const int32_t SNAP_HEADER_ALL = 7;           // " mtime=", " size=" and " code=" in every record prefix
+const int32_t EXIT_NO_WINDOW_CLASS = -1;
+const char* const DEFAULT_BOOKMARK_PATH = "zz-bookmarks";
+
+void showErrorBox(const char* title, const char* text) { showMessageBox(title, text); }
+int askYesNoBox(const char* caption, const char* text) { return askYesNo(caption, text) ? 1 : 0; }
+
+void loadCursors(HINSTANCE instance) {
+  programCursors.hand = LoadCursor(nullptr, IDC_HAND);
+  programCursors.arrow = LoadCursor(nullptr, IDC_ARROW);
+  programCursors.sizeWestEast = LoadCursor(nullptr, IDC_SIZEWE);
+  programCursors.sizeNorthSouth = LoadCursor(nullptr, IDC_SIZENS);
+  programCursors.sizeAll = LoadCursor(nullptr, IDC_SIZEALL);
+  programCursors.textBeam = LoadCursor(nullptr, IDC_IBEAM);
+  programCursors.lock = LoadCursorA(instance, "CWLOCK");
+  if (!programCursors.lock) logError("failed to load cwlock");
+}
+
+// The load limit from the memory the machine has, unless maxload gave one.
+void setDefaultLoadLimit() {
+  if (liveConfig.maxLoadGiven) return;
+  MEMORYSTATUS memory;
+  memset(&memory, 0, sizeof(memory));
+  memory.dwLength = sizeof(memory);
+  GlobalMemoryStatus(&memory);
+  maxLoadMB = defaultMaxLoadMB((uint64_t)memory.dwAvailPhys);
+  liveConfig.maxLoadMb = maxLoadMB;
+}
+
+// Registers both window classes; the box and false when one fails.
+bool registerClasses() {
+  if (registerWindowClasses() == RESULT_DONE) return true;
+  WNDCLASSA known;
+  bool viewClassExists = GetClassInfoA((HINSTANCE)appInstance, viewClassName(), &known) != 0;
+  MessageBoxA(nullptr, viewClassExists ? "cannot register master class" : "cannot register view class", "error",
+              MB_OK);
+  return false;
+}
+
+void applyAreaAndSpace() {
+  masterFrame.setDefaultLayout();
+  if (liveConfig.areaText[0] && masterFrame.parseArea(liveConfig.areaText) != RESULT_DONE) {
+    logError("config: wrong syntax for area");
+    logError("supply x:y:w:h");
+  }
+  if (liveConfig.spaceText[0] && masterFrame.parseSpace(liveConfig.spaceText) != RESULT_DONE) {
+    logError("config: wrong syntax for space");
+    logError("supply vertical:horizontal");
+    logError("supply top:right:bottom:left");
+  }
+}
+
+void chooseFontsForScreen() {
+  createFonts();
+  if (liveConfig.autoSelectFont2 != 0 && masterFrame.width >= liveConfig.autoSelectFont2) {
+    fontSet.useMainFont2 = 1;
+    logMessage("high resolution, using mainfont2");
+    vlConfig.setInt(OPT_USE_MAIN_FONT_1, 0);
+    vlConfig.setInt(OPT_USE_MAIN_FONT_2, 1);
+  }
+}
+
+// "-path" and "-find" of the command line, and the first search.
+void applyStartMasks(View* view) {
+  bool given = false;
+  if (liveConfig.pathMaskText[0]) {
+    if (traceMode) logMessage("[blue] using -path argument");
+    view->setPathMask(liveConfig.pathMaskText, true);
+    given = true;
+  }
+  if (liveConfig.findMaskText[0]) {
+    if (traceMode) logMessage("[blue] using -find argument");
+    view->setFindMask(liveConfig.findMaskText, true);
+    given = true;
+  }
+  if (given) view->scheduleSearch(false);
+}
+
+void shutDown(char* commandLine, void* dropTarget) {
+  View* first = viewCount > 0 ? views[0] : nullptr;
+  if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
+    logError("cannot write bookmark file");
+  if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
+  clipboard.clear();
+  destroyAllViews();
+  masterFrame.destroyWindow();
+  standInFreeRecentBookmarkErrors();
+  textStore.clear();
+  skinImage.release();
+  skinImage2.release();
+  deleteFonts();
+  freeBackgroundBitmap();
+  deletePictureBitmap();
+  freeHelpPictures();
+  freeKeywordSets();
+  cleanupLibrary();
+  liveConfig.freeAll();
+  previousConfig.freeAll();
+  free(commandLine);
+  free(messageLogText);
+  messageLogText = nullptr;
+  viewInUseCounts.reset();
+  OleUninitialize();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int showCommand) {
+  HRESULT oleResult = OleInitialize(nullptr);
+  errorBoxHook = showErrorBox;
+  askYesNoHook = askYesNoBox;
+  pumpMessagesHook = pumpPendingMessages;
+  if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
+  clearMessageLog();
+  initSearchCharClasses((int32_t)GetACP());
+  srand((unsigned)getTicks());
+  detectPortableMode();
+  highCharThreshold = HIGH_CHARS_AS_LETTERS;
+  messageCallback = onLibraryMessage;
+
+  int32_t result = vlConfig.init();
+  if (result != 0) {
+    showStartupError("VLConfig init failed", result);
+    return EXIT_START_FAILED;
+  }
+  result = vlConfig.resetToDefaults();
+  if (result != 0) {
+    showStartupError("VLConfig init failed (2)", result);
+    return EXIT_START_FAILED;
+  }
+  const char* remaining = commandLineArgument ? commandLineArgument : "";
+  result = liveConfig.parseCommandLine(&remaining);
+  if (result != 0) {
+    showStartupError("Config init failed", result);
+    return EXIT_START_FAILED;
+  }
+  resetLoadStats(0);
+  if (traceMode) {
+    readShellDllVersions();
+    logMessage("comctl32 = %lxh", (unsigned long)comctlVersion);
+    logMessage("shell32 = %lxh", (unsigned long)shellVersion);
+  }
+  buildKeywordSets();
+  loadBackgroundPicture();
+  setSnapHeaderFlags(SNAP_HEADER_ALL);
+  applyAreaAndSpace();
+
+  size_t remainingLength = strlen(remaining);
+  char* commandLine = (char*)calloc(remainingLength + COMMAND_LINE_RESERVE, 1);
+  if (!commandLine) {
+    reportOutOfMemory(2160201, (num)(remainingLength + COMMAND_LINE_RESERVE));
+    return EXIT_START_FAILED;
+  }
+  memcpy(commandLine, remaining, remainingLength);
+
+  if (backgroundLoaded) buildBackgroundBitmap();
+  chooseFontsForScreen();
+  loadCursors(instance);
+  setDefaultLoadLimit();
+
+  appInstance = instance;
+  startShowCommand = showCommand;
+  setViewWindowProcedure((void*)viewWindowProc);
+  if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
+
+  FirstLoadPlan* plan = (FirstLoadPlan*)calloc(1, sizeof(FirstLoadPlan));
+  if (!plan) {
+    reportOutOfMemory(2160202, (num)sizeof(FirstLoadPlan));
+    return EXIT_START_FAILED;
+  }
+  if (decideFirstLoad(commandLine, plan) != RESULT_DONE) {
+    free(plan);
+    return EXIT_START_FAILED;
+  }
+  if (traceMode) logMessage("[blue] first load %d, %ld words: %s", (int)plan->kind, (long)plan->tokenCount, commandLine);
+  bool helpWanted = helpRequested || plan->helpWord;
+
+  int32_t skinFailure = decodeSkinImages();
+  if (skinFailure != 0) {
+    MessageBoxA(nullptr, skinFailure == 1 ? "cannot load\nimage resources (1)" : "cannot load\nimage resources (2)",
+                "fatal error", MB_OK);
+    ExitProcess((UINT)EXIT_START_REFUSED);
+  }
+  if (noDictionary) {
+    vlConfig.setFlag(OPT_GLOBAL_DICT, 0);
+    logMessage("dictionary disabled by -nodict.");
+  }
+
+  View* view = masterFrame.createView(0);
+  if (!view) {
+    free(plan);
+    shutDown(commandLine, nullptr);
+    return EXIT_START_FAILED;
+  }
+  view->getHighlightWords();
+  if (helpWanted) view->openHelp(nullptr);
+  view->redraw();
+  if (clipAutomation.isActive()) setClipViewer();
+  void* dropTarget = standInInitDragDrop(view);
+  loadFallbackView = view;
+
+  int32_t exitCode = 0;
+  bool started = runFirstLoad(view, commandLine, *plan, &exitCode);
+  free(plan);
+  if (!started) {
+    loadFallbackView = nullptr;
+    shutDown(commandLine, dropTarget);
+    return exitCode;
+  }
+
+  if (!vlConfig.hasBookmarkPath()) vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);
+  if (liveConfig.checkBookFiles) standInScanBookmarkSets(view);
+  if (liveConfig.startBookmarkSet >= 1 && liveConfig.startBookmarkSet <= 9) {
+    view->composeScreen();
+    standInLoadStartBookmarkSet(view, liveConfig.startBookmarkSet);
+  }
+  startupDone = 1;
+  TextBlock* single = nullptr;
+  bool introOnly = view->isIntroTextOnly(&single);
+  if (introOnly) view->composeAndRedraw();
+  else if (single && startEditor) standInStartEditor(view);
+  masterFrame.updateMenuStates();
+  liveConfig.clearTouched();
+  if (!introOnly) applyStartMasks(view);
+  if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
+
+  exitCode = runMessageLoop();
+  loadFallbackView = nullptr;
+  shutDown(commandLine, dropTarget);
+  return exitCode;
+}

@@ -1,0 +1,13 @@
+// The program's one message queue: the main message loop that runs between
+// start-up and shutdown, and the pump that long work on the user-interface
+// thread calls (through dispatchPendingMessages of text/loadhooks.h) so that
+// windows repaint and ESCAPE is seen while it runs.
+#pragma once
+
+#include <cstdint>
+
+// Runs until the quit message; its wParam is the exit code.
+int32_t runMessageLoop();
+// Dispatches every waiting message. A quit message met here is posted again,
+// so that the main loop still ends the program.
+void pumpPendingMessages();

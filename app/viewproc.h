@@ -1,0 +1,26 @@
+// The view window procedure and the program-wide input state of the view
+// message handler (viewproc_win.cpp): every message of a view window passes
+// the window procedure, which keeps the clipboard-viewer chain, and then the
+// handler, which answers in one fixed order (loading state, busy guard,
+// modifier sampling, in-use count, the editor's first claim, the table).
+#pragma once
+
+#include <cstdint>
+
+struct View;
+
+extern int32_t lastKeyDown;       // virtual key of the last WM_KEYDOWN
+extern View* viewUnderMouse;      // the view of the last mouse move or button-up
+extern int32_t clipEventBusy;     // 1 while a WM_DRAWCLIPBOARD is handled
+
+// The clipboard re-read timer of view 0 and the file monitor's timer.
+const int32_t CLIPBOARD_TIMER = 12;
+const int32_t FILE_MONITOR_TIMER = 16;
+const int32_t MIN_MONITOR_PERIOD_MS = 200;
+// The command id of WM_COMMAND that destroys the view window.
+const int32_t DESTROY_VIEW_COMMAND = 105;
+
+#ifdef _WIN32
+// The window procedure of the view window class (a WNDPROC).
+intptr_t __stdcall viewWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+#endif

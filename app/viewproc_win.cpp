@@ -1,0 +1,331 @@
+// The view window procedure and the view message handler (see viewproc.h).
+#include <windows.h>
+
+#include "app/inputorder.h"
+#include "app/standin_later.h"
+#include "app/standin_text.h"
+#include "app/viewproc.h"
+#include "lib/basic.h"
+#include "lib/paths.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/startupenv.h"
+#include "text/inuse.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+int32_t lastKeyDown = 0;
+View* viewUnderMouse = nullptr;
+int32_t clipEventBusy = 0;
+
+// ---- the window procedure ------------------------------------------------------------------------
+
+// The chain window leaves: the chain is closed behind it and the automation
+// that listened through it is switched off.
+static void leaveClipboardChain(HWND window) {
+  HWND next = (HWND)clipViewerNext;
+  if (next && !IsWindow(next)) next = nullptr;
+  ChangeClipboardChain(window, next);
+  clipViewerNext = nullptr;
+  clipViewerOwn = nullptr;
+  clipAutomation.clear();
+  logMessage("[note] clipboard automation deactivated");
+  logMessage("event receiver view was closed.");
+}
+
+static void followClipboardChainChange(WPARAM wParam, LPARAM lParam) {
+  if ((HWND)wParam == (HWND)clipViewerNext) {
+    clipViewerNext = (void*)lParam;
+    if (traceMode) logMessage("[blue] clip chain changed, next=%lxh", (unsigned long)lParam);
+  } else if (clipViewerNext) {
+    if (IsWindow((HWND)clipViewerNext)) {
+      SendMessageA((HWND)clipViewerNext, WM_CHANGECBCHAIN, wParam, lParam);
+      if (traceMode) logMessage("[blue] clip chain changed, forwarding message");
+    } else {
+      if (traceMode) logMessage("[blue] clip chain changed, next window was closed");
+      clipViewerNext = nullptr;
+    }
+  }
+}
+
+intptr_t __stdcall viewWindowProc(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  HWND window = (HWND)windowHandle;
+  View* view = (View*)GetWindowLongPtrA(window, GWLP_USERDATA);
+  if (message == WM_DESTROY && clipViewerOwn && window == (HWND)clipViewerOwn) leaveClipboardChain(window);
+  if (message == WM_CHANGECBCHAIN) followClipboardChainChange(wParam, lParam);
+  if (!view) return DefWindowProcA(window, message, wParam, lParam);
+  return view->handleMessage(window, message, wParam, lParam);
+}
+
+// ---- the handler's parts ---------------------------------------------------------------------------
+
+namespace {
+
+int32_t xOf(LPARAM lParam) { return (int32_t)(short)LOWORD(lParam); }
+int32_t yOf(LPARAM lParam) { return (int32_t)(short)HIWORD(lParam); }
+
+void paintView(View* view, HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  view->paint(dc, view->textLeft, view->textTop);
+  EndPaint(window, &paint);
+}
+
+void sampleModifiers() {
+  shiftDown = (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0;
+  ctrlDown = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
+  altDown = (GetKeyState(VK_MENU) & 0x8000) ? 1 : 0;
+  if (altDown) ctrlDown = 0;
+}
+
+// Activation while a load runs: only the active flag and a redraw.
+void activateWhileLoading(View* view, WPARAM wParam) {
+  bool wasActive = view->active != 0;
+  if (LOWORD(wParam) == 0) {
+    view->setActive(false);
+    if (traceMode) logMessage("[blue] view %lu inactive (lp)", (unsigned long)(view->index + 1));
+    if (wasActive) view->redraw();
+  } else {
+    view->setActive(true);
+    if (traceMode) logMessage("[blue] view %lu active (lp)", (unsigned long)(view->index + 1));
+    lastActiveView = view;
+    if (!wasActive) view->redraw();
+  }
+}
+
+bool isKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+         message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+bool isMouseMessage(UINT message) {
+  switch (message) {
+    case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_XBUTTONDOWN: case WM_XBUTTONUP: case WM_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// The clipboard changed: view 0 reacts (at once or after the re-read delay),
+// and the change goes down the chain even when this one is dropped.
+static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM lParam) {
+  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
+  bool nested = clipEventBusy != 0;
+  if (nested) {
+    logError("too many clip messages, skipping");
+  } else {
+    clipEventBusy = 1;
+    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
+      if (traceMode) logMessage("ignoring clip event after own write");
+    } else if (startupDone && view->index == 0 && clipPhase == 0 && clipboard.hasContent()) {
+      int32_t delay = liveConfig.clipReadDelay > CLIP_CHANGE_NOW ? liveConfig.clipReadDelay : 0;
+      KillTimer(window, CLIPBOARD_TIMER);
+      if (delay != 0) SetTimer(window, CLIPBOARD_TIMER, (UINT)delay, nullptr);
+      else view->handleClipboardChange();
+    }
+  }
+  if (clipViewerNext) {
+    if (IsWindow((HWND)clipViewerNext)) {
+      if (traceMode) logMessage("[blue] forwarding clip change to %lxh", (unsigned long)(uintptr_t)clipViewerNext);
+      SendMessageA((HWND)clipViewerNext, WM_DRAWCLIPBOARD, wParam, lParam);
+    } else {
+      if (traceMode) logMessage("[blue] next clipviewer window was closed");
+      clipViewerNext = nullptr;
+    }
+  }
+  if (!nested) clipEventBusy = 0;
+}
+
+// ---- the handler -----------------------------------------------------------------------------------------
+
+intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  HWND hwnd = (HWND)windowHandle;
+  // 1. While loading, the file monitor's timer keeps or stops itself.
+  if (busyMode && message == WM_TIMER && wParam == (WPARAM)FILE_MONITOR_TIMER) {
+    int32_t period = isFileMonitorActive() ? monitorDelay : 0;
+    if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, FILE_MONITOR_TIMER, (UINT)period, nullptr);
+    else logMessage("[note] monitor stopped during reload.");
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  // 2. A load keeps every other view quiet.
+  if (busyMode && busyView && busyView != this) return DefWindowProcA(hwnd, message, wParam, lParam);
+  // 3. The modifiers as they are now.
+  sampleModifiers();
+  // 4. The loading view answers only ESCAPE, painting, its stop button and activation.
+  if (busyMode) {
+    switch (message) {
+      case WM_KEYUP:
+        if (wParam == VK_ESCAPE && closeOrExit(false) != 0) return 0;
+        break;
+      case WM_PAINT:
+        paintView(this, hwnd);
+        return 0;
+      case WM_LBUTTONDOWN:
+        if (standInHitStopButton(this, xOf(lParam), yOf(lParam))) userAbort = 1;
+        break;
+      case WM_ACTIVATE:
+        activateWhileLoading(this, wParam);
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  // 5. From here on the view counts as inside its handler.
+  ViewInUseGuard inUse(this);
+  if (message == WM_KEYDOWN) lastKeyDown = (int32_t)wParam;
+
+  // 6. The editor first, while the view edits.
+  if (isEditing()) {
+    intptr_t result = 0;
+    int32_t outFlags = 0;
+    bool toEditor = false;
+    switch (message) {
+      case WM_SYSKEYDOWN:
+        standInEditorHandleMessage(this, message, wParam, lParam, &result, &outFlags);
+        break;
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+        toEditor = !keySkipsEditor((int32_t)wParam, ctrlDown != 0, gesture.kind);
+        break;
+      case WM_CHAR:
+        toEditor = charGoesToEditor((uint32_t)wParam);
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+        toEditor = true;
+        break;
+      default:
+        break;
+    }
+    if (toEditor && standInEditorHandleMessage(this, message, wParam, lParam, &result, &outFlags)) {
+      if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+        if (outFlags & 2) return 1;
+      } else {
+        return result;
+      }
+    }
+  }
+
+  // 7. The message table.
+  switch (message) {
+    case WM_TIMER:
+      onTimer((int32_t)wParam);
+      return 0;
+    case WM_NCPAINT:
+      break;
+    case WM_ERASEBKGND:
+      return 1;   // the painter covers the whole client area
+    case WM_CLOSE:
+      // Alt+F4 and the close box take the same road as ESCAPE.
+      closeOrExit(true);
+      return 0;
+    case WM_DESTROY:
+      standInCloseFindDialog(this);
+      waitWhileBusy("exit");
+      PostQuitMessage(0);
+      return 0;
+    case WM_MOVE:
+    case WM_SIZE:
+      if (!moving) {
+        updateWindowArea(!masterFrame.isMasterMode());
+        composeScreen();
+        redraw();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      handleActivate(LOWORD(wParam) != 0);
+      return 0;
+    case WM_PAINT:
+      paintView(this, hwnd);
+      return 0;
+    case WM_ACTIVATEAPP:
+      onActivateApp(wParam != 0);
+      return 0;
+    case WM_CANCELMODE:
+      if (liveConfig.linuxMode) {
+        bool wasActive = active != 0;
+        setActive(false);
+        if (traceMode) logMessage("[blue] view %lu inactive (wcm)", (unsigned long)(index + 1));
+        setTooltip("");
+        if (wasActive) redraw();
+      }
+      return 0;
+    case WM_SETCURSOR:
+      setNormalCursor();
+      return 1;
+    case WM_MOUSEACTIVATE:
+      if (!masterFrame.isMasterMode()) return 0;
+      masterFrame.setCurrentView(index);
+      for (int32_t i = 0; i < viewCount; i++) {
+        View* other = views[i];
+        if (!other || other == this) continue;
+        other->setActive(false);
+        other->redraw();
+      }
+      SetFocus(hwnd);
+      handleActivate(true);
+      return MA_ACTIVATE;
+    case WM_WINDOWPOSCHANGING:
+    case WM_ENTERSIZEMOVE:
+      return 0;
+    case WM_EXITSIZEMOVE:
+      logMessage("[blue] area %ld:%ld:%ld:%ld:%ld", (long)masterFrame.x, (long)masterFrame.y, (long)masterFrame.w,
+                 (long)masterFrame.h, (long)masterFrame.areaExtra);
+      if (updateWindowArea(!masterFrame.isMasterMode())) showBlueStatus("Window Creation Area was changed.", false);
+      composeScreen();
+      redraw();
+      return 0;
+    case WM_DRAWCLIPBOARD:
+      handleDrawClipboard(this, hwnd, wParam, lParam);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == DESTROY_VIEW_COMMAND) {
+        DestroyWindow(hwnd);
+        return 0;
+      }
+      break;
+    case VIEW_MESSAGE_SEARCH_DELAY:
+      setForcedSearchDelay(lParam);
+      return 0;
+    case VIEW_MESSAGE_SEARCH_SEQUENCE:
+      searchSequence = (uint8_t)(lParam & 0xFF);
+      return 0;
+    case VIEW_MESSAGE_RECOMPOSE:
+      composeScreen();
+      redraw();
+      return 0;
+    case VIEW_MESSAGE_RESERVED:
+    case VIEW_MESSAGE_HOOK:
+      return 0;
+    case VIEW_MESSAGE_ACTIVATE:
+      logMessage("ext. activate %d", (int)wParam);
+      activate((wParam & 0xFF) != 0);
+      return 0;
+    case VIEW_MESSAGE_CLIPBOARD:
+      handleClipboardChange();
+      return 0;
+    default:
+      if (isKeyMessage(message)) {
+        intptr_t result = 0;
+        if (onKeyMessage(message, wParam, lParam, &result)) return result;
+      } else if (isMouseMessage(message)) {
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
+            message == WM_MBUTTONUP)
+          viewUnderMouse = this;
+        intptr_t result = 0;
+        if (onMouseMessage(message, wParam, lParam, &result)) return result;
+      }
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,190 @@
+// The tree walk: visits every file of the current selection (the roots and
+// masks of the file set, the explicit file list, or names read from standard
+// input) and hands each selected file, and each visited directory, to one walk
+// command. The viewer runs two commands: 2 writes every file as a snapfile
+// entry into the text sink (lib/fileset/snapwriter.h), 3 hands every file and
+// directory to a callback. Command 16 (blanks in names) is kept here too.
+// Every other number belongs to the file tool, whose command table
+// (lib/tool/toolwalk.h) the tool installs; a walk with such a number is
+// refused while no table is installed.
+//
+// The one idea: every step result passes through
+// LibraryOptions::noteWalkResult, which says whether it stops the walk (19
+// and above, 9 under -stoponerr); a stop travels up through every level, and a
+// stop inside the roots walk leaves fatalStopFlag set so that every later
+// walk is refused until the caller clears it.
+//
+// The walk reaches its host only through the hooks below. It is synchronous
+// and runs on the thread that calls it; the host's other thread only sets
+// userAbort, which the walk polls before every file and directory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "lib/basic.h"
+#include "lib/filelist.h"
+#include "lib/result.h"
+
+struct Coi;
+
+// ---- walk commands --------------------------------------------------------------
+
+typedef int32_t WalkCommand;
+
+const WalkCommand WALK_SNAPFILE = 2;          // every file as a snapfile entry
+const WalkCommand WALK_FILE_CALLBACK = 3;     // every file and directory to fileCallback
+const WalkCommand WALK_NORMALIZE_NAMES = 16;  // blanks of base names become '_'
+
+extern WalkCommand walkCommand;   // the command of the running walk
+
+// What one directory collects while the walk goes through it. The walk
+// fills the file list; the byte total and the newest time are kept by the
+// commands that track them (the list and freeze commands).
+struct WalkDirectory {
+  FileList files;      // the files handled directly in this directory
+  num bytes = 0;       // running byte total of its files, bytes
+  num newestTime = 0;  // newest modification time of its files, seconds since 1970
+};
+
+struct WalkCounters;
+
+// What the dispatchers hand to the operation of a command.
+struct WalkStepInput {
+  Coi* entry;              // the file or directory
+  const char* name;        // its name without a leading ".\"
+  int32_t depth;           // 0: a root or an explicitly named entry, 1: directly inside a root
+  int32_t compareFlags;    // reference-directory findings: WALK_COMPARE_...
+  // Per file: the running counters of its directory level; per directory:
+  // everything handled below that directory.
+  const WalkCounters* counters;
+  WalkDirectory* dir;      // per file: the directory being walked; per directory: the directory itself
+  num* treeNewestTime;     // newest file time of the whole tree of the current root, seconds
+};
+
+// Findings of the reference-directory selection (-sincedir and its kin).
+const int32_t WALK_COMPARE_TIME = 1;      // the times differ
+const int32_t WALK_COMPARE_CONTENT = 2;   // the contents differ
+const int32_t WALK_COMPARE_ADDED = 4;     // the file exists only in the walked tree
+
+// The operation of a command for one file or one directory.
+typedef int (*WalkOperation)(WalkStepInput& step);
+
+// One command: what it does with a file and with a directory (null: nothing),
+// and the names of those operations for messages ("-" for none).
+struct WalkCommandRow {
+  WalkCommand command;
+  WalkOperation onFile;
+  WalkOperation onDir;
+  const char* fileOperation;
+  const char* dirOperation;
+};
+
+// The file tool's command table, set by installToolWalkCommands
+// (lib/tool/toolwalk.h); null and 0 while it is not installed.
+extern const WalkCommandRow* toolCommandTable;
+extern int32_t toolCommandCount;
+
+// The row that runs a command: the library's own for 2, 3 and 16 (the file
+// tool's table is never asked for them), else the file tool's; null for a
+// number that selects nothing.
+const WalkCommandRow* findWalkCommandRow(WalkCommand command);
+
+// ---- result codes -------------------------------------------------------------------
+
+const int32_t WALK_OK = RESULT_DONE;
+const int32_t WALK_BAD_TIME = RESULT_MISSING_INPUT;   // a file time was unreadable
+const int32_t WALK_ERROR = RESULT_REPORTED;
+const int32_t WALK_STOP = RESULT_STOP;   // callbacks return this (or more) to stop a walk
+
+// ---- hooks ------------------------------------------------------------------------
+
+// Receives every snapfile line: text, length (0 or below: the whole string),
+// whether a line end follows. 19 or more stops the walk.
+typedef int32_t (*TextLineCallback)(const char* text, int32_t length, bool addLineEnd);
+// Receives a run of whole lines at once: length bytes, lines lines, each
+// ending in LF, none beginning with a colon (as every header and record
+// prefix does) and none longer than the reader's line limit or the wrap
+// column. The same as a textLineCallback
+// call per line with its LF and no added line end; a sink may make exactly
+// those calls. 19 or more stops the walk.
+typedef int32_t (*TextRunCallback)(const char* text, int32_t length, int32_t lines);
+// Load progress: the file being written (null for the final call), files
+// written, lines sent, megabytes sent, binary files skipped and the text of
+// the last skipped extensions. Its result joins the step result.
+typedef int32_t (*ProgressCallback)(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes,
+                                    uint32_t skippedBinary, const char* skippedExtensions);
+// Nonzero leaves the named file out of the snapfile stream.
+typedef int32_t (*FileFilterCallback)(const char* path);
+// Loads a text file whole instead of the line-by-line writer; reports the
+// lines and bytes it loaded.
+typedef int32_t (*FileLoadCallback)(const char* path, int32_t* outLines, num* outBytes);
+// The operation of walk command 3, for every file and directory.
+typedef int32_t (*FileCallback)(Coi* entry);
+
+extern TextLineCallback textLineCallback;
+extern TextRunCallback textRunCallback;   // only used beside textLineCallback; null: line by line
+extern ProgressCallback progressCallback;
+extern FileFilterCallback fileFilterCallback;
+extern FileLoadCallback fileLoadCallback;
+extern FileCallback fileCallback;
+
+// Set when a walk was stopped; every later walk returns 9 at once until the
+// caller clears it (the viewer clears it with userAbort before each load).
+extern uint8_t fatalStopFlag;
+// Set while explicitly named files are written: the snapfile writer then
+// extracts the text of binary files instead of skipping them.
+extern uint8_t explicitListWalk;
+// A selected file that is itself a snapfile has its entries copied (else it
+// is skipped with a note).
+extern uint8_t resnapEnabled;
+
+// Bytes sent to the snapfile stream since the host last zeroed it (the
+// megabytes of the progress calls are derived from it).
+extern num scanTotalBytes;
+
+// The stream that -i reads names from; null is standard input.
+extern FILE* nameListInput;
+
+// ---- counters ---------------------------------------------------------------------
+
+// What one walk, one root or one subtree handled. Callers zero a record and
+// the walk adds to it.
+struct WalkCounters {
+  int32_t files;   // files handled
+  int32_t dirs;    // directories visited (roots included)
+  num bytes;       // sum of the sizes of the files handled
+};
+
+// ---- the walk ---------------------------------------------------------------------
+
+// Runs one command over the whole selection and adds what it handled to the
+// three counters. 0, 9 (error or a refused or stopped walk) or a stop code of
+// a callback within the explicit file list.
+int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
+int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
+// Walks one directory, or handles one file given as a root; what it collects
+// goes into directory.
+int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+// The per-file and per-directory dispatchers: the file lies in directory; the
+// directory step gets what its own walk collected.
+int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+// Calls fileCallback; 9 when none is set.
+int callFileCallback(Coi* entry);
+// Whether the walk can run the command: one of the library's own, or any
+// number once the file tool's table is installed (a number that selects
+// nothing then visits every entry and changes nothing).
+bool isWalkCommandAvailable(WalkCommand command);
+
+// ---- the selection ------------------------------------------------------------------
+
+// Makes one directory the only root of the file set, with all files selected.
+// 0, or "directory not found: %s\n" and 9.
+int setSingleRootDir(const char* path);
+// (resetFileSelection and clearFileSet, which callers run before building a
+// new selection, live with the grammar in lib/fileset/dirparams.h.)
+// The name equals the first root of the file set, ignoring case.
+bool isFirstRoot(const char* name);
+// The directory holds nothing but "." and "..", or cannot be listed.
+bool isEmptyDir(const char* path);

@@ -1,0 +1,294 @@
+// Operating-system file calls: the POSIX body of each (the Win32 bodies are in
+// lib/osfile_win.cpp).
+// The POSIX side first translates the library's Windows path (see osfile.h).
+#include "lib/osfile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "lib/md5.h"
+#include "lib/result.h"
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
+// ---- path translation ----------------------------------------------------------
+
+#ifndef _WIN32
+static bool hasDriveLetter(const char* path) {
+  return isalpha((unsigned char)path[0]) && path[1] == ':';
+}
+
+static bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+static bool isNetworkPath(const char* path) { return isSeparator(path[0]) && isSeparator(path[1]); }
+
+bool toSystemPath(const char* path, char* out, long size) {
+  size_t length = strlen(path);
+  if (hasDriveLetter(path) || isNetworkPath(path) || (long)length >= size) {
+    if (size > 0) out[0] = '\0';
+    return false;
+  }
+  for (size_t i = 0; i <= length; i++) out[i] = path[i] == '\\' ? '/' : path[i];
+  return true;
+}
+
+const char* pathRefusalReason(const char* path) {
+  if (hasDriveLetter(path)) return " (drive letters have no meaning on this system)";
+  if (isNetworkPath(path)) return " (network paths have no meaning on this system)";
+  if (strlen(path) >= (size_t)SYSTEM_PATH_SIZE) return " (path too long)";
+  return "";
+}
+#endif
+
+// ---- streams ------------------------------------------------------------------
+
+FILE* openFile(const char* path, const char* mode) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return nullptr;
+  return fopen(systemPath, mode);
+}
+
+#ifndef _WIN32
+int seekFile(FILE* file, num offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0 ? 0 : -1; }
+
+num sizeOfOpenFile(FILE* file) {
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  return (num)ftello(file);
+}
+#endif
+
+// ---- status and attributes -------------------------------------------------
+
+void copyRaw(void* raw, int rawSize, const void* record, size_t recordSize) {
+  if (!raw || rawSize <= 0) return;
+  memset(raw, 0, (size_t)rawSize);
+  memcpy(raw, record, recordSize < (size_t)rawSize ? recordSize : (size_t)rawSize);
+}
+
+#ifndef _WIN32
+static num birthTime(const char* systemPath, const struct stat& st) {
+#ifdef STATX_BTIME
+  struct statx sx;
+  if (statx(AT_FDCWD, systemPath, 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+    return (num)sx.stx_btime.tv_sec;
+#endif
+  return (num)st.st_ctime;
+}
+
+int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return -1;
+  struct stat st;
+  if (stat(systemPath, &st) != 0) return -1;
+  out->isDir = S_ISDIR(st.st_mode);
+  out->readable = (st.st_mode & S_IRUSR) != 0;
+  out->writable = (st.st_mode & S_IWUSR) != 0;
+  out->size = (num)st.st_size;
+  out->mtime = (num)st.st_mtime;
+  out->creationTime = birthTime(systemPath, st);
+  out->accessTime = (num)st.st_atime;
+  copyRaw(raw, rawSize, &st, sizeof(st));
+  return 0;
+}
+
+static bool isDotName(const char* systemPath) {
+  const char* slash = strrchr(systemPath, '/');
+  const char* base = slash ? slash + 1 : systemPath;
+  return base[0] == '.' && strcmp(base, ".") != 0 && strcmp(base, "..") != 0;
+}
+
+static uint32_t attributesOf(const struct stat& st, bool dotName) {
+  uint32_t bits = 0;
+  if (S_ISDIR(st.st_mode)) bits |= ATTRIBUTE_DIRECTORY;
+  if (!(st.st_mode & S_IWUSR)) bits |= ATTRIBUTE_READONLY;
+  if (dotName) bits |= ATTRIBUTE_HIDDEN;
+  return bits;
+}
+
+bool readFileAttributes(const char* path, FileAttributeData* out) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct stat st;
+  if (stat(systemPath, &st) != 0) return false;
+  out->attributes = attributesOf(st, isDotName(systemPath));
+  out->size = S_ISDIR(st.st_mode) ? 0 : (num)st.st_size;
+  out->creationTime = birthTime(systemPath, st);
+  out->lastWriteTime = (num)st.st_mtime;
+  out->lastAccessTime = (num)st.st_atime;
+  return true;
+}
+
+bool pathHasAttributes(const char* path, uint32_t* attributes) {
+  FileAttributeData data;
+  if (!readFileAttributes(path, &data)) return false;
+  if (attributes) *attributes = data.attributes;
+  return true;
+}
+
+bool writeFileAttributes(const char* path, uint32_t attributes) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct stat st;
+  if (stat(systemPath, &st) != 0) return false;
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & ATTRIBUTE_READONLY) ? (mode & ~(mode_t)0222) : (mode | S_IWUSR);
+  return chmod(systemPath, mode) == 0;
+}
+#endif
+
+// ---- creating, removing, renaming ------------------------------------------
+
+#ifndef _WIN32
+int createNewFile(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return RESULT_REPORTED;
+  int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) return errno == EEXIST ? 1 : 9;
+  close(fd);
+  return 0;
+}
+
+bool removeFile(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  return unlink(systemPath) == 0;
+}
+
+bool renameFile(const char* from, const char* to) {
+  char systemFrom[SYSTEM_PATH_SIZE], systemTo[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(from, systemFrom, SYSTEM_PATH_SIZE) || !toSystemPath(to, systemTo, SYSTEM_PATH_SIZE))
+    return false;
+  return rename(systemFrom, systemTo) == 0;
+}
+
+bool readCurrentDir(char* buffer, long size) { return getcwd(buffer, (size_t)size) != nullptr; }
+
+bool setFileSize(const char* path, num size) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  return truncate(systemPath, (off_t)size) == 0;
+}
+
+bool setFileModificationTime(const char* path, num time) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = (time_t)time;
+  times[1].tv_nsec = 0;
+  return utimensat(AT_FDCWD, systemPath, times, 0) == 0;
+}
+#endif
+
+// ---- directory listing ------------------------------------------------------
+
+#ifndef _WIN32
+// A POSIX listing: the open directory and its path for the status of entries.
+struct PosixFind {
+  DIR* dir;
+  char dirPath[SYSTEM_PATH_SIZE];
+};
+
+static bool readPosixEntry(PosixFind* find, FindRecord* out) {
+  struct dirent* entry = readdir(find->dir);
+  if (!entry) return false;
+  memset(out, 0, sizeof(*out));
+  copyString(out->name, entry->d_name, FIND_NAME_SIZE);
+  char full[SYSTEM_PATH_SIZE];
+  size_t dirLength = strlen(find->dirPath), nameLength = strlen(entry->d_name);
+  if (dirLength + 1 + nameLength >= sizeof(full)) return true;   // listed, status unknown
+  memcpy(full, find->dirPath, dirLength);
+  full[dirLength] = '/';
+  memcpy(full + dirLength + 1, entry->d_name, nameLength + 1);
+  struct stat st;
+  if (stat(full, &st) != 0 && lstat(full, &st) != 0) return true;   // listed, status unknown
+  out->attributes = attributesOf(st, isDotName(entry->d_name));
+  out->creationTime = birthTime(full, st);
+  out->lastWriteTime = (num)st.st_mtime;
+  out->size = S_ISDIR(st.st_mode) ? 0 : (num)st.st_size;
+  return true;
+}
+
+intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
+  char systemPattern[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(pattern, systemPattern, SYSTEM_PATH_SIZE)) return NO_FIND_HANDLE;
+  size_t length = strlen(systemPattern);
+  if (length == 0 || systemPattern[length - 1] != '*') return NO_FIND_HANDLE;
+  systemPattern[--length] = '\0';
+  while (length > 1 && systemPattern[length - 1] == '/') systemPattern[--length] = '\0';
+  if (length == 0) copyString(systemPattern, ".", SYSTEM_PATH_SIZE);
+  PosixFind* find = (PosixFind*)malloc(sizeof(PosixFind));
+  if (!find) return NO_FIND_HANDLE;
+  copyString(find->dirPath, systemPattern, SYSTEM_PATH_SIZE);
+  find->dir = opendir(find->dirPath);
+  if (!find->dir || !readPosixEntry(find, out)) {
+    if (find->dir) closedir(find->dir);
+    free(find);
+    return NO_FIND_HANDLE;
+  }
+  return (intptr_t)find;
+}
+
+bool findNextEntry(intptr_t handle, FindRecord* out) {
+  if (handle == NO_FIND_HANDLE) return false;
+  return readPosixEntry((PosixFind*)handle, out);
+}
+
+void findClose(intptr_t handle) {
+  if (handle == NO_FIND_HANDLE) return;
+  PosixFind* find = (PosixFind*)handle;
+  closedir(find->dir);
+  free(find);
+}
+#endif
+
+// ---- volumes ----------------------------------------------------------------
+
+#ifndef _WIN32
+static const char* fileSystemName(long type) {
+  switch ((unsigned long)type) {
+    case 0xEF53: return "ext4";
+    case 0x01021994: return "tmpfs";
+    case 0x9123683E: return "btrfs";
+    case 0x58465342: return "xfs";
+    case 0x794C7630: return "overlay";
+    case 0x6969: return "nfs";
+    case 0x4D44: return "vfat";
+  }
+  return "unknown";
+}
+
+bool readVolumeName(const char* root, char* fileSystem, int fileSystemSize, char* volumeName,
+                    int volumeNameSize, uint32_t* serial) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(root, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct statfs fs;
+  if (statfs(systemPath, &fs) != 0) return false;
+  copyString(fileSystem, fileSystemName((long)fs.f_type), fileSystemSize);
+  copyString(volumeName, "", volumeNameSize);   // POSIX volumes carry no label here
+  uint32_t id[2];
+  memcpy(id, &fs.f_fsid, sizeof(id));
+  *serial = id[0] ^ id[1];
+  return true;
+}
+
+bool readVolumeSpace(const char* root, num* total, num* available) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(root, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct statvfs vs;
+  if (statvfs(systemPath, &vs) != 0) return false;
+  *total = (num)vs.f_blocks * (num)vs.f_frsize;
+  *available = (num)vs.f_bavail * (num)vs.f_frsize;
+  return true;
+}
+#endif

@@ -1,0 +1,166 @@
+// The first load into the first view: a colour text of header and three
+// pairs loads with its letters mapped and one of six lines is refused, a
+// folder loads through the file set, a wrong parameter text and a missing
+// start file end the start with their boxes and an exit code that is not 0.
+// These run with the headless view windows of the POSIX bodies; the Windows
+// tree starts the program itself (program_test_win.cpp).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/commandline.h"
+#include "app/firstload.h"
+#include "lib/coi/libfixtures.h"
+#include "lib/result.h"
+#include "lib/snapcapture.h"
+#include "search/codepage.h"
+#include "settings/busyguard.h"
+#include "settings/commandline.h"
+#include "settings/messagebox.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/textstore.h"
+#include "view/masterframe.h"
+#include "view/screen.h"
+#include "view/viewset.h"
+
+#ifndef _WIN32
+namespace {
+
+const char* const COLOUR_HEADER = "<interleaved-attributes-text version=\"1.0\" prefix=\"\">\n";
+
+std::string lastBox;
+bool recordBox(int32_t, const char* caption, const char* text) {
+  lastBox = std::string(caption) + ": " + text;
+  return true;
+}
+void recordErrorBox(const char* title, const char* text) { recordBox(0, title, text); }
+
+struct FirstLoadFixture : testing::Test {
+  WalkStateGuard walkState;
+  View* view = nullptr;
+
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
+    vlConfig.resetToDefaults();
+    vlConfig.setFlag(262, 0);
+    masterFrame = MasterFrame();
+    masterFrame.setDefaultLayout();
+    masterFrame.frameMode = 1;
+    masterFrame.clientRect = PixelRect{0, 0, 900, 600};
+    messageBoxHook = recordBox;
+    errorBoxHook = recordErrorBox;
+    lastBox.clear();
+    textStore.clear();
+    colourTextMode = 0;
+    bookOptionGiven = 0;
+    view = masterFrame.createView(0);
+    ASSERT_NE(view, nullptr);
+  }
+  void TearDown() override {
+    destroyAllViews();
+    textStore.clear();
+    messageBoxHook = nullptr;
+    errorBoxHook = nullptr;
+    colourTextMode = 0;
+  }
+
+  // Decides and runs the first load; true when start-up may go on.
+  bool start(const std::string& text, int32_t* outExitCode) {
+    char* copy = (char*)calloc(text.size() + COMMAND_LINE_RESERVE, 1);
+    memcpy(copy, text.c_str(), text.size());
+    FirstLoadPlan* plan = new FirstLoadPlan();
+    EXPECT_EQ(decideFirstLoad(copy, plan), RESULT_DONE);
+    bool goOn = runFirstLoad(view, copy, *plan, outExitCode);
+    delete plan;
+    free(copy);
+    return goOn;
+  }
+
+  // The attribute line the store keeps behind a text line.
+  static std::string attributesOf(const char* textLine) { return textLine + strlen(textLine) + 1; }
+};
+
+}  // namespace
+
+TEST_F(FirstLoadFixture, NothingGivenShowsTheIntroText) {
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start("", &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(view->isIntroTextOnly(nullptr));
+}
+
+TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
+  TempDir dir;
+  dir.write("seven.txt", std::string(COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start(libraryPath(dir, "seven.txt"), &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(textStore.colourText);
+  // Each text line carries its attribute letters, mapped to colour codes.
+  auto attributesOfLine = [](const char* text) -> std::string {
+    for (int32_t i = 0; i < textStore.getLineCount(); i++)
+      if (strncmp(textStore.getLine(i), text, strlen(text)) == 0) return attributesOf(textStore.getLine(i));
+    return "(no such line)";
+  };
+  EXPECT_EQ(attributesOfLine("red text").substr(0, 8), "666333xx");
+  EXPECT_EQ(attributesOfLine("second").substr(0, 6), "8a7A24");
+  EXPECT_EQ(attributesOfLine("third").substr(0, 3), "150");
+}
+
+TEST_F(FirstLoadFixture, AColourTextOfSixLinesIsRefused) {
+  TempDir dir;
+  dir.write("six.txt", std::string(COLOUR_HEADER) + "a\nR\nb\nR\nc\n");
+  int32_t exitCode = 0;
+  EXPECT_FALSE(start(libraryPath(dir, "six.txt"), &exitCode));
+  EXPECT_EQ(exitCode, EXIT_START_REFUSED);
+  EXPECT_EQ(lastBox, "error: wrong number of lines");
+  EXPECT_EQ(viewCount, 0);
+}
+
+TEST_F(FirstLoadFixture, AnUnknownOptionIsTakenAsAFileNameAndNotFound) {
+  int32_t exitCode = 0;
+  EXPECT_FALSE(start("-bogus", &exitCode));
+  EXPECT_EQ(exitCode, EXIT_START_REFUSED);
+  EXPECT_EQ(lastBox.rfind("file not found: cannot load file \"-bogus\".", 0), 0u) << lastBox;
+  EXPECT_EQ(viewCount, 0);
+}
+
+TEST_F(FirstLoadFixture, AMissingFileIsNotFoundInsteadOfShowingTheIntro) {
+  TempDir dir;
+  int32_t exitCode = 0;
+  EXPECT_FALSE(start(libraryPath(dir, "missing.txt"), &exitCode));
+  EXPECT_EQ(exitCode, EXIT_START_REFUSED);
+  EXPECT_EQ(lastBox.rfind("file not found: cannot load file \"" + libraryPath(dir, "missing.txt") + "\".", 0), 0u)
+      << lastBox;
+}
+
+TEST_F(FirstLoadFixture, WrongParametersAreRefusedWithTheParsersText) {
+  int32_t exitCode = 0;
+  EXPECT_FALSE(start("-dir . -nosuchword", &exitCode));
+  EXPECT_EQ(exitCode, EXIT_START_REFUSED);
+  EXPECT_EQ(lastBox.rfind("Velmora View: wrong parameters: ", 0), 0u) << lastBox;
+  EXPECT_NE(lastBox.find("Please check the syntax and possible missing quotes."), std::string::npos);
+}
+
+TEST_F(FirstLoadFixture, AFolderLoadsThroughTheFileSet) {
+  TempDir dir;
+  dir.write("one.txt", "first file line\n");
+  dir.write("two.txt", "second file line\nand more\n");
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start(libraryPath(dir) + "\\", &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(textStore.getFileCount(), 2u);
+  EXPECT_EQ(busyMode, 0);
+  bool seen = false;
+  for (int32_t i = 0; i < textStore.getLineCount(); i++)
+    if (strncmp(textStore.getLine(i), "and more", 8) == 0) seen = true;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(std::string(vlConfig.getWorkspacePath()).find(libraryPath(dir)), 0u) << vlConfig.getWorkspacePath();
+}
+#endif

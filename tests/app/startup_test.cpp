@@ -1,0 +1,90 @@
+// What start-up works out beside the views: the default load limit from the
+// machine's memory, the start-up error box, and a view's window area.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/startup.h"
+#include "app/windowarea.h"
+#include "search/codepage.h"
+#include "settings/messagebox.h"
+#include "settings/optiontable.h"
+#include "view/masterframe.h"
+#include "view/viewset.h"
+
+namespace {
+std::string lastBox;
+bool recordBox(int32_t, const char* caption, const char* text) {
+  lastBox = std::string(caption) + ": " + text;
+  return true;
+}
+}  // namespace
+
+TEST(StartUp, TheLoadLimitIsHalfTheFreeMemoryWithinItsBounds) {
+  struct Case {
+    uint64_t bytes;
+    int32_t megabytes;
+  } cases[] = {
+      {0, 128}, {255999999, 128}, {256000000, 128}, {600000000, 300}, {2000000000, 1000}, {1ull << 40, 1000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(defaultMaxLoadMB(c.bytes), c.megabytes) << c.bytes;
+}
+
+TEST(StartUp, TheErrorBoxCarriesTheStatusCode) {
+  messageBoxHook = recordBox;
+  EXPECT_EQ(showStartupError("VLConfig init failed", 9), 0);
+  messageBoxHook = nullptr;
+  EXPECT_EQ(lastBox, "startup error: VLConfig init failed\n\nstatus code : 9");
+}
+
+#ifndef _WIN32
+namespace {
+struct WindowAreaFixture : testing::Test {
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    vlConfig.resetToDefaults();
+    vlConfig.setFlag(262, 0);
+    masterFrame = MasterFrame();
+    masterFrame.setDefaultLayout();
+    masterFrame.frameMode = 0;
+    borderAllowanceX = 20;
+    borderAllowanceY = 40;
+  }
+  void TearDown() override {
+    destroyAllViews();
+    borderAllowanceX = borderAllowanceY = 0;
+  }
+};
+}  // namespace
+
+TEST_F(WindowAreaFixture, OnlyAWholeOnScreenRectangleIsStored) {
+  View* view = masterFrame.createView(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(applyWindowRect(view, 10, 20, 350, 350, false), 0);
+  EXPECT_EQ(view->windowX, 10);
+  EXPECT_EQ(view->windowW, 350);
+  EXPECT_EQ(view->clientW, 330);
+  EXPECT_EQ(view->clientH, 310);
+  struct Case {
+    int32_t left, top, width, height;
+  } ignored[] = {{10, 20, 310, 310}, {-5, 20, 800, 600}, {10, -1, 800, 600}, {10, 20, 299, 600}, {0, 0, 800, 339}};
+  for (const Case& c : ignored) {
+    EXPECT_EQ(applyWindowRect(view, c.left, c.top, c.width, c.height, true), 0);
+    EXPECT_EQ(view->windowW, 350) << c.left << " " << c.width;
+  }
+}
+
+TEST_F(WindowAreaFixture, TheOneMaximizedViewSetsTheCreationArea) {
+  View* view = masterFrame.createView(0);
+  ASSERT_NE(view, nullptr);
+  view->maximized = 1;
+  EXPECT_EQ(applyWindowRect(view, 30, 40, 900, 700, false), 0);
+  EXPECT_EQ(applyWindowRect(view, 30, 40, 900, 700, true), 1);
+  EXPECT_EQ(masterFrame.x, 30);
+  EXPECT_EQ(masterFrame.w, 900);
+  View* second = masterFrame.createView(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(applyWindowRect(view, 50, 60, 800, 600, true), 0);
+  EXPECT_EQ(masterFrame.x, 30);
+}
+#endif

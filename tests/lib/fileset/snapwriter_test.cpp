@@ -1,0 +1,348 @@
+// The snapfile writer: header lines, escapes, long lines, wrapping, binary
+// files, snapfiles among the selected files, the hooks and the output file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lib/coi/coi.h"
+#include "lib/coi/libfixtures.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
+#include "lib/progress.h"
+#include "lib/snapcapture.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+// Writes one file as an entry through the capture sink.
+struct WriterFixture : ::testing::Test {
+  WalkStateGuard state;
+  TempDir dir;
+  SnapCapture sink;
+  LibraryMessages messages;
+
+  void SetUp() override { setSnapHeaderFlags(0); }
+
+  std::string path(const std::string& name) { return libraryPath(dir, name); }
+
+  int32_t writeFile(const std::string& name, const std::string& content) {
+    dir.write(name, content);
+    return writeExisting(name);
+  }
+  int32_t writeExisting(const std::string& name) {
+    Coi file(path(name).c_str(), nullptr);
+    return writeSnapEntry(&file);
+  }
+  // The lines of an entry of name with the bare prefix as its header.
+  Lines entry(const std::string& name, const Lines& body) {
+    Lines all = {":file:\n", path(name) + "\n"};
+    all.insert(all.end(), body.begin(), body.end());
+    all.push_back("\n");
+    return all;
+  }
+};
+
+}  // namespace
+
+// ---- header lines ------------------------------------------------------------------
+
+TEST_F(WriterFixture, HeaderWithTimeAndSizeIsPaddedTo78Columns) {
+  setSnapHeaderFlags(0xffff);
+  dir.write("a.txt", std::string(1233, 'x') + "\n");
+  ASSERT_TRUE(setFileModificationTime(path("a.txt").c_str(), 1234567890));
+  Coi file(path("a.txt").c_str(), nullptr);
+  char header[SNAP_HEADER_LIMIT + 1];
+  int length = buildSnapHeader(&file, header, sizeof(header));
+  // 6 + 45 blanks + 17 + 10 characters.
+  std::string expected = ":file:" + std::string(45, ' ') + " mtime=1234567890 size=1234";
+  EXPECT_EQ(std::string(header), expected);
+  EXPECT_EQ(length, 78);
+  EXPECT_EQ(expected, expectedHeader(1234567890, 1234));
+}
+
+TEST_F(WriterFixture, HeaderAttributesFollowTheFlags) {
+  dir.write("a.txt", "abc\n");
+  ASSERT_TRUE(setFileModificationTime(path("a.txt").c_str(), 1000));
+  struct Case {
+    int32_t flags;
+    std::string expected;
+  } cases[] = {
+      {0, ":file:"},
+      {SNAP_HEADER_SIZE, ":file:" + std::string(65, ' ') + " size=4"},
+      {SNAP_HEADER_MTIME, ":file:" + std::string(61, ' ') + " mtime=1000"},
+      {SNAP_HEADER_CODE, ":file:" + std::string(72, ' ')},   // not a UTF-16 file
+  };
+  for (const Case& c : cases) {
+    setSnapHeaderFlags(c.flags);
+    Coi file(path("a.txt").c_str(), nullptr);
+    char header[SNAP_HEADER_LIMIT + 1];
+    buildSnapHeader(&file, header, sizeof(header));
+    EXPECT_EQ(std::string(header), c.expected) << "flags " << c.flags;
+  }
+}
+
+TEST_F(WriterFixture, Utf16FilesNameTheirByteOrderInTheHeader) {
+  setSnapHeaderFlags(0xffff);
+  setDetectUtf16(true);
+  dir.write("le.txt", std::string("\xFF\xFE" "h\0i\0\n\0", 8));
+  dir.write("be.txt", std::string("\xFE\xFF" "\0h\0i\0\n", 8));
+  ASSERT_TRUE(setFileModificationTime(path("le.txt").c_str(), 1234567890));
+  ASSERT_TRUE(setFileModificationTime(path("be.txt").c_str(), 1234567890));
+  EXPECT_EQ(writeExisting("le.txt"), 0);
+  EXPECT_EQ(writeExisting("be.txt"), 0);
+  Lines expected = {expectedHeader(1234567890, 8, " code=utf16le") + "\n", path("le.txt") + "\n", "hi\n", "\n",
+                    expectedHeader(1234567890, 8, " code=utf16be") + "\n", path("be.txt") + "\n", "hi\n", "\n"};
+  EXPECT_EQ(sink.lines, expected);
+  setDetectUtf16(false);
+}
+
+TEST_F(WriterFixture, LongPrefixAndHeaderStayWithinTheirLimits) {
+  setSnapHeaderFlags(0xffff);
+  dir.write("a.txt", "x\n");
+  Coi file(path("a.txt").c_str(), nullptr);
+  char small[20];
+  int length = buildSnapHeader(&file, small, sizeof(small));
+  EXPECT_EQ(length, 19);
+  EXPECT_EQ(std::string(small), ":file:" + std::string(13, ' '));
+}
+
+// ---- text lines --------------------------------------------------------------------
+
+TEST_F(WriterFixture, HeaderLikeLinesGetAnApostrophe) {
+  EXPECT_EQ(writeFile("a.txt", ":file:x\n:snapfile kft,1\n:cluster kft,2\nplain :file:\n'kept\n"), 0);
+  EXPECT_EQ(sink.lines, entry("a.txt", {"':file:x\n", "':snapfile kft,1\n", "':cluster kft,2\n", "plain :file:\n",
+                                        "'kept\n"}));
+}
+
+TEST_F(WriterFixture, CrLfArrivesAsLfAndALastLineWithoutLfGetsALineEnd) {
+  EXPECT_EQ(writeFile("a.txt", "one\r\ntwo\r\nlast"), 0);
+  EXPECT_EQ(sink.lines, entry("a.txt", {"one\n", "two\n", "last\n"}));
+}
+
+TEST_F(WriterFixture, AnEmptyFileSendsOneEmptyLineAndIsNotCounted) {
+  EXPECT_EQ(writeFile("empty.txt", ""), 0);
+  EXPECT_EQ(sink.lines, Lines({"\n"}));
+  EXPECT_EQ(scanProgress.getFiles(), 0u);
+  EXPECT_EQ(writeFile("one.txt", "x\n"), 0);
+  EXPECT_EQ(scanProgress.getFiles(), 1u);
+}
+
+TEST_F(WriterFixture, LinesAndBytesAreCounted) {
+  EXPECT_EQ(writeFile("a.txt", "abc\nde\n"), 0);
+  EXPECT_EQ(globalOptions.scanTotalLines, 2u);
+  EXPECT_EQ(scanTotalBytes, 7);
+}
+
+TEST_F(WriterFixture, ALineWithoutLineEndsIsSplitAt4086WithAWarningPerSplit) {
+  std::string text;
+  for (int i = 0; i < 10000; i++) text += (char)('a' + i % 26);
+  EXPECT_EQ(writeFile("long.txt", text), 0);
+  Lines expected = entry("long.txt", {text.substr(0, 4086) + "\n", text.substr(4086, 4086) + "\n",
+                                      text.substr(8172) + "\n"});
+  EXPECT_EQ(sink.lines, expected);
+  std::string warning = "max line length 4096 reached, splitting. file " + path("long.txt") + ", line 1";
+  ASSERT_EQ(messages.count(), 2u);
+  EXPECT_TRUE(messages.hasWarning(warning));
+  EXPECT_EQ(messages.messages[1].text, warning);
+}
+
+TEST_F(WriterFixture, ALineOfExactlyTheMaximumIsNotSplit) {
+  std::string line(4086, 'q');
+  EXPECT_EQ(writeFile("exact.txt", line + "\nnext\n"), 0);
+  EXPECT_EQ(sink.lines, entry("exact.txt", {line + "\n", "next\n"}));
+  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(globalOptions.scanTotalLines, 2u);
+}
+
+TEST_F(WriterFixture, TheRestOfASplitLineIsEscapedWhenItLooksLikeARecord) {
+  std::string head(4086, 'h');
+  EXPECT_EQ(writeFile("split.txt", head + ":file:tail\nline 2\n"), 0);
+  EXPECT_EQ(sink.lines, entry("split.txt", {head + "\n", "':file:tail\n", "line 2\n"}));
+  std::string warning = "max line length 4096 reached, splitting. file " + path("split.txt") + ", line 1";
+  EXPECT_EQ(messages.only(), warning);
+}
+
+// ---- wrapping ----------------------------------------------------------------------
+
+TEST_F(WriterFixture, WrappedLinesBreakAfterTheLastBlankTabOrComma) {
+  globalOptions.wrapColumn = 10;
+  struct Case {
+    std::string line;
+    Lines pieces;
+  } cases[] = {
+      {"aaaa bbbb cccc\n", {"aaaa bbbb \n", "cccc\n"}},
+      {"aaaa,bbbbbbbbbb\n", {"aaaa,\n", "bbbbbbbbbb\n"}},
+      {"aa\tbbbbbbbbbb\n", {"aa\t\n", "bbbbbbbbbb\n"}},
+      {"0123456789abcdefghijXY\n", {"0123456789\n", "abcdefghij\n", "XY\n"}},
+      {"exactly10!\n", {"exactly10!\n"}},
+      {"no line end at all", {"no line \n", "end at all\n"}},
+      // A piece of white space shorter than five characters is dropped.
+      {"aaaaaaaaaa    bbbbbbbbbb\n", {"aaaaaaaaaa\n", "bbbbbbbbbb\n"}},
+  };
+  for (const Case& c : cases) {
+    sink.clear();
+    EXPECT_EQ(writeFile("w.txt", c.line), 0);
+    EXPECT_EQ(sink.lines, entry("w.txt", c.pieces)) << c.line;
+  }
+}
+
+TEST_F(WriterFixture, AWrapPieceThatBeginsLikeARecordIsEscaped) {
+  globalOptions.wrapColumn = 10;
+  EXPECT_EQ(writeFile("w.txt", "abcdefghi :file:xyz\n0123456789:file:\n:cluster kft,1\n"), 0);
+  EXPECT_EQ(sink.lines, entry("w.txt", {"abcdefghi \n", "':file:xyz\n", "0123456789\n", "':file:\n",
+                                        // the line's own escape counts towards the column
+                                        "':cluster \n", "kft,1\n"}));
+  sink.clear();
+  globalOptions.wrapColumn = 20;
+  EXPECT_EQ(writeFile("w.txt", "01234567890123456789:snapfile kft,x\n"), 0);
+  EXPECT_EQ(sink.lines, entry("w.txt", {"01234567890123456789\n", "':snapfile kft,x\n"}));
+}
+
+// ---- binary files -----------------------------------------------------------------------
+
+TEST_F(WriterFixture, BinaryFilesAreSkippedAndCountedUnlessIncluded) {
+  std::string binary = std::string("\x01\x02\x00\x03", 4) + "readable words here" + std::string("\x00\x05", 2);
+  EXPECT_EQ(writeFile("data.bin", binary), 0);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_EQ(scanProgress.getSkippedBinary(), 1u);
+  EXPECT_EQ(std::string(scanProgress.getSkippedExtensions()).substr(0, 4), ".bin");
+  EXPECT_EQ(scanProgress.getFiles(), 0u);
+
+  setIncludeBinaries(true);
+  EXPECT_EQ(writeExisting("data.bin"), 0);
+  EXPECT_EQ(sink.lines, entry("data.bin", {"readable words here \n"}));
+  EXPECT_EQ(scanProgress.getFiles(), 1u);
+  EXPECT_EQ(scanTotalBytes, 20);
+  setIncludeBinaries(false);
+}
+
+TEST_F(WriterFixture, ExplicitlyNamedBinaryFilesAreExtracted) {
+  explicitListWalk = 1;
+  EXPECT_EQ(writeFile("x.dat", std::string("\x00\x00", 2) + ":file: inside binary" + std::string("\x00", 1)), 0);
+  EXPECT_EQ(sink.lines, entry("x.dat", {"':file: inside binary \n"}));
+}
+
+TEST_F(WriterFixture, TheFilterCallbackExcludesAnIncludedBinaryFile) {
+  setIncludeBinaries(true);
+  fileFilterCallback = [](const char*) -> int32_t { return 1; };
+  EXPECT_EQ(writeFile("data.bin", std::string("\x00xyzabc", 7)), 0);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_EQ(scanProgress.getSkippedBinary(), 1u);
+  setIncludeBinaries(false);
+}
+
+// ---- snapfiles among the files -------------------------------------------------------
+
+TEST_F(WriterFixture, ASnapfileIsSkippedWithANoteUnlessResnapIsOn) {
+  std::string snap = ":snapfile kft,1.0.7,lprefix=:file:\nintro line\n:file:\none.txt\ntext 1\n\n"
+                     ":file:\ntwo.txt\n:snapfile kft, inner\n\n";
+  EXPECT_EQ(writeFile("old.snp", snap), 0);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_TRUE(messages.has(3, "skipping snap file: " + path("old.snp") + "\n"));
+
+  resnapEnabled = 1;
+  EXPECT_EQ(writeExisting("old.snp"), 0);
+  EXPECT_EQ(sink.lines, Lines({":file:\n", "one.txt\n", "text 1\n", "\n", ":file:\n", "two.txt\n",
+                               "':snapfile kft, inner\n", "\n"}));
+  EXPECT_EQ(scanProgress.getFiles(), 2u);
+}
+
+// ---- hooks and results ------------------------------------------------------------------
+
+TEST_F(WriterFixture, TheFilterCallbackRefusesATextFile) {
+  fileFilterCallback = [](const char*) -> int32_t { return 1; };
+  EXPECT_EQ(writeFile("a.txt", "x\n"), 1);
+  EXPECT_TRUE(sink.lines.empty());
+}
+
+namespace {
+std::string loadedPath;
+int32_t loadWhole(const char* path, int32_t* outLines, num* outBytes) {
+  loadedPath = path;
+  *outLines = 3;
+  *outBytes = 30;
+  return 0;
+}
+}  // namespace
+
+TEST_F(WriterFixture, TheWholeFileCallbackLoadsTextFilesInstead) {
+  fileLoadCallback = loadWhole;
+  EXPECT_EQ(writeFile("a.txt", "x\ny\nz\n"), 0);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_EQ(loadedPath, path("a.txt"));
+  EXPECT_EQ(globalOptions.scanTotalLines, 3u);
+  EXPECT_EQ(scanTotalBytes, 30);
+  EXPECT_EQ(scanProgress.getFiles(), 1u);
+}
+
+TEST_F(WriterFixture, AStopFromTheSinkEndsReadingAndIsReturned) {
+  sink.stopAfter = 3;   // header, name, first line
+  EXPECT_EQ(writeFile("a.txt", "1\n2\n3\n4\n"), WALK_STOP);
+  EXPECT_EQ(sink.lines, Lines({":file:\n", path("a.txt") + "\n", "1\n", "\n"}));
+  EXPECT_EQ(scanProgress.getFiles(), 0u);
+}
+
+TEST_F(WriterFixture, AnUnreadableFileIsWarnedAboutAndSkipped) {
+  EXPECT_EQ(writeExisting("missing.txt"), 0);
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_EQ(messages.only(), "cannot read: " + path("missing.txt"));
+}
+
+namespace {
+struct ProgressCall {
+  bool hasFile;
+  uint32_t files, lines;
+};
+std::vector<ProgressCall> progressCalls;
+int32_t recordProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t, uint32_t, const char*) {
+  progressCalls.push_back({file != nullptr, files, lines});
+  return 0;
+}
+}  // namespace
+
+TEST_F(WriterFixture, TheFirstFileReportsProgressAndItsResultJoins) {
+  progressCalls.clear();
+  progressCallback = recordProgress;
+  EXPECT_EQ(writeFile("a.txt", "x\ny\n"), 0);
+  ASSERT_EQ(progressCalls.size(), 1u);
+  EXPECT_TRUE(progressCalls[0].hasFile);
+  EXPECT_EQ(progressCalls[0].files, 1u);
+  EXPECT_EQ(progressCalls[0].lines, 2u);
+
+  progressCallback = [](Coi*, uint32_t, uint32_t, uint32_t, uint32_t, const char*) -> int32_t { return WALK_STOP; };
+  resetScanProgress();
+  EXPECT_EQ(writeExisting("a.txt"), WALK_STOP);
+}
+
+// ---- output without a sink ---------------------------------------------------------------
+
+TEST_F(WriterFixture, WithoutASinkTheLinesGoToTheOutputFileWithItsLineEnd) {
+  textLineCallback = nullptr;
+  std::string out = dir.file("out.snp");
+  FILE* file = fopen(out.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  snapOutputFile = file;
+  globalOptions.lineEnd = "\r\n";
+  EXPECT_EQ(writeSnapText("abc", 0, true), 0);
+  EXPECT_EQ(writeSnapText("defgh", 2, false), 0);
+  snapOutputFile = nullptr;
+  fclose(file);
+  char buffer[32] = {};
+  FILE* back = fopen(out.c_str(), "rb");
+  ASSERT_NE(back, nullptr);
+  size_t got = fread(buffer, 1, sizeof(buffer) - 1, back);
+  fclose(back);
+  EXPECT_EQ(std::string(buffer, got), "abc\r\nde");
+}
+
+TEST(SnapWriterText, WhiteSpaceOnlyLooksAtTheFirstCharacters) {
+  EXPECT_TRUE(isWhiteSpaceOnly(" \t\n", 3));
+  EXPECT_TRUE(isWhiteSpaceOnly("  x", 2));
+  EXPECT_FALSE(isWhiteSpaceOnly("  x", 3));
+  EXPECT_TRUE(isWhiteSpaceOnly(" ", 10));
+  EXPECT_TRUE(isWhiteSpaceOnly("", 0));
+}

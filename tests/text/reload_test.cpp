@@ -1,0 +1,405 @@
+// Keeping texts current: the reload scan over changed, unchanged, unreadable
+// and edited files with its messages, views keeping their top lines, the
+// size delay of automatic scans, wrapping and unwrapping, the wait for busy
+// views, the view timers and the reaction to the activation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/result.h"
+#include "load_fixture.h"
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "settings/startupenv.h"
+#include "support/fixtures.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/reload.h"
+#include "text/reloadsupport.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+
+std::string numberedLines(const std::string& stem, int count) {
+  std::string out;
+  for (int i = 1; i <= count; i++) out += stem + " " + std::to_string(i) + "\n";
+  return out;
+}
+
+// Three files a, b, c of 20 lines each, loaded into the store; the view is
+// view 0 of the table of views.
+struct ReloadScan : LoadTest {
+  View* savedViews[2] = {};
+  int32_t savedCount = 0;
+
+  void SetUp() override {
+    LoadTest::SetUp();
+    savedCount = viewCount;
+    savedViews[0] = views[0];
+    views[0] = view.get();
+    viewCount = 1;
+    loaderSleepHook = [](int32_t) {};
+    for (const char* name : {"a", "b", "c"}) writeText(name, numberedLines(name, 20));
+    ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    ASSERT_EQ(store.getTextCount(), 4u) << "the header block and three files";
+  }
+  void TearDown() override {
+    views[0] = savedViews[0];
+    viewCount = savedCount;
+    loaderSleepHook = nullptr;
+    viewsInHandlerCountHook = nullptr;
+    vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 0);
+    LoadTest::TearDown();
+  }
+  void writeText(const std::string& name, const std::string& content) {
+    dir.write("tree/" + name + ".txt", content);
+  }
+  // The stem ("a", "b", "c") of the file of block i; the walk's order is the directory's.
+  std::string stemOf(int32_t i) {
+    std::string name = store.getBlock(i)->name;
+    return name.substr(name.size() - 5, 1);
+  }
+  int32_t indexOf(const std::string& stem) {
+    for (int32_t i = 1; i < (int32_t)store.getTextCount(); i++)
+      if (stemOf(i) == stem) return i;
+    return -1;
+  }
+  std::string bodyOf(int32_t index) {
+    TextBlock* b = store.getBlock(index);
+    std::string out;
+    for (uint32_t i = 2; i < b->lineCount; i++) out += std::string(b->getLine(i)) + "|";
+    return out;
+  }
+};
+
+TEST_F(ReloadScan, AScanOfUnchangedFilesSaysNoneChanged) {
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas("none of 3 files changed.")) << newestLogLine();
+  EXPECT_EQ(busyMode, 0);
+}
+
+TEST_F(ReloadScan, ChangedFilesAreReadAgainAndCounted) {
+  for (const char* name : {"a", "b", "c"}) writeText(name, numberedLines(std::string(name) + " new", 25));
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 3);
+  EXPECT_TRUE(logHas("[info] 3 files reloaded.")) << newestLogLine();
+  EXPECT_TRUE(logHas("[info] :reloading:", 20));
+  for (int32_t i = 1; i <= 3; i++) EXPECT_NE(bodyOf(i).find(" new 25 "), std::string::npos) << bodyOf(i);
+  // The global numbering follows the longer texts.
+  EXPECT_EQ(store.getBlock(2)->firstLine, store.getBlock(1)->endLine);
+  // A second scan finds nothing new.
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas("none of 3 files changed."));
+}
+
+TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
+  std::string before = bodyOf(2);
+  ASSERT_EQ(remove(dir.file("tree/" + stemOf(2) + ".txt").c_str()), 0);
+  struct Case {
+    const char* what;
+    int32_t flags;
+    bool byBlock;
+  } cases[] = {{"forced reload of the text", RELOAD_FORCE | RELOAD_NO_TIME_LIMIT, true},
+               {"forced scan by name", RELOAD_FORCE, false}};
+  for (const Case& c : cases) {
+    clearMessageLog();
+    TextBlock* b = store.getBlock(2);
+    if (c.byBlock)
+      view->reloadScan(c.flags, nullptr, b, 0, false);
+    else
+      view->reloadScan(c.flags, b->name, nullptr, 0, false);
+    EXPECT_EQ(bodyOf(2), before) << c.what;
+    EXPECT_TRUE(logHas("the loaded text stays as it was.")) << c.what << ": " << newestLogLine();
+  }
+  // The plain reload of the one text says the same and returns the error.
+  EXPECT_EQ(view->reloadText(store.getBlock(2)), RESULT_REPORTED);
+  EXPECT_EQ(bodyOf(2), before);
+}
+
+TEST_F(ReloadScan, ATextWithUnsavedEditsIsNotReloaded) {
+  std::string before = bodyOf(1);
+  int marker = 0;
+  TextBlock* a = store.getBlock(1);
+  a->editBuffer = reinterpret_cast<EditBuffer*>(&marker);
+  writeText(stemOf(1), numberedLines("changed", 30));
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas(std::string("[note] in edit, no reload: ") + a->name)) << newestLogLine();
+  EXPECT_EQ(bodyOf(1), before);
+  a->editBuffer = nullptr;
+}
+
+TEST_F(ReloadScan, TopLinesStayOnTheirTextWhenAnEarlierTextChangesLength) {
+  TextBlock* c = store.getBlock(3);
+  view->state.topLine = c->firstLine + 10;
+  std::string shown = store.getLine(view->state.topLine);
+  writeText(stemOf(1), numberedLines("longer", 47));
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
+  EXPECT_EQ(view->state.topLine, store.getBlock(3)->firstLine + 10);
+  EXPECT_EQ(store.getLine(view->state.topLine), shown);
+  EXPECT_EQ(view->rememberedTopBlock, 0);
+  EXPECT_EQ(view->rememberedTopOffset, 0);
+}
+
+TEST_F(ReloadScan, AutomaticScansSkipLargeTextsThatAManualScanReloads) {
+  vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1);
+  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "1");
+  std::string big;
+  while (big.size() < 2100000) big += "a line of the large text that grows past two megabytes\n";
+  writeText(stemOf(1), big);
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas(std::string("[blue] skip by reloaddelayonsize: ") + store.getBlock(1)->name, 20));
+  EXPECT_TRUE(logHas("[note] 1 files (2 mb) skipped by reloaddelayonsize."));
+  EXPECT_EQ(view->reloadSkippedFiles, 1);
+  EXPECT_EQ(view->reloadSkippedMb, 2);
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
+  EXPECT_GT(store.getBlock(1)->lineCount, 30000u);
+}
+
+TEST_F(ReloadScan, AnAutoReloadMaskThatMatchesNothingSaysSo) {
+  vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 1);
+  vlConfig.setString(OPT_AUTO_RELOAD_MASK, "nowhere\\");
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas("[error] no filenames match the auto reload limit mask.")) << newestLogLine();
+  vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 0);
+}
+
+TEST_F(ReloadScan, AnUnknownNameIsAnError) {
+  clearMessageLog();
+  EXPECT_EQ(view->reloadScan(0, "no such file.txt", nullptr, 0, false), 0);
+  EXPECT_TRUE(logHas("unknown filename, cannot reload:"));
+  EXPECT_TRUE(logHas("[error] no such file.txt"));
+}
+
+TEST_F(ReloadScan, WrappingTwiceAtTheSameColumnUnwraps) {
+  TextBlock* b = store.getBlock(2);
+  std::string name = b->name;
+  std::string before(b->text, (size_t)b->used);
+  writeText(stemOf(2), "");   // a change on disk must not matter to a wrap
+  EXPECT_EQ(view->reloadScan(RELOAD_NO_TIME_LIMIT, name.c_str(), nullptr, 3, false), 1);
+  EXPECT_EQ(b->wrapColumn, 3);
+  EXPECT_GT(b->lineCount, 30u);
+  EXPECT_NE(b->getEditRefusal(5), nullptr);
+  EXPECT_EQ(view->reloadScan(RELOAD_NO_TIME_LIMIT, name.c_str(), nullptr, 3, false), 1);
+  EXPECT_EQ(b->wrapColumn, 0);
+  EXPECT_EQ(std::string(b->text, (size_t)b->used), before);
+  EXPECT_EQ(b->shadow, nullptr);
+}
+
+TEST_F(ReloadScan, AReloadOfAWrappedTextWrapsItAgain) {
+  TextBlock* b = store.getBlock(2);
+  std::string name = b->name;
+  ASSERT_EQ(view->reloadScan(RELOAD_NO_TIME_LIMIT, name.c_str(), nullptr, 4, false), 1);
+  writeText(stemOf(2), "one two three four five six\n");
+  EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
+  EXPECT_EQ(b->wrapColumn, 4);
+  std::string lines;
+  for (uint32_t i = 2; i < b->lineCount; i++) lines += std::string(b->getLine(i)) + "|";
+  EXPECT_EQ(lines, "one|two|three|four|five|six | |");
+}
+
+// ---- the wrap of one block ------------------------------------------------------------
+
+struct WrapCase {
+  const char* what;
+  std::vector<std::string> lines;   // added in line mode
+  int32_t column;
+  bool stream;
+  std::vector<std::string> wrapped;
+};
+
+TEST(TextWrap, BlanksBecomeLineEndsAndUnwrappingRestoresEveryByte) {
+  WrapCase cases[] = {
+      {"three words at 5", {"abc def ghi"}, 5, false, {"abc", "def", "ghi "}},
+      {"a long word stays whole", {"abcdefghijkl"}, 5, false, {"abcdefghijkl "}},
+      {"short lines stay", {"ab", "cd"}, 5, false, {"ab ", "cd "}},
+      {"stream joins a paragraph", {"aa bb", "cc", "", "dd"}, 20, true, {"aa bb  cc ", " ", "dd "}},
+      {"tabs count to the next stop", {"a\tb c"}, 5, false, {"a\tb", "c "}},
+  };
+  for (const WrapCase& c : cases) {
+    TextStore store;
+    TextBlock b(&store);
+    ASSERT_EQ(b.openForAdding(), 0);
+    for (const std::string& l : c.lines) b.addText(l.c_str(), true);
+    ASSERT_EQ(b.close(), 0);
+    b.setFileName("x.txt");
+    std::string before(b.text, (size_t)b.used);
+    b.wrapColumn = c.column;
+    b.streamWrap = c.stream;
+    ASSERT_EQ(b.applyWrap(4), 0) << c.what;
+    std::vector<std::string> got;
+    for (uint32_t i = 0; i < b.lineCount; i++) got.push_back(b.getLine(i));
+    EXPECT_EQ(got, c.wrapped) << c.what;
+    EXPECT_EQ(b.used, (num)before.size()) << c.what;
+    b.wrapColumn = 0;
+    ASSERT_EQ(b.applyWrap(4), 0) << c.what;
+    EXPECT_EQ(std::string(b.text, (size_t)b.used), before) << c.what;
+    EXPECT_EQ(b.shadow, nullptr);
+  }
+}
+
+TEST(TextWrap, RecordHeaderLinesAreNeverJoinedOrWrapped) {
+  TextStore store;
+  store.setRecordPrefix(":file:", false);
+  TextBlock b(&store);
+  b.openForAdding();
+  for (const char* l : {":file: a long header line", "the name line of the record", "x y", "z"}) b.addText(l, true);
+  b.close();
+  b.setFileName("x.txt");
+  b.wrapColumn = 10;
+  b.streamWrap = true;
+  ASSERT_EQ(b.applyWrap(4), 0);
+  std::vector<std::string> got;
+  for (uint32_t i = 0; i < b.lineCount; i++) got.push_back(b.getLine(i));
+  EXPECT_EQ(got, (std::vector<std::string>{":file: a long header line ", "the name line of the record ", "x y  z "}));
+}
+
+TEST(TextWrap, UnwrappingWithoutAShadowIsAnInternalError) {
+  TextStore store;
+  TextBlock b(&store);
+  b.openForAdding();
+  b.addText("abc", true);
+  b.close();
+  b.wrapColumn = 0;
+  clearMessageLog();
+  EXPECT_EQ(b.applyWrap(4), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("int. #211231952"));
+}
+
+TEST(TextRefusals, EditAndWrapRefusalsNameTheFirstReason) {
+  TextStore store;
+  TextBlock b(&store);
+  EXPECT_STREQ(b.getEditRefusal(20), "text with undefined filename");
+  b.setFileName("// intro");
+  EXPECT_STREQ(b.getEditRefusal(20), "text with missing data");
+  b.openForAdding();
+  b.addText("x", true);
+  EXPECT_STREQ(b.getEditRefusal(20), "text in loading state");
+  EXPECT_STREQ(b.getWrapRefusal(), "text in loading state");
+  EXPECT_FALSE(b.canBeWrapped());
+  b.close();
+  EXPECT_STREQ(b.getEditRefusal(9), "velm internal text");
+  EXPECT_EQ(b.getEditRefusal(10), nullptr);
+  EXPECT_TRUE(b.canBeWrapped());
+  b.clipText = true;
+  EXPECT_STREQ(b.getEditRefusal(20), "clipboard text");
+  b.clipText = false;
+  b.makeShadowCopy();
+  EXPECT_STREQ(b.getEditRefusal(20), "text with shadow data");
+  b.dropShadowCopy();
+  b.helpText = true;
+  EXPECT_FALSE(b.canBeWrapped());
+}
+
+// ---- waiting, timers and activation -----------------------------------------------------
+
+struct ViewTable : ::testing::Test {
+  std::unique_ptr<View> view{new View()};
+  View* savedView = nullptr;
+  int32_t savedCount = 0;
+  void SetUp() override {
+    savedCount = viewCount;
+    savedView = views[0];
+    views[0] = view.get();
+    viewCount = 1;
+    loaderSleepHook = [](int32_t) {};
+  }
+  void TearDown() override {
+    for (int32_t id = 1; id <= 20; id++) killViewWindowTimer(view.get(), id);
+    views[0] = savedView;
+    viewCount = savedCount;
+    loaderSleepHook = nullptr;
+    viewsInHandlerCountHook = nullptr;
+    pumpMessagesHook = nullptr;
+    keyHeldHook = nullptr;
+  }
+};
+
+int pumps = 0;
+int32_t busyViewsLeft = 0;
+
+TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
+  pumps = 0;
+  pumpMessagesHook = [] { pumps++; };
+  viewsInHandlerCountHook = [] { return (int32_t)2; };
+  clearMessageLog();
+  EXPECT_EQ(view->waitWhileBusy("reload"), 1);
+  EXPECT_EQ(pumps, BUSY_WAIT_ROUNDS);
+  EXPECT_TRUE(logHas("busy timeout reached (2)"));
+  EXPECT_TRUE(logHas("... reload cancelled."));
+  EXPECT_STREQ(view->statusText, "busy timeout error");
+
+  // The other view leaves its handler while the wait pumps its messages.
+  pumps = 0;
+  busyViewsLeft = 3;
+  pumpMessagesHook = [] {
+    pumps++;
+    busyViewsLeft--;
+  };
+  viewsInHandlerCountHook = [] { return busyViewsLeft > 0 ? (int32_t)2 : (int32_t)1; };
+  EXPECT_EQ(view->waitWhileBusy("reload"), 0);
+  EXPECT_EQ(pumps, 3);
+}
+
+TEST_F(ViewTable, KillingTheViewTimersSparesTheFileMonitorDuringABusyOperation) {
+  for (int32_t mode : {0, 2}) {
+    for (int32_t id : {1, 4, 12, 16}) setViewWindowTimer(view.get(), id, 100);
+    busyMode = mode;
+    killAllViewTimers();
+    busyMode = 0;
+    EXPECT_EQ(getArmedViewTimer(view.get(), 1), -1);
+    EXPECT_EQ(getArmedViewTimer(view.get(), 12), -1);
+    EXPECT_EQ(getArmedViewTimer(view.get(), 16), mode ? 100 : -1) << mode;
+  }
+}
+
+int32_t heldKey = 0;
+
+TEST_F(ViewTable, ActivationArmsTheAutoReloadUnlessAKeyHoldsItBack) {
+  bool savedAutoReload = vlConfig.isAutoReload();
+  uint8_t savedStartup = startupDone;
+  startupDone = 1;
+  vlConfig.setAutoReload(true);
+  keyHeldHook = [](int32_t key) { return key == heldKey; };
+  struct Case {
+    int32_t key;
+    const char* message;
+  } cases[] = {{KEY_CODE_SHIFT_HELD, "AutoReload skipped by SHIFT key."},
+               {KEY_CODE_CONTROL_HELD, "AutoReload skipped by CTRL key."},
+               {KEY_CODE_ALT_HELD, "AutoReload skipped by ALT key."},
+               {0, nullptr}};
+  for (const Case& c : cases) {
+    heldKey = c.key;
+    view->onActivateApp(false);
+    clearMessageLog();
+    view->onActivateApp(true);
+    if (c.message) {
+      EXPECT_TRUE(logHas(c.message)) << c.message;
+      EXPECT_EQ(view->autoReloadPostponed, 1);
+      EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), -1);
+    } else {
+      EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), ACTIVATE_TIMER_MS);
+    }
+  }
+  // Staying active does nothing more.
+  killViewWindowTimer(view.get(), TIMER_AUTO_RELOAD);
+  view->onActivateApp(true);
+  EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), -1);
+  view->onActivateApp(false);
+  vlConfig.setAutoReload(savedAutoReload);
+  startupDone = savedStartup;
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Clipboard automation (see clipauto.h): the switches, the duplicate filter,
+// the arrival of a change and its handling, and the clipboard dialog's
+// portable side.
+#include "text/clipauto.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/result.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/startupenv.h"
+#include "text/clipboard.h"
+#include "text/loadcore.h"
+#include "text/reloadsupport.h"
+#include "text/viewhooks.h"
+#include "view/view.h"
+
+ClipAutomation clipAutomation;
+void* clipViewerOwn = nullptr;
+void* clipViewerNext = nullptr;
+View* clipDialogView = nullptr;
+
+static bool clipViewerJoined = false;
+static uint8_t lastClipDigest[MD5_DIGEST_SIZE];
+static uint8_t scratchClipDigest[MD5_DIGEST_SIZE];
+static const char* const CLIP_LINE_WORD = "$clipline";
+
+// ---- the record ---------------------------------------------------------------------
+
+bool ClipAutomation::isActive() {
+  return autoReload || autoAppend || search[0] || search[1] || search[2] || liveConfig.scanClipUrl != 0;
+}
+
+void ClipAutomation::clear() {
+  autoReload = autoAppend = 0;
+  search[0] = search[1] = search[2] = 0;
+  liveConfig.scanClipUrl = 0;
+}
+
+bool ClipAutomation::raiseReadDelay() {
+  int32_t* steps = liveConfig.clipAutoDelays;
+  if (liveConfig.clipReadDelay < steps[1]) {
+    liveConfig.clipReadDelay = steps[1];
+    return true;
+  }
+  if (liveConfig.clipReadDelay < steps[2]) {
+    liveConfig.clipReadDelay = steps[2];
+    return true;
+  }
+  return false;
+}
+
+void clearClipDigests() {
+  memset(lastClipDigest, 0, sizeof(lastClipDigest));
+  memset(scratchClipDigest, 0, sizeof(scratchClipDigest));
+}
+
+void computeClipDigest(const char* text, num length, uint8_t* out16) {
+  KFTMD5 digest;
+  digest.update(text, (uint32_t)length);
+  memcpy(out16, digest.digest(), MD5_DIGEST_SIZE);
+}
+
+bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isClipDialogOpen() { return clipDialogView != nullptr; }
+
+// ---- the viewer chain ---------------------------------------------------------------------
+
+#ifndef _WIN32
+void* joinClipViewerChain(void*) { return nullptr; }
+#endif
+
+int setClipViewer() {
+  if (clipViewerJoined) return 0;
+  if (viewListCount() <= 0) return logError("int. #161291") + RESULT_REPORTED;
+  View* first = viewListAt(0);
+  if (!first) return logError("int. #161292") + RESULT_REPORTED;
+  if (!first->window) return logError("int. #161293") + RESULT_REPORTED;
+  clipViewerOwn = first->window;
+  clipViewerNext = joinClipViewerChain(first->window);
+  clipViewerJoined = true;
+  if (traceMode)
+    logMessage("[blue] clipviewer set, next=%lxh, own=%lxh", (unsigned long)(uintptr_t)clipViewerNext,
+               (unsigned long)(uintptr_t)clipViewerOwn);
+  else
+    logMessage("listening for clipboard changes.");
+  return 0;
+}
+
+void rejoinClipViewer(View*) {
+  if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();
+}
+
+// ---- a change arrives --------------------------------------------------------------------------
+
+void noteClipboardChange(View* view) {
+  if ((int64_t)getTicks() < clipOwnWriteUntil) return;
+  if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
+  if (!clipboard.hasContent()) return;
+  if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
+    view->handleClipboardChange();
+  else
+    setViewWindowTimer(view, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+}
+
+void buildClipMaskText(const char* configured, const char* clipText, char* out, int32_t outSize) {
+  int32_t limit = outSize - 1 < CLIP_SEARCH_TEXT_CHARS ? outSize - 1 : CLIP_SEARCH_TEXT_CHARS;
+  int32_t n = 0;
+  size_t wordLength = strlen(CLIP_LINE_WORD);
+  for (const char* at = configured; *at && n < limit;) {
+    if (strncmp(at, CLIP_LINE_WORD, wordLength) == 0) {
+      // The first line only, and only printable bytes of it.
+      for (const char* c = clipText ? clipText : ""; *c && *c != '\n' && *c != '\r' && n < limit; c++)
+        if ((uint8_t)*c >= ' ') out[n++] = *c;
+      at += wordLength;
+    } else {
+      out[n++] = *at++;
+    }
+  }
+  out[n] = '\0';
+}
+
+namespace {
+bool isBlankConfigured(const char* text) {
+  for (; *text; text++)
+    if (*text != ' ' && *text != '\t') return false;
+  return true;
+}
+
+// The searches of views 1 to 3: the clipboard text only ever becomes a mask.
+void runClipSearches(const char* clipText) {
+  for (int32_t n = 0; n < CLIP_VIEWS; n++) {
+    if (!clipAutomation.search[n]) continue;
+    View* target = viewListAt(n);
+    if (!target) continue;
+    char mask[CLIP_SEARCH_TEXT_CHARS + 1];
+    if (!isBlankConfigured(liveConfig.clipPath[n]) && viewHooks.setPathMask) {
+      buildClipMaskText(liveConfig.clipPath[n], clipText, mask, sizeof(mask));
+      viewHooks.setPathMask(target, mask);
+    }
+    if (!isBlankConfigured(liveConfig.clipFind[n]) && viewHooks.setFindMask) {
+      buildClipMaskText(liveConfig.clipFind[n], clipText, mask, sizeof(mask));
+      viewHooks.setFindMask(target, mask);
+    }
+  }
+}
+
+// Offers the absolute names of the clipboard text.
+void offerClipNames(View* view, const char* text) {
+  size_t length = strlen(text);
+  if (length <= 2 || text[1] != ':' || !isPathSeparator(text[2])) return;
+  int32_t lines = 0;
+  for (const char* at = text; *at;) {
+    size_t run = strcspn(at, "\r\n");
+    if (run > 0) lines++;
+    at += run;
+    at += strspn(at, "\r\n");
+  }
+  snprintf(view->offerOpenLabel, OFFER_LABEL_SIZE, "open %ld clip URLs", (long)lines);
+  snprintf(view->offerAppendLabel, OFFER_LABEL_SIZE, "append %ld clip URLs", (long)lines);
+  if (viewHooks.redraw) viewHooks.redraw(view);
+}
+}  // namespace
+
+void View::handleClipboardChange() {
+  if (busyMode != 0) {
+    logMessage("can't handle clip change while loading");
+    return;
+  }
+  if (clipPhase > 0) return;
+  ClipPhaseGuard phase;
+  ClipSnapshotGuard snapshot;
+  if (this != viewListAt(0) || !clipboard.hasContent()) return;
+
+  int32_t rc = 0;
+  num size = 0;
+  char* text = clipboard.getText(&rc, true, &size, false);
+  if (!text) {
+    if (rc == CLIP_READ_NOTHING) return;
+    if (rc == CLIP_READ_BUSY) {
+      if (clipAutomation.raiseReadDelay()) {
+        logMessage("[note] clipboard access conflict, using delay (%ld)", (long)liveConfig.clipReadDelay);
+        logMessage("... an external application seems to have errors.");
+        setViewWindowTimer(this, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+      } else {
+        logMessage("[error] cannot read clipboard content (%ld)", (long)rc);
+        logMessage("[note] you may try to increase the clipautodelay values");
+      }
+    } else {
+      logMessage("[error] cannot read clipboard content (%ld)", (long)rc);
+      logMessage("[note] there was an unrecoverable error, maybe out of mem");
+    }
+    return;
+  }
+  bool use = true;
+  if (!liveConfig.clipAllowDups) {
+    computeClipDigest(text, size, scratchClipDigest);
+    use = memcmp(scratchClipDigest, lastClipDigest, MD5_DIGEST_SIZE) != 0;
+    memcpy(lastClipDigest, scratchClipDigest, MD5_DIGEST_SIZE);
+  }
+  if (!use) {
+    if (traceMode) logMessage("skipping dup clip");
+    free(text);
+    return;
+  }
+  if (traceMode) logMessage("[blue] using clip \"%.50s\"", text);
+
+  if (clipAutomation.autoReload || clipAutomation.autoAppend) {
+    int result = loadClip(clipAutomation.autoAppend ? CLIP_APPEND : CLIP_LOAD, true);
+    if (result != RESULT_DONE && result != CLIP_REFUSED)
+      logMessage("[note] failed to reload clipboard, rc %ld", (long)result);
+    else if (result == RESULT_DONE && traceMode)
+      logMessage("[blue] clipboard %s", clipAutomation.autoAppend ? "appended" : "reloaded");
+    if (viewHooks.redraw) viewHooks.redraw(this);
+  }
+  if (liveConfig.scanClipUrl != 0) offerClipNames(this, text);
+  runClipSearches(text);
+  free(text);
+}
+
+// ---- the dialog -------------------------------------------------------------------------------
+
+#ifndef _WIN32
+// No dialog outside Windows: as if cancelled.
+int32_t runClipboardDialog(View*) { return 0; }
+#endif
+
+int View::showClipboardDialog() {
+  if (clipDialogView) {
+    showReloadStatus(this, "close clip dialog in other view first", true);
+    return RESULT_REPORTED;
+  }
+  int32_t applied = 0;
+  {
+    ClipPhaseGuard phase;
+    clearClipDigests();
+    clipDialogView = this;
+    applied = runClipboardDialog(this);
+    clipDialogView = nullptr;
+    clearClipDigests();
+  }
+  if (applied && liveConfig.scanClipUrl != 0) {
+    setClipViewer();
+    if (viewHooks.redraw) viewHooks.redraw(this);
+  }
+  return applied ? 1 : 0;
+}

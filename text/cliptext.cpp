@@ -1,0 +1,216 @@
+// The clip texts: the clipboard's text loaded into a text of its own named
+// "// clip" (load, append, clear), the jump to it, and the load of the file
+// names a clipboard text lists.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/result.h"
+#include "lib/tables.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
+#include "text/loadcore.h"
+#include "text/reloadsupport.h"
+#include "text/standin_reload.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "text/viewhooks.h"
+#include "view/view.h"
+
+static const char* const CLIP_TEXT_NAME = "// clip";
+static const char* const CLIP_DEFAULT_PREFIX = ":file:";
+static const int32_t CLIP_BOTTOM_MARGIN = 3;   // rows below the clip text's end
+static const int32_t CLIP_TOP_MARGIN = 5;      // lines above its start
+static const int32_t CLIP_HEADER_SIZE = 300;
+
+namespace {
+TextBlock* findClipBlock(TextStore* store) {
+  for (uint32_t i = 0; i < store->getTextCount(); i++)
+    if (store->getBlock((int32_t)i)->clipText) return store->getBlock((int32_t)i);
+  return nullptr;
+}
+}  // namespace
+
+int View::fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars) {
+  int32_t linesStore = 0;
+  int64_t charsStore = 0;
+  int32_t& lines = outLines ? *outLines : linesStore;
+  int64_t& chars = outChars ? *outChars : charsStore;
+  lines = 0;
+  chars = 0;
+  if (busyMode == 0) return logError("internal #2812281") + RESULT_REPORTED;
+  bool append = (flags & CLIP_FILL_APPEND) != 0;
+  bool clearing = (flags & CLIP_FILL_CLEAR) != 0;
+  if (!append) block->reset(1);
+  if (block->openForAdding() != 0) return logError("failed to (re)load clip (2)") + RESULT_REPORTED;
+  if (!append) {
+    block->setFileName(CLIP_TEXT_NAME);
+    bool isShort = false;
+    const char* prefix = store->getRecordPrefix(nullptr, &isShort);
+    if (!prefix || !prefix[0]) prefix = CLIP_DEFAULT_PREFIX;
+    if (isShort) {
+      char header[CLIP_HEADER_SIZE];
+      snprintf(header, sizeof(header), "%s %s", prefix, CLIP_TEXT_NAME);
+      block->addText(header, true);
+    } else {
+      block->addText(prefix, true);
+      block->addText(CLIP_TEXT_NAME, true);
+    }
+  } else {
+    if (block->used >= 3 && strcmp(block->text + block->used - 3, "\n \n") == 0) {
+      block->used -= 2;
+      block->text[block->used] = '\0';
+      if (block->lineCount > 0) block->lineCount--;
+    }
+    if (liveConfig.clipAddSeparator && block->lineCount > 2) block->addText(liveConfig.separatorLine, true);
+  }
+  if (!clearing) {
+    int32_t rc = 0;
+    num size = 0;
+    char* text = clipboard.getText(&rc, false, &size, false);
+    if (text) {
+      chars = size;
+      char line[CLIP_LINE_CHARS + 1];
+      for (const char* at = text; *at;) {
+        const char* end = strchr(at, '\n');
+        size_t length = end ? (size_t)(end - at) : strlen(at);
+        size_t kept = length;
+        if (const char* cr = (const char*)memchr(at, '\r', length)) kept = (size_t)(cr - at);
+        if (kept > (size_t)CLIP_LINE_CHARS) kept = CLIP_LINE_CHARS;
+        memcpy(line, at, kept);
+        line[kept] = '\0';
+        if (block->addText(line, true) != 0) break;
+        lines++;
+        if (!end) break;
+        at = end + 1;
+      }
+      free(text);
+    }
+  }
+  block->addText(" ", false);
+  int result = block->close();
+  block->clipText = true;
+  return result == 0 ? RESULT_DONE : RESULT_REPORTED;
+}
+
+int View::loadClip(int32_t type, bool automatic) {
+  stopFileMonitor(true);
+  if (busyMode != 0) return RESULT_NOTHING_DONE;
+  if (automatic && liveConfig.clipMinLines > 1) {
+    int32_t count = 0;
+    int32_t rc = clipboard.countLines(&count);
+    if (rc != CLIP_READ_OK) {
+      clipAutomation.raiseReadDelay();
+      logMessage("[note] clipboard access conflict, using delay (%ld)", (long)liveConfig.clipReadDelay);
+      logMessage("... failed to read clipboard content, please try again.");
+      return CLIP_REFUSED;
+    }
+    if (count < liveConfig.clipMinLines) {
+      if (traceMode) logMessage("ignoring %ld lines in clip", (long)count);
+      return CLIP_REFUSED;
+    }
+  }
+  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  BusyGuard guard(2, this);
+  if (waitWhileBusy("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
+
+  if (filterMode != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom)) filterMode = 0;
+  standInLeaveAllFilterModes();
+  killAllViewTimers();
+  standInAnchorBookmarksBeforeReload();
+
+  TextBlock* block = findClipBlock(store);
+  int32_t fillFlags = type == CLIP_APPEND ? CLIP_FILL_APPEND : type == CLIP_CLEAR ? CLIP_FILL_CLEAR : 0;
+  if (!block) {
+    if (type == CLIP_CLEAR) {
+      standInReanchorBookmarksAfterReload(false);
+      busyMode = 0;
+      standInRestoreAllFilterModes();
+      return RESULT_NOTHING_DONE;
+    }
+    block = store->appendBlock();
+    fillFlags = 0;
+    if (!block) {
+      busyMode = 0;
+      return logError("failed to (re)load clip (1)") + RESULT_REPORTED;
+    }
+  }
+  int32_t lines = 0;
+  int64_t chars = 0;
+  int result = fillClipText(block, fillFlags, &lines, &chars);
+  store->renumberLines();
+  standInReanchorBookmarksAfterReload(true);
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (View* view = viewListAt(i)) view->invalidatePathSelection();
+  busyMode = 0;
+  standInRestoreAllFilterModes();
+  redrawAllViewsBelow();
+  if (result != RESULT_DONE) return result;
+
+  char status[200];
+  if (type == CLIP_LOAD) {
+    clipTextCounter++;
+    snprintf(status, sizeof(status), "loaded %ld lines, %ld chars from clip.", (long)lines, (long)chars);
+  } else if (type == CLIP_APPEND) {
+    snprintf(status, sizeof(status), "appended %ld lines, %ld chars from clip.", (long)lines, (long)chars);
+  } else {
+    clipTextCounter = 0;
+    snprintf(status, sizeof(status), "clip text cleared.");
+  }
+  showReloadStatus(this, status, false);
+  if (type != CLIP_CLEAR) {
+    if (liveConfig.clipReloadTop)
+      jumpToClipText(false, -1);
+    else if (liveConfig.clipReloadBottom)
+      jumpToClipText(true, -1);
+  }
+  if (viewHooks.composeScreen) viewHooks.composeScreen(this);
+  if (!automatic && viewHooks.redraw) viewHooks.redraw(this);
+  return RESULT_DONE;
+}
+
+int View::jumpToClipText(bool toBottom, int32_t offset) {
+  TextBlock* block = store ? findClipBlock(store) : nullptr;
+  if (!block) return RESULT_MISSING_INPUT;
+  int32_t top;
+  if (offset >= 0)
+    top = block->firstLine + offset - (viewHooks.getFocusOffset ? viewHooks.getFocusOffset(this) : 0);
+  else if (toBottom)
+    top = block->endLine - 1 - rows + CLIP_BOTTOM_MARGIN;
+  else
+    top = block->firstLine - CLIP_TOP_MARGIN;
+  int32_t last = store->getLineCount() - 1;
+  if (top > last) top = last;
+  if (top < 0) top = 0;
+  state.topLine = top;
+  return RESULT_DONE;
+}
+
+int View::loadClipboardFileNames(bool append) {
+  if (busyMode != 0) return RESULT_NOTHING_DONE;
+  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  int32_t rc = 0;
+  num size = 0;
+  char* text = clipboard.getText(&rc, false, &size, false);
+  if (!text) {
+    logMessage("cannot read clipboard (%ld)", (long)rc);
+    return rc;
+  }
+  StringTable names;
+  for (char* at = text; *at;) {
+    size_t length = strcspn(at, "\r\n");
+    if (length > 0) {
+      char keep = at[length];
+      at[length] = '\0';
+      names.addEntry(at);
+      at[length] = keep;
+    }
+    at += length;
+    at += strspn(at, "\r\n");
+  }
+  free(text);
+  return loadTexts("", append ? LOAD_APPEND : 0, &names);
+}

@@ -1,0 +1,339 @@
+// The reload scan (changed files read again, texts wrapped at a column), the
+// reload of one text and the automatic reload on activation.
+//
+// A reload reads the file into a fresh block first; only a complete read
+// replaces the old text, which otherwise stays as it was, with a message.
+// Every view keeps its top line on its text across the scan (rememberTopLines,
+// restoreTopLines) and the bookmarks are anchored around it.
+#include "text/reload.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "lib/coi/coi.h"
+#include "lib/osfile.h"
+#include "lib/paths.h"
+#include "lib/result.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "settings/startupenv.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/reloadsupport.h"
+#include "text/standin_reload.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "text/viewhooks.h"
+#include "view/view.h"
+
+bool applicationActive = false;
+
+// ---- the reload of one text ---------------------------------------------------------
+
+namespace {
+// Hands the text, index and file state of from over to to; from keeps only
+// its name. to keeps its name, wrap settings, edit buffer and place.
+void takeTextOf(TextBlock* to, TextBlock* from) {
+  to->reset(1);
+  to->text = from->text;
+  to->ownsText = from->ownsText;
+  to->used = from->used;
+  to->capacity = from->capacity;
+  to->lineCount = from->lineCount;
+  to->indexCapacity = from->indexCapacity;
+  to->lineStarts = from->lineStarts;
+  to->lineFlags = from->lineFlags;
+  to->mtime = from->mtime;
+  to->size = from->size;
+  to->seenSize = from->seenSize;
+  to->colourText = from->colourText;
+  from->text = nullptr;
+  from->ownsText = false;
+  from->used = from->capacity = 0;
+  from->lineCount = from->indexCapacity = 0;
+  from->lineStarts = nullptr;
+  from->lineFlags = nullptr;
+}
+
+// Writes the file through the snapfile writer into fresh. The writer's result.
+int32_t writeFileInto(TextBlock* fresh, const char* name, bool fastLoad) {
+  loadHeaderState = HEADER_PASS_ALL;
+  setLoadHooks(false);
+  loadTargetStore = nullptr;
+  loadTargetBlock = fresh;
+  quietLoad = 1;
+  resnapEnabled = 0;
+  loadStartTick = (int64_t)getTicks();
+  int32_t savedWrap = globalOptions.wrapColumn;
+  uint8_t savedRewrap = globalOptions.rewrap;
+  globalOptions.wrapColumn = 0;
+  globalOptions.rewrap = 0;
+
+  int32_t result = fastLoad ? 0 : fresh->openForAdding();
+  if (result == 0) {
+    explicitListWalk = 1;
+    Coi file(name, nullptr);
+    result = writeSnapEntry(&file);
+    explicitListWalk = 0;
+  }
+  if (!fastLoad && fresh->open) {
+    if (result == 0) result = fresh->ensureRecordHeader();
+    int closed = fresh->close();
+    if (result == 0) result = closed;
+  }
+
+  globalOptions.wrapColumn = savedWrap;
+  globalOptions.rewrap = savedRewrap;
+  clearLoadHooks();
+  quietLoad = 0;
+  resnapEnabled = 0;
+  return result;
+}
+}  // namespace
+
+int View::reloadText(TextBlock* block) {
+  if (!block || !block->name) return RESULT_NOTHING_DONE;
+  const char* name = block->name;
+  // A file that cannot be opened now would leave only its header behind.
+  FILE* probe = openFile(name, "rb");
+  if (!probe) {
+    return logError("cannot read %s%s, the loaded text stays as it was.", name, pathRefusalReason(name)) +
+           RESULT_REPORTED;
+  }
+  fclose(probe);
+
+  standInCloseEditorsOfText(block);
+  TextBlock fresh(block->store);
+  fresh.wrapColumn = 0;
+  if (fresh.setFileName(name) != 0) return RESULT_REPORTED;
+  int32_t result = writeFileInto(&fresh, name, liveConfig.fastLoad != 0);
+  if (result != 0 || !fresh.text || fresh.lineCount == 0) {
+    if (result < RESULT_REPORTED || isStopResult(result))
+      logError("cannot reload %s (%ld), the loaded text stays as it was.", name, (long)result);
+    return isStopResult(result) ? result : RESULT_REPORTED;
+  }
+  takeTextOf(block, &fresh);
+  if (block->used > 0 && block->wrapColumn > 0) {
+    if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
+    block->applyWrap(state.tabSize);
+  }
+  if (block->store) block->store->invalidateUnsavedCount();
+  return RESULT_DONE;
+}
+
+// ---- the scan -------------------------------------------------------------------------
+
+int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream) {
+  if (busyMode != 0 || !store) return 0;
+  if (!standInCommitAllEditors(this)) return 0;
+  if (block && !block->name) return 0;
+  BusyGuard guard(2, this);
+  if (waitWhileBusy("reload") != 0) return 0;
+
+  rememberTopLines();
+  resetLoadStats(0);
+  store->resetLookupCache();
+  int64_t startTick = (int64_t)getTicks();
+  int64_t reloadMillis = 0;   // spent reloading: not counted against the time limit
+  int64_t lastRedraw = startTick;
+  bool useMask = (flags & RELOAD_AUTOMATIC) && vlConfig.isAutoReloadMaskActive();
+  const char* mask = vlConfig.getAutoReloadMask();
+  num sizeLimitMb = vlConfig.getReloadDelaySizeMb();
+  bool sizeDelay = (flags & RELOAD_AUTOMATIC) && !(flags & RELOAD_IGNORE_SIZE) && sizeLimitMb > 0;
+  bool wrapping = wrapColumn > 0;
+
+  int32_t handled = 0, examined = 0, maskMatches = 0, maskSkips = 0, sizeSkips = 0, visited = 0;
+  num skippedMb = 0;
+  bool stopped = false, prepared = false, reloadedAny = false, nameMatched = false;
+
+  for (uint32_t i = 0; i < store->getTextCount() && !stopped; i++) {
+    TextBlock* text = store->getBlock((int32_t)i);
+    if (block && text != block) continue;
+    if (!block) {
+      if (text->clipText && !wrapping) continue;
+      if (fileName) {
+        if (!text->name || compareNamesTrimmed(text->name, fileName, 1) != 0) continue;
+        nameMatched = true;
+        if (traceMode) logMessage("check %s", text->name);
+      }
+      if (useMask) {
+        if (!text->name || !matchesPrefixList(text->name, mask)) {
+          maskSkips++;
+          continue;
+        }
+        maskMatches++;
+      }
+      if (!text->name) continue;   // the store's header and built-in parts have no file
+    }
+    examined++;
+    text->lastCheckTick = (num)getTicks();
+
+    if (wrapping && !text->canBeWrapped()) {
+      showReloadStatus(this, "cannot wrap this text", true);
+      if (traceMode) logMessage("text time %ld", (long)text->mtime);
+      stopped = true;
+      break;
+    }
+    if (text->editBuffer) {
+      if (standInTextHasUnsavedEdits(text)) {
+        if (block || fileName)
+          showReloadBlueStatusf(this, "file in edit, no reload.");
+        else
+          logMessage("[note] in edit, no reload: %s", text->name);
+        continue;
+      }
+      standInCloseEditorsOfText(text);
+    }
+
+    int reason = 0;
+    bool changed = wrapping || (flags & RELOAD_FORCE) || text->checkFileChanged(&reason) != 0;
+    if (changed) {
+      if (!prepared) {
+        standInLeaveAllFilterModes();
+        killAllViewTimers();
+        standInAnchorBookmarksBeforeReload();
+        prepared = true;
+        if (!wrapping) logMessage("[info] :reloading:");
+      }
+      if (wrapping) {
+        const char* refusal = text->getWrapRefusal();
+        if (refusal) {
+          showReloadStatusf(this, "%s cannot be wrapped.", refusal);
+        } else {
+          if (text->wrapColumn == wrapColumn && text->streamWrap == stream) {
+            text->wrapColumn = 0;
+            text->streamWrap = false;
+            showReloadStatus(this, "no wrap", true);
+          } else {
+            text->wrapColumn = wrapColumn;
+            text->streamWrap = stream;
+            showReloadStatusf(this, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
+          }
+          setStatusExpiry(WRAP_STATUS_HOLD_MS);
+          text->applyWrap(state.tabSize);
+          handled++;
+        }
+      } else {
+        showReloadStatusf(this, "[blue] %s", text->name);
+        num megabytes = text->seenSize / RELOAD_MB;   // the size the change check saw
+        if (megabytes == 0) megabytes = text->used / RELOAD_MB;
+        if (sizeDelay && megabytes > sizeLimitMb) {
+          logMessage("[blue] skip by reloaddelayonsize: %s", text->name);
+          sizeSkips++;
+          skippedMb += megabytes;
+        } else {
+          int64_t before = (int64_t)getTicks();
+          int result = reloadText(text);
+          reloadMillis += (int64_t)getTicks() - before;
+          handled++;
+          if (result == RESULT_DONE) reloadedAny = true;
+          if (isStopResult(result)) stopped = true;
+        }
+      }
+    }
+
+    if (fileName) continue;
+    visited++;
+    int64_t now = (int64_t)getTicks();
+    if (!(flags & RELOAD_NO_TIME_LIMIT) && now - startTick - reloadMillis > (int64_t)liveConfig.reloadScanMaxTime) {
+      logMessage("[note] reload scan stopped after %ld msec, the other texts stay as they are.",
+                 (long)(now - startTick));
+      stopped = true;
+      break;
+    }
+    if (now - lastRedraw >= RELOAD_REDRAW_MS) {
+      lastRedraw = now;
+      if (viewHooks.redraw) viewHooks.redraw(this);
+    }
+    if (visited % RELOAD_PUMP_EVERY == 0) dispatchPendingMessages();
+    if (userAbort) {
+      logMessage("reload scan stopped.");
+      userAbort = 0;
+      stopped = true;
+    }
+  }
+
+  if (handled > 0) {
+    store->renumberLines();
+    if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
+    if (prepared) standInReanchorBookmarksAfterReload(reloadedAny);
+    for (int32_t i = 0; i < viewListCount(); i++)
+      if (View* view = viewListAt(i)) view->invalidatePathSelection();
+    busyMode = 0;
+    restoreTopLines(true);
+  } else {
+    if (prepared) standInReanchorBookmarksAfterReload(false);
+    busyMode = 0;
+    if (fileName && !nameMatched) {
+      logError("unknown filename, cannot reload:");
+      logMessage("[error] %s", fileName);
+    } else if (!block && !stopped) {
+      logMessage("none of %ld files changed.", (long)examined);
+    }
+  }
+  if (useMask) {
+    if (maskMatches > 0)
+      logMessage("mask match=%ld skip=%ld", (long)maskMatches, (long)maskSkips);
+    else
+      logMessage("![error] no filenames match the auto reload limit mask.");
+  }
+  reloadSkippedFiles = sizeSkips;
+  reloadSkippedMb = (int32_t)skippedMb;
+  if (sizeSkips > 0) {
+    char text[120];
+    snprintf(text, sizeof(text), "%ld file reloads skipped by size (%ld mb)", (long)sizeSkips, (long)skippedMb);
+    showReloadStatus(this, text, false);
+    logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)sizeSkips, (long)skippedMb);
+    logMessage("[blue] click on rlarge to load them as well.");
+  }
+  if (prepared) standInRestoreAllFilterModes();
+  redrawAllViewsBelow();
+  return handled;
+}
+
+// ---- the automatic reload on activation ---------------------------------------------------
+
+void View::onActivateApp(bool active) {
+  bool wasActive = applicationActive;
+  applicationActive = active;
+  if (!active || wasActive || !startupDone) return;
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (View* view = viewListAt(i)) {
+      view->reloadSkippedFiles = 0;
+      view->reloadSkippedMb = 0;
+      view->autoReloadPostponed = 0;
+    }
+  bool autoReload = vlConfig.isAutoReload();
+  bool autoConfig = liveConfig.autoLoadConfig != 0;
+  bool unsaved = false;
+  if (store)
+    for (uint32_t i = 0; i < store->getTextCount() && !unsaved; i++)
+      unsaved = standInTextHasUnsavedEdits(store->getBlock((int32_t)i));
+  if (unsaved) {
+    if (autoReload || autoConfig) showReloadBlueStatusf(this, "Editor(s) have unsaved changes, no reload.");
+    return;
+  }
+  if (autoReload) {
+    const char* skipped = nullptr;
+    if (isKeyHeld(KEY_CODE_SHIFT_HELD))
+      skipped = "AutoReload skipped by SHIFT key.";
+    else if (isKeyHeld(KEY_CODE_CONTROL_HELD))
+      skipped = "AutoReload skipped by CTRL key.";
+    else if (isKeyHeld(KEY_CODE_ALT_HELD))
+      skipped = "AutoReload skipped by ALT key.";
+    if (skipped) {
+      showReloadStatus(this, skipped, true);
+      autoReloadPostponed = 1;
+    } else {
+      setViewWindowTimer(this, TIMER_AUTO_RELOAD, ACTIVATE_TIMER_MS);
+    }
+  } else if (autoConfig) {
+    setViewWindowTimer(this, TIMER_CONFIG_RELOAD, ACTIVATE_TIMER_MS);
+  }
+}

@@ -1,0 +1,325 @@
+// Text reload support: the wrap and edit refusals, the shadow copy that keeps
+// the unwrapped text of a wrapped block, the wrap itself, the wait for other
+// busy views, stopping the view timers and keeping the views' top lines.
+//
+// Wrapping never changes the length of a text: it turns blanks into LFs
+// (and, in stream mode, LFs into blanks), always starting again from the
+// shadow copy, so that unwrapping gives the text back byte for byte.
+#include "text/reloadsupport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/result.h"
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/reload.h"
+#include "text/standin_reload.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "text/viewhooks.h"
+#include "view/view.h"
+
+int32_t (*viewsInHandlerCountHook)() = nullptr;
+
+static const char* const INTRO_NAME = "// intro";
+static const int32_t INTRO_PROTECTED_LINES = 9;   // lines of the intro text the editor must not touch
+static const int32_t STATUS_BUFFER = 600;
+
+// ---- the views --------------------------------------------------------------------
+
+int32_t viewListCount() { return viewHooks.getViewCount ? viewHooks.getViewCount() : 0; }
+View* viewListAt(int32_t i) { return viewHooks.getViewAt ? viewHooks.getViewAt(i) : nullptr; }
+
+void redrawAllViewsBelow() {
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (View* view = viewListAt(i))
+      if (viewHooks.redraw) viewHooks.redraw(view);
+}
+
+// ---- status helpers -----------------------------------------------------------------
+
+void showReloadStatus(View* view, const char* text, bool redraw) {
+  if (view && viewHooks.setStatus) viewHooks.setStatus(view, text, redraw, false);
+}
+
+void showReloadStatusf(View* view, const char* format, ...) {
+  char text[STATUS_BUFFER];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  showReloadStatus(view, text, true);
+}
+
+void showReloadBlueStatusf(View* view, const char* format, ...) {
+  char text[STATUS_BUFFER];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  logMessage("[blue] %s", text);
+  if (view && viewHooks.setStatus) {
+    viewHooks.setStatus(view, text, true, true);
+    view->setStatusExpiry(BLUE_STATUS_HOLD_MS);
+  }
+}
+
+// ---- view timers: POSIX body ----------------------------------------------------------
+
+#ifndef _WIN32
+namespace {
+const int ARMED_TIMER_SLOTS = 64;
+struct ArmedTimer {
+  const View* view;   // null: free slot
+  int32_t id;
+  int32_t ms;
+};
+ArmedTimer armedTimers[ARMED_TIMER_SLOTS];
+}  // namespace
+
+void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
+  ArmedTimer* freeSlot = nullptr;
+  for (ArmedTimer& t : armedTimers) {
+    if (t.view == view && t.id == id) {
+      t.ms = ms;
+      return;
+    }
+    if (!t.view && !freeSlot) freeSlot = &t;
+  }
+  if (freeSlot) *freeSlot = {view, id, ms};
+}
+
+void killViewWindowTimer(View* view, int32_t id) {
+  for (ArmedTimer& t : armedTimers)
+    if (t.view == view && t.id == id) t = {nullptr, 0, 0};
+}
+
+int32_t getArmedViewTimer(const View* view, int32_t id) {
+  for (const ArmedTimer& t : armedTimers)
+    if (t.view == view && t.id == id) return t.ms;
+  return -1;
+}
+#endif
+
+void killAllViewTimers() {
+  for (int32_t i = 0; i < viewListCount(); i++) {
+    View* view = viewListAt(i);
+    if (!view) continue;
+    for (int32_t id = VIEW_TIMER_FIRST; id <= VIEW_TIMER_LAST; id++) {
+      if (id == TIMER_FILE_MONITOR && busyMode != 0) continue;
+      killViewWindowTimer(view, id);
+    }
+    view->searchTimerArmed = 0;
+    view->searchPhase = 0;
+  }
+}
+
+// ---- waiting for other views -------------------------------------------------------------
+
+// The wait pumps the messages between its tries: the other views' handlers
+// can only end through the message loop, and the window must keep painting
+// and answering ESC meanwhile.
+int View::waitWhileBusy(const char* operationName) {
+  int32_t inHandler = 0;
+  for (int32_t round = 0; round < BUSY_WAIT_ROUNDS; round++) {
+    inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+    if (inHandler <= 1) return 0;
+    dispatchPendingMessages();
+    sleepWhileLoading(BUSY_WAIT_STEP_MS);
+  }
+  inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+  if (inHandler <= 1) return 0;
+  showReloadStatus(this, "#busy timeout error", false);
+  logError("busy timeout reached (%lu)", (unsigned long)inHandler);
+  logError("... %s cancelled.", operationName ? operationName : "operation");
+  return 1;
+}
+
+// ---- top lines ------------------------------------------------------------------------------
+
+void View::rememberTopLine() {
+  rememberedTopBlock = 0;
+  rememberedTopOffset = 0;
+  if (!store) return;
+  int notFound = 0;
+  int32_t index = store->getBlockIndexForLine(state.topLine, &notFound);
+  if (notFound || index < 0) return;
+  TextBlock* block = store->getBlock(index);
+  if (!block || state.topLine < block->firstLine) return;
+  rememberedTopBlock = index;
+  rememberedTopOffset = state.topLine - block->firstLine;
+}
+
+void View::restoreTopLine() {
+  if (rememberedTopBlock != 0 || rememberedTopOffset != 0) {
+    if (store && rememberedTopBlock < (int32_t)store->getTextCount())
+      state.topLine = store->getBlock(rememberedTopBlock)->firstLine + rememberedTopOffset;
+  }
+  rememberedTopBlock = 0;
+  rememberedTopOffset = 0;
+}
+
+void rememberTopLines() {
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (View* view = viewListAt(i)) view->rememberTopLine();
+}
+
+void restoreTopLines(bool recompose) {
+  for (int32_t i = 0; i < viewListCount(); i++) {
+    View* view = viewListAt(i);
+    if (!view) continue;
+    view->restoreTopLine();
+    if (recompose && viewHooks.composeScreen) viewHooks.composeScreen(view);
+  }
+}
+
+// ---- wrap and edit refusals ----------------------------------------------------------------
+
+bool TextBlock::canBeWrapped() const { return name && !open && !colourText && !helpText; }
+
+const char* TextBlock::getWrapRefusal() const {
+  if (editBuffer) return "text opened by editor(s)";
+  if (open) return "text in loading state";
+  if (colourText) return "interleaved color text";
+  return nullptr;
+}
+
+const char* TextBlock::getEditRefusal(int32_t line) const {
+  if (!name) return "text with undefined filename";
+  if (!text) return "text with missing data";
+  if (open) return "text in loading state";
+  if (colourText) return "interleaved color text";
+  if (helpText) return "internal help text";
+  if (clipText) return "clipboard text";
+  if (wrapColumn > 0) return "wrapped text";
+  if (streamWrap) return "rewrapped text";
+  if (shadow) return "text with shadow data";
+  if (strcmp(name, INTRO_NAME) == 0 && line <= INTRO_PROTECTED_LINES) return "velm internal text";
+  return nullptr;
+}
+
+// ---- the shadow copy ------------------------------------------------------------------------
+
+int TextBlock::makeShadowCopy() {
+  if (shadow) return 0;
+  num room = used + SHADOW_SPARE_BYTES;
+  char* copy = (char*)malloc((size_t)room);
+  if (!copy) return reportOutOfMemory(3105001, used) + RESULT_REPORTED;
+  if (used > 0) memcpy(copy, text, (size_t)used);
+  copy[used] = '\0';
+  shadow = copy;
+  shadowUsed = used;
+  shadowCapacity = room;
+  return 0;
+}
+
+int TextBlock::restoreShadowCopy() {
+  if (!shadow) return logError("int. #211231941") + RESULT_REPORTED;
+  if (ownsText) free(text);
+  text = shadow;
+  ownsText = true;
+  used = shadowUsed;
+  capacity = shadowCapacity;
+  shadow = nullptr;
+  shadowUsed = shadowCapacity = 0;
+  for (num i = 0; i < used; i++)
+    if (text[i] == '\0') text[i] = '\n';
+  text[used] = '\0';
+  return buildLineIndex(nullptr) == 0 ? 0 : RESULT_REPORTED;
+}
+
+void TextBlock::dropShadowCopy() {
+  free(shadow);
+  shadow = nullptr;
+  shadowUsed = shadowCapacity = 0;
+}
+
+// ---- the wrap -------------------------------------------------------------------------------
+
+int TextBlock::applyWrap(int32_t tabSize) {
+  if (wrapColumn <= 0) {
+    if (shadow) return restoreShadowCopy();
+    return logError("int. #211231952") + RESULT_REPORTED;
+  }
+  if (tabSize < 1) tabSize = WRAP_DEFAULT_TAB;
+  if (!shadow && makeShadowCopy() != 0) return logError("cannot wrap the text.") + RESULT_REPORTED;
+  if (!shadow || shadowUsed != used || !text) return logError("internal #18122802") + RESULT_REPORTED;
+  for (num i = 0; i < used; i++) text[i] = shadow[i] == '\0' ? '\n' : shadow[i];
+  text[used] = '\0';
+
+  const char* prefix = store ? store->getRecordPrefixText() : "";
+  size_t prefixLength = store ? (size_t)store->getRecordPrefixLength() : 0;
+  char* t = text;
+  num n = used;
+  int32_t column = 0;
+  int32_t keep = 0;     // line ends that stay because of an empty line
+  int32_t header = 0;   // record header lines still to come
+  bool blankRun = false;
+  num wordStart = -1, lastBreak = -1;
+  num i = 0;
+  while (i < n) {
+    char c = t[i];
+    if (c == '\n') {
+      if (keep == 0) {
+        if (i + 1 >= n)
+          keep = 1;
+        else if (t[i + 1] == '\n' || (i + 2 < n && t[i + 1] == ' ' && t[i + 2] == '\n'))
+          keep = 2;
+      }
+      if (keep == 0 && streamWrap && header == 0) {
+        t[i] = c = ' ';   // joined into the paragraph; goes on as a blank
+      } else {
+        if (header > 0) header--;
+        if (keep > 0) keep--;
+        column = 0;
+        wordStart = -1;
+        blankRun = false;
+        i++;
+        continue;
+      }
+    }
+    if (column == 0 && prefixLength > 0 && (i == 0 || t[i - 1] == '\n') && (num)prefixLength <= n - i &&
+        strncmp(t + i, prefix, prefixLength) == 0)
+      header = 2;
+    if (c == ' ') {
+      blankRun = true;
+    } else if (blankRun) {
+      wordStart = i;
+      blankRun = false;
+    }
+    column = c == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
+    if (header == 0 && column > wrapColumn && wordStart > 0 && wordStart < n) {
+      num at = wordStart - 1;
+      if (at <= lastBreak) {
+        logError("internal #31050021");
+        break;
+      }
+      t[at] = '\n';
+      column = 0;
+      blankRun = false;
+      lastBreak = at;
+      i = wordStart;
+      wordStart = -1;
+      continue;
+    }
+    i++;
+  }
+  return buildLineIndex(nullptr) == 0 ? 0 : RESULT_REPORTED;
+}
+
+// ---- the wrap of the text under the mouse -------------------------------------------------
+
+int View::wrapCurrentFile(bool stream) {
+  if (!currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
+  if (!standInCommitAllEditors(this)) return RESULT_NOTHING_DONE;
+  int32_t column = WRAP_DEFAULT_COLUMN;
+  if (charWidth > 0) column = (clientW - (viewHooks.isWide && viewHooks.isWide(this) ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
+  if (column < 1) column = 1;
+  reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
+  return 0;
+}

@@ -1,0 +1,74 @@
+// What the operations that change texts in place share: the rules whether a
+// text may be wrapped or edited (TextBlock, textblock.h), the shadow copy of
+// a wrapped text and the wrap itself (reloadsupport.cpp), the wait for other
+// busy views, stopping the view timers, and keeping every view's top line on
+// its text while blocks are rebuilt.
+//
+// The one idea: a block that changes keeps its place in the store, so a
+// view's position is remembered as (block index, lines into the block) and
+// set again from the renumbered block afterwards.
+//
+// The view timers are the one OS call here: a POSIX body that records the
+// armed timers (the native tests read it) and a Win32 body in
+// reloadsupport_win.cpp. The table of views comes through viewHooks.
+#pragma once
+
+#include <cstdint>
+
+struct TextBlock;
+struct View;
+
+// ---- limits --------------------------------------------------------------------
+
+const int32_t BUSY_WAIT_ROUNDS = 30;        // waitWhileBusy tries this often
+const int32_t BUSY_WAIT_STEP_MS = 100;      // and sleeps this long between tries
+const int32_t VIEW_TIMER_FIRST = 1;         // the view timers killAllViewTimers stops
+const int32_t VIEW_TIMER_LAST = 20;
+const int32_t SHADOW_SPARE_BYTES = 100;     // room behind a shadow copy's text
+const int32_t WRAP_DEFAULT_TAB = 4;         // tab size of a wrap asked with none
+const int32_t WRAP_DEFAULT_COLUMN = 80;     // while the character width is unknown
+const int32_t WRAP_MARGIN_WIDE = 50;        // pixels kept free right of the text
+const int32_t WRAP_MARGIN = 30;
+
+// The view timers of this part and its neighbours.
+const int32_t TIMER_AUTO_RELOAD = 4;
+const int32_t TIMER_CONFIG_RELOAD = 5;
+const int32_t TIMER_CLIP_CHANGE = 12;
+const int32_t TIMER_DROPPED_FILES = 13;
+const int32_t TIMER_FILE_MONITOR = 16;
+
+// ---- the views ------------------------------------------------------------------
+
+// The number of views and view i (null when none), from the view table.
+int32_t viewListCount();
+View* viewListAt(int32_t i);
+
+// How many views are inside their message handler now (the view window
+// procedure keeps the count); null counts none.
+extern int32_t (*viewsInHandlerCountHook)();
+
+// ---- view timers (platform) --------------------------------------------------------
+
+void setViewWindowTimer(View* view, int32_t id, int32_t ms);
+void killViewWindowTimer(View* view, int32_t id);
+// Natively: the period of an armed timer in ms, or -1 (Windows: always -1).
+int32_t getArmedViewTimer(const View* view, int32_t id);
+
+// Kills view timers 1 to 20 of every view; while a busy operation runs the
+// file monitor's timer is spared.
+void killAllViewTimers();
+
+// ---- top lines ---------------------------------------------------------------------
+
+// Every view remembers (block, offset) of its top line; restoreTopLines puts
+// them back from the renumbered store and, with recompose, composes the views.
+void rememberTopLines();
+void restoreTopLines(bool recompose);
+
+// ---- status helpers (through viewHooks) ----------------------------------------------
+
+void showReloadStatus(View* view, const char* text, bool redraw);
+void showReloadStatusf(View* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// "[blue] " in the log, held 1500 ms.
+void showReloadBlueStatusf(View* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void redrawAllViewsBelow();

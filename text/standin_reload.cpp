@@ -1,0 +1,24 @@
+// Stand-ins for the filter modes' memory, the bookmarks and the editor as
+// keeping texts current needs them (see standin_reload.h).
+#include "text/standin_reload.h"
+
+#include "text/textblock.h"
+#include "view/view.h"
+#include "text/reloadsupport.h"
+
+// The filtered views are rebuilt by the filter code; until it remembers
+// them, leaving means the full text and nothing is restored.
+void standInLeaveAllFilterModes() {
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (View* view = viewListAt(i)) view->filterMode = 0;
+}
+void standInRestoreAllFilterModes() {}
+
+// No bookmarks are kept yet.
+void standInAnchorBookmarksBeforeReload() {}
+void standInReanchorBookmarksAfterReload(bool) {}
+
+// No editor exists yet: nothing to commit or to close.
+bool standInCommitAllEditors(View*) { return true; }
+bool standInTextHasUnsavedEdits(const TextBlock* block) { return block && block->editBuffer != nullptr; }
+void standInCloseEditorsOfText(TextBlock*) {}

@@ -1,0 +1,31 @@
+// Stand-ins for what keeping texts current asks of parts that are not built
+// yet, one group per missing part:
+//   - the filter modes' memory: leaving every view's filter mode before the
+//     store changes and entering it again afterwards;
+//   - the bookmarks: anchoring them to their lines before texts are reloaded
+//     and re-anchoring them afterwards;
+//   - the editor: committing the editors, whether a text holds unsaved
+//     edits, closing the editors of a text.
+// Each does the least that keeps the store and the views consistent while
+// its part does not exist; the part replaces the body.
+#pragma once
+
+struct TextBlock;
+struct View;
+
+// filter modes
+void standInLeaveAllFilterModes();
+void standInRestoreAllFilterModes();
+
+// bookmarks
+void standInAnchorBookmarksBeforeReload();
+// adjust: something was reloaded, so the lines may have moved.
+void standInReanchorBookmarksAfterReload(bool adjust = true);
+
+// editor
+// True when every editor gave up or kept its edits (nothing to commit yet).
+bool standInCommitAllEditors(View* view);
+// An attached edit buffer counts as holding unsaved edits: no reload may
+// overwrite what the user typed.
+bool standInTextHasUnsavedEdits(const TextBlock* block);
+void standInCloseEditorsOfText(TextBlock* block);

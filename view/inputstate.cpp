@@ -1,0 +1,46 @@
+// The input state a view keeps for its message handler and for the work that
+// gives way to the user: the cursor keys held down (with the tick of the last
+// change, so that characters typed under a held key can be told apart), and
+// whether input waits. The queue and the clock are read through typingCalls
+// (view/typing.h), so tests drive both.
+#include "view/inputstate.h"
+
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "view/standin_input.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+namespace {
+const int32_t CURSOR_KEY_BITS = 31;   // bit numbers a cursor key may use
+
+uint32_t cursorKeyMask(int32_t bit) { return bit >= 0 && bit < CURSOR_KEY_BITS ? 1u << bit : 0u; }
+}  // namespace
+
+// ---- held cursor keys --------------------------------------------------------------
+
+void View::markCursorKeyDown(int32_t bit) {
+  heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys | cursorKeyMask(bit));
+  heldCursorKeysStamp = (int64_t)typingCalls.getTicks();
+}
+
+void View::markCursorKeyUp(int32_t bit) {
+  heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys & ~cursorKeyMask(bit));
+  heldCursorKeysStamp = (int64_t)typingCalls.getTicks();
+}
+
+// ---- waiting input -----------------------------------------------------------------
+
+bool View::isInputPending() {
+  int64_t tick = (int64_t)typingCalls.getTicks();
+  if (typingCalls.isInputPending() || leftButtonDown || rightButtonDown || middleButtonDown) {
+    inputStamp = tick;
+    return true;
+  }
+  return inputStamp != 0 && tick - inputStamp < INPUT_AFTERGLOW_MS;
+}
+
+int32_t getMouseBookDelay() {
+  if (!vlConfig.getFlag(OPT_ENABLE_MOUSE_BOOK_DELAY)) return 0;
+  return liveConfig.mouseBookDelay;
+}

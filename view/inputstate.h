@@ -1,0 +1,13 @@
+// What the view keeps of the user's input for the parts that must give way
+// to it or wait for it: the hover delay of the bookmark list. The held
+// cursor keys and the waiting-input test are View methods (view/view.h).
+#pragma once
+
+#include <cstdint>
+
+const int32_t INPUT_AFTERGLOW_MS = 250;   // input seen this recently still counts as waiting
+
+// The delay (ms) a search waits while the mouse is over the bookmark list:
+// the live configuration's "mousebookdelay" with the option to delay there
+// on (-1: no search at all while the mouse stays), 0 with the option off.
+int32_t getMouseBookDelay();

@@ -1,0 +1,54 @@
+// Showing the text under the mouse in another view at the same line. The
+// other view may show other texts, so the text is found there by its name
+// (TextStore::findBestNameMatch): the one sharing the most trailing path
+// components, preferring the other view's path selection.
+//
+// The line under the mouse is found as the jumps find it: the text row under
+// the mouse plus the top line (in a filter mode, the store line of the
+// filtered line's text). The other view is then moved by showFileLine, which
+// counts from a text's header line, so the offset handed to it is one less
+// than the line's distance from the first line of its text: the other view
+// lands on the same line of its text, also on a text's first and last line.
+#include <cstring>
+
+#include "lib/result.h"
+#include "search/namematch.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/standin_input.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+int View::showFileInOtherView() {
+  if (!currentFile[0]) {
+    showStatusf("no current file active for reference.");
+    return RESULT_MISSING_INPUT;
+  }
+  const char* slash = strrchr(currentFile, '\\');
+  const char* name = slash ? slash + 1 : currentFile;
+
+  if (lineHeight <= 0) return SHOW_FILE_NO_SOURCE_LINE;
+  int32_t sourceLine = clampLine(state.topLine + (lastMouseY - textTop) / lineHeight);
+  TextBlock* sourceBlock = blockOfShownLine(&sourceLine);
+  if (!sourceBlock) return SHOW_FILE_NO_SOURCE_LINE;
+
+  View* target = typingCalls.getOtherView(this);
+  if (!target) {
+    showStatusf("open another window first.");
+    return RESULT_DONE;
+  }
+  bool outside = false;
+  TextBlock* match = findBestNameMatch(store, target, name, sourceLine, &outside);
+  if (!match) {
+    showStatusf("no matching file: \"%s\"", name);
+    return RESULT_MISSING_INPUT;
+  }
+  if (outside) showStatusf("file outside target path.");
+
+  typingCalls.showWithoutActivating(target);
+  int32_t offset = sourceLine - sourceBlock->firstLine;
+  target->showFileLine(match, offset - 1);
+  if (lineMatchOn) composeAndRedraw();
+  typingCalls.activate(this);
+  return RESULT_DONE;
+}

@@ -1,0 +1,15 @@
+// Small helpers of the views that stand outside the View record: the
+// code-page note of tooltips and the start-up reset of the view globals.
+#pragma once
+
+#include <cstdint>
+
+const int32_t CODE_PAGE_NOTE_SIZE = 190;   // bytes of the note's buffer, terminator included
+
+// The text followed by a line naming the code page in use (or saying that
+// the code page is not supported); a static buffer, cut to 189 characters.
+const char* formatCodePageNote(const char* text);
+
+// Start-up: clears the bookmark slots and the hover words, starts the
+// recent-errors list and takes the find-mask auto reset from the settings.
+void initViewGlobals();
