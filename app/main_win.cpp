@@ -17,7 +17,7 @@
 #include "app/commandline.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
-#include "app/standin_later.h"
+#include "app/standins.h"
 #include "app/standin_text.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
@@ -41,6 +41,7 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/reloadsupport.h"
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
 #include "view/masterframe.h"
@@ -166,6 +167,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   errorBoxHook = showErrorBox;
   askYesNoHook = askYesNoBox;
   pumpMessagesHook = pumpPendingMessages;
+  viewsInHandlerCountHook = countViewsInUse;
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
   initSearchCharClasses((int32_t)GetACP());

@@ -30,3 +30,4 @@ int standInReloadConfig(View* view, bool, bool* outExists) {
   standInInputPart(view, "reloading the configuration file");
   return RESULT_NOTHING_DONE;
 }
+bool standInHitStopButton(View*, int32_t, int32_t) { return false; }
