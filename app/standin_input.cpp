@@ -41,3 +41,5 @@ View* standInCloneView(View* view) {
   clone->composeAndRedraw(4121601);
   return clone;
 }
+
+bool standInHitStopButton(View*, int32_t, int32_t) { return false; }

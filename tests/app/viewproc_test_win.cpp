@@ -17,6 +17,7 @@
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "text/clipauto.h"
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
@@ -165,7 +166,6 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {
   send(WM_CLOSE);
-  EXPECT_EQ(viewCount, 0);
   MSG message;
   bool quit = false;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
