@@ -11,6 +11,7 @@
 #include "app/inputorder.h"
 #include "text/clipauto.h"
 #include "app/viewproc.h"
+#include "lib/paths.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
@@ -165,10 +166,13 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {
   send(WM_CLOSE);
-  EXPECT_EQ(viewCount, 0);
+  // Close and exit only leaves the message loop; the program's shutdown
+  // destroys the views.
+  EXPECT_EQ(viewCount, 1);
   MSG message;
   bool quit = false;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
     if (message.message == WM_QUIT) quit = true;
   EXPECT_TRUE(quit);
+  userAbort = 0;   // set by the exit for every loop that polls it
 }
