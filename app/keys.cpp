@@ -85,7 +85,7 @@ static KeyDecision mapKeyDown(const KeyInput& in, const KeyContext& cx) {
     case KEY_NAME_TAB:
       if (ct && sh) d = decision(KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE);
       else if (ct) d = decision(KA_COMMAND, CMD_TAB_SIZE_CYCLE);
-      else d = decision(KA_SWITCH_MASK_FIELD);
+      else if (cx.pathRowShown) d = decision(KA_SWITCH_MASK_FIELD);
       break;
     case KEY_NAME_CONTROL: d = decision(KA_CONTROL_PRESSED); break;
     case KEY_NAME_PAUSE: d = decision(KA_CYCLE_FIND_MASK_RESET); break;
@@ -322,7 +322,7 @@ KeyContext keyContextOf(View* view) {
   cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
   cx.backgroundShown = background.ready != 0;
   cx.ctrlQBound = liveConfig.hasUserCommand("key ctrl+q");
-  cx.pathRowShown = true;
+  cx.pathRowShown = view->pathRowShown != 0;
   return cx;
 }
 

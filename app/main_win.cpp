@@ -15,6 +15,7 @@
 
 #include "app/background.h"
 #include "app/commandline.h"
+#include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standins.h"
@@ -219,6 +220,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   appInstance = instance;
   startShowCommand = showCommand;
   setViewWindowProcedure((void*)viewWindowProc);
+  installCommandLayer();   // the views reach the command dispatcher, close and exit
   if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
 
   FirstLoadPlan* plan = (FirstLoadPlan*)calloc(1, sizeof(FirstLoadPlan));

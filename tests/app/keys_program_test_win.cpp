@@ -114,12 +114,16 @@ struct Picture {
 
 Picture capture(HWND window, const std::string& fileName) {
   Picture picture;
+  // The screen as it shows the window's client area (another process's
+  // window DC does not give its pixels).
   RECT client;
   GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
   picture.width = client.right;
   picture.height = client.bottom;
   if (picture.width <= 0 || picture.height <= 0) return picture;
-  HDC windowDc = GetDC(window);
+  HDC windowDc = GetDC(nullptr);
   HDC memoryDc = CreateCompatibleDC(windowDc);
   BITMAPINFO info;
   ZeroMemory(&info, sizeof(info));
@@ -131,7 +135,7 @@ Picture capture(HWND window, const std::string& fileName) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memoryDc, bitmap);
-  BitBlt(memoryDc, 0, 0, picture.width, picture.height, windowDc, 0, 0, SRCCOPY);
+  BitBlt(memoryDc, 0, 0, picture.width, picture.height, windowDc, origin.x, origin.y, SRCCOPY);
   GdiFlush();
   size_t count = (size_t)picture.width * (size_t)picture.height;
   picture.pixels.assign((const uint32_t*)bits, (const uint32_t*)bits + count);
@@ -150,7 +154,7 @@ Picture capture(HWND window, const std::string& fileName) {
   SelectObject(memoryDc, old);
   DeleteObject(bitmap);
   DeleteDC(memoryDc);
-  ReleaseDC(window, windowDc);
+  ReleaseDC(nullptr, windowDc);
   return picture;
 }
 
@@ -184,9 +188,17 @@ std::string windowTitle(HWND window) {
 
 TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
   TempDir dir;
-  dir.write("alpha.txt", "first line\nthe needle is here\nmiddle\nmore text\nanother needle\nend of alpha\n");
-  dir.write("beta.txt", "beta starts\nno match\na needle in beta\nbeta ends\n");
-  dir.write("gamma.txt", "nothing to find in gamma\n");
+  // Three hits, far enough apart that each needs its own screen.
+  auto text = [](const char* name, int lines, int hitA, int hitB) {
+    std::string t;
+    for (int i = 1; i <= lines; i++)
+      t += (i == hitA || i == hitB) ? std::string("the needle of ") + name + " line " + std::to_string(i) + "\n"
+                                    : std::string(name) + " text line " + std::to_string(i) + "\n";
+    return t;
+  };
+  dir.write("alpha.txt", text("alpha", 300, 100, 250));
+  dir.write("beta.txt", text("beta", 300, 150, -1));
+  dir.write("gamma.txt", text("gamma", 50, -1, -1));
   Program program("-id keys \"" + dir.path + "\"");
   ASSERT_TRUE(program.started) << programPath();
   std::vector<HWND> views = waitForWindows(program, "VelmoraView_keys", 1, START_TIMEOUT_MS);
@@ -199,27 +211,37 @@ TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
   Sleep(STEP_SETTLE_MS);
   capture(view, "keys-e2e-1-started.bmp");
 
+  // With AutoFilter on (the default) the typed word shows the filtered view
+  // with its hit count in the find row.
   typeWord("needle");
   Sleep(SEARCH_SETTLE_MS);
   EXPECT_NE(windowTitle(view).find("needle"), std::string::npos) << windowTitle(view);
-  Picture found = capture(view, "keys-e2e-2-typed-needle.bmp");
+  Picture typed = capture(view, "keys-e2e-2-typed-needle.bmp");
 
+  press(VK_F4);   // the normal view where it stood before the filtered view
+  Sleep(STEP_SETTLE_MS);
+  Picture normal = capture(view, "keys-e2e-3-f4-normal.bmp");
+  EXPECT_FALSE(normal.sameTextAs(typed)) << "F4 did not leave the filtered view";
   press(VK_F3);
   Sleep(STEP_SETTLE_MS);
-  Picture next = capture(view, "keys-e2e-3-f3.bmp");
+  Picture first = capture(view, "keys-e2e-4-f3-first-hit.bmp");
+  EXPECT_FALSE(first.sameTextAs(normal)) << "F3 did not move to the first hit";
+  press(VK_F3);
+  Sleep(STEP_SETTLE_MS);
+  Picture second = capture(view, "keys-e2e-5-f3-second-hit.bmp");
+  EXPECT_FALSE(second.sameTextAs(first)) << "F3 did not move to the next hit";
   press(VK_F3, VK_SHIFT);
   Sleep(STEP_SETTLE_MS);
-  Picture back = capture(view, "keys-e2e-4-shift-f3.bmp");
-  EXPECT_FALSE(next.sameTextAs(found)) << "F3 did not move";
-  EXPECT_TRUE(back.sameTextAs(found)) << "SHIFT+F3 did not come back";
+  Picture back = capture(view, "keys-e2e-6-shift-f3.bmp");
+  EXPECT_TRUE(back.sameTextAs(first)) << "SHIFT+F3 did not return to the first hit";
 
   press(VK_F4);
   Sleep(STEP_SETTLE_MS);
-  Picture filtered = capture(view, "keys-e2e-5-f4-filtered.bmp");
+  Picture filtered = capture(view, "keys-e2e-7-f4-filtered.bmp");
+  EXPECT_FALSE(filtered.sameTextAs(back)) << "F4 showed no filtered view";
   press(VK_F4);
   Sleep(STEP_SETTLE_MS);
-  Picture unfiltered = capture(view, "keys-e2e-6-f4-again.bmp");
-  EXPECT_FALSE(filtered.sameTextAs(back)) << "F4 showed no filtered view";
+  Picture unfiltered = capture(view, "keys-e2e-8-f4-again.bmp");
   EXPECT_TRUE(unfiltered.sameTextAs(back)) << "F4 again did not return to the same place";
 
   // A second view (the clone command), closed again by ESCAPE in it.
@@ -227,12 +249,12 @@ TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
   views = waitForWindows(program, "VelmoraView_keys", 2, START_TIMEOUT_MS / 4);
   ASSERT_EQ(views.size(), 2u) << "no second view";
   Sleep(STEP_SETTLE_MS);
-  capture(top, "keys-e2e-7-two-views.bmp");
+  capture(top, "keys-e2e-9-two-views.bmp");
   press(VK_ESCAPE);
   views = waitForWindows(program, "VelmoraView_keys", 1, START_TIMEOUT_MS / 4);
   EXPECT_EQ(views.size(), 1u) << "ESCAPE did not close the second view";
   Sleep(STEP_SETTLE_MS);
-  if (!views.empty()) capture(views[0], "keys-e2e-8-one-view-again.bmp");
+  if (!views.empty()) capture(views[0], "keys-e2e-10-one-view-again.bmp");
 
   press(VK_ESCAPE, VK_SHIFT);
   EXPECT_EQ(program.waitForExit(START_TIMEOUT_MS), 0);

@@ -58,6 +58,8 @@ TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
   selected.selection = true;
   KeyContext afterReturn = plain;
   afterReturn.lastKeyDownReturn = true;
+  KeyContext noPathRow = plain;
+  noPathRow.pathRowShown = false;
   KeyContext ctrlF = plain;
   ctrlF.filterOnCtrlF = true;
   struct Case {
@@ -71,6 +73,7 @@ TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
       {"CONTROL+SHIFT+TAB", down(KEY_NAME_TAB, true, true), plain, KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE, ""},
       {"CONTROL+TAB", down(KEY_NAME_TAB, false, true), plain, KA_COMMAND, CMD_TAB_SIZE_CYCLE, ""},
       {"TAB", down(KEY_NAME_TAB), plain, KA_SWITCH_MASK_FIELD, 0, ""},
+      {"TAB without the path row", down(KEY_NAME_TAB), noPathRow, KA_NONE, 0, ""},
       {"PAUSE", down(KEY_NAME_PAUSE), plain, KA_CYCLE_FIND_MASK_RESET, 0, ""},
       {"ESCAPE down", down(KEY_NAME_ESCAPE), plain, KA_ESCAPE_PRESSED, 0, ""},
       {"ESCAPE up", up(KEY_NAME_ESCAPE), plain, KA_ESCAPE_RELEASED, 0, ""},
