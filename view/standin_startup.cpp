@@ -1,27 +1,9 @@
 // Stand-in for start-up, input and commands: the services the views ask of
 // the view message handler and the command dispatcher before those exist.
 // Each does the least that keeps the views' own promises.
-#include "lib/result.h"
-#include "settings/messagelog.h"
 #include "view/masterframe.h"
 #include "view/view.h"
 #include "view/viewset.h"
-
-// Commands are dispatched by the command dispatcher; none is known yet.
-int View::executeCommand(int32_t id, int32_t, int32_t) {
-  if (traceMode) logMessage("[blue] command %d not handled", (int)id);
-  return RESULT_NOTHING_DONE;
-}
-
-// Escape and Close close the view while others remain; the last one ends
-// the program.
-int View::closeOrExit(bool) {
-  if (viewCount > 1) return masterFrame.closeView(index);
-  destroyAllViews();
-  masterFrame.destroyWindow();
-  requestProgramExit();
-  return RESULT_DONE;
-}
 
 void View::toggleMaximize(bool clearOnly) {
   maximized = clearOnly ? 0 : (maximized ? 0 : 1);
@@ -36,7 +18,6 @@ void View::toggleMaximize(bool clearOnly) {
 }
 
 void View::resetMaskRowLimit() {}
-bool View::armFindMaskReset() { return false; }
 void View::setTooltip(const char*) {}
 // Word under a cell while editing: the editor is not there yet, so blanks.
 int32_t View::checkWordAtCell(int32_t, int32_t) { return 0; }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "lib/paths.h"
+
 struct View;
 struct TextBlock;
 
@@ -19,7 +21,7 @@ struct TextBlock;
 
 const int32_t KEY_BACKSPACE = 8;
 const int32_t KEY_ENTER = 13;
-const int32_t KEY_ESCAPE = 27;
+// KEY_ESCAPE (27) comes from lib/paths.h.
 const int32_t KEY_DELETE = 1046;          // 1000 + the Delete key's virtual-key code
 const int32_t KEY_MASK_CLEARED = 45;      // in the ring: a command emptied a mask
 const int32_t KEY_FROM_FIND_DIALOG = 120; // in the ring: a change made from the Find dialog

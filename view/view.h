@@ -293,6 +293,9 @@ struct View {
   uint8_t markExcluded;          // lines of excluded files are greyed
   uint8_t caseSensitiveHighlights;         // hover word and highlights compare with case
   uint8_t positionHighlightWithLine;       // the position block also shows the mouse line
+  uint8_t highlightResultLine;   // the whole line of the current result is highlighted
+  uint8_t oneClickSearch;        // a click on a word searches it
+  uint8_t escapePending;         // ESCAPE went down in this view; its release acts
   MouseGesture gesture;          // current mouse selection
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
@@ -329,8 +332,6 @@ struct View {
   int32_t focusAvailable;        // the view has hits (kept while a search is pending)
   uint8_t bookmarkTextSpace;     // 0 text may run under the pane, else 2
   uint8_t pathRowShown;          // the path row is drawn (1 at creation)
-  uint8_t highlightResultLine;   // the whole result line is highlighted
-  uint8_t oneClickSearch;        // a click into the text searches its word
   uint8_t postponedAutoReload;   // an automatic reload was postponed
   uint8_t pendingLocalReload;    // files were skipped for their size: a local reload waits
   uint8_t monitorsFile;          // the file monitor watches this view's file
@@ -634,12 +635,12 @@ struct View {
   // when it handled the message (its window-procedure result in *result) and
   // false when the message goes on to the default window procedure.
   // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
-  // WM_SYSCHAR (view/standin_keys.cpp until the key tables exist).
+  // WM_SYSCHAR (app/keys_win.cpp).
   bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
   // Mouse buttons, moves and the wheel (view/standin_mouse.cpp until the
   // mouse handling exists).
   bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // The timer dispatcher: every WM_TIMER outside a load.
+  // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
   void onTimer(int32_t id);
 
   // The view message handler (app/viewproc_win.cpp): every message of the
@@ -690,12 +691,18 @@ struct View {
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
   void clearLastEditPosition();
 
-  // services of start-up and input (view/standin_startup.cpp until they exist)
+  // the command layer (view/commandhooks.cpp passes them on to app/)
   int executeCommand(int32_t id, int32_t a, int32_t b);
-  int closeOrExit(bool fromClose);
+  int closeOrExit(bool force);
+  bool armFindMaskReset();       // true when it armed (and redrew) the view
+  // the find-mask auto reset and the path mask (app/closeexit.cpp)
+  void cycleFindMaskReset(bool toggleOnly);
+  int stopFindMaskReset(bool noRedraw);
+  void pathMaskUp();
+
+  // services of start-up and input (view/standin_startup.cpp until they exist)
   void toggleMaximize(bool clearOnly);
   void resetMaskRowLimit();
-  bool armFindMaskReset();       // true when it redrew the view
   void setTooltip(const char* text);
   int32_t checkWordAtCell(int32_t row, int32_t column);
 

@@ -1,0 +1,181 @@
+// Close and exit, the find-mask auto reset and path-mask-up (see closeexit.h).
+#include "app/closeexit.h"
+
+#include <cstring>
+
+#include "app/appcalls.h"
+#include "app/standins.h"
+#include "lib/paths.h"
+#include "lib/result.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+const int32_t OPT_SAVE_CONFIG_ON_EXIT = 248;
+const int32_t OPT_ESC_CLOSE_APP = 252;
+const int32_t OPT_APP_EXIT_ASK = 253;
+
+// ---- close and exit ---------------------------------------------------------------------
+
+CloseStep decideCloseOrExit(const CloseExitState& state) {
+  if (state.busy) return CLOSE_STOP_LOAD;
+  if (!state.shift && state.findDialogOpen) return CLOSE_FIND_DIALOG;
+  if (!state.shift && state.infoBoxShown) return CLOSE_INFO_BOX;
+  if (state.setupOpen) return CLOSE_REFUSE_SETUP;
+  if (state.userCommandWaiting) return CLOSE_STOP_USER_COMMAND;
+  bool single = state.viewCount < 2;
+  if (!state.force && single && !state.shift && !state.escCloseApp) return CLOSE_HINT_SHIFT_ESCAPE;
+  if (!single && !state.shift) return CLOSE_VIEW;
+  return CLOSE_EXIT;
+}
+
+CloseExitState sampleCloseExitState(View* view, bool force) {
+  CloseExitState state;
+  state.busy = busyMode != 0;
+  state.shift = shiftDown != 0;
+  state.force = force;
+  state.findDialogOpen = standInIsFindDialogOpen();
+  state.infoBoxShown = standInIsInfoBoxShown(view);
+  state.setupOpen = standInIsSetupDialogOpen();
+  state.userCommandWaiting = standInIsUserCommandWaiting();
+  state.viewCount = viewCount;
+  state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;
+  return state;
+}
+
+// Ends the program: asks when the user wants to be asked, lets the editors
+// save, writes the changed settings, stops what polls the stop request and
+// leaves the message loop. 2, or 0 when the user said no.
+static int exitProgram(View* view) {
+  if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !appCalls.askYesNo("Exit Velmora View?", "Please confirm:"))
+    return 0;
+  if (standInAskSaveEditsOnExit(view) == 1) return 0;
+  if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) liveConfig.saveIfTouched();
+  userAbort = 1;
+  standInCloseFindDialog();
+  view->waitWhileBusy("exit");
+  appCalls.postQuit();
+  return 2;
+}
+
+int closeOrExitView(View* view, bool force) {
+  switch (decideCloseOrExit(sampleCloseExitState(view, force))) {
+    case CLOSE_STOP_LOAD:
+      userAbort = 1;
+      return 1;
+    case CLOSE_FIND_DIALOG:
+      standInCloseFindDialog();
+      return 0;
+    case CLOSE_INFO_BOX:
+      standInCloseInfoBox(view);
+      return 0;
+    case CLOSE_REFUSE_SETUP:
+      view->setStatus("#close the setup dialog first", true, false);
+      logMessage("[note] cannot exit velm as long as setup is open");
+      return 0;
+    case CLOSE_STOP_USER_COMMAND:
+      userAbort = 1;
+      view->setStatus("#a user command is still running", true, false);
+      logMessage("[note] trying to stop wait for user command ...");
+      return 0;
+    case CLOSE_HINT_SHIFT_ESCAPE:
+      logMessage("close app on escape is disabled.");
+      view->setStatus("#Press SHIFT+ESCAPE to close Velmora View.", true, false);
+      return 0;
+    case CLOSE_VIEW:
+      standInCommitEditors(view, false);
+      masterFrame.closeView(view->index);
+      return 2;
+    case CLOSE_EXIT:
+      return exitProgram(view);
+  }
+  return 0;
+}
+
+void clearSpentStopRequest() {
+  if (userAbort && busyMode == 0 && !standInIsUserCommandWaiting()) userAbort = 0;
+}
+
+// ---- the find-mask auto reset -------------------------------------------------------------
+
+bool armFindMaskResetOfView(View* view) {
+  if (!findMaskResetOn || findMaskResetPeriod == 0 || view->findMaskResetArmed) return false;
+  view->findMaskResetArmed = 1;
+  view->composeMaskRows();
+  view->redraw();
+  return true;
+}
+
+int View::stopFindMaskReset(bool noRedraw) {
+  typingCalls.killTimer(this, TIMER_FIND_MASK_RESET);
+  if (findMaskResetArmed) {
+    findMaskResetArmed = 0;
+    if (!noRedraw) {
+      composeMaskRows();
+      redraw();
+    }
+  }
+  return RESULT_DONE;
+}
+
+// The period after p in the cycle 1, 2, 3, 5, 8 seconds, off.
+static int32_t nextResetPeriod(int32_t period) {
+  static const int32_t cycle[][2] = {{0, 1000}, {1000, 2000}, {2000, 3000}, {3000, 5000}, {5000, 8000}};
+  for (const auto& step : cycle)
+    if (step[0] == period) return step[1];
+  return 0;
+}
+
+void View::cycleFindMaskReset(bool toggleOnly) {
+  typingCalls.killTimer(this, TIMER_FIND_MASK_RESET);
+  if (toggleOnly) {
+    bool wasOff = !findMaskResetOn;
+    findMaskResetOn = findMaskResetOn ? 0 : 1;
+    if (wasOff && findMaskResetPeriod == 0) findMaskResetPeriod = FIND_MASK_RESET_TOGGLE_PERIOD;
+  } else {
+    findMaskResetOn = 1;
+    findMaskResetPeriod = nextResetPeriod(findMaskResetPeriod);
+    if (findMaskResetPeriod == 0) findMaskResetOn = 0;
+  }
+  if (findMaskResetOn && findMaskResetPeriod > 0) {
+    showStatusf("%ld seconds auto reset of findmask", (long)(findMaskResetPeriod / 1000));
+    return;
+  }
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    View* view = views[i];
+    if (!view->findMaskResetArmed) continue;
+    view->findMaskResetArmed = 0;
+    view->composeScreen();
+    view->redraw();
+  }
+  if (findMaskResetArmed) {   // a view outside the table (a test's)
+    findMaskResetArmed = 0;
+    composeScreen();
+    redraw();
+  }
+  setStatus("auto reset of findmask is off.", true, false);
+}
+
+// ---- path mask up --------------------------------------------------------------------------
+
+void View::pathMaskUp() {
+  char* mask = state.pathMask;
+  // Cut at the later of the last backslash and the last star; with
+  // neither, the whole mask goes.
+  int32_t cut = 0;
+  for (int32_t i = 0; mask[i]; i++)
+    if (mask[i] == '\\' || mask[i] == '*') cut = i;
+  mask[cut] = '\0';
+  state.pathCursor = (int32_t)strlen(mask);
+  state.selectedFiles = -1;
+  state.firstSelectedLine = -1;
+  state.selectedLines = -1;
+  invalidatePathSelection();
+  scheduleSearch(false);
+}

@@ -1,0 +1,345 @@
+// The command dispatcher (see commands.h): one table of ids per menu, the
+// TAB size cycles, the highlight switches, the remark lines, editing the
+// configuration file and the per-view search switches of the setup dialog.
+#include "app/commands.h"
+
+#include <cstring>
+
+#include "app/appcalls.h"
+#include "app/closeexit.h"
+#include "app/handoff.h"
+#include "app/standins.h"
+#include "lib/result.h"
+#include "settings/bookmarklinks.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/loadcore.h"
+#include "view/commandhooks.h"
+#include "view/displaycache.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "text/reload.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+const int32_t NOTIFY_REDRAW = 3;   // the view notification that redraws
+const int32_t TAB_SIZE_HOLD_MS = 500;
+
+// ---- the TAB size cycles -------------------------------------------------------------------
+
+int32_t nextTabSize(int32_t size, bool wide) {
+  static const int32_t cycle[][2] = {{3, 4}, {4, 8}, {8, 2}, {2, 3}};
+  static const int32_t wideCycle[][2] = {{20, 30}, {30, 40}, {40, 50}, {50, 60}, {60, 20}};
+  if (wide) {
+    for (const auto& step : wideCycle)
+      if (step[0] == size) return step[1];
+    return 20;
+  }
+  for (const auto& step : cycle)
+    if (step[0] == size) return step[1];
+  return 3;
+}
+
+static int cycleTabSize(View* view, bool wide) {
+  view->state.tabSize = nextTabSize(view->state.tabSize, wide);
+  snprintf(view->statusText, STATUS_TEXT_SIZE, "TAB size %ld", (long)view->state.tabSize);
+  view->setStatusExpiry(TAB_SIZE_HOLD_MS);
+  view->composeAndRedraw(4121201);
+  return 0;
+}
+
+// ---- commands that need a second view ------------------------------------------------------
+
+static bool isSingleView() { return viewCount < 2; }
+
+static void sayCreateAnotherView(View* view, const char* text) { view->setStatus(text, true, false); }
+
+// ---- the highlight switches -------------------------------------------------------------------
+
+static int toggleWordHitHighlight(View* view) {
+  view->filterWordHits = view->filterWordHits ? 0 : 1;
+  view->setStatus(view->filterWordHits ? "word hits are higlighted in filter view."
+                                       : "no higlight of word hits in filter view.",
+                  false, false);
+  view->composeAndRedraw(4121202);
+  return 0;
+}
+
+static int toggleResultLineHighlight(View* view) {
+  view->highlightResultLine = view->highlightResultLine ? 0 : 1;
+  int32_t hit = view->state.currentHitLine;
+  int32_t current = view->clampLine(view->state.topLine + view->getFocusOffset());
+  bool pendingHit = hit > 0 && hit < view->getLineCount(0) && hit != current;
+  if (view->highlightResultLine) {
+    if (pendingHit) view->focusLine = hit;
+    else view->setStatus("search result lines will be highlighted.", false, false);
+  } else {
+    view->focusLine = -1;
+    if (!pendingHit) view->setStatus("search result highlighting switched off.", false, false);
+  }
+  view->composeAndRedraw(4121203);
+  return 0;
+}
+
+// ---- bookmarks ---------------------------------------------------------------------------------
+
+static int saveBookmarksCommand(View* view) {
+  if (!vlConfig.hasBookmarkPath() || bookmarkLinks.openBookmarkSet() == -1) return 0;
+  standInBookmarks(view, "saving bookmarks");
+  return 0;
+}
+
+// Remark (2060) and spacer (2061) lines are made from the view's state with
+// the find mask emptied; the view keeps its own state.
+static int makeRemarkLine(View* view, bool spacer) {
+  typingCalls.killTimer(view, TIMER_SEARCH);
+  view->searchTimerArmed = 0;
+  forcedSearchDelay = 0;
+  view->scratchState = view->state;
+  memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
+  standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
+  view->state = view->scratchState;
+  view->composeMaskRows();
+  view->redraw();
+  view->notifyOtherViews(NOTIFY_REDRAW, 0, 0);
+  return 0;
+}
+
+// ---- the configuration file ----------------------------------------------------------------------
+
+static int editConfigFile(View* view) {
+  bool exists = false;
+  if (standInReloadConfig(view, false, &exists) >= RESULT_REPORTED) return 0;
+  const char* path = liveConfig.getConfigPath(0, &exists);
+  if (!path || !path[0]) {
+    logError("unable to find location for config file");
+    return 0;
+  }
+  if (!exists) {
+    logMessage("[error] no config file exists for editing.");
+    return 0;
+  }
+  openInNotepad(view, path);
+  liveConfig.autoLoadConfig = liveConfig.autoLoadConfigSetting;
+  return 0;
+}
+
+static int reloadConfigForced(View* view) {
+  bool exists = false;
+  if (standInReloadConfig(view, true, &exists) == RESULT_DONE) view->setStatus("config file reloaded.", true, true);
+  return 0;
+}
+
+static int autoReloadTick(View* view) {
+  view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);
+  if (liveConfig.autoLoadConfig) {
+    bool exists = true;
+    standInReloadConfig(view, false, &exists);
+    if (!exists) liveConfig.autoLoadConfig = 0;
+  }
+  return 0;
+}
+
+// ---- the per-view search switches of the setup dialog -------------------------------------------
+
+static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
+  uint8_t byte = (uint8_t)value;
+  switch (controlId) {
+    case 222: view->autoFilter = byte; break;
+    case 223: view->state.findExpr.caseSensitive = byte; break;
+    case 224: view->searchSequence = byte; break;
+    case 225: view->caseSensitiveHighlights = byte; break;
+    case 226: view->accentSensitive = byte; break;
+    case 227: view->allowOperators = byte; break;
+    case 228: view->punctSensitive = byte; break;
+    case 229: view->oneClickSearch = byte; break;
+    case 230: view->highlightResultLine = byte; break;
+    case 231: view->markExcluded = byte; break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- clearing history and clipboard ---------------------------------------------------------------
+
+static int clearHistoryAndClipboard(View* view) {
+  typingCalls.putClipboardText("");
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->redraw();
+  standInBookmarks(view, "clearing the position history");
+  return 0;
+}
+
+// ---- the dispatcher ---------------------------------------------------------------------------------
+
+// The ids only the editor handles; outside edit mode they do nothing.
+static bool isEditorOnlyId(int32_t id) {
+  switch (id) {
+    case 2053: case 2054: case 2153: case 2154: case 2155: case 2156: case 2159: case 2160: case 2161:
+    case 2173: case 2174: case 2175:
+      return true;
+    default:
+      return false;
+  }
+}
+
+static int fileCommand(View* view, int32_t id, bool* handled) {
+  *handled = true;
+  switch (id) {
+    case 2000: standInEditor(view, "a new untitled text"); return 0;
+    case CMD_OPEN: return view->openOrAppend(0, nullptr);
+    case CMD_APPEND: return view->openOrAppend(LOAD_APPEND, nullptr);
+    case 2003: standInEditor(view, "saving edits"); return 0;
+    case 2004: standInEditor(view, "saving edits"); return 0;
+    case CMD_SAVE_BOOKMARKS: return saveBookmarksCommand(view);
+    case 2006: standInEditor(view, "saving a text under a new name"); return 0;
+    case CMD_CLOSE: return view->closeOrExit(true);
+    case CMD_EXIT:
+      shiftDown = 1;
+      return view->closeOrExit(true);
+    case 2009: view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false); return 0;
+    case 2011: standInInputPart(view, "switching automatic reload"); return 0;
+    case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
+    case 2016: view->stopFileMonitor(true); return 0;
+    case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
+    case 2151: case 2152: standInEditor(view, "ending the edit"); return 0;
+    default: *handled = false; return 0;
+  }
+}
+
+static int searchCommand(View* view, int32_t id, bool* handled) {
+  *handled = true;
+  switch (id) {
+    case 2050: standInInputPart(view, "the Find dialog"); return 0;
+    case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
+    case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
+    case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
+    case 2058: standInInputPart(view, "switching auto filter"); return 0;
+    case 2068: view->copyScreenText(); return 0;
+    case CMD_CLEAR_FIND_MASK:
+      view->recordKeystroke(KEY_MASK_CLEARED);
+      view->setFindMask("", false);
+      return 0;
+    case CMD_CLEAR_PATH_MASK:
+      view->recordKeystroke(KEY_MASK_CLEARED);
+      view->setPathMask("", false);
+      return 0;
+    case 2081: standInInputPart(view, "switching file names in the filtered view"); return 0;
+    case 2086: view->toggleFileList(); return 0;
+    case 2087: standInInputPart(view, "minimizing all views"); return 0;
+    case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
+    case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
+    case 2176:
+      view->state.findExpr.caseSensitive = view->state.findExpr.caseSensitive ? 0 : 1;
+      view->scheduleSearch(false);
+      return 0;
+    default: *handled = false; return 0;
+  }
+}
+
+static int layoutCommand(View* view, int32_t id, bool* handled) {
+  *handled = true;
+  switch (id) {
+    case 2070: standInInputPart(view, "the word highlight dialog"); return 0;
+    case CMD_MAXIMIZE_VIEW:
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      view->toggleMaximize(false);
+      return 0;
+    case CMD_HORIZONTAL_LAYOUT:
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      masterFrame.toggleHorizontalLayout();
+      return 0;
+    case CMD_RESET_VIEWS:
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      view->resetViews(false);
+      return 0;
+    case 2103: return masterFrame.switchFrameMode(false);
+    case 2104: return masterFrame.switchFrameMode(true);
+    case 2105: return appCalls.chooseFont(view, 0);
+    case 2106: return appCalls.chooseFont(view, 2);
+    case 2107: standInInputPart(view, "resetting the fonts"); return 0;
+    case 2108: standInInputPart(view, "showing blanks and TABs"); return 0;
+    case CMD_ENLARGE_LEFT:
+      if (isSingleView()) {
+        sayCreateAnotherView(view, "create another view first, then use this in second view.");
+        return 0;
+      }
+      return view->enlarge(-1);
+    case CMD_ENLARGE_RIGHT:
+      if (isSingleView()) {
+        sayCreateAnotherView(view, "create another view first, then use this in first view.");
+        return 0;
+      }
+      return view->enlarge(1);
+    case 2113: view->toggleMainFont(); return 0;
+    case 2114: view->toggleBookFont(); return 0;
+    case CMD_TAB_SIZE_CYCLE: return cycleTabSize(view, false);
+    case CMD_WIDE_TAB_SIZE_CYCLE: return cycleTabSize(view, true);
+    default: *handled = false; return 0;
+  }
+}
+
+static int bookmarkCommand(View* view, int32_t id, bool* handled) {
+  *handled = true;
+  switch (id) {
+    case CMD_REMARK_LINE: return makeRemarkLine(view, false);
+    case CMD_SPACER_LINE: return makeRemarkLine(view, true);
+    case 2083: standInBookmarks(view, "the bookmark pane"); return 0;
+    case 2084: standInBookmarks(view, "exporting bookmarks"); return 0;
+    case 2085: standInBookmarks(view, "importing bookmarks"); return 0;
+    default: *handled = false; return 0;
+  }
+}
+
+static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
+  *handled = true;
+  switch (id) {
+    case 2200: standInSetup(view, "the setup dialog"); return 0;
+    case CMD_EDIT_CONFIG: return editConfigFile(view);
+    case 2202: return reloadConfigForced(view);
+    case 2206: return liveConfig.saveAndReport();
+    case 2207: return clearHistoryAndClipboard(view);
+    case 2208: standInInputPart(view, "clip group match"); return 0;
+    case 2209: standInInputPart(view, "the clip group match text"); return 0;
+    case 2210: standInInputPart(view, "line match nearby"); return 0;
+    case 2211: standInInputPart(view, "the line match nearby text"); return 0;
+    case 2250: view->openHelp(nullptr); return 0;
+    case 2251: standInInputPart(view, "the About box"); return 0;
+    case 2252: standInSetup(view, "the update web page"); return 0;
+    case 2350: view->updateFontMetrics(nullptr); return 0;
+    case 2351: view->composeAndRedraw(a); return 0;
+    case 2352:
+      if (view->displayCache) view->displayCache->clear();
+      return 0;
+    case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
+    case 2356: standInInputPart(view, "cloning the view"); return 0;
+    default: *handled = false; return 0;
+  }
+}
+
+int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
+  if (view->isEditing()) {
+    int result = standInEditorCommand(view, id, a, b);
+    if (result != 0) return result;
+  }
+  bool handled = false;
+  int result = fileCommand(view, id, &handled);
+  if (!handled) result = searchCommand(view, id, &handled);
+  if (!handled) result = layoutCommand(view, id, &handled);
+  if (!handled) result = bookmarkCommand(view, id, &handled);
+  if (!handled) result = settingsCommand(view, id, a, b, &handled);
+  if (handled) return result;
+  if (isEditorOnlyId(id)) return 0;
+  if (id == 2166) {
+    view->showStatusf("to move text: start editing in two views");
+    return 0;
+  }
+  return standInShowHowTo(view, id);
+}
+
+void installCommandLayer() {
+  viewCommandHooks.executeCommand = runViewCommand;
+  viewCommandHooks.closeOrExit = closeOrExitView;
+  viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;
+}

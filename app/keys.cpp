@@ -1,0 +1,649 @@
+// The keyboard commands of a view (see keys.h): the tables of mapKey and
+// the actions of runKeyInput.
+#include "app/keys.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/closeexit.h"
+#include "app/commands.h"
+#include "app/handoff.h"
+#include "app/standins.h"
+#include "lib/basic.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "view/masterframe.h"
+#include "view/pictures.h"
+#include "view/standin_input.h"
+#include "text/reload.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+const int32_t OPT_SCROLL_ALL_VIEWS = 251;
+const int32_t OPT_AUTO_INDENT = 238;
+const int32_t OPT_SAVE_CONFIG_ON_CTRL_S = 249;
+const int32_t KEY_CODE_INSERT = 45;        // the INSERT key in the keystroke ring
+const int32_t KEY_CODE_DELETE = 46;        // the DELETE key in the keystroke ring
+const int32_t HORIZONTAL_STEP = 10;        // columns SHIFT+LEFT and SHIFT+RIGHT move
+const int32_t BOTTOM_ALLOWANCE_ROWS = 3;   // rows below the text the page keys keep free
+const int32_t PAGE_ROWS_UNMEASURED = 600;
+const int32_t POWER_SEARCH_DELAY_MS = 400;
+const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
+const int32_t CHARACTER_CTRL_SPACE = ' ';
+const int32_t CHARACTER_TAB = 9;
+const int32_t CHARACTER_RETURN = 13;
+// Ids of the CONTROL+SHIFT+H highlight switches.
+const int32_t COMMAND_WORD_HITS = 2171;
+const int32_t COMMAND_RESULT_LINE = 2172;
+
+// The repeat-edit block: while in the future, CONTROL+R only repeats the
+// message. Set by the editor's Repeat Edit.
+static int64_t repeatEditBlockUntil = 0;
+// The last key pressed, for CONTROL+RETURN.
+static KeyName lastKeyDownName = KEY_NAME_OTHER;
+uint8_t syntaxColoring = 1;
+
+// ---- the tables ------------------------------------------------------------------------------
+
+static KeyDecision decision(KeyAction action, int32_t argument = 0) {
+  KeyDecision d;
+  memset(&d, 0, sizeof(d));
+  d.action = action;
+  d.argument = argument;
+  d.handled = true;
+  return d;
+}
+
+static void offerUserKey(KeyDecision& d, const char* name, int32_t resultWhenRan) {
+  copyString(d.userKey, name, USER_KEY_NAME_SIZE);
+  d.userKeyResult = resultWhenRan;
+}
+
+static int32_t cursorBitOf(KeyName key) {
+  switch (key) {
+    case KEY_NAME_LEFT: return 1;
+    case KEY_NAME_RIGHT: return 2;
+    case KEY_NAME_UP: case KEY_NAME_PAGE_UP: return 3;
+    case KEY_NAME_DOWN: case KEY_NAME_PAGE_DOWN: return 4;
+    case KEY_NAME_HOME: return 5;
+    case KEY_NAME_END: return 6;
+    default: return 0;
+  }
+}
+
+// The key-down table.
+static KeyDecision mapKeyDown(const KeyInput& in, const KeyContext& cx) {
+  bool sh = in.shift, ct = in.ctrl;
+  bool jumpTop = sh || cx.filterMode != 0 || !cx.fileRecords;
+  KeyDecision d = decision(KA_NONE);
+  switch (in.key) {
+    case KEY_NAME_TAB:
+      if (ct && sh) d = decision(KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE);
+      else if (ct) d = decision(KA_COMMAND, CMD_TAB_SIZE_CYCLE);
+      else d = decision(KA_SWITCH_MASK_FIELD);
+      break;
+    case KEY_NAME_CONTROL: d = decision(KA_CONTROL_PRESSED); break;
+    case KEY_NAME_PAUSE: d = decision(KA_CYCLE_FIND_MASK_RESET); break;
+    case KEY_NAME_ESCAPE: d = decision(KA_ESCAPE_PRESSED); break;
+    case KEY_NAME_PAGE_UP:
+      if (ct && !cx.selection) d = cx.fileRecords ? decision(KA_GOTO_FILE_START, 1) : decision(KA_TOP_LINE_FIRST);
+      else d = decision(KA_SCROLL_PAGE_UP);
+      break;
+    case KEY_NAME_PAGE_DOWN:
+      if (ct && !cx.selection) d = cx.fileRecords ? decision(KA_GOTO_NEXT_FILE) : decision(KA_TOP_LINE_LAST);
+      else d = decision(KA_SCROLL_PAGE_DOWN);
+      break;
+    case KEY_NAME_HOME:
+      if (ct) d = jumpTop ? decision(KA_TOP_LINE_FIRST) : decision(KA_GOTO_FILE_START, 2);
+      else d = decision(KA_MASK_CURSOR_HOME);
+      break;
+    case KEY_NAME_END:
+      if (ct) d = jumpTop ? decision(KA_TOP_LINE_LAST) : decision(KA_GOTO_FILE_END);
+      else d = decision(KA_MASK_CURSOR_END);
+      break;
+    case KEY_NAME_LEFT:
+      d = ct ? decision(KA_CYCLE_CONTENTS, -1) : sh ? decision(KA_SHIFT_LEFT) : decision(KA_MASK_CURSOR_LEFT);
+      break;
+    case KEY_NAME_RIGHT:
+      d = ct ? decision(KA_CYCLE_CONTENTS, 1) : sh ? decision(KA_SHIFT_RIGHT) : decision(KA_MASK_CURSOR_RIGHT);
+      break;
+    case KEY_NAME_UP:
+      d = ct && cx.jumpByCtrlCursor ? decision(KA_PREVIOUS_HIT) : decision(KA_SCROLL_LINE_UP);
+      break;
+    case KEY_NAME_DOWN:
+      d = ct && cx.jumpByCtrlCursor ? decision(KA_NEXT_HIT) : decision(KA_SCROLL_LINE_DOWN);
+      break;
+    case KEY_NAME_DELETE:
+      if (!cx.editing) d = decision(KA_MASK_DELETE);
+      break;
+    case KEY_NAME_INSERT:
+      d = ct ? decision(KA_COPY_VIEW_TEXT, sh ? 1 : 0) : sh ? decision(KA_PASTE) : decision(KA_CLEAR_MASK);
+      break;
+    case KEY_NAME_F1: d = sh ? decision(KA_MAXIMIZE_FRAME) : decision(KA_MAXIMIZE_VIEW); break;
+    case KEY_NAME_F2: d = sh || ct ? decision(KA_CYCLE_RESULT_FOCUS) : decision(KA_HORIZONTAL_LAYOUT); break;
+    case KEY_NAME_F3: d = sh || ct ? decision(KA_PREVIOUS_HIT) : decision(KA_NEXT_HIT); break;
+    case KEY_NAME_F4:
+      d = ct ? decision(KA_TOGGLE_OPERATORS) : sh ? decision(KA_TOGGLE_WORD_SEQUENCE) : decision(KA_TOGGLE_FILTER_VIEW);
+      break;
+    case KEY_NAME_F5:
+      d = sh || ct ? decision(KA_RELOAD_CURRENT_FILE) : decision(KA_RELOAD_SCAN);
+      offerUserKey(d, "f5", 0);
+      break;
+    case KEY_NAME_F6: d = decision(KA_TOGGLE_FILE_LIST); offerUserKey(d, "f6", 0); break;
+    case KEY_NAME_F7:
+      d = ct ? decision(KA_TOGGLE_SYNTAX) : decision(KA_TOGGLE_CASE);
+      offerUserKey(d, "f7", 0);
+      break;
+    case KEY_NAME_F8: d = decision(KA_CLASS_SEARCH); offerUserKey(d, "f8", 0); break;
+    case KEY_NAME_F9: d = decision(KA_HAND_OFF, HAND_OFF_TO_NOTEPAD); offerUserKey(d, "f9", 0); break;
+    case KEY_NAME_F10:
+      d = decision(KA_NONE);
+      offerUserKey(d, "f10", 0);
+      d.redrawWhenUserKeyRan = true;
+      break;
+    case KEY_NAME_F11: d = decision(KA_HAND_OFF, HAND_OFF_TO_FOLDER); offerUserKey(d, "f11", 0); break;
+    case KEY_NAME_F12: d = decision(KA_MINIMIZE_ALL); offerUserKey(d, "f12", 0); break;
+    case KEY_NAME_NUMPAD_DIGIT: {
+      char name[USER_KEY_NAME_SIZE];
+      snprintf(name, sizeof(name), "num%ludown", (unsigned long)in.code);
+      offerUserKey(d, name, 1);
+      break;
+    }
+    case KEY_NAME_OTHER:
+      if (ct && !in.alt) {
+        if (in.code == 'Q' && !cx.ctrlQBound) d = decision(KA_TOGGLE_BOOKMARK_PANE);
+        if (in.code >= '0' && in.code <= '9') {
+          d = in.code >= '1' ? decision(KA_OPEN_BOOKMARK_SET, in.code - '0') : decision(KA_NONE);
+          char name[2] = {(char)in.code, '\0'};
+          offerUserKey(d, name, 1);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  d.cursorBit = cursorBitOf(in.key);
+  d.checkTopLine = true;
+  d.handled = true;
+  d.result = 0;
+  return d;
+}
+
+// The ALT key-down table; the message goes on to the default window
+// procedure unless a row ends it.
+static KeyDecision mapSysKeyDown(const KeyInput& in, const KeyContext& cx) {
+  KeyDecision d = decision(KA_NONE);
+  bool ends = false;
+  switch (in.key) {
+    case KEY_NAME_F10:
+      d = decision(KA_HAND_OFF, HAND_OFF_TO_ASSOCIATED);
+      offerUserKey(d, "f10", 0);
+      ends = true;
+      break;
+    case KEY_NAME_ALT: d = decision(KA_SET_ALT_DOWN); break;
+    case KEY_NAME_UP:
+      if (cx.selection) d = decision(KA_SCROLL_LINE_UP);
+      else { d = decision(KA_MOVE_BOOKMARK, 'u'); ends = true; }
+      break;
+    case KEY_NAME_DOWN:
+      if (cx.selection) d = decision(KA_SCROLL_LINE_DOWN);
+      else { d = decision(KA_MOVE_BOOKMARK, 'd'); ends = true; }
+      break;
+    case KEY_NAME_LEFT: d = decision(KA_MOVE_BOOKMARK, 'l'); ends = true; break;
+    case KEY_NAME_RIGHT: d = decision(KA_MOVE_BOOKMARK, 'r'); ends = true; break;
+    case KEY_NAME_PAGE_UP: d = decision(KA_SCROLL_PAGE_UP); break;
+    case KEY_NAME_PAGE_DOWN: d = decision(KA_SCROLL_PAGE_DOWN); break;
+    case KEY_NAME_OTHER:
+      if (in.code >= '1' && in.code <= '6') {
+        char name[2] = {(char)in.code, '\0'};
+        offerUserKey(d, name, 1);
+      }
+      break;
+    default:
+      break;
+  }
+  d.handled = ends;
+  d.result = 0;
+  d.checkTopLine = !ends;
+  return d;
+}
+
+static KeyDecision mapKeyUp(const KeyInput& in) {
+  KeyDecision d = decision(KA_NONE);
+  switch (in.key) {
+    case KEY_NAME_SHIFT: case KEY_NAME_CONTROL: case KEY_NAME_ALT:
+      d = decision(KA_MODIFIER_RELEASED, in.key);
+      break;
+    case KEY_NAME_ESCAPE: d = decision(KA_ESCAPE_RELEASED); break;
+    case KEY_NAME_NUMPAD_DIGIT: {
+      char name[USER_KEY_NAME_SIZE];
+      snprintf(name, sizeof(name), "num%luup", (unsigned long)in.code);
+      offerUserKey(d, name, 1);
+      break;
+    }
+    default:
+      break;
+  }
+  d.cursorBit = cursorBitOf(in.key);
+  return d;
+}
+
+// The CONTROL letters of typed characters (code 1 = A .. 26 = Z).
+static KeyDecision mapControlLetter(int32_t letter, bool sh, const KeyContext& cx) {
+  switch (letter) {
+    case 'A': return decision(sh ? KA_TOGGLE_AUTO_FILTER : KA_TOGGLE_FILTER_VIEW);
+    case 'B':
+      if (sh) return decision(cx.backgroundShown ? KA_CYCLE_BACKPALE : KA_NONE);
+      return decision(KA_EMPTY_KEY_HOOK);
+    case 'C': return decision(KA_COPY_VIEW_TEXT, sh ? 1 : 0);
+    case 'D': return decision(KA_TOGGLE_FILENAMES);
+    case 'E': return decision(cx.editing ? KA_SAVE_AND_END_EDIT : KA_RESUME_OR_EXTERNAL_EDITOR);
+    case 'F': return decision(!sh && cx.filterOnCtrlF ? KA_TOGGLE_FILTER_VIEW : KA_OPEN_FIND_DIALOG);
+    case 'G': return decision(sh ? KA_CLIP_WORD_MATCH : KA_JUMP_OR_GOTO_LINE);
+    case 'H':
+      if (sh) return decision(KA_COMMAND, cx.filterMode == 0 ? COMMAND_RESULT_LINE : COMMAND_WORD_HITS);
+      return decision(KA_OPEN_HIGHLIGHT_DIALOG);
+    case 'I': return decision(sh && cx.editing ? KA_TOGGLE_AUTO_INDENT : KA_TOGGLE_POSITION_HIGHLIGHT);
+    case 'J':
+      if (cx.lastKeyDownReturn) return decision(KA_SKIP_CTRL_ENTER);
+      return decision(sh ? KA_TOGGLE_BOOK_FONT : KA_TOGGLE_MAIN_FONT);
+    case 'K': return decision(KA_TOGGLE_GRAY_EXCLUDED);
+    case 'L': return decision(sh ? KA_TOGGLE_AUTO_RELOAD : KA_RELOAD_CURRENT_FILE);
+    case 'M': return decision(KA_CLEAR_PATH_MASK);
+    case 'N': return decision(KA_TOGGLE_SUBFILE_MASK);
+    case 'O': return decision(KA_OPEN_OR_APPEND);
+    case 'P': return decision(sh ? KA_POWER_SETTINGS : KA_SEARCH_DELAY_CYCLE);
+    case 'Q': return decision(KA_NONE);
+    case 'R': return decision(KA_REMARK_LINE, sh ? CMD_SPACER_LINE : CMD_REMARK_LINE);
+    case 'S': return decision(KA_SAVE);
+    case 'T': return decision(KA_TOGGLE_SHOW_BLANKS);
+    case 'U': return decision(KA_PATH_MASK_UP);
+    case 'V': return decision(KA_PASTE);
+    case 'W': return decision(cx.editing ? KA_CANNOT_WRAP : KA_WRAP);
+    case 'X': return decision(KA_JUMP_OR_OTHER_VIEW);
+    case 'Y': return decision(KA_REDO);
+    case 'Z': return decision(sh ? KA_REDO : KA_UNDO);
+    default: return decision(KA_NONE);
+  }
+}
+
+static KeyDecision mapChar(const KeyInput& in, const KeyContext& cx) {
+  int32_t c = in.code;
+  if (in.ctrl && c == CHARACTER_CTRL_SPACE) {
+    KeyDecision d = decision(KA_TOGGLE_USER_KEYS);
+    d.result = 1;
+    return d;
+  }
+  if (in.ctrl && c >= 1 && c <= 26) {
+    int32_t letter = 'A' + c - 1;
+    KeyDecision d = mapControlLetter(letter, in.shift, cx);
+    if (letter != 'J' || !cx.lastKeyDownReturn) {
+      char name[2] = {(char)('a' + c - 1), '\0'};
+      offerUserKey(d, name, 0);
+    }
+    return d;
+  }
+  if (c == CHARACTER_RETURN && !in.ctrl) return decision(KA_RETURN);
+  if (!cx.editing && c != CHARACTER_TAB) return decision(KA_TYPE_CHARACTER, c);
+  return decision(KA_NONE);
+}
+
+KeyDecision mapKey(const KeyInput& input, const KeyContext& context) {
+  switch (input.kind) {
+    case KEY_MESSAGE_DOWN: return mapKeyDown(input, context);
+    case KEY_MESSAGE_SYS_DOWN: return mapSysKeyDown(input, context);
+    case KEY_MESSAGE_UP: return mapKeyUp(input);
+    case KEY_MESSAGE_SYS_UP: {
+      KeyDecision d = decision(KA_NONE);
+      if (input.key == KEY_NAME_SHIFT || input.key == KEY_NAME_CONTROL || input.key == KEY_NAME_ALT)
+        d = decision(KA_MODIFIER_RELEASED, input.key);
+      d.handled = false;
+      return d;
+    }
+    case KEY_MESSAGE_CHAR: return mapChar(input, context);
+    case KEY_MESSAGE_SYS_CHAR: return decision(KA_NONE);
+  }
+  return decision(KA_NONE);
+}
+
+KeyContext keyContextOf(View* view) {
+  KeyContext cx;
+  cx.editing = view->isEditing();
+  cx.filterMode = view->getFilterMode(false);
+  cx.fileRecords = view->hasFileRecords != 0;
+  cx.selection = view->gesture.startLine >= 0 || view->gesture.startColumn >= 0;
+  cx.jumpByCtrlCursor = liveConfig.jumpByCtrlCursor != 0;
+  cx.filterOnCtrlF = liveConfig.filterOnCtrlF != 0;
+  cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
+  cx.backgroundShown = background.ready != 0;
+  cx.ctrlQBound = liveConfig.hasUserCommand("key ctrl+q");
+  cx.pathRowShown = true;
+  return cx;
+}
+
+// ---- the cycles ------------------------------------------------------------------------------------
+
+int32_t cycleSearchDelay(int32_t* delay, int32_t* customDelay) {
+  if (*customDelay == 200 || *customDelay == 400 || *customDelay == 800) *customDelay = 1200;
+  if (*delay == *customDelay) *delay = 800;
+  else if (*delay == 800) *delay = 400;
+  else if (*delay == 400) *delay = 200;
+  else *delay = *customDelay;
+  return *delay;
+}
+
+int32_t nextBackpale(int32_t value) {
+  static const int32_t cycle[][2] = {{1, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 15}, {15, 20}, {20, 1}};
+  for (const auto& step : cycle)
+    if (step[0] == value) return step[1];
+  return 10;
+}
+
+int32_t pageRowsOf(View* view) {
+  if (view->lineHeight <= 0) return PAGE_ROWS_UNMEASURED;
+  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1;
+}
+
+// ---- the actions ---------------------------------------------------------------------------------
+
+static void recomposeAndRedraw(View* view) {
+  view->composeScreen(4121401);
+  view->redraw();
+}
+
+// The top line that shows the last lines of the text.
+static void topLineToEnd(View* view) {
+  int32_t count = view->getLineCount(0);
+  if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
+}
+
+// Moves the cursor of the active mask; the find mask first forgets the
+// auto reset. Recomposes when it moved.
+static void moveMaskCursor(View* view, KeyAction action) {
+  bool path = view->state.pathFieldActive != 0;
+  char* mask = path ? view->state.pathMask : view->state.findExpr.maskText;
+  int32_t* cursor = path ? &view->state.pathCursor : &view->state.findCursor;
+  if (!path) view->stopFindMaskReset(false);
+  int32_t length = (int32_t)strlen(mask);
+  int32_t before = *cursor;
+  switch (action) {
+    case KA_MASK_CURSOR_HOME: *cursor = 0; break;
+    case KA_MASK_CURSOR_END: *cursor = length; break;
+    case KA_MASK_CURSOR_LEFT: if (*cursor > 0) (*cursor)--; break;
+    case KA_MASK_CURSOR_RIGHT: if (*cursor < length) (*cursor)++; break;
+    default: break;
+  }
+  if (*cursor == before) return;
+  view->updateMaskScroll();
+  view->composeMaskRows();
+  view->redraw();
+}
+
+// F8: the path mask emptied, then the find mask searches for the class of
+// the word in it. The find mask goes into a search expression only; it
+// never becomes a command.
+static void classSearch(View* view) {
+  char word[PENDING_FIND_SIZE];
+  copyString(word, view->state.findExpr.maskText, sizeof(word));
+  view->setPathMask("", true);
+  char expression[PENDING_FIND_SIZE * 4];
+  snprintf(expression, sizeof(expression), "class* %s NOT public %s NOT ; NOT extends %s", word, word, word);
+  view->setFindMask(expression, false);
+}
+
+static void powerSettings() {
+  vlConfig.setFlag(OPT_ASSIST, 0);
+  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
+  searchDelay = POWER_SEARCH_DELAY_MS;
+  vlConfig.setFlag(OPT_SCROLL_ALL_VIEWS, 0);
+  logMessage("[blue] power settings.");
+  logMessage("autoreload, autofilter, noassist.");
+  logMessage("nocase, noseq, noaccent, nopunct.");
+  logMessage("no scrollbar with vertical tiling.");
+  logMessage("reduced delay after typing.");
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    View* view = views[i];
+    view->autoFilter = 1;
+    view->state.findExpr.caseSensitive = 0;
+    view->accentSensitive = 0;
+    view->punctSensitive = 0;
+    view->searchSequence = 0;
+    view->redraw();
+  }
+}
+
+static void saveKey(View* view, bool sh) {
+  if (view->isEditing()) {
+    standInEditor(view, "saving edits");
+    recomposeAndRedraw(view);
+    if (!sh) return;
+  }
+  view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
+  if (sh) {
+    liveConfig.save();
+  } else if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_CTRL_S)) {
+    liveConfig.saveIfTouched();
+  } else {
+    logMessage("saveConfigOnCtrlS is off.");
+  }
+}
+
+// CONTROL+R: false while the repeat-edit block holds (the message repeats).
+static bool passRepeatEditGuard(View* view) {
+  if (repeatEditBlockUntil == 0) return true;
+  int64_t now = (int64_t)typingCalls.getTicks();
+  if (repeatEditBlockUntil > now) {
+    view->showBlueStatus("No more hits on repeat edit.", true);
+    repeatEditBlockUntil = now + REPEAT_EDIT_BLOCK_MS;
+    return false;
+  }
+  repeatEditBlockUntil = 0;
+  return true;
+}
+
+static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
+  bool sh = in.shift;
+  int32_t pageRows = pageRowsOf(view);
+  switch (d.action) {
+    case KA_NONE: break;
+    case KA_COMMAND: view->executeCommand(d.argument, 0, 0); break;
+    case KA_SWITCH_MASK_FIELD:
+      view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
+      recomposeAndRedraw(view);
+      break;
+    case KA_CONTROL_PRESSED: standInModifierGesture(view, KEY_NAME_CONTROL, false); break;
+    case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
+    case KA_ESCAPE_PRESSED: view->escapePending = 1; break;
+    case KA_ESCAPE_RELEASED:
+      if (view->escapePending) {
+        view->escapePending = 0;
+        view->closeOrExit(false);
+      }
+      break;
+    case KA_MODIFIER_RELEASED: standInModifierGesture(view, d.argument, true); break;
+    case KA_SET_ALT_DOWN: altDown = 1; break;
+    case KA_GOTO_FILE_START:
+      if (traceMode) logMessage(d.argument == 1 ? "to file start" : "to local file start");
+      view->gotoFileStart();
+      recomposeAndRedraw(view);
+      break;
+    case KA_GOTO_NEXT_FILE:
+      if (traceMode) logMessage("to next file");
+      view->gln();
+      recomposeAndRedraw(view);
+      break;
+    case KA_GOTO_FILE_END:
+      if (traceMode) logMessage("to next file end");
+      view->gotoFileEnd();
+      recomposeAndRedraw(view);
+      break;
+    case KA_TOP_LINE_FIRST:
+      view->state.topLine = 0;
+      recomposeAndRedraw(view);
+      break;
+    case KA_TOP_LINE_LAST:
+      topLineToEnd(view);
+      recomposeAndRedraw(view);
+      break;
+    case KA_SCROLL_PAGE_UP: standInScrollLines(view, -pageRows); break;
+    case KA_SCROLL_PAGE_DOWN: standInScrollLines(view, pageRows); break;
+    case KA_SCROLL_LINE_UP: standInScrollLines(view, -1); break;
+    case KA_SCROLL_LINE_DOWN: standInScrollLines(view, 1); break;
+    case KA_MASK_CURSOR_HOME: case KA_MASK_CURSOR_END: case KA_MASK_CURSOR_LEFT: case KA_MASK_CURSOR_RIGHT:
+      moveMaskCursor(view, d.action);
+      break;
+    case KA_SHIFT_LEFT:
+      view->state.horizontalOffset =
+          view->state.horizontalOffset < HORIZONTAL_STEP ? 0 : view->state.horizontalOffset - HORIZONTAL_STEP;
+      recomposeAndRedraw(view);
+      break;
+    case KA_SHIFT_RIGHT:
+      view->state.horizontalOffset += HORIZONTAL_STEP;
+      recomposeAndRedraw(view);
+      break;
+    case KA_CYCLE_CONTENTS: view->cycleViewContents(d.argument); break;
+    case KA_NEXT_HIT: view->gotoNextHit(); break;
+    case KA_PREVIOUS_HIT: view->gotoPreviousHit(); break;
+    case KA_MASK_DELETE:
+      view->recordKeystroke(KEY_CODE_DELETE);
+      view->typeMaskKey(KEY_DELETE);
+      break;
+    case KA_COPY_VIEW_TEXT:
+      if (d.argument) view->copyAllText();
+      else view->copyScreenText();
+      break;
+    case KA_PASTE: standInInputPart(view, "pasting the clipboard"); break;
+    case KA_CLEAR_MASK:
+      view->recordKeystroke(KEY_CODE_INSERT);
+      if (view->state.pathFieldActive) view->setPathMask("", false);
+      else view->setFindMask("", false);
+      break;
+    case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
+    case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
+    case KA_CYCLE_RESULT_FOCUS: standInInputPart(view, "cycling the result focus"); break;
+    case KA_HORIZONTAL_LAYOUT: masterFrame.toggleHorizontalLayout(); break;
+    case KA_TOGGLE_OPERATORS: standInInputPart(view, "switching the search operators"); break;
+    case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
+    case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
+    case KA_RELOAD_SCAN:
+      if (standInCommitEditors(view, true)) view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      break;
+    case KA_RELOAD_CURRENT_FILE:
+      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) standInInputPart(view, "reloading the current file");
+      break;
+    case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
+    case KA_TOGGLE_SYNTAX:
+      syntaxColoring = syntaxColoring ? 0 : 1;
+      view->showStatusf("syntax highlighting %s", syntaxColoring ? "on" : "off");
+      recomposeAndRedraw(view);
+      break;
+    case KA_TOGGLE_CASE:
+      view->state.findExpr.caseSensitive = view->state.findExpr.caseSensitive ? 0 : 1;
+      if (view->isEditing()) recomposeAndRedraw(view);
+      else view->scheduleSearch(false);
+      break;
+    case KA_CLASS_SEARCH: classSearch(view); break;
+    case KA_HAND_OFF: handOffCurrentFile(view, (HandOffTarget)d.argument); break;
+    case KA_REDRAW: recomposeAndRedraw(view); break;
+    case KA_MINIMIZE_ALL: standInInputPart(view, "minimizing all views"); break;
+    case KA_MOVE_BOOKMARK: standInBookmarks(view, "moving bookmarks"); break;
+    case KA_TOGGLE_BOOKMARK_PANE: standInBookmarks(view, "the bookmark pane"); break;
+    case KA_OPEN_BOOKMARK_SET: standInBookmarks(view, "bookmark sets"); break;
+    case KA_TOGGLE_USER_KEYS: standInInputPart(view, "user key commands"); break;
+    case KA_RETURN:
+      if (view->state.horizontalOffset != 0) {
+        view->state.horizontalOffset = 0;
+        recomposeAndRedraw(view);
+      } else if (view->findMaskResetArmed) {
+        view->findMaskResetArmed = 0;
+        recomposeAndRedraw(view);
+      }
+      break;
+    case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
+    case KA_TOGGLE_AUTO_FILTER: standInInputPart(view, "switching auto filter"); break;
+    case KA_CYCLE_BACKPALE:
+      liveConfig.backPale = nextBackpale(liveConfig.backPale);
+      logMessage("backpale = %ld", (long)liveConfig.backPale);
+      view->applyBackpale();
+      view->redraw();
+      break;
+    case KA_EMPTY_KEY_HOOK: break;
+    case KA_TOGGLE_FILENAMES: standInInputPart(view, "switching file names in the filtered view"); break;
+    case KA_SAVE_AND_END_EDIT:
+      standInEditor(view, "saving edits");
+      break;
+    case KA_RESUME_OR_EXTERNAL_EDITOR: handOffCurrentFile(view, HAND_OFF_TO_EDITOR); break;
+    case KA_OPEN_FIND_DIALOG: standInInputPart(view, "the Find dialog"); break;
+    case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
+    case KA_JUMP_OR_GOTO_LINE:
+      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) view->showGotoLineDialog();
+      break;
+    case KA_OPEN_HIGHLIGHT_DIALOG: standInInputPart(view, "the word highlight dialog"); break;
+    case KA_TOGGLE_AUTO_INDENT: {
+      int32_t on = vlConfig.getFlag(OPT_AUTO_INDENT) ? 0 : 1;
+      vlConfig.setFlag(OPT_AUTO_INDENT, on);
+      view->showStatusf("auto indent %s", on ? "on" : "off");
+      break;
+    }
+    case KA_TOGGLE_POSITION_HIGHLIGHT: standInInputPart(view, "the position highlight"); break;
+    case KA_SKIP_CTRL_ENTER:
+      if (traceMode) logMessage("skip ctrl+enter");
+      break;
+    case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
+    case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
+    case KA_TOGGLE_GRAY_EXCLUDED: standInInputPart(view, "graying excluded files"); break;
+    case KA_TOGGLE_AUTO_RELOAD: standInInputPart(view, "switching automatic reload"); break;
+    case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
+    case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
+    case KA_OPEN_OR_APPEND: view->openOrAppend(0, nullptr); break;
+    case KA_POWER_SETTINGS: powerSettings(); break;
+    case KA_SEARCH_DELAY_CYCLE:
+      cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
+      view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
+      break;
+    case KA_REMARK_LINE:
+      if (passRepeatEditGuard(view)) view->executeCommand(d.argument, 0, 0);
+      break;
+    case KA_SAVE: saveKey(view, sh); break;
+    case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
+    case KA_PATH_MASK_UP: view->pathMaskUp(); break;
+    case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
+    case KA_WRAP: view->wrapCurrentFile(sh); break;
+    case KA_JUMP_OR_OTHER_VIEW:
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) standInInputPart(view, "showing the file in another view");
+      break;
+    case KA_UNDO: standInBookmarks(view, "the position history"); break;
+    case KA_REDO: standInBookmarks(view, "the position history"); break;
+  }
+}
+
+bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
+  clearSpentStopRequest();
+  KeyContext context = keyContextOf(view);
+  KeyDecision d = mapKey(in, context);
+  if (in.kind == KEY_MESSAGE_DOWN) {
+    view->setTooltip(nullptr);
+    lastKeyDownName = in.key;
+    if (d.cursorBit) view->markCursorKeyDown(d.cursorBit);
+  } else if (in.kind == KEY_MESSAGE_UP) {
+    if (!typingCalls.showsNoHitHint(view)) view->setTooltip(nullptr);
+    if (d.cursorBit) view->markCursorKeyUp(d.cursorBit);
+  } else if (in.kind == KEY_MESSAGE_CHAR) {
+    view->recordKeystroke(in.code);
+  }
+  int32_t topBefore = view->state.topLine;
+  if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
+    if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
+    *result = d.userKeyResult;
+    return true;
+  }
+  runAction(view, d, in);
+  if (d.checkTopLine && view->state.topLine != topBefore) recomposeAndRedraw(view);
+  *result = d.result;
+  return d.handled;
+}
+
+void setRepeatEditBlock(int64_t untilTick) { repeatEditBlockUntil = untilTick; }

@@ -1,0 +1,10 @@
+// Stand-in for the editor (see app/standins.h): no view ever edits, so the
+// editor never claims a command and has nothing to save or commit.
+#include "app/standins.h"
+
+#include "view/view.h"
+
+void standInEditor(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
+int standInEditorCommand(View*, int32_t, int32_t, int32_t) { return 0; }
+int standInAskSaveEditsOnExit(View*) { return 0; }
+bool standInCommitEditors(View*, bool) { return true; }

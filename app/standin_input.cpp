@@ -1,0 +1,32 @@
+// Stand-in for the other input and command parts (see app/standins.h).
+#include "app/standins.h"
+
+#include "lib/result.h"
+#include "view/view.h"
+
+void standInInputPart(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
+
+bool standInTryUserKey(View*, const char*) { return false; }
+
+void standInModifierGesture(View*, int32_t, bool) {}
+
+void standInScrollLines(View* view, int32_t lines) {
+  int32_t count = view->getLineCount(0);
+  int64_t top = (int64_t)view->state.topLine + lines;
+  if (top > count - 1) top = count - 1;
+  if (top < 0) top = 0;
+  view->state.topLine = (int32_t)top;
+}
+
+bool standInIsFindDialogOpen() { return false; }
+void standInCloseFindDialog() {}
+bool standInIsInfoBoxShown(View*) { return false; }
+void standInCloseInfoBox(View*) {}
+bool standInIsUserCommandWaiting() { return false; }
+int standInShowHowTo(View*, int32_t) { return 0; }
+
+int standInReloadConfig(View* view, bool, bool* outExists) {
+  if (outExists) *outExists = true;
+  standInInputPart(view, "reloading the configuration file");
+  return RESULT_NOTHING_DONE;
+}

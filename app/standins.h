@@ -1,0 +1,60 @@
+// Stand-ins for what the keys, the timers, the command dispatcher and close
+// and exit call in parts of the program that are not built yet. There is one
+// file per missing part:
+//   app/standin_input.cpp      the other input and command parts: user key
+//                              commands, mouse gestures and scrolling, the
+//                              mode toggles, tooltips and the info box, the
+//                              how-to texts, the Find, remark and highlight
+//                              dialogs, the configuration-file commands
+//   app/standin_bookmarks.cpp  bookmarks and the position history
+//   app/standin_editor.cpp     the editor
+//   app/standin_setup.cpp      the setup dialog
+// A feature that does something for the user says in the status line that it
+// is not available yet; the answers others wait for (is a dialog open, did
+// the editor take the command) are those of a program without the part.
+#pragma once
+
+#include <cstdint>
+
+struct View;
+
+// ---- other input and command parts (app/standin_input.cpp) ----------------------------
+
+// Status "<feature> is not available yet." with a redraw.
+void standInInputPart(View* view, const char* feature);
+// A user key command bound to the key name: none is, so false.
+bool standInTryUserKey(View* view, const char* keyName);
+// Gestures on pressing and releasing SHIFT, CONTROL and ALT: none yet, silent.
+void standInModifierGesture(View* view, int32_t key, bool released);
+// Scrolling by lines (negative: up); the top line stays inside the text.
+void standInScrollLines(View* view, int32_t lines);
+// The Find dialog and the info box: never open.
+bool standInIsFindDialogOpen();
+void standInCloseFindDialog();
+bool standInIsInfoBoxShown(View* view);
+void standInCloseInfoBox(View* view);
+// A user command being waited for: never.
+bool standInIsUserCommandWaiting();
+// The how-to text of a command id: none, 0.
+int standInShowHowTo(View* view, int32_t id);
+// Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
+int standInReloadConfig(View* view, bool forced, bool* outExists);
+
+// ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
+
+void standInBookmarks(View* view, const char* feature);
+
+// ---- the editor (app/standin_editor.cpp) ------------------------------------------------
+
+void standInEditor(View* view, const char* feature);
+// The editor's first claim on a command id while the view edits: declined, 0.
+int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
+// Asks to save the edits before the program ends: 0 go on, 1 cancelled.
+int standInAskSaveEditsOnExit(View* view);
+// Writes a view's or every view's edits back into their texts: true done.
+bool standInCommitEditors(View* view, bool allViews);
+
+// ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
+
+bool standInIsSetupDialogOpen();
+void standInSetup(View* view, const char* feature);

@@ -1,0 +1,196 @@
+// The view timer dispatcher and the search of timer 1 (see timers.h).
+#include "app/timers.h"
+
+#include "app/closeexit.h"
+#include "app/commands.h"
+#include "app/standins.h"
+#include "lib/basic.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "text/reload.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+const int32_t timerDispatchOrder[] = {20, 1, 18, 2, 11, 3, 4, 5, 6, 7, 9, 19, 10, 12, 13, 14, 16};
+const int32_t timerDispatchOrderLength = (int32_t)(sizeof(timerDispatchOrder) / sizeof(timerDispatchOrder[0]));
+
+const int32_t COMMAND_AUTO_RELOAD = 2017;
+const int32_t DEFAULT_FOCUS_OFFSET = 3;   // rows above a selected file's first line
+
+bool isDispatchedTimer(int32_t id) {
+  for (int32_t i = 0; i < timerDispatchOrderLength; i++)
+    if (timerDispatchOrder[i] == id) return true;
+  return false;
+}
+
+// ---- timer 1 ----------------------------------------------------------------------------
+
+// The pointer shape goes back to normal once after a search moved the view.
+static void setNormalCursorOnce(View* view) {
+  static uint8_t cursorSet = 0;
+  if (cursorSet) return;
+  cursorSet = 1;
+  view->setNormalCursor();
+}
+
+// Leaves the filter mode for the line: top line at the focus offset above it.
+static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
+  view->leaveFilterMode(false);
+  view->state.topLine = line > offset ? line - offset : 0;
+}
+
+void runDelayedSearch(View* view) {
+  view->searchTimerArmed = 0;
+  forcedSearchDelay = 0;
+  view->oneShotSearchDelay = 0;
+  view->switchFileListToFilter();
+  if (view->isEditing()) return;
+  if (view->pendingFindText[0]) {
+    char text[PENDING_FIND_SIZE];
+    copyString(text, view->pendingFindText, sizeof(text));
+    view->setFindMask(text, true);
+    view->pendingFindText[0] = '\0';
+  }
+  typingCalls.setUndo(view, "before search");
+  view->searchStartTick = (int64_t)typingCalls.getTicks();
+  view->searchStartPerf = readPerfCounter();
+
+  bool emptyFind = view->state.findExpr.maskText[0] == '\0';
+  if (view->autoFilter && view->getFilterMode(false) == 0 && (view->hasFileRecords || !emptyFind)) {
+    if (emptyFind) {
+      view->buildPathSelection(true);
+      if (traceMode)
+        logMessage("%ld files, 1stline=%ld", (long)view->state.selectedFiles, (long)view->state.firstSelectedLine);
+      if (view->state.selectedFiles == 1) {
+        if (traceMode) view->setStatus("single file match.", true, false);
+        view->scrollToFirstSelectedFile(true);
+        return;
+      }
+      if (view->state.selectedFiles == 0) {
+        view->composeMaskRows();
+        view->redraw();
+        return;
+      }
+      view->enterFilterMode(2, false);
+    } else {
+      view->enterFilterMode(1, false);
+    }
+  }
+
+  if (view->getFilterMode(false) != 0) {
+    if (emptyFind) view->filterMode = 2;
+    if (view->ufview(false, false, 4121101) == 0) {
+      const ViewState& state = view->state;
+      if (state.hitCount == 0 && emptyFind && view->subfileSelection && state.selectedFiles == 1 &&
+          state.firstSelectedLine >= 0) {
+        int32_t first = state.firstSelectedLine;
+        leaveFilterForLine(view, first, state.focusOffset > 0 ? state.focusOffset : DEFAULT_FOCUS_OFFSET);
+        view->focusLine = view->shortPrefix ? first : first + 1;
+        setNormalCursorOnce(view);
+        view->composeScreen(4121102);
+        view->redraw();
+      } else if (state.hitCount == 1 && view->singleHitLine >= 0 && liveConfig.exitFilterOnSingleHit) {
+        int32_t hit = view->singleHitLine;
+        view->leaveFilterMode(false);
+        int32_t offset = view->getFocusOffset();
+        view->state.topLine = hit > offset ? hit - offset : 0;
+        view->setStatus("straight match.", false, false);
+        view->focusLine = -1;
+        setNormalCursorOnce(view);
+        view->composeScreen(4121103);
+        view->redraw();
+      } else if (traceMode) {
+        logMessage("mh=%ld ls=%d mf=%ld ff=%ld", (long)state.hitCount, (int)view->subfileSelection,
+                   (long)state.selectedFiles, (long)state.firstSelectedLine);
+      }
+    }
+  }
+  if (view->getFilterMode(false) == 0) view->runSearchPass(false);
+  if (findMaskResetOn && findMaskResetPeriod > 0)
+    typingCalls.setTimer(view, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+}
+
+// ---- the dispatcher ----------------------------------------------------------------------
+
+void View::onTimer(int32_t id) {
+  clearSpentStopRequest();
+  if (id == VIEW_TIMER_UNUSED_20) {
+    onTimer20();
+    return;
+  }
+  if (!isDispatchedTimer(id)) {
+    // Nobody here answers it: stop it rather than let it fire for ever.
+    typingCalls.killTimer(this, id);
+    return;
+  }
+  typingCalls.killTimer(this, id);
+  switch (id) {
+    case VIEW_TIMER_SEARCH:
+      runDelayedSearch(this);
+      break;
+    case VIEW_TIMER_USER_HOOK:
+      break;
+    case VIEW_TIMER_REFRESH:
+      refreshArmTick = 0;
+      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
+      redraw();
+      break;
+    case VIEW_TIMER_BUTTON_PRESS:
+      redraw();
+      break;
+    case VIEW_TIMER_BUTTON_TIP:
+      break;   // the button tooltips are not there yet
+    case VIEW_TIMER_AUTO_RELOAD:
+      if (isEditing()) showBlueStatus("Editor active, autoreload skipped.", true);
+      else executeCommand(COMMAND_AUTO_RELOAD, 0, 0);
+      break;
+    case VIEW_TIMER_CONFIG_CHECK:
+      if (isEditing()) break;
+      if (liveConfig.autoLoadConfig) {
+        bool exists = true;
+        standInReloadConfig(this, false, &exists);
+        if (!exists) liveConfig.autoLoadConfig = 0;
+      }
+      break;
+    case VIEW_TIMER_BOOKMARK_DRAG:
+      break;   // no bookmark can be dragged yet
+    case VIEW_TIMER_BACKGROUND:
+      // The time-of-day schedule of the background is not there yet; the
+      // timer keeps its rhythm for it.
+      typingCalls.setTimer(this, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
+      break;
+    case VIEW_TIMER_WORD_MARKER:
+      clearWordMarker();
+      composeScreen(4121104);
+      redraw();
+      break;
+    case VIEW_TIMER_COPIED_LINE:
+      copiedLine = -1;
+      composeAndRedraw(4121105);
+      break;
+    case VIEW_TIMER_HOVER_WORD:
+      redrawAllViews(false);
+      break;
+    case VIEW_TIMER_CLIPBOARD:
+      handleClipboardChange();
+      break;
+    case VIEW_TIMER_DROPPED_FILES:
+      if (!isEditing()) loadDroppedFiles();
+      break;
+    case VIEW_TIMER_FIND_MASK_RESET:
+      if (isEditing()) break;
+      findMaskResetArmed = 1;
+      composeMaskRows();
+      redraw();
+      break;
+    case VIEW_TIMER_FILE_MONITOR:
+      if (isEditing()) logMessage("[note] stopping file monitor because in edit mode");
+      else checkMonitoredFile();
+      break;
+  }
+}
+
+// The view message handler reaches this file through View::onTimer, so the
+// views find the command layer connected even when start-up did not do it.
+static const bool commandLayerInstalled = (installCommandLayer(), true);

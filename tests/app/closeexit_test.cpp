@@ -1,0 +1,210 @@
+// Close and exit over the state record, on one view and on several; the
+// find-mask auto-reset cycle; path-mask-up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/appcalls.h"
+#include "app/closeexit.h"
+#include "app/commands.h"
+#include "lib/paths.h"
+#include "settings/busyguard.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+TEST(CloseChain, EachStateLeadsToItsStep) {
+  CloseExitState base = {};
+  base.viewCount = 1;
+  base.escCloseApp = true;
+  struct Case {
+    const char* name;
+    CloseExitState state;
+    CloseStep step;
+  } cases[] = {
+      {"a load runs", [&] { CloseExitState s = base; s.busy = true; s.findDialogOpen = true; return s; }(),
+       CLOSE_STOP_LOAD},
+      {"Find dialog open", [&] { CloseExitState s = base; s.findDialogOpen = true; return s; }(), CLOSE_FIND_DIALOG},
+      {"SHIFT skips the Find dialog",
+       [&] { CloseExitState s = base; s.findDialogOpen = true; s.shift = true; return s; }(), CLOSE_EXIT},
+      {"info box shown", [&] { CloseExitState s = base; s.infoBoxShown = true; return s; }(), CLOSE_INFO_BOX},
+      {"setup open, even with SHIFT",
+       [&] { CloseExitState s = base; s.setupOpen = true; s.shift = true; return s; }(), CLOSE_REFUSE_SETUP},
+      {"user command waited for", [&] { CloseExitState s = base; s.userCommandWaiting = true; return s; }(),
+       CLOSE_STOP_USER_COMMAND},
+      {"one view, escape may not exit", [&] { CloseExitState s = base; s.escCloseApp = false; return s; }(),
+       CLOSE_HINT_SHIFT_ESCAPE},
+      {"one view, close button", [&] { CloseExitState s = base; s.escCloseApp = false; s.force = true; return s; }(),
+       CLOSE_EXIT},
+      {"one view, SHIFT+ESCAPE", [&] { CloseExitState s = base; s.escCloseApp = false; s.shift = true; return s; }(),
+       CLOSE_EXIT},
+      {"one view, escape exits", base, CLOSE_EXIT},
+      {"three views", [&] { CloseExitState s = base; s.viewCount = 3; return s; }(), CLOSE_VIEW},
+      {"three views, SHIFT", [&] { CloseExitState s = base; s.viewCount = 3; s.shift = true; return s; }(),
+       CLOSE_EXIT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decideCloseOrExit(c.state), c.step) << c.name;
+}
+
+// Records the quit and answers the exit question.
+int quitPosts = 0;
+bool answerYes = false;
+int questions = 0;
+
+class CloseExit : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha"}));
+    view = viewOver(store);
+    installCommandLayer();
+    savedCalls = appCalls;
+    quitPosts = questions = 0;
+    answerYes = false;
+    appCalls.postQuit = [] { quitPosts++; };
+    appCalls.askYesNo = [](const char*, const char*) {
+      questions++;
+      return answerYes;
+    };
+    vlConfig.setFlag(248, 0);   // saveConfigOnExit: no file is written here
+    savedCount = viewCount;
+    viewCount = 1;
+    shiftDown = 0;
+  }
+  void TearDown() override {
+    appCalls = savedCalls;
+    viewCount = savedCount;
+    shiftDown = 0;
+    userAbort = 0;
+    busyMode = 0;
+    findMaskResetOn = 0;
+    findMaskResetPeriod = 0;
+  }
+  std::string status() const { return view->statusText; }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+  AppCalls savedCalls;
+  int32_t savedCount = 0;
+};
+
+TEST_F(CloseExit, EscapeDuringALoadOnlyStopsIt) {
+  busyMode = 1;
+  EXPECT_EQ(view->closeOrExit(false), 1);
+  EXPECT_EQ(userAbort.load(), 1);
+  EXPECT_EQ(quitPosts, 0);
+  // Once the load is over the request is spent.
+  busyMode = 0;
+  clearSpentStopRequest();
+  EXPECT_EQ(userAbort.load(), 0);
+}
+
+TEST_F(CloseExit, TheOnlyViewShowsTheHintWhenEscapeMayNotExit) {
+  vlConfig.setFlag(252, 0);
+  EXPECT_EQ(view->closeOrExit(false), 0);
+  EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
+  EXPECT_TRUE(logHas("close app on escape is disabled."));
+  EXPECT_EQ(quitPosts, 0);
+  // The close button still exits.
+  EXPECT_EQ(view->closeOrExit(true), 2);
+  EXPECT_EQ(quitPosts, 1);
+}
+
+TEST_F(CloseExit, ExitCommandEndsTheProgram) {
+  EXPECT_EQ(view->executeCommand(CMD_EXIT, 0, 0), 2);
+  EXPECT_EQ(quitPosts, 1);
+  EXPECT_EQ(questions, 0);
+}
+
+TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
+  vlConfig.setFlag(253, 1);
+  answerYes = false;
+  EXPECT_EQ(view->closeOrExit(true), 0);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(quitPosts, 0);
+  EXPECT_EQ(userAbort.load(), 0);
+  answerYes = true;
+  EXPECT_EQ(view->closeOrExit(true), 2);
+  EXPECT_EQ(quitPosts, 1);
+  vlConfig.setFlag(253, 0);
+}
+
+#ifndef _WIN32
+TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
+  viewCount = savedCount;
+  masterFrame = MasterFrame();
+  masterFrame.setDefaultLayout();
+  masterFrame.frameMode = 1;
+  masterFrame.clientRect = PixelRect{0, 0, 900, 600};
+  for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(viewCount), nullptr);
+  vlConfig.setFlag(252, 0);
+  EXPECT_EQ(views[1]->closeOrExit(false), 2);
+  EXPECT_EQ(viewCount, 2);
+  EXPECT_EQ(quitPosts, 0);
+  shiftDown = 1;
+  EXPECT_EQ(views[0]->closeOrExit(false), 2);
+  EXPECT_EQ(viewCount, 2);
+  EXPECT_EQ(quitPosts, 1);
+  shiftDown = 0;
+  destroyAllViews();
+  savedCount = viewCount;
+}
+#endif
+
+TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 8000;
+  view->findMaskResetArmed = 1;
+  view->cycleFindMaskReset(false);
+  EXPECT_EQ(findMaskResetOn, 0);
+  EXPECT_EQ(status(), "auto reset of findmask is off.");
+  EXPECT_EQ(view->findMaskResetArmed, 0);
+  const char* expected[] = {"1 seconds auto reset of findmask", "2 seconds auto reset of findmask",
+                            "3 seconds auto reset of findmask", "5 seconds auto reset of findmask",
+                            "8 seconds auto reset of findmask", "auto reset of findmask is off."};
+  for (const char* text : expected) {
+    view->cycleFindMaskReset(false);
+    EXPECT_EQ(status(), text);
+  }
+  // The toggle with no period switches on with 3 seconds.
+  findMaskResetPeriod = 0;
+  view->cycleFindMaskReset(true);
+  EXPECT_EQ(findMaskResetOn, 1);
+  EXPECT_EQ(findMaskResetPeriod, 3000);
+  EXPECT_EQ(status(), "3 seconds auto reset of findmask");
+}
+
+TEST_F(CloseExit, ArmingTheAutoReset) {
+  EXPECT_FALSE(view->armFindMaskReset());   // off
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 1000;
+  EXPECT_TRUE(view->armFindMaskReset());
+  EXPECT_FALSE(view->armFindMaskReset());   // already armed
+  calls.rec.timers[TIMER_FIND_MASK_RESET] = 1000;
+  view->stopFindMaskReset(true);
+  EXPECT_EQ(view->findMaskResetArmed, 0);
+  EXPECT_EQ(calls.rec.timers.count(TIMER_FIND_MASK_RESET), 0u);
+}
+
+TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
+  copyString(view->state.pathMask, "src\\*.cpp", PATH_MASK_SIZE);
+  const char* expected[] = {"src\\", "src", ""};
+  for (const char* text : expected) {
+    view->pathMaskUp();
+    EXPECT_STREQ(view->state.pathMask, text);
+    EXPECT_EQ(view->state.pathCursor, (int32_t)strlen(text));
+    EXPECT_EQ(view->state.selectedFiles, -1);
+  }
+  copyString(view->state.pathMask, "docs\\notes", PATH_MASK_SIZE);
+  view->pathMaskUp();
+  EXPECT_STREQ(view->state.pathMask, "docs");
+  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+}
+
+}  // namespace

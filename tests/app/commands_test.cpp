@@ -1,0 +1,133 @@
+// The command dispatcher: the refusals that need a second view, ids without
+// an action, the TAB size cycles, the highlight switches, the spacer line
+// that keeps the find mask and the per-view switches of the setup dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+TEST(TabSizeCycles, StepThroughTheirSizes) {
+  struct Case {
+    int32_t from;
+    bool wide;
+    int32_t to;
+  } cases[] = {{3, false, 4}, {4, false, 8}, {8, false, 2}, {2, false, 3}, {5, false, 3}, {0, false, 3},
+               {20, true, 30}, {30, true, 40}, {40, true, 50}, {50, true, 60}, {60, true, 20}, {5, true, 20}};
+  for (const Case& c : cases) EXPECT_EQ(nextTabSize(c.from, c.wide), c.to) << c.from << (c.wide ? " wide" : "");
+}
+
+class Commands : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
+    view = viewOver(store);
+    installCommandLayer();
+    savedCount = viewCount;
+    viewCount = 1;   // the one view of the program
+  }
+  void TearDown() override { viewCount = savedCount; }
+  std::string status() const { return view->statusText; }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+  int32_t savedCount = 0;
+};
+
+TEST_F(Commands, CommandsThatNeedASecondViewSaySo) {
+  EXPECT_EQ(view->executeCommand(CMD_ENLARGE_LEFT, 0, 0), 0);
+  EXPECT_EQ(status(), "create another view first, then use this in second view.");
+  EXPECT_EQ(view->executeCommand(CMD_ENLARGE_RIGHT, 0, 0), 0);
+  EXPECT_EQ(status(), "create another view first, then use this in first view.");
+  view->executeCommand(CMD_HORIZONTAL_LAYOUT, 0, 0);
+  EXPECT_EQ(status(), "please create another view first.");
+}
+
+TEST_F(Commands, IdsWithoutAnActionDoNothing) {
+  view->statusText[0] = '\0';
+  for (int32_t id : {2300, 2079, 2153, 2053}) {
+    EXPECT_EQ(view->executeCommand(id, 0, 0), 0) << id;
+    EXPECT_EQ(status(), "") << id;
+  }
+  view->executeCommand(2166, 0, 0);
+  EXPECT_EQ(status(), "to move text: start editing in two views");
+}
+
+TEST_F(Commands, TabSizeCommandsWriteTheStatusLine) {
+  view->state.tabSize = 5;
+  view->executeCommand(CMD_TAB_SIZE_CYCLE, 0, 0);
+  EXPECT_EQ(view->state.tabSize, 3);
+  EXPECT_EQ(status(), "TAB size 3");
+  view->state.tabSize = 5;
+  view->executeCommand(CMD_WIDE_TAB_SIZE_CYCLE, 0, 0);
+  EXPECT_EQ(status(), "TAB size 20");
+}
+
+TEST_F(Commands, TheWordHitHighlightSwitchesWithItsTexts) {
+  view->filterWordHits = 0;
+  view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(status(), "word hits are higlighted in filter view.");
+  view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(status(), "no higlight of word hits in filter view.");
+  EXPECT_EQ(view->filterWordHits, 0);
+}
+
+TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
+  view->state.currentHitLine = 0;
+  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(status(), "search result lines will be highlighted.");
+  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(status(), "search result highlighting switched off.");
+  view->state.topLine = 0;
+  view->state.currentHitLine = 4;
+  view->statusText[0] = '\0';
+  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->focusLine, 4);
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
+  setFind(*view, "beta");
+  calls.rec.timers[TIMER_SEARCH] = 500;
+  view->executeCommand(CMD_SPACER_LINE, 0, 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "beta");
+  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
+}
+
+TEST_F(Commands, ClearingAMaskSchedulesASearch) {
+  setFind(*view, "alpha");
+  view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
+  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+}
+
+TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
+  struct Case {
+    int32_t control;
+    uint8_t View::*field;
+  } cases[] = {{222, &View::autoFilter},       {224, &View::searchSequence}, {225, &View::caseSensitiveHighlights},
+               {226, &View::accentSensitive},  {227, &View::allowOperators}, {228, &View::punctSensitive},
+               {229, &View::oneClickSearch},   {230, &View::highlightResultLine}, {231, &View::markExcluded}};
+  for (const Case& c : cases) {
+    view.get()->*c.field = 0;
+    view->executeCommand(CMD_SET_SEARCH_SWITCH, c.control, 1);
+    EXPECT_EQ(view.get()->*c.field, 1) << c.control;
+  }
+  view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1);
+  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+  // Other controls change nothing.
+  view->autoFilter = 0;
+  view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1);
+  EXPECT_EQ(view->autoFilter, 0);
+}
+
+}  // namespace

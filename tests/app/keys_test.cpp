@@ -1,0 +1,365 @@
+// The key tables: what each key, with its modifiers and the view's mode,
+// does; and the keys run on a view: the TAB size, the search-delay cycle,
+// the horizontal offset, syntax colouring, CONTROL+RETURN, ESCAPE, the mask
+// cursor, typing, the class search and the repeat-edit guard.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/handoff.h"
+#include "app/keys.h"
+#include "lib/paths.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/fontmetrics.h"
+#include "view/typingtest.h"
+
+using namespace typingtest;
+
+// The recorder of the typing test helpers, for every test of this folder.
+namespace typingtest {
+Recorder* recorder = nullptr;
+}
+
+namespace {
+
+KeyInput down(KeyName key, bool shift = false, bool ctrl = false, int32_t code = 0) {
+  return KeyInput{KEY_MESSAGE_DOWN, key, code, shift, ctrl, false};
+}
+KeyInput up(KeyName key) { return KeyInput{KEY_MESSAGE_UP, key, 0, false, false, false}; }
+KeyInput typed(int32_t c, bool shift = false, bool ctrl = false) {
+  return KeyInput{KEY_MESSAGE_CHAR, KEY_NAME_OTHER, c, shift, ctrl, false};
+}
+KeyInput ctrlLetter(char letter, bool shift = false) { return typed(letter - 'A' + 1, shift, true); }
+KeyInput sysDown(KeyName key, int32_t code = 0) { return KeyInput{KEY_MESSAGE_SYS_DOWN, key, code, false, false, true}; }
+
+KeyContext plainContext() {
+  KeyContext cx = {};
+  cx.fileRecords = true;
+  cx.jumpByCtrlCursor = true;
+  cx.pathRowShown = true;
+  return cx;
+}
+
+TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
+  KeyContext plain = plainContext();
+  KeyContext filtered = plain;
+  filtered.filterMode = 1;
+  KeyContext noRecords = plain;
+  noRecords.fileRecords = false;
+  KeyContext editing = plain;
+  editing.editing = true;
+  KeyContext noJump = plain;
+  noJump.jumpByCtrlCursor = false;
+  KeyContext selected = plain;
+  selected.selection = true;
+  KeyContext afterReturn = plain;
+  afterReturn.lastKeyDownReturn = true;
+  KeyContext ctrlF = plain;
+  ctrlF.filterOnCtrlF = true;
+  struct Case {
+    const char* name;
+    KeyInput input;
+    KeyContext context;
+    KeyAction action;
+    int32_t argument;
+    const char* userKey;
+  } cases[] = {
+      {"CONTROL+SHIFT+TAB", down(KEY_NAME_TAB, true, true), plain, KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE, ""},
+      {"CONTROL+TAB", down(KEY_NAME_TAB, false, true), plain, KA_COMMAND, CMD_TAB_SIZE_CYCLE, ""},
+      {"TAB", down(KEY_NAME_TAB), plain, KA_SWITCH_MASK_FIELD, 0, ""},
+      {"PAUSE", down(KEY_NAME_PAUSE), plain, KA_CYCLE_FIND_MASK_RESET, 0, ""},
+      {"ESCAPE down", down(KEY_NAME_ESCAPE), plain, KA_ESCAPE_PRESSED, 0, ""},
+      {"ESCAPE up", up(KEY_NAME_ESCAPE), plain, KA_ESCAPE_RELEASED, 0, ""},
+      {"CONTROL+PAGE UP with records", down(KEY_NAME_PAGE_UP, false, true), plain, KA_GOTO_FILE_START, 1, ""},
+      {"CONTROL+PAGE UP without", down(KEY_NAME_PAGE_UP, false, true), noRecords, KA_TOP_LINE_FIRST, 0, ""},
+      {"CONTROL+PAGE UP selected", down(KEY_NAME_PAGE_UP, false, true), selected, KA_SCROLL_PAGE_UP, 0, ""},
+      {"CONTROL+PAGE DOWN", down(KEY_NAME_PAGE_DOWN, false, true), plain, KA_GOTO_NEXT_FILE, 0, ""},
+      {"CONTROL+PAGE DOWN without", down(KEY_NAME_PAGE_DOWN, false, true), noRecords, KA_TOP_LINE_LAST, 0, ""},
+      {"PAGE DOWN", down(KEY_NAME_PAGE_DOWN), plain, KA_SCROLL_PAGE_DOWN, 0, ""},
+      {"CONTROL+HOME", down(KEY_NAME_HOME, false, true), plain, KA_GOTO_FILE_START, 2, ""},
+      {"CONTROL+HOME filtered", down(KEY_NAME_HOME, false, true), filtered, KA_TOP_LINE_FIRST, 0, ""},
+      {"CONTROL+SHIFT+HOME", down(KEY_NAME_HOME, true, true), plain, KA_TOP_LINE_FIRST, 0, ""},
+      {"HOME", down(KEY_NAME_HOME), plain, KA_MASK_CURSOR_HOME, 0, ""},
+      {"CONTROL+END", down(KEY_NAME_END, false, true), plain, KA_GOTO_FILE_END, 0, ""},
+      {"CONTROL+END without records", down(KEY_NAME_END, false, true), noRecords, KA_TOP_LINE_LAST, 0, ""},
+      {"END", down(KEY_NAME_END), plain, KA_MASK_CURSOR_END, 0, ""},
+      {"CONTROL+LEFT", down(KEY_NAME_LEFT, false, true), plain, KA_CYCLE_CONTENTS, -1, ""},
+      {"SHIFT+LEFT", down(KEY_NAME_LEFT, true), plain, KA_SHIFT_LEFT, 0, ""},
+      {"LEFT", down(KEY_NAME_LEFT), plain, KA_MASK_CURSOR_LEFT, 0, ""},
+      {"CONTROL+RIGHT", down(KEY_NAME_RIGHT, false, true), plain, KA_CYCLE_CONTENTS, 1, ""},
+      {"CONTROL+UP", down(KEY_NAME_UP, false, true), plain, KA_PREVIOUS_HIT, 0, ""},
+      {"CONTROL+UP, no jumps", down(KEY_NAME_UP, false, true), noJump, KA_SCROLL_LINE_UP, 0, ""},
+      {"CONTROL+DOWN", down(KEY_NAME_DOWN, false, true), plain, KA_NEXT_HIT, 0, ""},
+      {"DOWN", down(KEY_NAME_DOWN), plain, KA_SCROLL_LINE_DOWN, 0, ""},
+      {"DELETE", down(KEY_NAME_DELETE), plain, KA_MASK_DELETE, 0, ""},
+      {"DELETE editing", down(KEY_NAME_DELETE), editing, KA_NONE, 0, ""},
+      {"CONTROL+SHIFT+INSERT", down(KEY_NAME_INSERT, true, true), plain, KA_COPY_VIEW_TEXT, 1, ""},
+      {"SHIFT+INSERT", down(KEY_NAME_INSERT, true), plain, KA_PASTE, 0, ""},
+      {"INSERT", down(KEY_NAME_INSERT), plain, KA_CLEAR_MASK, 0, ""},
+      {"SHIFT+F1", down(KEY_NAME_F1, true), plain, KA_MAXIMIZE_FRAME, 0, ""},
+      {"F1", down(KEY_NAME_F1), plain, KA_MAXIMIZE_VIEW, 0, ""},
+      {"F2", down(KEY_NAME_F2), plain, KA_HORIZONTAL_LAYOUT, 0, ""},
+      {"CONTROL+F2", down(KEY_NAME_F2, false, true), plain, KA_CYCLE_RESULT_FOCUS, 0, ""},
+      {"F3", down(KEY_NAME_F3), plain, KA_NEXT_HIT, 0, ""},
+      {"SHIFT+F3", down(KEY_NAME_F3, true), plain, KA_PREVIOUS_HIT, 0, ""},
+      {"F4", down(KEY_NAME_F4), plain, KA_TOGGLE_FILTER_VIEW, 0, ""},
+      {"CONTROL+F4", down(KEY_NAME_F4, false, true), plain, KA_TOGGLE_OPERATORS, 0, ""},
+      {"SHIFT+F4", down(KEY_NAME_F4, true), plain, KA_TOGGLE_WORD_SEQUENCE, 0, ""},
+      {"F5", down(KEY_NAME_F5), plain, KA_RELOAD_SCAN, 0, "f5"},
+      {"SHIFT+F5", down(KEY_NAME_F5, true), plain, KA_RELOAD_CURRENT_FILE, 0, "f5"},
+      {"F6", down(KEY_NAME_F6), plain, KA_TOGGLE_FILE_LIST, 0, "f6"},
+      {"CONTROL+F7", down(KEY_NAME_F7, false, true), plain, KA_TOGGLE_SYNTAX, 0, "f7"},
+      {"F7", down(KEY_NAME_F7), plain, KA_TOGGLE_CASE, 0, "f7"},
+      {"F8", down(KEY_NAME_F8), plain, KA_CLASS_SEARCH, 0, "f8"},
+      {"F9", down(KEY_NAME_F9), plain, KA_HAND_OFF, HAND_OFF_TO_NOTEPAD, "f9"},
+      {"F10", down(KEY_NAME_F10), plain, KA_NONE, 0, "f10"},
+      {"F11", down(KEY_NAME_F11), plain, KA_HAND_OFF, HAND_OFF_TO_FOLDER, "f11"},
+      {"F12", down(KEY_NAME_F12), plain, KA_MINIMIZE_ALL, 0, "f12"},
+      {"numeric pad 7", down(KEY_NAME_NUMPAD_DIGIT, false, false, 7), plain, KA_NONE, 0, "num7down"},
+      {"CONTROL+Q", down(KEY_NAME_OTHER, false, true, 'Q'), plain, KA_TOGGLE_BOOKMARK_PANE, 0, ""},
+      {"CONTROL+3", down(KEY_NAME_OTHER, false, true, '3'), plain, KA_OPEN_BOOKMARK_SET, 3, "3"},
+      {"CONTROL+0", down(KEY_NAME_OTHER, false, true, '0'), plain, KA_NONE, 0, "0"},
+      {"ALT+F10", sysDown(KEY_NAME_F10), plain, KA_HAND_OFF, HAND_OFF_TO_ASSOCIATED, "f10"},
+      {"ALT+UP", sysDown(KEY_NAME_UP), plain, KA_MOVE_BOOKMARK, 'u', ""},
+      {"ALT+UP selected", sysDown(KEY_NAME_UP), selected, KA_SCROLL_LINE_UP, 0, ""},
+      {"ALT+LEFT", sysDown(KEY_NAME_LEFT), plain, KA_MOVE_BOOKMARK, 'l', ""},
+      {"ALT+4", sysDown(KEY_NAME_OTHER, '4'), plain, KA_NONE, 0, "4"},
+      {"CONTROL+A", ctrlLetter('A'), plain, KA_TOGGLE_FILTER_VIEW, 0, "a"},
+      {"CONTROL+SHIFT+A", ctrlLetter('A', true), plain, KA_TOGGLE_AUTO_FILTER, 0, "a"},
+      {"CONTROL+E editing", ctrlLetter('E'), editing, KA_SAVE_AND_END_EDIT, 0, "e"},
+      {"CONTROL+E", ctrlLetter('E'), plain, KA_RESUME_OR_EXTERNAL_EDITOR, 0, "e"},
+      {"CONTROL+F", ctrlLetter('F'), plain, KA_OPEN_FIND_DIALOG, 0, "f"},
+      {"CONTROL+F as filter", ctrlLetter('F'), ctrlF, KA_TOGGLE_FILTER_VIEW, 0, "f"},
+      {"CONTROL+SHIFT+H normal", ctrlLetter('H', true), plain, KA_COMMAND, 2172, "h"},
+      {"CONTROL+SHIFT+H filtered", ctrlLetter('H', true), filtered, KA_COMMAND, 2171, "h"},
+      {"CONTROL+J", ctrlLetter('J'), plain, KA_TOGGLE_MAIN_FONT, 0, "j"},
+      {"CONTROL+RETURN", ctrlLetter('J'), afterReturn, KA_SKIP_CTRL_ENTER, 0, ""},
+      {"CONTROL+SHIFT+P", ctrlLetter('P', true), plain, KA_POWER_SETTINGS, 0, "p"},
+      {"CONTROL+P", ctrlLetter('P'), plain, KA_SEARCH_DELAY_CYCLE, 0, "p"},
+      {"CONTROL+R", ctrlLetter('R'), plain, KA_REMARK_LINE, 2060, "r"},
+      {"CONTROL+SHIFT+R", ctrlLetter('R', true), plain, KA_REMARK_LINE, 2061, "r"},
+      {"CONTROL+W editing", ctrlLetter('W'), editing, KA_CANNOT_WRAP, 0, "w"},
+      {"CONTROL+SHIFT+Z", ctrlLetter('Z', true), plain, KA_REDO, 0, "z"},
+      {"CONTROL+Z", ctrlLetter('Z'), plain, KA_UNDO, 0, "z"},
+      {"RETURN", typed(13), plain, KA_RETURN, 0, ""},
+      {"a letter", typed('x'), plain, KA_TYPE_CHARACTER, 'x', ""},
+      {"a letter while editing", typed('x'), editing, KA_NONE, 0, ""},
+      {"TAB character", typed(9), plain, KA_NONE, 0, ""},
+  };
+  for (const Case& c : cases) {
+    KeyDecision d = mapKey(c.input, c.context);
+    EXPECT_EQ(d.action, c.action) << c.name;
+    EXPECT_EQ(d.argument, c.argument) << c.name;
+    EXPECT_STREQ(d.userKey, c.userKey) << c.name;
+  }
+}
+
+TEST(KeyTable, MessageResultsAndTheRoadToTheDefaultProcedure) {
+  KeyContext cx = plainContext();
+  // ALT key-downs go on unless their row ends them.
+  EXPECT_FALSE(mapKey(sysDown(KEY_NAME_PAGE_UP), cx).handled);
+  EXPECT_TRUE(mapKey(sysDown(KEY_NAME_LEFT), cx).handled);
+  EXPECT_TRUE(mapKey(sysDown(KEY_NAME_F10), cx).handled);
+  // ALT key-ups always go on; ALT characters are swallowed.
+  EXPECT_FALSE(mapKey(KeyInput{KEY_MESSAGE_SYS_UP, KEY_NAME_ALT, 0, false, false, true}, cx).handled);
+  KeyDecision sysChar = mapKey(KeyInput{KEY_MESSAGE_SYS_CHAR, KEY_NAME_OTHER, 'x', false, false, true}, cx);
+  EXPECT_TRUE(sysChar.handled);
+  EXPECT_EQ(sysChar.result, 0);
+  // A bound numeric-pad key ends the message with 1, a CONTROL letter with 0.
+  EXPECT_EQ(mapKey(down(KEY_NAME_NUMPAD_DIGIT, false, false, 2), cx).userKeyResult, 1);
+  EXPECT_EQ(mapKey(up(KEY_NAME_NUMPAD_DIGIT), cx).userKey, std::string("num0up"));
+  EXPECT_EQ(mapKey(ctrlLetter('K'), cx).userKeyResult, 0);
+  // CONTROL+SPACE ends with 1.
+  EXPECT_EQ(mapKey(typed(' ', false, true), cx).result, 1);
+  // Cursor keys record themselves going down and up.
+  EXPECT_EQ(mapKey(down(KEY_NAME_PAGE_UP), cx).cursorBit, 3);
+  EXPECT_EQ(mapKey(up(KEY_NAME_END), cx).cursorBit, 6);
+  // A user command for "key ctrl+q" leaves CONTROL+Q to it.
+  cx.ctrlQBound = true;
+  EXPECT_EQ(mapKey(down(KEY_NAME_OTHER, false, true, 'Q'), cx).action, KA_NONE);
+}
+
+TEST(KeyCycles, SearchDelayAndPaleness) {
+  int32_t delay = 800, custom = 1200;
+  int32_t seen[4];
+  for (int i = 0; i < 4; i++) seen[i] = cycleSearchDelay(&delay, &custom);
+  EXPECT_EQ(seen[0], 400);
+  EXPECT_EQ(seen[1], 200);
+  EXPECT_EQ(seen[2], 1200);
+  EXPECT_EQ(seen[3], 800);
+  // A custom delay on one of the steps becomes 1200.
+  delay = 555;
+  custom = 400;
+  EXPECT_EQ(cycleSearchDelay(&delay, &custom), 1200);
+  EXPECT_EQ(custom, 1200);
+  int32_t pale = 1;
+  const int32_t expected[] = {2, 4, 6, 8, 10, 15, 20, 1};
+  for (int32_t value : expected) EXPECT_EQ(pale = nextBackpale(pale), value);
+  EXPECT_EQ(nextBackpale(5), 10);
+}
+
+class Keys : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
+    view = viewOver(store);
+    installCommandLayer();
+    searchDelay = 800;
+    liveConfig.customSearchDelay = 1200;
+    syntaxColoring = 1;
+    traceMode = 0;
+  }
+  void TearDown() override {
+    searchDelay = 800;
+    syntaxColoring = 1;
+    setRepeatEditBlock(0);
+    userAbort = 0;
+    busyMode = 0;
+  }
+  intptr_t run(const KeyInput& input) {
+    intptr_t result = -1;
+    runKeyInput(view.get(), input, &result);
+    return result;
+  }
+  std::string status() const { return view->statusText; }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+
+TEST_F(Keys, ControlTabCyclesTheTabSize) {
+  view->state.tabSize = 3;
+  run(down(KEY_NAME_TAB, false, true));
+  EXPECT_EQ(view->state.tabSize, 4);
+  EXPECT_EQ(status(), "TAB size 4");
+  run(down(KEY_NAME_TAB, true, true));
+  EXPECT_EQ(view->state.tabSize, 20);
+}
+
+TEST_F(Keys, ControlPStepsTheDelayAfterTyping) {
+  const char* expected[] = {" 400 msec max delay after typing", " 200 msec max delay after typing",
+                            " 1200 msec max delay after typing", " 800 msec max delay after typing"};
+  for (const char* text : expected) {
+    run(ctrlLetter('P'));
+    EXPECT_EQ(status(), text);
+  }
+}
+
+TEST_F(Keys, ShiftLeftStopsAtTheFirstColumn) {
+  view->state.horizontalOffset = 7;
+  run(down(KEY_NAME_LEFT, true));
+  EXPECT_EQ(view->state.horizontalOffset, 0);
+  run(down(KEY_NAME_RIGHT, true));
+  run(down(KEY_NAME_RIGHT, true));
+  EXPECT_EQ(view->state.horizontalOffset, 20);
+  // RETURN brings the text back to its first column.
+  run(typed(13));
+  EXPECT_EQ(view->state.horizontalOffset, 0);
+}
+
+TEST_F(Keys, ControlF7SwitchesSyntaxColouring) {
+  run(down(KEY_NAME_F7, false, true));
+  EXPECT_EQ(syntaxColoring, 0);
+  EXPECT_EQ(status(), "syntax highlighting off");
+  run(down(KEY_NAME_F7, false, true));
+  EXPECT_EQ(status(), "syntax highlighting on");
+}
+
+TEST_F(Keys, ControlReturnLeavesTheFontAlone) {
+  uint8_t font = fontSet.useMainFont2;
+  run(down(KEY_NAME_RETURN, false, true));
+  run(typed(10, false, true));   // CONTROL+RETURN types CONTROL+J
+  EXPECT_EQ(fontSet.useMainFont2, font);
+  run(down(KEY_NAME_OTHER, false, true, 'J'));
+  run(typed(10, false, true));   // CONTROL+J itself
+  EXPECT_NE(fontSet.useMainFont2, font);
+  fontSet.useMainFont2 = font;
+}
+
+TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
+  vlConfig.setFlag(252, 0);   // esccloseapp off: the only view shows the hint
+  view->statusText[0] = '\0';
+  run(up(KEY_NAME_ESCAPE));
+  EXPECT_EQ(status(), "");
+  run(down(KEY_NAME_ESCAPE));
+  EXPECT_EQ(view->escapePending, 1);
+  run(up(KEY_NAME_ESCAPE));
+  EXPECT_EQ(view->escapePending, 0);
+  EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
+}
+
+TEST_F(Keys, HomeAndEndMoveTheMaskCursor) {
+  setFind(*view, "abcde");
+  view->state.findCursor = 0;
+  run(down(KEY_NAME_HOME));
+  EXPECT_EQ(view->state.findCursor, 0);
+  run(down(KEY_NAME_END));
+  EXPECT_EQ(view->state.findCursor, 5);
+  run(down(KEY_NAME_LEFT));
+  EXPECT_EQ(view->state.findCursor, 4);
+  run(down(KEY_NAME_RIGHT));
+  run(down(KEY_NAME_RIGHT));
+  EXPECT_EQ(view->state.findCursor, 5);
+  // TAB makes the path mask the field the keys act on.
+  run(down(KEY_NAME_TAB));
+  EXPECT_EQ(view->state.pathFieldActive, 1);
+  run(typed('s'));
+  EXPECT_STREQ(view->state.pathMask, "s");
+  EXPECT_STREQ(view->state.findExpr.maskText, "abcde");
+}
+
+TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
+  run(typed('a'));
+  run(typed('l'));
+  EXPECT_STREQ(view->state.findExpr.maskText, "al");
+  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  run(down(KEY_NAME_INSERT));
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+}
+
+TEST_F(Keys, ControlUpScrollsWhenJumpsAreOff) {
+  liveConfig.jumpByCtrlCursor = 0;
+  view->state.topLine = 3;
+  run(down(KEY_NAME_UP, false, true));
+  EXPECT_EQ(view->state.topLine, 2);
+  liveConfig.jumpByCtrlCursor = 1;
+}
+
+TEST_F(Keys, F8SearchesTheClassOfTheWordAndRunsNothing) {
+  setFind(*view, "Foo & del");
+  copyString(view->state.pathMask, "src\\*", PATH_MASK_SIZE);
+  run(down(KEY_NAME_F8));
+  EXPECT_STREQ(view->state.pathMask, "");
+  EXPECT_STREQ(view->state.findExpr.maskText,
+               "class* Foo & del NOT public Foo & del NOT ; NOT extends Foo & del");
+}
+
+TEST_F(Keys, ARepeatedControlRWithinTheBlockOnlyRepeatsTheMessage) {
+  setRepeatEditBlock((int64_t)calls.rec.clock + 1000);
+  run(ctrlLetter('R'));
+  EXPECT_EQ(status(), "No more hits on repeat edit.");
+  calls.rec.clock += 1500;
+  view->statusText[0] = '\0';
+  run(ctrlLetter('R'));
+  EXPECT_EQ(status(), "No more hits on repeat edit.");   // pushed 2 s further
+  calls.rec.clock += 2500;
+  view->statusText[0] = '\0';
+  run(ctrlLetter('R'));
+  EXPECT_NE(status(), "No more hits on repeat edit.");
+}
+
+TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {
+  userAbort = 1;
+  busyMode = 1;
+  run(typed('q'));
+  EXPECT_EQ(userAbort.load(), 1);
+  busyMode = 0;
+  run(typed('q'));
+  EXPECT_EQ(userAbort.load(), 0);
+}
+
+}  // namespace

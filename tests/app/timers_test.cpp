@@ -1,0 +1,153 @@
+// The view timers: the dispatcher's order and the ids it stops, and the
+// search of timer 1 with its decisions (editing, the filtered view, the
+// path selection, a single hit, the auto reset armed after it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/timers.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+
+using namespace typingtest;
+
+namespace {
+
+TEST(TimerTable, TheDispatcherTestsItsIdsInItsOrder) {
+  const int32_t expected[] = {20, 1, 18, 2, 11, 3, 4, 5, 6, 7, 9, 19, 10, 12, 13, 14, 16};
+  ASSERT_EQ(timerDispatchOrderLength, 17);
+  for (int32_t i = 0; i < timerDispatchOrderLength; i++) EXPECT_EQ(timerDispatchOrder[i], expected[i]) << i;
+  for (int32_t id : {8, 15, 17, 21, 0, -1}) EXPECT_FALSE(isDispatchedTimer(id)) << id;
+}
+
+class Timers : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream()
+                    .file("a.txt", {"needle 1", "x", "needle 2"})
+                    .file("b.txt", {"y", "single hay"})
+                    .file("c.txt", {"nothing here"}));
+    view = viewOver(store);
+    view->setSubfileFlags(true, false);
+    installCommandLayer();
+    liveConfig.exitFilterOnSingleHit = 1;
+    findMaskResetOn = 0;
+    findMaskResetPeriod = 0;
+  }
+  void TearDown() override {
+    findMaskResetOn = 0;
+    findMaskResetPeriod = 0;
+    liveConfig.exitFilterOnSingleHit = 1;
+  }
+  // The timer fires: armed, then dispatched.
+  void fire(int32_t id) {
+    calls.rec.timers[id] = 1;
+    view->onTimer(id);
+  }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+
+TEST_F(Timers, IdsNobodyAnswersAreStopped) {
+  for (int32_t id : {8, 15, 17}) {
+    fire(id);
+    EXPECT_EQ(calls.rec.timers.count(id), 0u) << id;
+  }
+  // Timer 20 is left alone (nothing arms it).
+  calls.rec.timers[20] = 1;
+  view->onTimer(20);
+  EXPECT_EQ(calls.rec.timers.count(20), 1u);
+}
+
+TEST_F(Timers, TheSearchTimerRunsAPassInTheNormalView) {
+  view->autoFilter = 0;
+  setFind(*view, "needle");
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
+  EXPECT_EQ(view->getFilterMode(), 0);
+  EXPECT_EQ(view->state.hitCount, 2);
+}
+
+TEST_F(Timers, NothingIsSearchedWhileTheViewEdits) {
+  setFind(*view, "needle");
+  view->state.hitCount = 77;
+  view->editor = reinterpret_cast<Editor*>(view.get());   // any non-null editor: the view edits
+  fire(VIEW_TIMER_SEARCH);
+  view->editor = nullptr;
+  EXPECT_EQ(view->state.hitCount, 77);
+  EXPECT_EQ(view->searchTimerArmed, 0);
+}
+
+TEST_F(Timers, APendingFindTextBecomesTheFindMask) {
+  copyString(view->pendingFindText, "hay", PENDING_FIND_SIZE);
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_STREQ(view->state.findExpr.maskText, "hay");
+  EXPECT_EQ(view->pendingFindText[0], '\0');
+  EXPECT_EQ(view->state.hitCount, 1);
+}
+
+TEST_F(Timers, AutoFilterShowsTheFilteredView) {
+  view->autoFilter = 1;
+  setFind(*view, "needle");
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_EQ(view->getFilterMode(), 1);
+  EXPECT_EQ(view->state.hitCount, 2);
+}
+
+TEST_F(Timers, ASingleHitReturnsStraightToTheText) {
+  view->autoFilter = 1;
+  setFind(*view, "single");
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_EQ(view->getFilterMode(), 0);
+  EXPECT_STREQ(view->statusText, "straight match.");
+  EXPECT_EQ(view->focusLine, -1);
+  int32_t hit = lineOf(store, "single hay");
+  int32_t offset = view->getFocusOffset();
+  EXPECT_EQ(view->state.topLine, hit > offset ? hit - offset : 0);
+}
+
+TEST_F(Timers, ASingleHitStaysFilteredWhenTheSettingIsOff) {
+  liveConfig.exitFilterOnSingleHit = 0;
+  view->autoFilter = 1;
+  setFind(*view, "single");
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_EQ(view->getFilterMode(), 1);
+}
+
+TEST_F(Timers, AutoFilterWithAPathMaskOfOneRecordScrollsToIt) {
+  view->autoFilter = 1;
+  setFind(*view, "");
+  copyString(view->state.pathMask, "b.txt", PATH_MASK_SIZE);
+  view->invalidatePathSelection();
+  fire(VIEW_TIMER_SEARCH);
+  EXPECT_EQ(view->getFilterMode(), 0);
+  EXPECT_EQ(view->state.selectedFiles, 1);
+}
+
+TEST_F(Timers, TheAutoResetIsArmedAfterTheSearchAndByItsTimer) {
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 2000;
+  setFind(*view, "needle");
+  fire(VIEW_TIMER_SEARCH);
+  ASSERT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 1u);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET], 2000);
+  fire(VIEW_TIMER_FIND_MASK_RESET);
+  EXPECT_EQ(view->findMaskResetArmed, 1);
+  // The next typed character starts a new search word.
+  view->typeMaskKey('z');
+  EXPECT_STREQ(view->state.findExpr.maskText, "z");
+}
+
+TEST_F(Timers, TheShortTimersClearWhatTheyMarked) {
+  view->copiedLine = 3;
+  fire(VIEW_TIMER_COPIED_LINE);
+  EXPECT_EQ(view->copiedLine, -1);
+  fire(VIEW_TIMER_BACKGROUND);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_BACKGROUND], BACKGROUND_SCHEDULE_REPEAT_MS);
+}
+
+}  // namespace
