@@ -3,6 +3,7 @@
 
 #include "app/inputorder.h"
 #include "app/standin_later.h"
+#include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
@@ -254,7 +255,11 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       }
       return 0;
     case WM_SETCURSOR:
-      setNormalCursor();
+      // Always answered, so the system never puts its own cursor back.
+      if (programCursors.arrow) {
+        SetCursor((HCURSOR)programCursors.arrow);
+        setNormalCursor();
+      }
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
