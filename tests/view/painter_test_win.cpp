@@ -278,6 +278,45 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   show();
 }
 
+// The help text's first picture: the rows that lie wholly inside its place
+// show their strip of it, a row over its bottom edge shows none.
+TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
+  ASSERT_TRUE(loadHelpPictures());
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  View* view = views[0];
+  view->openHelp(nullptr);
+  View::redrawAllViews(false);
+  pump();
+  Painted painted(view);
+  ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
+  const PicturePlacement& p = view->picturePlacements[0];
+  const HelpPicture& picture = helpPictures[p.pictureIndex];
+  ASSERT_TRUE(picture.pixels);
+  int32_t lh = view->lineHeight;
+  int32_t inside = 0, outsideDrawn = 0;
+  for (int32_t r = 0; r <= view->rows - 3; r++) {
+    int32_t yTop = r * lh;
+    if (yTop + lh <= p.top || yTop >= p.bottom) continue;
+    bool whole = yTop >= p.top && yTop + lh < p.bottom;
+    // compare a pixel column of the strip with the picture's own pixels
+    int32_t matches = 0;
+    for (int32_t x = 0; x < picture.width; x += 7) {
+      int32_t y = yTop + lh / 2;
+      if (y - p.top >= picture.height) continue;
+      const uint8_t* px = picture.pixels + ((size_t)(y - p.top) * picture.width + x) * 3;
+      if (GetPixel(painted.dc, p.left + x, view->textTop + y) == RGB(px[2], px[1], px[0])) matches++;
+    }
+    if (whole) {
+      inside++;
+      EXPECT_GT(matches, picture.width / 7 / 2) << "row " << r;
+    } else if (matches > picture.width / 7 / 2) {
+      outsideDrawn++;
+    }
+  }
+  EXPECT_GT(inside, 1);
+  EXPECT_EQ(outsideDrawn, 0) << "a row over the picture's edge gets no strip";
+}
+
 // A view hidden behind a maximized one paints nothing and places no button.
 TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
   ASSERT_NE(masterFrame.createView(0), nullptr);
