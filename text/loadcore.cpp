@@ -245,7 +245,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
     userAbort = 0;
     fatalStopFlag = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
-      result = 9;
+      result = RESULT_REPORTED;
     } else {
       logMessage("[note] file collection aborted");
       result = 1;
@@ -587,7 +587,7 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
       if (!strstr(line, ",raw,")) {
         logError("cannot fast load non raw snapfiles.");
         logMessage("[note] please use kft snapto with -raw option.");
-        result = 9;
+        result = RESULT_REPORTED;
       }
       continue;
     }
