@@ -258,7 +258,7 @@ TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
   View* hidden = views[0];
   View* shown = views[1];
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   shown->maximized = 1;
   hidden->buttons.closeButton.setFromSize(1, 1, 5, 5);
   HDC screen = GetDC(nullptr);
