@@ -31,21 +31,11 @@
 #include "view/screen.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
+#include "framewindows_win.h"
+
+using namespace framewindows;
 
 namespace {
-
-void pump() {
-  MSG message;
-  for (int round = 0; round < 20; round++) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(5);
-  }
-}
-
-bool refuseBoxes(int32_t, const char*, const char*) { return true; }
 
 // A view painted into a memory bitmap of its client size.
 struct Painted {
@@ -122,18 +112,8 @@ struct Painted {
 
 struct PainterWindows : testing::Test {
   void SetUp() override {
-    initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
-    (void)optionRowsReady;
-    vlConfig.resetToDefaults();
-    messageBoxHook = refuseBoxes;
-    ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
-    createFonts();
-    masterFrame = MasterFrame();
-    startInMasterFrame = 1;
-    masterFrame.setDefaultLayout();
-    masterFrame.setArea(40, 30, 1000, 640, 20, true);
-    borderAllowanceX = borderAllowanceY = 0;
+    openFrame(1000, 640);
+    if (HasFatalFailure()) return;
     const char* lines[] = {
         ":snapfile kft,1.0.7,lprefix=:file:,memory", "",
         ":file:", "notes.txt", "Velmora View keeps every loaded text in memory",
@@ -149,19 +129,12 @@ struct PainterWindows : testing::Test {
     ASSERT_EQ(decodeSkinImages(), 0);
   }
   void TearDown() override {
-    destroyAllViews();
-    masterFrame.destroyWindow();
-    messageBoxHook = nullptr;
+    closeFrame();
     textStore.clear();
     clearMessageLog();
-    pump();
+    pumpMessages();
   }
-  void show() {
-    const char* ms = getenv("VELM_SHOW_MS");
-    if (!ms) return;
-    DWORD until = GetTickCount() + (DWORD)atoi(ms);
-    while (GetTickCount() < until) pump();
-  }
+  void show() { showForLooking(); }
 };
 
 // The first screen cell of a row with the letter; false when none.
@@ -187,7 +160,7 @@ TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
   logMessage("[error] cannot open missing.txt");
   view->activate(true);
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   ASSERT_GT(view->lineHeight, 0);
   Painted painted(view);
   int32_t row = -1, column = -1;
@@ -223,7 +196,7 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   logMessage("[error] cannot open missing.txt");
   view->activate(true);
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   ASSERT_GT(view->lineHeight, 0);
   // the selection: a few columns of the sixth row
   view->gesture.startLine = view->state.topLine + 5;
@@ -324,7 +297,7 @@ TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
   View* hidden = views[0];
   View* shown = views[1];
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   shown->maximized = 1;
   hidden->buttons.closeButton.setFromSize(1, 1, 5, 5);
   HDC screen = GetDC(nullptr);
