@@ -18,7 +18,6 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standin_later.h"
-#include "app/standin_text.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -37,6 +36,7 @@
 #include "settings/startupenv.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/dragdrop.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
@@ -136,8 +136,9 @@ void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
   if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
     logError("cannot write bookmark file");
-  if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
+  if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
+  dropList.reset();
   destroyAllViews();
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
@@ -252,7 +253,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
   if (clipAutomation.isActive()) setClipViewer();
-  void* dropTarget = standInInitDragDrop(view);
+  DropTarget* dropTarget = nullptr;
+  initDragDrop(view->window, 0, &dropTarget);
   loadFallbackView = view;
 
   int32_t exitCode = 0;

@@ -37,6 +37,10 @@ void standInCloseInfoBox(View* view);
 bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
+// Sending the view to a new view at its right: until sending a phrase or a
+// position exists, a plain copy of the view's state in a new view. The new
+// view, or null (reported by the frame).
+View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 int standInReloadConfig(View* view, bool forced, bool* outExists);
 

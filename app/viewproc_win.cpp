@@ -3,7 +3,7 @@
 
 #include "app/inputorder.h"
 #include "app/standin_later.h"
-#include "app/standin_text.h"
+#include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
@@ -11,11 +11,11 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
-#include "text/clipauto.h"
-#include "text/clipboard.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -33,6 +33,7 @@ static void leaveClipboardChain(HWND window) {
   ChangeClipboardChain(window, next);
   clipViewerNext = nullptr;
   clipViewerOwn = nullptr;
+  forgetClipViewer();
   clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
   logMessage("event receiver view was closed.");
@@ -124,14 +125,7 @@ static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM l
     logError("too many clip messages, skipping");
   } else {
     clipEventBusy = 1;
-    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
-      if (traceMode) logMessage("ignoring clip event after own write");
-    } else if (startupDone && view->index == 0 && clipPhase == 0 && clipboard.hasContent()) {
-      int32_t delay = liveConfig.clipReadDelay > CLIP_CHANGE_NOW ? liveConfig.clipReadDelay : 0;
-      KillTimer(window, CLIPBOARD_TIMER);
-      if (delay != 0) SetTimer(window, CLIPBOARD_TIMER, (UINT)delay, nullptr);
-      else view->handleClipboardChange();
-    }
+    noteClipboardChange(view);
   }
   if (clipViewerNext) {
     if (IsWindow((HWND)clipViewerNext)) {
@@ -261,7 +255,11 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       }
       return 0;
     case WM_SETCURSOR:
-      setNormalCursor();
+      // Always answered, so the system never puts its own cursor back.
+      if (programCursors.arrow) {
+        SetCursor((HCURSOR)programCursors.arrow);
+        setNormalCursor();
+      }
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;

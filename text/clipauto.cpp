@@ -91,6 +91,10 @@ int setClipViewer() {
   return RESULT_DONE;
 }
 
+void forgetClipViewer() { clipViewerJoined = false; }
+
+int32_t offerNamesActiveMode() { return offerNamesMode; }
+
 void rejoinClipViewer(View*) {
   if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();
 }
@@ -98,7 +102,10 @@ void rejoinClipViewer(View*) {
 // ---- a change arrives --------------------------------------------------------------------------
 
 void noteClipboardChange(View* view) {
-  if ((int64_t)getTicks() < clipOwnWriteUntil) return;
+  if ((int64_t)getTicks() < clipOwnWriteUntil) {
+    if (traceMode) logMessage("ignoring clip event after own write");
+    return;
+  }
   if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)

@@ -151,6 +151,7 @@ int View::loadClip(int32_t type, bool automatic) {
   if (result != RESULT_DONE) return result;
 
   char status[200];
+  char title[40];
   if (type == CLIP_LOAD) {
     clipTextCounter++;
     snprintf(status, sizeof(status), "loaded %ld lines, %ld chars from clip.", (long)lines, (long)chars);
@@ -160,7 +161,12 @@ int View::loadClip(int32_t type, bool automatic) {
     clipTextCounter = 0;
     snprintf(status, sizeof(status), "clip text cleared.");
   }
+  if (type == CLIP_CLEAR)
+    snprintf(title, sizeof(title), "clip cleared");
+  else
+    snprintf(title, sizeof(title), "clip %ld done", (long)clipTextCounter);
   showReloadStatus(this, status, false);
+  if (viewHooks.setTitle) viewHooks.setTitle(this, title);
   if (type != CLIP_CLEAR) {
     if (liveConfig.clipReloadTop)
       jumpToClipText(false, -1);

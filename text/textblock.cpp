@@ -10,6 +10,7 @@
 #endif
 
 #include "lib/allocation.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/result.h"
@@ -185,6 +186,21 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
+  // A reader thread may have written these lines in their stored form into
+  // a buffer of the right size already, behind room for what stands here.
+  char* room = nullptr;
+  num roomCapacity = 0;
+  if (takePreparedRun(lines, length, lineTotal, used, &room, &roomCapacity)) {
+    if (used > 0) memcpy(room, text, (size_t)used);
+    if (ownsText) free(text);
+    text = room;
+    capacity = roomCapacity;
+    ownsText = true;
+    used += length + (num)lineTotal;
+    text[used] = '\0';
+    lineCount += lineTotal;
+    return 0;
+  }
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
     num grown = capacity;
@@ -483,15 +499,20 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
     return 2;
   }
   if (sizeLimit > 0 && sizeLimit < fileSize) return -1;
-  FILE* f = openFile(name, "rb");
-  if (!f) {
+  // A reader thread may hold the content already; it serves when it is as
+  // long as the file is now.
+  num readyBytes = 0;
+  const char* ready = getReadAheadContent(name, &readyBytes);
+  if (ready && readyBytes != fileSize) ready = nullptr;
+  FILE* f = ready ? nullptr : openFile(name, "rb");
+  if (!ready && !f) {
     logError("cannot read: %s", name);
     return 3;
   }
   num bufferSize = fileSize + 1000;
   text = (char*)malloc((size_t)bufferSize);
   if (!text) {
-    fclose(f);
+    if (f) fclose(f);
     used = capacity = 0;
     reportOutOfMemory(OOM_WHOLE_FILE, bufferSize);
     return 4;
@@ -503,8 +524,13 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
   header[500] = '\0';
   num headerLength = (num)strlen(header);
   memcpy(text, header, (size_t)headerLength);
-  num got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
-  fclose(f);
+  num got = fileSize;
+  if (ready) {
+    memcpy(text + headerLength, ready, (size_t)fileSize);
+  } else {
+    got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
+    fclose(f);
+  }
   used = headerLength + got;
   text[used] = '\0';
   mtime = fileTime;

@@ -352,6 +352,19 @@ TEST_F(Keys, ARepeatedControlRWithinTheBlockOnlyRepeatsTheMessage) {
   EXPECT_NE(status(), "No more hits on repeat edit.");
 }
 
+TEST_F(Keys, UnderLinuxCharactersUnderAHeldCursorKeyAreDropped) {
+  liveConfig.linuxMode = 1;
+  run(down(KEY_NAME_LEFT));   // held, not released
+  EXPECT_EQ(run(typed('a')), 1);
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  calls.rec.clock += 1500;
+  EXPECT_EQ(run(typed('a')), 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "a");
+  EXPECT_EQ(view->heldCursorKeys, 0);
+  EXPECT_TRUE(logHas("cursor key state reset.1 (1500)"));
+  liveConfig.linuxMode = 0;
+}
+
 TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {
   userAbort = 1;
   busyMode = 1;

@@ -278,4 +278,24 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   show();
 }
 
+// A view hidden behind a maximized one paints nothing and places no button.
+TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  ASSERT_NE(masterFrame.createView(1), nullptr);
+  View* hidden = views[0];
+  View* shown = views[1];
+  View::redrawAllViews(false);
+  pump();
+  shown->maximized = 1;
+  hidden->buttons.closeButton.setFromSize(1, 1, 5, 5);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_NOTHING_DONE);
+  EXPECT_EQ(hidden->buttons.closeButton.x0, 1) << "nothing of the hidden view is touched";
+  shown->maximized = 0;
+  EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_DONE);
+  EXPECT_GE(hidden->buttons.closeButton.x0, 0);
+  EXPECT_NE(hidden->buttons.closeButton.x0, 1);
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
