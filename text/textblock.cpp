@@ -199,7 +199,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
     used += length + (num)lineTotal;
     text[used] = '\0';
     lineCount += lineTotal;
-    return 0;
+    return RESULT_DONE;
   }
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
