@@ -25,6 +25,7 @@
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
 #include "lib/osfile.h"
+#include "lib/paths.h"
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
@@ -422,7 +423,8 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
     own->running = 0;
     own->abandoned = false;
   }
-  while (!failed) {
+  // A stop request ends the listing too: the walk stops after its first entry.
+  while (!failed && !userAbort) {
     Coi* entry = dir->nextEntryExceptSelf();
     if (!entry) break;
     if (count == room) {

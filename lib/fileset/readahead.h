@@ -92,8 +92,8 @@ struct ReadAheadListing {
   ReadAheadListing(const ReadAheadListing&) = delete;
   ReadAheadListing& operator=(const ReadAheadListing&) = delete;
 
-  // Lists dir (its traversal open) to the end and hands the workers the
-  // entries for which wanted says true. False when the listing could not be
+  // Lists dir (its traversal open) to the end, or until userAbort is set,
+  // and hands the workers the entries for which wanted says true. False when the listing could not be
   // held (out of memory): nothing was listed and the caller walks dir the
   // usual way.
   bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry));
