@@ -259,7 +259,7 @@ TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
   View* view = views[0];
   view->openHelp(nullptr);
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   Painted painted(view);
   ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
   const PicturePlacement& p = view->picturePlacements[0];
