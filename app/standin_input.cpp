@@ -42,4 +42,3 @@ View* standInCloneView(View* view) {
   return clone;
 }
 
-bool standInHitStopButton(View*, int32_t, int32_t) { return false; }

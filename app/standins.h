@@ -43,8 +43,6 @@ int standInShowHowTo(View* view, int32_t id);
 View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 int standInReloadConfig(View* view, bool forced, bool* outExists);
-// The loading box's stop button was hit at the client point: no box has one yet.
-bool standInHitStopButton(View* view, int32_t x, int32_t y);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 

@@ -14,6 +14,7 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/inuse.h"
+#include "view/buttonrect.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/view.h"
@@ -168,7 +169,8 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
         paintView(this, hwnd);
         return 0;
       case WM_LBUTTONDOWN:
-        if (standInHitStopButton(this, xOf(lParam), yOf(lParam))) userAbort = 1;
+        // The painter records the loading box's stop button as it draws it.
+        if (isPointInButtonRect(xOf(lParam), yOf(lParam), buttons.stopButton)) userAbort = 1;
         break;
       case WM_ACTIVATE:
         activateWhileLoading(this, wParam);
