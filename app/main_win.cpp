@@ -15,10 +15,10 @@
 
 #include "app/background.h"
 #include "app/commandline.h"
+#include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
-#include "app/standin_later.h"
-#include "app/standin_text.h"
+#include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -37,10 +37,12 @@
 #include "settings/startupenv.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/dragdrop.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/reloadsupport.h"
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
 #include "view/masterframe.h"
@@ -48,6 +50,7 @@
 #include "view/pixelimage.h"
 #include "view/screen.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
@@ -136,8 +139,9 @@ void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
   if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
     logError("cannot write bookmark file");
-  if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
+  if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
+  dropList.reset();
   destroyAllViews();
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
@@ -190,6 +194,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {
     readShellDllVersions();
@@ -217,6 +222,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   appInstance = instance;
   startShowCommand = showCommand;
   setViewWindowProcedure((void*)viewWindowProc);
+  installCommandLayer();   // the views reach the command dispatcher, close and exit
   if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
 
   FirstLoadPlan* plan = (FirstLoadPlan*)calloc(1, sizeof(FirstLoadPlan));
@@ -252,7 +258,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
   if (clipAutomation.isActive()) setClipViewer();
-  void* dropTarget = standInInitDragDrop(view);
+  DropTarget* dropTarget = nullptr;
+  initDragDrop(view->window, 0, &dropTarget);
   loadFallbackView = view;
 
   int32_t exitCode = 0;

@@ -37,12 +37,25 @@ void standInCloseInfoBox(View* view);
 bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
+// Sending the view to a new view at its right: until sending a phrase or a
+// position exists, a plain copy of the view's state in a new view. The new
+// view, or null (reported by the frame).
+View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 int standInReloadConfig(View* view, bool forced, bool* outExists);
+// The loading box's stop button was hit at the client point: no box has one yet.
+bool standInHitStopButton(View* view, int32_t x, int32_t y);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 
 void standInBookmarks(View* view, const char* feature);
+// Start-up and shutdown: look for the set files, open the start set, save
+// the open set at exit (0 saved or nothing to save, above 1 when it could
+// not be written), free the recent bookmark errors.
+void standInScanBookmarkSets(View* view);
+void standInLoadStartBookmarkSet(View* view, int32_t set);
+int32_t standInSaveBookmarksAtExit(View* view);
+void standInFreeRecentBookmarkErrors();
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 
@@ -53,6 +66,12 @@ int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
 int standInAskSaveEditsOnExit(View* view);
 // Writes a view's or every view's edits back into their texts: true done.
 bool standInCommitEditors(View* view, bool allViews);
+// Start-up's "-edit": starts editing the one loaded text.
+void standInStartEditor(View* view);
+// The editor's answer to an input message while the view edits: true when
+// it took the message (its result in *result); *outFlags its out-flags.
+bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
+                                int32_t* outFlags);
 
 // ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
 

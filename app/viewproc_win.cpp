@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "app/inputorder.h"
-#include "app/standin_later.h"
-#include "app/standin_text.h"
+#include "app/standins.h"
+#include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
@@ -11,11 +11,11 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
+#include "text/clipauto.h"
+#include "text/clipboard.h"
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
-#include "text/clipauto.h"
-#include "text/clipboard.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -33,6 +33,7 @@ static void leaveClipboardChain(HWND window) {
   ChangeClipboardChain(window, next);
   clipViewerNext = nullptr;
   clipViewerOwn = nullptr;
+  forgetClipViewer();
   clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
   logMessage("event receiver view was closed.");
@@ -117,7 +118,7 @@ bool isMouseMessage(UINT message) {
 
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
-static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM lParam) {
+static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
   if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
   bool nested = clipEventBusy != 0;
   if (nested) {
@@ -126,11 +127,8 @@ static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM l
     clipEventBusy = 1;
     if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
       if (traceMode) logMessage("ignoring clip event after own write");
-    } else if (startupDone && view->index == 0 && clipPhase == 0 && clipboard.hasContent()) {
-      int32_t delay = liveConfig.clipReadDelay > CLIP_CHANGE_NOW ? liveConfig.clipReadDelay : 0;
-      KillTimer(window, CLIPBOARD_TIMER);
-      if (delay != 0) SetTimer(window, CLIPBOARD_TIMER, (UINT)delay, nullptr);
-      else view->handleClipboardChange();
+    } else {
+      noteClipboardChange(view);
     }
   }
   if (clipViewerNext) {
@@ -230,7 +228,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       closeOrExit(true);
       return 0;
     case WM_DESTROY:
-      standInCloseFindDialog(this);
+      standInCloseFindDialog();
       waitWhileBusy("exit");
       PostQuitMessage(0);
       return 0;
@@ -261,7 +259,11 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       }
       return 0;
     case WM_SETCURSOR:
-      setNormalCursor();
+      // Always answered, so the system never puts its own cursor back.
+      if (programCursors.arrow) {
+        SetCursor((HCURSOR)programCursors.arrow);
+        setNormalCursor();
+      }
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
@@ -286,7 +288,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       redraw();
       return 0;
     case WM_DRAWCLIPBOARD:
-      handleDrawClipboard(this, hwnd, wParam, lParam);
+      handleDrawClipboard(this, wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == DESTROY_VIEW_COMMAND) {

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program and starts it under Wine. Extra arguments go to
-# the program (folders, files, options). On a machine that cannot execute
+# the program (folders, files, options); a folder or file that exists here
+# is handed on under its Wine name (Z:\...). On a machine that cannot execute
 # 32-bit code the 64-bit build of the same sources is started instead.
 # A failing build shows its errors and starts nothing.
+#
+# Without a display (no DISPLAY), the program runs on a virtual X server: the
+# script waits until it has loaded and painted, saves a screenshot of the
+# screen into the build folder, says where it is, and ends the program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,10 +16,6 @@ bash scripts/setup.sh run
 arch=i686 tree=build/windows wine=win32
 if ! can_run_32bit; then
   arch=x86_64 tree=build/windows64 wine=win64
-fi
-if [ ! -f app/main_win.cpp ]; then
-  echo "velmora.exe does not exist yet: the program's start-up is not built." >&2
-  exit 1
 fi
 echo "[run] building the program in $tree"
 configure_windows "$tree" "$arch"
@@ -25,8 +26,24 @@ if ! cmake --build "$tree" -j"$(nproc)" --target velmora > "$buildlog" 2>&1; the
   exit 1
 fi
 exe="$tree/velmora.exe"
-echo "[run] starting $exe"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$top/cmake/wine-run.sh" "$wine" "$exe" "$@"
+
+# The arguments as the program sees them under Wine.
+args=()
+for arg in "$@"; do
+  if [ -e "$arg" ]; then
+    path=$(realpath "$arg")
+    args+=("Z:${path//\//\\}")
+  else
+    args+=("$arg")
+  fi
+done
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "[run] starting $exe"
+  exec "$top/cmake/wine-run.sh" "$wine" "$exe" "${args[@]}"
 fi
-exec "$top/cmake/wine-run.sh" "$wine" "$exe" "$@"
+
+shot="$top/$tree/velmora-screen.png"
+echo "[run] no display: starting $exe on a virtual X server"
+export VELM_RUN_EXE="$exe" VELM_RUN_WINE="$wine" VELM_RUN_SHOT="$shot"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$top/scripts/run-headless.sh" "${args[@]}"

@@ -108,7 +108,7 @@ int TextBlock::setFileName(const char* newName) {
   if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + RESULT_REPORTED;
   free(name);
   name = copy;
-  return 0;
+  return RESULT_DONE;
 }
 
 // The end of a refused adoption: the buffer is freed, the refusal reported.
@@ -127,7 +127,7 @@ int TextBlock::openForAdding() {
     text[used] = '\0';
   }
   open = true;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::reserve(num newCapacity) {
@@ -147,7 +147,7 @@ int TextBlock::reserve(num newCapacity) {
   text = grown;
   capacity = newCapacity;
   ownsText = true;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
@@ -181,7 +181,7 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   }
   if (needLineEnd) text[used++] = '\n';
   text[used] = '\0';
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
@@ -199,7 +199,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
     used += length + (num)lineTotal;
     text[used] = '\0';
     lineCount += lineTotal;
-    return 0;
+    return RESULT_DONE;
   }
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
@@ -266,7 +266,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   used = out - text;
   text[used] = '\0';
   lineCount += lineTotal;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::close() {
@@ -283,13 +283,13 @@ void TextBlock::closeText() {
 int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
   if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;
-  if (carried || clipText) return 0;
+  if (carried || clipText) return RESULT_DONE;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
     logMessage("[note] readfs: %s", n > 40 ? name + n - 40 : name);
   }
   refreshFileStat();
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the line index -------------------------------------------------------
@@ -645,7 +645,7 @@ int TextBlock::finishFailedReload() {
 }
 
 int TextBlock::ensureRecordHeader() {
-  if (lineCount >= 2) return 0;
+  if (lineCount >= 2) return RESULT_DONE;
   if (text && isBlank(text)) {
     used = 0;
     text[0] = '\0';

@@ -41,7 +41,7 @@ int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd) {
     if (fwrite(lineEnd, 1, endSize, out) != endSize)
       return reportError("failed to fully write %d bytes, possibly disk full\n", (int)endSize) + RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t callSnapProgress(Coi* file) {

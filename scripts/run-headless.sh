@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The headless part of run.sh, run inside xvfb-run: starts the program, waits
+# until it has loaded and painted (its process stays idle for two seconds
+# once its window is there), saves a screenshot and ends the program.
+# VELM_RUN_EXE, VELM_RUN_WINE and VELM_RUN_SHOT come from run.sh; the
+# arguments go to the program.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+limit=600          # seconds to wait for the load at most
+idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is idle
+
+"$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" &
+runner=$!
+
+# The program's own process (the Windows program under the Wine loader).
+program_pid() {
+  local pid
+  for pid in $(pgrep -f 'velmora\.exe' || true); do
+    if [ "$(cat /proc/$pid/environ 2>/dev/null | tr '\0' '\n' | grep -c "^DISPLAY=$DISPLAY\$")" = 1 ]; then
+      echo "$pid"
+      return
+    fi
+  done
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+started=$SECONDS pid="" quiet=0 last=0
+while [ $(( SECONDS - started )) -lt $limit ]; do
+  sleep 1
+  if ! kill -0 $runner 2>/dev/null; then
+    wait $runner
+    rc=$?
+    echo "[run] the program ended before it showed its window (exit code $rc)" >&2
+    exit 1
+  fi
+  [ -n "$pid" ] || pid=$(program_pid)
+  [ -n "$pid" ] || continue
+  # The window is there once the X server knows a window of the program.
+  xdotool search --name '^velm' >/dev/null 2>&1 || { last=$(cpu_ticks "$pid"); continue; }
+  now=$(cpu_ticks "$pid")
+  if [ $(( now - last )) -lt $idle_ticks ]; then quiet=$(( quiet + 1 )); else quiet=0; fi
+  last=$now
+  [ $quiet -ge 2 ] && break
+done
+
+import -window root "$VELM_RUN_SHOT"
+echo "[run] loaded after about $(( SECONDS - started ))s; screenshot of the window: $VELM_RUN_SHOT"
+kill "$runner" 2>/dev/null
+[ -n "$pid" ] && kill "$pid" 2>/dev/null
+wait 2>/dev/null
+exit 0

@@ -1,0 +1,178 @@
+// The view window procedure and message handler with real windows: the
+// private messages, the cursor answer, the quiet other views during a load,
+// the in-use count while a message is handled, the clipboard-viewer chain
+// (a change named after our window is forwarded, a nested clipboard change
+// is dropped but still goes down the chain) and a window without a view.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/inputorder.h"
+#include "text/clipauto.h"
+#include "app/viewproc.h"
+#include "lib/paths.h"
+#include "lib/result.h"
+#include "search/codepage.h"
+#include "settings/busyguard.h"
+#include "settings/messagebox.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/inuse.h"
+#include "view/masterframe.h"
+#include "view/typing.h"
+#include "view/viewset.h"
+#include "view/viewwindow.h"
+
+namespace {
+
+bool refuseBoxes(int32_t, const char*, const char*) { return true; }
+
+// The next window in the clipboard chain: counts what reaches it and, once,
+// sends a clipboard change back to the view while it handles one.
+HWND chainView = nullptr;
+int drawClipboardSeen = 0, changeChainSeen = 0;
+bool sendBackOnce = false;
+LRESULT CALLBACK nextViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWCLIPBOARD) {
+    drawClipboardSeen++;
+    if (sendBackOnce) {
+      sendBackOnce = false;
+      SendMessageA(chainView, WM_DRAWCLIPBOARD, 0, 0);
+    }
+    return 0;
+  }
+  if (message == WM_CHANGECBCHAIN) {
+    changeChainSeen++;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct ViewProcedure : testing::Test {
+  View* view = nullptr;
+  HWND next = nullptr;
+
+  void SetUp() override {
+    initSearchCharClasses(1252);
+    static bool optionRowsReady = (vlConfig.init(), true);
+    (void)optionRowsReady;
+    vlConfig.resetToDefaults();
+    messageBoxHook = refuseBoxes;
+    setViewWindowProcedure((void*)viewWindowProc);
+    ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
+    createFonts();
+    masterFrame = MasterFrame();
+    startInMasterFrame = 1;
+    masterFrame.setDefaultLayout();
+    masterFrame.setArea(40, 30, 800, 600, 20, true);
+    view = masterFrame.createView(0);
+    ASSERT_NE(view, nullptr);
+    WNDCLASSA nextClass;
+    ZeroMemory(&nextClass, sizeof(nextClass));
+    nextClass.lpfnWndProc = nextViewerProc;
+    nextClass.hInstance = GetModuleHandleA(nullptr);
+    nextClass.lpszClassName = "NextClipViewerForTests";
+    RegisterClassA(&nextClass);
+    next = CreateWindowExA(0, "NextClipViewerForTests", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+    drawClipboardSeen = changeChainSeen = 0;
+  }
+  void TearDown() override {
+    clipViewerNext = nullptr;
+    clipViewerOwn = nullptr;
+    busyMode = 0;
+    busyView = nullptr;
+    if (next) DestroyWindow(next);
+    destroyAllViews();
+    masterFrame.destroyWindow();
+    messageBoxHook = nullptr;
+    forcedSearchDelay = 0;
+  }
+  LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA((HWND)view->window, message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewProcedure, PrivateMessagesStoreWhatTheyMayAndAnswerZero) {
+  EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, 250), 0);
+  EXPECT_EQ(forcedSearchDelay, 250);
+  EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, -7), 0);
+  EXPECT_EQ(forcedSearchDelay, 0);
+  send(VIEW_MESSAGE_SEARCH_DELAY, 0, 0x7FFFFFFF);
+  EXPECT_EQ(forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
+  EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_SEQUENCE, 0, 0x101), 0);
+  EXPECT_EQ(view->searchSequence, 1);
+  EXPECT_EQ(send(VIEW_MESSAGE_RESERVED, 5, 6), 0);
+  EXPECT_EQ(send(VIEW_MESSAGE_RECOMPOSE), 0);
+  EXPECT_EQ(send(VIEW_MESSAGE_HOOK), 0);
+  EXPECT_EQ(send(0x505), DefWindowProcA((HWND)view->window, 0x505, 0, 0));
+  EXPECT_EQ(send(WM_SETCURSOR, (WPARAM)view->window, HTCLIENT), 1);
+}
+
+TEST_F(ViewProcedure, WhileAnotherViewLoadsMessagesGoStraightToTheDefault) {
+  View* loading = masterFrame.createView(1);
+  ASSERT_NE(loading, nullptr);
+  busyMode = 1;
+  busyView = loading;
+  send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
+  EXPECT_EQ(forcedSearchDelay, 0);
+  busyMode = 0;
+  busyView = nullptr;
+  send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
+  EXPECT_EQ(forcedSearchDelay, 300);
+  EXPECT_EQ(countViewsInUse(), 0);
+}
+
+TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {
+  HWND bare = CreateWindowExA(0, viewClassName(), "bare", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(SendMessageA(bare, VIEW_MESSAGE_SEARCH_DELAY, 0, 400), 0);
+  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(SendMessageA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT), DefWindowProcA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT));
+  DestroyWindow(bare);
+}
+
+TEST_F(ViewProcedure, AChainChangeAfterOurWindowIsForwardedOnce) {
+  clipViewerOwn = view->window;
+  clipViewerNext = next;
+  HWND leaving = (HWND)0x1234;
+  send(WM_CHANGECBCHAIN, (WPARAM)leaving, 0);
+  EXPECT_EQ(changeChainSeen, 1);
+  // The next window itself leaves: the one after it becomes the next.
+  HWND after = (HWND)0x5678;
+  send(WM_CHANGECBCHAIN, (WPARAM)next, (LPARAM)after);
+  EXPECT_EQ(clipViewerNext, (void*)after);
+  EXPECT_EQ(changeChainSeen, 1);
+}
+
+TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
+  clipViewerOwn = view->window;
+  clipViewerNext = next;
+  chainView = (HWND)view->window;
+  sendBackOnce = true;
+  EXPECT_EQ(send(WM_DRAWCLIPBOARD), 0);
+  EXPECT_EQ(drawClipboardSeen, 2);
+  EXPECT_TRUE(logHas("too many clip messages, skipping", 5));
+  // A stale next window is dropped instead of being sent to.
+  DestroyWindow(next);
+  next = nullptr;
+  send(WM_DRAWCLIPBOARD);
+  EXPECT_EQ(clipViewerNext, nullptr);
+}
+
+TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {
+  send(WM_CLOSE);
+  // Close and exit only leaves the message loop; the program's shutdown
+  // destroys the views.
+  EXPECT_EQ(viewCount, 1);
+  MSG message;
+  bool quit = false;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (message.message == WM_QUIT) quit = true;
+  EXPECT_TRUE(quit);
+  userAbort = 0;   // set by the exit for every loop that polls it
+}
