@@ -3,8 +3,9 @@
 // directory whole and takes the content read for a file.
 //
 // Every field of the pool and of its batches is touched under the pool's
-// lock only; a worker reads a file without it, into a buffer no one else
-// sees until the worker stores it back under the lock.
+// lock only (but the list of workers, which the walk's thread alone starts
+// and joins); a worker reads a file without it, into buffers no one else
+// sees until the worker stores them back under the lock.
 #include "lib/fileset/readahead.h"
 
 #include <condition_variable>
@@ -65,7 +66,8 @@ struct ReadAheadBatch {
 };
 
 // Invariants: buffered is the sum of the expected bytes of running jobs and
-// the bytes of done jobs not taken, over the batches on the stack.
+// of the content and prepared-run bytes of done jobs not taken, over the
+// batches on the stack.
 struct ReadAheadPool {
   std::mutex lock;
   std::condition_variable workWaits;   // a job may be there, or the end has come
