@@ -1,13 +1,55 @@
-// What the load benchmarks share: the configuration of a timed Open (the
-// given file mask, no folder mask, the fastload setting, no load-limit
+// What the load benchmarks share: the arguments of a benchmark over a
+// folder, the fastest of repeated runs, the configuration of a timed Open
+// (the given file mask, no folder mask, the fastload setting, no load-limit
 // question) and the file text the loaded blocks hold.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+
+// The arguments of a benchmark over a folder: FOLDER [COUNT] [EXTENSION ...].
+struct FolderBenchArgs {
+  std::string folder;                   // walked recursively
+  long count;                           // runs or screens per figure
+  std::vector<std::string> extensions;  // file endings to load (".c" form)
+};
+
+// Reads FOLDER [COUNT] [EXTENSION ...]: COUNT is defaultCount when absent and
+// belowOne when given below 1; the extensions are .c and .h when none are
+// given. Without a folder prints the usage line and returns false.
+inline bool readFolderBenchArgs(int argc, char** argv, const char* usage, long defaultCount, long belowOne,
+                                FolderBenchArgs* out) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s\n", usage);
+    return false;
+  }
+  out->folder = argv[1];
+  out->count = argc > 2 ? atol(argv[2]) : defaultCount;
+  if (out->count < 1) out->count = belowOne;
+  out->extensions.assign(argv + (argc > 3 ? 3 : argc), argv + argc);
+  if (out->extensions.empty()) out->extensions = {".c", ".h"};
+  return true;
+}
+
+// The fastest of runs calls of work, in milliseconds.
+template <typename Work>
+inline double fastestMs(long runs, Work work) {
+  double fastest = 1e30;
+  for (long r = 0; r < runs; r++) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return fastest;
+}
 
 // Sets the configuration a benchmarked Open loads with: mask as the file mask
 // (".c .h" form), no folder mask, whole files when fast, else line by line.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchload.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
 #include "settings/optiontable.h"
@@ -109,16 +110,9 @@ static void run(View& view, const char* name, const char* mask, const std::vecto
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: composebench FOLDER [SCREENS] [EXTENSION ...]\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  long screens = argc > 2 ? atol(argv[2]) : 1000;
-  if (screens < 1) screens = 1000;
-  std::vector<std::string> extensions;
-  for (int i = 3; i < argc; i++) extensions.push_back(argv[i]);
-  if (extensions.empty()) extensions = {".c", ".h"};
+  FolderBenchArgs args;
+  if (!readFolderBenchArgs(argc, argv, "composebench FOLDER [SCREENS] [EXTENSION ...]", 1000, 1000, &args)) return 2;
+  long screens = args.count;
 
   initSearchCharClasses(1252);
   vlConfig.init();
@@ -128,7 +122,7 @@ int main(int argc, char** argv) {
   syntaxHighlighting = 1;
   long files = 0;
   auto loadStart = std::chrono::steady_clock::now();
-  if (!loadFolder(folder, extensions, &files)) {
+  if (!loadFolder(args.folder, args.extensions, &files)) {
     fprintf(stderr, "loading failed\n");
     return 1;
   }

@@ -31,33 +31,17 @@
 #include "view/typing.h"
 #include "view/view.h"
 
-template <typename F>
-static double bestMs(int runs, F run) {
-  double best = 1e30;
-  for (int i = 0; i < runs; i++) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: filterviewbench FOLDER [PASSES] [EXTENSION ...]\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  int runs = argc > 2 ? atoi(argv[2]) : 3;
-  if (runs < 1) runs = 1;
-  std::vector<std::string> extensions(argv + (argc > 3 ? 3 : argc), argv + argc);
-  if (extensions.empty()) extensions = {".c", ".h"};
+  FolderBenchArgs args;
+  if (!readFolderBenchArgs(argc, argv, "filterviewbench FOLDER [PASSES] [EXTENSION ...]", 3, 1, &args)) return 2;
+  const std::string& folder = args.folder;
+  long runs = args.count;
 
   initSearchCharClasses(1252);
   vlConfig.init();
   vlConfig.resetToDefaults();
   View* view = new View();
-  if (!loadBenchView(view, folder, extensions)) {
+  if (!loadBenchView(view, folder, args.extensions)) {
     fprintf(stderr, "filterviewbench: loading %s failed\n", folder.c_str());
     return 1;
   }
@@ -75,9 +59,9 @@ int main(int argc, char** argv) {
     view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
     copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
     searchThreading.threads = 0;
-    double pass = bestMs(runs, [&] { view->runSearchPass(false); });
+    double pass = fastestMs(runs, [&] { view->runSearchPass(false); });
     searchThreading.threads = 1;
-    double pass1 = bestMs(runs, [&] { view->runSearchPass(false); });
+    double pass1 = fastestMs(runs, [&] { view->runSearchPass(false); });
     searchThreading.threads = 0;
     int32_t hits = 0, rows = 0;
     auto enterAndLeave = [&](int32_t type) {
@@ -86,12 +70,12 @@ int main(int argc, char** argv) {
       rows = view->filteredCount;
       view->leaveFilterMode(true);
     };
-    double filtered = bestMs(runs, [&] { enterAndLeave(1); });
+    double filtered = fastestMs(runs, [&] { enterAndLeave(1); });
     int32_t filteredHits = hits, filteredRows = rows;
     searchFastPath = false;
-    double filteredLines = bestMs(1, [&] { enterAndLeave(1); });
+    double filteredLines = fastestMs(1, [&] { enterAndLeave(1); });
     searchFastPath = true;
-    double list = bestMs(runs, [&] { enterAndLeave(2); });
+    double list = fastestMs(runs, [&] { enterAndLeave(2); });
     printf("filter\t%s\t%d\t%d\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%s\n", e.name, (int)filteredHits, (int)filteredRows,
            pass, pass1, filtered, filteredLines, list, e.mask);
     fflush(stdout);

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,37 +25,21 @@
 #include "text/textstore.h"
 #include "view/view.h"
 
-static double fastestOf(int runs, const std::function<void()>& work) {
-  double fastest = 1e30;
-  for (int r = 0; r < runs; r++) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    fastest = std::min(fastest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return fastest;
-}
-
 static void printRow(const char* name, long texts, double ms, double megabytes) {
   printf("%s\t%ld\t%.1f\t%.0f\n", name, texts, ms, ms > 0 ? megabytes / (ms / 1000.0) : 0.0);
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: reloadbench FOLDER [RUNS] [EXTENSION ...]\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  int runs = argc > 2 ? atoi(argv[2]) : 3;
-  if (runs < 1) runs = 1;
-  std::vector<std::string> extensions;
-  for (int i = 3; i < argc; i++) extensions.push_back(argv[i]);
-  if (extensions.empty()) extensions = {".c", ".h"};
+  FolderBenchArgs args;
+  if (!readFolderBenchArgs(argc, argv, "reloadbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
+  const std::string& folder = args.folder;
+  long runs = args.count;
 
   initSearchCharClasses(1252);
   vlConfig.init();
   vlConfig.resetToDefaults();
   View* view = new View();
-  if (!loadBenchView(view, folder, extensions)) {
+  if (!loadBenchView(view, folder, args.extensions)) {
     fprintf(stderr, "reloadbench: loading %s failed\n", folder.c_str());
     return 1;
   }
@@ -66,12 +49,12 @@ int main(int argc, char** argv) {
   printf("loaded %ld files, %ld lines, %.1f MB\n", texts, (long)store.getLineCount(), megabytes);
 
   int32_t changed = 0;
-  double scan = fastestOf(runs, [&] { changed = view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false); });
+  double scan = fastestMs(runs, [&] { changed = view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false); });
   printRow("scan-unchanged", texts, scan, megabytes);
   if (changed != 0) fprintf(stderr, "reloadbench: %ld texts changed while nothing did\n", (long)changed);
 
   int32_t reloaded = 0;
-  double forced = fastestOf(runs, [&] {
+  double forced = fastestMs(runs, [&] {
     reloaded = view->reloadScan(RELOAD_NO_TIME_LIMIT | RELOAD_FORCE, nullptr, nullptr, 0, false);
   });
   printRow("reload-all", reloaded, forced, (double)store.usedBytes / 1e6);
@@ -81,7 +64,7 @@ int main(int argc, char** argv) {
     if (!largest || store.getBlock((int32_t)i)->used > largest->used) largest = store.getBlock((int32_t)i);
   if (largest) {
     double size = (double)largest->used / 1e6;
-    double wrap = fastestOf(runs, [&] {
+    double wrap = fastestMs(runs, [&] {
       largest->wrapColumn = 80;
       largest->applyWrap(4);
       largest->wrapColumn = 0;

@@ -43,23 +43,17 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: searchtimerbench FOLDER [RUNS] [EXTENSION ...]\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  int runs = argc > 2 ? atoi(argv[2]) : 3;
-  if (runs < 1) runs = 1;
-  std::vector<std::string> extensions;
-  for (int i = 3; i < argc; i++) extensions.push_back(argv[i]);
-  if (extensions.empty()) extensions = {".c", ".h"};
+  FolderBenchArgs args;
+  if (!readFolderBenchArgs(argc, argv, "searchtimerbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
+  const std::string& folder = args.folder;
+  long runs = args.count;
 
   initSearchCharClasses(1252);
   vlConfig.init();
   vlConfig.resetToDefaults();
   installCommandLayer();
   View* view = new View();
-  if (!loadBenchView(view, folder, extensions)) {
+  if (!loadBenchView(view, folder, args.extensions)) {
     fprintf(stderr, "searchtimerbench: loading %s failed\n", folder.c_str());
     return 1;
   }
@@ -75,7 +69,7 @@ int main(int argc, char** argv) {
   for (bool autoFilter : {false, true}) {
     for (const Expression& e : expressions) {
       double fastest = 1e30, slowest = 0;
-      for (int r = 0; r < runs; r++) {
+      for (long r = 0; r < runs; r++) {
         double ms = fireOnce(view, e, autoFilter);
         fastest = std::min(fastest, ms);
         slowest = std::max(slowest, ms);
