@@ -548,6 +548,19 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     else if (view->pendingLocalReload)
       named("lreload", 0, b.largeReloadButton, NAMED_STEP);
   };
+  // The forward and back buttons of the history, right to left.
+  auto historyButtons = [&]() {
+    if (!vlConfig.isHistoryEnabled()) return;
+    const SkinSprite* sprite;
+    if ((sprite = getSkinSprite(n.canForward ? 45 : 39))) {
+      x -= sprite->getWidth() + 5;
+      drawSkinSprite(s, x, y + 1, sprite, &b.forwardButton, sprite->getHeight() * 115 / 200);
+    }
+    if ((sprite = getSkinSprite(n.canBack ? 44 : 38))) {
+      x -= sprite->getWidth() + 5;
+      drawSkinSprite(s, x, y + 1, sprite, &b.backButton, sprite->getHeight() * 115 / 200);
+    }
+  };
   auto barSprites = [&]() {
     if (n.assist) return;
     const SkinSprite* sprite = getSkinSprite(n.filterSprite);
@@ -555,16 +568,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
       x -= sprite->getWidth() + 5;
       drawSkinSprite(s, x, y + 1, sprite, &b.filterIconButton, sprite->getHeight() * 130 / 200);
     }
-    if (vlConfig.isHistoryEnabled()) {
-      if ((sprite = getSkinSprite(n.canForward ? 45 : 39))) {
-        x -= sprite->getWidth() + 5;
-        drawSkinSprite(s, x, y + 1, sprite, &b.forwardButton, sprite->getHeight() * 115 / 200);
-      }
-      if ((sprite = getSkinSprite(n.canBack ? 44 : 38))) {
-        x -= sprite->getWidth() + 5;
-        drawSkinSprite(s, x, y + 1, sprite, &b.backButton, sprite->getHeight() * 115 / 200);
-      }
-    }
+    historyButtons();
     x -= 5;
   };
   if (wide) {
@@ -596,19 +600,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
       x -= NAMED_STEP;
       view->drawNamedButton(s, "lreload", 0, x, y, &b.largeReloadButton, NAMED_BUTTON_W);
     }
-    if (!n.assist) {
-      const SkinSprite* sprite;
-      if (vlConfig.isHistoryEnabled()) {
-        if ((sprite = getSkinSprite(n.canForward ? 45 : 39))) {
-          x -= sprite->getWidth() + 5;
-          drawSkinSprite(s, x, y + 1, sprite, &b.forwardButton, sprite->getHeight() * 115 / 200);
-        }
-        if ((sprite = getSkinSprite(n.canBack ? 44 : 38))) {
-          x -= sprite->getWidth() + 5;
-          drawSkinSprite(s, x, y + 1, sprite, &b.backButton, sprite->getHeight() * 115 / 200);
-        }
-      }
-    }
+    if (!n.assist) historyButtons();
     if (!narrow) view->topButtonsLeft = x;
   }
 }
