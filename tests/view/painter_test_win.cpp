@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "lib/basic.h"
@@ -135,6 +136,22 @@ struct PainterWindows : testing::Test {
     pumpMessages();
   }
   void show() { showForLooking(); }
+  // A view over both texts searched for "printf", the log lines written and
+  // everything painted.
+  void openSearchedView(std::initializer_list<const char*> log, View** outView) {
+    ASSERT_NE(masterFrame.createView(0), nullptr);
+    View* view = views[0];
+    *outView = view;
+    view->setTitle(true, "notes.txt and main.c");
+    view->setFindMask("printf", false);
+    view->compileSearch(false);
+    view->runSearchPass(true);
+    for (const char* line : log) logMessage("%s", line);
+    view->activate(true);
+    View::redrawAllViews(false);
+    pumpMessages();
+    ASSERT_GT(view->lineHeight, 0);
+  }
 };
 
 // The first screen cell of a row with the letter; false when none.
@@ -150,18 +167,8 @@ bool findCell(const View* view, char letter, int32_t* outRow, int32_t* outColumn
 }
 
 TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
-  ASSERT_NE(masterFrame.createView(0), nullptr);
-  View* view = views[0];
-  view->setTitle(true, "notes.txt and main.c");
-  view->setFindMask("printf", false);
-  view->compileSearch(false);
-  view->runSearchPass(true);
-  logMessage("[blue] loaded 2 texts");
-  logMessage("[error] cannot open missing.txt");
-  view->activate(true);
-  View::redrawAllViews(false);
-  pumpMessages();
-  ASSERT_GT(view->lineHeight, 0);
+  View* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openSearchedView({"[blue] loaded 2 texts", "[error] cannot open missing.txt"}, &view));
   Painted painted(view);
   int32_t row = -1, column = -1;
   ASSERT_TRUE(findCell(view, ATTR_HIT, &row, &column));
@@ -185,19 +192,9 @@ TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
 // box, painted and photographed into the build folder.
 TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   vlConfig.setFlag(OPT_ASSIST, 1);
-  ASSERT_NE(masterFrame.createView(0), nullptr);
-  View* view = views[0];
-  view->setTitle(true, "notes.txt and main.c");
-  view->setFindMask("printf", false);
-  view->compileSearch(false);
-  view->runSearchPass(true);
-  logMessage("[blue] loaded 2 texts");
-  logMessage("[note] one file was skipped");
-  logMessage("[error] cannot open missing.txt");
-  view->activate(true);
-  View::redrawAllViews(false);
-  pumpMessages();
-  ASSERT_GT(view->lineHeight, 0);
+  View* view = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openSearchedView(
+      {"[blue] loaded 2 texts", "[note] one file was skipped", "[error] cannot open missing.txt"}, &view));
   // the selection: a few columns of the sixth row
   view->gesture.startLine = view->state.topLine + 5;
   view->gesture.endLine = -1;
