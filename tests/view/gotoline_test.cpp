@@ -5,6 +5,7 @@
 
 #include "search/codepage.h"
 #include "support/fixtures.h"
+#include "text/snapstream.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/view.h"
@@ -12,11 +13,8 @@
 TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   initSearchCharClasses(1252);
   TextStore store;
-  ASSERT_EQ(store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true), 0);
-  ASSERT_EQ(store.addLine("", true), 0);
-  for (const char* line : {":file:", "a.txt", "1", "2", "3", "4", "5", "6", "7", ""}) ASSERT_EQ(store.addLine(line, true), 0);
-  for (const char* line : {":file:", "b.txt", "x", ""}) ASSERT_EQ(store.addLine(line, true), 0);
-  ASSERT_EQ(store.finishLoad(), 0);
+  ASSERT_NO_FATAL_FAILURE(
+      loadSnapStream(store, SnapStream().file("a.txt", {"1", "2", "3", "4", "5", "6", "7"}).file("b.txt", {"x"})));
   TextBlock* block = store.getBlock(1);
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(block->endLine - block->firstLine, 10);   // a text of 10 lines
