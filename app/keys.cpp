@@ -629,7 +629,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
     case KA_WRAP: view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
-      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) standInInputPart(view, "showing the file in another view");
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) view->showFileInOtherView();
       break;
     case KA_UNDO: standInBookmarks(view, "the position history"); break;
     case KA_REDO: standInBookmarks(view, "the position history"); break;

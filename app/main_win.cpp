@@ -18,7 +18,7 @@
 #include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
-#include "app/standin_later.h"
+#include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -42,6 +42,7 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/reloadsupport.h"
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
 #include "view/masterframe.h"
@@ -49,6 +50,7 @@
 #include "view/pixelimage.h"
 #include "view/screen.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
@@ -192,6 +194,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {
     readShellDllVersions();

@@ -4,3 +4,7 @@
 #include "view/view.h"
 
 void standInBookmarks(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
+void standInScanBookmarkSets(View*) {}
+void standInLoadStartBookmarkSet(View*, int32_t) {}
+int32_t standInSaveBookmarksAtExit(View*) { return 0; }
+void standInFreeRecentBookmarkErrors() {}

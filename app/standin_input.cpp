@@ -41,3 +41,4 @@ View* standInCloneView(View* view) {
   clone->composeAndRedraw(4121601);
   return clone;
 }
+

@@ -47,6 +47,13 @@ int standInReloadConfig(View* view, bool forced, bool* outExists);
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 
 void standInBookmarks(View* view, const char* feature);
+// Start-up and shutdown: look for the set files, open the start set, save
+// the open set at exit (0 saved or nothing to save, above 1 when it could
+// not be written), free the recent bookmark errors.
+void standInScanBookmarkSets(View* view);
+void standInLoadStartBookmarkSet(View* view, int32_t set);
+int32_t standInSaveBookmarksAtExit(View* view);
+void standInFreeRecentBookmarkErrors();
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 
@@ -57,6 +64,12 @@ int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
 int standInAskSaveEditsOnExit(View* view);
 // Writes a view's or every view's edits back into their texts: true done.
 bool standInCommitEditors(View* view, bool allViews);
+// Start-up's "-edit": starts editing the one loaded text.
+void standInStartEditor(View* view);
+// The editor's answer to an input message while the view edits: true when
+// it took the message (its result in *result); *outFlags its out-flags.
+bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
+                                int32_t* outFlags);
 
 // ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/inputorder.h"
-#include "app/standin_later.h"
+#include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -14,6 +14,7 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/inuse.h"
+#include "view/buttonrect.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/view.h"
@@ -118,14 +119,18 @@ bool isMouseMessage(UINT message) {
 
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
-static void handleDrawClipboard(View* view, HWND window, WPARAM wParam, LPARAM lParam) {
+static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
   if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
   bool nested = clipEventBusy != 0;
   if (nested) {
     logError("too many clip messages, skipping");
   } else {
     clipEventBusy = 1;
-    noteClipboardChange(view);
+    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
+      if (traceMode) logMessage("ignoring clip event after own write");
+    } else {
+      noteClipboardChange(view);
+    }
   }
   if (clipViewerNext) {
     if (IsWindow((HWND)clipViewerNext)) {
@@ -164,7 +169,8 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
         paintView(this, hwnd);
         return 0;
       case WM_LBUTTONDOWN:
-        if (standInHitStopButton(this, xOf(lParam), yOf(lParam))) userAbort = 1;
+        // The painter records the loading box's stop button as it draws it.
+        if (isPointInButtonRect(xOf(lParam), yOf(lParam), buttons.stopButton)) userAbort = 1;
         break;
       case WM_ACTIVATE:
         activateWhileLoading(this, wParam);
@@ -224,7 +230,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       closeOrExit(true);
       return 0;
     case WM_DESTROY:
-      standInCloseFindDialog(this);
+      standInCloseFindDialog();
       waitWhileBusy("exit");
       PostQuitMessage(0);
       return 0;
@@ -284,7 +290,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       redraw();
       return 0;
     case WM_DRAWCLIPBOARD:
-      handleDrawClipboard(this, hwnd, wParam, lParam);
+      handleDrawClipboard(this, wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == DESTROY_VIEW_COMMAND) {

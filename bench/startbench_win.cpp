@@ -1,9 +1,9 @@
 // Start-up time of the program under Wine (Windows tree only): starts
 // velmora.exe with the given arguments RUNS times and measures, from the
 // process start, when its view window appears, when the first screen is
-// painted (the program waits for input for the first time after its first
-// load and paint, and the view shows dark pixels), and when it has ended
-// after its window was closed.
+// painted (the view's text area shows dark pixels: the loaded text or the
+// intro picture; it stays white while the first load runs), and when it has
+// ended after its window was closed.
 //
 // Usage: startbench.exe PROGRAM RUNS [ARGUMENTS ...]
 #include <windows.h>
@@ -80,9 +80,10 @@ bool showsSomething(HWND window) {
   GdiFlush();
   bool seen = false;
   const unsigned char* pixels = (const unsigned char*)bits;
-  // The text area above the mask rows.
-  for (int y = 10; y < height - 60 && !seen; y++)
-    for (int x = 10; x < width - 40 && !seen; x++) {
+  // The text area: below the top rows, above the mask rows, left of the
+  // scroll bar and the message log's column.
+  for (int y = 40; y < height - 100 && !seen; y++)
+    for (int x = 10; x < width * 7 / 10 && !seen; x++) {
       const unsigned char* p = pixels + ((size_t)y * (size_t)width + (size_t)x) * 4;
       if (p[0] + p[1] + p[2] < 300) seen = true;
     }

@@ -75,7 +75,7 @@ void* joinClipViewerChain(void*) { return nullptr; }
 #endif
 
 int setClipViewer() {
-  if (clipViewerJoined) return 0;
+  if (clipViewerJoined) return RESULT_DONE;
   if (viewListCount() <= 0) return logError("int. #161291") + RESULT_REPORTED;
   View* first = viewListAt(0);
   if (!first) return logError("int. #161292") + RESULT_REPORTED;
@@ -88,7 +88,7 @@ int setClipViewer() {
                (unsigned long)(uintptr_t)clipViewerOwn);
   else
     logMessage("listening for clipboard changes.");
-  return 0;
+  return RESULT_DONE;
 }
 
 void forgetClipViewer() { clipViewerJoined = false; }

@@ -121,6 +121,7 @@ int View::loadClip(int32_t type, bool automatic) {
   standInLeaveAllFilterModes();
   killAllViewTimers();
   standInAnchorBookmarksBeforeReload();
+  store->resetLookupCache();   // the clip text's buffer moves
 
   TextBlock* block = findClipBlock(store);
   int32_t fillFlags = type == CLIP_APPEND ? CLIP_FILL_APPEND : type == CLIP_CLEAR ? CLIP_FILL_CLEAR : 0;
@@ -133,6 +134,7 @@ int View::loadClip(int32_t type, bool automatic) {
     }
     block = store->appendBlock();
     fillFlags = 0;
+    type = CLIP_LOAD;
     if (!block) {
       busyMode = 0;
       return logError("failed to (re)load clip (1)") + RESULT_REPORTED;

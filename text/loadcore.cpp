@@ -126,7 +126,7 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 // No editor exists yet, so there is nothing to commit or to ask about.
 bool commitEditorsBeforeLoad(View*, bool) { return true; }
 // No bookmark set is open yet, so nothing has changes to save.
-int32_t saveBookmarksBeforeOpen(View*) { return 0; }
+int32_t saveBookmarksBeforeOpen(View*) { return RESULT_DONE; }
 // Waiting for the other views: View::waitWhileBusy (text/reloadsupport.cpp).
 bool waitForOtherViews(View* view, const char* purpose) { return !view || view->waitWhileBusy(purpose) == 0; }
 void openBookmarksAfterLoad(View*) {}

@@ -212,7 +212,7 @@ const char* TextBlock::getEditRefusal(int32_t line) const {
 // ---- the shadow copy ------------------------------------------------------------------------
 
 int TextBlock::makeShadowCopy() {
-  if (shadow) return 0;
+  if (shadow) return RESULT_DONE;
   num room = used + SHADOW_SPARE_BYTES;
   char* copy = (char*)malloc((size_t)room);
   if (!copy) return reportOutOfMemory(3105001, used) + RESULT_REPORTED;
@@ -221,7 +221,7 @@ int TextBlock::makeShadowCopy() {
   shadow = copy;
   shadowUsed = used;
   shadowCapacity = room;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::restoreShadowCopy() {
@@ -327,5 +327,5 @@ int View::wrapCurrentFile(bool stream) {
   if (charWidth > 0) column = (clientW - (viewHooks.isWide && viewHooks.isWide(this) ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;
   reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
-  return 0;
+  return RESULT_DONE;
 }

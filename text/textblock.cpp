@@ -199,7 +199,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
     used += length + (num)lineTotal;
     text[used] = '\0';
     lineCount += lineTotal;
-    return 0;
+    return RESULT_DONE;
   }
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
@@ -499,35 +499,38 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
     return 2;
   }
   if (sizeLimit > 0 && sizeLimit < fileSize) return -1;
-  // A reader thread may hold the content already; it serves when it is as
-  // long as the file is now.
-  num readyBytes = 0;
-  const char* ready = getReadAheadContent(name, &readyBytes);
-  if (ready && readyBytes != fileSize) ready = nullptr;
+  num bufferSize = fileSize + 1000;
+  char header[520];
+  snprintf(header, sizeof(header), "\n:file:\n%s\n", name);
+  header[500] = '\0';
+  num headerLength = (num)strlen(header);
+  // A reader thread may hold the content already, in a buffer with room for
+  // the header; it serves when it is as long as the file is now. The block
+  // takes it with the capacity a buffer of its own would have.
+  char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize);
   FILE* f = ready ? nullptr : openFile(name, "rb");
   if (!ready && !f) {
     logError("cannot read: %s", name);
     return 3;
   }
-  num bufferSize = fileSize + 1000;
-  text = (char*)malloc((size_t)bufferSize);
+  if (ready) {
+    memmove(ready + headerLength, ready, (size_t)fileSize);
+    char* fitted = (char*)realloc(ready, (size_t)bufferSize);
+    text = fitted ? fitted : ready;
+  } else {
+    text = (char*)malloc((size_t)bufferSize);
+  }
   if (!text) {
-    if (f) fclose(f);
+    fclose(f);
     used = capacity = 0;
     reportOutOfMemory(OOM_WHOLE_FILE, bufferSize);
     return 4;
   }
   ownsText = true;
   capacity = bufferSize;
-  char header[520];
-  snprintf(header, sizeof(header), "\n:file:\n%s\n", name);
-  header[500] = '\0';
-  num headerLength = (num)strlen(header);
   memcpy(text, header, (size_t)headerLength);
   num got = fileSize;
-  if (ready) {
-    memcpy(text + headerLength, ready, (size_t)fileSize);
-  } else {
+  if (f) {
     got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
     fclose(f);
   }

@@ -186,7 +186,7 @@ bool TextStore::beginBackgroundIndexing() {
 }
 
 int TextStore::endBackgroundIndexing() {
-  if (!indexQueue) return 0;
+  if (!indexQueue) return RESULT_DONE;
   int result = indexQueue->end();
   delete indexQueue;
   indexQueue = nullptr;

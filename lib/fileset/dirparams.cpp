@@ -130,7 +130,7 @@ int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute
     if (isAbsolutePath(token)) absolute++;
   }
   if (outAbsolute) *outAbsolute = absolute;
-  return 0;
+  return RESULT_DONE;
 }
 
 // One tokenised text: its tokens and the argument vector over them.

@@ -3,8 +3,9 @@
 // directory whole and takes the content read for a file.
 //
 // Every field of the pool and of its batches is touched under the pool's
-// lock only; a worker reads a file without it, into a buffer no one else
-// sees until the worker stores it back under the lock.
+// lock only (but the list of workers, which the walk's thread alone starts
+// and joins); a worker reads a file without it, into buffers no one else
+// sees until the worker stores them back under the lock.
 #include "lib/fileset/readahead.h"
 
 #include <condition_variable>
@@ -25,6 +26,7 @@
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
 #include "lib/osfile.h"
+#include "lib/paths.h"
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
@@ -48,6 +50,7 @@ struct ReadAheadJob {
   ReadAheadState state;
   char* data;            // the content (owned until taken), or null
   num bytes;             // bytes of data
+  num capacity;          // bytes allocated for data
   PreparedRun run;       // the store form of the content's plain lines (room owned until taken)
 };
 
@@ -63,7 +66,8 @@ struct ReadAheadBatch {
 };
 
 // Invariants: buffered is the sum of the expected bytes of running jobs and
-// the bytes of done jobs not taken, over the batches on the stack.
+// of the content and prepared-run bytes of done jobs not taken, over the
+// batches on the stack.
 struct ReadAheadPool {
   std::mutex lock;
   std::condition_variable workWaits;   // a job may be there, or the end has come
@@ -94,6 +98,7 @@ static void freeJobs(ReadAheadBatch* batch) {
 // walk's thread alone touches it.
 static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
+static num currentCapacity = 0;      // bytes allocated for its content
 
 static void dropRun(PreparedRun* run) {
   free(run->room);
@@ -210,11 +215,13 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 // The whole content of a file into a new buffer (at least one byte
 // allocated, so an empty file has a buffer too); null when it cannot be
 // opened or read, or memory runs out.
-static char* readWholeFile(const char* name, num expected, num* outBytes) {
+static char* readWholeFile(const char* name, num expected, num* outBytes, num* outCapacity) {
   FILE* file = openFile(name, "rb");
   if (!file) return nullptr;
   setvbuf(file, nullptr, _IONBF, 0);
-  num capacity = expected + 1;   // one byte more tells whether the file grew
+  // One byte more tells whether the file grew; the room behind serves a
+  // caller that puts a header in front (takeReadAheadBuffer).
+  num capacity = expected + 1 + READ_AHEAD_ROOM;
   char* data = (char*)malloc((size_t)capacity);
   num used = 0;
   bool failed = data == nullptr;
@@ -241,6 +248,7 @@ static char* readWholeFile(const char* name, num expected, num* outBytes) {
     return nullptr;
   }
   *outBytes = used;
+  *outCapacity = capacity;
   return data;
 }
 
@@ -306,8 +314,8 @@ static void workOnReads() {
     bool prepare = pool.prepareRuns;
     guard.unlock();
 
-    num bytes = 0;
-    char* data = readWholeFile(name, expected, &bytes);
+    num bytes = 0, allocated = 0;
+    char* data = readWholeFile(name, expected, &bytes, &allocated);
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
     if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);
 
@@ -324,6 +332,7 @@ static void workOnReads() {
     done.state = READ_DONE;
     done.data = data;
     done.bytes = data ? bytes : 0;
+    done.capacity = data ? allocated : 0;
     done.run = run;
     pool.buffered += done.bytes + run.capacity - expected;
   }
@@ -416,7 +425,8 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
     own->running = 0;
     own->abandoned = false;
   }
-  while (!failed) {
+  // A stop request ends the listing too: the walk stops after its first entry.
+  while (!failed && !userAbort) {
     Coi* entry = dir->nextEntryExceptSelf();
     if (!entry) break;
     if (count == room) {
@@ -438,7 +448,7 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
     memcpy(name, entry->getName(), length + 1);
     try {
       own->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
-                                       nullptr, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
     } catch (const std::bad_alloc&) {
       free(name);
     }
@@ -477,7 +487,7 @@ bool takeReadAheadContent(Coi* file) {
   forgetReadAheadFile();
   if (!isReadAheadRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
   char* data = nullptr;
-  num bytes = 0;
+  num bytes = 0, allocated = 0;
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
   {
     std::unique_lock<std::mutex> guard(pool.lock);
@@ -512,6 +522,7 @@ bool takeReadAheadContent(Coi* file) {
     if (job.state != READ_DONE || !job.data) return false;
     data = job.data;
     bytes = job.bytes;
+    allocated = job.capacity;
     run = job.run;
     job.data = nullptr;
     job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
@@ -526,6 +537,7 @@ bool takeReadAheadContent(Coi* file) {
   }
   file->setContent(data, bytes, file->getTime());
   currentFile = file;
+  currentCapacity = allocated;
   readAheadCounts.filesTaken++;
   if (run.room) {
     run.source = data + run.firstLineBytes;
@@ -553,9 +565,12 @@ void forgetReadAheadFile() {
   currentFile = nullptr;
 }
 
-const char* getReadAheadContent(const char* name, num* outBytes) {
-  if (!currentFile || !currentFile->io || !currentFile->io->cache || strcmp(currentFile->getName(), name) != 0)
+char* takeReadAheadBuffer(const char* name, num bytes, num room) {
+  if (!currentFile || !currentFile->io || !currentFile->io->cache || currentFile->io->cacheSize != bytes ||
+      bytes + room > currentCapacity || strcmp(currentFile->getName(), name) != 0)
     return nullptr;
-  *outBytes = currentFile->io->cacheSize;
-  return currentFile->io->cache;
+  char* buffer = currentFile->io->cache;
+  currentFile->io->cache = nullptr;
+  currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+  return buffer;
 }

@@ -38,6 +38,7 @@ struct Coi;
 const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
 const num READ_AHEAD_BYTES = 48 * 1048576;             // bytes read and not yet taken, at most
 const num READ_AHEAD_FILE_LIMIT = 4 * 1048576;         // larger files are read the usual way
+const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
 
 // ---- the switch -------------------------------------------------------------------
@@ -91,8 +92,8 @@ struct ReadAheadListing {
   ReadAheadListing(const ReadAheadListing&) = delete;
   ReadAheadListing& operator=(const ReadAheadListing&) = delete;
 
-  // Lists dir (its traversal open) to the end and hands the workers the
-  // entries for which wanted says true. False when the listing could not be
+  // Lists dir (its traversal open) to the end, or until userAbort is set,
+  // and hands the workers the entries for which wanted says true. False when the listing could not be
   // held (out of memory): nothing was listed and the caller walks dir the
   // usual way.
   bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry));
@@ -131,7 +132,9 @@ bool takePreparedRun(const char* source, num length, uint32_t lines, num front, 
 // The writer is done with the file whose content was taken last: its
 // prepared run, when no store took it, is freed.
 void forgetReadAheadFile();
-// The content of the file the writer is at, when its content was read ahead
-// and its name is name: *outBytes bytes, valid until forgetReadAheadFile;
-// else null.
-const char* getReadAheadContent(const char* name, num* outBytes);
+// The buffer holding the content of the file the writer is at, when its
+// content was read ahead, its name is name, it holds exactly bytes bytes and
+// its buffer has room for at least room bytes more: the caller then owns
+// the buffer (malloc'ed; the content at its start) and the file no longer
+// has it as its cache. Else null and nothing changes.
+char* takeReadAheadBuffer(const char* name, num bytes, num room);

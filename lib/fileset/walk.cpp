@@ -205,7 +205,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
     if (trace) printf("file-exclude: %s time but no content diff against %s\n", name, refPath);
   }
   if (*outKept) return file->setRef(refPath);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the steps ----------------------------------------------------------------------
@@ -468,7 +468,7 @@ static int walkStdinNames(WalkCounters& totals) {
     }
     if (userAbort) break;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 // The roots of the file set, each with the masks of its layer.
@@ -554,7 +554,7 @@ int setSingleRootDir(const char* path) {
   if (fileSet.addRoot(path, false) != 0) return RESULT_REPORTED;
   if (fileSet.autocomplete(1) != 0) return RESULT_REPORTED;
   fileSet.rewind();
-  return 0;
+  return RESULT_DONE;
 }
 
 bool isFirstRoot(const char* name) {

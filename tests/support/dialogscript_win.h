@@ -30,8 +30,12 @@ inline Driver& driver() {
 inline void CALLBACK driveDialog(HWND, UINT, UINT_PTR, DWORD) {
   Driver& d = driver();
   if (d.done) return;
-  HWND dialog = FindWindowA("#32770", d.title);
-  if (!dialog || !IsWindowVisible(dialog)) return;
+  // The first visible one: the dialog of an earlier step may still be on
+  // its way out under the same title.
+  HWND dialog = nullptr;
+  while ((dialog = FindWindowExA(nullptr, dialog, "#32770", d.title)) != nullptr)
+    if (IsWindowVisible(dialog)) break;
+  if (!dialog) return;
   d.done = true;
   if (d.step) d.step(dialog);
 }

@@ -271,6 +271,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   EXPECT_EQ(clipTextCounter, 0);
   EXPECT_STREQ(view->title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
+  EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
   liveConfig.clipAddSeparator = savedSeparator;
 }
 

@@ -93,6 +93,7 @@ TEST_F(ReloadScan, ChangedFilesAreReadAgainAndCounted) {
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 3);
   EXPECT_TRUE(logHas("[info] 3 files reloaded.")) << newestLogLine();
   EXPECT_TRUE(logHas("[info] :reloading:", 20));
+  EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
   for (int32_t i = 1; i <= 3; i++) EXPECT_NE(bodyOf(i).find(" new 25 "), std::string::npos) << bodyOf(i);
   // The global numbering follows the longer texts.
   EXPECT_EQ(store.getBlock(2)->firstLine, store.getBlock(1)->endLine);
