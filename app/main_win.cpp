@@ -49,6 +49,7 @@
 #include "view/pixelimage.h"
 #include "view/screen.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 
@@ -192,6 +193,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {
     readShellDllVersions();
