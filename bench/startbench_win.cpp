@@ -1,13 +1,15 @@
 // Start-up time of the program under Wine (Windows tree only): starts
 // velmora.exe with the given arguments RUNS times and measures, from the
 // process start, when its view window appears, when the first screen is
-// painted (the view's text area shows dark pixels: the loaded text or the
-// intro picture; it stays white while the first load runs), and when it has
-// ended after its window was closed.
+// painted (the view's text area shows dark pixels and the process has used
+// no processor time for half a second: the first load is over and the
+// program waits for input; the time is that of its last work), and when it
+// has ended after its window was closed.
 //
 // Usage: startbench.exe PROGRAM RUNS [ARGUMENTS ...]
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,16 @@ namespace {
 
 const DWORD WAIT_LIMIT_MS = 600000;
 const DWORD POLL_MS = 5;
+const double QUIET_MS = 250;                  // a step of the idle check, ms
+const uint64_t QUIET_CPU_100NS = 200000;      // under 20 ms of processor time in a step: idle
+
+// Processor time the process used so far, in 100 ns units.
+uint64_t processorTime(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return ((uint64_t)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime) +
+         ((uint64_t)user.dwHighDateTime << 32 | user.dwLowDateTime);
+}
 
 double msSince(LARGE_INTEGER start) {
   LARGE_INTEGER now, frequency;
@@ -127,8 +139,24 @@ int main(int argc, char** argv) {
     if (view) {
       windowMs = msSince(start);
       WaitForInputIdle(process.hProcess, WAIT_LIMIT_MS);
-      while (!showsSomething(view) && msSince(start) < WAIT_LIMIT_MS) Sleep(POLL_MS);
-      paintMs = msSince(start);
+      // The first load has ended and its screen is painted once the view
+      // shows something and the process has used almost no processor time
+      // for QUIET_MS (a blinking cursor costs next to nothing); the paint
+      // happened by the end of the last busy step.
+      uint64_t lastCpu = processorTime(process.hProcess);
+      double lastBusyMs = msSince(start);
+      double stepStart = lastBusyMs;
+      while (msSince(start) < WAIT_LIMIT_MS) {
+        Sleep(POLL_MS);
+        if (msSince(start) - stepStart < QUIET_MS) continue;
+        uint64_t cpu = processorTime(process.hProcess);
+        bool quiet = cpu - lastCpu < QUIET_CPU_100NS;
+        lastCpu = cpu;
+        if (quiet && showsSomething(view)) break;
+        if (!quiet) lastBusyMs = msSince(start);
+        stepStart = msSince(start);
+      }
+      paintMs = lastBusyMs;
       PostMessageA(view, WM_CLOSE, 0, 0);
     }
     WaitForSingleObject(process.hProcess, WAIT_LIMIT_MS);
