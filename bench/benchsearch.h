@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/benchload.h"
+#include "search/codepage.h"
 #include "view/view.h"
 
 // One timed expression: a name for the output row, the search mask as the
@@ -37,4 +38,19 @@ inline bool loadBenchView(View* view, const std::string& folder, const std::vect
   configureBenchLoad(mask, false);
   if (view->loadTexts(folder.c_str(), 0, nullptr) != 0) return false;
   return view->store->getFileCount() > 0;
+}
+
+// The view of a folder benchmark: the 1252 character classes, the default
+// configuration and the folder loaded as loadBenchView does. Null, after a
+// line naming the program, when nothing was loaded.
+inline View* openBenchView(const char* program, const FolderBenchArgs& args) {
+  initSearchCharClasses(1252);
+  vlConfig.init();
+  vlConfig.resetToDefaults();
+  View* view = new View();
+  if (!loadBenchView(view, args.folder, args.extensions)) {
+    fprintf(stderr, "%s: loading %s failed\n", program, args.folder.c_str());
+    return nullptr;
+  }
+  return view;
 }

@@ -34,17 +34,10 @@
 int main(int argc, char** argv) {
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "filterviewbench FOLDER [PASSES] [EXTENSION ...]", 3, 1, &args)) return 2;
-  const std::string& folder = args.folder;
   long runs = args.count;
 
-  initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  View* view = new View();
-  if (!loadBenchView(view, folder, args.extensions)) {
-    fprintf(stderr, "filterviewbench: loading %s failed\n", folder.c_str());
-    return 1;
-  }
+  View* view = openBenchView("filterviewbench", args);
+  if (!view) return 1;
   view->setSubfileFlags(true, false);
   view->rows = 60;
   view->lineHeight = 16;

@@ -32,17 +32,10 @@ static void printRow(const char* name, long texts, double ms, double megabytes) 
 int main(int argc, char** argv) {
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "reloadbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
-  const std::string& folder = args.folder;
   long runs = args.count;
 
-  initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  View* view = new View();
-  if (!loadBenchView(view, folder, args.extensions)) {
-    fprintf(stderr, "reloadbench: loading %s failed\n", folder.c_str());
-    return 1;
-  }
+  View* view = openBenchView("reloadbench", args);
+  if (!view) return 1;
   TextStore& store = *view->store;
   long texts = (long)store.getFileCount();
   double megabytes = (double)store.usedBytes / 1e6;

@@ -45,18 +45,11 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
 int main(int argc, char** argv) {
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "searchtimerbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
-  const std::string& folder = args.folder;
   long runs = args.count;
 
-  initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
   installCommandLayer();
-  View* view = new View();
-  if (!loadBenchView(view, folder, args.extensions)) {
-    fprintf(stderr, "searchtimerbench: loading %s failed\n", folder.c_str());
-    return 1;
-  }
+  View* view = openBenchView("searchtimerbench", args);
+  if (!view) return 1;
   printf("loaded %ld files, %ld lines\n", (long)textStore.getFileCount(), (long)textStore.getLineCount());
   view->rows = 590;
   view->columns = 200;
