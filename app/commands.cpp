@@ -15,11 +15,11 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadcore.h"
+#include "text/reload.h"
 #include "view/commandhooks.h"
 #include "view/displaycache.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
-#include "text/reload.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -198,10 +198,10 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
     case CMD_EXIT:
       shiftDown = 1;
       return view->closeOrExit(true);
-    case 2009: view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false); return 0;
+    case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
     case 2011: standInInputPart(view, "switching automatic reload"); return 0;
     case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
-    case 2016: view->stopFileMonitor(true); return 0;
+    case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
     case 2151: case 2152: standInEditor(view, "ending the edit"); return 0;
     default: *handled = false; return 0;
@@ -313,7 +313,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case 2356: standInInputPart(view, "cloning the view"); return 0;
+    case 2356: return standInCloneView(view) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }

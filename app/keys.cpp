@@ -14,10 +14,11 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/reload.h"
+#include "text/textblock.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/standin_input.h"
-#include "text/reload.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -32,6 +33,7 @@ const int32_t BOTTOM_ALLOWANCE_ROWS = 3;   // rows below the text the page keys 
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
 const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
+const int64_t CURSOR_KEY_CHARACTER_GUARD_MS = 1000;
 const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
 const int32_t CHARACTER_RETURN = 13;
@@ -83,7 +85,7 @@ static KeyDecision mapKeyDown(const KeyInput& in, const KeyContext& cx) {
     case KEY_NAME_TAB:
       if (ct && sh) d = decision(KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE);
       else if (ct) d = decision(KA_COMMAND, CMD_TAB_SIZE_CYCLE);
-      else d = decision(KA_SWITCH_MASK_FIELD);
+      else if (cx.pathRowShown) d = decision(KA_SWITCH_MASK_FIELD);
       break;
     case KEY_NAME_CONTROL: d = decision(KA_CONTROL_PRESSED); break;
     case KEY_NAME_PAUSE: d = decision(KA_CYCLE_FIND_MASK_RESET); break;
@@ -320,7 +322,7 @@ KeyContext keyContextOf(View* view) {
   cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
   cx.backgroundShown = background.ready != 0;
   cx.ctrlQBound = liveConfig.hasUserCommand("key ctrl+q");
-  cx.pathRowShown = true;
+  cx.pathRowShown = view->pathRowShown != 0;
   return cx;
 }
 
@@ -380,6 +382,20 @@ static void moveMaskCursor(View* view, KeyAction action) {
   view->updateMaskScroll();
   view->composeMaskRows();
   view->redraw();
+}
+
+// SHIFT+F5, CONTROL+F5, CONTROL+L: the text at the focus line is read
+// again when its file changed.
+static void reloadCurrentText(View* view) {
+  if (view->getLineCount(0) <= 0) return;
+  int32_t line = view->clampLine(view->state.topLine + view->getFocusOffset());
+  int32_t blockIndex = -1;
+  TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121402);
+  if (!block || !block->getFileName()) {
+    view->setStatus("the current text is no file on disk.", true, false);
+    return;
+  }
+  view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);
 }
 
 // F8: the path mask emptied, then the find mask searches for the class of
@@ -532,7 +548,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (standInCommitEditors(view, true)) view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) standInInputPart(view, "reloading the current file");
+      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
       break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
@@ -613,15 +629,31 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
     case KA_WRAP: view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
-      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) standInInputPart(view, "showing the file in another view");
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) view->showFileInOtherView();
       break;
     case KA_UNDO: standInBookmarks(view, "the position history"); break;
     case KA_REDO: standInBookmarks(view, "the position history"); break;
   }
 }
 
+// Under Linux a held cursor key can leave characters behind: while one is
+// held (and for a second after its last change) typed characters are
+// dropped; a state older than that is stale and forgotten. True: drop it.
+static bool dropCharacterUnderHeldCursorKey(View* view) {
+  if (!liveConfig.linuxMode || view->heldCursorKeys == 0) return false;
+  int64_t elapsed = (int64_t)typingCalls.getTicks() - view->heldCursorKeysStamp;
+  if (elapsed < CURSOR_KEY_CHARACTER_GUARD_MS) return true;
+  view->heldCursorKeys = 0;
+  logMessage("cursor key state reset.1 (%ld)", (long)elapsed);
+  return false;
+}
+
 bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   clearSpentStopRequest();
+  if (in.kind == KEY_MESSAGE_CHAR && dropCharacterUnderHeldCursorKey(view)) {
+    *result = 1;
+    return true;
+  }
   KeyContext context = keyContextOf(view);
   KeyDecision d = mapKey(in, context);
   if (in.kind == KEY_MESSAGE_DOWN) {

@@ -15,10 +15,10 @@
 
 #include "app/background.h"
 #include "app/commandline.h"
+#include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standins.h"
-#include "app/standin_text.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -37,6 +37,7 @@
 #include "settings/startupenv.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/dragdrop.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
@@ -138,8 +139,9 @@ void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
   if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
     logError("cannot write bookmark file");
-  if (first && first->window && dropTarget) standInRevokeDropTarget(first, dropTarget);
+  if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
+  dropList.reset();
   destroyAllViews();
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
@@ -168,7 +170,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   errorBoxHook = showErrorBox;
   askYesNoHook = askYesNoBox;
   pumpMessagesHook = pumpPendingMessages;
-  viewsInHandlerCountHook = countViewsInUse;
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
   initSearchCharClasses((int32_t)GetACP());
@@ -221,6 +222,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   appInstance = instance;
   startShowCommand = showCommand;
   setViewWindowProcedure((void*)viewWindowProc);
+  installCommandLayer();   // the views reach the command dispatcher, close and exit
   if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
 
   FirstLoadPlan* plan = (FirstLoadPlan*)calloc(1, sizeof(FirstLoadPlan));
@@ -256,7 +258,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
   if (clipAutomation.isActive()) setClipViewer();
-  void* dropTarget = standInInitDragDrop(view);
+  DropTarget* dropTarget = nullptr;
+  initDragDrop(view->window, 0, &dropTarget);
   loadFallbackView = view;
 
   int32_t exitCode = 0;

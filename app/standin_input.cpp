@@ -2,7 +2,9 @@
 #include "app/standins.h"
 
 #include "lib/result.h"
+#include "view/masterframe.h"
 #include "view/view.h"
+#include "view/viewset.h"
 
 void standInInputPart(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
 
@@ -30,4 +32,13 @@ int standInReloadConfig(View* view, bool, bool* outExists) {
   standInInputPart(view, "reloading the configuration file");
   return RESULT_NOTHING_DONE;
 }
-bool standInHitStopButton(View*, int32_t, int32_t) { return false; }
+
+View* standInCloneView(View* view) {
+  View* clone = masterFrame.createView(view->index + 1);
+  if (!clone) return nullptr;
+  clone->copyStateFrom(*view, true);
+  clone->activate(true);
+  clone->composeAndRedraw(4121601);
+  return clone;
+}
+

@@ -37,10 +37,12 @@ void standInCloseInfoBox(View* view);
 bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
+// Sending the view to a new view at its right: until sending a phrase or a
+// position exists, a plain copy of the view's state in a new view. The new
+// view, or null (reported by the frame).
+View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 int standInReloadConfig(View* view, bool forced, bool* outExists);
-// The loading box's stop button was hit at the client point: no box has one yet.
-bool standInHitStopButton(View* view, int32_t x, int32_t y);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 

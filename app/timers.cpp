@@ -7,7 +7,6 @@
 #include "lib/basic.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-#include "text/reload.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

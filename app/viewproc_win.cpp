@@ -3,7 +3,6 @@
 
 #include "app/inputorder.h"
 #include "app/standins.h"
-#include "app/standin_text.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -12,11 +11,12 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
-#include "text/inuse.h"
-#include "view/masterframe.h"
-#include "view/standin_input.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/inuse.h"
+#include "view/buttonrect.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -34,6 +34,7 @@ static void leaveClipboardChain(HWND window) {
   ChangeClipboardChain(window, next);
   clipViewerNext = nullptr;
   clipViewerOwn = nullptr;
+  forgetClipViewer();
   clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
   logMessage("event receiver view was closed.");
@@ -168,7 +169,8 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
         paintView(this, hwnd);
         return 0;
       case WM_LBUTTONDOWN:
-        if (standInHitStopButton(this, xOf(lParam), yOf(lParam))) userAbort = 1;
+        // The painter records the loading box's stop button as it draws it.
+        if (isPointInButtonRect(xOf(lParam), yOf(lParam), buttons.stopButton)) userAbort = 1;
         break;
       case WM_ACTIVATE:
         activateWhileLoading(this, wParam);

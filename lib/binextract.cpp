@@ -173,7 +173,7 @@ int32_t BinaryTextExtractor::scanByte(unsigned char c, bool atEnd, int mode) {
 
 int32_t BinaryTextExtractor::handleLine(const char* text, int mode, int32_t number, bool lineSawNewline) {
   if (mode == EXTRACT_SNAPFILE) {
-    if (text[0] == '\0' || text[0] == '\n') return 0;
+    if (text[0] == '\0' || text[0] == '\n') return RESULT_DONE;
     if (!writeSnapText) return reportError("int. #128301: no snapfile sink for extracted text\n") + RESULT_REPORTED;
     char escaped[EXTRACT_LINE_LIMIT + 2];
     const char* out = text;
@@ -192,10 +192,10 @@ int32_t BinaryTextExtractor::handleLine(const char* text, int mode, int32_t numb
   if (mode == EXTRACT_PRINT) {
     if (clearProgressLineHook) clearProgressLineHook();
     printf("%s\n", text);
-    return 0;
+    return RESULT_DONE;
   }
   if (mode == EXTRACT_SEARCH) return searchLine(text, lineSawNewline);
-  return 0;
+  return RESULT_DONE;
 }
 
 // Marks every occurrence of every pattern word in the first characters of a

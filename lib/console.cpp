@@ -434,7 +434,7 @@ int32_t printHelpBlock(const char* format, ...) {
     line += length + (end ? 1 : 0);
   }
   free(text);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- console set-up --------------------------------------------------------------

@@ -75,7 +75,7 @@ int FileList::addFile(const char* name, const char* rootName, num time, num size
     removeNumberAt(times, at);
     return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t FileList::matchFile(const char* name, num size) {

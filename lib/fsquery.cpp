@@ -147,7 +147,7 @@ int clearReadOnly(const char* path) {
   FileAttributeData data;
   if (!readFileAttributes(path, &data)) return RESULT_REPORTED;
   if (!writeFileAttributes(path, data.attributes & ~ATTRIBUTE_READONLY)) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- volumes ------------------------------------------------------------------------
@@ -169,7 +169,7 @@ int getVolumeInfo(const char* root, num* total, num* available, char* fileSystem
   copyString(label, text, labelSize);
   *serial = serialNumber;
   if (!readVolumeSpace(root, total, available)) return reportError("unable to get free space of %s\n", root) + RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 #ifdef _WIN32
@@ -363,7 +363,7 @@ int parseDateTime(const char* text, num* time) {
   if (result < 0 || (result == 0 && !epochDay))
     return reportError("invalid date/time: %s (%d %d %d)\n", text, (int)year - 1900, (int)month - 1, (int)day) + RESULT_REPORTED;
   *time = result;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- console input ----------------------------------------------------------------

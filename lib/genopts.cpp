@@ -53,7 +53,7 @@ static int32_t replaceOwnedText(char*& owned, const char* value) {
   if (!copy) return reportError("out of memory: option value\n") + RESULT_REPORTED;
   free(owned);
   owned = copy;
-  return 0;
+  return RESULT_DONE;
 }
 
 void resetGeneralOptionGlobals() {
@@ -99,7 +99,7 @@ int32_t setMemoryLimit(int32_t megabytes) {
     return reportError("ignoring memlimit, illegal value: %d", (int)megabytes) + RESULT_REPORTED;
   memoryLimit = bytes;
   memoryLimitGiven = 1;
-  return 0;
+  return RESULT_DONE;
 }
 
 #ifndef _WIN32
@@ -156,13 +156,13 @@ int32_t setWrap(OptionCall& call, int32_t value, bool rewrap) {
     call.options.wrapColumn = value;
   }
   if (rewrap) call.options.rewrap = 1;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t setBinaryWrap(OptionCall& call) {
   int32_t value = call.argument[8] == '=' ? numberAfterEquals(call.argument) : getConsoleColumns();
   if (value != 0) call.options.binaryWrapColumn = value;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t setSinceDir(OptionCall& call, int32_t bits) {
@@ -172,7 +172,7 @@ int32_t setSinceDir(OptionCall& call, int32_t bits) {
   if (replaceOwnedText(sinceDir, value)) return RESULT_REPORTED;
   if (!selfTestMode && !isDir(sinceDir)) return reportError("no such directory: %s\n", sinceDir) + RESULT_REPORTED;
   sinceMode |= bits;
-  return 0;
+  return RESULT_DONE;
 }
 
 // A -since or -before value: a relative keyword ("today", "7d") or a date.
@@ -182,11 +182,11 @@ int32_t readTimeValue(OptionCall& call, num* outTime) {
   num time = 0;
   if (parseRelativeTime(value, &time)) {
     *outTime = time;
-    return 0;
+    return RESULT_DONE;
   }
   if (parseDateTime(value, &time) != 0) return RESULT_REPORTED;   // the reader said why
   *outTime = time;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t setSince(OptionCall& call) {
@@ -195,7 +195,7 @@ int32_t setSince(OptionCall& call) {
   call.options.sinceTime = time;
   if (call.options.beforeTime != 0 && call.options.beforeTime <= call.options.sinceTime)
     return reportError("-before lower or equal than -since was specified.\n") + RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t setBefore(OptionCall& call) {
@@ -204,7 +204,7 @@ int32_t setBefore(OptionCall& call) {
   call.options.beforeTime = time;
   if (call.options.sinceTime != 0 && call.options.sinceTime >= call.options.beforeTime)
     return reportError("-since greater or equal than -before was specified.\n") + RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t setOutputTarget(OptionCall& call, bool toFile) {
@@ -213,7 +213,7 @@ int32_t setOutputTarget(OptionCall& call, bool toFile) {
   if (replaceOwnedText(outputTargetCopy, value)) return RESULT_REPORTED;
   globalOptions.outputTarget = outputTargetCopy;
   globalOptions.outputToFile = toFile ? 1 : 0;
-  return 0;
+  return RESULT_DONE;
 }
 
 // -flist: every line of the file is one name of the explicit file list, read
@@ -227,14 +227,14 @@ int32_t readFileNameList(OptionCall& call) {
   return result;
 }
 
-#define SET(field, value) [](OptionCall& c) -> int32_t { c.options.field = value; return 0; }
-#define SET_GLOBAL(variable, value) [](OptionCall&) -> int32_t { variable = value; return 0; }
-#define NOTHING [](OptionCall&) -> int32_t { return 0; }
+#define SET(field, value) [](OptionCall& c) -> int32_t { c.options.field = value; return RESULT_DONE; }
+#define SET_GLOBAL(variable, value) [](OptionCall&) -> int32_t { variable = value; return RESULT_DONE; }
+#define NOTHING [](OptionCall&) -> int32_t { return RESULT_DONE; }
 
 // In test order: the first row that matches wins.
 const GeneralOption generalOptions[] = {
     {"-stest", EXACT, SET_GLOBAL(selfTestMode, 1)},
-    {"-debug", EXACT, [](OptionCall& c) -> int32_t { c.options.debug = c.options.memCheck = 1; return 0; }},
+    {"-debug", EXACT, [](OptionCall& c) -> int32_t { c.options.debug = c.options.memCheck = 1; return RESULT_DONE; }},
     {"-memcheck", EXACT, SET(memCheck, 1)},
     {"-coi", PREFIX, SET_GLOBAL(coiTrace, 1)},
     {"-noop", EXACT, NOTHING},
@@ -262,10 +262,10 @@ const GeneralOption generalOptions[] = {
     {"-noacc", PREFIX, SET_GLOBAL(highCharThreshold, HIGH_CHARS_OFF)},
     {"-utf", PREFIX, SET(detectUtf16, 1)},
     {"-noutf", PREFIX, SET(detectUtf16, 0)},
-    {"-nocol", EXACT, [](OptionCall&) -> int32_t { consoleColor = consoleColorSet = 0; return 0; }},
+    {"-nocol", EXACT, [](OptionCall&) -> int32_t { consoleColor = consoleColorSet = 0; return RESULT_DONE; }},
     {"-col", EXACT, SET_GLOBAL(consoleColor, 1)},
     {"-case", EXACT, SET(caseSensitive, 1)},
-    {"-nocase", EXACT, [](OptionCall& c) -> int32_t { c.options.caseSensitive = 0; c.options.noCaseGiven = 1; return 0; }},
+    {"-nocase", EXACT, [](OptionCall& c) -> int32_t { c.options.caseSensitive = 0; c.options.noCaseGiven = 1; return RESULT_DONE; }},
     {"-withdirs", EXACT, SET(withDirs, 1)},
     {"-wdir", PREFIX, SET(withDirs, 1)},
     {"-justdirs", EXACT, SET(justDirs, 1)},
@@ -277,7 +277,7 @@ const GeneralOption generalOptions[] = {
     {"-cconv", EXACT, SET_GLOBAL(codePageConversionForced, 1)},
     {"-incref", EXACT, SET_GLOBAL(includeReferences, 1)},
     {"-force", EXACT, SET(force, 1)},
-    {"-lit", PREFIX, [](OptionCall& c) -> int32_t { c.options.slashPatterns = c.options.wildcards = 0; return 0; }},
+    {"-lit", PREFIX, [](OptionCall& c) -> int32_t { c.options.slashPatterns = c.options.wildcards = 0; return RESULT_DONE; }},
     {"-spat", PREFIX, SET(slashPatterns, 1)},
     {"-nospat", PREFIX, SET(slashPatterns, 0)},
     {"-bright", EXACT, SET_GLOBAL(consoleBright, 1)},
@@ -313,8 +313,8 @@ const GeneralOption generalOptions[] = {
     {"-binfile", PREFIX, SET(forceBinary, 1)},
     {"-binaryfile", PREFIX, SET(forceBinary, 1)},
     {"-snap", EXACT, SET(snapMode, 1)},
-    {"-snapw", PREFIX, [](OptionCall& c) -> int32_t { c.options.snapMode = c.options.snapWide = 1; return 0; }},
-    {"-upat", EXACT, [](OptionCall&) -> int32_t { exclusionChar = ':'; runMarkerChar = '#'; return 0; }},
+    {"-snapw", PREFIX, [](OptionCall& c) -> int32_t { c.options.snapMode = c.options.snapWide = 1; return RESULT_DONE; }},
+    {"-upat", EXACT, [](OptionCall&) -> int32_t { exclusionChar = ':'; runMarkerChar = '#'; return RESULT_DONE; }},
     {"-zip", EXACT, SET(readArchives, 1)},
     {"-arc", EXACT, SET(readArchives, 1)},
     {"-nozip", EXACT, SET(readArchives, 0)},
@@ -330,12 +330,12 @@ const GeneralOption generalOptions[] = {
     {"-wrapbin", PREFIX, setBinaryWrap},
     {"-wrapbin=", PREFIX, setBinaryWrap},
     // A bad limit is only reported: the option itself was understood.
-    {"-memlimit=", PREFIX, [](OptionCall& c) -> int32_t { setMemoryLimit(numberAfterEquals(c.argument)); return 0; }},
-    {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { keepStaleDays = numberAfterEquals(c.argument); return 0; }},
+    {"-memlimit=", PREFIX, [](OptionCall& c) -> int32_t { setMemoryLimit(numberAfterEquals(c.argument)); return RESULT_DONE; }},
+    {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { keepStaleDays = numberAfterEquals(c.argument); return RESULT_DONE; }},
     {"-html", PREFIX, [](OptionCall& c) -> int32_t {
        htmlMode = 1;
        if (strcmp(c.argument, "-htmlpage") == 0) printf("<font face=\"courier\" size=\"2\"><pre>\n");
-       return 0;
+       return RESULT_DONE;
      }},
     {"-sincedir", EXACT, [](OptionCall& c) -> int32_t { return setSinceDir(c, SINCE_ADDED | SINCE_CHANGED | SINCE_TIME_ONLY); }},
     {"-sd", EXACT, [](OptionCall& c) -> int32_t { return setSinceDir(c, SINCE_ADDED | SINCE_CHANGED | SINCE_TIME_ONLY); }},
@@ -346,9 +346,9 @@ const GeneralOption generalOptions[] = {
     {"-ignoretime", PREFIX, SET_GLOBAL(ignoreTime, 1)},
     {"-ignore3600", EXACT, SET_GLOBAL(ignore3600, 1)},
     {"-noignore3600", EXACT, SET_GLOBAL(ignore3600, 0)},
-    {"-tracesel", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS | TRACE_SELECTION_FILES; return 0; }},
-    {"-tracedir", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS; return 0; }},
-    {"-tracefile", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_FILES; return 0; }},
+    {"-tracesel", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS | TRACE_SELECTION_FILES; return RESULT_DONE; }},
+    {"-tracedir", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS; return RESULT_DONE; }},
+    {"-tracefile", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_FILES; return RESULT_DONE; }},
     {"-usectime", EXACT, SET(useCreationTime, 1)},
     {"-since", EXACT, setSince},
     {"-before", EXACT, setBefore},
@@ -356,7 +356,7 @@ const GeneralOption generalOptions[] = {
     {"-tofile", EXACT, [](OptionCall& c) -> int32_t { return setOutputTarget(c, true); }},
     {"-tmpdir", EXACT, [](OptionCall& c) -> int32_t {
        const char* value = c.takeValue();
-       return value ? replaceOwnedText(tempDir, value) : 9;
+       return value ? replaceOwnedText(tempDir, value) : RESULT_REPORTED;
      }},
     {"-keeptmp", EXACT, SET_GLOBAL(keepTemp, 1)},
     {"-showtmp", EXACT, SET_GLOBAL(showTemp, 1)},
@@ -364,18 +364,18 @@ const GeneralOption generalOptions[] = {
        num time = 0;
        if (!parseRelativeTime("today", &time)) return RESULT_REPORTED;
        c.options.sinceTime = time;
-       return 0;
+       return RESULT_DONE;
      }},
     {"-flist", EXACT, readFileNameList},
     {"-fl", EXACT, readFileNameList},
-    {"-prio=", PREFIX, [](OptionCall& c) -> int32_t { setThreadPriority(numberAfterEquals(c.argument)); return 0; }},
-    {"-dirdelay=", PREFIX, [](OptionCall& c) -> int32_t { c.options.dirDelay = numberAfterEquals(c.argument); return 0; }},
-    {"-filedelay=", PREFIX, [](OptionCall& c) -> int32_t { c.options.fileDelay = numberAfterEquals(c.argument); return 0; }},
-    {"-slow=3", EXACT, [](OptionCall& c) -> int32_t { c.options.dirDelay = c.options.fileDelay = 10; return 0; }},
+    {"-prio=", PREFIX, [](OptionCall& c) -> int32_t { setThreadPriority(numberAfterEquals(c.argument)); return RESULT_DONE; }},
+    {"-dirdelay=", PREFIX, [](OptionCall& c) -> int32_t { c.options.dirDelay = numberAfterEquals(c.argument); return RESULT_DONE; }},
+    {"-filedelay=", PREFIX, [](OptionCall& c) -> int32_t { c.options.fileDelay = numberAfterEquals(c.argument); return RESULT_DONE; }},
+    {"-slow=3", EXACT, [](OptionCall& c) -> int32_t { c.options.dirDelay = c.options.fileDelay = 10; return RESULT_DONE; }},
     {"-slow=2", EXACT, SET(dirDelay, 100)},
-    {"-slow", PREFIX, [](OptionCall&) -> int32_t { setThreadPriority(-1); return 0; }},
-    {"-broad", EXACT, [](OptionCall&) -> int32_t { globalOptions.broad = 1; return 0; }},
-    {"-firsthit", EXACT, [](OptionCall&) -> int32_t { globalOptions.firstHit = 1; return 0; }},
+    {"-slow", PREFIX, [](OptionCall&) -> int32_t { setThreadPriority(-1); return RESULT_DONE; }},
+    {"-broad", EXACT, [](OptionCall&) -> int32_t { globalOptions.broad = 1; return RESULT_DONE; }},
+    {"-firsthit", EXACT, [](OptionCall&) -> int32_t { globalOptions.firstHit = 1; return RESULT_DONE; }},
 };
 
 #undef SET

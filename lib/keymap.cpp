@@ -113,7 +113,7 @@ int32_t KeyMap::find(const char* key, int32_t* outIndex) {
 }
 
 int32_t KeyMap::reserveSlots() {
-  if (count < capacity - KEYMAP_SPARE_SLOTS) return 0;
+  if (count < capacity - KEYMAP_SPARE_SLOTS) return RESULT_DONE;
   if (capacity > INT32_MAX / 2) return reportError("out of memory: keymap.grow\n") + RESULT_REPORTED;
   int32_t newCapacity = capacity == 0 ? KEYMAP_FIRST_CAPACITY : capacity * 2;
   char** newKeys = (char**)allocateBytes(sizeof(char*) * (size_t)newCapacity);
@@ -132,7 +132,7 @@ int32_t KeyMap::reserveSlots() {
   keys = newKeys;
   values = newValues;
   capacity = newCapacity;
-  return 0;
+  return RESULT_DONE;
 }
 
 void KeyMap::insertAt(int32_t index, char* ownedKey, void* value) {
@@ -158,13 +158,13 @@ int32_t KeyMap::put(const char* key, void* value) {
   int32_t result = find(key, &index);
   if (result == 0) {
     values[index] = value;
-    return 0;
+    return RESULT_DONE;
   }
   if (result > 0) index++;
   char* copy = copyText(key, "keymap.put");
   if (!copy) return RESULT_REPORTED;
   insertAt(index, copy, value);
-  return 0;
+  return RESULT_DONE;
 }
 
 void* KeyMap::get(const char* key, int32_t* outIndex) {
@@ -253,13 +253,13 @@ int32_t StringMap::put(const char* key, const char* text) {
   if (map.count > 0 && map.find(key, &index) == 0) {
     free(map.values[index]);
     map.values[index] = copy;
-    return 0;
+    return RESULT_DONE;
   }
   if (map.put(key, copy)) {
     free(copy);
     return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 const char* StringMap::get(const char* key, const char* defaultText) {
@@ -327,13 +327,13 @@ int32_t ColorStringMap::putBlock(const char* key, const char* text, const char* 
   if (map.count > 0 && map.find(key, &index) == 0) {
     free(map.values[index]);
     map.values[index] = block;
-    return 0;
+    return RESULT_DONE;
   }
   if (map.put(key, block)) {
     free(block);
     return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t ColorStringMap::put(const char* key, const char* text, const char* attributes) {
@@ -447,5 +447,5 @@ int32_t parseVersionRecord(const char* text, int32_t length, StringMap& map) {
     if (map.put(key, value)) return RESULT_REPORTED;
     cursor = valueEnd + 1;
   }
-  return 0;
+  return RESULT_DONE;
 }

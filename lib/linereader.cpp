@@ -37,7 +37,7 @@ static int checkReaderState(FILE* file) {
     return reportError("int. #1515063 %d %d\n", reader.fill, reader.index) + RESULT_REPORTED;
   if (reader.fill < reader.index) return reportError("int. #64\n") + RESULT_REPORTED;
   if (reader.endState >= 2) return reportError("int. #1515065\n") + RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int readBufferedLine(char* out, int outSize, FILE* file, bool* nulSeen) {

@@ -154,7 +154,7 @@ int createNewFile(const char* path) {
   int fd = open(systemPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return errno == EEXIST ? 1 : 9;
   close(fd);
-  return 0;
+  return RESULT_DONE;
 }
 
 bool removeFile(const char* path) {

@@ -213,7 +213,7 @@ bool canCreateFile(const char* path) {
 
 int checkArgumentCount(int count, int needed) {
   if (count < needed) return reportError("missing arguments. type \"kft\" without parms for help.\n") + RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- whole files -------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Path texts (absolute test, the part below a root, the last component,
+// Path texts (joining, absolute test, the part below a root, the last component,
 // slash conversion, the search of a program along PATH), the user-abort flag
 // that every long library loop polls and whole-file loading into one
 // zero-terminated buffer. The release of the library's global data is

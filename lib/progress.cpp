@@ -99,7 +99,7 @@ int FileProgress::init(const char* fileName, const int32_t* width, num total) {
   startTick = (num)getTicks();
   nextTick = startTick + 1000;
   totalSize = total;
-  return 0;
+  return RESULT_DONE;
 }
 
 bool FileProgress::isDue() {

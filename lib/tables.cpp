@@ -29,7 +29,7 @@ static int32_t grownCapacity(int32_t capacity) {
 // Grows a plain array of elements of the given size when count == capacity.
 // 0, or 9 when memory ran out (reported; the array is unchanged).
 static int32_t growArray(void** array, int32_t* capacity, int32_t count, size_t elementSize, const char* where) {
-  if (count < *capacity) return 0;
+  if (count < *capacity) return RESULT_DONE;
   int32_t newCapacity = grownCapacity(*capacity);
   void* grown = newCapacity ? allocateZeroed((size_t)newCapacity, elementSize) : nullptr;
   if (!grown) return reportError("out of memory: %s\n", where) + RESULT_REPORTED;
@@ -37,7 +37,7 @@ static int32_t growArray(void** array, int32_t* capacity, int32_t count, size_t 
   free(*array);
   *array = grown;
   *capacity = newCapacity;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- StringTable --------------------------------------------------------------
@@ -92,7 +92,7 @@ int32_t StringTable::addEntry(const char* text, int32_t index, char** outStored)
   entries[index] = entry;
   count++;
   if (outStored) *outStored = entry;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t StringTable::removeEntry(int32_t index) {
@@ -101,7 +101,7 @@ int32_t StringTable::removeEntry(int32_t index) {
   memmove(&entries[index], &entries[index + 1], sizeof(char*) * (size_t)(count - index - 1));
   count--;
   entries[count] = nullptr;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t StringTable::addTypedEntry(const char* text, char type) {
@@ -114,7 +114,7 @@ int32_t StringTable::addTypedEntry(const char* text, char type) {
   }
   entries[count++] = entry;
   if (tracing()) printf("]  stringtable %p added %s, have %d\n", (void*)this, entry, (int)count);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t StringTable::setEntry(int32_t index, const char* text) {
@@ -124,7 +124,7 @@ int32_t StringTable::setEntry(int32_t index, const char* text) {
   if (failed) return RESULT_REPORTED;
   free(entries[index]);
   entries[index] = entry;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t StringTable::setTypedEntry(int32_t index, const char* text, char type) {
@@ -135,7 +135,7 @@ int32_t StringTable::setTypedEntry(int32_t index, const char* text, char type) {
   free(entries[index]);
   entries[index] = entry;
   if (tracing()) printf("]  stringtable %p set %s, have %d\n", (void*)this, entry, (int)count);
-  return 0;
+  return RESULT_DONE;
 }
 
 char* StringTable::getEntry(int32_t index, int callerLine) {
@@ -178,7 +178,7 @@ static int32_t insertValue(Value*& values, int32_t& capacity, int32_t& count, Va
   memmove(&values[index + 1], &values[index], sizeof(Value) * (size_t)(count - index));
   values[index] = value;
   count++;
-  return 0;
+  return RESULT_DONE;
 }
 
 void LongTable::reset() {
@@ -195,7 +195,7 @@ int32_t LongTable::addEntry(int32_t value, int32_t index) {
 int32_t LongTable::updateEntry(int32_t value, int32_t index) {
   if (index < 0 || index >= count) return reportError("wrong index for updateEntry: %d\n", (int)index) + RESULT_REPORTED;
   values[index] = value;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t LongTable::getEntry(int32_t index, int callerLine) {
@@ -220,7 +220,7 @@ int32_t NumTable::addEntry(num value, int32_t index) {
 int32_t NumTable::updateEntry(num value, int32_t index) {
   if (index < 0 || index >= count) return reportError("illegal index for updateEntry: %d\n", (int)index) + RESULT_REPORTED;
   values[index] = value;
-  return 0;
+  return RESULT_DONE;
 }
 
 num NumTable::getEntry(int32_t index, int callerLine) {
@@ -256,14 +256,14 @@ static int32_t appendRow(Array& array) {
   if (!memory) return reportError("out of memory: array row\n") + RESULT_REPORTED;
   StringTable* row = new (memory) StringTable();
   array.rows[array.rowCount++] = row;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Array::ensureFirstRow() {
-  if (rowCount > 0) return 0;
+  if (rowCount > 0) return RESULT_DONE;
   if (appendRow(*this)) return RESULT_REPORTED;
   currentRow = 0;
-  return 0;
+  return RESULT_DONE;
 }
 
 StringTable* Array::rowOrReport(int32_t row) {
@@ -279,7 +279,7 @@ int32_t Array::addRow(int callerLine) {
   if (appendRow(*this)) return RESULT_REPORTED;
   currentRow = rowCount - 1;
   if (tracing()) printf("array %s extended to %d rows [tln %d]\n", name, (int)rowCount, callerLine);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Array::setRow(int32_t row, int callerLine) {
@@ -288,7 +288,7 @@ int32_t Array::setRow(int32_t row, int callerLine) {
     return reportError("%s: illegal row index: %d on setRow, tline %d\n", name, (int)row, callerLine) + RESULT_REPORTED;
   currentRow = row;
   if (tracing()) printf("array %s setrow %d\n", name, (int)row);
-  return 0;
+  return RESULT_DONE;
 }
 
 bool Array::hasRow(int32_t row) {
@@ -318,7 +318,7 @@ int32_t Array::addStringToRow(int32_t row, const char* text) {
   if (!text) return addNullToRow(row);
   if (table->addTypedEntry(text, ARRAY_TEXT_ENTRY)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add to row %d entry %s. [%d rows total]\n", name, (int)row, text, (int)rowCount);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Array::addStringToCurrentRow(const char* text) {
@@ -332,7 +332,7 @@ int32_t Array::addNullToRow(int32_t row) {
   if (!table) return RESULT_REPORTED;
   if (table->addEntry(nullptr)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add NULL to row %d. [%d rows total]\n", name, (int)row, (int)rowCount);
-  return 0;
+  return RESULT_DONE;
 }
 
 // The text form of a number entry's value: unsigned lower-case hexadecimal.
@@ -348,7 +348,7 @@ int32_t Array::addLongToRow(int32_t row, int32_t value, int callerLine) {
   formatNumberEntry(value, digits, sizeof(digits));
   if (table->addTypedEntry(digits, ARRAY_NUMBER_ENTRY)) return RESULT_REPORTED;
   if (tracing()) printf("] array %s: add to row %d entry %d [tline %d]\n", name, (int)row, (int)value, callerLine);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Array::addLongToCurrentRow(int32_t value, int callerLine) {
@@ -365,7 +365,7 @@ int32_t Array::setStringAt(int32_t row, int32_t column, const char* text) {
   if (tracing())
     printf("] array %s: set row %d:%d entry %s. [%d rows total]\n", name, (int)row, (int)column,
            text ? text : "<null>", (int)rowCount);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Array::setLongAt(int32_t row, int32_t column, int32_t value) {
@@ -378,7 +378,7 @@ int32_t Array::setLongAt(int32_t row, int32_t column, int32_t value) {
   if (tracing())
     printf("] array %s: set row %d:%d entry %s. [%d rows total]\n", name, (int)row, (int)column, digits,
            (int)rowCount);
-  return 0;
+  return RESULT_DONE;
 }
 
 const char* Array::entryAt(int32_t row, int32_t column, int callerLine) {

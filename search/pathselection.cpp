@@ -14,7 +14,7 @@ int View::buildPathSelection(bool recompile) {
   PathSelection& sel = pathSelection;
   int32_t n = (int32_t)store->getTextCount();
   if (sel.isValid && strcmp(sel.builtMask, state.pathMask) == 0) {
-    if (n == sel.builtCount) return 0;
+    if (n == sel.builtCount) return RESULT_DONE;
     logMessage("[blue] fnum diff");
   }
   sel.isValid = 0;
@@ -49,7 +49,7 @@ int View::buildPathSelection(bool recompile) {
   sel.isValid = 1;
   copyString(sel.builtMask, state.pathMask, PATH_MASK_CHARS + 1);
   if (traceMode) logMessage("%ld file matches, fline %ld", (long)count, (long)firstLine);
-  return 0;
+  return RESULT_DONE;
 }
 
 // The checks fsmnext and fsmprev share; 0 when the selection may be read.

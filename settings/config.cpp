@@ -238,7 +238,7 @@ void Config::freeAll() {
 }
 
 int32_t Config::copyFrom(const Config& source) {
-  if (&source == this) return 0;
+  if (&source == this) return RESULT_DONE;
   freeAll();
   if (source.configText) {
     configText = dupBytes(source.configText, (long)source.configLength);
@@ -256,7 +256,7 @@ int32_t Config::copyFrom(const Config& source) {
   backRepeat = source.backRepeat;
   backReprev = source.backReprev;
   backPale = source.backPale;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- touched keys and line maps ---------------------------------------------------------
@@ -267,7 +267,7 @@ int32_t Config::touch(int32_t id) {
     return RESULT_REPORTED;
   }
   touched[id] = TOUCHED_CHANGED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t Config::isTouched(int32_t id) {
@@ -287,11 +287,11 @@ void Config::setFlagAndTouch(uint8_t& setting, uint8_t value, int32_t id) {
 }
 
 int32_t Config::mapKeyToLine(int32_t id, const char* keyword) {
-  if (!lineToKey || !lineEnds || !configText) return 1;
+  if (!lineToKey || !lineEnds || !configText) return RESULT_NOTHING_DONE;
   // Keywords from elsewhere (the environment) have no line to rewrite.
   uintptr_t start = (uintptr_t)configText;
   uintptr_t at = (uintptr_t)keyword;
-  if (!keyword || at < start || at >= start + (uintptr_t)configLength) return 1;
+  if (!keyword || at < start || at >= start + (uintptr_t)configLength) return RESULT_NOTHING_DONE;
   num offset = (num)(at - start);
 
   // The first line whose end lies behind the keyword.
@@ -317,7 +317,7 @@ int32_t Config::mapKeyToLine(int32_t id, const char* keyword) {
     keyTexts[id] = dupBytes(from, (long)strcspn(from, "\r\n"));
     if (!keyTexts[id]) return reportOutOfMemory(2103103, -1) + RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- loading ----------------------------------------------------------------------------
@@ -609,7 +609,7 @@ int32_t Config::takeUserCommand(char* start, char* end, long lineNumber) {
     }
   }
   if (userCommands->addEntry(start) != 0) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 void Config::listUserCommands() const {

@@ -168,7 +168,7 @@ int32_t Config::setCentralBookDir(const char* text) {
   }
   size_t length = strlen(centralBookDir);
   if (length > 0 && centralBookDir[length - 1] == '\\') centralBookDir[length - 1] = '\0';
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the parser ---------------------------------------------------------------------------
@@ -507,5 +507,5 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     logError("unknown config keyword: \"%s\"", keyword);
     return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }

@@ -66,7 +66,7 @@ int32_t Config::setConfigPath(const char* path) {
     return RESULT_REPORTED;
   }
   copyString(configPath, path, sizeof(configPath));
-  return 0;
+  return RESULT_DONE;
 }
 
 const char* Config::getConfigPath(int32_t flags, bool* exists) {

@@ -71,7 +71,7 @@ int32_t VLConfig::setDefaultFonts() {
     font.height = -def.height;
     font.weight = def.weight;
     copyString(font.faceName, def.name, sizeof(font.faceName));
-    if (setFontName(slot, def.name) != 0 || setFont(slot, &font, def.lineSpacing) != 0) rc = 9;
+    if (setFontName(slot, def.name) != 0 || setFont(slot, &font, def.lineSpacing) != 0) rc = RESULT_REPORTED;
   }
   return rc;
 }
@@ -99,7 +99,7 @@ int32_t VLConfig::setFont(int32_t slot, const FontRecord* font, int32_t lineSpac
                                          font->outPrecision, font->charSet};
   for (int32_t i = 0; i < FONT_ARRAY_LENGTH; i++) setArrayValue(arrayId, i, elements[i]);
   if (slot < FONT_SLOTS_WITH_SPACING_ROW) setInt(fontNameIds[slot] + 3, lineSpacing);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing) {
@@ -118,7 +118,7 @@ int32_t VLConfig::getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing) 
     logMessage("[note] font name cut to %d characters: %s", FONT_FACE_CHARS, name);
   copyString(font->faceName, name, sizeof(font->faceName));
   if (lineSpacing) *lineSpacing = getArrayValue(arrayId, FONT_LINE_SPACING);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- digest ----------------------------------------------------------------------------------

@@ -71,7 +71,7 @@ int32_t Language::setExtensions(const char* text) {
   changeCase(built, 2);
   free(extensions);
   extensions = built;
-  return 0;
+  return RESULT_DONE;
 }
 
 char Language::letterOfGroups(int32_t mask) {
@@ -132,7 +132,7 @@ int32_t Language::matchKeyword(const char* text, char* outLetter) const {
 // ---- the table: keywords ------------------------------------------------------------
 
 int32_t LanguageTable::addKeyword(Language* language, const char* word, int32_t group) {
-  if (!language || !word || !*word || group < 1 || group > KEYWORD_GROUPS) return 0;
+  if (!language || !word || !*word || group < 1 || group > KEYWORD_GROUPS) return RESULT_DONE;
   if (!strcmp(word, "&amp;"))
     word = "&";
   else if (!strcmp(word, "&lt;"))
@@ -156,7 +156,7 @@ int32_t LanguageTable::addKeyword(Language* language, const char* word, int32_t 
     const char* entry = words.entries[lo];
     if ((fold ? compareNoCase(entry, word) : strcmp(entry, word)) == 0) {
       language->groupMasks.values[lo] |= bit;
-      return 0;
+      return RESULT_DONE;
     }
   }
   if (words.addEntry(word, lo) != 0) return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, (num)strlen(word)) + RESULT_REPORTED;
@@ -164,7 +164,7 @@ int32_t LanguageTable::addKeyword(Language* language, const char* word, int32_t 
     words.removeEntry(lo);
     return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, 4) + RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t LanguageTable::addKeywordList(Language* language, const char* text, int32_t group) {
@@ -172,7 +172,7 @@ int32_t LanguageTable::addKeywordList(Language* language, const char* text, int3
   const char* cursor = text;
   while (true) {
     skipSpace(cursor);
-    if (!*cursor) return 0;
+    if (!*cursor) return RESULT_DONE;
     const char* start = cursor;
     while (*cursor && !isSpaceChar(*cursor)) cursor++;
     long length = (long)(cursor - start);
@@ -236,7 +236,7 @@ const AttributeRule attributeRules[] = {
 int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosition) {
   if (errorPosition) *errorPosition = nullptr;
   const char* start = strstr(cursor, "<Language");
-  if (!start) return 1;
+  if (!start) return RESULT_NOTHING_DONE;
   const char* p = start + strlen("<Language");
   skipSpace(p);
   auto fail = [&](int32_t code) {
@@ -303,7 +303,7 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
   if (!extGiven || !ext[0]) {
     logMessage("[note] %s ext= parameter, skipping language \"%s\".", extGiven ? "empty" : "missing", languageName);
     cursor = afterBlock(p);
-    return 0;
+    return RESULT_DONE;
   }
 
   Language* language = new (std::nothrow) Language(languageName, lineRemark, remarkStart, remarkEnd, extendsXml, noCase);
@@ -385,11 +385,11 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
   if (count >= LANGUAGE_LIMIT) {
     logMessage("[note] more than %d languages, skipping: %.50s", (int)LANGUAGE_LIMIT, start);
     delete language;
-    return 0;
+    return RESULT_DONE;
   }
   if (traceMode) logMessage("[blue] lang=%s nkeys=%ld", language->name, (long)language->keywords.count);
   languages[count++] = language;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the table: lookups -----------------------------------------------------------------

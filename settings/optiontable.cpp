@@ -370,7 +370,7 @@ int32_t VLConfig::init() {
     memset(row.buffer, 0, (size_t)size);
     if (row.type != OPTION_INT_ARRAY) copyString(row.buffer, row.text, row.length + 1);
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::resetToDefaults() {
@@ -416,9 +416,9 @@ OptionRow* VLConfig::rowOf(int32_t id) {
 int32_t VLConfig::touchIfStored(int32_t id) {
   int32_t index = indexOfId(id);
   if (index < 0) return RESULT_REPORTED;
-  if (!(optionRows[index].flags & OPTION_STORED)) return 1;
+  if (!(optionRows[index].flags & OPTION_STORED)) return RESULT_NOTHING_DONE;
   if (optionTableLinks.touchKey) optionTableLinks.touchKey(id);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- strings and texts ---------------------------------------------------------------
@@ -458,21 +458,21 @@ int32_t VLConfig::setString(int32_t id, const char* text) {
   }
   memmove(buffer, text, length + 1);
   touchIfStored(id);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::setText(int32_t id, const char* text) {
   int32_t index = indexOfId(id);
   if (index < 0) return RESULT_REPORTED;
   optionRows[index].text = text ? text : "";
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::setHelp(int32_t id, const char* text) {
   int32_t index = indexOfId(id);
   if (index < 0) return RESULT_REPORTED;
   optionRows[index].help = text ? text : "";
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- numbers -------------------------------------------------------------------------
@@ -498,7 +498,7 @@ int32_t VLConfig::setInt(int32_t id, int32_t value) {
   }
   row.value = value;
   touchIfStored(id);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::toggle(int32_t id) {
@@ -533,10 +533,10 @@ int32_t VLConfig::setArrayValue(int32_t id, int32_t index, int32_t value) {
     logError("int. #2112702");
     return RESULT_REPORTED;
   }
-  if (index < 0 || index >= row.length || !row.buffer) return 0;
+  if (index < 0 || index >= row.length || !row.buffer) return RESULT_DONE;
   memcpy(row.buffer + index * 4, &value, 4);
   touchIfStored(id);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t VLConfig::setArrayFromText(int32_t id, const char* text) {
@@ -547,7 +547,7 @@ int32_t VLConfig::setArrayFromText(int32_t id, const char* text) {
     logError("int. #2112701");
     return RESULT_REPORTED;
   }
-  if (!row.buffer) return 0;
+  if (!row.buffer) return RESULT_DONE;
   memset(row.buffer, 0, (size_t)row.length * 4);
   const char* cursor = text ? text : "";
   // A trailing comma ends the list; an empty text leaves every element 0.
@@ -563,7 +563,7 @@ int32_t VLConfig::setArrayFromText(int32_t id, const char* text) {
     cursor = comma + 1;
   }
   touchIfStored(id);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- flags ---------------------------------------------------------------------------------
@@ -628,7 +628,7 @@ int32_t VLConfig::setWorkspacePath(const char* path, bool alsoBookmarks) {
     return RESULT_REPORTED;
   }
   if (alsoBookmarks && setBookmarkPath(path) != 0) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 bool VLConfig::hasWorkspacePath() { return getString(OPT_WORKSPACE_PATH)[0] != '\0'; }
@@ -639,7 +639,7 @@ int32_t VLConfig::setBookmarkPath(const char* path) {
     setString(OPT_BOOKMARK_PATH, "zz-bookmarks");
     return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 bool VLConfig::hasBookmarkPath() { return getString(OPT_BOOKMARK_PATH)[0] != '\0'; }
@@ -651,7 +651,7 @@ int32_t VLConfig::dashBookmarkPath() {
   if (!path || !path[0]) return RESULT_REPORTED;
   for (char* p = path; *p; p++)
     if (*p == '/') *p = '-';
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- dialog controls -------------------------------------------------------------------------

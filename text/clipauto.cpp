@@ -75,7 +75,7 @@ void* joinClipViewerChain(void*) { return nullptr; }
 #endif
 
 int setClipViewer() {
-  if (clipViewerJoined) return 0;
+  if (clipViewerJoined) return RESULT_DONE;
   if (viewListCount() <= 0) return logError("int. #161291") + RESULT_REPORTED;
   View* first = viewListAt(0);
   if (!first) return logError("int. #161292") + RESULT_REPORTED;
@@ -88,8 +88,12 @@ int setClipViewer() {
                (unsigned long)(uintptr_t)clipViewerOwn);
   else
     logMessage("listening for clipboard changes.");
-  return 0;
+  return RESULT_DONE;
 }
+
+void forgetClipViewer() { clipViewerJoined = false; }
+
+int32_t offerNamesActiveMode() { return offerNamesMode; }
 
 void rejoinClipViewer(View*) {
   if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();
@@ -98,7 +102,10 @@ void rejoinClipViewer(View*) {
 // ---- a change arrives --------------------------------------------------------------------------
 
 void noteClipboardChange(View* view) {
-  if ((int64_t)getTicks() < clipOwnWriteUntil) return;
+  if ((int64_t)getTicks() < clipOwnWriteUntil) {
+    if (traceMode) logMessage("ignoring clip event after own write");
+    return;
+  }
   if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)

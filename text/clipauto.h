@@ -10,9 +10,9 @@
 // configured mask texts is replaced here by the clipboard's first line, and
 // the result is set as a mask, not run.
 //
-// The viewer chain itself (SetClipboardViewer, forwarding changes) is Win32
-// and lives in clipauto_win.cpp; setClipViewer has a POSIX body that only
-// notes the window.
+// Joining the viewer chain (SetClipboardViewer) is Win32 (clipauto_win.cpp);
+// the view window procedure keeps the chain and hands every change to
+// noteClipboardChange.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,12 @@ bool isClipDialogOpen();
 int setClipViewer();
 // The platform part of joining: the next window of the chain (Win32).
 void* joinClipViewerChain(void* window);
+
+// Forgets that the chain was joined (its window is gone), so that
+// setClipViewer joins it again.
+void forgetClipViewer();
+// The clipboard name offer mode shown in the dialog (0 none, 1 open, 2 append).
+int32_t offerNamesActiveMode();
 
 // A change of the clipboard arrived at view's window: decides whether and
 // when View::handleClipboardChange runs (timer 12 after the read delay).

@@ -72,8 +72,10 @@ struct ClipboardPort {
 extern ClipboardPort clipboardPort;
 // The port of the system (Windows) or of the in-process clipboard.
 ClipboardPort systemClipboardPort();
-// In-process clipboard only (not Windows): puts a file drop of the names.
+#ifndef _WIN32
+// The in-process clipboard only: puts a file drop of the names.
 void putProcessClipboardDrop(const char* const* names, int32_t count);
+#endif
 
 // ---- the record -------------------------------------------------------------------
 

@@ -121,6 +121,7 @@ int View::loadClip(int32_t type, bool automatic) {
   standInLeaveAllFilterModes();
   killAllViewTimers();
   standInAnchorBookmarksBeforeReload();
+  store->resetLookupCache();   // the clip text's buffer moves
 
   TextBlock* block = findClipBlock(store);
   int32_t fillFlags = type == CLIP_APPEND ? CLIP_FILL_APPEND : type == CLIP_CLEAR ? CLIP_FILL_CLEAR : 0;
@@ -133,6 +134,7 @@ int View::loadClip(int32_t type, bool automatic) {
     }
     block = store->appendBlock();
     fillFlags = 0;
+    type = CLIP_LOAD;
     if (!block) {
       busyMode = 0;
       return logError("failed to (re)load clip (1)") + RESULT_REPORTED;
@@ -151,6 +153,7 @@ int View::loadClip(int32_t type, bool automatic) {
   if (result != RESULT_DONE) return result;
 
   char status[200];
+  char title[40];
   if (type == CLIP_LOAD) {
     clipTextCounter++;
     snprintf(status, sizeof(status), "loaded %ld lines, %ld chars from clip.", (long)lines, (long)chars);
@@ -160,7 +163,12 @@ int View::loadClip(int32_t type, bool automatic) {
     clipTextCounter = 0;
     snprintf(status, sizeof(status), "clip text cleared.");
   }
+  if (type == CLIP_CLEAR)
+    snprintf(title, sizeof(title), "clip cleared");
+  else
+    snprintf(title, sizeof(title), "clip %ld done", (long)clipTextCounter);
   showReloadStatus(this, status, false);
+  if (viewHooks.setTitle) viewHooks.setTitle(this, title);
   if (type != CLIP_CLEAR) {
     if (liveConfig.clipReloadTop)
       jumpToClipText(false, -1);

@@ -67,7 +67,7 @@ void IndexQueue::work() {
 }
 
 int IndexQueue::end() {
-  if (!isActive()) return 0;
+  if (!isActive()) return RESULT_DONE;
   handOver();
   {
     std::lock_guard<std::mutex> guard(lock);
@@ -76,7 +76,7 @@ int IndexQueue::end() {
   workWaits.notify_all();
   for (std::thread& worker : workers) worker.join();
   workers.clear();
-  if (failures == 0) return 0;
+  if (failures == 0) return RESULT_DONE;
   if (failure.tag != 0) reportOutOfMemory(failure.tag, failure.size);
   return RESULT_REPORTED;
 }

@@ -126,7 +126,7 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 // No editor exists yet, so there is nothing to commit or to ask about.
 bool commitEditorsBeforeLoad(View*, bool) { return true; }
 // No bookmark set is open yet, so nothing has changes to save.
-int32_t saveBookmarksBeforeOpen(View*) { return 0; }
+int32_t saveBookmarksBeforeOpen(View*) { return RESULT_DONE; }
 // Waiting for the other views: View::waitWhileBusy (text/reloadsupport.cpp).
 bool waitForOtherViews(View* view, const char* purpose) { return !view || view->waitWhileBusy(purpose) == 0; }
 void openBookmarksAfterLoad(View*) {}
@@ -245,7 +245,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
     userAbort = 0;
     fatalStopFlag = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
-      result = 9;
+      result = RESULT_REPORTED;
     } else {
       logMessage("[note] file collection aborted");
       result = 1;
@@ -587,7 +587,7 @@ int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
       if (!strstr(line, ",raw,")) {
         logError("cannot fast load non raw snapfiles.");
         logMessage("[note] please use kft snapto with -raw option.");
-        result = 9;
+        result = RESULT_REPORTED;
       }
       continue;
     }

@@ -15,6 +15,7 @@
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/reload.h"
@@ -23,8 +24,6 @@
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/view.h"
-
-int32_t (*viewsInHandlerCountHook)() = nullptr;
 
 static const char* const INTRO_NAME = "// intro";
 static const int32_t INTRO_PROTECTED_LINES = 9;   // lines of the intro text the editor must not touch
@@ -69,9 +68,15 @@ void showReloadBlueStatusf(View* view, const char* format, ...) {
   }
 }
 
-// ---- view timers: POSIX body ----------------------------------------------------------
+// ---- view timers -------------------------------------------------------------------------
 
+// The armed timers are kept here as well as in the window, so that what is
+// armed can be asked on every system.
 #ifndef _WIN32
+void setWindowTimer(View*, int32_t, int32_t) {}
+void killWindowTimer(View*, int32_t) {}
+#endif
+
 namespace {
 const int ARMED_TIMER_SLOTS = 64;
 struct ArmedTimer {
@@ -83,6 +88,7 @@ ArmedTimer armedTimers[ARMED_TIMER_SLOTS];
 }  // namespace
 
 void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
+  setWindowTimer(view, id, ms);
   ArmedTimer* freeSlot = nullptr;
   for (ArmedTimer& t : armedTimers) {
     if (t.view == view && t.id == id) {
@@ -95,6 +101,7 @@ void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
 }
 
 void killViewWindowTimer(View* view, int32_t id) {
+  killWindowTimer(view, id);
   for (ArmedTimer& t : armedTimers)
     if (t.view == view && t.id == id) t = {nullptr, 0, 0};
 }
@@ -104,7 +111,6 @@ int32_t getArmedViewTimer(const View* view, int32_t id) {
     if (t.view == view && t.id == id) return t.ms;
   return -1;
 }
-#endif
 
 void killAllViewTimers() {
   for (int32_t i = 0; i < viewListCount(); i++) {
@@ -127,12 +133,12 @@ void killAllViewTimers() {
 int View::waitWhileBusy(const char* operationName) {
   int32_t inHandler = 0;
   for (int32_t round = 0; round < BUSY_WAIT_ROUNDS; round++) {
-    inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+    inHandler = countViewsInUse();
     if (inHandler <= 1) return 0;
     dispatchPendingMessages();
     sleepWhileLoading(BUSY_WAIT_STEP_MS);
   }
-  inHandler = viewsInHandlerCountHook ? viewsInHandlerCountHook() : 0;
+  inHandler = countViewsInUse();
   if (inHandler <= 1) return 0;
   showReloadStatus(this, "#busy timeout error", false);
   logError("busy timeout reached (%lu)", (unsigned long)inHandler);
@@ -206,7 +212,7 @@ const char* TextBlock::getEditRefusal(int32_t line) const {
 // ---- the shadow copy ------------------------------------------------------------------------
 
 int TextBlock::makeShadowCopy() {
-  if (shadow) return 0;
+  if (shadow) return RESULT_DONE;
   num room = used + SHADOW_SPARE_BYTES;
   char* copy = (char*)malloc((size_t)room);
   if (!copy) return reportOutOfMemory(3105001, used) + RESULT_REPORTED;
@@ -215,7 +221,7 @@ int TextBlock::makeShadowCopy() {
   shadow = copy;
   shadowUsed = used;
   shadowCapacity = room;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::restoreShadowCopy() {
@@ -321,5 +327,5 @@ int View::wrapCurrentFile(bool stream) {
   if (charWidth > 0) column = (clientW - (viewHooks.isWide && viewHooks.isWide(this) ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;
   reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
-  return 0;
+  return RESULT_DONE;
 }

@@ -8,9 +8,9 @@
 // view's position is remembered as (block index, lines into the block) and
 // set again from the renumbered block afterwards.
 //
-// The view timers are the one OS call here: a POSIX body that records the
-// armed timers (the native tests read it) and a Win32 body in
-// reloadsupport_win.cpp. The table of views comes through viewHooks.
+// The view timers are the one OS call here: a Win32 body in
+// reloadsupport_win.cpp; the armed timers are also recorded, so that every
+// tree can tell which are armed. The table of views comes through viewHooks.
 #pragma once
 
 #include <cstdint>
@@ -43,16 +43,16 @@ const int32_t TIMER_FILE_MONITOR = 16;
 int32_t viewListCount();
 View* viewListAt(int32_t i);
 
-// How many views are inside their message handler now (the view window
-// procedure keeps the count); null counts none.
-extern int32_t (*viewsInHandlerCountHook)();
+// ---- view timers ------------------------------------------------------------------
 
-// ---- view timers (platform) --------------------------------------------------------
-
+// Arms (again) or kills timer id of the view's window.
 void setViewWindowTimer(View* view, int32_t id, int32_t ms);
 void killViewWindowTimer(View* view, int32_t id);
-// Natively: the period of an armed timer in ms, or -1 (Windows: always -1).
+// The period of an armed timer in ms, or -1.
 int32_t getArmedViewTimer(const View* view, int32_t id);
+// The platform calls (Win32: SetTimer, KillTimer; POSIX: none).
+void setWindowTimer(View* view, int32_t id, int32_t ms);
+void killWindowTimer(View* view, int32_t id);
 
 // Kills view timers 1 to 20 of every view; while a busy operation runs the
 // file monitor's timer is spared.

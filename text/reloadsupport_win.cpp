@@ -4,12 +4,10 @@
 #include "text/reloadsupport.h"
 #include "view/view.h"
 
-void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
+void setWindowTimer(View* view, int32_t id, int32_t ms) {
   if (view && view->window) SetTimer((HWND)view->window, (UINT_PTR)id, (UINT)ms, nullptr);
 }
 
-void killViewWindowTimer(View* view, int32_t id) {
+void killWindowTimer(View* view, int32_t id) {
   if (view && view->window) KillTimer((HWND)view->window, (UINT_PTR)id);
 }
-
-int32_t getArmedViewTimer(const View*, int32_t) { return -1; }

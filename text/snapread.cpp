@@ -73,7 +73,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
   if (blockCount == 0) {
     if (isInterleavedAttributesText(line)) {
       colourText = true;
-      return 0;
+      return RESULT_DONE;
     }
     if (isSnapfileHeader(line)) {
       snapfileStyle = true;
@@ -157,5 +157,5 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   if (outBytes) *outBytes = block->used;
   if (outLines) *outLines = (int32_t)(indexLater ? block->countTextLines() : block->lineCount);
   if (indexLater) indexQueue->submit(block, true);
-  return 0;
+  return RESULT_DONE;
 }

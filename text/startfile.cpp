@@ -201,12 +201,12 @@ int loadStartFile(TextStore& store, const char* path) {
       continuing = kind == PIECE_LINE_GOES_ON;
     }
     if (store.addLine(piece, true) != 0) {
-      result = 9;
+      result = RESULT_REPORTED;
       break;
     }
     if (colour && lineNumber == 1) {
       for (int i = 0; i < 4 && result == 0; i++)
-        if (store.addLine(" ", false) != 0) result = 9;
+        if (store.addLine(" ", false) != 0) result = RESULT_REPORTED;
       if (result != 0) break;
     }
     bool textLine = colour ? lineNumber % 2 == 0 : !continuing;

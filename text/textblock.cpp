@@ -10,6 +10,7 @@
 #endif
 
 #include "lib/allocation.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/result.h"
@@ -107,7 +108,7 @@ int TextBlock::setFileName(const char* newName) {
   if (!copy) return reportOutOfMemory(OOM_NAME, (num)strlen(newName)) + RESULT_REPORTED;
   free(name);
   name = copy;
-  return 0;
+  return RESULT_DONE;
 }
 
 // The end of a refused adoption: the buffer is freed, the refusal reported.
@@ -126,7 +127,7 @@ int TextBlock::openForAdding() {
     text[used] = '\0';
   }
   open = true;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::reserve(num newCapacity) {
@@ -146,7 +147,7 @@ int TextBlock::reserve(num newCapacity) {
   text = grown;
   capacity = newCapacity;
   ownsText = true;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
@@ -180,11 +181,26 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   }
   if (needLineEnd) text[used++] = '\n';
   text[used] = '\0';
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
+  // A reader thread may have written these lines in their stored form into
+  // a buffer of the right size already, behind room for what stands here.
+  char* room = nullptr;
+  num roomCapacity = 0;
+  if (takePreparedRun(lines, length, lineTotal, used, &room, &roomCapacity)) {
+    if (used > 0) memcpy(room, text, (size_t)used);
+    if (ownsText) free(text);
+    text = room;
+    capacity = roomCapacity;
+    ownsText = true;
+    used += length + (num)lineTotal;
+    text[used] = '\0';
+    lineCount += lineTotal;
+    return RESULT_DONE;
+  }
   num needed = length + (num)lineTotal;   // a blank more per line
   if (capacity == 0 || used + needed > capacity - 20) {
     num grown = capacity;
@@ -250,7 +266,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   used = out - text;
   text[used] = '\0';
   lineCount += lineTotal;
-  return 0;
+  return RESULT_DONE;
 }
 
 int TextBlock::close() {
@@ -267,13 +283,13 @@ void TextBlock::closeText() {
 int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
   if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;
-  if (carried || clipText) return 0;
+  if (carried || clipText) return RESULT_DONE;
   if (traceMode && name && strstr(name, "\\\\")) {
     size_t n = strlen(name);
     logMessage("[note] readfs: %s", n > 40 ? name + n - 40 : name);
   }
   refreshFileStat();
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the line index -------------------------------------------------------
@@ -483,13 +499,27 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
     return 2;
   }
   if (sizeLimit > 0 && sizeLimit < fileSize) return -1;
-  FILE* f = openFile(name, "rb");
-  if (!f) {
+  num bufferSize = fileSize + 1000;
+  char header[520];
+  snprintf(header, sizeof(header), "\n:file:\n%s\n", name);
+  header[500] = '\0';
+  num headerLength = (num)strlen(header);
+  // A reader thread may hold the content already, in a buffer with room for
+  // the header; it serves when it is as long as the file is now. The block
+  // takes it with the capacity a buffer of its own would have.
+  char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize);
+  FILE* f = ready ? nullptr : openFile(name, "rb");
+  if (!ready && !f) {
     logError("cannot read: %s", name);
     return 3;
   }
-  num bufferSize = fileSize + 1000;
-  text = (char*)malloc((size_t)bufferSize);
+  if (ready) {
+    memmove(ready + headerLength, ready, (size_t)fileSize);
+    char* fitted = (char*)realloc(ready, (size_t)bufferSize);
+    text = fitted ? fitted : ready;
+  } else {
+    text = (char*)malloc((size_t)bufferSize);
+  }
   if (!text) {
     fclose(f);
     used = capacity = 0;
@@ -498,13 +528,12 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
   }
   ownsText = true;
   capacity = bufferSize;
-  char header[520];
-  snprintf(header, sizeof(header), "\n:file:\n%s\n", name);
-  header[500] = '\0';
-  num headerLength = (num)strlen(header);
   memcpy(text, header, (size_t)headerLength);
-  num got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
-  fclose(f);
+  num got = fileSize;
+  if (f) {
+    got = fileSize > 0 ? (num)fread(text + headerLength, 1, (size_t)fileSize, f) : 0;
+    fclose(f);
+  }
   used = headerLength + got;
   text[used] = '\0';
   mtime = fileTime;
@@ -616,7 +645,7 @@ int TextBlock::finishFailedReload() {
 }
 
 int TextBlock::ensureRecordHeader() {
-  if (lineCount >= 2) return 0;
+  if (lineCount >= 2) return RESULT_DONE;
   if (text && isBlank(text)) {
     used = 0;
     text[0] = '\0';

@@ -98,7 +98,7 @@ int TextStore::growBlockTable(uint32_t newRoom) {
   ownsBlockTable = true;
   blocks = table;
   blockCapacity = newRoom;
-  return 0;
+  return RESULT_DONE;
 }
 
 // Puts a block (the given one, or a new empty one) at the end of the table,
@@ -147,7 +147,7 @@ int TextStore::addText(const char* text) {
     memcpy(line, piece, length);
     line[length] = '\0';
     if (addLine(line, true) != 0) {
-      result = 9;
+      result = RESULT_REPORTED;
       break;
     }
     if (!lf) break;
@@ -186,7 +186,7 @@ bool TextStore::beginBackgroundIndexing() {
 }
 
 int TextStore::endBackgroundIndexing() {
-  if (!indexQueue) return 0;
+  if (!indexQueue) return RESULT_DONE;
   int result = indexQueue->end();
   delete indexQueue;
   indexQueue = nullptr;
@@ -198,7 +198,7 @@ int TextStore::closeStreamBlock(TextBlock* block) {
   if (!block->isOpen()) return logError("close on closed text block") + RESULT_REPORTED;
   block->closeText();
   indexQueue->submit(block, false);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- renumbering and the address order ----------------------------------------
@@ -249,7 +249,7 @@ int TextStore::renumberLines() {
   }
   sortedBlocks = nullptr;
   sortedCount = 0;
-  if (!useSortedBlockLookup || blockCapacity == 0) return 0;
+  if (!useSortedBlockLookup || blockCapacity == 0) return RESULT_DONE;
 
   TextBlock** sorted = (TextBlock**)calloc((size_t)blockCapacity + 4, sizeof(TextBlock*));
   if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
@@ -269,7 +269,7 @@ int TextStore::renumberLines() {
   if (sorted[blockCount] != SORT_SENTINEL) {
     logError("int. #205080652");
     free(sorted);
-    return 0;
+    return RESULT_DONE;
   }
   sorted[blockCount] = nullptr;
   for (uint32_t i = 1; i < blockCount; i++) {
@@ -282,11 +282,11 @@ int TextStore::renumberLines() {
   }
   if (!useSortedBlockLookup) {
     free(sorted);
-    return 0;
+    return RESULT_DONE;
   }
   sortedBlocks = sorted;
   sortedCount = blockCount;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- lookups by line number -----------------------------------------------------

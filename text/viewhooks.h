@@ -32,5 +32,6 @@ struct ViewHooks {
   // The mask setters: the text becomes the find or the path mask and a search follows.
   void (*setFindMask)(View* view, const char* text);
   void (*setPathMask)(View* view, const char* text);
+  void (*setTitle)(View* view, const char* text);   // the window title, shown at once
 };
 extern ViewHooks viewHooks;

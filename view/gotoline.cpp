@@ -55,6 +55,7 @@ int View::gotoLineOfMouseText(long n) {
 }
 
 #ifndef _WIN32
-// No dialogs outside Windows: as if cancelled.
+// No dialogs outside Windows: as if cancelled, and no window to place.
 int32_t runGotoLineDialog(View*, char*, int32_t) { return GOTO_CANCEL_ID; }
+void centerWindowInArea(void*) {}
 #endif

@@ -13,6 +13,11 @@ const int32_t GOTO_CANCEL_ID = 617;         // "Cancel"
 
 struct View;
 
+// Platform body, for every dialog of the views: centres a window (an HWND)
+// in the master frame's area when it is smaller than the area, showing it
+// without activating it.
+void centerWindowInArea(void* window);
+
 // Platform body: runs the dialog modally over the view's window, the input
 // into buffer; the id of the button that ended it.
 int32_t runGotoLineDialog(View* view, char* buffer, int32_t size);

@@ -5,22 +5,22 @@
 #include "view/masterframe.h"
 #include "view/view.h"
 
+void centerWindowInArea(void* window) {
+  RECT rect;
+  if (!GetWindowRect((HWND)window, &rect)) return;
+  int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  if (w >= masterFrame.w || h >= masterFrame.h) return;
+  int32_t x = masterFrame.x + (masterFrame.w - w) / 2, y = masterFrame.y + (masterFrame.h - h) / 2;
+  SetWindowPos((HWND)window, nullptr, x, y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
 namespace {
 char* gotoInput = nullptr;
-
-// Centres the dialog in the frame area.
-void centerInFrame(HWND dialog) {
-  RECT rect;
-  GetWindowRect(dialog, &rect);
-  int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-  int32_t x = masterFrame.x + (masterFrame.w - w) / 2, y = masterFrame.y + (masterFrame.h - h) / 2;
-  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
 
 INT_PTR CALLBACK gotoLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      centerInFrame(dialog);
+      centerWindowInArea(dialog);
       return TRUE;
     case WM_COMMAND: {
       int id = LOWORD(wParam);

@@ -157,7 +157,7 @@ int32_t fitMask(int32_t length, int32_t cursor, int32_t* scroll, int32_t visible
 }  // namespace
 
 int32_t View::updateMaskScroll() {
-  if (charWidth <= 0) return 1;
+  if (charWidth <= 0) return RESULT_NOTHING_DONE;
   int32_t findLength = (int32_t)strlen(state.findExpr.maskText);
   int32_t pathLength = (int32_t)strlen(state.pathMask);
   limitMask(findLength, &state.findCursor, &state.findScroll);
@@ -166,7 +166,7 @@ int32_t View::updateMaskScroll() {
   if (visible < 0) return RESULT_REPORTED;
   findFreeWidth = fitMask(findLength, state.findCursor, &state.findScroll, visible) * charWidth;
   pathFreeWidth = fitMask(pathLength, state.pathCursor, &state.pathScroll, visible) * charWidth;
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- row assembly ------------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // system so that their layout can run over a recording surface: the
 // named-button grid of the skin picture, the skin sprite table with its
 // tooltips, placed icons, colour fading, the letter-to-colour tables of the
-// text rows and the run splitting of one row, the popup menu records, and
-// the platform filter of help lines.
+// text rows and the run splitting of one row, the popup menu layouts (their
+// records are in view/popups.h), and the platform filter of help lines.
 //
 // Colours are 0x00BBGGRR values; skin positions are pixels of the 800 x 800
 // skin picture; screen positions are client pixels.

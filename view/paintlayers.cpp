@@ -4,7 +4,9 @@
 // buttons, the text rows, and the boxes on top (changed-files corner, info
 // box, popup menus, tooltip, line/column box, loading box, stop button,
 // horizontal-offset indicator). Every clickable element registers its hit
-// rectangle while it is drawn.
+// rectangle while it is drawn. The bitmaps and device contexts, the display
+// cache's copies and the help-picture strips are the Windows body's
+// (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
 
 #include <cmath>
@@ -620,7 +622,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   bool twoThirds = view->isTwoThirdsWide();
   int32_t lh = view->lineHeight;
   const char* mask = view->state.findExpr.maskText;
-  bool operators = hasSearchOperators(mask) && view->allowOperators;
+  bool operators = hasSearchOperators(mask);   // also while they are switched off: "noops" switches them on again
   bool star = strchr(mask, '*') != nullptr || strstr(mask, " AND ") != nullptr;
   int32_t focus = 0;
   if (view->state.hitCount > 0)

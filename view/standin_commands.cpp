@@ -1,13 +1,8 @@
-// Stand-in answers of the command layer, the bookmark pane, the editor and
-// the clipboard for typing, the filter modes, the navigation and the jumps.
+// Stand-in answers of the command layer, the bookmark pane and the editor
+// for typing, the filter modes, the navigation and the jumps.
 #include "view/standin_commands.h"
 
 #include "view/view.h"
-
-#ifndef _WIN32
-// No clipboard outside the Windows tree.
-bool standInPutClipboardText(const char*) { return false; }
-#endif
 
 bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
 int32_t standInGetMouseBookDelay(View*) { return 0; }

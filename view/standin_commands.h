@@ -1,8 +1,8 @@
 // Stand-ins for what typing, the filter modes, the navigation and the jumps
 // ask of parts that are not built yet: the command and start-up layer (the
 // Find dialog, sending to the other view, the click menu, the position
-// history, the clipboard status line), the bookmark pane's hover delay, the
-// editor's commit and find-again, and the clipboard itself. Each answers as
+// history, the clipboard status line), the bookmark pane's hover delay and the
+// editor's commit and find-again. Each answers as
 // a program without those parts would: no dialog, no other view, no menu,
 // nothing to commit. They are the defaults of typingCalls (view/typing.h);
 // the parts themselves replace them.
@@ -12,7 +12,6 @@
 
 struct View;
 
-bool standInPutClipboardText(const char* text);   // Win32 body in standin_commands_win.cpp
 bool standInGetFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered);
 int32_t standInGetMouseBookDelay(View* view);
 View* standInGetOtherView(View* view);

@@ -13,6 +13,7 @@
 #include "settings/commandline.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
+#include "text/clipboard.h"
 #include "view/standin_commands.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -50,7 +51,7 @@ const TypingCalls defaultTypingCalls = {
     [](View* view, const char* text) { view->setTitle(true, "%s", text); },
     isInputPendingNow,
     isShiftKeyDown,
-    standInPutClipboardText,
+    [](const char* text) { return clipboard.putText(text) == 0; },
     standInGetFindDialogState,
     refreshFindDialogWindow,
     standInGetMouseBookDelay,

@@ -40,6 +40,7 @@ static void bindViewHooks() {
   viewHooks.isWide = [](const View* view) { return view->isWide(); };
   viewHooks.setFindMask = [](View* view, const char* text) { view->setFindMask(text, false); };
   viewHooks.setPathMask = [](View* view, const char* text) { view->setPathMask(text, false); };
+  viewHooks.setTitle = [](View* view, const char* text) { view->setTitle(true, "%s", text); };
 }
 
 View::View() {

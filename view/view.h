@@ -555,6 +555,11 @@ struct View {
   // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
   // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
   void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
+  // Hooks that do nothing: after the follow-up redraw (view timer 2), for the
+  // user message WM_USER + 6 and view timer 18, and for unbound actions.
+  void afterPaintTimerHook() {}
+  void userMessageHook() {}
+  void noOp() {}
 
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);

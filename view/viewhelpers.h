@@ -13,3 +13,6 @@ const char* formatCodePageNote(const char* text);
 // Start-up: clears the bookmark slots and the hover words, starts the
 // recent-errors list and takes the find-mask auto reset from the settings.
 void initViewGlobals();
+
+// A hook that does nothing, for tables of actions.
+inline void emptyHook() {}

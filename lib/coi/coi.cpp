@@ -68,7 +68,7 @@ int Coi::destroy() {
   free(ref);
   free(extra);
   zeroFields();
-  return 0;
+  return RESULT_DONE;
 }
 
 void Coi::deleteSelf(int flags) {
@@ -130,7 +130,7 @@ static int replaceText(char*& field, const char* text) {
   }
   free(field);
   field = fresh;
-  return 0;
+  return RESULT_DONE;
 }
 
 int Coi::setRef(const char* text) { return replaceText(ref, text); }
@@ -140,7 +140,7 @@ int Coi::setNameAndRoot(const char* newName, const char* newRoot) {
   if (!newName) return reportError("int. #21161821") + RESULT_REPORTED;
   if (replaceText(name, newName) != 0) return RESULT_REPORTED;
   if (newRoot) return replaceText(root, newRoot);
-  return 0;
+  return RESULT_DONE;
 }
 
 const char* Coi::getBaseName() const {
@@ -396,13 +396,13 @@ int Coi::open(const char* mode) {
       setContent(nullptr, 0, 0);
     } else {
       io->cachePos = 0;
-      return 0;
+      return RESULT_DONE;
     }
   }
   io->file = openFile(getName(), streamMode);
   if (!io->file) return RESULT_REPORTED;
   io->fileOpen = 1;
-  return 0;
+  return RESULT_DONE;
 }
 
 num Coi::rawRead(char* buffer, num bytes) {
@@ -649,12 +649,12 @@ int Coi::seek(num offset, int whence) {
     if (offset < 0 || offset > io->cacheSize) return reportError("cannot seek to position %s", numToText(offset, 0)) + RESULT_REPORTED;
     io->cachePos = offset;
     forgetWindowContent(io);
-    return 0;
+    return RESULT_DONE;
   }
   if (!io || !io->file) return reportError("seek on non-open file: %s", getName()) + RESULT_REPORTED;
   if (seekFile(io->file, offset) != 0) return RESULT_REPORTED;
   forgetWindowContent(io);
-  return 0;
+  return RESULT_DONE;
 }
 
 num Coi::write(const char* data, num bytes) {
@@ -724,7 +724,7 @@ int Coi::loadContent(char** outData, num* outSize) {
   }
   *outData = io->cache;
   if (outSize) *outSize = io->cacheSize;
-  return 0;
+  return RESULT_DONE;
 }
 
 int Coi::releaseContent() {

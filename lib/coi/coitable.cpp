@@ -32,7 +32,7 @@ int CoiTable::grow() {
   free(items);
   items = grown;
   capacity = fresh;
-  return 0;
+  return RESULT_DONE;
 }
 
 int CoiTable::insertCopy(const Coi* coi, int32_t index) {
@@ -43,7 +43,7 @@ int CoiTable::insertCopy(const Coi* coi, int32_t index) {
   memmove(items + index + 1, items + index, sizeof(Coi*) * (size_t)(count - index));
   items[index] = twin;
   count++;
-  return 0;
+  return RESULT_DONE;
 }
 
 int CoiTable::addEntry(const Coi* coi, int32_t index) { return insertCopy(coi, index); }
@@ -86,7 +86,7 @@ int CoiTable::removeAt(int32_t index) {
   dropEntry(items[index]);
   memmove(items + index, items + index + 1, sizeof(Coi*) * (size_t)(count - index - 1));
   count--;
-  return 0;
+  return RESULT_DONE;
 }
 
 int CoiTable::setEntry(int32_t index, const Coi* coi) {
@@ -98,7 +98,7 @@ int CoiTable::setEntry(int32_t index, const Coi* coi) {
   }
   dropEntry(items[index]);
   items[index] = twin;
-  return 0;
+  return RESULT_DONE;
 }
 
 bool CoiTable::isValidIndex(int32_t index) const {

@@ -80,7 +80,7 @@ int Coi::rawOpenDir() {
   if (!io->findPattern) return reportError("out of memory: coi.opendir") + RESULT_REPORTED;
   joinPath(io->findPattern, length, getName(), "*");
   io->dirOpen = 1;
-  return 0;
+  return RESULT_DONE;
 }
 
 Coi* Coi::rawNextEntry() {

@@ -63,7 +63,7 @@ static int32_t readFileNameListFile(const char* path) {
     if (globalOptions.debug) printf("] add2flist.1: %s\n", line);
     Coi entry(line, nullptr);
     if (explicitFileList.addEntry(&entry, -1)) {
-      result = 9;
+      result = RESULT_REPORTED;
       break;
     }
   }
@@ -130,7 +130,7 @@ int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute
     if (isAbsolutePath(token)) absolute++;
   }
   if (outAbsolute) *outAbsolute = absolute;
-  return 0;
+  return RESULT_DONE;
 }
 
 // One tokenised text: its tokens and the argument vector over them.
@@ -261,10 +261,10 @@ int32_t GrammarParse::takePlainToken(const char* token) {
     case STATE_ROOTS:
       if (fileSet.addRoot(token, true)) return RESULT_REPORTED;
       anySelected = true;
-      return 0;
+      return RESULT_DONE;
     case STATE_FILE_MASKS:
       maskErrors |= fileSet.addFileMask(token);
-      return 0;
+      return RESULT_DONE;
     case STATE_PATTERNS:
       if (token[0] == '\\' && (token[1] == '\\' || token[1] == '+' || token[1] == '-')) token++;
       return patternWords.addStringToRow(0, token);
@@ -277,9 +277,9 @@ int32_t GrammarParse::takePlainToken(const char* token) {
     case STATE_SUB_DIR_MASKS:
       if (fileSet.addDirMask(token)) return RESULT_REPORTED;
       anySelected = true;
-      return 0;
+      return RESULT_DONE;
     default:
-      return 0;
+      return RESULT_DONE;
   }
 }
 
@@ -287,23 +287,23 @@ int32_t GrammarParse::takePlainToken(const char* token) {
 int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
   if (strcmp(token, "-debug") == 0) {
     globalOptions.debug = 1;
-    return 0;
+    return RESULT_DONE;
   }
   if (strcmp(token, "-dir") == 0) return beginDirList();
   if (strcmp(token, "-sub") == 0 || strcmp(token, "-subdir") == 0) {
     listOpened[STATE_SUB_DIR_MASKS] = true;
     if (state != STATE_ROOTS) return reportError("-sub[dir] is allowed only after -dir") + RESULT_REPORTED;
     state = STATE_SUB_DIR_MASKS;
-    return 0;
+    return RESULT_DONE;
   }
   if (strcmp(token, "-any") == 0) {
     anyGiven = 1;
     state = STATE_LOOSE_NAMES;
-    return 0;
+    return RESULT_DONE;
   }
   if (!restricted() && (strcmp(token, "-copy") == 0 || strcmp(token, "-zip") == 0)) {
     maskErrors |= fileSet.setCommandForRoots(strcmp(token, "-copy") == 0 ? ROOT_COMMAND_COPY : ROOT_COMMAND_ZIP);
-    return 0;
+    return RESULT_DONE;
   }
   if (strcmp(token, "-file") == 0) {
     listOpened[STATE_FILE_MASKS] = true;
@@ -320,27 +320,27 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
   if (!restricted() && strcmp(token, "-pat") == 0) {
     state = STATE_PATTERNS;
     listOpened[STATE_PATTERNS] = true;
-    return 0;
+    return RESULT_DONE;
   }
   if ((!restricted() && strcmp(token, "-addbin") == 0) || strcmp(token, "-include-binary-files") == 0) {
     state = STATE_BINARY_EXTENSIONS;
     listOpened[STATE_BINARY_EXTENSIONS] = true;
-    return 0;
+    return RESULT_DONE;
   }
   if (restricted()) {
     if (strcmp(token, "-yes") == 0) {
       globalOptions.yes = 1;
-      return 0;
+      return RESULT_DONE;
     }
   } else {
     int32_t option = parseGeneralOption(arguments, count, index, false);
     if (option == OPTION_FAILED) return RESULT_REPORTED;
-    if (option == OPTION_TAKEN) return 0;
+    if (option == OPTION_TAKEN) return RESULT_DONE;
   }
   if (strcmp(token, "-all") == 0) {
     if (state != STATE_FILE_MASKS) return reportError("wrong context for -all. use within -file.\n") + RESULT_REPORTED;
     maskErrors |= fileSet.addFileMask(token);
-    return 0;
+    return RESULT_DONE;
   }
   reportError("unknown dir or file parameter: %s\n", token);
   reportNote("try to specify %s before -dir ... -file\n", token);
@@ -386,10 +386,10 @@ int32_t GrammarParse::readLongForm(int32_t index) {
 
 int32_t GrammarParse::readShortForm(int32_t index) {
   const char* first = arguments[index];
-  if (!first[0]) return 0;
+  if (!first[0]) return RESULT_DONE;
   int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
   if (chain == CHAIN_FAILED) return RESULT_REPORTED;
-  if (chain == CHAIN_ENDS) return 0;
+  if (chain == CHAIN_ENDS) return RESULT_DONE;
   if (!allTokensAbsolute && isDir(first)) {
     // A directory followed by its file masks.
     if (fileSet.addRoot(first, false)) return RESULT_REPORTED;
@@ -414,7 +414,7 @@ int32_t GrammarParse::readShortForm(int32_t index) {
       maskErrors |= fileSet.addFileMask(token);
       if (maskErrors) return RESULT_REPORTED;
     }
-    return 0;
+    return RESULT_DONE;
   }
   // Loose names: files, or directories when every token is an absolute path.
   for (; index < count; index++) {
@@ -436,7 +436,7 @@ int32_t GrammarParse::readShortForm(int32_t index) {
     anySelected = true;
   }
   if (!allTokensAbsolute) flags &= ~(DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_COMPLETE_ROOT);
-  return 0;
+  return RESULT_DONE;
 }
 
 // The checks after the lists: opened lists that stayed empty, autocompletion,
@@ -444,32 +444,32 @@ int32_t GrammarParse::readShortForm(int32_t index) {
 int32_t GrammarParse::finish(bool sawTokens) {
   int32_t result = 0;
   if (!sawTokens && !globalOptions.fileListGiven && (flags & DIRPARAMS_COMPLETE_ROOT)) {
-    if (fileSet.addRoot(".", false)) result = 9;
+    if (fileSet.addRoot(".", false)) result = RESULT_REPORTED;
   }
   if (listOpened[STATE_BINARY_EXTENSIONS] && addBinExtensions.getRowSize(0) == 0) {
     reportError("please supply a list of file extensions after -addbin or -include-binary-files.\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
   if (listOpened[STATE_PATTERNS] && patternWords.getRowSize(0) == 0) {
     reportError("please supply some pattern words after option -pat.\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
   if (listOpened[STATE_FILE_MASKS] &&
       (fileSet.currentLayer < 0 || fileSet.FileMasks.rowCount == 0 || fileSet.FileMasks.getCurrentRowSize() == 0)) {
     reportError("please supply some file extensions after option -file.\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
   if (listOpened[STATE_ROOTS] && fileSet.getRootCount() == 0) {
     reportError("please supply some directory names after option -dir.\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
-  if (!globalOptions.fileListGiven && fileSet.autocomplete(flags & 3)) result = 9;
-  if ((listOpened[STATE_ROOTS] || listOpened[STATE_FILE_MASKS]) && fileSet.checkLayerSequence()) result = 9;
+  if (!globalOptions.fileListGiven && fileSet.autocomplete(flags & 3)) result = RESULT_REPORTED;
+  if ((listOpened[STATE_ROOTS] || listOpened[STATE_FILE_MASKS]) && fileSet.checkLayerSequence()) result = RESULT_REPORTED;
   if (debugOn()) fileSet.dump();
   fileSet.rewind();
   if (sinceDir && fileSet.getRootCount() == 0) {
     reportError("-sincedir/add/diff requires two directories.\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
   return result;
 }

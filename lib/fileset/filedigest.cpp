@@ -9,6 +9,7 @@
 #include "lib/md5.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/fileset/walk.h"
 
 int64_t commandStartTick = 0;
@@ -40,7 +41,7 @@ int32_t getFileDigest(const char* path, uint8_t* out16) {
   digestOpenFile(file, &digest);
   fclose(file);
   memcpy(out16, digest.digest(), MD5_DIGEST_SIZE);
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showProgress) {
@@ -52,7 +53,7 @@ int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showP
   (void)showProgress;   // the viewer shows no progress line
   digestOpenFile(file, digest);
   fclose(file);
-  return 0;
+  return RESULT_DONE;
 }
 
 #ifndef _WIN32

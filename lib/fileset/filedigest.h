@@ -2,7 +2,7 @@
 // and big-endian packing of 32- and 64-bit numbers.
 //
 // The digests read the file in large blocks into KFTMD5 (lib/md5.h) and add
-// what they read to scanTotalBytes (lib/walk.h). The unbuffered digest has a
+// what they read to scanTotalBytes (lib/fileset/walk.h). The unbuffered digest has a
 // Win32 body (filedigest_win.cpp) reading with FILE_FLAG_NO_BUFFERING; the
 // POSIX body is the buffered digest.
 #pragma once

@@ -42,7 +42,7 @@ void FileSet::release() { reset(); }
 int32_t FileSet::ensureRootRows() {
   while (RootDirs.rowCount < 3)
     if (RootDirs.addRow(__LINE__)) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 // Makes row `row` of the Array exist and current.
@@ -61,7 +61,7 @@ int32_t FileSet::beginLayer(bool withCommandEntry) {
   if (makeRowCurrent(DirMasks, layer) || makeRowCurrent(FileMasks, layer)) return RESULT_REPORTED;
   currentLayer = layer;
   if (withCommandEntry && RootDirs.addLongToRow(ROOT_ROW_COMMAND, ROOT_COMMAND_NONE, __LINE__)) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t FileSet::addRoot(const char* path, bool keepCommandCodes) {
@@ -89,14 +89,14 @@ int32_t FileSet::addRoot(const char* path, bool keepCommandCodes) {
     return reportError("internal #20\n") + RESULT_REPORTED;
   if (RootDirs.addStringToRow(ROOT_ROW_PATH, scratch)) return RESULT_REPORTED;
   if (RootDirs.addLongToRow(ROOT_ROW_LAYER, currentLayer, __LINE__)) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t FileSet::setCommandForRoots(int32_t code) {
   if (ensureRootRows()) return RESULT_REPORTED;
   while (RootDirs.getRowSize(ROOT_ROW_COMMAND) < RootDirs.getRowSize(ROOT_ROW_PATH))
     if (RootDirs.addLongToRow(ROOT_ROW_COMMAND, code, __LINE__)) return RESULT_REPORTED;
-  return 0;
+  return RESULT_DONE;
 }
 
 const char* FileSet::normaliseMask(const char* mask, bool directoryMask) {
@@ -169,7 +169,7 @@ int32_t FileSet::autocomplete(int flags) {
     if (debugOn()) printf("] adding dir .\n");
     if (addRoot(".", false)) return RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t FileSet::checkLayerSequence() {
@@ -183,7 +183,7 @@ int32_t FileSet::checkLayerSequence() {
     int32_t layer = getRootLayer(root);
     if (layer < 0 || layer >= layers) {
       reportError("internal #1515160 %d\n", (int)layer);
-      result = 9;
+      result = RESULT_REPORTED;
       break;
     }
     rootsPerLayer.values[layer]++;
@@ -192,7 +192,7 @@ int32_t FileSet::checkLayerSequence() {
     if (rootsPerLayer.values[layer] > 0 || (layer == 0 && anyGiven)) continue;
     reportError("wrong -dir and -file sequence (%d)\n", (int)layer);
     reportNote("specify -dir ... before -file\n");
-    result = 9;
+    result = RESULT_REPORTED;
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include "lib/binextract.h"
 #include "lib/coi/coi.h"
 #include "lib/fileset/masks.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
 #include "lib/output.h"
 #include "lib/progress.h"
@@ -40,7 +41,7 @@ int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd) {
     if (fwrite(lineEnd, 1, endSize, out) != endSize)
       return reportError("failed to fully write %d bytes, possibly disk full\n", (int)endSize) + RESULT_REPORTED;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 int32_t callSnapProgress(Coi* file) {
@@ -261,7 +262,28 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     int32_t length;
     bool runs = textLineCallback && textRunCallback;
     int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
-    while (result == 0) {
+    // Content of nothing but plain lines, read ahead: the first line goes as
+    // every first line does, all others in one run.
+    const PreparedRun* prepared = runs && wrap < 0 ? getPreparedRun() : nullptr;
+    if (prepared) {
+      const char* content = prepared->source - prepared->firstLineBytes;
+      globalOptions.scanTotalLines++;
+      reader->lineNumber++;
+      *outWritten = true;
+      result |= writeEntryStart(file, header);
+      num sent = 0;
+      if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, buffers, &sent);
+      scanTotalBytes += sent;
+      if (result == 0) {
+        globalOptions.scanTotalLines += prepared->lines;
+        reader->lineNumber += (int32_t)prepared->lines;
+        num runBytes = prepared->bytes;
+        result |= textRunCallback(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
+        scanTotalBytes += runBytes;
+      }
+      if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+    }
+    while (result == 0 && !prepared) {
       // Runs of lines that need no escape, split or wrap go to the sink in one call.
       int32_t runLines = 0;
       const char* run = nullptr;
@@ -297,7 +319,7 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   return result | writeSnapText("", 0, true);
 }
 
-int32_t writeSnapEntry(Coi* file) {
+static int32_t writeEntry(Coi* file) {
   bool binary = file->isBinary();
   if (file->isSnapfile()) {
     if (resnapEnabled) return resnapSnapfile(file);
@@ -322,6 +344,14 @@ int32_t writeSnapEntry(Coi* file) {
     result = writeLineEntry(file, header, &written);
   }
   if (result < globalOptions.stopThreshold && written && scanProgress.countFile()) result |= callSnapProgress(file);
+  return result;
+}
+
+int32_t writeSnapEntry(Coi* file) {
+  // Content a reader thread fetched already serves the probe and the reads.
+  takeReadAheadContent(file);
+  int32_t result = writeEntry(file);
+  forgetReadAheadFile();
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fileset/masks.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fileset/snapwriter.h"
 #include "lib/genopts.h"
 #include "lib/osfile.h"
@@ -204,7 +205,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
     if (trace) printf("file-exclude: %s time but no content diff against %s\n", name, refPath);
   }
   if (*outKept) return file->setRef(refPath);
-  return 0;
+  return RESULT_DONE;
 }
 
 // ---- the steps ----------------------------------------------------------------------
@@ -341,18 +342,34 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
   return result;
 }
 
+// Whether walkEntry will write the entry as a file: the read-ahead's guess,
+// made with the same tests; a wrong guess costs only a read.
+static bool isFileToWrite(Coi* dir, Coi* entry) {
+  if (entry->isDir() || (entry->isHidden() && !globalOptions.includeHidden) || globalOptions.justDirs) return false;
+  if (rootImpliedByPlusMask && isFirstRoot(dir->getName())) return false;
+  return matchDirMasks(entry->getName(), globalOptions.broad != 0, true) &&
+         matchFileMasks(entry->getBaseName()) != FILE_EXCLUDED;
+}
+
 int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (userAbort) return 0;
   DirTraversalGuard traversal;
   Coi* entry = nullptr;
   bool singleFile = false;
+  // While files are read ahead, a directory is listed whole first, so that
+  // the readers know which of its files come next; the mask traces would
+  // show twice, so traced walks list as they go.
+  ReadAheadListing listing;
+  bool listed = false;
   if (dir->isDir()) {
     if (dir->openDir() != 0) {
       if (globalOptions.verbose >= 2) printf("cannot read dir: %s\n", dir->getName());
       return 0;
     }
     traversal.coi = dir;
-    entry = dir->nextEntryExceptSelf();
+    listed = walkCommand == WALK_SNAPFILE && traceSelection == 0 && isReadAheadRunning() &&
+             listing.list(dir, isFileToWrite);
+    entry = listed ? listing.next() : dir->nextEntryExceptSelf();
     if (!entry) {
       if (globalOptions.verbose >= 2) printf("empty dir: %s\n", dir->getName());
       return 0;
@@ -375,7 +392,7 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
     releaseCoi(entry);
     entry = nullptr;
     if (stop || singleFile || checkUserAbort(true, false)) break;
-    entry = dir->nextEntryExceptSelf();
+    entry = listed ? listing.next() : dir->nextEntryExceptSelf();
   }
   if (traversal.coi) dir->closeDir();
   return result;
@@ -451,7 +468,7 @@ static int walkStdinNames(WalkCounters& totals) {
     }
     if (userAbort) break;
   }
-  return 0;
+  return RESULT_DONE;
 }
 
 // The roots of the file set, each with the masks of its layer.
@@ -517,7 +534,13 @@ int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& byte
 
 int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
   walkCommand = command;
-  int result = walkSelections(command, files, dirs, bytes);
+  int result;
+  if (command == WALK_SNAPFILE && textLineCallback) {
+    ReadAheadSession readers;
+    result = walkSelections(command, files, dirs, bytes);
+  } else {
+    result = walkSelections(command, files, dirs, bytes);
+  }
   if (command == WALK_SNAPFILE && progressCallback) callSnapProgress(nullptr);
   return result;
 }
@@ -531,7 +554,7 @@ int setSingleRootDir(const char* path) {
   if (fileSet.addRoot(path, false) != 0) return RESULT_REPORTED;
   if (fileSet.autocomplete(1) != 0) return RESULT_REPORTED;
   fileSet.rewind();
-  return 0;
+  return RESULT_DONE;
 }
 
 bool isFirstRoot(const char* name) {

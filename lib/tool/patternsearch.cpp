@@ -205,11 +205,11 @@ static void cutLineEnd(char* line) {
 
 int32_t listAliasBatch(const char* path, uint8_t* outIsAliasBatch) {
   FILE* file = openFile(path, "rb");
-  if (!file) return 1;
+  if (!file) return RESULT_NOTHING_DONE;
   static char line[ALIAS_LINE_SIZE];
   if (!fgets(line, sizeof(line), file)) {
     fclose(file);
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   if (strncmp(line, ALIAS_BATCH_MARK, strlen(ALIAS_BATCH_MARK)) != 0) {
     fclose(file);

@@ -402,13 +402,14 @@ int32_t convertLineEnds(const char* path, const char* outputPath) {
 // ---- deleting --------------------------------------------------------------------------------------------
 
 // Deletes a file or an empty directory; a write-protected one only when the
-// caller asked for it. 1 when it stays, with *outWasProtected telling why.
+// caller asked for it. RESULT_NOTHING_DONE when it stays, with
+// *outWasProtected telling why.
 static int32_t deleteEntry(const char* path, bool isDir, bool* outWasProtected) {
   *outWasProtected = false;
   bool writable = isWritablePath(path, 0);
   if (!writable && !textFileSettings.deleteWriteProtected) {
     reportWarning("cannot delete: %s (write protected)\n", path);
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   if (globalOptions.simulate) {
     *outWasProtected = !writable;
@@ -416,12 +417,12 @@ static int32_t deleteEntry(const char* path, bool isDir, bool* outWasProtected) 
   }
   if (!writable && clearReadOnly(path) != 0) {
     reportWarning("cannot delete: %s\n", path);
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   bool removed = isDir ? removeEmptyDir(path) : removeFile(path);
   if (!removed) {
     reportWarning("cannot delete: %s\n", path);
-    return 1;
+    return RESULT_NOTHING_DONE;
   }
   *outWasProtected = !writable;
   return RESULT_DONE;
@@ -439,7 +440,7 @@ static void showDeleted(const char* path, bool wasProtected) {
 int32_t deleteFile(const char* path) {
   textFileCounters.files++;
   bool wasProtected = false;
-  if (deleteEntry(path, false, &wasProtected) != RESULT_DONE) return 1;
+  if (deleteEntry(path, false, &wasProtected) != RESULT_DONE) return RESULT_NOTHING_DONE;
   if (wasProtected) textFileCounters.deletedProtectedFiles++;
   showDeleted(path, wasProtected);
   textFileCounters.deletedFiles++;
@@ -457,7 +458,7 @@ int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected) {
     return RESULT_DONE;
   }
   bool wasProtected = false;
-  if (deleteEntry(path, true, &wasProtected) != RESULT_DONE) return 1;
+  if (deleteEntry(path, true, &wasProtected) != RESULT_DONE) return RESULT_NOTHING_DONE;
   if (wasProtected) textFileCounters.deletedProtectedDirs++;
   showDeleted(path, wasProtected);
   textFileCounters.deletedDirs++;

@@ -71,10 +71,11 @@ int32_t detabFile(const char* path, const char* outputPath);
 int32_t entabFile(const char* path);
 // Walk command 12. RESULT_DONE, TEXT_FILE_SKIPPED or RESULT_REPORTED.
 int32_t convertLineEnds(const char* path, const char* outputPath);
-// Walk command 27, per file: RESULT_DONE, or 1 when it cannot be deleted.
+// Walk command 27, per file: RESULT_DONE, or RESULT_NOTHING_DONE when it
+// cannot be deleted.
 int32_t deleteFile(const char* path);
 // Walk command 27, per directory (only under "-withdirs"); filesSelected are
-// the files the walk selected in it. RESULT_DONE, or 1.
+// the files the walk selected in it. RESULT_DONE, or RESULT_NOTHING_DONE.
 int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected);
 // Walk command 29. RESULT_DONE, VERSION_NOT_FOUND, VERSION_UNREADABLE or
 // RESULT_REPORTED.

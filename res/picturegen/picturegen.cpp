@@ -5,7 +5,9 @@
 //   skin.png, skin2.png   800 x 800 RGBA: every button, sprite, frame piece,
 //                         digit and the start logo at the places the views
 //                         cut them from;
-//   pic_<name>.jpg        the nine help pictures, baseline JPEG.
+//   pic_<name>.jpg        the nine help pictures, baseline JPEG;
+//   cwlock.cur            the wheel-jump cursor: 32 x 32, two colours, an
+//                         arrow with a double chevron beside it.
 // With --seeds it writes instead the fuzzing seeds: small PNGs of every
 // colour type and depth into FOLDER/png and small JPEGs into FOLDER/jpeg.
 // The style is flat: rounded panels in a few calm colours with labels in
@@ -492,6 +494,108 @@ bool writeSeeds(const std::string& folder) {
 
 }  // namespace
 
+// ---- the wheel-jump cursor ---------------------------------------------------
+
+const int CURSOR_SIZE = 32;
+
+// The shape: '#' black, '.' white, anything else transparent. An arrow
+// (hot spot at its tip, 0, 0) and, to its lower right, a double chevron that
+// says "jump down".
+const char* const CURSOR_ROWS[CURSOR_SIZE] = {
+    "#",
+    "##",
+    "#.#",
+    "#..#",
+    "#...#",
+    "#....#",
+    "#.....#",
+    "#......#",
+    "#.......#",
+    "#........#",
+    "#.....#####",
+    "#..#..#",
+    "#.# #..#",
+    "##  #..#",
+    "#    #..#",
+    "     #..#",
+    "      ##        #       #",
+    "               #.#     #.#",
+    "                #.#   #.#",
+    "                 #.# #.#",
+    "                  #.#.#",
+    "                   #.#",
+    "               #    #    #",
+    "               #.#     #.#",
+    "                #.#   #.#",
+    "                 #.# #.#",
+    "                  #.#.#",
+    "                   #.#",
+    "                    #",
+    "",
+    "",
+    "",
+};
+
+void putLe16(std::vector<uint8_t>& out, unsigned v) {
+  out.push_back((uint8_t)v);
+  out.push_back((uint8_t)(v >> 8));
+}
+void putLe32(std::vector<uint8_t>& out, unsigned v) {
+  putLe16(out, v & 0xFFFF);
+  putLe16(out, v >> 16);
+}
+
+// A .cur file of one 32 x 32 monochrome image: the directory, a bitmap
+// header of double height, the two-colour table, the XOR mask and the AND
+// mask, both bottom-up with 4-byte rows.
+bool writeCursor(const std::string& path) {
+  const int rowBytes = CURSOR_SIZE / 8;
+  std::vector<uint8_t> xorMask(rowBytes * CURSOR_SIZE, 0), andMask(rowBytes * CURSOR_SIZE, 0xFF);
+  for (int y = 0; y < CURSOR_SIZE; y++) {
+    int line = CURSOR_SIZE - 1 - y;   // bottom-up
+    size_t n = strlen(CURSOR_ROWS[y]);
+    for (int x = 0; x < CURSOR_SIZE && x < (int)n; x++) {
+      char c = CURSOR_ROWS[y][x];
+      if (c != '#' && c != '.') continue;
+      uint8_t bit = (uint8_t)(0x80 >> (x % 8));
+      andMask[line * rowBytes + x / 8] &= (uint8_t)~bit;           // opaque
+      if (c == '.') xorMask[line * rowBytes + x / 8] |= bit;       // white
+    }
+  }
+  const unsigned imageBytes = 40 + 8 + (unsigned)(xorMask.size() + andMask.size());
+  std::vector<uint8_t> out;
+  putLe16(out, 0);   // reserved
+  putLe16(out, 2);   // a cursor
+  putLe16(out, 1);   // one image
+  out.push_back(CURSOR_SIZE);
+  out.push_back(CURSOR_SIZE);
+  out.push_back(2);   // colours
+  out.push_back(0);
+  putLe16(out, 0);    // hot spot x
+  putLe16(out, 0);    // hot spot y
+  putLe32(out, imageBytes);
+  putLe32(out, 6 + 16);
+  putLe32(out, 40);   // BITMAPINFOHEADER
+  putLe32(out, CURSOR_SIZE);
+  putLe32(out, CURSOR_SIZE * 2);
+  putLe16(out, 1);
+  putLe16(out, 1);
+  putLe32(out, 0);
+  putLe32(out, (unsigned)(xorMask.size() + andMask.size()));
+  putLe32(out, 0);
+  putLe32(out, 0);
+  putLe32(out, 2);
+  putLe32(out, 0);
+  putLe32(out, 0x00000000);   // black
+  putLe32(out, 0x00FFFFFF);   // white
+  out.insert(out.end(), xorMask.begin(), xorMask.end());
+  out.insert(out.end(), andMask.begin(), andMask.end());
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = fwrite(out.data(), 1, out.size(), file) == out.size();
+  return fclose(file) == 0 && ok;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "--seeds") == 0) {
     if (writeSeeds(argv[2])) return 0;
@@ -507,7 +611,8 @@ int main(int argc, char** argv) {
   drawSkin(skin, LIGHT);
   Canvas skin2(800, 800, Rgba{0, 0, 0, 0});
   drawSkin(skin2, DARK);
-  bool ok = writePng(folder + "/skin.png", skin) && writePng(folder + "/skin2.png", skin2);
+  bool ok = writePng(folder + "/skin.png", skin) && writePng(folder + "/skin2.png", skin2) &&
+            writeCursor(folder + "/cwlock.cur");
   for (const HelpPictureLayout& layout : HELP_PICTURES) {
     Canvas picture(layout.w, layout.h, Rgba{255, 255, 255, 255});
     drawHelpPicture(picture, layout);

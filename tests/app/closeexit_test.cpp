@@ -155,6 +155,24 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   destroyAllViews();
   savedCount = viewCount;
 }
+
+TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
+  viewCount = savedCount;
+  masterFrame = MasterFrame();
+  masterFrame.setDefaultLayout();
+  masterFrame.frameMode = 1;
+  masterFrame.clientRect = PixelRect{0, 0, 900, 600};
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  setFind(*views[0], "alpha");
+  EXPECT_EQ(views[0]->executeCommand(2356, 0, 0), 0);
+  ASSERT_EQ(viewCount, 2);
+  EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
+  EXPECT_EQ(views[1]->closeOrExit(false), 2);
+  EXPECT_EQ(viewCount, 1);
+  EXPECT_EQ(quitPosts, 0);
+  destroyAllViews();
+  savedCount = viewCount;
+}
 #endif
 
 TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {

@@ -48,7 +48,7 @@ struct FirstLoadFixture : testing::Test {
     static bool optionRowsReady = (vlConfig.init(), true);
     (void)optionRowsReady;
     vlConfig.resetToDefaults();
-    vlConfig.setFlag(262, 0);
+    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;

@@ -58,6 +58,8 @@ TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
   selected.selection = true;
   KeyContext afterReturn = plain;
   afterReturn.lastKeyDownReturn = true;
+  KeyContext noPathRow = plain;
+  noPathRow.pathRowShown = false;
   KeyContext ctrlF = plain;
   ctrlF.filterOnCtrlF = true;
   struct Case {
@@ -71,6 +73,7 @@ TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
       {"CONTROL+SHIFT+TAB", down(KEY_NAME_TAB, true, true), plain, KA_COMMAND, CMD_WIDE_TAB_SIZE_CYCLE, ""},
       {"CONTROL+TAB", down(KEY_NAME_TAB, false, true), plain, KA_COMMAND, CMD_TAB_SIZE_CYCLE, ""},
       {"TAB", down(KEY_NAME_TAB), plain, KA_SWITCH_MASK_FIELD, 0, ""},
+      {"TAB without the path row", down(KEY_NAME_TAB), noPathRow, KA_NONE, 0, ""},
       {"PAUSE", down(KEY_NAME_PAUSE), plain, KA_CYCLE_FIND_MASK_RESET, 0, ""},
       {"ESCAPE down", down(KEY_NAME_ESCAPE), plain, KA_ESCAPE_PRESSED, 0, ""},
       {"ESCAPE up", up(KEY_NAME_ESCAPE), plain, KA_ESCAPE_RELEASED, 0, ""},
@@ -350,6 +353,19 @@ TEST_F(Keys, ARepeatedControlRWithinTheBlockOnlyRepeatsTheMessage) {
   view->statusText[0] = '\0';
   run(ctrlLetter('R'));
   EXPECT_NE(status(), "No more hits on repeat edit.");
+}
+
+TEST_F(Keys, UnderLinuxCharactersUnderAHeldCursorKeyAreDropped) {
+  liveConfig.linuxMode = 1;
+  run(down(KEY_NAME_LEFT));   // held, not released
+  EXPECT_EQ(run(typed('a')), 1);
+  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  calls.rec.clock += 1500;
+  EXPECT_EQ(run(typed('a')), 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "a");
+  EXPECT_EQ(view->heldCursorKeys, 0);
+  EXPECT_TRUE(logHas("cursor key state reset.1 (1500)"));
+  liveConfig.linuxMode = 0;
 }
 
 TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {

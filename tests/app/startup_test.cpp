@@ -43,7 +43,7 @@ struct WindowAreaFixture : testing::Test {
   void SetUp() override {
     initSearchCharClasses(1252);
     vlConfig.resetToDefaults();
-    vlConfig.setFlag(262, 0);
+    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 0;

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "app/inputorder.h"
+#include "text/clipauto.h"
 #include "app/viewproc.h"
+#include "lib/paths.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
-#include "text/clipauto.h"
 #include "text/inuse.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
@@ -165,9 +166,13 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {
   send(WM_CLOSE);
+  // Close and exit only leaves the message loop; the program's shutdown
+  // destroys the views.
+  EXPECT_EQ(viewCount, 1);
   MSG message;
   bool quit = false;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
     if (message.message == WM_QUIT) quit = true;
   EXPECT_TRUE(quit);
+  userAbort = 0;   // set by the exit for every loop that polls it
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fresh_options.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/charclass.h"
 #include "lib/genopts.h"
@@ -23,27 +24,7 @@
 
 namespace {
 
-uint8_t useMainFont2;
-int32_t bookmarkStyle;
 const char* variable = nullptr;
-
-void freshTable() {
-  static std::vector<OptionRow> firstRun(optionRows, optionRows + OPTION_ROW_COUNT);
-  for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
-    optionRows[i].text = firstRun[i].text;
-    optionRows[i].help = firstRun[i].help;
-    optionRows[i].flags = firstRun[i].flags;
-  }
-  registrationHook = nullptr;
-  specialFolderHook = nullptr;
-  optionTableLinks = {};
-  useMainFont2 = 0;
-  bookmarkStyle = 0;
-  optionTableLinks.useMainFont2 = &useMainFont2;
-  optionTableLinks.bookmarkStyle = &bookmarkStyle;
-  FUZZ_CHECK(vlConfig.init() == 0, "init failed");
-  FUZZ_CHECK(vlConfig.resetToDefaults() == 0, "resetToDefaults failed");
-}
 
 void resetSwitches() {
   startEditor = helpRequested = noDictionary = bookOptionGiven = 0;
@@ -63,7 +44,7 @@ struct Outcome {
 };
 
 Outcome parseOnce(const std::string& commandLine, const std::string& configFile) {
-  freshTable();
+  freshOptionTable();
   resetSwitches();
   Config* config = new Config();
   linkOptionTable(config);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fresh_options.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/charclass.h"
 #include "lib/genopts.h"
@@ -18,27 +19,6 @@
 #include "settings/startupenv.h"
 
 namespace {
-
-uint8_t useMainFont2;
-int32_t bookmarkStyle;
-
-void freshTable() {
-  static std::vector<OptionRow> firstRun(optionRows, optionRows + OPTION_ROW_COUNT);
-  for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
-    optionRows[i].text = firstRun[i].text;
-    optionRows[i].help = firstRun[i].help;
-    optionRows[i].flags = firstRun[i].flags;
-  }
-  registrationHook = nullptr;
-  specialFolderHook = nullptr;
-  optionTableLinks = {};
-  useMainFont2 = 0;
-  bookmarkStyle = 0;
-  optionTableLinks.useMainFont2 = &useMainFont2;
-  optionTableLinks.bookmarkStyle = &bookmarkStyle;
-  FUZZ_CHECK(vlConfig.init() == 0, "init failed");
-  FUZZ_CHECK(vlConfig.resetToDefaults() == 0, "resetToDefaults failed");
-}
 
 #define CHECK_TEXT(field) \
   FUZZ_CHECK(strnlen(field, sizeof(field)) < sizeof(field), "%s lost its terminator", #field)
@@ -105,7 +85,7 @@ bool logSaysUnknown(const std::string& keyword) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  freshTable();
+  freshOptionTable();
   ownExePathHook = nullptr;
   portableMode = 0;
   num savedLimit = memoryLimit;

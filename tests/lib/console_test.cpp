@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console_capture.h"
-#include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/fsquery.h"
+#include "lib/genopts.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "lib/basic.h"
-#include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/genopts.h"
 #include "lib/paramtext.h"

@@ -115,10 +115,10 @@ TEST_F(CommandLineTest, AMainfontPairKeepsItsFiveParts) {
   variableText = "mainfont:Lucida Console,9,17,500,-1,maxload:300,tabsize";
   EXPECT_EQ(run("x"), RESULT_DONE);
   EXPECT_EQ(row(OPT_MAIN_FONT), "Lucida Console");
-  EXPECT_EQ(vlConfig.getArrayValue(173, 0), RESULT_REPORTED);
-  EXPECT_EQ(vlConfig.getArrayValue(173, 1), 17);
-  EXPECT_EQ(vlConfig.getArrayValue(173, 2), 500);
-  EXPECT_EQ(vlConfig.getArrayValue(173, 3), -1);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 0), 9);   // the size
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 1), 17);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 2), 500);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 3), -1);
   EXPECT_EQ(config->maxLoadMb, 300);
   EXPECT_TRUE(logHas("key=tabsize val=", 20));   // no ':' gives an empty value
 }
@@ -188,7 +188,7 @@ struct OptionCase {
 TEST_F(CommandLineTest, EachOptionHasItsEffect) {
   const OptionCase cases[] = {
       {"-over -resize t", [](const Config& c) { return c.isolatedFrame == 1 && c.startInMasterFrame == 0; }, "t"},
-      {"-nocache t", [](const Config& c) { return flag(262) == 0; }, "t"},
+      {"-nocache t", [](const Config& c) { return flag(OPT_DISPLAY_CACHE) == 0; }, "t"},
       {"-lean t", [](const Config& c) { return c.startLean == 1 && c.startInMasterFrame == 0; }, "t"},
       {"-edit t", [](const Config& c) { return startEditor == 1; }, "t"},
       {"-iso t", [](const Config& c) { return c.startInMasterFrame == 0 && c.isolatedFrame == 1; }, "t"},
@@ -215,9 +215,9 @@ TEST_F(CommandLineTest, EachOptionHasItsEffect) {
       {"-book d:\\marks\\proj.3.vlbm t",
        [](const Config& c) { return row(OPT_BOOKMARK_PATH) == "d:\\marks\\proj" && bookOptionGiven == 1; }, "t"},
       {"-book proj t", [](const Config& c) { return row(OPT_BOOKMARK_PATH) == "proj"; }, "t"},
-      {"-clean t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(251) == 0; }, "t"},
-      {"-noassist t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(251) == 1; }, "t"},
-      {"-clean -assist t", [](const Config& c) { return flag(OPT_ASSIST) == 1 && flag(251) == 0; }, "t"},
+      {"-clean t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(OPT_SCROLL_ALL) == 0; }, "t"},
+      {"-noassist t", [](const Config& c) { return flag(OPT_ASSIST) == 0 && flag(OPT_SCROLL_ALL) == 1; }, "t"},
+      {"-clean -assist t", [](const Config& c) { return flag(OPT_ASSIST) == 1 && flag(OPT_SCROLL_ALL) == 0; }, "t"},
       {"-miles t", [](const Config& c) { return flag(OPT_SHOW_MILES) == 1; }, "t"},
       {"-find a -path b -iso -fastload  t u",
        [](const Config& c) { return c.findMaskText[0] == 'a' && c.pathMaskText[0] == 'b' && c.fastLoad; }, "t u"},

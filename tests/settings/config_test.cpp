@@ -318,10 +318,10 @@ TEST_F(ConfigTest, LinesThatSetKeysAreMappedAndTheirFirstTextKept) {
   EXPECT_EQ(loadText(HEAD + "// remark\r\nautoreload no   // keep this remark\r\narea 1:2\r\nautoreload yes\r\n"
                             "mainfont default\r\n"),
             CONFIG_LOADED);
-  EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 145);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), OPT_AUTO_RELOAD);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(4), 1);
-  EXPECT_EQ((intptr_t)config->lineToKey->getNum(5), 145);
-  EXPECT_EQ((intptr_t)config->lineToKey->getNum(6), 172);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(5), OPT_AUTO_RELOAD);
+  EXPECT_EQ((intptr_t)config->lineToKey->getNum(6), OPT_MAIN_FONT);
   EXPECT_FALSE(config->lineToKey->isSetNum(1));
   EXPECT_FALSE(config->lineToKey->isSetNum(2));
   ASSERT_NE(config->keyTexts[145], nullptr);
@@ -358,7 +358,7 @@ TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
   std::string path = dir.write("other.txt", HEAD + "autoreload yes\r\narea 1:2\r\n");
   other->setConfigPath(path.c_str());
   EXPECT_EQ(other->load(false), CONFIG_LOADED);
-  EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), 145);
+  EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), OPT_AUTO_RELOAD);
   EXPECT_EQ(optionTableConfig, config);
   vlConfig.setAutoReload(false);
   EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 1);

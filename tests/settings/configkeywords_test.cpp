@@ -25,6 +25,27 @@ struct KeywordCase {
 
 long maxLoad(const Config& c) { return c.maxLoadMb; }
 
+// Each line loaded alone into a fresh configuration gives its setting and
+// its message, or only the load's "using" line when it says nothing.
+template <size_t N>
+void expectKeywordCases(ConfigTest& test, const KeywordCase (&cases)[N]) {
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    delete test.config;
+    test.config = new Config();
+    linkOptionTable(test.config);
+    clearMessageLog();
+    EXPECT_EQ(test.loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(c.read(*test.config), c.expected);
+    if (c.message) {
+      EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
+    }
+    if (c.silent) {
+      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
+    }
+  }
+}
+
 TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
   const KeywordCase cases[] = {
       // value forms, through a number keyword
@@ -130,22 +151,7 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       {"AUTORELOAD on", [](const Config& c) { return (long)vlConfig.getInt(OPT_AUTO_RELOAD); }, 1, nullptr, true},
       {"MAXLOAD 100", maxLoad, 500, "unknown config keyword: \"MAXLOAD\"", false},
   };
-  for (const KeywordCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    delete config;
-    config = new Config();
-    linkOptionTable(config);
-    clearMessageLog();
-    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
-    EXPECT_EQ(c.read(*config), c.expected);
-    if (c.message) {
-      EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
-    }
-    // Only the load's "using" line when the keyword says nothing.
-    if (c.silent) {
-      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
-    }
-  }
+  expectKeywordCases(*this, cases);
 }
 
 TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
@@ -207,21 +213,7 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
        "temporary word highlight delay = 10000 msec", false},
       {"unknownthing 1", [](const Config& c) { return 0L; }, 0, "unknown config keyword: \"unknownthing\"", false},
   };
-  for (const KeywordCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    delete config;
-    config = new Config();
-    linkOptionTable(config);
-    clearMessageLog();
-    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
-    EXPECT_EQ(c.read(*config), c.expected);
-    if (c.message) {
-      EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
-    }
-    if (c.silent) {
-      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
-    }
-  }
+  expectKeywordCases(*this, cases);
 }
 
 TEST_F(ConfigTest, AFontSpecGivesItsNumbersAndKeepsWhatIsNotAboveZero) {

@@ -287,7 +287,7 @@ TEST_F(ConfigPathTest, TheOptionTableAsksTheLinkedConfigurationForItsPath) {
   const char* path = nullptr;
   EXPECT_EQ(vlConfig.fillConfigPathRow(nullptr, 108, &path), 0);
   EXPECT_TRUE(same(path, joined(programDir)));
-  EXPECT_STREQ(optionRows[109 - OPTION_FIRST_ID].text, "edit");
+  EXPECT_STREQ(optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].text, "edit");
 }
 
 }  // namespace

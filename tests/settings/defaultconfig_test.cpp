@@ -93,10 +93,10 @@ TEST_F(ConfigTest, TheDefaultTextLoadsWithoutComplaintIntoTheDefaults) {
 
   // The rows the text names differently from the table's own defaults.
   const RowValue named[] = {
-      {140, ".txt .cpp .hpp !.bak !.tmp", 0},
-      {143, "!\\tmp !\\save", 0},
-      {148, "mydir1 mydir2 mydir3", 0},
-      {150, "10", 0},
+      {OPT_FILE_MASK, ".txt .cpp .hpp !.bak !.tmp", 0},
+      {OPT_DIR_MASK, "!\\tmp !\\save", 0},
+      {OPT_AUTO_RELOAD_MASK, "mydir1 mydir2 mydir3", 0},
+      {OPT_RELOAD_DELAY_SIZE_MB, "10", 0},
       {241, "notepad \"$absfile\"", 0},
       {256, nullptr, 0},
       {257, nullptr, 0},
@@ -116,7 +116,7 @@ TEST_F(ConfigTest, TheDefaultTextLoadsWithoutComplaintIntoTheDefaults) {
   }
   // The fonts stay the built-in ones.
   EXPECT_EQ(row(OPT_MAIN_FONT), "Fixedsys");
-  EXPECT_EQ(vlConfig.getArrayValue(173, 1), 12);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 1), 12);
 
   // The record keeps its own defaults as well.
   Config fresh;

@@ -100,7 +100,7 @@ TEST_F(OptionTableTest, AFontRecordRoundTripsWithItsHeightNegated) {
   EXPECT_EQ(spacing, 2);
 
   ASSERT_EQ(vlConfig.setFont(4, &font, 3), 0);   // the menu font has no spacing row
-  EXPECT_EQ(vlConfig.getArrayValue(209, 3), 3);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MENU_FONT_RECORD, 3), 3);
   EXPECT_STREQ(vlConfig.getString(ROW_SPARE), "");
   EXPECT_TRUE(logEmpty());
 }
@@ -156,40 +156,40 @@ TEST_F(OptionTableTest, DigestIsTheMd5OfTheRowContents) {
   };
   for (const Case& c : cases) {
     vlConfig.setString(ROW_REGISTER_FIELD, c.text);
-    EXPECT_EQ(vlConfig.digestValues(125, 125), c.digest) << c.text;
+    EXPECT_EQ(vlConfig.digestValues(ROW_REGISTER_FIELD, ROW_REGISTER_FIELD), c.digest) << c.text;
   }
-  EXPECT_EQ(vlConfig.digestValues(164, 165), 0x1f9054107dee3a05ull);   // "name" and 32 zero bytes
-  EXPECT_EQ(vlConfig.digestValues(175, 175), 0x3277294384ffd3f1ull);   // an int row's four bytes
-  EXPECT_EQ(vlConfig.digestValues(170, 170), 0x04b2008fd98c1dd4ull);   // a bool adds nothing
+  EXPECT_EQ(vlConfig.digestValues(164, ROW_FONT_HEAD_ARRAY), 0x1f9054107dee3a05ull);   // "name" and 32 zero bytes
+  EXPECT_EQ(vlConfig.digestValues(ROW_MAIN_FONT_SPACING, ROW_MAIN_FONT_SPACING), 0x3277294384ffd3f1ull);   // an int row's four bytes
+  EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, OPT_USE_MAIN_FONT_1), 0x04b2008fd98c1dd4ull);   // a bool adds nothing
 }
 
 TEST_F(OptionTableTest, FontDigestChangesWithFontSettingsButNotWithRadioButtons) {
-  uint64_t base = vlConfig.digestValues(170, 214);
-  EXPECT_EQ(vlConfig.digestValues(170, 214), base);
+  uint64_t base = vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214);
+  EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
   vlConfig.setFlag(OPT_USE_MAIN_FONT_1, 0);
   vlConfig.setFlag(OPT_USE_MAIN_FONT_2, 1);
   vlConfig.setFlag(OPT_USE_BOOK_FONT_1, 0);
   vlConfig.setFlag(OPT_USE_BOOK_FONT_2, 1);
-  EXPECT_EQ(vlConfig.digestValues(170, 214), base);
+  EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
   vlConfig.setFontName(3, "Consolas");
-  EXPECT_NE(vlConfig.digestValues(170, 214), base);
+  EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
   vlConfig.setFontName(3, "Courier New");
-  EXPECT_EQ(vlConfig.digestValues(170, 214), base);
+  EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
-  vlConfig.setArrayValue(209, 7, 1);
-  EXPECT_NE(vlConfig.digestValues(170, 214), base);
-  vlConfig.setArrayValue(209, 7, 0);
+  vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 1);
+  EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
+  vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 0);
   vlConfig.setInt(ROW_BOOK_FONT_SPACING, 0);
-  EXPECT_NE(vlConfig.digestValues(170, 214), base);
+  EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 }
 
 TEST_F(OptionTableTest, DigestOfABadRangeIsZeroAndReported) {
-  EXPECT_EQ(vlConfig.digestValues(100, 214), 0u);
+  EXPECT_EQ(vlConfig.digestValues(OPTION_FIRST_ID - 1, 214), 0u);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21121101");
-  EXPECT_EQ(vlConfig.digestValues(170, 300), 0u);
-  EXPECT_EQ(vlConfig.digestValues(214, 170), 0u);
+  EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 300), 0u);
+  EXPECT_EQ(vlConfig.digestValues(214, OPT_USE_MAIN_FONT_1), 0u);
 }
 
 // ---- configuration lines -------------------------------------------------------------
@@ -213,19 +213,19 @@ TEST_F(OptionTableTest, ConfigLinesLandInTheirRows) {
     const char* text;      // expected string row text, or null for a number row
     int32_t number;
   } cases[] = {
-      {"autoreload", "yes", 1, 145, nullptr, 1},
-      {"AUTORELOAD", "off", 1, 145, nullptr, 0},
-      {"AutoReload", "on", 1, 145, nullptr, 1},
-      {"casesearch", "true", 1, 223, nullptr, 1},
-      {"autofilter", "0", 1, 222, nullptr, 0},
+      {"autoreload", "yes", 1, OPT_AUTO_RELOAD, nullptr, 1},
+      {"AUTORELOAD", "off", 1, OPT_AUTO_RELOAD, nullptr, 0},
+      {"AutoReload", "on", 1, OPT_AUTO_RELOAD, nullptr, 1},
+      {"casesearch", "true", 1, OPT_CASE_SEARCH, nullptr, 1},
+      {"autofilter", "0", 1, OPT_AUTO_FILTER, nullptr, 0},
       {"saveConfigOnExit", "no", 1, 248, nullptr, 0},
       {"saveconfigonexit", "yes", 1, 248, nullptr, 1},
-      {"markcase", "0x2", 1, 225, nullptr, 2},
-      {"filemask", ".txt !.bak", 1, 140, ".txt !.bak", 0},
-      {"dirmask", "!\\tmp !\\save", 1, 143, "!\\tmp !\\save", 0},
+      {"markcase", "0x2", 1, OPT_MARK_CASE, nullptr, 2},
+      {"filemask", ".txt !.bak", 1, OPT_FILE_MASK, ".txt !.bak", 0},
+      {"dirmask", "!\\tmp !\\save", 1, OPT_DIR_MASK, "!\\tmp !\\save", 0},
       {"runeditor", "edit \"$absfile\" -l", 1, 241, "edit \"$absfile\" -l", 0},
-      {"historymaxsteps", "7", 1, 274, "7", 0},
-      {"reloaddelaysizemb", "10", 1, 150, "10", 0},
+      {"historymaxsteps", "7", 1, OPT_HISTORY_STEPS, "7", 0},
+      {"reloaddelaysizemb", "10", 1, OPT_RELOAD_DELAY_SIZE_MB, "10", 0},
       {"nosuchkey", "yes", 0, 0, nullptr, 0},
       {"maxload", "300", 0, 0, nullptr, 0},
       {"", "yes", 0, 0, nullptr, 0},
@@ -313,7 +313,7 @@ TEST_F(OptionTableTest, FontLinesSetNameNumbersAndSpacing) {
   EXPECT_EQ(applyLine("mainfont", "default"), 1);
   expectSlot(0, "Fixedsys", {8, 12, 400, 0, 0, 0, 0, 0}, 0);
   ASSERT_EQ(mapped().size(), 1u);
-  EXPECT_EQ(mapped()[0].first, 172);
+  EXPECT_EQ(mapped()[0].first, OPT_MAIN_FONT);
 
   EXPECT_EQ(applyLine("mainfont", "Lucida Console,8,16,400,1,0,0,0,0"), 1);
   expectSlot(0, "Lucida Console", {8, 16, 400, 1, 0, 0, 0, 0}, 1);
@@ -465,13 +465,13 @@ TEST_F(OptionTableTest, EveryKeyedRowWrittenBackReadsBackToTheSameValue) {
     }
   fclose(file);
 
-  uint64_t digest = vlConfig.digestValues(101, 282);
+  uint64_t digest = vlConfig.digestValues(OPTION_FIRST_ID, OPTION_LAST_ID);
   int32_t values[OPTION_ROW_COUNT];
   for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) values[i] = optionRows[i].value;
 
   vlConfig.init();
   vlConfig.resetToDefaults();
-  ASSERT_NE(vlConfig.digestValues(101, 282), digest);
+  ASSERT_NE(vlConfig.digestValues(OPTION_FIRST_ID, OPTION_LAST_ID), digest);
   std::ifstream in(path, std::ios::binary);
   std::string line;
   int32_t lines = 0;
@@ -486,7 +486,7 @@ TEST_F(OptionTableTest, EveryKeyedRowWrittenBackReadsBackToTheSameValue) {
     lines++;
   }
   EXPECT_EQ(lines, OPTION_KEYED_ROWS);
-  EXPECT_EQ(vlConfig.digestValues(101, 282), digest);
+  EXPECT_EQ(vlConfig.digestValues(OPTION_FIRST_ID, OPTION_LAST_ID), digest);
   for (int32_t i = 0; i < OPTION_ROW_COUNT; i++)
     if (optionRows[i].key[0]) {
       EXPECT_EQ(optionRows[i].value, values[i]) << optionRows[i].key;
@@ -506,10 +506,10 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   };
   EXPECT_EQ(vlConfig.fillConfigPathRow(nullptr, 108, &path), 0);
   EXPECT_STREQ(path, "C:\\tools\\velm-config.txt");
-  EXPECT_STREQ(optionRows[109 - OPTION_FIRST_ID].text, "edit");
-  EXPECT_STREQ(optionRows[107 - OPTION_FIRST_ID].text, "current path:");
+  EXPECT_STREQ(optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].text, "edit");
+  EXPECT_STREQ(optionRows[OPT_CONFIG_PATH_LABEL - OPTION_FIRST_ID].text, "current path:");
   EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "current path:");
-  std::string help = optionRows[109 - OPTION_FIRST_ID].help;
+  std::string help = optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].help;
   EXPECT_NE(help.find("text editor"), std::string::npos);
 
   optionTableLinks.getConfigPath = [](int32_t flags, bool* exists) -> const char* {
@@ -518,10 +518,10 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   };
   EXPECT_EQ(vlConfig.fillConfigPathRow(nullptr, 108, &path), 0);
   EXPECT_STREQ(path, "D:\\docs\\velm-config.txt");
-  EXPECT_STREQ(optionRows[109 - OPTION_FIRST_ID].text, "create");
-  EXPECT_STREQ(optionRows[107 - OPTION_FIRST_ID].text, "suggested path:");
+  EXPECT_STREQ(optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].text, "create");
+  EXPECT_STREQ(optionRows[OPT_CONFIG_PATH_LABEL - OPTION_FIRST_ID].text, "suggested path:");
   EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "suggested path:");
-  help = optionRows[109 - OPTION_FIRST_ID].help;
+  help = optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].help;
   EXPECT_NE(help.find("suggested path"), std::string::npos);
   EXPECT_NE(help.find("SHIFT or CONTROL"), std::string::npos);
   EXPECT_NE(help.find("Documents"), std::string::npos);

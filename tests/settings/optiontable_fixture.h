@@ -15,13 +15,18 @@
 #include "settings/optiontable.h"
 
 // Rows the program never names, which the table's tests use for their kind:
-// a page tab, a caption, a plain field, two spacings and a spare row.
+// a page tab, a caption, a plain field, two spacings, a spare row, an int
+// array and two font records.
 const int32_t ROW_CONFIG_PAGE_TAB = 101;
 const int32_t ROW_CONFIG_CAPTION = 106;
 const int32_t ROW_REGISTER_FIELD = 125;
 const int32_t ROW_MAIN_FONT_SPACING = 175;
 const int32_t ROW_BOOK_FONT_SPACING = 193;
 const int32_t ROW_SPARE = 211;
+const int32_t ROW_FONT_HEAD_ARRAY = 165;   // the int array under the fonts page's "name" head
+// Font records: the int array behind each font name's row.
+const int32_t ROW_MAIN_FONT_RECORD = OPT_MAIN_FONT + 1;
+const int32_t ROW_MENU_FONT_RECORD = 209;
 
 struct OptionTableTest : testing::Test {
   static std::vector<int32_t>& touched() {

@@ -23,42 +23,42 @@ const int32_t S = OPTION_STRING;
 
 const KeyedRow keyedRows[] = {
     {122, "addbmbottom", B, "0", "always add bookmarks at bottom of list"},
-    {138, "usefilemask", B, "0", "load only from filenames containing: (for example: .java .cpp .txt !.bak)"},
-    {140, "filemask", S, ".cpp .hpp .txt", ""},
-    {141, "usedirmask", B, "0", "sub directory filter: (for example: !\\tmp !\\save to exclude tmp and save dirs)"},
-    {143, "dirmask", S, "!\\tmp", ""},
+    {OPT_USE_FILE_MASK, "usefilemask", B, "0", "load only from filenames containing: (for example: .java .cpp .txt !.bak)"},
+    {OPT_FILE_MASK, "filemask", S, ".cpp .hpp .txt", ""},
+    {OPT_USE_DIR_MASK, "usedirmask", B, "0", "sub directory filter: (for example: !\\tmp !\\save to exclude tmp and save dirs)"},
+    {OPT_DIR_MASK, "dirmask", S, "!\\tmp", ""},
     {144, "startuploadfilter", B, "0", "apply above filters when loading a folder on startup"},
-    {145, "autoreload", B, "0", "auto reload contents of changed files"},
-    {146, "limitautoreload", B, "0", "limit auto reload to top level folders: (blank separated, case insensitive)"},
-    {148, "autoreloadmask", S, "mywork\\core mywork\\gui", ""},
-    {149, "reloaddelayonsize", B, "0", "delay auto reload of files larger than"},
-    {150, "reloaddelaysizemb", S, "0", ""},
-    {152, "loadsub", B, "1", "include subdirectory contents"},
-    {153, "loadhidden", B, "0", "include hidden and system files"},
-    {154, "loadzips", B, "0", "include .zip .jar .tgz .bz2 contents"},
-    {155, "loadbin", B, "0", "load text from binary files"},
+    {OPT_AUTO_RELOAD, "autoreload", B, "0", "auto reload contents of changed files"},
+    {OPT_LIMIT_AUTO_RELOAD, "limitautoreload", B, "0", "limit auto reload to top level folders: (blank separated, case insensitive)"},
+    {OPT_AUTO_RELOAD_MASK, "autoreloadmask", S, "mywork\\core mywork\\gui", ""},
+    {OPT_RELOAD_DELAY_ON_SIZE, "reloaddelayonsize", B, "0", "delay auto reload of files larger than"},
+    {OPT_RELOAD_DELAY_SIZE_MB, "reloaddelaysizemb", S, "0", ""},
+    {OPT_LOAD_SUB, "loadsub", B, "1", "include subdirectory contents"},
+    {OPT_LOAD_HIDDEN, "loadhidden", B, "0", "include hidden and system files"},
+    {OPT_LOAD_ZIPS, "loadzips", B, "0", "include .zip .jar .tgz .bz2 contents"},
+    {OPT_LOAD_BINARIES, "loadbin", B, "0", "load text from binary files"},
     {156, "loadutf", B, "0", "load text from wide character files"},
     {157, "appenddragdrop", B, "0", "append on drag+drop from explorer"},
-    {172, "mainfont", S, nullptr, ""},
-    {179, "usemainfont2", B, "0", ""},
+    {OPT_MAIN_FONT, "mainfont", S, nullptr, ""},
+    {OPT_USE_MAIN_FONT_2, "usemainfont2", B, "0", ""},
     {181, "mainfont2", S, nullptr, ""},
     {190, "bookfont", S, nullptr, ""},
-    {197, "usebookfont2", B, "0", ""},
+    {OPT_USE_BOOK_FONT_2, "usebookfont2", B, "0", ""},
     {199, "bookfont2", S, nullptr, ""},
     {208, "menufont", S, nullptr, ""},
-    {222, "autofilter", B, "1", "AutoFilter mode"},
-    {223, "casesearch", B, "0", "case sensitive search"},
-    {224, "searchseq", B, "1", "sequence sensitive search"},
-    {225, "markcase", B, "0", "case sensitive word highlights"},
-    {226, "accentsearch", B, "1", "accent sensitive search"},
-    {227, "allowops", B, "1", "AND OR NOT search operators"},
-    {228, "punctsearch", B, "1", "punctuation sensitive search"},
-    {229, "oneclicksearch", B, "0", "one click search"},
-    {230, "highresultline", B, "0", "highlight whole search result line"},
-    {231, "markexcluded", B, "0", "gray out excluded text files"},
-    {233, "oneclickedit", B, "0", "edit text by single left click"},
+    {OPT_AUTO_FILTER, "autofilter", B, "1", "AutoFilter mode"},
+    {OPT_CASE_SEARCH, "casesearch", B, "0", "case sensitive search"},
+    {OPT_SEARCH_SEQUENCE, "searchseq", B, "1", "sequence sensitive search"},
+    {OPT_MARK_CASE, "markcase", B, "0", "case sensitive word highlights"},
+    {OPT_ACCENT_SEARCH, "accentsearch", B, "1", "accent sensitive search"},
+    {OPT_ALLOW_OPERATORS, "allowops", B, "1", "AND OR NOT search operators"},
+    {OPT_PUNCT_SEARCH, "punctsearch", B, "1", "punctuation sensitive search"},
+    {OPT_ONE_CLICK_SEARCH, "oneclicksearch", B, "0", "one click search"},
+    {OPT_HIGHLIGHT_RESULT_LINE, "highresultline", B, "0", "highlight whole search result line"},
+    {OPT_MARK_EXCLUDED, "markexcluded", B, "0", "gray out excluded text files"},
+    {OPT_ONE_CLICK_EDIT, "oneclickedit", B, "0", "edit text by single left click"},
     {234, "doubleclicksave", B, "0", "save and stop edit by double click"},
-    {235, "hieditres", B, "1", "highlight global search result hits"},
+    {OPT_HIGHLIGHT_EDIT_RESULTS, "hieditres", B, "1", "highlight global search result hits"},
     {236, "autoinsert", B, "0", "auto insert quick copied text"},
     {237, "blanktabs", B, "0", "always insert blanks on TAB key"},
     {238, "autoindent", B, "0", "auto indent cursor on ENTER"},
@@ -67,33 +67,33 @@ const KeyedRow keyedRows[] = {
     {243, "popupexteditor", B, "0", "edit from popup menu should use external text editor"},
     {248, "saveConfigOnExit", B, "1", "save configuration file on program exit"},
     {249, "saveConfigOnCtrlS", B, "1", "save coniguration file on CONTROL+S"},
-    {250, "assist", B, "1", "enable assistance mode"},
-    {251, "scrollall", B, "1", "scrollbars in vertical tiling"},
+    {OPT_ASSIST, "assist", B, "1", "enable assistance mode"},
+    {OPT_SCROLL_ALL, "scrollall", B, "1", "scrollbars in vertical tiling"},
     {252, "esccloseapp", B, "1", "exit on Escape in single view"},
     {253, "appexitask", B, "0", "ask before exit"},
-    {254, "textoverbook", B, "0", "allow text overlapping bookmarks"},
+    {OPT_TEXT_OVER_BOOK, "textoverbook", B, "0", "allow text overlapping bookmarks"},
     {255, "bookmarktabsize", B, "1", "bookmarks may change tab size"},
     {256, "autosuggest", B, "1", "autosuggest active from start"},
     {257, "savesuggest", B, "1", "save favourite search terms in a file"},
-    {258, "globaldict", B, "0", "create global word dictionary"},
+    {OPT_GLOBAL_DICT, "globaldict", B, "0", "create global word dictionary"},
     {259, "snapautoreload", B, "0", "load changes after Snapfile load"},
-    {260, "oneclickresize", B, "1", "change window size by border clicks"},
+    {OPT_ONE_CLICK_RESIZE, "oneclickresize", B, "1", "change window size by border clicks"},
     {261, "loadrelnames", B, "1", "relative filenames where possible"},
-    {262, "displaycache", B, "1", "display cache for fast scrolling"},
+    {OPT_DISPLAY_CACHE, "displaycache", B, "1", "display cache for fast scrolling"},
     {263, "invertsurf", B, "0", "invert text surf direction"},
-    {264, "localhighlight", B, "0", "local word highlights"},
-    {265, "showspeed", B, "1", "show speed infos"},
-    {266, "showmiles", B, "0", "in miles"},
+    {OPT_LOCAL_HIGHLIGHT, "localhighlight", B, "0", "local word highlights"},
+    {OPT_SHOW_SPEED, "showspeed", B, "1", "show speed infos"},
+    {OPT_SHOW_MILES, "showmiles", B, "0", "in miles"},
     {267, "clipLoadTop", B, "0", "on clip load jump to top"},
     {268, "clipLoadBottom", B, "0", "jump to bottom"},
     {269, "clipAppendUseSeparator", B, "0", "add separator on append"},
-    {270, "enableMouseBookDelay", B, "0", "delay search while mouse is within bookmark area"},
-    {271, "enableClipAutomation", B, "0", "enable clipboard automation (experimental, unsupported)"},
-    {274, "historymaxsteps", S, "15", ""},
+    {OPT_ENABLE_MOUSE_BOOK_DELAY, "enableMouseBookDelay", B, "0", "delay search while mouse is within bookmark area"},
+    {OPT_ENABLE_CLIP_AUTOMATION, "enableClipAutomation", B, "0", "enable clipboard automation (experimental, unsupported)"},
+    {OPT_HISTORY_STEPS, "historymaxsteps", S, "15", ""},
     {276, "trimoncopy", B, "1", "trim text on copy"},
     {277, "trimkeepfirst", B, "1", "keep 1st blank"},
-    {278, "loadshow", B, "0", "show text on load"},
-    {279, "loadshowfull", B, "0", "full area"},
+    {OPT_LOAD_SHOW, "loadshow", B, "0", "show text on load"},
+    {OPT_LOAD_SHOW_FULL, "loadshowfull", B, "0", "full area"},
 };
 
 struct ControlRow {
@@ -107,33 +107,36 @@ const int32_t C = OPTION_CAPTION;
 const int32_t N = OPTION_BUTTON;
 
 const ControlRow controlRows[] = {
-    {101, N, 100, "config"}, {102, N, 100, "workspace"}, {103, N, 100, "fonts"},
+    {ROW_CONFIG_PAGE_TAB, N, 100, "config"}, {102, N, 100, "workspace"}, {103, N, 100, "fonts"},
     {104, N, 100, "search, edit"}, {105, N, 100, "general"},
-    {106, C, 0, "configuration file"}, {107, S, 100, "current path:"}, {108, S, 512, ""},
-    {109, N, 100, "edit"}, {110, N, 100, "reload"}, {111, N, 100, "load from ..."},
+    {ROW_CONFIG_CAPTION, C, 0, "configuration file"}, {OPT_CONFIG_PATH_LABEL, S, 100, "current path:"},
+    {OPT_CONFIG_PATH, S, 512, ""},
+    {OPT_CONFIG_EDIT, N, 100, "edit"}, {110, N, 100, "reload"}, {111, N, 100, "load from ..."},
     {112, N, 100, "create to ..."}, {113, C, 0, "bookmarks"}, {114, S, 100, "current path:"},
-    {115, S, 512, ""}, {116, N, 100, "load from ..."}, {117, N, 100, "save to ..."},
+    {OPT_BOOKMARK_PATH, S, 512, ""}, {116, N, 100, "load from ..."}, {117, N, 100, "save to ..."},
     {118, N, 100, "clear"}, {119, N, 100, "recent errors"},
     {120, N, 100, "copy bookmarks to clipboard"}, {121, N, 100, "import bookmarks from clipboard"},
     {123, C, 0, "Register Velmora View in Windows Explorer"},
-    {124, B, 100, "add popup menu entry to folders, and register file extensions:"},
-    {125, S, 100, ""}, {126, B, 100, "all"}, {127, B, 100, ".zip"}, {128, B, 100, ".jar/ear/war/aar"},
-    {129, B, 100, ".tar/gz/bz2"}, {130, B, 100, ".xpi"}, {131, S, 512, ""},
+    {OPT_REGISTER_EXPLORER, B, 100, "add popup menu entry to folders, and register file extensions:"},
+    {ROW_REGISTER_FIELD, S, 100, ""}, {OPT_REGISTER_ALL, B, 100, "all"}, {OPT_REGISTER_ZIP, B, 100, ".zip"},
+    {OPT_REGISTER_JAR, B, 100, ".jar/ear/war/aar"}, {OPT_REGISTER_TAR, B, 100, ".tar/gz/bz2"},
+    {OPT_REGISTER_XPI, B, 100, ".xpi"}, {131, S, 512, ""},
     {132, N, 100, "create desktop icon"},
-    {135, C, 0, "workspace"}, {136, S, 100, "current path:"}, {137, S, 512, ""},
+    {135, C, 0, "workspace"}, {136, S, 100, "current path:"}, {OPT_WORKSPACE_PATH, S, 512, ""},
     {139, S, 100, ""}, {142, S, 100, ""}, {147, S, 100, ""}, {151, S, 100, "mb"},
     {158, N, 100, "reload workspace with new settings"},
-    {161, C, 0, "font selection"}, {164, S, 100, "name"}, {165, OPTION_INT_ARRAY, 8, ""},
+    {161, C, 0, "font selection"}, {164, S, 100, "name"}, {ROW_FONT_HEAD_ARRAY, OPTION_INT_ARRAY, 8, ""},
     {167, S, 100, "line spacing"},
-    {170, B, 100, ""}, {171, S, 100, "main font 1:"}, {173, OPTION_INT_ARRAY, 8, ""},
-    {174, N, 100, "change"}, {175, OPTION_INT, 100, ""}, {176, N, 100, "-"}, {177, N, 100, "+"},
+    {OPT_USE_MAIN_FONT_1, B, 100, ""}, {171, S, 100, "main font 1:"},
+    {ROW_MAIN_FONT_RECORD, OPTION_INT_ARRAY, 8, ""},
+    {174, N, 100, "change"}, {ROW_MAIN_FONT_SPACING, OPTION_INT, 100, ""}, {176, N, 100, "-"}, {177, N, 100, "+"},
     {180, S, 100, "main font 2:"}, {182, OPTION_INT_ARRAY, 8, ""}, {183, N, 100, "change"},
     {184, OPTION_INT, 100, ""}, {185, N, 100, "-"}, {186, N, 100, "+"},
-    {188, B, 100, ""}, {189, S, 100, "book font 1:"}, {191, OPTION_INT_ARRAY, 8, ""},
-    {192, N, 100, "change"}, {193, OPTION_INT, 100, ""}, {194, N, 100, "-"}, {195, N, 100, "+"},
+    {OPT_USE_BOOK_FONT_1, B, 100, ""}, {189, S, 100, "book font 1:"}, {191, OPTION_INT_ARRAY, 8, ""},
+    {192, N, 100, "change"}, {ROW_BOOK_FONT_SPACING, OPTION_INT, 100, ""}, {194, N, 100, "-"}, {195, N, 100, "+"},
     {198, S, 100, "book font 2:"}, {200, OPTION_INT_ARRAY, 8, ""}, {201, N, 100, "change"},
     {202, OPTION_INT, 100, ""}, {203, N, 100, "-"}, {204, N, 100, "+"},
-    {207, S, 100, "menu font:"}, {209, OPTION_INT_ARRAY, 8, ""}, {210, N, 100, "change"},
+    {207, S, 100, "menu font:"}, {ROW_MENU_FONT_RECORD, OPTION_INT_ARRAY, 8, ""}, {210, N, 100, "change"},
     {217, N, 100, "reset to defaults"},
     {221, C, 0, "whenever a new view is created, activate ..."}, {232, C, 0, "text editor settings"},
     {240, C, 0, "external text editor command"}, {242, N, 100, "select"}, {244, B, 0, ""},
@@ -193,7 +196,7 @@ TEST_F(OptionTableTest, RowsAreInIdOrderOnTheirPagesAndKeyedRowsAreStored) {
 }
 
 TEST_F(OptionTableTest, EveryPageEndsWithAnInformationField) {
-  for (int32_t info : {134, 160, 220, 246, 282}) {
+  for (int32_t info : {134, 160, 220, 246, OPTION_LAST_ID}) {
     const OptionRow& caption = optionRows[info - 1 - OPTION_FIRST_ID];
     const OptionRow& field = optionRows[info - OPTION_FIRST_ID];
     EXPECT_EQ(caption.type, OPTION_CAPTION);
@@ -229,8 +232,9 @@ TEST_F(OptionTableTest, KeyedRowsHaveTheirKeysTypesDefaultsAndLabels) {
   }
   EXPECT_EQ(optionRows[248 - OPTION_FIRST_ID].length, 0);
   EXPECT_EQ(optionRows[249 - OPTION_FIRST_ID].length, 0);
-  EXPECT_EQ(optionRows[148 - OPTION_FIRST_ID].length, 2048);
-  for (int32_t id : {140, 143, 150, 241, 274}) EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].length, 512);
+  EXPECT_EQ(optionRows[OPT_AUTO_RELOAD_MASK - OPTION_FIRST_ID].length, 2048);
+  for (int32_t id : {OPT_FILE_MASK, OPT_DIR_MASK, OPT_RELOAD_DELAY_SIZE_MB, 241, OPT_HISTORY_STEPS})
+    EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].length, 512);
 }
 
 TEST_F(OptionTableTest, ControlRowsHaveTheirTypesLengthsAndTexts) {
@@ -246,7 +250,7 @@ TEST_F(OptionTableTest, ControlRowsHaveTheirTypesLengthsAndTexts) {
     if (id != 164 && id != 165 && id != 167) {
       EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].type, OPTION_STRING);
     }
-  for (int32_t id : {178, 187, 196, 205, 206, 211, 212, 213, 214, 215, 216, 218})
+  for (int32_t id : {178, 187, 196, 205, 206, ROW_SPARE, 212, 213, 214, 215, 216, 218})
     EXPECT_EQ(optionRows[id - OPTION_FIRST_ID].type, OPTION_STRING) << id;
 }
 
@@ -262,13 +266,13 @@ TEST_F(OptionTableTest, IntRowsDefaultToZeroExceptTheFirstBookFontSpacing) {
 
 TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
   vlConfig.setString(OPT_FILE_MASK, "changed");
-  vlConfig.setArrayValue(165, 3, 77);
+  vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, 3, 77);
   ASSERT_EQ(vlConfig.init(), 0);
   EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), ".cpp .hpp .txt");
   EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "current path:");
-  for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), 0);
-  EXPECT_STREQ(optionRows[101 - OPTION_FIRST_ID].buffer, "config");   // buttons keep a copy too
-  EXPECT_EQ(optionRows[106 - OPTION_FIRST_ID].buffer, nullptr);
+  for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, i), 0);
+  EXPECT_STREQ(optionRows[ROW_CONFIG_PAGE_TAB - OPTION_FIRST_ID].buffer, "config");   // buttons keep a copy too
+  EXPECT_EQ(optionRows[ROW_CONFIG_CAPTION - OPTION_FIRST_ID].buffer, nullptr);
   EXPECT_EQ(optionRows[244 - OPTION_FIRST_ID].buffer, nullptr);
 }
 
@@ -303,7 +307,7 @@ TEST_F(OptionTableTest, ResetSetsTheRadioPairsFromTheFontsInUse) {
 }
 
 TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered) {
-  for (int32_t id = 126; id <= 130; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+  for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 0);
 
   registrationHook = [](const char* extension) -> bool {
@@ -311,7 +315,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
     return !strcmp(extension, ".zip") || !strcmp(extension, ".tar");
   };
   vlConfig.resetToDefaults();
-  for (int32_t id = 126; id <= 130; id++) EXPECT_FALSE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+  for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_FALSE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_ZIP), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_JAR), 0);
@@ -320,17 +324,17 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
 
   registrationHook = [](const char*) -> bool { return false; };
   vlConfig.resetToDefaults();
-  for (int32_t id = 126; id <= 130; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
+  for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
 }
 
 // ---- ids and typed access ---------------------------------------------------------
 
 TEST_F(OptionTableTest, IdsOutsideTheTableAreReportedUnlessQuiet) {
   EXPECT_EQ(vlConfig.indexOfId(ROW_CONFIG_PAGE_TAB), 0);
-  EXPECT_EQ(vlConfig.indexOfId(282), 181);
-  EXPECT_EQ(vlConfig.indexOfId(100, true), -1);
+  EXPECT_EQ(vlConfig.indexOfId(OPTION_LAST_ID), OPTION_ROW_COUNT - 1);
+  EXPECT_EQ(vlConfig.indexOfId(OPTION_FIRST_ID - 1, true), -1);
   EXPECT_TRUE(logEmpty());
-  EXPECT_EQ(vlConfig.indexOfId(283), -1);
+  EXPECT_EQ(vlConfig.indexOfId(OPTION_LAST_ID + 1), -1);
   EXPECT_EQ(newestLogLine(), "[error] error: conf.wrong.id 283");
 
   struct Case {
@@ -357,12 +361,12 @@ TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
   EXPECT_STREQ(vlConfig.getString(ROW_CONFIG_CAPTION), "");
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 106");
   int32_t capacity = 5;
-  EXPECT_EQ(vlConfig.getStringBuffer(145, &capacity), nullptr);
+  EXPECT_EQ(vlConfig.getStringBuffer(OPT_AUTO_RELOAD, &capacity), nullptr);
   EXPECT_EQ(capacity, 0);
   EXPECT_EQ(vlConfig.setString(ROW_CONFIG_PAGE_TAB, "x"), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: conf.no.string 101");
 
-  OptionRow& row = optionRows[125 - OPTION_FIRST_ID];
+  OptionRow& row = optionRows[ROW_REGISTER_FIELD - OPTION_FIRST_ID];
   char* saved = row.buffer;
   row.buffer = nullptr;
   EXPECT_STREQ(vlConfig.getString(ROW_REGISTER_FIELD), "");
@@ -370,7 +374,7 @@ TEST_F(OptionTableTest, StringAccessRefusesOtherRowTypes) {
   EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, "x"), RESULT_REPORTED);
   row.buffer = saved;
 
-  char* buffer = vlConfig.getStringBuffer(148, &capacity);
+  char* buffer = vlConfig.getStringBuffer(OPT_AUTO_RELOAD_MASK, &capacity);
   ASSERT_NE(buffer, nullptr);
   EXPECT_EQ(capacity, 2048);
   EXPECT_STREQ(buffer, "mywork\\core mywork\\gui");
@@ -397,8 +401,8 @@ TEST_F(OptionTableTest, ChangesTouchOnlyStoredRows) {
   vlConfig.setInt(OPT_AUTO_RELOAD, 1);
   vlConfig.setInt(OPT_REGISTER_EXPLORER, 1);
   vlConfig.setInt(ROW_MAIN_FONT_SPACING, 3);
-  vlConfig.setArrayValue(173, 0, 3);
-  EXPECT_EQ(touched(), (std::vector<int32_t>{140, 145}));
+  vlConfig.setArrayValue(ROW_MAIN_FONT_RECORD, 0, 3);
+  EXPECT_EQ(touched(), (std::vector<int32_t>{OPT_FILE_MASK, OPT_AUTO_RELOAD}));
   EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.touchIfStored(OPT_REGISTER_EXPLORER), 1);
   optionTableLinks.touchKey = nullptr;   // no configuration object yet
@@ -420,28 +424,28 @@ TEST_F(OptionTableTest, IntAccessRefusesOtherRowTypesAndBoolsKeepAnyNumber) {
 }
 
 TEST_F(OptionTableTest, ToggleFlipsBetweenZeroAndOne) {
-  EXPECT_EQ(vlConfig.toggle(145), 1);
+  EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 1);
-  EXPECT_EQ(vlConfig.toggle(145), 0);
+  EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 0);
   vlConfig.setFlag(OPT_AUTO_RELOAD, 5);
-  EXPECT_EQ(vlConfig.toggle(145), 0);
-  EXPECT_EQ(vlConfig.toggle(106), 0);
+  EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(vlConfig.toggle(ROW_CONFIG_CAPTION), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 106 1");
 }
 
 TEST_F(OptionTableTest, ArrayElementsOutsideTheArrayReadZeroAndAreNotWritten) {
-  EXPECT_EQ(vlConfig.setArrayValue(165, 7, 70), 0);
-  EXPECT_EQ(vlConfig.setArrayValue(165, 8, 80), 0);
-  EXPECT_EQ(vlConfig.setArrayValue(165, -1, 90), 0);
-  EXPECT_EQ(vlConfig.getArrayValue(165, 7), 70);
-  EXPECT_EQ(vlConfig.getArrayValue(165, 8), 0);
-  EXPECT_EQ(vlConfig.getArrayValue(165, -1), 0);
-  EXPECT_EQ(vlConfig.getArrayValue(173, 0), 8);   // the neighbouring array is untouched
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, 7, 70), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, 8, 80), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, -1, 90), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, 7), 70);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, 8), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, -1), 0);
+  EXPECT_EQ(vlConfig.getArrayValue(ROW_MAIN_FONT_RECORD, 0), 8);   // the neighbouring array is untouched
   EXPECT_TRUE(logEmpty());
 
-  EXPECT_EQ(vlConfig.getArrayValue(172, 2), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.getArrayValue(OPT_MAIN_FONT, 2), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112703 172 2");
-  EXPECT_EQ(vlConfig.setArrayValue(172, 0, 1), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setArrayValue(OPT_MAIN_FONT, 0, 1), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112702");
 }
 
@@ -459,35 +463,35 @@ TEST_F(OptionTableTest, ArraysAreReadFromCommaSeparatedNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    vlConfig.setArrayFromText(165, "9,9,9,9,9,9,9,9");
+    vlConfig.setArrayFromText(ROW_FONT_HEAD_ARRAY, "9,9,9,9,9,9,9,9");
     clearMessageLog();
-    EXPECT_EQ(vlConfig.setArrayFromText(165, c.text), 0);
-    for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(165, i), c.expected[i]) << i;
+    EXPECT_EQ(vlConfig.setArrayFromText(ROW_FONT_HEAD_ARRAY, c.text), 0);
+    for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, i), c.expected[i]) << i;
     EXPECT_EQ(logHas("error: config overflow 165 8"), c.overflow);
   }
-  EXPECT_EQ(vlConfig.setArrayFromText(145, "1"), RESULT_REPORTED);
+  EXPECT_EQ(vlConfig.setArrayFromText(OPT_AUTO_RELOAD, "1"), RESULT_REPORTED);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #2112701");
 }
 
 TEST_F(OptionTableTest, EnableAndDisableSetTheGreyFlag) {
-  vlConfig.disable(145);
+  vlConfig.disable(OPT_AUTO_RELOAD);
   EXPECT_TRUE(optionRows[44].flags & OPTION_DISABLED);
   EXPECT_TRUE(optionRows[44].flags & OPTION_STORED);
-  vlConfig.setEnabled(145, true);
+  vlConfig.setEnabled(OPT_AUTO_RELOAD, true);
   EXPECT_FALSE(optionRows[44].flags & OPTION_DISABLED);
-  vlConfig.setEnabled(145, false);
+  vlConfig.setEnabled(OPT_AUTO_RELOAD, false);
   EXPECT_TRUE(optionRows[44].flags & OPTION_DISABLED);
-  vlConfig.enable(145);
+  vlConfig.enable(OPT_AUTO_RELOAD);
   EXPECT_FALSE(optionRows[44].flags & OPTION_DISABLED);
 }
 
 TEST_F(OptionTableTest, TextAndHelpPointersCanBeReplaced) {
   static const char* const help = "a new help";
   EXPECT_EQ(vlConfig.setText(OPT_CONFIG_EDIT, "create"), 0);
-  EXPECT_EQ(vlConfig.setHelp(109, help), 0);
+  EXPECT_EQ(vlConfig.setHelp(OPT_CONFIG_EDIT, help), 0);
   EXPECT_STREQ(optionRows[8].text, "create");
   EXPECT_EQ(optionRows[8].help, help);
-  vlConfig.setHelp(109, nullptr);
+  vlConfig.setHelp(OPT_CONFIG_EDIT, nullptr);
   EXPECT_STREQ(optionRows[8].help, "");
 }
 
@@ -521,9 +525,9 @@ TEST_F(OptionTableTest, MasksAreActiveWhenSwitchedOnAndNotBlank) {
     bool (VLConfig::*active)();
     const char* (VLConfig::*get)();
   } masks[] = {
-      {138, 140, &VLConfig::isFileMaskActive, &VLConfig::getFileMask},
-      {141, 143, &VLConfig::isDirMaskActive, &VLConfig::getDirMask},
-      {146, 148, &VLConfig::isAutoReloadMaskActive, &VLConfig::getAutoReloadMask},
+      {OPT_USE_FILE_MASK, OPT_FILE_MASK, &VLConfig::isFileMaskActive, &VLConfig::getFileMask},
+      {OPT_USE_DIR_MASK, OPT_DIR_MASK, &VLConfig::isDirMaskActive, &VLConfig::getDirMask},
+      {OPT_LIMIT_AUTO_RELOAD, OPT_AUTO_RELOAD_MASK, &VLConfig::isAutoReloadMaskActive, &VLConfig::getAutoReloadMask},
   };
   for (const Mask& m : masks) {
     SCOPED_TRACE(m.flag);

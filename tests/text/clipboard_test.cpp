@@ -169,8 +169,7 @@ TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {
   EXPECT_EQ(clipboard.getText(&rc, false, nullptr, false), nullptr);
   EXPECT_EQ(rc, CLIP_READ_BUSY);
   portLog.failing = "";
-
-#ifndef _WIN32  // the process clipboard of the POSIX tree
+#ifndef _WIN32   // the Windows tree puts its drops in clipboard_test_win.cpp
   const char* one[] = {"C:\\data\\one.txt"};
   putProcessClipboardDrop(one, 1);
   EXPECT_EQ(readText(), "C:\\data\\one.txt");
@@ -259,6 +258,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   std::vector<std::string> expected = {":file: ", "// clip ", "one ", "two ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipBlock()->name, std::string("// clip"));
+  EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipTextCounter) + " done");
 
   clipboard.putText("three");
   EXPECT_EQ(view->loadClip(CLIP_APPEND, false), 0);
@@ -269,7 +269,9 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   expected = {":file: ", "// clip ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipTextCounter, 0);
+  EXPECT_STREQ(view->title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
+  EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
   liveConfig.clipAddSeparator = savedSeparator;
 }
 

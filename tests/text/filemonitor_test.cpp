@@ -4,6 +4,7 @@
 // "bottom", and the answers about running monitors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,6 +130,20 @@ TEST_F(FileMonitor, TheMonitorStopsAfterItsIdleTimeWithANote) {
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_TRUE(logHas("stopping file monitor."));
+}
+
+TEST_F(FileMonitor, TheLastForcedReloadOfAFileThatWentAwayKeepsTheText) {
+  uint32_t before = textLines();
+  view->startFileMonitor(name.c_str(), 300);
+  ASSERT_EQ(remove(file.c_str()), 0);
+  view->checkMonitoredFile();   // a missing file is no change
+  EXPECT_EQ(textLines(), before);
+  view->monitorLastChange = (int64_t)getTicks() - liveConfig.fileMonitorWait - 1;
+  clearMessageLog();
+  view->checkMonitoredFile();   // the idle stop reloads once more, by force
+  EXPECT_TRUE(logHas("the loaded text stays as it was.", 20)) << newestLogLine();
+  EXPECT_EQ(textLines(), before);
+  EXPECT_EQ(std::string(store.getBlock(1)->getLine(2)), "log 1 ");
 }
 
 TEST_F(FileMonitor, ATextThatIsNoLongerLoadedStopsTheMonitor) {

@@ -1,6 +1,6 @@
-// Runs of lines: the walk hands the sink whole runs of plain lines, the store
-// takes them at once and worker threads build the line index of the closed
-// blocks, and a load that way builds exactly the store that the line-by-line
+// Runs of lines: the walk hands the sink whole runs of plain lines, reader
+// threads read the files ahead, the store takes the runs at once and worker
+// threads build the line index of the closed blocks, and a load that way builds exactly the store that the line-by-line
 // way with each block indexed as it closes builds - every block, name, time, size, buffer, line
 // and flag word - for a generated tree of nested folders, masks, CRLF and LF
 // lines, long lines, header-like lines, binary and empty files and names
@@ -12,6 +12,7 @@
 
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
 #include "lib/snapcapture.h"
@@ -67,6 +68,8 @@ struct LoadRuns : LoadTest {
   void TearDown() override {
     sinkTakesLineRuns = true;
     backgroundIndexing = true;
+    readAheadFiles = true;
+    readAheadWaitsForReads = false;
     LoadTest::TearDown();
   }
 
@@ -101,14 +104,22 @@ struct LoadRuns : LoadTest {
     dir.write(top + "/bin.c", std::string("\x00\x01\x02\x03 binary words inside\x00\xff\xfe", 28) + big);
     dir.write(top + "/sub/only-lf.h", "\n");
     dir.write(top + "/sub/only-cr.h", "\r\r\r");
+    // Plain lines only, at the reader's limits: the longest line that still
+    // goes in a run (4086 bytes with its LF) first and last, and one beyond it.
+    dir.write(top + "/two.c", "first\nsecond\n");
+    dir.write(top + "/sub/limits.h", std::string(4085, 'x') + "\nshort\n" + std::string(4085, 'y') + "\n");
+    dir.write(top + "/sub/beyond.h", "short\n" + std::string(4086, 'z') + "\nlast\n");
   }
 
-  // Loads the way given (runs: runs of lines and the index built on worker
-  // threads; else line by line, each block indexed as it closes) and returns
+  // Loads the way given (runs: files read ahead, runs of lines and the index
+  // built on worker threads; else read and sent line by line, each block
+  // indexed as it closes) and returns
   // the whole store as text.
   std::string load(bool runs, bool threaded, const std::string& second = "") {
     sinkTakesLineRuns = runs;
     backgroundIndexing = runs;
+    readAheadFiles = runs;
+    readAheadWaitsForReads = runs;   // every foreseen file then comes from the readers
     loaderThreadCreationFails = !threaded;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     if (!second.empty()) {
@@ -145,6 +156,32 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     std::string withRuns = load(true, c.threaded, c.append);
     EXPECT_GT(store.getFileCount(), 3u);
     EXPECT_EQ(withRuns, lineByLine);
+    // The readers' content and, line by line, their prepared runs were used.
+    EXPECT_GT(readAheadCounts.filesTaken, 3);
+    if (!c.wholeFiles) {
+      EXPECT_GT(readAheadCounts.runsTaken, 0);
+    }
+  }
+}
+
+TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
+  // Without waiting, whether a file's content comes from a reader, is read
+  // by the walk while a reader still reads it, or is read by the walk alone
+  // depends on timing; every mix must give the same store.
+  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
+  vlConfig.setString(OPT_FILE_MASK, ".c .h");
+  std::string lineByLine = load(false, true, "second");
+  for (int round = 0; round < 4; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    sinkTakesLineRuns = true;
+    backgroundIndexing = true;
+    readAheadFiles = true;
+    readAheadWaitsForReads = false;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
+    EXPECT_EQ(describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
+                  std::to_string(loadStats.lines) + "\n",
+              lineByLine);
   }
 }
 
@@ -193,8 +230,13 @@ int32_t receiveRun(const char* text, int32_t length, int32_t lines) {
 TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
   for (int32_t wrap : {0, 40}) {
     SCOPED_TRACE("wrap column " + std::to_string(wrap));
-    std::string streams[2];
-    for (bool runs : {false, true}) {
+    // Line by line, in runs, and in runs with the files read ahead (then a
+    // file of plain lines goes in one run after its first line).
+    std::string streams[3];
+    for (int mode : {0, 1, 2}) {
+      bool runs = mode > 0;
+      readAheadFiles = mode == 2;
+      readAheadWaitsForReads = mode == 2;
       WalkStateGuard state;
       globalOptions.wrapColumn = wrap;
       std::string parameters = "-dir " + path("tree") + " -file .c .h";
@@ -207,12 +249,13 @@ TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
       EXPECT_EQ(walkFileSet(WALK_SNAPFILE, files, dirs, bytes), 0);
       textRunCallback = nullptr;
       globalOptions.wrapColumn = 0;
-      streams[runs] = capture.text();
+      streams[mode] = capture.text();
       if (runs) {
-        EXPECT_GT(receivedRuns.size(), 3u);
+        EXPECT_GT(receivedRuns.size(), mode == 1 ? 3u : 0u);
       }
     }
     EXPECT_EQ(splitEntries(streams[1]), splitEntries(streams[0]));
+    EXPECT_EQ(splitEntries(streams[2]), splitEntries(streams[0]));
   }
 }
 

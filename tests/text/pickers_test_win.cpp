@@ -8,78 +8,46 @@
 #include <string>
 
 #include "res/resource.h"
+#include "support/dialogscript_win.h"
 #include "text/pickers.h"
 #include "view/view.h"
 
+using namespace dialogscript;
+
 namespace {
-const UINT DRIVE_PERIOD_MS = 50;
-const UINT GIVE_UP_MS = 10000;   // a dialog still open then is ended and the test fails
-const INT_PTR GAVE_UP = 999;
-
-// What the driver types and presses, and what it saw of the dialog.
+// What the user types and presses, and what was seen of the dialog.
 struct Script {
-  const char* title;          // the dialog to wait for
   std::string typed;          // put into the edit field
-  int pressButton;            // control id, or IDCANCEL for ESCAPE
-  bool done;
-  bool gaveUp;
+  int pressButton = IDCANCEL; // control id, or IDCANCEL for ESCAPE
   std::string seenTitle, seenHint, seenProxyHint, seenGo, seenApply, seenCancel;
-  LRESULT seenLimit;
-  RECT seenRect;
-} script;
+  LRESULT seenLimit = 0;
+  RECT seenRect = {0, 0, 0, 0};
+};
 
-std::string textOf(HWND dialog, int id) {
-  char buffer[600];
-  GetDlgItemTextA(dialog, id, buffer, sizeof(buffer));
-  return buffer;
-}
-
-void CALLBACK driveDialog(HWND, UINT, UINT_PTR, DWORD) {
-  if (script.done) return;
-  HWND dialog = FindWindowA("#32770", script.title);
-  if (!dialog || !IsWindowVisible(dialog)) return;
-  script.done = true;
-  char title[200];
-  GetWindowTextA(dialog, title, sizeof(title));
-  script.seenTitle = title;
-  script.seenHint = textOf(dialog, IDC_NAME_HINT);
-  script.seenProxyHint = textOf(dialog, IDC_NAME_PROXY_HINT);
-  script.seenGo = textOf(dialog, IDC_NAME_GO);
-  script.seenApply = textOf(dialog, IDC_NAME_APPLY);
-  script.seenCancel = textOf(dialog, IDC_NAME_CANCEL);
-  script.seenLimit = SendDlgItemMessageA(dialog, IDC_NAME_EDIT, EM_GETLIMITTEXT, 0, 0);
-  GetWindowRect(dialog, &script.seenRect);
-  SetDlgItemTextA(dialog, IDC_NAME_EDIT, script.typed.c_str());
-  if (script.pressButton == IDCANCEL) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  else SendMessageA(GetDlgItem(dialog, script.pressButton), BM_CLICK, 0, 0);
-}
-
-void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = FindWindowA("#32770", script.title);
-  if (!dialog) return;
-  script.gaveUp = true;
-  EndDialog(dialog, GAVE_UP);
+// Runs the dialog titled title on the view with the script; returns the button.
+int32_t runScripted(View& view, bool append, const char* title, Script& script, char* text, int32_t textSize) {
+  return runDriven(
+      title,
+      [&](HWND dialog) {
+        char caption[200];
+        GetWindowTextA(dialog, caption, sizeof(caption));
+        script.seenTitle = caption;
+        script.seenHint = itemText(dialog, IDC_NAME_HINT);
+        script.seenProxyHint = itemText(dialog, IDC_NAME_PROXY_HINT);
+        script.seenGo = itemText(dialog, IDC_NAME_GO);
+        script.seenApply = itemText(dialog, IDC_NAME_APPLY);
+        script.seenCancel = itemText(dialog, IDC_NAME_CANCEL);
+        script.seenLimit = SendDlgItemMessageA(dialog, IDC_NAME_EDIT, EM_GETLIMITTEXT, 0, 0);
+        GetWindowRect(dialog, &script.seenRect);
+        typeAndPress(dialog, IDC_NAME_EDIT, script.typed, script.pressButton);
+      },
+      [&] { return view.runByNameDialog(append, text, textSize); });
 }
 
 // A plain window standing in for the view's frame.
-struct FrameWindow {
-  HWND window;
-  FrameWindow() {
-    window = CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 900, 600, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
-  }
-  ~FrameWindow() { DestroyWindow(window); }
+struct FrameWindow : PlainWindow {
+  FrameWindow() : PlainWindow(100, 80, 900, 600) {}
 };
-
-// Runs the dialog on the view with the script; returns the button.
-int32_t runScripted(View& view, bool append, char* text, int32_t textSize) {
-  UINT_PTR drive = SetTimer(nullptr, 0, DRIVE_PERIOD_MS, driveDialog);
-  UINT_PTR stop = SetTimer(nullptr, 0, GIVE_UP_MS, giveUp);
-  int32_t button = view.runByNameDialog(append, text, textSize);
-  KillTimer(nullptr, drive);
-  KillTimer(nullptr, stop);
-  return button;
-}
 }  // namespace
 
 TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
@@ -100,15 +68,14 @@ TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
   view->window = frame.window;
   for (const Case& c : cases) {
     const char* title = c.append ? "Append files or URLs by name" : "Open files or URLs by name";
-    script = Script();
-    script.title = title;
+    Script script;
     script.typed = "C:\\texts\\notes.txt";
     script.pressButton = c.press;
     char text[NAME_DIALOG_CHARS + 1] = "old";
-    int32_t button = runScripted(*view, c.append, text, sizeof(text));
+    int32_t button = runScripted(*view, c.append, title, script, text, sizeof(text));
     SCOPED_TRACE(std::string(title) + " pressing " + std::to_string(c.press));
-    ASSERT_FALSE(script.gaveUp) << "the dialog did not close";
-    ASSERT_TRUE(script.done) << "the dialog never showed";
+    ASSERT_FALSE(driver().gaveUp) << "the dialog did not close";
+    ASSERT_TRUE(driver().done) << "the dialog never showed";
     EXPECT_EQ(button, c.expectedButton);
     EXPECT_STREQ(text, "C:\\texts\\notes.txt");
     EXPECT_EQ(script.seenTitle, title);
@@ -126,12 +93,11 @@ TEST(ByNameDialog, IsCentredInTheFrame) {
   FrameWindow frame;
   std::unique_ptr<View> view(new View());
   view->window = frame.window;
-  script = Script();
-  script.title = "Open files or URLs by name";
+  Script script;
   script.pressButton = IDC_NAME_CANCEL;
   char text[NAME_DIALOG_CHARS + 1];
-  ASSERT_EQ(runScripted(*view, false, text, sizeof(text)), NAME_DIALOG_CANCEL);
-  ASSERT_FALSE(script.gaveUp);
+  ASSERT_EQ(runScripted(*view, false, "Open files or URLs by name", script, text, sizeof(text)), NAME_DIALOG_CANCEL);
+  ASSERT_FALSE(driver().gaveUp);
   RECT area;
   GetWindowRect(frame.window, &area);
   const RECT& seen = script.seenRect;
@@ -141,20 +107,19 @@ TEST(ByNameDialog, IsCentredInTheFrame) {
 
 TEST(ByNameDialog, ANameLongerThanTheFieldIsCutToItsLimit) {
   std::unique_ptr<View> view(new View());   // no window: centred on the screen, no owner
-  script = Script();
-  script.title = "Append files or URLs by name";
+  Script script;
   script.typed = std::string(600, 'x');
   script.pressButton = IDC_NAME_GO;
   char text[NAME_DIALOG_CHARS + 40];
-  ASSERT_EQ(runScripted(*view, true, text, sizeof(text)), NAME_DIALOG_GO);
-  ASSERT_FALSE(script.gaveUp);
+  ASSERT_EQ(runScripted(*view, true, "Append files or URLs by name", script, text, sizeof(text)), NAME_DIALOG_GO);
+  ASSERT_FALSE(driver().gaveUp);
   EXPECT_EQ(std::string(text), std::string(NAME_DIALOG_CHARS, 'x'));
   // A caller's smaller buffer is never overrun.
   script = Script();
-  script.title = "Open files or URLs by name";
   script.typed = std::string(600, 'y');
   script.pressButton = IDC_NAME_APPLY;
   char small[20];
-  ASSERT_EQ(runScripted(*view, false, small, sizeof(small)), NAME_DIALOG_APPLY);
+  ASSERT_EQ(runScripted(*view, false, "Open files or URLs by name", script, small, sizeof(small)), NAME_DIALOG_APPLY);
+  ASSERT_FALSE(driver().gaveUp);
   EXPECT_EQ(std::string(small), std::string(19, 'y'));
 }

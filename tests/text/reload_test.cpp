@@ -17,6 +17,7 @@
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/reload.h"
@@ -55,7 +56,6 @@ struct ReloadScan : LoadTest {
     views[0] = savedViews[0];
     viewCount = savedCount;
     loaderSleepHook = nullptr;
-    viewsInHandlerCountHook = nullptr;
     vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 0);
     LoadTest::TearDown();
   }
@@ -93,6 +93,7 @@ TEST_F(ReloadScan, ChangedFilesAreReadAgainAndCounted) {
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 3);
   EXPECT_TRUE(logHas("[info] 3 files reloaded.")) << newestLogLine();
   EXPECT_TRUE(logHas("[info] :reloading:", 20));
+  EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
   for (int32_t i = 1; i <= 3; i++) EXPECT_NE(bodyOf(i).find(" new 25 "), std::string::npos) << bodyOf(i);
   // The global numbering follows the longer texts.
   EXPECT_EQ(store.getBlock(2)->firstLine, store.getBlock(1)->endLine);
@@ -196,6 +197,19 @@ TEST_F(ReloadScan, WrappingTwiceAtTheSameColumnUnwraps) {
   EXPECT_EQ(b->wrapColumn, 0);
   EXPECT_EQ(std::string(b->text, (size_t)b->used), before);
   EXPECT_EQ(b->shadow, nullptr);
+}
+
+TEST_F(ReloadScan, TheTextUnderTheMouseWrapsToTheWidthOfTheView) {
+  TextBlock* b = store.getBlock(2);
+  copyString(view->currentFile, b->name, CURRENT_FILE_SIZE);
+  view->charWidth = 0;   // not measured yet: 80 columns
+  EXPECT_EQ(view->wrapCurrentFile(false), 0);
+  EXPECT_EQ(b->wrapColumn, WRAP_DEFAULT_COLUMN);
+  view->charWidth = 0;
+  EXPECT_EQ(view->wrapCurrentFile(false), 0);   // the same again unwraps
+  EXPECT_EQ(b->wrapColumn, 0);
+  view->currentFile[0] = '\0';
+  EXPECT_EQ(view->wrapCurrentFile(false), RESULT_NOTHING_DONE);
 }
 
 TEST_F(ReloadScan, AReloadOfAWrappedTextWrapsItAgain) {
@@ -321,19 +335,21 @@ struct ViewTable : ::testing::Test {
     views[0] = savedView;
     viewCount = savedCount;
     loaderSleepHook = nullptr;
-    viewsInHandlerCountHook = nullptr;
     pumpMessagesHook = nullptr;
     keyHeldHook = nullptr;
   }
 };
 
 int pumps = 0;
-int32_t busyViewsLeft = 0;
+ViewInUseGuard* otherViewInHandler = nullptr;   // another view inside its handler
+int pumpsUntilItLeaves = 0;
 
 TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
+  View other;
+  ViewInUseGuard self(view.get());
+  ViewInUseGuard* guard = new ViewInUseGuard(&other);
   pumps = 0;
   pumpMessagesHook = [] { pumps++; };
-  viewsInHandlerCountHook = [] { return (int32_t)2; };
   clearMessageLog();
   EXPECT_EQ(view->waitWhileBusy("reload"), 1);
   EXPECT_EQ(pumps, BUSY_WAIT_ROUNDS);
@@ -343,14 +359,18 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
 
   // The other view leaves its handler while the wait pumps its messages.
   pumps = 0;
-  busyViewsLeft = 3;
+  pumpsUntilItLeaves = 3;
+  otherViewInHandler = guard;
   pumpMessagesHook = [] {
     pumps++;
-    busyViewsLeft--;
+    if (--pumpsUntilItLeaves == 0) {
+      delete otherViewInHandler;
+      otherViewInHandler = nullptr;
+    }
   };
-  viewsInHandlerCountHook = [] { return busyViewsLeft > 0 ? (int32_t)2 : (int32_t)1; };
   EXPECT_EQ(view->waitWhileBusy("reload"), 0);
   EXPECT_EQ(pumps, 3);
+  EXPECT_EQ(countViewsInUse(), 1);
 }
 
 TEST_F(ViewTable, KillingTheViewTimersSparesTheFileMonitorDuringABusyOperation) {

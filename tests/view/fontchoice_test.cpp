@@ -59,7 +59,10 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   view->state.topLine = row - view->getFocusOffset();
   ASSERT_GE(view->state.topLine, 0);
 
-  view->relayoutKeepFocus();   // measured again: taller rows, fewer of them
+  // Fewer rows than before (here the window is made shorter as well, so that
+  // the rows change also where the fonts cannot be measured).
+  view->clientH = 250;
+  view->relayoutKeepFocus();
   EXPECT_NE(view->leadInRows, oldLeadIn);
   EXPECT_EQ(trimmed(view->getLineText(view->state.topLine + view->getFocusOffset(), 0)), "needle 15");
 

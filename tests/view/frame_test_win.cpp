@@ -24,21 +24,13 @@
 #include "view/viewset.h"
 #include "text/textstore.h"
 #include "view/viewwindow.h"
+#include "framewindows_win.h"
+
+using namespace framewindows;
 
 namespace {
 
 const int32_t FRAME_W = 960, FRAME_H = 640;
-
-void pumpMessages() {
-  MSG message;
-  for (int round = 0; round < 20; round++) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(5);
-  }
-}
 
 std::string windowText(void* window) {
   char text[300];
@@ -54,28 +46,11 @@ RECT rectInFrame(const View* view) {
   return rect;
 }
 
-bool refuseBoxes(int32_t, const char*, const char*) { return true; }
-
 struct FrameWindows : testing::Test {
-  void SetUp() override {
-    initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
-    (void)optionRowsReady;
-    vlConfig.resetToDefaults();
-    messageBoxHook = refuseBoxes;
-    ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
-    createFonts();
-    masterFrame = MasterFrame();
-    startInMasterFrame = 1;
-    masterFrame.setDefaultLayout();
-    masterFrame.setArea(40, 30, FRAME_W, FRAME_H, 20, true);
-    borderAllowanceX = borderAllowanceY = 0;
-  }
+  void SetUp() override { openFrame(FRAME_W, FRAME_H); }
   void TearDown() override {
-    destroyAllViews();
-    masterFrame.destroyWindow();
+    closeFrame();
     masterFrame.stacked = 0;
-    messageBoxHook = nullptr;
     pumpMessages();
   }
   int32_t clientWidth() const { return masterFrame.clientRect.right - masterFrame.clientRect.left; }
@@ -226,11 +201,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   pumpMessages();
   for (int i = 0; i < 3; i++) EXPECT_GT(views[i]->rows, 3);
   EXPECT_EQ(std::string(views[1]->title), "main.c");
-  const char* show = getenv("VELM_SHOW_MS");
-  if (show) {
-    DWORD until = GetTickCount() + (DWORD)atoi(show);
-    while (GetTickCount() < until) pumpMessages();
-  }
+  showForLooking();
   // One above the other, each view as wide as the frame: the help view has
   // room for its picture beside the text.
   masterFrame.closeView(0);
@@ -243,10 +214,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   View::redrawAllViews(false);
   pumpMessages();
   EXPECT_GT(views[1]->pictureCount, 0);
-  if (show) {
-    DWORD until = GetTickCount() + (DWORD)atoi(show);
-    while (GetTickCount() < until) pumpMessages();
-  }
+  showForLooking();
   destroyAllViews();
   freeBackgroundBitmap();
   freeHelpPictures();

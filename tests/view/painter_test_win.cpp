@@ -31,21 +31,11 @@
 #include "view/screen.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
+#include "framewindows_win.h"
+
+using namespace framewindows;
 
 namespace {
-
-void pump() {
-  MSG message;
-  for (int round = 0; round < 20; round++) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(5);
-  }
-}
-
-bool refuseBoxes(int32_t, const char*, const char*) { return true; }
 
 // A view painted into a memory bitmap of its client size.
 struct Painted {
@@ -122,18 +112,8 @@ struct Painted {
 
 struct PainterWindows : testing::Test {
   void SetUp() override {
-    initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
-    (void)optionRowsReady;
-    vlConfig.resetToDefaults();
-    messageBoxHook = refuseBoxes;
-    ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
-    createFonts();
-    masterFrame = MasterFrame();
-    startInMasterFrame = 1;
-    masterFrame.setDefaultLayout();
-    masterFrame.setArea(40, 30, 1000, 640, 20, true);
-    borderAllowanceX = borderAllowanceY = 0;
+    openFrame(1000, 640);
+    if (HasFatalFailure()) return;
     const char* lines[] = {
         ":snapfile kft,1.0.7,lprefix=:file:,memory", "",
         ":file:", "notes.txt", "Velmora View keeps every loaded text in memory",
@@ -149,19 +129,12 @@ struct PainterWindows : testing::Test {
     ASSERT_EQ(decodeSkinImages(), 0);
   }
   void TearDown() override {
-    destroyAllViews();
-    masterFrame.destroyWindow();
-    messageBoxHook = nullptr;
+    closeFrame();
     textStore.clear();
     clearMessageLog();
-    pump();
+    pumpMessages();
   }
-  void show() {
-    const char* ms = getenv("VELM_SHOW_MS");
-    if (!ms) return;
-    DWORD until = GetTickCount() + (DWORD)atoi(ms);
-    while (GetTickCount() < until) pump();
-  }
+  void show() { showForLooking(); }
 };
 
 // The first screen cell of a row with the letter; false when none.
@@ -187,7 +160,7 @@ TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
   logMessage("[error] cannot open missing.txt");
   view->activate(true);
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   ASSERT_GT(view->lineHeight, 0);
   Painted painted(view);
   int32_t row = -1, column = -1;
@@ -223,7 +196,7 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   logMessage("[error] cannot open missing.txt");
   view->activate(true);
   View::redrawAllViews(false);
-  pump();
+  pumpMessages();
   ASSERT_GT(view->lineHeight, 0);
   // the selection: a few columns of the sixth row
   view->gesture.startLine = view->state.topLine + 5;
@@ -276,6 +249,65 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
                                  logTop + 2 * view->lineHeight),
             10);
   show();
+}
+
+// The help text's first picture: the rows that lie wholly inside its place
+// show their strip of it, a row over its bottom edge shows none.
+TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
+  ASSERT_TRUE(loadHelpPictures());
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  View* view = views[0];
+  view->openHelp(nullptr);
+  View::redrawAllViews(false);
+  pumpMessages();
+  Painted painted(view);
+  ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
+  const PicturePlacement& p = view->picturePlacements[0];
+  const HelpPicture& picture = helpPictures[p.pictureIndex];
+  ASSERT_TRUE(picture.pixels);
+  int32_t lh = view->lineHeight;
+  int32_t inside = 0, outsideDrawn = 0;
+  for (int32_t r = 0; r <= view->rows - 3; r++) {
+    int32_t yTop = r * lh;
+    if (yTop + lh <= p.top || yTop >= p.bottom) continue;
+    bool whole = yTop >= p.top && yTop + lh < p.bottom;
+    // compare a pixel column of the strip with the picture's own pixels
+    int32_t matches = 0;
+    for (int32_t x = 0; x < picture.width; x += 7) {
+      int32_t y = yTop + lh / 2;
+      if (y - p.top >= picture.height) continue;
+      const uint8_t* px = picture.pixels + ((size_t)(y - p.top) * picture.width + x) * 3;
+      if (GetPixel(painted.dc, p.left + x, view->textTop + y) == RGB(px[2], px[1], px[0])) matches++;
+    }
+    if (whole) {
+      inside++;
+      EXPECT_GT(matches, picture.width / 7 / 2) << "row " << r;
+    } else if (matches > picture.width / 7 / 2) {
+      outsideDrawn++;
+    }
+  }
+  EXPECT_GT(inside, 1);
+  EXPECT_EQ(outsideDrawn, 0) << "a row over the picture's edge gets no strip";
+}
+
+// A view hidden behind a maximized one paints nothing and places no button.
+TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  ASSERT_NE(masterFrame.createView(1), nullptr);
+  View* hidden = views[0];
+  View* shown = views[1];
+  View::redrawAllViews(false);
+  pumpMessages();
+  shown->maximized = 1;
+  hidden->buttons.closeButton.setFromSize(1, 1, 5, 5);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_NOTHING_DONE);
+  EXPECT_EQ(hidden->buttons.closeButton.x0, 1) << "nothing of the hidden view is touched";
+  shown->maximized = 0;
+  EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_DONE);
+  EXPECT_GE(hidden->buttons.closeButton.x0, 0);
+  EXPECT_NE(hidden->buttons.closeButton.x0, 1);
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

@@ -15,7 +15,14 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "lib/coi/coi.h"
+#include "lib/paths.h"
+#include "settings/busyguard.h"
+#include "text/loadcore.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
 #include "text/textstore.h"
+#include "view/fontmetrics.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
 #include "view/viewset.h"
@@ -563,4 +570,92 @@ TEST_F(PaintLayers, LoadingTextAndMessageLogLines) {
     }
   EXPECT_TRUE(longLine);
   expectRect(view->buttons.logButton, 1000 - 40 - 6, view->textTop + (view->rows - 3) * 16, 17, 17, "log button");
+}
+
+TEST_F(PaintLayers, LoadShowFadesIn) {
+  vlConfig.setFlag(OPT_LOAD_SHOW, 1);
+  busyMode = 1;
+  FontSet savedFonts = fontSet;
+  static int fontStandIn;
+  fontSet.mainFont = &fontStandIn;   // the recording surface never looks at it
+  struct Case {
+    int64_t ms;
+    uint32_t firstRowColour;   // the excerpt row at y = 32, far from the middle
+  } cases[] = {
+      {400, 0xFFFFFF},                   // nothing visible yet
+      {1750, 0xFF0000 | 217 << 8 | 217},   // a = p / 2
+      {4000, 0xFF0000 | 180 << 8 | 180},   // full strength: 255 x (0.35 x sin(k - f) + 0.65)
+  };
+  for (const Case& c : cases) {
+    loadShowBuffer.loadMode = 0;
+    loadShowBuffer.startTick = (int64_t)getTicks() - c.ms;
+    RecordingPaint s = paint();
+    ASSERT_FALSE(s.textColours.empty());
+    EXPECT_EQ(s.textColours[0], c.firstRowColour) << c.ms;
+    EXPECT_EQ(s.textRects[0][1], 32) << "excerpts start two rows down";
+    EXPECT_EQ(loadShowBuffer.skipCountdown, 2);
+    for (const RowDrawRequest& r : s.rows) EXPECT_TRUE(r.noCache) << "the load show forces rows uncached";
+  }
+  busyMode = 0;
+  fontSet = savedFonts;
+}
+
+TEST_F(PaintLayers, LoadingBoxAndStopButton) {
+  loaderThreadRunning = 1;
+  busyMode = 1;
+  resetLoadStats(0);
+  startTransfer("walk");
+  addTransferDone(2500000);
+  setTransferTotal(10000000);
+  loadStats.startTick = (int64_t)getTicks() - 600;
+  loadStats.stopTick = 0;
+  loadSpinnerTick = 1;
+  RecordingPaint s = paint();
+  EXPECT_GE(s.textIndex("loading ...\n|\nwalk   2 mb / 10 mb"), 0);
+  expectRect(view->buttons.stopButton, (1000 - 452) / 2 + 10, 600 - 140, 452, 35, "stop button");
+  EXPECT_GE(s.textIndex("Click button or press Escape to stop"), 0);
+  // a view 120 wide: the box, but no stop button
+  size(120, 600);
+  RecordingPaint t = paint();
+  EXPECT_EQ(view->buttons.stopButton.x0, -1);
+  bool box = false;
+  for (const auto& b : t.boxes)
+    if (b[5] == 0xA0FFFF) box = true;
+  EXPECT_TRUE(box);
+  userAbort = 1;
+  size(1000, 600);
+  paint();
+  EXPECT_EQ(view->buttons.stopButton.x0, -1) << "stopping already: no button";
+  userAbort = 0;
+  loaderThreadRunning = 0;
+  busyMode = 0;
+  resetTransferStats();
+}
+
+TEST_F(PaintLayers, OpenMenuBelowTheOpenButton) {
+  view->openMenu.shown = 1;
+  size(700, 600);   // not wide: short texts
+  RecordingPaint s = paint();
+  const ButtonRect& open = view->buttons.openButton;
+  ASSERT_GE(open.x0, 0);
+  const OpenMenu& menu = view->openMenu;
+  EXPECT_EQ(menu.items[0].rect.y0, open.y1 + 4 + 6);
+  EXPECT_EQ(menu.items[0].rect.x1, (open.x0 + open.x1) / 2 - 3);
+  int32_t folder = s.textIndex("load folder");
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(s.textRects[folder][0], menu.items[0].rect.x0 + 6) << "short items left-aligned 6 pixels in";
+  EXPECT_LT(s.textIndex("load URL"), 0) << "the URL items are never drawn";
+  int32_t last = s.textIndex("filters and options");
+  ASSERT_GE(last, 0);
+  EXPECT_EQ(s.textRects[last][0], menu.items[10].rect.x0) << "item 10 is centred over its whole width";
+  EXPECT_EQ(s.boxes.size(), 9u);
+}
+
+TEST_F(PaintLayers, CornerIconsOfAMonitoredFile) {
+  view->monitorsFile = 1;
+  paint();
+  const ButtonRect& monitor = view->buttons.stopMonitorButton;
+  int32_t x0 = view->scrollTrackLeft - 3 - 80;
+  expectRect(monitor, x0 + 20, 38 + 4, 39, 34, "stop-monitor icon");
+  EXPECT_EQ(view->buttons.saveAllButton.x0, -1) << "nothing unsaved";
 }

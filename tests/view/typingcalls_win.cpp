@@ -6,12 +6,20 @@
 
 #include <string>
 
-#include "view/standin_commands.h"
 #include "view/typing.h"
 #include "view/view.h"
+#include "view/viewset.h"
 
 TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
-  ASSERT_TRUE(standInPutClipboardText("first line\r\nsecond"));
+  View first;   // the clipboard is opened on view 0's window
+  View* saved = views[0];
+  int32_t savedCount = viewCount;
+  views[0] = &first;
+  viewCount = 1;
+  bool put = typingCalls.putClipboardText("first line\r\nsecond");
+  views[0] = saved;
+  viewCount = savedCount;
+  ASSERT_TRUE(put);
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE data = GetClipboardData(CF_TEXT);
   ASSERT_NE(data, nullptr);

@@ -1,0 +1,576 @@
+// Read-ahead of a snapfile walk: the stack of directory batches, the worker
+// threads that read from its top down, and the walk's side that lists a
+// directory whole and takes the content read for a file.
+//
+// Every field of the pool and of its batches is touched under the pool's
+// lock only (but the list of workers, which the walk's thread alone starts
+// and joins); a worker reads a file without it, into buffers no one else
+// sees until the worker stores them back under the lock.
+#include "lib/fileset/readahead.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "lib/coi/coi.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
+#include "lib/osfile.h"
+#include "lib/paths.h"
+
+bool readAheadFiles = true;
+bool readAheadWaitsForReads = false;
+ReadAheadCounts readAheadCounts = {0, 0};
+
+// ---- records --------------------------------------------------------------------------
+
+// What became of one file of a batch.
+enum ReadAheadState : uint8_t {
+  READ_WAITING,    // no worker has started it
+  READ_RUNNING,    // a worker reads it
+  READ_DONE,       // read (data null when the read failed)
+  READ_GIVEN_UP,   // the walk passed it or reads it itself: never read, never taken
+};
+
+// One file the walk is expected to write.
+struct ReadAheadJob {
+  char* name;            // the file's path (owned)
+  num expected;          // bytes the listing gave
+  num time;              // file time the listing gave (seconds), for the header's length
+  ReadAheadState state;
+  char* data;            // the content (owned until taken), or null
+  num bytes;             // bytes of data
+  num capacity;          // bytes allocated for data
+  PreparedRun run;       // the store form of the content's plain lines (room owned until taken)
+};
+
+// The files of one directory, in listing order. Invariants: jobs before
+// nextRead are not READ_WAITING unless given up; jobs before nextTake were
+// taken or passed by the walk.
+struct ReadAheadBatch {
+  std::vector<ReadAheadJob> jobs;
+  size_t nextRead;       // first job a worker may not have started
+  size_t nextTake;       // first job the walk has not come to
+  int32_t running;       // workers reading one of its jobs
+  bool abandoned;        // off the stack; the last worker to finish frees it
+};
+
+// Invariants: buffered is the sum of the expected bytes of running jobs and
+// of the content and prepared-run bytes of done jobs not taken, over the
+// batches on the stack.
+struct ReadAheadPool {
+  std::mutex lock;
+  std::condition_variable workWaits;   // a job may be there, or the end has come
+  std::vector<ReadAheadBatch*> stack;  // the deepest directory last
+  std::vector<std::thread> workers;
+  num buffered;                        // bytes, see above
+  bool ending;                         // the session ends: workers stop
+  int32_t idleWorkers;                 // workers waiting on workWaits
+  bool budgetFull;                     // a worker waits for bytes to be taken
+  int32_t belowTop;                    // workers reading a job of a batch below the top
+  bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
+};
+
+static ReadAheadPool pool;
+
+// ---- helpers ------------------------------------------------------------------------------
+
+static void freeJobs(ReadAheadBatch* batch) {
+  for (ReadAheadJob& job : batch->jobs) {
+    free(job.name);
+    free(job.data);
+    free(job.run.room);
+  }
+  delete batch;
+}
+
+// The prepared run of the file being written, taken with its content; the
+// walk's thread alone touches it.
+static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
+static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
+static num currentCapacity = 0;      // bytes allocated for its content
+
+static void dropRun(PreparedRun* run) {
+  free(run->room);
+  *run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+}
+
+// ---- preparing the store form ------------------------------------------------------------
+
+// Whether any of the n bytes is a CR, a NUL or a ^Z.
+static bool holdsChangedByte(const char* bytes, num n) {
+  for (num i = 0; i < n; i++)
+    if (bytes[i] == 13 || bytes[i] == 0 || bytes[i] == 0x1A) return true;
+  return false;
+}
+
+// Copies the lines of [in, end) into out with a blank before each LF while
+// every one of them is a line the writer hands over in a run (see
+// TextRunCallback of lib/fileset/walk.h: it ends in LF, holds no CR, NUL or ^Z, does
+// not begin with a colon and is at most SNAP_LINE_MAX bytes long with its
+// LF). The end of what was written, or null at the first line that is not
+// such a line or when out would pass outLimit (the copy writes up to
+// sixteen bytes ahead, so outLimit lies that far before the buffer's end).
+static char* copyPlainLines(const char* in, const char* end, char* out, const char* outLimit, num* outLines) {
+  const char* lineStart = in;
+  num lines = 0;
+  if (in < end && *in == ':') return nullptr;
+#if defined(__SSE2__)
+  const __m128i feeds16 = _mm_set1_epi8('\n'), zeros16 = _mm_setzero_si128(), returns16 = _mm_set1_epi8(13),
+                ends16 = _mm_set1_epi8(0x1A);
+  while (in + 16 <= end) {
+    if (out > outLimit) return nullptr;
+    __m128i v = _mm_loadu_si128((const __m128i*)in);
+    __m128i changed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zeros16), _mm_cmpeq_epi8(v, returns16)),
+                                   _mm_cmpeq_epi8(v, ends16));
+    if (_mm_movemask_epi8(changed)) return nullptr;
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, feeds16));
+    _mm_storeu_si128((__m128i*)out, v);
+    if (feeds == 0) {
+      in += 16;
+      out += 16;
+      if (in - lineStart >= SNAP_LINE_MAX) return nullptr;   // its LF lies further still
+      continue;
+    }
+    int before = __builtin_ctz(feeds);   // bytes ahead of the LF
+    if (in + before + 1 - lineStart > SNAP_LINE_MAX) return nullptr;
+    out += before;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += before + 1;
+    lines++;
+    lineStart = in;
+    if (in < end && *in == ':') return nullptr;
+  }
+#endif
+  while (in < end) {
+    if (out > outLimit) return nullptr;
+    char c = *in++;
+    if (c == 13 || c == 0 || c == 0x1A) return nullptr;
+    if (c != '\n') {
+      *out++ = c;
+      if (in - lineStart >= SNAP_LINE_MAX) return nullptr;
+      continue;
+    }
+    *out++ = ' ';
+    *out++ = '\n';
+    lines++;
+    lineStart = in;
+    if (in < end && *in == ':') return nullptr;
+  }
+  if (lineStart != end) return nullptr;   // the last line has no LF
+  *outLines = lines;
+  return out;
+}
+
+const num PREPARED_ROOM_SPARE = 64;   // bytes behind a prepared run: the closing line and more
+const num PREPARED_LINE_GUESS = 8;    // room for a blank per this many bytes (shorter lines: no run prepared)
+
+// For content of plain lines: the store form of every line after the first
+// (a blank before each LF) in a new buffer, behind the room that the
+// entry's header line, name line and first line take in the store (each
+// with its blank and LF). Nothing when the content is not all plain lines,
+// is UTF-16 text, or memory runs out; the walk then copies the lines itself.
+static void prepareRun(const char* name, num expected, num time, const char* data, num bytes, PreparedRun* out) {
+  if (bytes < 4 || data[0] == ':') return;
+  unsigned char first = (unsigned char)data[0], second = (unsigned char)data[1];
+  if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return;
+  const char* firstEnd = (const char*)memchr(data, '\n', (size_t)bytes);
+  if (!firstEnd) return;
+  num firstLength = firstEnd - data + 1;
+  if (firstLength > SNAP_LINE_MAX || firstLength == bytes || holdsChangedByte(data, firstLength)) return;
+  Coi probe(name, nullptr);
+  probe.setSize(expected);
+  probe.setTimes(time, time);
+  char header[SNAP_HEADER_LIMIT + 1];
+  num headerLength = buildSnapHeader(&probe, header, (int)sizeof(header));
+  num front = headerLength + 2 + (num)strlen(probe.getName()) + 2 + firstLength + 1;
+  num runBytes = bytes - firstLength;
+  num capacity = front + runBytes + runBytes / PREPARED_LINE_GUESS + PREPARED_ROOM_SPARE;
+  char* room = (char*)malloc((size_t)capacity);
+  if (!room) return;
+  num runLines = 0;
+  char* at = copyPlainLines(data + firstLength, data + bytes, room + front, room + capacity - PREPARED_ROOM_SPARE / 2,
+                            &runLines);
+  if (!at || runLines == 0 || at + PREPARED_ROOM_SPARE / 2 > room + capacity) {
+    free(room);
+    return;
+  }
+  *at = '\0';
+  *out = PreparedRun{nullptr, runBytes, (uint32_t)runLines, front, room, capacity, firstLength};
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// The whole content of a file into a new buffer (at least one byte
+// allocated, so an empty file has a buffer too); null when it cannot be
+// opened or read, or memory runs out.
+static char* readWholeFile(const char* name, num expected, num* outBytes, num* outCapacity) {
+  FILE* file = openFile(name, "rb");
+  if (!file) return nullptr;
+  setvbuf(file, nullptr, _IONBF, 0);
+  // One byte more tells whether the file grew; the room behind serves a
+  // caller that puts a header in front (takeReadAheadBuffer).
+  num capacity = expected + 1 + READ_AHEAD_ROOM;
+  char* data = (char*)malloc((size_t)capacity);
+  num used = 0;
+  bool failed = data == nullptr;
+  while (!failed) {
+    if (used == capacity) {
+      char* grown = (char*)realloc(data, (size_t)(capacity * 2));
+      if (!grown) {
+        failed = true;
+        break;
+      }
+      data = grown;
+      capacity *= 2;
+    }
+    size_t got = fread(data + used, 1, (size_t)(capacity - used), file);
+    used += (num)got;
+    if (got == 0) {
+      failed = ferror(file) != 0;
+      break;
+    }
+  }
+  fclose(file);
+  if (failed) {
+    free(data);
+    return nullptr;
+  }
+  *outBytes = used;
+  *outCapacity = capacity;
+  return data;
+}
+
+// The next job a worker may read, from the top of the stack down; the
+// batches below the top may fill half the budget only and keep one worker
+// at most, so that the directory the walk enters next finds workers and
+// room at once. Null when none; *outBelow tells whether it lies below the
+// top. Under lock.
+static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+  for (size_t level = pool.stack.size(); level-- > 0;) {
+    bool below = level + 1 < pool.stack.size();
+    if (below && pool.belowTop >= READ_AHEAD_BELOW_TOP) return nullptr;
+    ReadAheadBatch* batch = pool.stack[level];
+    while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state != READ_WAITING)
+      batch->nextRead++;
+    if (batch->nextRead == batch->jobs.size()) continue;
+    ReadAheadJob& job = batch->jobs[batch->nextRead];
+    num budget = below ? READ_AHEAD_BYTES / 2 : READ_AHEAD_BYTES;
+    if (pool.buffered > 0 && pool.buffered + job.expected > budget) {
+      pool.budgetFull = true;
+      return nullptr;
+    }
+    *outBatch = batch;
+    *outBelow = below;
+    return &job;
+  }
+  return nullptr;
+}
+
+// Bytes were taken or dropped: a worker that waited for them may go on.
+// Under lock.
+static void wakeForBudget() {
+  if (!pool.budgetFull || pool.idleWorkers == 0) return;
+  pool.budgetFull = false;
+  pool.workWaits.notify_one();
+}
+
+static void workOnReads() {
+  std::unique_lock<std::mutex> guard(pool.lock);
+  for (;;) {
+    ReadAheadBatch* batch = nullptr;
+    ReadAheadJob* job = nullptr;
+    bool below = false;
+    // Wake-ups cost a system call each: the walk and the listings wake a
+    // worker only when one waits and there is something for it.
+    while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
+      pool.idleWorkers++;
+      pool.workWaits.wait(guard);
+      pool.idleWorkers--;
+    }
+    if (pool.ending) return;
+    // Each worker wakes the next one while there is more to read, so that
+    // the walk wakes one at most.
+    if (pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size()) pool.workWaits.notify_one();
+    job->state = READ_RUNNING;
+    if (below) pool.belowTop++;
+    batch->running++;
+    batch->nextRead++;
+    pool.buffered += job->expected;
+    size_t index = (size_t)(job - batch->jobs.data());
+    const char* name = job->name;
+    num expected = job->expected, time = job->time;
+    bool prepare = pool.prepareRuns;
+    guard.unlock();
+
+    num bytes = 0, allocated = 0;
+    char* data = readWholeFile(name, expected, &bytes, &allocated);
+    PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
+    if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);
+
+    guard.lock();
+    if (below) pool.belowTop--;
+    batch->running--;
+    if (batch->abandoned) {
+      free(data);
+      free(run.room);
+      if (batch->running == 0) freeJobs(batch);
+      continue;
+    }
+    ReadAheadJob& done = batch->jobs[index];
+    done.state = READ_DONE;
+    done.data = data;
+    done.bytes = data ? bytes : 0;
+    done.capacity = data ? allocated : 0;
+    done.run = run;
+    pool.buffered += done.bytes + run.capacity - expected;
+  }
+}
+
+// ---- the session ---------------------------------------------------------------------------
+
+ReadAheadSession::ReadAheadSession() : started(false) {
+  if (!readAheadFiles || isReadAheadRunning()) return;
+  int32_t wanted = (int32_t)std::thread::hardware_concurrency() / 2;
+  if (wanted > READ_AHEAD_WORKERS_MAX) wanted = READ_AHEAD_WORKERS_MAX;
+  if (wanted < 1) wanted = 1;
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.ending = false;
+    pool.buffered = 0;
+    pool.idleWorkers = 0;
+    pool.budgetFull = false;
+    pool.belowTop = 0;
+    readAheadCounts = {0, 0};
+    pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
+                       !globalOptions.rewrap;
+  }
+  for (int32_t i = 0; i < wanted; i++) {
+    try {
+      pool.workers.emplace_back(workOnReads);
+    } catch (const std::system_error&) {
+      break;   // the workers that started are enough
+    }
+  }
+  started = !pool.workers.empty();
+}
+
+ReadAheadSession::~ReadAheadSession() {
+  if (!started) return;
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.ending = true;
+  }
+  pool.workWaits.notify_all();
+  for (std::thread& worker : pool.workers) worker.join();
+  pool.workers.clear();
+  // Listings close their batches as the walk leaves them; a batch left over
+  // would belong to a walk that did not unwind.
+  for (ReadAheadBatch* batch : pool.stack) freeJobs(batch);
+  pool.stack.clear();
+  pool.buffered = 0;
+  forgetReadAheadFile();
+}
+
+bool isReadAheadRunning() { return !pool.workers.empty(); }
+
+// ---- one directory ---------------------------------------------------------------------------
+
+ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr) {}
+
+ReadAheadListing::~ReadAheadListing() {
+  for (int32_t i = at; i < count; i++) releaseCoi(entries[i]);
+  free(entries);
+  ReadAheadBatch* own = (ReadAheadBatch*)batch;
+  if (!own) return;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  for (size_t i = 0; i < pool.stack.size(); i++) {
+    if (pool.stack[i] != own) continue;
+    pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
+    break;
+  }
+  for (ReadAheadJob& job : own->jobs)
+    if (job.state == READ_DONE) {
+      pool.buffered -= job.bytes + job.run.capacity;
+      free(job.data);
+      job.data = nullptr;
+      dropRun(&job.run);
+    } else if (job.state == READ_RUNNING) {
+      pool.buffered -= job.expected;
+    }
+  if (own->running > 0)
+    own->abandoned = true;
+  else
+    freeJobs(own);
+  wakeForBudget();
+}
+
+bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
+  int32_t room = 0;
+  ReadAheadBatch* own = new (std::nothrow) ReadAheadBatch();
+  bool failed = own == nullptr;
+  if (own) {
+    own->nextRead = own->nextTake = 0;
+    own->running = 0;
+    own->abandoned = false;
+  }
+  // A stop request ends the listing too: the walk stops after its first entry.
+  while (!failed && !userAbort) {
+    Coi* entry = dir->nextEntryExceptSelf();
+    if (!entry) break;
+    if (count == room) {
+      int32_t grown = room == 0 ? 64 : room * 2;
+      Coi** larger = (Coi**)realloc(entries, sizeof(Coi*) * (size_t)grown);
+      if (!larger) {
+        releaseCoi(entry);
+        failed = true;
+        break;
+      }
+      entries = larger;
+      room = grown;
+    }
+    entries[count++] = entry;
+    if (!wanted(dir, entry) || entry->getSize() > READ_AHEAD_FILE_LIMIT) continue;
+    size_t length = strlen(entry->getName());
+    char* name = (char*)malloc(length + 1);
+    if (!name) continue;   // this one is read the usual way
+    memcpy(name, entry->getName(), length + 1);
+    try {
+      own->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
+                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+    } catch (const std::bad_alloc&) {
+      free(name);
+    }
+  }
+  if (failed) {
+    // What was listed goes back; the caller walks the directory the usual
+    // way, which a listing cut short cannot resume.
+    for (int32_t i = 0; i < count; i++) releaseCoi(entries[i]);
+    free(entries);
+    entries = nullptr;
+    count = 0;
+    if (own) freeJobs(own);
+    return false;
+  }
+  if (own->jobs.empty()) {
+    delete own;
+    return true;
+  }
+  std::lock_guard<std::mutex> guard(pool.lock);
+  try {
+    pool.stack.push_back(own);
+    batch = own;
+  } catch (const std::bad_alloc&) {
+    freeJobs(own);
+    return true;
+  }
+  if (pool.idleWorkers > 0) pool.workWaits.notify_one();
+  return true;
+}
+
+Coi* ReadAheadListing::next() { return at < count ? entries[at++] : nullptr; }
+
+// ---- taking content -------------------------------------------------------------------------------
+
+bool takeReadAheadContent(Coi* file) {
+  forgetReadAheadFile();
+  if (!isReadAheadRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
+  char* data = nullptr;
+  num bytes = 0, allocated = 0;
+  PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
+  {
+    std::unique_lock<std::mutex> guard(pool.lock);
+    if (pool.stack.empty()) return false;
+    ReadAheadBatch* batch = pool.stack.back();
+    const char* name = file->getName();
+    size_t found = batch->nextTake;
+    while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
+    if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
+    // Files foreseen before it were not written after all.
+    for (size_t i = batch->nextTake; i <= found; i++) {
+      ReadAheadJob& passed = batch->jobs[i];
+      if (passed.state == READ_WAITING && !(i == found && readAheadWaitsForReads)) passed.state = READ_GIVEN_UP;
+      if (i < found && passed.state == READ_DONE) {
+        pool.buffered -= passed.bytes + passed.run.capacity;
+        free(passed.data);
+        passed.data = nullptr;
+        dropRun(&passed.run);
+        passed.state = READ_GIVEN_UP;
+      }
+    }
+    batch->nextTake = found + 1;
+    ReadAheadJob& job = batch->jobs[found];
+    // A read that runs still is not waited for: the walk reads the file
+    // itself at once, which costs about as much as the wait and keeps the
+    // walk's pace its own (the worker's result is dropped with the batch).
+    while (readAheadWaitsForReads && (job.state == READ_WAITING || job.state == READ_RUNNING)) {
+      guard.unlock();
+      sleepMs(1);
+      guard.lock();
+    }
+    if (job.state != READ_DONE || !job.data) return false;
+    data = job.data;
+    bytes = job.bytes;
+    allocated = job.capacity;
+    run = job.run;
+    job.data = nullptr;
+    job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+    job.state = READ_GIVEN_UP;
+    pool.buffered -= bytes + run.capacity;
+    wakeForBudget();
+  }
+  if (!file->ioState()) {   // reported there; the file is read the usual way
+    free(data);
+    free(run.room);
+    return false;
+  }
+  file->setContent(data, bytes, file->getTime());
+  currentFile = file;
+  currentCapacity = allocated;
+  readAheadCounts.filesTaken++;
+  if (run.room) {
+    run.source = data + run.firstLineBytes;
+    currentRun = run;
+  }
+  return true;
+}
+
+const PreparedRun* getPreparedRun() { return currentRun.room ? &currentRun : nullptr; }
+
+bool takePreparedRun(const char* source, num length, uint32_t lines, num front, char** outRoom, num* outCapacity) {
+  if (!currentRun.room || source != currentRun.source || length != currentRun.bytes || lines != currentRun.lines ||
+      front != currentRun.front)
+    return false;
+  *outRoom = currentRun.room;
+  *outCapacity = currentRun.capacity;
+  readAheadCounts.runsTaken++;
+  currentRun.room = nullptr;
+  dropRun(&currentRun);
+  return true;
+}
+
+void forgetReadAheadFile() {
+  dropRun(&currentRun);
+  currentFile = nullptr;
+}
+
+char* takeReadAheadBuffer(const char* name, num bytes, num room) {
+  if (!currentFile || !currentFile->io || !currentFile->io->cache || currentFile->io->cacheSize != bytes ||
+      bytes + room > currentCapacity || strcmp(currentFile->getName(), name) != 0)
+    return nullptr;
+  char* buffer = currentFile->io->cache;
+  currentFile->io->cache = nullptr;
+  currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+  return buffer;
+}

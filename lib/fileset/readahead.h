@@ -1,0 +1,140 @@
+// Read-ahead of a snapfile walk: while the walk writes one file after the
+// other on its own thread, worker threads read the files it will come to
+// next into memory, so that the walk's thread finds each file's content
+// waiting instead of opening and reading it itself.
+//
+// The one idea: the walk stays exactly as it is, in its order, on its one
+// thread; the workers only guess which files come next and read them. A
+// directory's listing is taken whole before its entries are walked, and the
+// files it will write become one batch on a stack of batches, the deepest
+// directory on top: that is the order in which a depth-first walk meets
+// them, so the workers read from the top down. When the walk reaches a file,
+// it takes the content read for it, or, when the guess missed or the read
+// has not finished, reads the file the usual way: the walk never waits.
+// Whatever is taken is what the file held when it was read, as with the
+// walk's own reads; a file is never read twice into the stream.
+//
+// A reader also prepares the text sink's work for a file of nothing but
+// plain lines (those the writer hands over in runs): every line after the
+// first in the form the store keeps it (a blank before each LF), already in
+// a buffer of the size the store's text of the entry will need. When the
+// writer sends those lines as one run, the store takes that buffer as the
+// entry's text (takePreparedRun) instead of copying the lines, after
+// checking that it holds exactly what the copy would have written there.
+//
+// Not here: what the walk does with the content (lib/fileset/snapwriter.h reads it
+// through the Coi's whole-file cache). Files larger than a limit, and every
+// file while the read-ahead is off, are read the usual way.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/basic.h"
+
+struct Coi;
+
+// ---- limits ---------------------------------------------------------------------
+
+const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
+const num READ_AHEAD_BYTES = 48 * 1048576;             // bytes read and not yet taken, at most
+const num READ_AHEAD_FILE_LIMIT = 4 * 1048576;         // larger files are read the usual way
+const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
+const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
+
+// ---- the switch -------------------------------------------------------------------
+
+// Snapfile walks read ahead (on at start; tests turn it off to load the
+// sequential way).
+extern bool readAheadFiles;
+// The walk waits until the workers have read each file they foresaw (off:
+// it reads a file itself whose read has not finished). Tests turn it on, so
+// that every foreseen file comes from the workers.
+extern bool readAheadWaitsForReads;
+
+// What the walk took from the workers since the last session began.
+struct ReadAheadCounts {
+  int32_t filesTaken;   // files whose content a worker read
+  int32_t runsTaken;    // prepared runs a store took as its text
+};
+extern ReadAheadCounts readAheadCounts;
+
+// ---- the session ----------------------------------------------------------------------
+
+// Starts the workers for one walk and stops them when it goes out of scope.
+// Nothing happens when the switch is off, no thread can be made, or a
+// session runs already (the outer one serves).
+struct ReadAheadSession {
+  bool started;   // this session started the workers
+
+  ReadAheadSession();
+  ~ReadAheadSession();
+  ReadAheadSession(const ReadAheadSession&) = delete;
+  ReadAheadSession& operator=(const ReadAheadSession&) = delete;
+};
+
+// True while workers read ahead for the running walk.
+bool isReadAheadRunning();
+
+// ---- one directory ---------------------------------------------------------------------
+
+// The entries of one directory, listed whole before they are walked, and the
+// batch of its files handed to the workers. The walk takes the entries one
+// by one with next(); when the scope ends, entries not taken are released
+// and content not taken is dropped.
+struct ReadAheadListing {
+  Coi** entries;      // listed entries (one reference each), owned
+  int32_t count;      // entries listed
+  int32_t at;         // the next entry next() returns
+  void* batch;        // the workers' batch of this directory, or null
+
+  ReadAheadListing();
+  ~ReadAheadListing();
+  ReadAheadListing(const ReadAheadListing&) = delete;
+  ReadAheadListing& operator=(const ReadAheadListing&) = delete;
+
+  // Lists dir (its traversal open) to the end, or until userAbort is set,
+  // and hands the workers the entries for which wanted says true. False when the listing could not be
+  // held (out of memory): nothing was listed and the caller walks dir the
+  // usual way.
+  bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry));
+  // The next listed entry (its reference goes to the caller), or null.
+  Coi* next();
+};
+
+// ---- taking content ---------------------------------------------------------------------
+
+// The store form of the plain lines of a file after its first line, as a
+// reader prepared it. Invariant: room holds, from offset front on, bytes +
+// lines bytes (each of the lines' LF with a blank before it) and a NUL;
+// capacity >= that + 32.
+struct PreparedRun {
+  const char* source;    // the lines in the content (the Coi's cache), after the first line
+  num bytes;             // bytes of those lines in the content
+  uint32_t lines;        // lines among them
+  num front;             // bytes of the entry's text before them in the store: header, name and first line
+  char* room;            // the buffer (malloc'ed, owned), or null
+  num capacity;          // bytes allocated for room
+  num firstLineBytes;    // bytes of the content's first line, its LF included
+};
+
+// Gives file the content read ahead for it as its whole-file cache (the Coi
+// then owns the buffer), and keeps its prepared run (getPreparedRun) until
+// the next file. False when there is none (also while it is still being
+// read): the file is read the usual way.
+bool takeReadAheadContent(Coi* file);
+// The prepared run of the file whose content was taken last, or null.
+const PreparedRun* getPreparedRun();
+// When the run of length bytes and lines lines at source is the prepared
+// run, and front bytes of the entry's text stand before it: its room (then
+// the caller's, who copies the front into it) and capacity. Else false and
+// nothing changes.
+bool takePreparedRun(const char* source, num length, uint32_t lines, num front, char** outRoom, num* outCapacity);
+// The writer is done with the file whose content was taken last: its
+// prepared run, when no store took it, is freed.
+void forgetReadAheadFile();
+// The buffer holding the content of the file the writer is at, when its
+// content was read ahead, its name is name, it holds exactly bytes bytes and
+// its buffer has room for at least room bytes more: the caller then owns
+// the buffer (malloc'ed; the content at its start) and the file no longer
+// has it as its cache. Else null and nothing changes.
+char* takeReadAheadBuffer(const char* name, num bytes, num room);

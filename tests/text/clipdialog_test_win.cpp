@@ -1,0 +1,94 @@
+// The clipboard control dialog from the resources, driven by a timer of the
+// test while it runs modally: Apply stores the switches and the texts and
+// marks the texts' configuration keys; Cancel stores nothing; a second view
+// is refused while the dialog is open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "res/resource.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "text/clipauto.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+
+const char* const DIALOG_CAPTION = "Velmora View Clipboard Control";
+bool pressApply = false;
+bool secondViewRefused = false;
+View* secondView = nullptr;
+
+void CALLBACK driveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA(nullptr, DIALOG_CAPTION);
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  if (secondView) secondViewRefused = secondView->showClipboardDialog() == 9;
+  if (pressApply) {
+    CheckDlgButton(dialog, IDC_CLIP_AUTO_RELOAD, BST_CHECKED);
+    SendMessageA(dialog, WM_COMMAND, IDC_CLIP_AUTO_APPEND, 0);   // leaves reload alone: append is off
+    CheckDlgButton(dialog, IDC_CLIP_SEARCH_2, BST_CHECKED);
+    SetDlgItemTextA(dialog, IDC_CLIP_FIND_2, "$clipline");
+    SetDlgItemTextA(dialog, IDC_CLIP_MIN_LINES, "3");
+    SendMessageA(dialog, WM_COMMAND, IDC_CLIP_APPLY, 0);
+  } else {
+    SendMessageA(dialog, WM_COMMAND, IDC_CLIP_CANCEL, 0);
+  }
+}
+
+struct ClipDialog : ::testing::Test {
+  std::unique_ptr<View> view{new View()};
+  std::unique_ptr<View> other{new View()};
+  View* saved[2] = {};
+  int32_t savedCount = 0;
+  int32_t savedMinLines = liveConfig.clipMinLines;
+  void SetUp() override {
+    saved[0] = views[0];
+    saved[1] = views[1];
+    savedCount = viewCount;
+    views[0] = view.get();
+    views[1] = other.get();
+    viewCount = 2;
+  }
+  void TearDown() override {
+    clipAutomation.clear();
+    liveConfig.clipMinLines = savedMinLines;
+    liveConfig.clipFind[1][0] = liveConfig.clipFindWork[1][0] = '\0';
+    views[0] = saved[0];
+    views[1] = saved[1];
+    viewCount = savedCount;
+    secondView = nullptr;
+  }
+};
+
+TEST_F(ClipDialog, ApplyStoresTheSwitchesAndTexts) {
+  pressApply = true;
+  secondView = other.get();
+  secondViewRefused = false;
+  SetTimer(nullptr, 0, 50, driveDialog);
+  clearMessageLog();
+  EXPECT_EQ(view->showClipboardDialog(), 1);
+  EXPECT_TRUE(secondViewRefused);
+  EXPECT_EQ(clipAutomation.autoReload, 1);
+  EXPECT_EQ(clipAutomation.autoAppend, 0);
+  EXPECT_EQ(clipAutomation.search[1], 1);
+  EXPECT_STREQ(liveConfig.clipFind[1], "$clipline");
+  EXPECT_EQ(liveConfig.clipMinLines, 3);
+  EXPECT_NE(liveConfig.touched[5 + 2] & TOUCHED_CHANGED, 0);   // view 2's find text
+  EXPECT_FALSE(isClipDialogOpen());
+}
+
+TEST_F(ClipDialog, CancelStoresNothing) {
+  pressApply = false;
+  SetTimer(nullptr, 0, 50, driveDialog);
+  EXPECT_EQ(view->showClipboardDialog(), 0);
+  EXPECT_EQ(clipAutomation.autoReload, 0);
+  EXPECT_FALSE(isClipDialogOpen());
+}
+
+}  // namespace
