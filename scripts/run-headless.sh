@@ -16,10 +16,10 @@ idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is i
 runner=$!
 
 # The program's own process: the Windows program under the Wine loader,
-# whose command line starts with its Windows path.
+# which Wine names after the program file.
 program_pid() {
   local pid
-  for pid in $(pgrep -f '^[A-Za-z]:.*velmora\.exe' || true); do
+  for pid in $(pgrep -x velmora.exe || true); do
     if [ "$(cat /proc/$pid/environ 2>/dev/null | tr '\0' '\n' | grep -c "^DISPLAY=$DISPLAY\$")" = 1 ]; then
       echo "$pid"
       return
