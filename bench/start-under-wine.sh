@@ -22,7 +22,10 @@ exe=$(winpath "$tree/velmora.exe")
 bench=$tree/bench/startbench_win.exe
 # The corpus is larger than the default load limit, which would ask first.
 export VELM_CONFIG=maxload:4000
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "
-  cmake/wine-run.sh win32 '$bench' '$exe' $runs
-  cmake/wine-run.sh win32 '$bench' '$exe' $runs '$(winpath "$corpus")' .c .h '!aux.c' '!aux.h'
-"
+xvfb-run -a -s "-screen 0 1280x1024x24" cmake/wine-run.sh win32 "$bench" "$exe" "$runs"
+# The corpus: the headless run waits until the program and its Wine server go
+# idle after the load (whole seconds); the program's own load time is in the
+# screenshot's message log ("loaded ... msec").
+shot="$top/$tree/velmora-corpus-screen.png"
+VELM_RUN_EXE="$tree/velmora.exe" VELM_RUN_WINE=win32 VELM_RUN_SHOT="$shot" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run-headless.sh "$(winpath "$corpus")" .c .h '!aux.c' '!aux.h'

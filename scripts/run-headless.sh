@@ -8,22 +8,36 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 limit=600          # seconds to wait for the load at most
+prefix="$top/build/wine-prefix"
+[ "$VELM_RUN_WINE" = win64 ] && prefix="$top/build/wine-prefix64"
 idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is idle
 
 "$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" &
 runner=$!
 
-# The program's own process (the Windows program under the Wine loader).
+# The program's own process: the Windows program under the Wine loader,
+# which Wine names after the program file.
 program_pid() {
   local pid
-  for pid in $(pgrep -f 'velmora\.exe' || true); do
+  for pid in $(pgrep -x velmora.exe || true); do
     if [ "$(cat /proc/$pid/environ 2>/dev/null | tr '\0' '\n' | grep -c "^DISPLAY=$DISPLAY\$")" = 1 ]; then
       echo "$pid"
       return
     fi
   done
 }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU ticks of the program and of the Wine server of its prefix, which does
+# the file work of a load.
+cpu_ticks() {
+  local total=0 server
+  total=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0)
+  for server in $(pgrep -x wineserver || true); do
+    if tr '\0' '\n' < "/proc/$server/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix"; then
+      total=$(( total + $(awk '{print $14 + $15}' "/proc/$server/stat" 2>/dev/null || echo 0) ))
+    fi
+  done
+  echo "$total"
+}
 
 started=$SECONDS pid="" quiet=0 last=0
 while [ $(( SECONDS - started )) -lt $limit ]; do
