@@ -141,8 +141,12 @@ void View::onTimer(int32_t id) {
     case VIEW_TIMER_BUTTON_TIP:
       break;   // the button tooltips are not there yet
     case VIEW_TIMER_AUTO_RELOAD:
-      if (isEditing()) showBlueStatus("Editor active, autoreload skipped.", true);
-      else executeCommand(COMMAND_AUTO_RELOAD, 0, 0);
+      if (isEditing()) {
+        showBlueStatus("Editor active, autoreload skipped.", true);
+        autoReloadPostponed = 1;
+      } else {
+        executeCommand(COMMAND_AUTO_RELOAD, 0, 0);
+      }
       break;
     case VIEW_TIMER_CONFIG_CHECK:
       if (isEditing()) break;

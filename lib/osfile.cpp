@@ -54,8 +54,22 @@ const char* pathRefusalReason(const char* path) {
 FILE* openFile(const char* path, const char* mode) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return nullptr;
-  return fopen(systemPath, mode);
+  FILE* file = fopen(systemPath, mode);
+  if (file && mode[0] == 'r' && isDeviceStream(file)) {
+    fclose(file);
+    errno = ENODEV;
+    return nullptr;
+  }
+  return file;
 }
+
+#ifndef _WIN32
+bool isDeviceStream(FILE* file) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return false;
+  return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+}
+#endif
 
 #ifndef _WIN32
 int seekFile(FILE* file, num offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0 ? 0 : -1; }

@@ -32,7 +32,12 @@ const char* pathRefusalReason(const char* path);
 
 // ---- streams ------------------------------------------------------------------
 
+// Opens a stream. A path opened for reading that is not a file on a disk (a
+// device such as the serial port Windows opens for any name "aux.*", a
+// pipe) is refused with errno ENODEV, so that no read can wait for ever.
 FILE* openFile(const char* path, const char* mode);
+// The open stream reads a device or a pipe, not a file (platform body).
+bool isDeviceStream(FILE* file);
 int seekFile(FILE* file, num offset);    // from the start; 0 or -1
 num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 

@@ -27,6 +27,12 @@ const char* pathRefusalReason(const char* path) { return ""; }
 
 // ---- streams ------------------------------------------------------------------
 
+bool isDeviceStream(FILE* file) {
+  HANDLE handle = (HANDLE)_get_osfhandle(_fileno(file));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  return GetFileType(handle) != FILE_TYPE_DISK;
+}
+
 int seekFile(FILE* file, num offset) { return _fseeki64(file, (__int64)offset, SEEK_SET) == 0 ? 0 : -1; }
 
 num sizeOfOpenFile(FILE* file) {

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -400,7 +401,11 @@ int Coi::open(const char* mode) {
     }
   }
   io->file = openFile(getName(), streamMode);
-  if (!io->file) return RESULT_REPORTED;
+  if (!io->file) {
+    // A device under a file's name would never end a read.
+    if (errno == ENODEV) reportWarning("not a file, skipped: %s", getName());
+    return RESULT_REPORTED;
+  }
   io->fileOpen = 1;
   return RESULT_DONE;
 }

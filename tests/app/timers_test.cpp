@@ -82,6 +82,15 @@ TEST_F(Timers, NothingIsSearchedWhileTheViewEdits) {
   EXPECT_EQ(view->searchTimerArmed, 0);
 }
 
+TEST_F(Timers, TheAutoReloadWaitsForTheEditor) {
+  view->autoReloadPostponed = 0;
+  view->editor = reinterpret_cast<Editor*>(view.get());   // the view edits
+  fire(VIEW_TIMER_AUTO_RELOAD);
+  view->editor = nullptr;
+  EXPECT_STREQ(view->statusText, "Editor active, autoreload skipped.");
+  EXPECT_EQ(view->autoReloadPostponed, 1);
+}
+
 TEST_F(Timers, APendingFindTextBecomesTheFindMask) {
   copyString(view->pendingFindText, "hay", PENDING_FIND_SIZE);
   fire(VIEW_TIMER_SEARCH);
