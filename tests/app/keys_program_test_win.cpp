@@ -12,92 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/programrun_win.h"
 #include "support/fixtures.h"
 
 #ifdef VELM_PROGRAM
 namespace {
 
 const DWORD START_TIMEOUT_MS = 60000;
-const DWORD POLL_MS = 100;
 const DWORD SEARCH_SETTLE_MS = 2500;   // the adaptive delay after typing, with room
 const DWORD STEP_SETTLE_MS = 800;
 const WORD COMMAND_CLONE_VIEW = 2356;
 
-std::string programPath() {
-  std::string path = VELM_PROGRAM;
-  if (!path.empty() && path[0] == '/') {
-    path = "Z:" + path;
-    for (char& c : path)
-      if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-struct Program {
-  PROCESS_INFORMATION process;
-  bool started = false;
-  explicit Program(const std::string& arguments) {
-    std::string commandLine = "\"" + programPath() + "\" " + arguments;
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof(startup));
-    startup.cb = sizeof(startup);
-    ZeroMemory(&process, sizeof(process));
-    started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process) != 0;
-  }
-  ~Program() {
-    if (!started) return;
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  long waitForExit(DWORD ms) {
-    if (WaitForSingleObject(process.hProcess, ms) != WAIT_OBJECT_0) return -12345;
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    return (long)code;
-  }
-};
-
-struct WindowList {
-  DWORD processId;
-  const char* className;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK collectChild(HWND window, LPARAM data) {
-  WindowList* list = (WindowList*)data;
-  char name[100];
-  GetClassNameA(window, name, sizeof(name));
-  if (strcmp(name, list->className) == 0 && IsWindowVisible(window)) list->found.push_back(window);
-  return TRUE;
-}
-
-BOOL CALLBACK collectTop(HWND window, LPARAM data) {
-  WindowList* list = (WindowList*)data;
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != list->processId) return TRUE;
-  collectChild(window, data);
-  EnumChildWindows(window, collectChild, data);
-  return TRUE;
-}
-
-std::vector<HWND> windowsOf(const Program& program, const char* className) {
-  WindowList list = {program.process.dwProcessId, className, {}};
-  EnumWindows(collectTop, (LPARAM)&list);
-  return list.found;
-}
-
-// Waits until the process shows count windows of the class.
-std::vector<HWND> waitForWindows(const Program& program, const char* className, size_t count, DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += POLL_MS) {
-    std::vector<HWND> found = windowsOf(program, className);
-    if (found.size() == count) return found;
-    if (WaitForSingleObject(program.process.hProcess, POLL_MS) == WAIT_OBJECT_0) break;
-  }
-  return windowsOf(program, className);
-}
+using namespace programrun;
 
 // The client area as the screen shows it, 32-bit pixels top-down.
 struct Picture {

@@ -8,98 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "app/programrun_win.h"
 #include "support/fixtures.h"
 
 namespace {
 
 const DWORD START_TIMEOUT_MS = 60000;
-const DWORD POLL_MS = 200;
+const DWORD PIXEL_POLL_MS = 200;
 const int32_t TEXT_PIXELS_WANTED = 300;   // dark pixels of a few text lines
 
-// The program's path as Windows names it (the build gives a Unix path under Wine).
-std::string programPath() {
-  std::string path = VELM_PROGRAM;
-  if (!path.empty() && path[0] == '/') {
-    path = "Z:" + path;
-    for (char& c : path)
-      if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-struct Program {
-  PROCESS_INFORMATION process;
-  bool started = false;
-
-  explicit Program(const std::string& arguments) {
-    std::string commandLine = "\"" + programPath() + "\" " + arguments;
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof(startup));
-    startup.cb = sizeof(startup);
-    ZeroMemory(&process, sizeof(process));
-    std::string writable = commandLine;
-    started = CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process) != 0;
-  }
-  ~Program() {
-    if (!started) return;
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  // The exit code once the process ended within the time, else -12345.
-  long waitForExit(DWORD ms) {
-    if (WaitForSingleObject(process.hProcess, ms) != WAIT_OBJECT_0) return -12345;
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    return (long)code;
-  }
-};
-
-struct WindowSearch {
-  DWORD processId;
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK findChild(HWND window, LPARAM data);
-
-BOOL CALLBACK findTop(HWND window, LPARAM data) {
-  WindowSearch* search = (WindowSearch*)data;
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId) return TRUE;
-  char name[100];
-  GetClassNameA(window, name, sizeof(name));
-  if (strcmp(name, search->className) == 0 && IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  EnumChildWindows(window, findChild, data);
-  return search->found ? FALSE : TRUE;
-}
-
-BOOL CALLBACK findChild(HWND window, LPARAM data) {
-  WindowSearch* search = (WindowSearch*)data;
-  char name[100];
-  GetClassNameA(window, name, sizeof(name));
-  if (strcmp(name, search->className) == 0 && IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A visible window of the class in the process, waiting for it.
-HWND waitForWindow(const Program& program, const char* className, DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += POLL_MS) {
-    WindowSearch search = {program.process.dwProcessId, className, nullptr};
-    EnumWindows(findTop, (LPARAM)&search);
-    if (search.found) return search.found;
-    if (WaitForSingleObject(program.process.hProcess, POLL_MS) == WAIT_OBJECT_0) return nullptr;
-  }
-  return nullptr;
-}
+using namespace programrun;
 
 // Dark pixels in the upper part of the window's client area, as the screen shows it.
 int32_t countTextPixels(HWND window) {
@@ -148,9 +66,9 @@ TEST(Program, ShowsTheLoadedFolderAndEndsWithZeroWhenClosed) {
   ASSERT_NE(view, nullptr) << "no view window";
   WaitForInputIdle(program.process.hProcess, START_TIMEOUT_MS);
   int32_t dark = 0;
-  for (DWORD waited = 0; waited < START_TIMEOUT_MS && dark < TEXT_PIXELS_WANTED; waited += POLL_MS) {
+  for (DWORD waited = 0; waited < START_TIMEOUT_MS && dark < TEXT_PIXELS_WANTED; waited += PIXEL_POLL_MS) {
     dark = countTextPixels(view);
-    if (dark < TEXT_PIXELS_WANTED) Sleep(POLL_MS);
+    if (dark < TEXT_PIXELS_WANTED) Sleep(PIXEL_POLL_MS);
   }
   EXPECT_GE(dark, TEXT_PIXELS_WANTED) << "the view shows no text";
   PostMessageA(view, WM_CLOSE, 0, 0);
