@@ -401,11 +401,10 @@ int Coi::open(const char* mode) {
     }
   }
   io->file = openFile(getName(), streamMode);
-  if (!io->file) {
-    // A device under a file's name would never end a read.
-    if (errno == ENODEV) reportWarning("not a file, skipped: %s", getName());
-    return RESULT_REPORTED;
-  }
+  // A device under a file's name would never end a read; the caller's
+  // message names it (lastErrorDetail).
+  io->isDevice = !io->file && errno == ENODEV;
+  if (!io->file) return RESULT_REPORTED;
   io->fileOpen = 1;
   return RESULT_DONE;
 }
@@ -751,7 +750,10 @@ int32_t Coi::msSinceOpen() const {
   return (int32_t)((uint32_t)getTicks() - (uint32_t)io->openTick);
 }
 
-const char* Coi::lastErrorDetail() const { return pathRefusalReason(getName()); }
+const char* Coi::lastErrorDetail() const {
+  if (io && io->isDevice) return " (a device, not a file)";
+  return pathRefusalReason(getName());
+}
 
 // ---- archive names ----------------------------------------------------------------
 

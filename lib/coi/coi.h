@@ -53,6 +53,7 @@ struct CoiIoState {
   uint8_t textMode;      // opened "r": readLine ends the text at a NUL byte
   num bytesRead;         // bytes delivered by raw reads since the last open
   uint8_t readStarted;   // at least one read since the last open
+  uint8_t isDevice;      // the last open found a device, not a file
   num openTick;          // getTicks at the last open, ms
   char* window;          // line window of readLine, probe buffer of isBinary (owned)
   int32_t windowFill;    // unread bytes in the window

@@ -689,3 +689,21 @@ TEST(TextBytes, ControlCharactersThatCountAsText) {
     EXPECT_EQ(isTextByte((uint8_t)b), expected) << b;
   }
 }
+
+// A device under a file's name (any "aux.*" on Windows) does not open, and
+// the caller's message can say why.
+TEST(CoiDevice, ADeviceDoesNotOpenAndSaysWhatItIs) {
+  TempDir dir;
+#ifdef _WIN32
+  const std::string device = dir.file("aux.c");
+#else
+  const std::string device = "/dev/null";
+#endif
+  Coi coi(device.c_str(), nullptr);
+  EXPECT_NE(coi.open("rb"), 0);
+  EXPECT_STREQ(coi.lastErrorDetail(), " (a device, not a file)");
+  Coi plain(dir.write("plain.txt", "text\n").c_str(), nullptr);
+  EXPECT_EQ(plain.open("rb"), 0);
+  EXPECT_STREQ(plain.lastErrorDetail(), "");
+  plain.close();
+}
