@@ -282,7 +282,7 @@ extern Config* optionTableConfig;   // the configuration the links reach, or nul
 // the path holds neither.
 size_t folderPartLength(const char* path);
 
-// The numbers of a font spec "name,width,height,weight,spacing".
+// The numbers of a font text "name,width,height,weight,spacing".
 struct FontSpec {
   int32_t width;         // pixels
   int32_t height;        // pixels
@@ -290,10 +290,10 @@ struct FontSpec {
   int32_t lineSpacing;   // pixels, may be negative
 };
 
-// Splits a font spec: width, height and weight change only for values above
+// Splits a font text: width, height and weight change only for values above
 // 0; the spacing is read when its text begins with '-', '+' or a digit and is
 // 0 otherwise. Each part is logged with the label ("mainfont.width = 8").
-void parseFontSpec(const char* label, const char* spec, FontSpec* out);
+void parseFontSpec(const char* label, const char* text, FontSpec* out);
 
 // The names a user command's key may have (f5, a, num3down, ...).
 bool isUserCommandKeyName(const char* name, long length);

@@ -3,7 +3,7 @@
 // first (ignoring case); then the built-in keywords below (exact names) set
 // fields of the Config. Bad values of a known keyword are reported, leave the
 // setting alone or clamp it, and the line still counts as taken, so a typo
-// never stops a load. Also here: the colour table, font specs and the
+// never stops a load. Also here: the colour table, font texts and the
 // central bookmark folder.
 #include <cstdio>
 #include <cstring>
@@ -120,18 +120,18 @@ void parseColorLine(Config& config, const char* value) {
 
 }  // namespace
 
-// ---- font specs --------------------------------------------------------------------------
+// ---- font texts --------------------------------------------------------------------------
 
-void parseFontSpec(const char* label, const char* spec, FontSpec* out) {
+void parseFontSpec(const char* label, const char* text, FontSpec* out) {
   if (!label) label = "";
-  if (!spec) spec = "";
-  const char* parts[5] = {spec, nullptr, nullptr, nullptr, nullptr};
+  if (!text) text = "";
+  const char* parts[5] = {text, nullptr, nullptr, nullptr, nullptr};
   for (int32_t i = 1; i < 5 && parts[i - 1]; i++) {
     const char* comma = strchr(parts[i - 1], ',');
     parts[i] = comma ? comma + 1 : nullptr;
   }
-  size_t nameLength = strcspn(spec, ",");
-  logMessage("%s.name = %.*s", label, (int)(nameLength < (size_t)FONT_FACE_CHARS ? nameLength : FONT_FACE_CHARS), spec);
+  size_t nameLength = strcspn(text, ",");
+  logMessage("%s.name = %.*s", label, (int)(nameLength < (size_t)FONT_FACE_CHARS ? nameLength : FONT_FACE_CHARS), text);
   int32_t* const targets[3] = {&out->width, &out->height, &out->weight};
   const char* const names[3] = {"width", "height", "weight"};
   for (int32_t i = 0; i < 3; i++) {

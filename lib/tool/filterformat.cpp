@@ -1,5 +1,5 @@
 // The line filter's column formats (see filterformat.h): splitting, width
-// specs, the expression evaluator and the rebuilding of the line.
+// width texts, the expression evaluator and the rebuilding of the line.
 #include "lib/tool/filterformat.h"
 
 #include <cctype>
@@ -46,12 +46,12 @@ void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& c
   }
 }
 
-// ---- width specs -------------------------------------------------------------------------
+// ---- width texts -------------------------------------------------------------------------
 
 namespace {
 
-const int32_t WIDTH_SPEC_WRONG = -1;      // not of the form [-][width][.precision]
-const int32_t WIDTH_SPEC_TOO_LONG = -2;   // the result would not fit
+const int32_t WIDTH_TEXT_WRONG = -1;      // not of the form [-][width][.precision]
+const int32_t WIDTH_TEXT_TOO_LONG = -2;   // the result would not fit
 
 // Appends the value formatted as printf's "%" + widthText + "s" would (a "-"
 // aligns left, the width pads with blanks, the precision cuts) to out, which
@@ -67,11 +67,11 @@ int32_t appendWithWidth(const char* widthText, const char* value, char* out, int
     for (widthText++; isdigit((unsigned char)*widthText); widthText++)
       if (precision <= INT32_MAX) precision = precision * 10 + (*widthText - '0');
   }
-  if (*widthText) return WIDTH_SPEC_WRONG;
+  if (*widthText) return WIDTH_TEXT_WRONG;
   long long valueLength = (long long)strlen(value);
   if (precision >= 0 && precision < valueLength) valueLength = precision;
   long long total = width > valueLength ? width : valueLength;
-  if (used + total > room) return WIDTH_SPEC_TOO_LONG;
+  if (used + total > room) return WIDTH_TEXT_TOO_LONG;
   int32_t padding = (int32_t)(total - valueLength);
   char* at = out + used;
   if (!left) {
@@ -105,28 +105,28 @@ int32_t evalFormatExpression(const char* start, const char* end, const FilterCol
   enum Mode { NOTHING, NUMBER, STRING } mode = NOTHING;
   static char text[FORMAT_RESULT_SIZE];   // the collected text
   int32_t textLength = 0;
-  char spec[FILTER_SPEC_LIMIT + 1] = "";
-  bool specRead = false, quoted = false;
+  char widthText[FILTER_WIDTH_TEXT_LIMIT + 1] = "";
+  bool widthRead = false, quoted = false;
   long long sum = 0;
   char operation = 0;
   const char* cursor = start;
   text[0] = '\0';
   formatExpressionResult[0] = '\0';
   while (cursor < end && *cursor) {
-    if (mode == NOTHING && !specRead) {
+    if (mode == NOTHING && !widthRead) {
       const char* run = cursor;
       if (*run == '-') run++;
       while (run < end && (isdigit((unsigned char)*run) || *run == '.' || *run == 'q')) run++;
       bool termFollows = run < end && (*run == '+' || *run == '-');
       if (run > cursor && !termFollows) {
         int32_t length = (int32_t)(run - cursor);
-        if (length > FILTER_SPEC_LIMIT)
-          return reportError("format overflow: %.*s", (int)length, cursor) + EXPRESSION_SPEC_TOO_LONG;
-        memcpy(spec, cursor, (size_t)length);
-        spec[length] = '\0';
-        specRead = true;
-        if (spec[length - 1] == 'q') {
-          spec[length - 1] = '\0';
+        if (length > FILTER_WIDTH_TEXT_LIMIT)
+          return reportError("format overflow: %.*s", (int)length, cursor) + EXPRESSION_WIDTH_TOO_LONG;
+        memcpy(widthText, cursor, (size_t)length);
+        widthText[length] = '\0';
+        widthRead = true;
+        if (widthText[length - 1] == 'q') {
+          widthText[length - 1] = '\0';
           quoted = true;
         }
         cursor = run;
@@ -138,8 +138,8 @@ int32_t evalFormatExpression(const char* start, const char* end, const FilterCol
       const char* word = cursor;
       while (cursor < end && isalnum((unsigned char)*cursor)) cursor++;
       int32_t wordLength = (int32_t)(cursor - word);
-      if (wordLength > FILTER_SPEC_LIMIT) return EXPRESSION_WORD_TOO_LONG;
-      char name[FILTER_SPEC_LIMIT + 1];
+      if (wordLength > FILTER_WIDTH_TEXT_LIMIT) return EXPRESSION_WORD_TOO_LONG;
+      char name[FILTER_WIDTH_TEXT_LIMIT + 1];
       memcpy(name, word, (size_t)wordLength);
       name[wordLength] = '\0';
       bool isNumber = false;
@@ -187,7 +187,7 @@ int32_t evalFormatExpression(const char* start, const char* end, const FilterCol
     return reportError("unexpected: %.*s", (int)(end - cursor), cursor) + EXPRESSION_UNEXPECTED;
   }
   if (mode == NUMBER) textLength = snprintf(text, sizeof(text), "%lld", sum);
-  if (!spec[0]) {
+  if (!widthText[0]) {
     memcpy(formatExpressionResult, text, (size_t)textLength + 1);
     return RESULT_DONE;
   }
@@ -195,9 +195,9 @@ int32_t evalFormatExpression(const char* start, const char* end, const FilterCol
   int32_t used = 0;
   if (quoted) formatExpressionResult[used++] = '"';
   int32_t room = FORMAT_RESULT_SIZE - 1 - (quoted ? 1 : 0);
-  int32_t written = appendWithWidth(spec, text, formatExpressionResult, used, room);
-  if (written == WIDTH_SPEC_WRONG) return reportError("unexpected: %s", spec) + EXPRESSION_UNEXPECTED;
-  if (written == WIDTH_SPEC_TOO_LONG) return reportError("format overflow: %s", spec) + EXPRESSION_SPEC_TOO_LONG;
+  int32_t written = appendWithWidth(widthText, text, formatExpressionResult, used, room);
+  if (written == WIDTH_TEXT_WRONG) return reportError("unexpected: %s", widthText) + EXPRESSION_UNEXPECTED;
+  if (written == WIDTH_TEXT_TOO_LONG) return reportError("format overflow: %s", widthText) + EXPRESSION_WIDTH_TOO_LONG;
   used += written;
   if (quoted) formatExpressionResult[used++] = '"';
   formatExpressionResult[used] = '\0';
@@ -324,13 +324,13 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
         if (!out.append(*cursor++)) return out.refuseLength();
         continue;
       }
-      int32_t specLength = (int32_t)(keyword - cursor - 1);
-      if (specLength > FILTER_SPEC_LIMIT) break;
-      char spec[FILTER_SPEC_LIMIT + 1];
-      memcpy(spec, cursor + 1, (size_t)specLength);
-      spec[specLength] = '\0';
-      bool quoted = specLength > 0 && spec[specLength - 1] == 'q';
-      if (quoted) spec[specLength - 1] = '\0';
+      int32_t widthLength = (int32_t)(keyword - cursor - 1);
+      if (widthLength > FILTER_WIDTH_TEXT_LIMIT) break;
+      char widthText[FILTER_WIDTH_TEXT_LIMIT + 1];
+      memcpy(widthText, cursor + 1, (size_t)widthLength);
+      widthText[widthLength] = '\0';
+      bool quoted = widthLength > 0 && widthText[widthLength - 1] == 'q';
+      if (quoted) widthText[widthLength - 1] = '\0';
       const char* value = nullptr;
       const char* after = nullptr;
       bool insert = true;
@@ -338,10 +338,10 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
         return RESULT_REPORTED;
       if (insert) {
         if (quoted && !out.append('"')) return out.refuseLength();
-        int32_t written = appendWithWidth(spec, value, out.text, out.used, FILTER_LINE_LIMIT);
-        if (written == WIDTH_SPEC_WRONG)
+        int32_t written = appendWithWidth(widthText, value, out.text, out.used, FILTER_LINE_LIMIT);
+        if (written == WIDTH_TEXT_WRONG)
           return reportError("wrong width in format: %.*s\n", (int)(keyword - cursor), cursor) + RESULT_REPORTED;
-        if (written == WIDTH_SPEC_TOO_LONG) return out.refuseLength();
+        if (written == WIDTH_TEXT_TOO_LONG) return out.refuseLength();
         out.used += written;
         if (quoted && !out.append('"')) return out.refuseLength();
       }

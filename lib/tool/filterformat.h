@@ -6,7 +6,7 @@
 // width and enclosed in double quotes.
 //
 // The one idea: a placeholder is the placeholder character ("$", or "#"
-// after a "-u" option), a spec of digits, "-", "." and a final "q", and a
+// after a "-u" option), a width text of digits, "-", "." and a final "q", and a
 // keyword ("col", "line", "count" or "("); anything else after the
 // placeholder character leaves it an ordinary character. The rebuilt line is
 // bounded by the line buffer: a format whose result would not fit is refused.
@@ -25,9 +25,9 @@ const int32_t FORMAT_RESULT_SIZE = 4096;                // bytes of an expressio
 
 // Codes of evalFormatExpression besides RESULT_DONE.
 const int32_t EXPRESSION_UNEXPECTED = 6;        // an unexpected character or word ("unexpected: %s")
-const int32_t EXPRESSION_WORD_TOO_LONG = 8;     // a word of more than FILTER_SPEC_LIMIT characters (no message)
+const int32_t EXPRESSION_WORD_TOO_LONG = 8;     // a word of more than FILTER_WIDTH_TEXT_LIMIT characters (no message)
 const int32_t EXPRESSION_TEXT_OVERFLOW = 10;    // the collected text would not fit ("string buffer overflow")
-const int32_t EXPRESSION_SPEC_TOO_LONG = 11;    // a width spec that is too long or too wide ("format overflow: %s")
+const int32_t EXPRESSION_WIDTH_TOO_LONG = 11;    // a width text that is too long or too wide ("format overflow: %s")
 const int32_t EXPRESSION_NOT_A_NUMBER = 12;     // a column used as a number has no leading digit ("not a number: %s")
 
 // ---- records -----------------------------------------------------------------------------
@@ -57,14 +57,14 @@ bool isSeparatorChar(char character);
 // without separators the line is one column, an empty line none.
 void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& columns);
 
-// Replaces filterLine by the format rebuilt from its columns. A spec of more
-// than FILTER_SPEC_LIMIT characters ends the formatting (the line holds what
+// Replaces filterLine by the format rebuilt from its columns. A width text of more
+// than FILTER_WIDTH_TEXT_LIMIT characters ends the formatting (the line holds what
 // was built before it). RESULT_DONE, or RESULT_REPORTED (a missing ")", an
 // expression that cannot be evaluated, a wrong escape or width, a result
 // longer than FILTER_LINE_LIMIT; the line is then unchanged).
 int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumber, int32_t outputCounter);
 
-// Evaluates the expression from start to end (or to a NUL): an optional spec
+// Evaluates the expression from start to end (or to a NUL): an optional width text
 // ("5:", "-10q:"), then terms "colN", "line", "count" and numbers joined by
 // "+" and "-". Columns join as text until a number came first; then they
 // count as numbers. RESULT_DONE with the value in formatExpressionResult, or

@@ -26,7 +26,7 @@ const int32_t FILTER_READ_LIMIT = 4086;     // characters of a line as read; bla
 const int32_t FILTER_MARK_LIMIT = 4096;     // a hit is marked only when it ends before this position
 const int32_t FILTER_SEPARATOR_LIMIT = 190; // separator characters of "-sep"
 const int32_t FILTER_PART_LIMIT = 190;      // characters of a replacement's source or destination
-const int32_t FILTER_SPEC_LIMIT = 90;       // characters of a width spec or an expression word
+const int32_t FILTER_WIDTH_TEXT_LIMIT = 90;       // characters of a width text or an expression word
 const int32_t FILTER_CONTEXT_LIMIT = 100;   // pre-context lines at most
 
 // ---- the line buffers --------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The line filter's options (see filteroptions.h): the record, the context
-// specs and the ordered tests of the option parser.
+// texts and the ordered tests of the option parser.
 #include "lib/tool/filteroptions.h"
 
 #include <cctype>
@@ -21,7 +21,7 @@
 FilterOptions filterOptions;
 int32_t toolWriteRequest = 0;
 
-static const int32_t COLOR_NAME_LIMIT = 40;   // letters of a colour name in a context spec
+static const int32_t COLOR_NAME_LIMIT = 40;   // letters of a colour name in a context text
 
 // ---- the record --------------------------------------------------------------------------
 
@@ -32,7 +32,7 @@ void FilterOptions::setDefaults() {
   showFileNames = 1;
 }
 
-// ---- context specs -----------------------------------------------------------------------
+// ---- context texts -----------------------------------------------------------------------
 
 int32_t parseContextSpec(const char* text, int32_t* outLines, char* outAttribute, const char** outText,
                          int32_t maximumLines) {

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(columns.count >= 0 && columns.count <= (int32_t)before.size() + 1, "%d columns", (int)columns.count);
     int32_t code = evalFormatExpression(format.data(), format.data() + format.size(), columns, (int32_t)i, 1);
     FUZZ_CHECK(code == RESULT_DONE || code == EXPRESSION_UNEXPECTED || code == EXPRESSION_WORD_TOO_LONG ||
-                   code == EXPRESSION_TEXT_OVERFLOW || code == EXPRESSION_SPEC_TOO_LONG ||
+                   code == EXPRESSION_TEXT_OVERFLOW || code == EXPRESSION_WIDTH_TOO_LONG ||
                    code == EXPRESSION_NOT_A_NUMBER,
                "evaluation gave %d", (int)code);
     FUZZ_CHECK(strnlen(formatExpressionResult, sizeof(formatExpressionResult)) < sizeof(formatExpressionResult),

@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK((rc == 9) == logSaysUnknown(keyword), "answer %d and the log disagree for \"%s\"", rc, shown(line).c_str());
     checkConfig(*config);
 
-    FontSpec spec = {0, 0, 0, 0};
-    parseFontSpec(keyword.c_str(), value.c_str(), &spec);
-    FUZZ_CHECK(spec.width >= 0 && spec.height >= 0 && spec.weight >= 0, "font spec of \"%s\"", shown(value).c_str());
+    FontSpec font = {0, 0, 0, 0};
+    parseFontSpec(keyword.c_str(), value.c_str(), &font);
+    FUZZ_CHECK(font.width >= 0 && font.height >= 0 && font.weight >= 0, "font text of \"%s\"", shown(value).c_str());
   }
   optionTableConfig = nullptr;
   delete config;

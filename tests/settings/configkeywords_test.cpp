@@ -217,24 +217,24 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
 }
 
 TEST_F(ConfigTest, AFontSpecGivesItsNumbersAndKeepsWhatIsNotAboveZero) {
-  FontSpec spec = {1, 2, 3, 4};
-  parseFontSpec("mainfont", "Courier New,8,18,600,-2", &spec);
-  EXPECT_EQ(spec.width, 8);
-  EXPECT_EQ(spec.height, 18);
-  EXPECT_EQ(spec.weight, 600);
-  EXPECT_EQ(spec.lineSpacing, -2);
+  FontSpec font = {1, 2, 3, 4};
+  parseFontSpec("mainfont", "Courier New,8,18,600,-2", &font);
+  EXPECT_EQ(font.width, 8);
+  EXPECT_EQ(font.height, 18);
+  EXPECT_EQ(font.weight, 600);
+  EXPECT_EQ(font.lineSpacing, -2);
   EXPECT_TRUE(logHas("mainfont.name = Courier New"));
   EXPECT_TRUE(logHas("mainfont.weight = 600"));
   EXPECT_TRUE(logHas("mainfont.lspace = -2"));
-  spec = {1, 2, 3, 4};
-  parseFontSpec("bookfont", "Arial,0,-5,bold,x", &spec);
-  EXPECT_EQ(spec.width, 1);
-  EXPECT_EQ(spec.height, 2);
-  EXPECT_EQ(spec.weight, 3);
-  EXPECT_EQ(spec.lineSpacing, 0);
-  spec = {1, 2, 3, 4};
-  parseFontSpec("menufont", "Tahoma", &spec);
-  EXPECT_EQ(spec.width + spec.height + spec.weight + spec.lineSpacing, 6);
+  font = {1, 2, 3, 4};
+  parseFontSpec("bookfont", "Arial,0,-5,bold,x", &font);
+  EXPECT_EQ(font.width, 1);
+  EXPECT_EQ(font.height, 2);
+  EXPECT_EQ(font.weight, 3);
+  EXPECT_EQ(font.lineSpacing, 0);
+  font = {1, 2, 3, 4};
+  parseFontSpec("menufont", "Tahoma", &font);
+  EXPECT_EQ(font.width + font.height + font.weight + font.lineSpacing, 6);
 }
 
 TEST_F(ConfigTest, TheDownloadCacheIsNeverThereButItsQuestionIsAsked) {

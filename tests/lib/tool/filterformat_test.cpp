@@ -109,12 +109,12 @@ TEST(FilterFormat, TheAlternativePlaceholder) {
 
 TEST(FilterFormat, ATooLongSpecEndsTheFormat) {
   FilterHarness harness;
-  std::string format = "ab$" + std::string(FILTER_SPEC_LIMIT + 1, '1') + "col1 cd";
+  std::string format = "ab$" + std::string(FILTER_WIDTH_TEXT_LIMIT + 1, '1') + "col1 cd";
   const FormatCase c = {"", false, format.c_str(), "x", "", ""};
   int32_t result = 0;
   EXPECT_EQ(formatLine(c, &result), "ab");
   EXPECT_EQ(result, RESULT_DONE);
-  std::string fits = "ab$" + std::string(FILTER_SPEC_LIMIT - 1, '0') + "1col1";
+  std::string fits = "ab$" + std::string(FILTER_WIDTH_TEXT_LIMIT - 1, '0') + "1col1";
   const FormatCase d = {"", false, fits.c_str(), "x", "", ""};
   EXPECT_EQ(formatLine(d, &result), "abx");
 }
@@ -159,10 +159,10 @@ TEST(FilterFormat, ExpressionCodes) {
   MessageCapture messages;
   static FilterColumns columns;
   splitFilterColumns("12", false, columns);
-  std::string word(FILTER_SPEC_LIMIT + 1, 'w');
+  std::string word(FILTER_WIDTH_TEXT_LIMIT + 1, 'w');
   EXPECT_EQ(evalFormatExpression(word.data(), word.data() + word.size(), columns, 1, 1), EXPRESSION_WORD_TOO_LONG);
-  std::string spec(FILTER_SPEC_LIMIT + 1, '1');
-  EXPECT_EQ(evalFormatExpression(spec.data(), spec.data() + spec.size(), columns, 1, 1), EXPRESSION_SPEC_TOO_LONG);
+  std::string widthText(FILTER_WIDTH_TEXT_LIMIT + 1, '1');
+  EXPECT_EQ(evalFormatExpression(widthText.data(), widthText.data() + widthText.size(), columns, 1, 1), EXPRESSION_WIDTH_TOO_LONG);
   std::string sum = "col1+col1";
   EXPECT_EQ(evalFormatExpression(sum.data(), sum.data() + sum.size(), columns, 1, 1), RESULT_DONE);
   EXPECT_STREQ(formatExpressionResult, "1212");

@@ -1,5 +1,5 @@
 // The line filter's option parser: the ordered tests, every refusal with its
-// message, the context specs, the end of the filter arguments at a file
+// message, the context texts, the end of the filter arguments at a file
 // selection block or a chain token, and general options that only begin
 // like a filter rule.
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST(FilterOptions, ContextSpecs) {
     char attribute;
     const char* after;   // the text, or null
   };
-  const SpecCase specs[] = {
+  const SpecCase cases[] = {
       {"7", 7, 'x', nullptr},
       {"5:", 5, 'x', nullptr},
       {"4::text", 4, 'x', "text"},
@@ -141,7 +141,7 @@ TEST(FilterOptions, ContextSpecs) {
       // A colour name of 41 letters ends the parse quietly.
       {"6:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa:text", 6, 'x', nullptr},
   };
-  for (const SpecCase& c : specs) {
+  for (const SpecCase& c : cases) {
     int32_t lines = -1;
     char attribute = 'x';
     const char* after = nullptr;
