@@ -4,12 +4,15 @@
 // Native tree: the layers run over a surface that only counts its calls; the
 // rows are split into runs by the same row renderer the window uses, so the
 // figures are the painter's own work without a window system.
-// Windows tree (run under Wine): a real view window painted into a memory DC
-// through View::paint, once with the display cache and once without, each
-// both on a still screen and while scrolling one line per paint.
+// Windows tree (run under Wine; the body is in paintbench_win.cpp): a real
+// view window painted into a memory DC through View::paint, once with the
+// display cache and once without, each both on a still screen and while
+// scrolling one line per paint.
 //
 // Usage: paintbench [PAINTS]   (default 300)
 // Output, one row per run: paint<TAB>name<TAB>paints<TAB>paints/s<TAB>us/paint
+#include "bench/paintbench.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,19 +31,7 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "view/pictures.h"
-#include "view/pixelimage.h"
-#include "view/viewwindow.h"
-#endif
-
-namespace {
-
-const int32_t VIEW_W = 1920, VIEW_H = 1080;
-
-void fillStore() {
+void fillPaintStore() {
   textStore.clear();
   textStore.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true);
   textStore.addLine("", true);
@@ -63,9 +54,11 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void report(const char* name, int32_t paints, double seconds) {
+void reportPaints(const char* name, int32_t paints, double seconds) {
   printf("paint\t%s\t%d\t%.1f\t%.0f\n", name, (int)paints, paints / seconds, seconds * 1e6 / paints);
 }
+
+namespace {
 
 #ifndef _WIN32
 // Counts the calls; rows go through the row renderer.
@@ -106,22 +99,22 @@ int main(int argc, char** argv) {
   initSearchCharClasses(1252);
   vlConfig.init();
   vlConfig.resetToDefaults();
-  fillStore();
+  fillPaintStore();
 #ifndef _WIN32
-  masterFrame.width = VIEW_W;
-  masterFrame.widthHalf = VIEW_W / 2;
-  masterFrame.widthThird = VIEW_W / 3;
+  masterFrame.width = PAINT_VIEW_W;
+  masterFrame.widthHalf = PAINT_VIEW_W / 2;
+  masterFrame.widthThird = PAINT_VIEW_W / 3;
   View* view = new View();
   views[0] = view;
   viewCount = 1;
-  view->windowW = view->clientW = VIEW_W;
-  view->windowH = view->clientH = VIEW_H;
+  view->windowW = view->clientW = PAINT_VIEW_W;
+  view->windowH = view->clientH = PAINT_VIEW_H;
   view->charWidth = 8;
   view->lineHeight = 16;
   view->bookCharWidth = 10;
   view->bookLineHeight = view->logLineHeight = 16;
-  view->columns = (VIEW_W - 18) / 8;
-  view->rows = (VIEW_H - 18) / 16;
+  view->columns = (PAINT_VIEW_W - 18) / 8;
+  view->rows = (PAINT_VIEW_H - 18) / 16;
   view->setFindMask("painter", false);
   view->compileSearch(false);
   view->runSearchPass(true);
@@ -137,69 +130,16 @@ int main(int argc, char** argv) {
         view->state.topLine = i % 1000;
         view->composeScreen();
       }
-      view->paintLayers(surface, view->textLeft, view->textTop, VIEW_W, VIEW_H);
+      view->paintLayers(surface, view->textLeft, view->textTop, PAINT_VIEW_W, PAINT_VIEW_H);
     }
-    report(scroll ? "layers+compose, scrolling" : "layers, still screen", paints, secondsSince(start));
+    reportPaints(scroll ? "layers+compose, scrolling" : "layers, still screen", paints, secondsSince(start));
   }
   printf("surface calls per paint: %lld\n", (long long)(surface.calls / (2 * paints)));
   views[0] = nullptr;
   viewCount = 0;
   delete view;
-#else
-  if (registerWindowClasses() != 0) return 1;
-  createFonts();
-  if (decodeSkinImages() != 0 || !skinImage.dc) {
-    fprintf(stderr, "paintbench: no skin picture\n");
-    return 1;
-  }
-  startInMasterFrame = 1;
-  masterFrame.setDefaultLayout();
-  borderAllowanceX = borderAllowanceY = 0;
-  masterFrame.setArea(0, 0, VIEW_W, VIEW_H + 40, 20, true);
-  View* view = masterFrame.createView(0);
-  if (!view) return 1;
-  view->setFindMask("painter", false);
-  view->compileSearch(false);
-  view->runSearchPass(true);
-  logMessage("[error] a red line of the log");
-  View::redrawAllViews(false);
-  RECT client;
-  GetClientRect((HWND)view->window, &client);
-  HDC windowDc = GetDC((HWND)view->window);
-  view->paint(windowDc, view->textLeft, view->textTop);   // measures the fonts
-  int first = view->paint(windowDc, view->textLeft, view->textTop);
-  ReleaseDC((HWND)view->window, windowDc);
-  if (first != 0) {
-    fprintf(stderr, "paintbench: the view does not paint\n");
-    return 1;
-  }
-  printf("view client %ldx%ld, %d rows of %d columns\n", client.right, client.bottom, (int)view->rows,
-         (int)view->columns);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ displaced = SelectObject(dc, bitmap);
-  for (int32_t cache = 1; cache >= 0; cache--) {
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, cache);
-    for (int32_t scroll = 0; scroll <= 1; scroll++) {
-      view->state.topLine = 0;
-      view->paint(dc, view->textLeft, view->textTop);
-      auto start = std::chrono::steady_clock::now();
-      for (int32_t i = 0; i < paints; i++) {
-        if (scroll) view->state.topLine = i % 1000;
-        view->paint(dc, view->textLeft, view->textTop);
-      }
-      GdiFlush();
-      std::string name = std::string(cache ? "display cache" : "no cache") + (scroll ? ", scrolling" : ", still screen");
-      report(name.c_str(), paints, secondsSince(start));
-    }
-  }
-  SelectObject(dc, displaced);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  destroyAllViews();
-  masterFrame.destroyWindow();
-#endif
   return 0;
+#else
+  return paintInWindow(paints);
+#endif
 }
