@@ -31,6 +31,10 @@ add_custom_command(OUTPUT ${picture_files}
                    COMMAND ${picturegen} ${VELM_PICTURE_DIR}
                    DEPENDS ${picturegen} ${picturegen_sources} COMMENT "Drawing the skin and help pictures")
 add_custom_target(velm_picture_files ALL DEPENDS ${picture_files})
+# The generator is built by its own target first: in the trees where it is a
+# custom command's output, a second target would otherwise build it at the
+# same time and run it half written.
+add_dependencies(velm_picture_files velm_picturegen)
 
 # The resource script that embeds them (RCDATA "SKIN", "SKIN2", "PIC_<NAME>",
 # and the cursor "CWLOCK").
