@@ -122,7 +122,7 @@ static void forEachGroup(const uint8_t* table, Visit visit) {
 // that searches has this object, so its lines load with signatures.
 CodePage::CodePage() {
   memset(static_cast<void*>(this), 0, sizeof(*this));
-  lineSignatureHook = getClassSignature;
+  lineSignatureHook = getClassSignatureOfBytes;
 }
 
 void CodePage::setup(int32_t codePageNumber) {
@@ -176,7 +176,38 @@ uint32_t CodePage::getSignature(const char* text) const {
   return signature;
 }
 
+// The class bits of the eight bytes at p.
+static inline uint32_t getSignatureOfEight(const uint32_t* classMask, const uint8_t* p) {
+  return classMask[p[0]] | classMask[p[1]] | classMask[p[2]] | classMask[p[3]] | classMask[p[4]] | classMask[p[5]] |
+         classMask[p[6]] | classMask[p[7]];
+}
+
+// An OR may take a byte twice: the last eight or sixteen bytes are read in
+// one piece even where they overlap the bytes before, so that a line costs one
+// guess about its length, not one per byte or word at its end.
+uint32_t CodePage::getSignature(const char* text, size_t length) const {
+  const uint8_t* p = (const uint8_t*)text;
+  const uint8_t* end = p + length;
+  if (length >= 8) {
+    uint32_t a = 0, b = 0;
+    if (length > 16)
+      for (const uint8_t* lastSixteen = end - 16; p < lastSixteen; p += 16) {
+        a |= getSignatureOfEight(classMask, p);
+        b |= getSignatureOfEight(classMask, p + 8);
+      }
+    const uint8_t* tail = length > 16 ? end - 16 : (const uint8_t*)text;   // overlaps the last eight
+    return a | b | getSignatureOfEight(classMask, tail) | getSignatureOfEight(classMask, end - 8);
+  }
+  if (length >= 4)
+    return classMask[p[0]] | classMask[p[1]] | classMask[p[2]] | classMask[p[3]] | classMask[end[-4]] |
+           classMask[end[-3]] | classMask[end[-2]] | classMask[end[-1]];
+  if (length > 0) return classMask[p[0]] | classMask[p[length / 2]] | classMask[end[-1]];
+  return 0;
+}
+
 uint32_t getClassSignature(const char* text) { return codePage.getSignature(text); }
+
+uint32_t getClassSignatureOfBytes(const char* bytes, size_t length) { return codePage.getSignature(bytes, length); }
 
 // ---- byte maps ----------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 // groups, every other code page uses the western ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- records --------------------------------------------------------------
@@ -26,6 +27,8 @@ struct CodePage {
   void setup(int32_t codePageNumber);
   const uint8_t* getAccentTable() const;
   uint32_t getSignature(const char* text) const;
+  // The same of the length bytes at text, NULs included.
+  uint32_t getSignature(const char* text, size_t length) const;
 };
 
 extern CodePage codePage;
@@ -56,6 +59,9 @@ extern CharMap upperToLowerChars;  // A..Z and three umlauts to lower case
 
 // The OR of the class masks of every byte of text, with the global code page.
 uint32_t getClassSignature(const char* text);
+// The same of the length bytes at bytes, NULs included: the line signature
+// of the text blocks.
+uint32_t getClassSignatureOfBytes(const char* bytes, size_t length);
 
 // Bytes above this threshold and below 255 count as letters. 255, the
 // library's default, admits no byte above 127.

@@ -18,7 +18,7 @@
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 
-uint32_t (*lineSignatureHook)(const char* line) = nullptr;
+uint32_t (*lineSignatureHook)(const char* line, size_t length) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
@@ -330,64 +330,255 @@ static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
   return reportOutOfMemory(tag, size) + RESULT_REPORTED;
 }
 
+// Spare index entries behind the last line; they stay zero.
+const uint32_t SPARE_INDEX_ENTRIES = 10;
+// Bytes per line the first guess of a block's entries assumes when the block
+// does not know its lines yet (a whole file read at once).
+const num GUESSED_LINE_BYTES = 32;
+
+// The split of a text in one pass: every LF becomes a NUL and its line is
+// entered as it is found, with its class signature when one is wanted, while
+// the bytes are still near. The entries grow from a guess; the caller fits
+// them to the LFs counted.
+struct LineSplit {
+  char** starts;         // entries of the lines so far
+  uint32_t* signatures;  // their signatures, or null when none are wanted
+  uint32_t capacity;     // entries of both
+  uint32_t lines;        // lines entered
+  uint32_t lineFeeds;    // LFs turned into NULs
+  char* lineStart;       // first byte of the line being read
+  char* firstNul;        // first NUL byte inside it, or null
+  uint32_t (*signatureOf)(const char* line, size_t length);
+
+  // Grows the entries by half; false when that failed (the old ones stay).
+  bool grow() {
+    uint32_t more = capacity / 2 + 64;
+    if (capacity > UINT32_MAX - more) return false;
+    uint32_t wanted = capacity + more;
+    if ((size_t)wanted > SIZE_MAX / sizeof(char*)) return false;
+    char** grownStarts = (char**)realloc(starts, (size_t)wanted * sizeof(char*));
+    if (!grownStarts) return false;
+    starts = grownStarts;
+    if (signatures) {
+      uint32_t* grownSignatures = (uint32_t*)realloc(signatures, (size_t)wanted * sizeof(uint32_t));
+      if (!grownSignatures) return false;
+      signatures = grownSignatures;
+    }
+    capacity = wanted;
+    return true;
+  }
+
+  // Enters the line that starts at lineStart and ends before end.
+  void enter(char* end) {
+    if (signatures) {
+      char* signedEnd = firstNul ? firstNul : end;
+      signatures[lines] = signatureOf ? signatureOf(lineStart, (size_t)(signedEnd - lineStart)) & ~LINE_KIND_MASK : 0;
+    }
+    starts[lines++] = lineStart;
+  }
+
+  // Splits the n bytes from lineStart on; false when the entries ran out,
+  // with the LF that found no room left as it is. text[n] is not read. The
+  // state lives in locals while the bytes are read, so that the hook's call
+  // need not make the compiler keep it in memory.
+  bool run(num n) {
+    char* at = lineStart;
+    char* end = lineStart + n;
+    char* start = lineStart;
+    char* nul = firstNul;
+    char** entries = starts;
+    uint32_t* signed_ = signatures;
+    uint32_t entered = lines, enteredBefore = lines, room = capacity;
+    uint32_t (*signatureOf_)(const char*, size_t) = signatureOf;
+    bool whole = true;
+    // The byte at `at` is an LF or a NUL.
+    auto take = [&](char* found) {
+      if (*found != '\n') {
+        if (!nul) nul = found;
+        return true;
+      }
+      if (entered == room) {
+        lines = entered;
+        if (!grow()) return false;
+        entries = starts;
+        signed_ = signatures;
+        room = capacity;
+      }
+      *found = '\0';
+      if (signed_) {
+        char* signedEnd = nul ? nul : found;
+        signed_[entered] = signatureOf_ ? signatureOf_(start, (size_t)(signedEnd - start)) & ~LINE_KIND_MASK : 0;
+      }
+      entries[entered++] = start;
+      start = found + 1;
+      nul = nullptr;
+      return true;
+    };
+#if defined(__SSE2__)
+    const __m128i lineFeeds16 = _mm_set1_epi8('\n');
+    const __m128i zeros16 = _mm_setzero_si128();
+    for (; whole && end - at >= 16; at += 16) {
+      __m128i v = _mm_loadu_si128((const __m128i*)at);
+      unsigned found = (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lineFeeds16), _mm_cmpeq_epi8(v, zeros16)));
+      for (; whole && found; found &= found - 1) whole = take(at + __builtin_ctz(found));
+    }
+#endif
+    const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds8 = 0x0A0A0A0A0A0A0A0Aull;
+    for (; whole && end - at >= 8; at += 8) {
+      uint64_t word;
+      memcpy(&word, at, 8);
+      uint64_t x = word ^ lineFeeds8;   // a zero byte where an LF was
+      uint64_t found = ~(((x & lows) + lows) | x | lows) | ~(((word & lows) + lows) | word | lows);
+      for (; whole && found; found &= found - 1) whole = take(at + __builtin_ctzll(found) / 8);
+    }
+    for (; whole && at < end; at++)
+      if (*at == '\n' || *at == '\0') whole = take(at);
+    lineFeeds += entered - enteredBefore;
+    lines = entered;
+    lineStart = start;
+    firstNul = nul;
+    return whole;
+  }
+
+  // Turns the LFs made NULs back, after a failed run.
+  void undo() {
+    for (uint32_t i = 1; i < lines; i++) starts[i][-1] = '\n';
+    if (lineFeeds > 0) lineStart[-1] = '\n';
+  }
+};
+
+// The entries of an array of `capacity` resized to `wanted`: null when it had
+// to grow and could not (the array stays), the array itself when it could not
+// shrink.
+template <typename Entry>
+static Entry* fitEntries(Entry* entries, uint32_t capacity, uint32_t wanted) {
+  if (wanted == capacity) return entries;
+  if ((size_t)wanted > SIZE_MAX / sizeof(Entry)) return nullptr;
+  Entry* fitted = (Entry*)realloc(entries, (size_t)wanted * sizeof(Entry));
+  return fitted ? fitted : wanted < capacity ? entries : nullptr;
+}
+
+// Sets every one of the entries from `from` on to zero.
+static void clearEntries(char** starts, uint32_t* flags, uint32_t from, uint32_t entries) {
+  memset(starts + from, 0, (size_t)(entries - from) * sizeof(char*));
+  memset(flags + from, 0, (size_t)(entries - from) * sizeof(uint32_t));
+}
+
 int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
-  uint32_t lfCount = text ? countLineFeeds(text, used) : 0;
+  uint32_t linesBefore = lineCount;
   free(lineStarts);
   free(lineFlags);
   lineStarts = nullptr;
   lineFlags = nullptr;
   lineCount = indexCapacity = 0;
-  uint32_t entries = lfCount + 10;
-  // Every entry up to the last line is written below; the spare ones stay zero.
-  lineStarts = (char**)malloc(entries * sizeof(char*));
-  lineFlags = (uint32_t*)malloc(entries * sizeof(uint32_t));
-  if (!lineStarts || !lineFlags) {
-    free(lineStarts);
-    free(lineFlags);
-    lineStarts = nullptr;
-    lineFlags = nullptr;
-    return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
+  colourText = store && store->colourText;
+  bool withPrefix = store && store->hasRecordPrefix;
+
+  uint32_t entries = 0;
+  if (colourText) {
+    // Every other line is attributes: the entries are sized from the LFs
+    // first, and only the text lines entered.
+    entries = (text ? countLineFeeds(text, used) : 0) + SPARE_INDEX_ENTRIES;
+    lineStarts = (char**)malloc(entries * sizeof(char*));
+    lineFlags = (uint32_t*)malloc(entries * sizeof(uint32_t));
+    if (!lineStarts || !lineFlags) {
+      free(lineStarts);
+      free(lineFlags);
+      lineStarts = nullptr;
+      lineFlags = nullptr;
+      return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
+    }
+    bool textLineNext = !(text && isInterleavedAttributesText(text));
+    num pos = 0;
+    while (pos < used) {
+      char* start = text + pos;
+      char* lf = (char*)memchr(start, '\n', (size_t)(used - pos));
+      if (!lf) {
+        if (*start) logMessage("[info] wrong color text ending");
+        break;
+      }
+      *lf = '\0';
+      if (textLineNext) lineStarts[lineCount++] = start;
+      textLineNext = !textLineNext;
+      pos = (lf - text) + 1;
+    }
+    if (withPrefix)
+      for (uint32_t j = 0; j < lineCount; j++)
+        lineFlags[j] = lineSignatureHook ? lineSignatureHook(lineStarts[j], strlen(lineStarts[j])) & ~LINE_KIND_MASK : 0;
+  } else {
+    // The block knows its lines when they were added one by one or were
+    // indexed before; else the guess goes by its bytes.
+    num guess = linesBefore > 0 ? (num)linesBefore : used / GUESSED_LINE_BYTES;
+    if (guess > (num)(UINT32_MAX / 2)) guess = UINT32_MAX / 2;
+    LineSplit split = {};
+    split.capacity = (uint32_t)guess + SPARE_INDEX_ENTRIES;
+    split.starts = (char**)malloc(split.capacity * sizeof(char*));
+    split.signatures = withPrefix ? (uint32_t*)malloc(split.capacity * sizeof(uint32_t)) : nullptr;
+    split.signatureOf = lineSignatureHook;
+    split.lineStart = text;
+    bool whole = split.starts && (split.signatures || !withPrefix) && (!text || split.run(used));
+    if (whole) {
+      // A final piece without LF is a line too.
+      if (text && split.lineStart < text + used) {
+        if (split.lines == split.capacity) whole = split.grow();
+        if (whole) split.enter(text + used);
+      }
+    }
+    if (!whole) {
+      if (split.lineStart) {
+        uint32_t counted = split.lineFeeds + countLineFeeds(split.lineStart, text + used - split.lineStart);
+        if (split.starts) split.undo();
+        entries = counted + SPARE_INDEX_ENTRIES;
+      } else {
+        entries = SPARE_INDEX_ENTRIES;
+      }
+      free(split.starts);
+      free(split.signatures);
+      return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
+    }
+    // The entries fitted to the LFs; a smaller block is given back in place,
+    // and kept as it is should even that fail.
+    entries = split.lineFeeds + SPARE_INDEX_ENTRIES;
+    char** fittedStarts = fitEntries(split.starts, split.capacity, entries);
+    uint32_t* fittedFlags = nullptr;
+    if (fittedStarts) {
+      split.starts = fittedStarts;
+      fittedFlags = split.signatures ? fitEntries(split.signatures, split.capacity, entries)
+                                     : (uint32_t*)malloc(entries * sizeof(uint32_t));
+    }
+    if (!fittedFlags) {
+      split.undo();
+      free(split.starts);
+      free(split.signatures);
+      return failIndex(outFailure, OOM_INDEX, (num)entries * 8);
+    }
+    lineStarts = fittedStarts;
+    lineFlags = fittedFlags;
+    lineCount = split.lines;
   }
   indexCapacity = entries;
 
-  colourText = store && store->colourText;
-  bool textLineNext = true;
-  if (colourText && text && isInterleavedAttributesText(text)) textLineNext = false;
-  num pos = 0;
-  while (pos < used) {
-    char* start = text + pos;
-    char* lf = (char*)memchr(start, '\n', (size_t)(used - pos));
-    if (!lf) {
-      // A final piece without LF.
-      if (!colourText)
-        lineStarts[lineCount++] = start;
-      else if (*start)
-        logMessage("[info] wrong color text ending");
-      break;
-    }
-    *lf = '\0';
-    if (!colourText || textLineNext) lineStarts[lineCount++] = start;
-    if (colourText) textLineNext = !textLineNext;
-    pos = (lf - text) + 1;
-  }
-
-  if (store && store->hasRecordPrefix) {
+  if (withPrefix) {
     bool carriedTime = false, carriedSize = false;
     uint32_t kind = 0;
     for (uint32_t j = 0; j < lineCount; j++) {
       char* line = lineStarts[j];
       if (store->startsWithRecordPrefix(line)) {
+        bool blanked = false;
         if (char* m = strstr(line, "mtime=")) {
           mtime = textToNum(m + 6);
           if (mtime > 0) carriedTime = true;
           if (ownsText) blankField(m);
+          blanked = ownsText;
         }
         if (char* s = strstr(line, "size=")) {
           size = seenSize = textToNum(s + 5);
           carriedSize = true;
           if (ownsText) blankField(s);
+          blanked = ownsText;
         }
+        if (blanked && lineSignatureHook) lineFlags[j] = lineSignatureHook(line, strlen(line)) & ~LINE_KIND_MASK;
         if (j + 2 < lineCount) {
           const char* recordName = store->shortPrefix ? line + store->recordPrefixLength : lineStarts[j + 1];
           const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
@@ -404,15 +595,13 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
           kind = recordKindHook ? (recordKindHook(recordName, firstText) & LINE_KIND_MASK) : 0;
         }
       }
-      uint32_t signature = lineSignatureHook ? (lineSignatureHook(line) & ~LINE_KIND_MASK) : 0;
-      lineFlags[j] = signature | kind;
+      lineFlags[j] |= kind;
     }
     if (outTextCarriedStatus && carriedTime && carriedSize) *outTextCarriedStatus = 1;
   } else {
     memset(lineFlags, 0, lineCount * sizeof(uint32_t));
   }
-  memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
-  memset(lineFlags + lineCount, 0, (entries - lineCount) * sizeof(uint32_t));
+  clearEntries(lineStarts, lineFlags, lineCount, entries);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 // indexCapacity; an open block has no valid index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lib/basic.h"
@@ -135,6 +136,7 @@ bool isBlank(const char* text);
 // Hooks for what the store's other subsystems decide about a line: its class
 // signature (set by the search's code page, search/codepage.cpp) and the kind
 // of a record from its name and first line (syntax colouring). Both may be
-// null; then the part they decide stays 0.
-extern uint32_t (*lineSignatureHook)(const char* line);
+// null; then the part they decide stays 0. The signature is of the length
+// bytes at line, which hold no NUL (the line may go on behind them).
+extern uint32_t (*lineSignatureHook)(const char* line, size_t length);
 extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);

@@ -142,7 +142,7 @@ TEST(SnapfileStream, ClusterRecordsStartWithCreate) {
 
 TEST(SnapfileStream, HeaderWithoutPrefixKeepsEverythingInBlockZero) {
   auto savedSignature = lineSignatureHook;
-  lineSignatureHook = [](const char*) -> uint32_t { return 0x12345600; };
+  lineSignatureHook = [](const char*, size_t) -> uint32_t { return 0x12345600; };
   TextStore store;
   ASSERT_TRUE(feedLines(store, {":snapfile kft,1.0,memory", ":file:", "name", "text"}));
   store.finishLoad();

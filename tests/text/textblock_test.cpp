@@ -175,7 +175,9 @@ TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
   store.setRecordPrefix(":file:", true);
   auto savedSignature = lineSignatureHook;
   auto savedKind = recordKindHook;
-  lineSignatureHook = [](const char* line) -> uint32_t { return (uint32_t)strlen(line) << 8 | 0xFF; };
+  lineSignatureHook = [](const char* line, size_t length) -> uint32_t {
+    return (uint32_t)(length == strlen(line) ? length : 0xFFFF) << 8 | 0xFF;
+  };
   recordKindHook = [](const char* name, const char*) -> uint32_t { return strstr(name, ".c") ? 3 : 1; };
   TextBlock b(&store);
   b.openForAdding();
