@@ -20,3 +20,8 @@ void* allocateZeroed(size_t count, size_t size) {
   if (failThisOne()) return nullptr;
   return calloc(count, size);
 }
+
+void* reallocateBytes(void* block, size_t size) {
+  if (failThisOne()) return nullptr;
+  return realloc(block, size);
+}

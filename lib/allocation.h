@@ -14,3 +14,5 @@ extern int32_t allocationFailureCountdown;
 void* allocateBytes(size_t size);
 // calloc of count elements of the given size, under the same countdown.
 void* allocateZeroed(size_t count, size_t size);
+// realloc under the same countdown; on null the old block stays as it was.
+void* reallocateBytes(void* block, size_t size);

@@ -356,11 +356,11 @@ struct LineSplit {
     if (capacity > UINT32_MAX - more) return false;
     uint32_t wanted = capacity + more;
     if ((size_t)wanted > SIZE_MAX / sizeof(char*)) return false;
-    char** grownStarts = (char**)realloc(starts, (size_t)wanted * sizeof(char*));
+    char** grownStarts = (char**)reallocateBytes(starts, (size_t)wanted * sizeof(char*));
     if (!grownStarts) return false;
     starts = grownStarts;
     if (signatures) {
-      uint32_t* grownSignatures = (uint32_t*)realloc(signatures, (size_t)wanted * sizeof(uint32_t));
+      uint32_t* grownSignatures = (uint32_t*)reallocateBytes(signatures, (size_t)wanted * sizeof(uint32_t));
       if (!grownSignatures) return false;
       signatures = grownSignatures;
     }
@@ -454,7 +454,7 @@ template <typename Entry>
 static Entry* fitEntries(Entry* entries, uint32_t capacity, uint32_t wanted) {
   if (wanted == capacity) return entries;
   if ((size_t)wanted > SIZE_MAX / sizeof(Entry)) return nullptr;
-  Entry* fitted = (Entry*)realloc(entries, (size_t)wanted * sizeof(Entry));
+  Entry* fitted = (Entry*)reallocateBytes(entries, (size_t)wanted * sizeof(Entry));
   return fitted ? fitted : wanted < capacity ? entries : nullptr;
 }
 
@@ -510,11 +510,12 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     // The block knows its lines when they were added one by one or were
     // indexed before; else the guess goes by its bytes.
     num guess = linesBefore > 0 ? (num)linesBefore : used / GUESSED_LINE_BYTES;
-    if (guess > (num)(UINT32_MAX / 2)) guess = UINT32_MAX / 2;
+    num guessLimit = (num)(SIZE_MAX / sizeof(char*) / 2 < UINT32_MAX / 2 ? SIZE_MAX / sizeof(char*) / 2 : UINT32_MAX / 2);
+    if (guess > guessLimit) guess = guessLimit;
     LineSplit split = {};
     split.capacity = (uint32_t)guess + SPARE_INDEX_ENTRIES;
-    split.starts = (char**)malloc(split.capacity * sizeof(char*));
-    split.signatures = withPrefix ? (uint32_t*)malloc(split.capacity * sizeof(uint32_t)) : nullptr;
+    split.starts = (char**)allocateBytes(split.capacity * sizeof(char*));
+    split.signatures = withPrefix ? (uint32_t*)allocateBytes(split.capacity * sizeof(uint32_t)) : nullptr;
     split.signatureOf = lineSignatureHook;
     split.lineStart = text;
     bool whole = split.starts && (split.signatures || !withPrefix) && (!text || split.run(used));
@@ -545,7 +546,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     if (fittedStarts) {
       split.starts = fittedStarts;
       fittedFlags = split.signatures ? fitEntries(split.signatures, split.capacity, entries)
-                                     : (uint32_t*)malloc(entries * sizeof(uint32_t));
+                                     : (uint32_t*)allocateBytes(entries * sizeof(uint32_t));
     }
     if (!fittedFlags) {
       split.undo();

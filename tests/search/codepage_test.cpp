@@ -1,6 +1,8 @@
 // Code page set-up, class masks, fold tables and the word classes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "search/codepage.h"
 #include "settings/startupenv.h"
 #include "settings/messagelog.h"
@@ -50,6 +52,23 @@ TEST(CodePageClasses, AccentedLettersShareTheirBaseLettersBit) {
   }
   EXPECT_EQ(getClassSignature("ab"), (1u << 8) | (1u << 9));
   EXPECT_EQ(getClassSignature(""), 0u);
+}
+
+TEST(CodePageClasses, TheSignatureOfBytesIsTheSignatureOfTheLineUpToItsEnd) {
+  // Every length up to past four words, so that each way the last bytes are
+  // read is taken, from every start within a word.
+  std::string bytes;
+  for (int i = 0; i < 120; i++) bytes += (char)(i % 5 == 4 ? 0x80 + (i * 37) % 127 : 'A' + (i * 11) % 58);
+  for (int number : {1250, 1252}) {
+    codePage.setup(number);
+    for (size_t from = 0; from < 8; from++)
+      for (size_t length = 0; from + length <= 70; length++) {
+        std::string line = bytes.substr(from, length);
+        EXPECT_EQ(getClassSignatureOfBytes(bytes.data() + from, length), getClassSignature(line.c_str()))
+            << number << " from " << from << " length " << length;
+      }
+  }
+  codePage.setup(1252);
 }
 
 TEST(CodePageClasses, TabAndBlankShareOneBit) {

@@ -198,6 +198,172 @@ TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
   recordKindHook = savedKind;
 }
 
+namespace {
+// A signature that tells every byte and the length apart, so that a line
+// signed from a wrong start or to a wrong end shows.
+uint32_t hashSignature(const char* line, size_t length) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < length; i++) hash = (hash ^ (uint8_t)line[i]) * 16777619u;
+  return hash;
+}
+
+// What a plain split of text builds: the LFs counted first for the entries,
+// then line by line a NUL for each LF, the prefix fields blanked and each
+// line signed up to its first NUL.
+struct PlainIndex {
+  std::string buffer;
+  uint32_t capacity = 0;
+  std::vector<size_t> starts;
+  std::vector<uint32_t> flags;
+};
+
+PlainIndex splitPlainly(const std::string& text, bool signedLines) {
+  PlainIndex out;
+  out.buffer = text;
+  uint32_t lineFeeds = 0;
+  for (char c : text) lineFeeds += c == '\n';
+  out.capacity = lineFeeds + 10;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t lf = text.find('\n', pos);
+    out.starts.push_back(pos);
+    if (lf == std::string::npos) break;
+    out.buffer[lf] = '\0';
+    pos = lf + 1;
+  }
+  for (size_t start : out.starts) {
+    char* line = &out.buffer[start];
+    if (signedLines && strncmp(line, ":file:", 6) == 0)
+      for (const char* field : {"mtime=", "size="})
+        if (char* f = strstr(line, field))
+          for (; *f && *f != ' ' && *f != '\t'; f++) *f = ' ';
+    out.flags.push_back(signedLines ? hashSignature(line, strlen(line)) & ~LINE_KIND_MASK : 0);
+  }
+  return out;
+}
+
+// Lines of the given lengths, each of bytes that differ from line to line,
+// with or without the LF of the last.
+std::string linesOfLengths(std::initializer_list<size_t> lengths, bool finalLineFeed) {
+  std::string text;
+  size_t n = 0;
+  for (size_t length : lengths) {
+    for (size_t i = 0; i < length; i++) text += (char)(i % 7 == 6 ? 0xE9 - (int)(n % 3) : 'a' + (int)((i + n) % 26));
+    text += '\n';
+    n++;
+  }
+  if (!finalLineFeed && !text.empty()) text.pop_back();
+  return text;
+}
+}  // namespace
+
+TEST(TextBlockIndex, TheOnePassSplitBuildsExactlyWhatAPlainSplitBuilds) {
+  using namespace std::string_literals;
+  std::vector<std::string> texts = {
+      "",
+      "x",
+      "\n",
+      std::string(40, '\n'),
+      linesOfLengths({15, 16, 17, 31, 32, 33, 0, 0, 47, 48, 49}, true),
+      linesOfLengths({15, 16, 17, 31, 32, 33, 0, 0, 47, 48, 49}, false),
+      linesOfLengths({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, true),
+      linesOfLengths({7, 8, 9}, false),
+      linesOfLengths({100, 0, 64, 65, 1}, false),
+      std::string(70, 'q'),                                     // one line, no LF at all
+      "ab\0cd\nef\n"s,                                          // a NUL ends the signed part
+      std::string(15, 'n') + "\0"s + std::string(20, 'm') + "\n\0\n"s + "\0"s,
+      std::string(16, 'n') + "\0\0"s + "\n" + std::string(31, 'o') + "\0"s,
+      ":file: mtime=12 size=34 \nname.c \nbody \n:file: size=5 \nb.h \n \n",
+  };
+  auto savedSignature = lineSignatureHook;
+  auto savedKind = recordKindHook;
+  lineSignatureHook = hashSignature;
+  recordKindHook = nullptr;
+  for (bool signedLines : {false, true})
+    for (const std::string& text : texts) {
+      PlainIndex expected = splitPlainly(text, signedLines);
+      // Lines known before (exactly, too many, none: the guess goes by the
+      // bytes, and the entries grow many times for the LF-only text).
+      for (uint32_t linesBefore : {(uint32_t)expected.starts.size(), 5000u, 0u}) {
+        TextStore store;
+        if (signedLines) store.setRecordPrefix(":file:", false);
+        TextBlock b(&store);
+        ASSERT_EQ(b.openForAdding(), 0);
+        ASSERT_EQ(b.reserve((num)text.size() + 10), 0);
+        memcpy(b.text, text.data(), text.size());
+        b.used = (num)text.size();
+        b.text[b.used] = '\0';
+        b.closeText();
+        b.lineCount = linesBefore;
+        ASSERT_EQ(b.buildLineIndex(nullptr), 0);
+        std::string label = "case \"" + text.substr(0, 20) + "\" signed " + std::to_string(signedLines) +
+                            " lines before " + std::to_string(linesBefore);
+        EXPECT_EQ(std::string(b.text, (size_t)b.used + 1), expected.buffer + std::string(1, '\0')) << label;
+        ASSERT_EQ(b.indexCapacity, expected.capacity) << label;
+        ASSERT_EQ(b.lineCount, expected.starts.size()) << label;
+        for (uint32_t j = 0; j < b.indexCapacity; j++) {
+          if (j < b.lineCount) {
+            EXPECT_EQ(b.lineStarts[j] - b.text, (num)expected.starts[j]) << label << " line " << j;
+            EXPECT_EQ(b.lineFlags[j], expected.flags[j]) << label << " line " << j;
+          } else {
+            EXPECT_EQ(b.lineStarts[j], nullptr) << label << " spare " << j;
+            EXPECT_EQ(b.lineFlags[j], 0u) << label << " spare " << j;
+          }
+        }
+      }
+    }
+  lineSignatureHook = savedSignature;
+  recordKindHook = savedKind;
+}
+
+// Entries that cannot grow or be fitted leave the block without an index and
+// its text as it was, every LF in place, and name the entries the whole
+// text needed.
+TEST(TextBlockIndex, AnIndexThatFindsNoMemoryLeavesTheTextAsItWas) {
+  std::string text = linesOfLengths({3, 0, 20, 15, 16, 17, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 40}, false);
+  for (int i = 0; i < 80; i++) text += "\n ";
+  uint32_t lineFeeds = 0;
+  for (char c : text) lineFeeds += c == '\n';
+  auto savedSignature = lineSignatureHook;
+  lineSignatureHook = hashSignature;
+  int failures = 0;
+  for (bool signedLines : {false, true})
+    for (int32_t failing = 1; failing <= 12; failing++) {
+      TextStore store;
+      if (signedLines) store.setRecordPrefix(":file:", false);
+      TextBlock b(&store);
+      ASSERT_EQ(b.openForAdding(), 0);
+      ASSERT_EQ(b.reserve((num)text.size() + 10), 0);
+      memcpy(b.text, text.data(), text.size() + 1);
+      b.used = (num)text.size();
+      b.closeText();
+      b.lineCount = 0;   // the guess goes by the bytes: the entries grow
+      IndexFailure failure = {0, 0};
+      allocationFailureCountdown = failing;
+      int result = b.buildLineIndex(nullptr, &failure);
+      bool failed = allocationFailureCountdown == 0;
+      allocationFailureCountdown = 0;
+      std::string label = "signed " + std::to_string(signedLines) + " failing " + std::to_string(failing);
+      if (!failed) {
+        EXPECT_EQ(result, 0) << label;
+        EXPECT_EQ(b.indexCapacity, lineFeeds + 10) << label;
+        continue;
+      }
+      if (result == 0) continue;   // a fitting that could not shrink keeps the larger entries
+      failures++;
+      EXPECT_EQ(result, RESULT_REPORTED) << label;
+      EXPECT_EQ(failure.tag, 3101003) << label;
+      EXPECT_EQ(failure.size, (num)(lineFeeds + 10) * 8) << label;
+      EXPECT_EQ(bufferOf(b), text) << label;
+      EXPECT_EQ(b.lineStarts, nullptr) << label;
+      EXPECT_EQ(b.lineFlags, nullptr) << label;
+      EXPECT_EQ(b.lineCount, 0u) << label;
+      EXPECT_EQ(b.indexCapacity, 0u) << label;
+    }
+  EXPECT_GE(failures, 6);
+  lineSignatureHook = savedSignature;
+}
+
 TEST(TextBlockLookup, OutOfRangeLinesNeverFail) {
   TextStore store;
   TextBlock b(&store);
