@@ -162,6 +162,7 @@ void CodePage::setup(int32_t codePageNumber) {
   // The matcher sees a TAB as a blank, so both must answer to the same bit:
   // otherwise "a c" would be refused for a line holding "a<TAB>c".
   classMask[(unsigned char)'\t'] = classMask[(unsigned char)' '];
+  for (int pair = 0; pair < PAIR_MASKS; pair++) pairMask[pair] = classMask[pair & 0xFF] | classMask[pair >> 8];
 }
 
 const uint8_t* CodePage::getAccentTable() const {
@@ -176,15 +177,22 @@ uint32_t CodePage::getSignature(const char* text) const {
   return signature;
 }
 
-// The class bits of the eight bytes at p.
-static inline uint32_t getSignatureOfEight(const uint32_t* classMask, const uint8_t* p) {
-  return classMask[p[0]] | classMask[p[1]] | classMask[p[2]] | classMask[p[3]] | classMask[p[4]] | classMask[p[5]] |
-         classMask[p[6]] | classMask[p[7]];
+// The class bits of the two bytes at p, and of the eight.
+static inline uint32_t getSignatureOfTwo(const uint32_t* pairMask, const uint8_t* p) {
+  uint16_t pair;
+  memcpy(&pair, p, 2);
+  return pairMask[pair];
 }
 
-// An OR may take a byte twice: the last eight or sixteen bytes are read in
-// one piece even where they overlap the bytes before, so that a line costs one
-// guess about its length, not one per byte or word at its end.
+static inline uint32_t getSignatureOfEight(const uint32_t* pairMask, const uint8_t* p) {
+  return getSignatureOfTwo(pairMask, p) | getSignatureOfTwo(pairMask, p + 2) | getSignatureOfTwo(pairMask, p + 4) |
+         getSignatureOfTwo(pairMask, p + 6);
+}
+
+// Two bytes a look-up, and an OR may take a byte twice: the last eight or
+// sixteen bytes are read in one piece even where they overlap the bytes
+// before, so that a line costs one guess about its length, not one per byte
+// or word at its end.
 uint32_t CodePage::getSignature(const char* text, size_t length) const {
   const uint8_t* p = (const uint8_t*)text;
   const uint8_t* end = p + length;
@@ -192,17 +200,17 @@ uint32_t CodePage::getSignature(const char* text, size_t length) const {
     uint32_t a = 0, b = 0;
     if (length > 16)
       for (const uint8_t* lastSixteen = end - 16; p < lastSixteen; p += 16) {
-        a |= getSignatureOfEight(classMask, p);
-        b |= getSignatureOfEight(classMask, p + 8);
+        a |= getSignatureOfEight(pairMask, p);
+        b |= getSignatureOfEight(pairMask, p + 8);
       }
     const uint8_t* tail = length > 16 ? end - 16 : (const uint8_t*)text;   // overlaps the last eight
-    return a | b | getSignatureOfEight(classMask, tail) | getSignatureOfEight(classMask, end - 8);
+    return a | b | getSignatureOfEight(pairMask, tail) | getSignatureOfEight(pairMask, end - 8);
   }
   if (length >= 4)
-    return classMask[p[0]] | classMask[p[1]] | classMask[p[2]] | classMask[p[3]] | classMask[end[-4]] |
-           classMask[end[-3]] | classMask[end[-2]] | classMask[end[-1]];
-  if (length > 0) return classMask[p[0]] | classMask[p[length / 2]] | classMask[end[-1]];
-  return 0;
+    return getSignatureOfTwo(pairMask, p) | getSignatureOfTwo(pairMask, p + 2) | getSignatureOfTwo(pairMask, end - 4) |
+           getSignatureOfTwo(pairMask, end - 2);
+  if (length >= 2) return getSignatureOfTwo(pairMask, p) | getSignatureOfTwo(pairMask, end - 2);
+  return length == 1 ? classMask[p[0]] : 0;
 }
 
 uint32_t getClassSignature(const char* text) { return codePage.getSignature(text); }

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+const int PAIR_MASKS = 65536;   // entries of CodePage::pairMask
+
 // ---- records --------------------------------------------------------------
 
 struct CodePage {
@@ -22,6 +24,7 @@ struct CodePage {
   const char* name;            // "central europe", "western europe", or null
   const uint8_t* accentTable;  // accent groups in use, null before setup
   uint32_t classMask[256];     // class bits of each byte; only bits 8..31 set
+  uint32_t pairMask[PAIR_MASKS];    // class bits of each two bytes, either order
 
   CodePage();
   void setup(int32_t codePageNumber);
