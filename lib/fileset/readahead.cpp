@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -30,7 +31,7 @@
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
-ReadAheadCounts readAheadCounts = {0, 0};
+ReadAheadCounts readAheadCounts = {0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
 
@@ -65,9 +66,24 @@ struct ReadAheadBatch {
   bool abandoned;        // off the stack; the last worker to finish frees it
 };
 
+// A directory the lister listed, waiting for the walk to enter it.
+struct ReadAheadPreListing {
+  char* path;              // the directory's name (owned)
+  Coi** entries;           // its entries in listing order, one reference each (owned)
+  int32_t count;           // entries
+  ReadAheadBatch* batch;   // the workers' batch of its files, or null
+};
+
+// The subdirectories of one listed directory that the walk will enter, in
+// order: one level of the lister's depth-first way.
+struct ReadAheadFrame {
+  std::vector<char*> dirs;   // names (owned until taken)
+  size_t next;               // the first not yet listed
+};
+
 // Invariants: buffered is the sum of the expected bytes of running jobs and
 // of the content and prepared-run bytes of done jobs not taken, over the
-// batches on the stack.
+// batches on the stack and in the listings ahead.
 struct ReadAheadPool {
   std::mutex lock;
   std::condition_variable workWaits;   // a job may be there, or the end has come
@@ -79,6 +95,20 @@ struct ReadAheadPool {
   bool budgetFull;                     // a worker waits for bytes to be taken
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
+  // The lister.
+  std::thread lister;
+  bool listerRunning;                  // the lister thread runs
+  std::condition_variable listerWaits; // work or room for the lister, or the end
+  std::condition_variable listedWaits; // the lister published a listing or stopped one
+  std::deque<ReadAheadPreListing*> ahead;   // listings made, in the order the walk enters them
+  int32_t aheadEntries;                // entries of the listings in ahead
+  size_t aheadUnread;                  // listings in ahead before this one have no job waiting
+  std::vector<ReadAheadFrame> frames;  // the lister's way on, the deepest level last
+  char* frameRoot;                     // the walk root of the entries it lists (owned)
+  char* listingNow;                    // the directory the lister lists now (the lister's), or null
+  uint64_t generation;                 // counts restarts: a listing begun before one is dropped
+  bool (*wanted)(Coi* dir, Coi* entry);   // the walk's tests, see ReadAheadListing::list
+  bool (*entered)(Coi* entry);
 };
 
 static ReadAheadPool pool;
@@ -92,6 +122,55 @@ static void freeJobs(ReadAheadBatch* batch) {
     free(job.run.room);
   }
   delete batch;
+}
+
+static void dropRun(PreparedRun* run);
+static void wakeForBudget();
+
+// Takes a batch that left the stack or the listings ahead out of the
+// budget: content not taken is dropped, and the batch is freed, or by the
+// last worker still reading for it. Under lock.
+static void dropBatch(ReadAheadBatch* batch) {
+  for (ReadAheadJob& job : batch->jobs)
+    if (job.state == READ_DONE) {
+      pool.buffered -= job.bytes + job.run.capacity;
+      free(job.data);
+      job.data = nullptr;
+      dropRun(&job.run);
+    } else if (job.state == READ_RUNNING) {
+      pool.buffered -= job.expected;
+    }
+  if (batch->running > 0)
+    batch->abandoned = true;
+  else
+    freeJobs(batch);
+}
+
+static void freeEntries(Coi** entries, int32_t from, int32_t count) {
+  for (int32_t i = from; i < count; i++) releaseCoi(entries[i]);
+  free(entries);
+}
+
+// A listing ahead that the walk will not take. Under lock.
+static void dropPreListing(ReadAheadPreListing* listing) {
+  if (listing->batch) dropBatch(listing->batch);
+  freeEntries(listing->entries, 0, listing->count);
+  free(listing->path);
+  delete listing;
+}
+
+// Drops every listing ahead and the lister's way on, so that what the
+// lister lists now is dropped too. Under lock.
+static void dropListingsAhead() {
+  for (ReadAheadPreListing* listing : pool.ahead) dropPreListing(listing);
+  pool.ahead.clear();
+  pool.aheadEntries = 0;
+  pool.aheadUnread = 0;
+  for (ReadAheadFrame& frame : pool.frames)
+    for (size_t i = frame.next; i < frame.dirs.size(); i++) free(frame.dirs[i]);
+  pool.frames.clear();
+  pool.generation++;
+  wakeForBudget();
 }
 
 // The prepared run of the file being written, taken with its content; the
@@ -252,30 +331,47 @@ static char* readWholeFile(const char* name, num expected, num* outBytes, num* o
   return data;
 }
 
-// The next job a worker may read, from the top of the stack down; the
-// batches below the top may fill half the budget only and keep one worker
-// at most, so that the directory the walk enters next finds workers and
-// room at once. Null when none; *outBelow tells whether it lies below the
-// top. Under lock.
-static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
-  for (size_t level = pool.stack.size(); level-- > 0;) {
-    bool below = level + 1 < pool.stack.size();
-    if (below && pool.belowTop >= READ_AHEAD_BELOW_TOP) return nullptr;
-    ReadAheadBatch* batch = pool.stack[level];
-    while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state != READ_WAITING)
-      batch->nextRead++;
-    if (batch->nextRead == batch->jobs.size()) continue;
-    ReadAheadJob& job = batch->jobs[batch->nextRead];
-    num budget = below ? READ_AHEAD_BYTES / 2 : READ_AHEAD_BYTES;
-    if (pool.buffered > 0 && pool.buffered + job.expected > budget) {
-      pool.budgetFull = true;
-      return nullptr;
-    }
-    *outBatch = batch;
-    *outBelow = below;
-    return &job;
+// The next job of a batch a worker may read, or null when none waits or
+// it does not fit the budget (then *outFull is set). Under lock.
+static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull) {
+  while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state != READ_WAITING)
+    batch->nextRead++;
+  if (batch->nextRead == batch->jobs.size()) return nullptr;
+  ReadAheadJob& job = batch->jobs[batch->nextRead];
+  if (pool.buffered > 0 && pool.buffered + job.expected > budget) {
+    *outFull = true;
+    return nullptr;
   }
-  return nullptr;
+  return &job;
+}
+
+// The next job a worker may read, in the order the walk meets them: the
+// directory the walk is in, then the directories listed ahead, then the
+// ones it left for a subdirectory. Those may fill half the budget only and
+// keep one worker at most, so that the directory the walk enters next finds
+// workers and room at once. Null when none; *outBelow tells whether it lies
+// below the top of the stack. Under lock.
+static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+  bool full = false;
+  size_t levels = pool.stack.size();
+  ReadAheadJob* job = levels > 0 ? nextJobOf(pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
+  if (job) *outBatch = pool.stack[levels - 1];
+  for (size_t i = pool.aheadUnread; !job && !full && i < pool.ahead.size(); i++) {
+    ReadAheadBatch* batch = pool.ahead[i]->batch;
+    if (batch && (job = nextJobOf(batch, READ_AHEAD_BYTES, &full)) != nullptr) *outBatch = batch;
+    // A batch whose every job started stays so: the next pick begins behind it.
+    if (!job && !full && i == pool.aheadUnread) pool.aheadUnread++;
+  }
+  *outBelow = false;
+  for (size_t level = levels > 0 ? levels - 1 : 0; !job && !full && level-- > 0;) {
+    if (pool.belowTop >= READ_AHEAD_BELOW_TOP) break;
+    if ((job = nextJobOf(pool.stack[level], READ_AHEAD_BYTES / 2, &full)) != nullptr) {
+      *outBatch = pool.stack[level];
+      *outBelow = true;
+    }
+  }
+  if (full) pool.budgetFull = true;
+  return job;
 }
 
 // Bytes were taken or dropped: a worker that waited for them may go on.
@@ -338,10 +434,209 @@ static void workOnReads() {
   }
 }
 
+// ---- the lister ------------------------------------------------------------------------------
+
+static char* copyName(const char* name) {
+  size_t length = strlen(name);
+  char* copy = (char*)malloc(length + 1);
+  if (copy) memcpy(copy, name, length + 1);
+  return copy;
+}
+
+// A job for a file the walk is expected to write; false when memory runs
+// out (the file is then read the usual way).
+static bool addJob(ReadAheadBatch* batch, Coi* entry) {
+  char* name = copyName(entry->getName());
+  if (!name) return false;
+  try {
+    batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
+                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+  } catch (const std::bad_alloc&) {
+    free(name);
+    return false;
+  }
+  return true;
+}
+
+static ReadAheadBatch* newBatch() {
+  ReadAheadBatch* batch = new (std::nothrow) ReadAheadBatch();
+  if (!batch) return nullptr;
+  batch->nextRead = batch->nextTake = 0;
+  batch->running = 0;
+  batch->abandoned = false;
+  return batch;
+}
+
+// Lists one directory the way the walk's traversal lists it (the same
+// entries, names and status), with the batch of its files and the names of
+// the subdirectories to enter. Null when nothing could be listed, memory
+// ran out or a stop was requested; the walk then lists the directory itself.
+static ReadAheadPreListing* listAhead(const char* path, const char* root, bool (*wanted)(Coi*, Coi*),
+                                      bool (*entered)(Coi*), std::vector<char*>* outDirs) {
+  Coi dir(path, root);
+  size_t length = strlen(path) + 8;
+  char* pattern = (char*)malloc(length);
+  ReadAheadPreListing* listing = new (std::nothrow) ReadAheadPreListing{copyName(path), nullptr, 0, newBatch()};
+  bool failed = !pattern || !listing || !listing->path || !listing->batch;
+  intptr_t handle = NO_FIND_HANDLE;
+  FindRecord found;
+  int32_t room = 0;
+  if (!failed) {
+    joinPath(pattern, (long)length, path, "*");
+    handle = findFirstEntry(pattern, &found);
+  }
+  for (bool more = handle != NO_FIND_HANDLE; !failed && more; more = findNextEntry(handle, &found)) {
+    if (userAbort) {
+      failed = true;
+      break;
+    }
+    if (strcmp(found.name, ".") == 0 || strcmp(found.name, "..") == 0) continue;
+    Coi* entry = dir.makeListedEntry(found);
+    if (!entry) {
+      failed = true;
+      break;
+    }
+    if (strcmp(entry->getName(), path) == 0) {   // as nextEntryExceptSelf skips it
+      releaseCoi(entry);
+      continue;
+    }
+    if (listing->count == room) {
+      int32_t grown = room == 0 ? 64 : room * 2;
+      Coi** larger = (Coi**)realloc(listing->entries, sizeof(Coi*) * (size_t)grown);
+      if (!larger) {
+        releaseCoi(entry);
+        failed = true;
+        break;
+      }
+      listing->entries = larger;
+      room = grown;
+    }
+    listing->entries[listing->count++] = entry;
+    if (entered(entry)) {
+      char* name = copyName(entry->getName());
+      try {
+        if (name) outDirs->push_back(name);
+      } catch (const std::bad_alloc&) {
+        free(name);
+        failed = true;
+      }
+    } else if (wanted(&dir, entry) && entry->getSize() <= READ_AHEAD_FILE_LIMIT) {
+      addJob(listing->batch, entry);
+    }
+  }
+  if (handle != NO_FIND_HANDLE) findClose(handle);
+  free(pattern);
+  if (failed || handle == NO_FIND_HANDLE) {
+    if (listing) {
+      freeEntries(listing->entries, 0, listing->count);
+      if (listing->batch) freeJobs(listing->batch);
+      free(listing->path);
+      delete listing;
+    }
+    for (char* name : *outDirs) free(name);
+    outDirs->clear();
+    return nullptr;
+  }
+  if (listing->batch->jobs.empty()) {
+    delete listing->batch;
+    listing->batch = nullptr;
+  }
+  return listing;
+}
+
+static void workOnListings() {
+  std::unique_lock<std::mutex> guard(pool.lock);
+  for (;;) {
+    while (!pool.ending && (pool.frames.empty() || pool.aheadEntries >= LIST_AHEAD_ENTRIES))
+      pool.listerWaits.wait(guard);
+    if (pool.ending) return;
+    ReadAheadFrame& top = pool.frames.back();
+    if (top.next == top.dirs.size()) {
+      pool.frames.pop_back();
+      continue;
+    }
+    char* path = top.dirs[top.next++];
+    char* root = copyName(pool.frameRoot ? pool.frameRoot : "");
+    uint64_t generation = pool.generation;
+    bool (*wanted)(Coi*, Coi*) = pool.wanted;
+    bool (*entered)(Coi*) = pool.entered;
+    pool.listingNow = path;
+    guard.unlock();
+
+    std::vector<char*> dirs;
+    ReadAheadPreListing* listing = root ? listAhead(path, root, wanted, entered, &dirs) : nullptr;
+    free(root);
+
+    guard.lock();
+    pool.listingNow = nullptr;
+    free(path);
+    bool kept = listing && generation == pool.generation;
+    if (kept) {
+      try {
+        pool.ahead.push_back(listing);
+        if (!dirs.empty()) pool.frames.push_back(ReadAheadFrame{dirs, 0});
+        dirs.clear();
+      } catch (const std::bad_alloc&) {
+        if (!pool.ahead.empty() && pool.ahead.back() == listing) pool.ahead.pop_back();
+        kept = false;
+      }
+    }
+    if (kept) {
+      pool.aheadEntries += listing->count;
+      if (listing->batch && pool.idleWorkers > 0) pool.workWaits.notify_one();
+    } else if (listing) {
+      dropPreListing(listing);
+    }
+    for (char* name : dirs) free(name);
+    pool.listedWaits.notify_all();
+  }
+}
+
+// The listing the lister made of path, or null when it made none: then the
+// walk lists path itself. Listings before it in the lister's order are of
+// directories the walk passed: they are dropped; so is every listing when
+// path is not among them (all were made before its turn). When the lister
+// lists path now, or does so next, the walk waits for it. Under lock.
+static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, const char* path) {
+  for (;;) {
+    size_t found = 0;
+    while (found < pool.ahead.size() && strcmp(pool.ahead[found]->path, path) != 0) found++;
+    bool isThere = found < pool.ahead.size();
+    for (size_t i = 0; i < found; i++) {
+      pool.aheadEntries -= pool.ahead[i]->count;
+      dropPreListing(pool.ahead[i]);
+    }
+    pool.ahead.erase(pool.ahead.begin(), pool.ahead.begin() + (ptrdiff_t)found);
+    pool.aheadUnread = pool.aheadUnread > found ? pool.aheadUnread - found : 0;
+    if (found > 0) {
+      pool.listerWaits.notify_one();
+      wakeForBudget();
+    }
+    if (isThere) {
+      ReadAheadPreListing* listing = pool.ahead.front();
+      pool.ahead.pop_front();
+      if (pool.aheadUnread > 0) pool.aheadUnread--;
+      pool.aheadEntries -= listing->count;
+      pool.listerWaits.notify_one();
+      return listing;
+    }
+    bool listsIt = pool.listingNow && strcmp(pool.listingNow, path) == 0;
+    for (size_t level = pool.frames.size(); !pool.listingNow && level-- > 0;) {
+      const ReadAheadFrame& frame = pool.frames[level];
+      if (frame.next == frame.dirs.size()) continue;
+      listsIt = strcmp(frame.dirs[frame.next], path) == 0;
+      break;
+    }
+    if (!listsIt || pool.ending || userAbort) return nullptr;
+    pool.listedWaits.wait(guard);
+  }
+}
+
 // ---- the session ---------------------------------------------------------------------------
 
 ReadAheadSession::ReadAheadSession() : started(false) {
   if (!readAheadFiles || isReadAheadRunning()) return;
+  tuneAllocatorForLoads();
   int32_t wanted = (int32_t)std::thread::hardware_concurrency() / 2;
   if (wanted > READ_AHEAD_WORKERS_MAX) wanted = READ_AHEAD_WORKERS_MAX;
   if (wanted < 1) wanted = 1;
@@ -352,7 +647,10 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.idleWorkers = 0;
     pool.budgetFull = false;
     pool.belowTop = 0;
-    readAheadCounts = {0, 0};
+    pool.aheadEntries = 0;
+    pool.aheadUnread = 0;
+    pool.listingNow = nullptr;
+    readAheadCounts = {0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
   }
@@ -364,6 +662,13 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     }
   }
   started = !pool.workers.empty();
+  if (!started) return;
+  try {
+    pool.lister = std::thread(workOnListings);
+    pool.listerRunning = true;
+  } catch (const std::system_error&) {
+    pool.listerRunning = false;   // the walk lists every directory itself
+  }
 }
 
 ReadAheadSession::~ReadAheadSession() {
@@ -373,12 +678,18 @@ ReadAheadSession::~ReadAheadSession() {
     pool.ending = true;
   }
   pool.workWaits.notify_all();
+  pool.listerWaits.notify_all();
   for (std::thread& worker : pool.workers) worker.join();
   pool.workers.clear();
+  if (pool.listerRunning) pool.lister.join();
+  pool.listerRunning = false;
   // Listings close their batches as the walk leaves them; a batch left over
   // would belong to a walk that did not unwind.
   for (ReadAheadBatch* batch : pool.stack) freeJobs(batch);
   pool.stack.clear();
+  dropListingsAhead();
+  free(pool.frameRoot);
+  pool.frameRoot = nullptr;
   pool.buffered = 0;
   forgetReadAheadFile();
 }
@@ -387,44 +698,124 @@ bool isReadAheadRunning() { return !pool.workers.empty(); }
 
 // ---- one directory ---------------------------------------------------------------------------
 
-ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr) {}
+// The listings the walk is in, the outermost first (the walk's thread alone).
+static std::vector<ReadAheadListing*> openListings;
 
-ReadAheadListing::~ReadAheadListing() {
-  for (int32_t i = at; i < count; i++) releaseCoi(entries[i]);
-  free(entries);
-  ReadAheadBatch* own = (ReadAheadBatch*)batch;
-  if (!own) return;
-  std::lock_guard<std::mutex> guard(pool.lock);
-  for (size_t i = 0; i < pool.stack.size(); i++) {
-    if (pool.stack[i] != own) continue;
-    pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
-    break;
-  }
-  for (ReadAheadJob& job : own->jobs)
-    if (job.state == READ_DONE) {
-      pool.buffered -= job.bytes + job.run.capacity;
-      free(job.data);
-      job.data = nullptr;
-      dropRun(&job.run);
-    } else if (job.state == READ_RUNNING) {
-      pool.buffered -= job.expected;
+// The lister starts anew behind a directory the walk listed itself: with
+// its subdirectories, then what remains of the listings the walk is in.
+static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Coi*, Coi*), bool (*entered)(Coi*)) {
+  if (!pool.listerRunning) return;
+  std::vector<ReadAheadFrame> frames;
+  bool failed = false;
+  for (size_t level = 0; level <= openListings.size() && !failed; level++) {
+    ReadAheadListing* listing = level < openListings.size() ? openListings[level] : current;
+    ReadAheadFrame frame{{}, 0};
+    for (int32_t i = listing->at; i < listing->count && !failed; i++) {
+      if (!entered(listing->entries[i])) continue;
+      char* name = copyName(listing->entries[i]->getName());
+      try {
+        if (!name) throw std::bad_alloc();
+        frame.dirs.push_back(name);
+      } catch (const std::bad_alloc&) {
+        free(name);
+        failed = true;
+      }
     }
-  if (own->running > 0)
-    own->abandoned = true;
-  else
-    freeJobs(own);
-  wakeForBudget();
+    try {
+      if (!frame.dirs.empty() && !failed) {
+        frames.push_back(frame);
+        frame.dirs.clear();
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    for (char* name : frame.dirs) free(name);
+  }
+  const char* root = dir->getRoot(true) ? dir->getRoot(true) : dir->getName();
+  char* rootCopy = copyName(root);
+  std::lock_guard<std::mutex> guard(pool.lock);
+  dropListingsAhead();
+  free(pool.frameRoot);
+  pool.frameRoot = rootCopy;
+  if (failed || !rootCopy) {   // out of memory: the walk lists on its own
+    for (ReadAheadFrame& frame : frames)
+      for (char* name : frame.dirs) free(name);
+    return;
+  }
+  pool.frames.swap(frames);
+  pool.wanted = wanted;
+  pool.entered = entered;
+  pool.listerWaits.notify_one();
 }
 
-bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
-  int32_t room = 0;
-  ReadAheadBatch* own = new (std::nothrow) ReadAheadBatch();
-  bool failed = own == nullptr;
+// The walk left the outermost listing: the lister stops until the walk
+// lists again (between roots the masks change), and what it made is dropped.
+static void stopLister() {
+  if (!pool.listerRunning) return;
+  std::unique_lock<std::mutex> guard(pool.lock);
+  dropListingsAhead();
+  while (pool.listingNow) pool.listedWaits.wait(guard);
+}
+
+ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr), open(false) {}
+
+ReadAheadListing::~ReadAheadListing() {
+  freeEntries(entries, at, count);
+  ReadAheadBatch* own = (ReadAheadBatch*)batch;
   if (own) {
-    own->nextRead = own->nextTake = 0;
-    own->running = 0;
-    own->abandoned = false;
+    std::lock_guard<std::mutex> guard(pool.lock);
+    for (size_t i = 0; i < pool.stack.size(); i++) {
+      if (pool.stack[i] != own) continue;
+      pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
+      break;
+    }
+    dropBatch(own);
+    wakeForBudget();
   }
+  if (!open) return;
+  openListings.pop_back();
+  if (openListings.empty()) stopLister();
+}
+
+// Puts a listing's batch on the stack: the walk is in its directory now.
+// Under lock.
+static void enterBatch(ReadAheadBatch* own, void** outBatch) {
+  try {
+    pool.stack.push_back(own);
+    *outBatch = own;
+  } catch (const std::bad_alloc&) {
+    dropBatch(own);
+    return;
+  }
+  if (pool.idleWorkers > 0) pool.workWaits.notify_one();
+}
+
+bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry)) {
+  if (pool.listerRunning) {
+    ReadAheadPreListing* made = nullptr;
+    {
+      std::unique_lock<std::mutex> guard(pool.lock);
+      made = takePreListing(guard, dir->getName());
+      if (made && made->batch) enterBatch(made->batch, &batch);
+    }
+    if (made) {
+      readAheadCounts.dirsTaken++;
+      entries = made->entries;
+      count = made->count;
+      free(made->path);
+      delete made;
+      try {
+        openListings.push_back(this);
+        open = true;
+      } catch (const std::bad_alloc&) {
+        stopLister();   // out of step: the lister stops for this root
+      }
+      return true;
+    }
+  }
+  int32_t room = 0;
+  ReadAheadBatch* own = newBatch();
+  bool failed = own == nullptr;
   // A stop request ends the listing too: the walk stops after its first entry.
   while (!failed && !userAbort) {
     Coi* entry = dir->nextEntryExceptSelf();
@@ -441,23 +832,12 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
       room = grown;
     }
     entries[count++] = entry;
-    if (!wanted(dir, entry) || entry->getSize() > READ_AHEAD_FILE_LIMIT) continue;
-    size_t length = strlen(entry->getName());
-    char* name = (char*)malloc(length + 1);
-    if (!name) continue;   // this one is read the usual way
-    memcpy(name, entry->getName(), length + 1);
-    try {
-      own->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
-                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
-    } catch (const std::bad_alloc&) {
-      free(name);
-    }
+    if (wanted(dir, entry) && entry->getSize() <= READ_AHEAD_FILE_LIMIT) addJob(own, entry);
   }
   if (failed) {
     // What was listed goes back; the caller walks the directory the usual
     // way, which a listing cut short cannot resume.
-    for (int32_t i = 0; i < count; i++) releaseCoi(entries[i]);
-    free(entries);
+    freeEntries(entries, 0, count);
     entries = nullptr;
     count = 0;
     if (own) freeJobs(own);
@@ -465,17 +845,17 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
   }
   if (own->jobs.empty()) {
     delete own;
-    return true;
+  } else {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    enterBatch(own, &batch);
   }
-  std::lock_guard<std::mutex> guard(pool.lock);
+  restartLister(dir, this, wanted, entered);
   try {
-    pool.stack.push_back(own);
-    batch = own;
+    openListings.push_back(this);
+    open = true;
   } catch (const std::bad_alloc&) {
-    freeJobs(own);
-    return true;
+    stopLister();
   }
-  if (pool.idleWorkers > 0) pool.workWaits.notify_one();
   return true;
 }
 

@@ -22,6 +22,15 @@
 // entry's text (takePreparedRun) instead of copying the lines, after
 // checking that it holds exactly what the copy would have written there.
 //
+// A lister thread lists the directories ahead of the walk, in the order in
+// which the walk will enter them (each directory's subdirectories, one after
+// the other, depth first, with the walk's own tests for which it enters), so
+// that the readers see the files of the directories to come and the walk
+// takes each listing made. It starts from a directory the walk listed
+// itself and what remains of its parents' listings; when the walk enters a
+// directory it did not foresee, it lists that one itself and the lister
+// starts anew from there. It stays a bounded number of entries ahead.
+//
 // Not here: what the walk does with the content (lib/fileset/snapwriter.h reads it
 // through the Coi's whole-file cache). Files larger than a limit, and every
 // file while the read-ahead is off, are read the usual way.
@@ -40,6 +49,7 @@ const num READ_AHEAD_BYTES = 48 * 1048576;             // bytes read and not yet
 const num READ_AHEAD_FILE_LIMIT = 4 * 1048576;         // larger files are read the usual way
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
+const int32_t LIST_AHEAD_ENTRIES = 8192;               // entries listed and not yet taken by the walk, at most
 
 // ---- the switch -------------------------------------------------------------------
 
@@ -55,6 +65,7 @@ extern bool readAheadWaitsForReads;
 struct ReadAheadCounts {
   int32_t filesTaken;   // files whose content a worker read
   int32_t runsTaken;    // prepared runs a store took as its text
+  int32_t dirsTaken;    // directory listings the lister made
 };
 extern ReadAheadCounts readAheadCounts;
 
@@ -86,6 +97,7 @@ struct ReadAheadListing {
   int32_t count;      // entries listed
   int32_t at;         // the next entry next() returns
   void* batch;        // the workers' batch of this directory, or null
+  bool open;          // counted among the walk's open listings
 
   ReadAheadListing();
   ~ReadAheadListing();
@@ -93,10 +105,13 @@ struct ReadAheadListing {
   ReadAheadListing& operator=(const ReadAheadListing&) = delete;
 
   // Lists dir (its traversal open) to the end, or until userAbort is set,
-  // and hands the workers the entries for which wanted says true. False when the listing could not be
-  // held (out of memory): nothing was listed and the caller walks dir the
-  // usual way.
-  bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry));
+  // and hands the workers the entries for which wanted says true; when the
+  // lister listed dir already, takes its listing instead. entered tells
+  // which entries the walk will enter as directories (the lister's guide).
+  // False when the listing could not be held (out of memory): nothing was
+  // listed and the caller walks dir the usual way. The walk's listings nest:
+  // each ends before the one that was made before it.
+  bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry));
   // The next listed entry (its reference goes to the caller), or null.
   Coi* next();
 };
