@@ -81,6 +81,11 @@ struct ReadAheadFrame {
   size_t next;               // the first not yet listed
 };
 
+struct SpareBuffer {
+  char* data;      // owned
+  num capacity;    // bytes allocated
+};
+
 // Invariants: buffered is the sum of the expected bytes of running jobs and
 // of the content and prepared-run bytes of done jobs not taken, over the
 // batches on the stack and in the listings ahead.
@@ -109,6 +114,12 @@ struct ReadAheadPool {
   uint64_t generation;                 // counts restarts: a listing begun before one is dropped
   bool (*wanted)(Coi* dir, Coi* entry);   // the walk's tests, see ReadAheadListing::list
   bool (*entered)(Coi* entry);
+  // Content buffers the walk is done with, for the readers to fill again
+  // (a buffer used again costs no allocation and no fresh pages).
+  std::vector<SpareBuffer> spares;
+  num spareBytes;                      // bytes allocated for them
+  std::condition_variable readDone;    // a worker finished a read the walk waits for
+  bool walkWaits;                      // the walk waits on readDone
 };
 
 static ReadAheadPool pool;
@@ -177,7 +188,10 @@ static void dropListingsAhead() {
 // walk's thread alone touches it.
 static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
+static char* currentData = nullptr;  // its content as given to it
 static num currentCapacity = 0;      // bytes allocated for its content
+static char* spentData = nullptr;    // the content of the file written last, for the spares (owned)
+static num spentCapacity = 0;
 
 static void dropRun(PreparedRun* run) {
   free(run->room);
@@ -294,14 +308,26 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 // The whole content of a file into a new buffer (at least one byte
 // allocated, so an empty file has a buffer too); null when it cannot be
 // opened or read, or memory runs out.
-static char* readWholeFile(const char* name, num expected, num* outBytes, num* outCapacity) {
+// A spare buffer (owned, capacity bytes, or null) serves when it is large
+// enough; else it is freed.
+static char* readWholeFile(const char* name, num expected, char* spare, num spareCapacity, num* outBytes,
+                           num* outCapacity) {
   FILE* file = openFile(name, "rb");
-  if (!file) return nullptr;
+  if (!file) {
+    free(spare);
+    return nullptr;
+  }
   setvbuf(file, nullptr, _IONBF, 0);
   // One byte more tells whether the file grew; the room behind serves a
   // caller that puts a header in front (takeReadAheadBuffer).
   num capacity = expected + 1 + READ_AHEAD_ROOM;
-  char* data = (char*)malloc((size_t)capacity);
+  char* data = spare;
+  if (spare && spareCapacity >= capacity) {
+    capacity = spareCapacity;
+  } else {
+    free(spare);
+    data = (char*)malloc((size_t)capacity);
+  }
   num used = 0;
   bool failed = data == nullptr;
   while (!failed) {
@@ -382,6 +408,41 @@ static void wakeForBudget() {
   pool.workWaits.notify_one();
 }
 
+// A spare buffer of at least bytes bytes (the last one put back that is
+// large enough), or none. Under lock.
+static SpareBuffer takeSpare(num bytes) {
+  for (size_t i = pool.spares.size(); i-- > 0;) {
+    if (pool.spares[i].capacity < bytes) continue;
+    SpareBuffer found = pool.spares[i];
+    pool.spares.erase(pool.spares.begin() + (ptrdiff_t)i);
+    pool.spareBytes -= found.capacity;
+    return found;
+  }
+  return SpareBuffer{nullptr, 0};
+}
+
+// Keeps a content buffer the walk is done with for the readers, or frees
+// it when the spares hold enough. Under lock.
+static void putSpare(char* data, num capacity) {
+  if (!data) return;
+  if (pool.spares.size() >= READ_AHEAD_SPARES || pool.spareBytes + capacity > READ_AHEAD_SPARE_BYTES) {
+    free(data);
+    return;
+  }
+  try {
+    pool.spares.push_back(SpareBuffer{data, capacity});
+    pool.spareBytes += capacity;
+  } catch (const std::bad_alloc&) {
+    free(data);
+  }
+}
+
+static void freeSpares() {
+  for (SpareBuffer& spare : pool.spares) free(spare.data);
+  pool.spares.clear();
+  pool.spareBytes = 0;
+}
+
 static void workOnReads() {
   std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
@@ -398,7 +459,7 @@ static void workOnReads() {
     if (pool.ending) return;
     // Each worker wakes the next one while there is more to read, so that
     // the walk wakes one at most.
-    if (pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size()) pool.workWaits.notify_one();
+    bool wakeNext = pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size();
     job->state = READ_RUNNING;
     if (below) pool.belowTop++;
     batch->running++;
@@ -408,10 +469,12 @@ static void workOnReads() {
     const char* name = job->name;
     num expected = job->expected, time = job->time;
     bool prepare = pool.prepareRuns;
+    SpareBuffer spare = takeSpare(expected + 1 + READ_AHEAD_ROOM);
     guard.unlock();
+    if (wakeNext) pool.workWaits.notify_one();
 
     num bytes = 0, allocated = 0;
-    char* data = readWholeFile(name, expected, &bytes, &allocated);
+    char* data = readWholeFile(name, expected, spare.data, spare.capacity, &bytes, &allocated);
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
     if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);
 
@@ -431,6 +494,10 @@ static void workOnReads() {
     done.capacity = data ? allocated : 0;
     done.run = run;
     pool.buffered += done.bytes + run.capacity - expected;
+    if (pool.walkWaits) {
+      pool.walkWaits = false;
+      pool.readDone.notify_one();
+    }
   }
 }
 
@@ -650,6 +717,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.aheadEntries = 0;
     pool.aheadUnread = 0;
     pool.listingNow = nullptr;
+    pool.walkWaits = false;
     readAheadCounts = {0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
@@ -692,6 +760,9 @@ ReadAheadSession::~ReadAheadSession() {
   pool.frameRoot = nullptr;
   pool.buffered = 0;
   forgetReadAheadFile();
+  free(spentData);
+  spentData = nullptr;
+  freeSpares();
 }
 
 bool isReadAheadRunning() { return !pool.workers.empty(); }
@@ -871,6 +942,8 @@ bool takeReadAheadContent(Coi* file) {
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
   {
     std::unique_lock<std::mutex> guard(pool.lock);
+    putSpare(spentData, spentCapacity);
+    spentData = nullptr;
     if (pool.stack.empty()) return false;
     ReadAheadBatch* batch = pool.stack.back();
     const char* name = file->getName();
@@ -891,13 +964,17 @@ bool takeReadAheadContent(Coi* file) {
     }
     batch->nextTake = found + 1;
     ReadAheadJob& job = batch->jobs[found];
-    // A read that runs still is not waited for: the walk reads the file
-    // itself at once, which costs about as much as the wait and keeps the
+    // A small file whose read runs still is not waited for: the walk reads
+    // it itself at once, which costs about as much as the wait and keeps the
     // walk's pace its own (the worker's result is dropped with the batch).
-    while (readAheadWaitsForReads && (job.state == READ_WAITING || job.state == READ_RUNNING)) {
-      guard.unlock();
-      sleepMs(1);
-      guard.lock();
+    // A large one is: the reader is well on, and the walk's own way with it
+    // (line by line, the store's text growing) costs several times more.
+    for (;;) {
+      bool unfinished = job.state == READ_WAITING || job.state == READ_RUNNING;
+      if (!(readAheadWaitsForReads && unfinished) && !(job.state == READ_RUNNING && job.expected >= READ_AHEAD_WAIT_BYTES))
+        break;
+      pool.walkWaits = true;
+      pool.readDone.wait(guard);
     }
     if (job.state != READ_DONE || !job.data) return false;
     data = job.data;
@@ -917,6 +994,7 @@ bool takeReadAheadContent(Coi* file) {
   }
   file->setContent(data, bytes, file->getTime());
   currentFile = file;
+  currentData = data;
   currentCapacity = allocated;
   readAheadCounts.filesTaken++;
   if (run.room) {
@@ -942,7 +1020,16 @@ bool takePreparedRun(const char* source, num length, uint32_t lines, num front, 
 
 void forgetReadAheadFile() {
   dropRun(&currentRun);
+  // The writer is done with the content: the buffer goes back to the
+  // readers at the next take (while the walk holds the lock anyway).
+  if (currentFile && currentFile->io && currentFile->io->cache == currentData && currentData && !spentData) {
+    spentData = currentData;
+    spentCapacity = currentCapacity;
+    currentFile->io->cache = nullptr;
+    currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+  }
   currentFile = nullptr;
+  currentData = nullptr;
 }
 
 char* takeReadAheadBuffer(const char* name, num bytes, num room) {

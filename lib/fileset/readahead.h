@@ -10,7 +10,8 @@
 // directory on top: that is the order in which a depth-first walk meets
 // them, so the workers read from the top down. When the walk reaches a file,
 // it takes the content read for it, or, when the guess missed or the read
-// has not finished, reads the file the usual way: the walk never waits.
+// of a small file has not finished, reads the file the usual way: the walk
+// waits only for a large file that a worker reads already.
 // Whatever is taken is what the file held when it was read, as with the
 // walk's own reads; a file is never read twice into the stream.
 //
@@ -45,10 +46,13 @@ struct Coi;
 // ---- limits ---------------------------------------------------------------------
 
 const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
-const num READ_AHEAD_BYTES = 48 * 1048576;             // bytes read and not yet taken, at most
-const num READ_AHEAD_FILE_LIMIT = 4 * 1048576;         // larger files are read the usual way
+const num READ_AHEAD_BYTES = 160 * 1048576;             // bytes read and not yet taken, at most             // bytes read and not yet taken, at most             // bytes read and not yet taken, at most
+const num READ_AHEAD_FILE_LIMIT = 64 * 1048576;        // larger files are read the usual way
+const num READ_AHEAD_WAIT_BYTES = 256 * 1024;          // the walk waits for a running read of a file this large
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
+const int32_t READ_AHEAD_SPARES = 64;                  // content buffers kept for the readers to use again, at most
+const num READ_AHEAD_SPARE_BYTES = 8 * 1048576;        // bytes allocated for them, at most
 const int32_t LIST_AHEAD_ENTRIES = 8192;               // entries listed and not yet taken by the walk, at most
 
 // ---- the switch -------------------------------------------------------------------
