@@ -8,6 +8,7 @@
 // sees until the worker stores them back under the lock.
 #include "lib/fileset/readahead.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -43,12 +44,32 @@ enum ReadAheadState : uint8_t {
   READ_GIVEN_UP,   // the walk passed it or reads it itself: never read, never taken
 };
 
+// A job's state. Workers change it under the pool's lock (waiting to
+// running, running to done), the walk without it (a file it passes or reads
+// itself is given up, a done one is taken): the changes that may meet are
+// exchanges of one expected state. A worker fills the job's other fields
+// before it makes the state done, and the walk reads them after it saw so.
+struct JobState {
+  std::atomic<uint8_t> value;
+  explicit JobState(ReadAheadState state) : value((uint8_t)state) {}
+  JobState(const JobState& other) : value(other.value.load(std::memory_order_relaxed)) {}   // before the batch is shared
+  JobState& operator=(const JobState& other) {
+    value.store(other.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return *this;
+  }
+  ReadAheadState get() const { return (ReadAheadState)value.load(std::memory_order_acquire); }
+  bool change(ReadAheadState from, ReadAheadState to) {
+    uint8_t expected = (uint8_t)from;
+    return value.compare_exchange_strong(expected, (uint8_t)to, std::memory_order_acq_rel);
+  }
+};
+
 // One file the walk is expected to write.
 struct ReadAheadJob {
   char* name;            // the file's path (owned)
   num expected;          // bytes the listing gave
   num time;              // file time the listing gave (seconds), for the header's length
-  ReadAheadState state;
+  JobState state;
   char* data;            // the content (owned until taken), or null
   num bytes;             // bytes of data
   num capacity;          // bytes allocated for data
@@ -94,10 +115,10 @@ struct ReadAheadPool {
   std::condition_variable workWaits;   // a job may be there, or the end has come
   std::vector<ReadAheadBatch*> stack;  // the deepest directory last
   std::vector<std::thread> workers;
-  num buffered;                        // bytes, see above
+  std::atomic<num> buffered;           // bytes, see above (the walk takes off without the lock)
   bool ending;                         // the session ends: workers stop
   int32_t idleWorkers;                 // workers waiting on workWaits
-  bool budgetFull;                     // a worker waits for bytes to be taken
+  std::atomic<bool> budgetFull;        // a worker waits for bytes to be taken
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
   // The lister.
@@ -143,12 +164,12 @@ static void wakeForBudget();
 // last worker still reading for it. Under lock.
 static void dropBatch(ReadAheadBatch* batch) {
   for (ReadAheadJob& job : batch->jobs)
-    if (job.state == READ_DONE) {
+    if (job.state.get() == READ_DONE) {
       pool.buffered -= job.bytes + job.run.capacity;
       free(job.data);
       job.data = nullptr;
       dropRun(&job.run);
-    } else if (job.state == READ_RUNNING) {
+    } else if (job.state.get() == READ_RUNNING) {
       pool.buffered -= job.expected;
     }
   if (batch->running > 0)
@@ -192,6 +213,8 @@ static char* currentData = nullptr;  // its content as given to it
 static num currentCapacity = 0;      // bytes allocated for its content
 static char* spentData = nullptr;    // the content of the file written last, for the spares (owned)
 static num spentCapacity = 0;
+static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
+const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
 static void dropRun(PreparedRun* run) {
   free(run->room);
@@ -360,13 +383,20 @@ static char* readWholeFile(const char* name, num expected, char* spare, num spar
 // The next job of a batch a worker may read, or null when none waits or
 // it does not fit the budget (then *outFull is set). Under lock.
 static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull) {
-  while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state != READ_WAITING)
+  while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state.get() != READ_WAITING)
     batch->nextRead++;
   if (batch->nextRead == batch->jobs.size()) return nullptr;
   ReadAheadJob& job = batch->jobs[batch->nextRead];
-  if (pool.buffered > 0 && pool.buffered + job.expected > budget) {
-    *outFull = true;
-    return nullptr;
+  num buffered = pool.buffered.load();
+  if (buffered > 0 && buffered + job.expected > budget) {
+    // The walk takes bytes off without the lock and then looks at the flag:
+    // set first and looked again, one of the two sees the other.
+    pool.budgetFull = true;
+    buffered = pool.buffered.load();
+    if (buffered > 0 && buffered + job.expected > budget) {
+      *outFull = true;
+      return nullptr;
+    }
   }
   return &job;
 }
@@ -396,7 +426,6 @@ static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
       *outBelow = true;
     }
   }
-  if (full) pool.budgetFull = true;
   return job;
 }
 
@@ -406,6 +435,14 @@ static void wakeForBudget() {
   if (!pool.budgetFull || pool.idleWorkers == 0) return;
   pool.budgetFull = false;
   pool.workWaits.notify_one();
+}
+
+// The walk took bytes off: wakes a worker waiting for them (the lock is
+// taken only then).
+static void wakeForBudgetFromWalk() {
+  if (!pool.budgetFull) return;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  wakeForBudget();
 }
 
 // A spare buffer of at least bytes bytes (the last one put back that is
@@ -421,20 +458,51 @@ static SpareBuffer takeSpare(num bytes) {
   return SpareBuffer{nullptr, 0};
 }
 
-// Keeps a content buffer the walk is done with for the readers, or frees
-// it when the spares hold enough. Under lock.
+// Keeps a content buffer the walk is done with for the readers (who free
+// what is more than the spares may hold). Under lock.
 static void putSpare(char* data, num capacity) {
   if (!data) return;
-  if (pool.spares.size() >= READ_AHEAD_SPARES || pool.spareBytes + capacity > READ_AHEAD_SPARE_BYTES) {
-    free(data);
-    return;
-  }
   try {
     pool.spares.push_back(SpareBuffer{data, capacity});
     pool.spareBytes += capacity;
   } catch (const std::bad_alloc&) {
     free(data);
   }
+}
+
+// The oldest spares beyond what they may hold, for the caller to free
+// (outside the lock, on a worker's thread). Under lock.
+static void takeExcessSpares(std::vector<SpareBuffer>* out) {
+  size_t excess = 0;
+  num bytes = pool.spareBytes;
+  while (excess < pool.spares.size() &&
+         (pool.spares.size() - excess > (size_t)READ_AHEAD_SPARES || bytes > READ_AHEAD_SPARE_BYTES))
+    bytes -= pool.spares[excess++].capacity;
+  if (excess == 0) return;
+  try {
+    out->assign(pool.spares.begin(), pool.spares.begin() + (ptrdiff_t)excess);
+  } catch (const std::bad_alloc&) {
+    return;   // they stay until the next try
+  }
+  pool.spares.erase(pool.spares.begin(), pool.spares.begin() + (ptrdiff_t)excess);
+  pool.spareBytes = bytes;
+}
+
+// The walk is done with the content of the file written last: it goes to
+// the spares, in bunches, so that the walk takes the lock seldom.
+static void keepSpent() {
+  if (spentData) {
+    try {
+      spentBuffers.push_back(SpareBuffer{spentData, spentCapacity});
+    } catch (const std::bad_alloc&) {
+      free(spentData);
+    }
+    spentData = nullptr;
+  }
+  if (spentBuffers.size() < SPENT_HANDOVER) return;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  for (SpareBuffer& spent : spentBuffers) putSpare(spent.data, spent.capacity);
+  spentBuffers.clear();
 }
 
 static void freeSpares() {
@@ -451,16 +519,19 @@ static void workOnReads() {
     bool below = false;
     // Wake-ups cost a system call each: the walk and the listings wake a
     // worker only when one waits and there is something for it.
-    while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
-      pool.idleWorkers++;
-      pool.workWaits.wait(guard);
-      pool.idleWorkers--;
+    for (;;) {
+      while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
+        pool.idleWorkers++;
+        pool.workWaits.wait(guard);
+        pool.idleWorkers--;
+      }
+      if (pool.ending) return;
+      if (job->state.change(READ_WAITING, READ_RUNNING)) break;
+      batch->nextRead++;   // the walk gave it up meanwhile
     }
-    if (pool.ending) return;
     // Each worker wakes the next one while there is more to read, so that
     // the walk wakes one at most.
     bool wakeNext = pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size();
-    job->state = READ_RUNNING;
     if (below) pool.belowTop++;
     batch->running++;
     batch->nextRead++;
@@ -470,8 +541,11 @@ static void workOnReads() {
     num expected = job->expected, time = job->time;
     bool prepare = pool.prepareRuns;
     SpareBuffer spare = takeSpare(expected + 1 + READ_AHEAD_ROOM);
+    std::vector<SpareBuffer> excess;
+    takeExcessSpares(&excess);
     guard.unlock();
     if (wakeNext) pool.workWaits.notify_one();
+    for (SpareBuffer& extra : excess) free(extra.data);
 
     num bytes = 0, allocated = 0;
     char* data = readWholeFile(name, expected, spare.data, spare.capacity, &bytes, &allocated);
@@ -482,18 +556,36 @@ static void workOnReads() {
     if (below) pool.belowTop--;
     batch->running--;
     if (batch->abandoned) {
+      // Dropping the batch took a running job off the budget; one the walk
+      // gave up while it was read, it did not.
+      if (batch->jobs[index].state.get() != READ_RUNNING) pool.buffered -= expected;
       free(data);
       free(run.room);
       if (batch->running == 0) freeJobs(batch);
       continue;
     }
     ReadAheadJob& done = batch->jobs[index];
-    done.state = READ_DONE;
+    if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
+      pool.buffered -= expected;
+      free(data);
+      free(run.room);
+      wakeForBudget();
+      continue;
+    }
     done.data = data;
     done.bytes = data ? bytes : 0;
     done.capacity = data ? allocated : 0;
     done.run = run;
     pool.buffered += done.bytes + run.capacity - expected;
+    if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
+      pool.buffered -= done.bytes + run.capacity;
+      free(data);
+      free(run.room);
+      done.data = nullptr;
+      done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+      wakeForBudget();
+      continue;
+    }
     if (pool.walkWaits) {
       pool.walkWaits = false;
       pool.readDone.notify_one();
@@ -516,8 +608,8 @@ static bool addJob(ReadAheadBatch* batch, Coi* entry) {
   char* name = copyName(entry->getName());
   if (!name) return false;
   try {
-    batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
-                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+    batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(),
+                                       JobState(READ_WAITING), nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
   } catch (const std::bad_alloc&) {
     free(name);
     return false;
@@ -762,6 +854,8 @@ ReadAheadSession::~ReadAheadSession() {
   forgetReadAheadFile();
   free(spentData);
   spentData = nullptr;
+  for (SpareBuffer& spent : spentBuffers) free(spent.data);
+  spentBuffers.clear();
   freeSpares();
 }
 
@@ -940,53 +1034,62 @@ bool takeReadAheadContent(Coi* file) {
   char* data = nullptr;
   num bytes = 0, allocated = 0;
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
-  {
-    std::unique_lock<std::mutex> guard(pool.lock);
-    putSpare(spentData, spentCapacity);
-    spentData = nullptr;
-    if (pool.stack.empty()) return false;
-    ReadAheadBatch* batch = pool.stack.back();
-    const char* name = file->getName();
-    size_t found = batch->nextTake;
-    while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
-    if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
-    // Files foreseen before it were not written after all.
-    for (size_t i = batch->nextTake; i <= found; i++) {
-      ReadAheadJob& passed = batch->jobs[i];
-      if (passed.state == READ_WAITING && !(i == found && readAheadWaitsForReads)) passed.state = READ_GIVEN_UP;
-      if (i < found && passed.state == READ_DONE) {
-        pool.buffered -= passed.bytes + passed.run.capacity;
-        free(passed.data);
-        passed.data = nullptr;
-        dropRun(&passed.run);
-        passed.state = READ_GIVEN_UP;
-      }
+  // The stack changes on the walk's thread only: the walk reads it without
+  // the lock, and takes a done job without it too.
+  keepSpent();
+  if (pool.stack.empty()) return false;
+  ReadAheadBatch* batch = pool.stack.back();
+  const char* name = file->getName();
+  size_t found = batch->nextTake;
+  while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
+  if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
+  // Files foreseen before it were not written after all.
+  bool tookOff = false;
+  for (size_t i = batch->nextTake; i < found; i++) {
+    ReadAheadJob& passed = batch->jobs[i];
+    if (passed.state.change(READ_WAITING, READ_GIVEN_UP) || passed.state.change(READ_RUNNING, READ_GIVEN_UP)) continue;
+    if (passed.state.get() == READ_DONE) {
+      pool.buffered -= passed.bytes + passed.run.capacity;
+      free(passed.data);
+      passed.data = nullptr;
+      dropRun(&passed.run);
+      passed.state.change(READ_DONE, READ_GIVEN_UP);
+      tookOff = true;
     }
-    batch->nextTake = found + 1;
-    ReadAheadJob& job = batch->jobs[found];
-    // A small file whose read runs still is not waited for: the walk reads
-    // it itself at once, which costs about as much as the wait and keeps the
-    // walk's pace its own (the worker's result is dropped with the batch).
-    // A large one is: the reader is well on, and the walk's own way with it
-    // (line by line, the store's text growing) costs several times more.
-    for (;;) {
-      bool unfinished = job.state == READ_WAITING || job.state == READ_RUNNING;
-      if (!(readAheadWaitsForReads && unfinished) && !(job.state == READ_RUNNING && job.expected >= READ_AHEAD_WAIT_BYTES))
-        break;
+  }
+  batch->nextTake = found + 1;
+  ReadAheadJob& job = batch->jobs[found];
+  // A small file whose read runs still is not waited for: the walk reads
+  // it itself at once, which costs about as much as the wait and keeps the
+  // walk's pace its own (the worker drops what it read). A large one is:
+  // the reader is well on, and the walk's own way with it (line by line,
+  // the store's text growing) costs several times more.
+  if (!readAheadWaitsForReads) job.state.change(READ_WAITING, READ_GIVEN_UP);
+  ReadAheadState state = job.state.get();
+  if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
+      job.state.change(READ_RUNNING, READ_GIVEN_UP))
+    state = READ_GIVEN_UP;
+  if (state == READ_WAITING || state == READ_RUNNING) {
+    std::unique_lock<std::mutex> guard(pool.lock);
+    while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
       pool.walkWaits = true;
       pool.readDone.wait(guard);
     }
-    if (job.state != READ_DONE || !job.data) return false;
-    data = job.data;
-    bytes = job.bytes;
-    allocated = job.capacity;
-    run = job.run;
-    job.data = nullptr;
-    job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
-    job.state = READ_GIVEN_UP;
-    pool.buffered -= bytes + run.capacity;
-    wakeForBudget();
   }
+  if (state != READ_DONE) {
+    if (tookOff) wakeForBudgetFromWalk();
+    return false;
+  }
+  data = job.data;
+  bytes = job.bytes;
+  allocated = job.capacity;
+  run = job.run;
+  job.data = nullptr;
+  job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+  job.state.change(READ_DONE, READ_GIVEN_UP);
+  pool.buffered -= bytes + run.capacity;
+  wakeForBudgetFromWalk();
+  if (!data) return false;   // the read failed: the walk reads it and reports
   if (!file->ioState()) {   // reported there; the file is read the usual way
     free(data);
     free(run.room);
