@@ -28,6 +28,7 @@
 #include <string>
 
 #include "bench/benchload.h"
+#include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
   double residentGrowth = residentBytes() - residentBefore;
   double peakGrowth = peakResidentBytes() - residentBefore;
   if (result != 0) fprintf(stderr, "load result %d\n", result);
+  // How many files came from the reader threads, and how many stores took a prepared run.
+  if (getenv("LOADBENCH_COUNTS"))
+    fprintf(stderr, "read ahead: %d files, %d runs, %d directories listed ahead\n", readAheadCounts.filesTaken,
+            readAheadCounts.runsTaken, readAheadCounts.dirsTaken);
 
   TextStore& store = *view->store;
   double textBytes = textBytesOf(store, 1, store.getTextCount());

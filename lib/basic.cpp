@@ -14,6 +14,7 @@
 #include "lib/result.h"
 
 #ifndef _WIN32
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -197,6 +198,19 @@ void sleepMs(long ms) {
   if (ms <= 0) return;
   struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);
+}
+
+void tuneAllocatorForLoads() {
+#if defined(__GLIBC__)
+  static bool tuned = false;
+  if (tuned) return;
+  tuned = true;
+  // Content buffers of up to 16 MB come from the heap (not each its own
+  // mapping), heaps grow 64 MB at a time, and up to 128 MB freed stay.
+  mallopt(M_MMAP_THRESHOLD, 16 * 1048576);
+  mallopt(M_TOP_PAD, 64 * 1048576);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1048576);
+#endif
 }
 #endif
 

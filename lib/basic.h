@@ -47,6 +47,15 @@ num readPerfCounter();
 num perfCounterToMs(num difference);
 void sleepMs(long ms);
 
+// ---- memory ---------------------------------------------------------------
+
+// Before a load of many files by several threads: the allocator keeps the
+// blocks it gets from the system in larger steps and keeps what is freed,
+// so that buffers come and go without system calls, which would make every
+// thread of the load wait for the address space's lock. Once per process;
+// where the allocator needs no such setting, nothing.
+void tuneAllocatorForLoads();
+
 // ---- text cursors -------------------------------------------------------
 
 char* skipChars(char*& cursor, const char* set);

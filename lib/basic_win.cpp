@@ -22,3 +22,6 @@ num perfFrequency() {
 }
 
 void sleepMs(long ms) { Sleep((DWORD)(ms < 0 ? 0 : ms)); }
+
+// The process heap already serves many threads without system calls per buffer.
+void tuneAllocatorForLoads() {}

@@ -101,6 +101,23 @@ static num birthTime(const char* systemPath, const struct stat& st) {
 int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return -1;
+#ifdef STATX_BTIME
+  // Without the raw record one call answers all (stat and then statx for
+  // the creation time would look the path up twice).
+  struct statx sx;
+  const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_CTIME | STATX_BTIME;
+  if (!raw && statx(AT_FDCWD, systemPath, 0, wanted, &sx) == 0) {
+    out->isDir = S_ISDIR(sx.stx_mode);
+    out->readable = (sx.stx_mode & S_IRUSR) != 0;
+    out->writable = (sx.stx_mode & S_IWUSR) != 0;
+    out->size = (num)sx.stx_size;
+    out->mtime = (num)sx.stx_mtime.tv_sec;
+    out->creationTime = (num)((sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec);
+    out->accessTime = (num)sx.stx_atime.tv_sec;
+    return 0;
+  }
+  if (!raw && errno != ENOSYS && errno != EINVAL) return -1;
+#endif
   struct stat st;
   if (stat(systemPath, &st) != 0) return -1;
   out->isDir = S_ISDIR(st.st_mode);
@@ -120,13 +137,15 @@ static bool isDotName(const char* systemPath) {
   return base[0] == '.' && strcmp(base, ".") != 0 && strcmp(base, "..") != 0;
 }
 
-static uint32_t attributesOf(const struct stat& st, bool dotName) {
+static uint32_t attributesOfMode(mode_t mode, bool dotName) {
   uint32_t bits = 0;
-  if (S_ISDIR(st.st_mode)) bits |= ATTRIBUTE_DIRECTORY;
-  if (!(st.st_mode & S_IWUSR)) bits |= ATTRIBUTE_READONLY;
+  if (S_ISDIR(mode)) bits |= ATTRIBUTE_DIRECTORY;
+  if (!(mode & S_IWUSR)) bits |= ATTRIBUTE_READONLY;
   if (dotName) bits |= ATTRIBUTE_HIDDEN;
   return bits;
 }
+
+static uint32_t attributesOf(const struct stat& st, bool dotName) { return attributesOfMode(st.st_mode, dotName); }
 
 bool readFileAttributes(const char* path, FileAttributeData* out) {
   char systemPath[SYSTEM_PATH_SIZE];
@@ -224,6 +243,21 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   memcpy(full, find->dirPath, dirLength);
   full[dirLength] = '/';
   memcpy(full + dirLength + 1, entry->d_name, nameLength + 1);
+#ifdef STATX_BTIME
+  // One status call relative to the open directory gives everything, the
+  // creation time included: a listing makes one call per entry, not three.
+  struct statx sx;
+  const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+  int at = dirfd(find->dir);
+  if (statx(at, entry->d_name, 0, wanted, &sx) == 0 || statx(at, entry->d_name, AT_SYMLINK_NOFOLLOW, wanted, &sx) == 0) {
+    out->attributes = attributesOfMode((mode_t)sx.stx_mode, isDotName(entry->d_name));
+    out->creationTime = (num)((sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec);
+    out->lastWriteTime = (num)sx.stx_mtime.tv_sec;
+    out->size = S_ISDIR(sx.stx_mode) ? 0 : (num)sx.stx_size;
+    return true;
+  }
+  if (errno != ENOSYS && errno != EINVAL) return true;   // listed, status unknown
+#endif
   struct stat st;
   if (stat(full, &st) != 0 && lstat(full, &st) != 0) return true;   // listed, status unknown
   out->attributes = attributesOf(st, isDotName(entry->d_name));

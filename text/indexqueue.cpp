@@ -57,6 +57,7 @@ void IndexQueue::work() {
     }
     for (const IndexJob& job : jobs) {
       IndexFailure failed = {0, 0};
+      if (!job.wholeFile) job.block->fitText();
       int result = job.wholeFile ? job.block->buildLineIndex(nullptr, &failed) : job.block->indexClosedText(&failed);
       if (result != 0) {
         std::lock_guard<std::mutex> guard(lock);

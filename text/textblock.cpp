@@ -280,6 +280,21 @@ void TextBlock::closeText() {
   if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
 }
 
+void TextBlock::endAdding() { open = false; }
+
+void TextBlock::fitText() {
+  if (open || outOfMemory || !text || capacity <= used + 10) return;
+  // A smaller buffer is never refused in practice; were it, the larger one
+  // serves as well.
+  char* fitted = ownsText ? (char*)realloc(text, (size_t)(used + 10)) : (char*)malloc((size_t)(used + 10));
+  if (!fitted) return;
+  if (!ownsText) memcpy(fitted, text, (size_t)used);
+  fitted[used] = '\0';
+  text = fitted;
+  capacity = used + 10;
+  ownsText = true;
+}
+
 int TextBlock::indexClosedText(IndexFailure* outFailure) {
   uint8_t carried = 0;
   if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;

@@ -76,6 +76,8 @@ struct TextBlock {
   int reserve(num newCapacity);
   int close();               // closeText, then indexClosedText reporting its failure
   void closeText();          // ends adding and gives back the spare room
+  void endAdding();          // ends adding; fitText gives back the spare room later
+  void fitText();            // gives back the spare room of a closed text (kept where it cannot)
   // The rest of closing: the line index, the name and times the prefix lines
   // carry, else the file's own. 0, or 9 after an allocation failed: reported
   // unless outFailure is given, which then receives what to report.

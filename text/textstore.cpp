@@ -196,7 +196,9 @@ int TextStore::endBackgroundIndexing() {
 int TextStore::closeStreamBlock(TextBlock* block) {
   if (!indexQueue) return block->close();
   if (!block->isOpen()) return logError("close on closed text block") + RESULT_REPORTED;
-  block->closeText();
+  // The worker gives back the spare room before it indexes: the buffer
+  // came from a reader thread's heap, whose lock the loader need not wait for.
+  block->endAdding();
   indexQueue->submit(block, false);
   return RESULT_DONE;
 }

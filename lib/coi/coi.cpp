@@ -285,15 +285,25 @@ static bool hasSuffix(const char* text, const char* suffix) {
 bool Coi::isBinary() {
   if (knownFlags & COI_KNOWN_CONTENT) return binary != 0;
   if (open("rb") != 0) return false;
-  if (!io->window) io->window = (char*)malloc((size_t)LINE_WINDOW_ALLOC);
-  if (!io->window) {
-    close();
-    reportError("out of memory: coi.isbinary");
-    return false;
+  const unsigned char* data;
+  num n;
+  if (io->cache) {
+    // Content in memory is looked at where it lies.
+    data = (const unsigned char*)io->cache + io->cachePos;
+    n = io->cacheSize - io->cachePos < binaryProbeSize ? io->cacheSize - io->cachePos : binaryProbeSize;
+    if (n < 0) n = 0;
+    io->bytesRead += n;
+  } else {
+    if (!io->window) io->window = (char*)malloc((size_t)LINE_WINDOW_ALLOC);
+    if (!io->window) {
+      close();
+      reportError("out of memory: coi.isbinary");
+      return false;
+    }
+    n = rawRead(io->window, binaryProbeSize);
+    if (n > 0) io->window[n] = 0;
+    data = (const unsigned char*)io->window;
   }
-  unsigned char* data = (unsigned char*)io->window;
-  num n = rawRead(io->window, binaryProbeSize);
-  if (n > 0) data[n] = 0;
   uint8_t order = 0;
   if (n >= 2 && data[0] == 0xFF && data[1] == 0xFE) order = UTF16_LITTLE_ENDIAN;
   if (n >= 2 && data[0] == 0xFE && data[1] == 0xFF) order = UTF16_BIG_ENDIAN;
@@ -318,11 +328,12 @@ bool Coi::isBinary() {
     }
   }
   bool isBin;
-  if (hasSuffix(getName(), ".vldb") && beginsWithHeader(io->window, n, databaseHeader))
+  const char* probe = (const char*)data;
+  if (hasSuffix(getName(), ".vldb") && beginsWithHeader(probe, n, databaseHeader))
     isBin = true;
   else
     isBin = utf16 == 0 && n > 0 && memchr(data, 0, (size_t)n) != nullptr;
-  if (beginsWithHeader(io->window, n, snapfileHeader) || beginsWithHeader(io->window, n, clusterHeader))
+  if (beginsWithHeader(probe, n, snapfileHeader) || beginsWithHeader(probe, n, clusterHeader))
     snapfile = 1;
   close();
   setBinary(isBin);

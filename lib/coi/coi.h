@@ -177,6 +177,10 @@ struct Coi {
   Coi* nextEntryExceptSelf();
   void closeDir();
   void fillFromFindData(const FindRecord& found);
+  // A new entry of this directory for a listed record (one reference, owned
+  // by the caller), named and rooted as nextEntry names them; null when
+  // memory runs out (reported). Makes no system call.
+  Coi* makeListedEntry(const FindRecord& found) const;
 
  private:
   void zeroFields();

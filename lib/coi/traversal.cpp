@@ -99,6 +99,10 @@ Coi* Coi::rawNextEntry() {
     }
     if (strcmp(found.name, ".") != 0 && strcmp(found.name, "..") != 0) break;
   }
+  return makeListedEntry(found);
+}
+
+Coi* Coi::makeListedEntry(const FindRecord& found) const {
   size_t nameLength = strlen(getName()), entryLength = strlen(found.name);
   long size = (long)(nameLength + entryLength + 10);
   char* fullName = (char*)malloc(nameLength + entryLength + 20);

@@ -8,10 +8,12 @@
 // sees until the worker stores them back under the lock.
 #include "lib/fileset/readahead.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -30,7 +32,7 @@
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
-ReadAheadCounts readAheadCounts = {0, 0};
+ReadAheadCounts readAheadCounts = {0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
 
@@ -42,12 +44,32 @@ enum ReadAheadState : uint8_t {
   READ_GIVEN_UP,   // the walk passed it or reads it itself: never read, never taken
 };
 
+// A job's state. Workers change it under the pool's lock (waiting to
+// running, running to done), the walk without it (a file it passes or reads
+// itself is given up, a done one is taken): the changes that may meet are
+// exchanges of one expected state. A worker fills the job's other fields
+// before it makes the state done, and the walk reads them after it saw so.
+struct JobState {
+  std::atomic<uint8_t> value;
+  explicit JobState(ReadAheadState state) : value((uint8_t)state) {}
+  JobState(const JobState& other) : value(other.value.load(std::memory_order_relaxed)) {}   // before the batch is shared
+  JobState& operator=(const JobState& other) {
+    value.store(other.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return *this;
+  }
+  ReadAheadState get() const { return (ReadAheadState)value.load(std::memory_order_acquire); }
+  bool change(ReadAheadState from, ReadAheadState to) {
+    uint8_t expected = (uint8_t)from;
+    return value.compare_exchange_strong(expected, (uint8_t)to, std::memory_order_acq_rel);
+  }
+};
+
 // One file the walk is expected to write.
 struct ReadAheadJob {
   char* name;            // the file's path (owned)
   num expected;          // bytes the listing gave
   num time;              // file time the listing gave (seconds), for the header's length
-  ReadAheadState state;
+  JobState state;
   char* data;            // the content (owned until taken), or null
   num bytes;             // bytes of data
   num capacity;          // bytes allocated for data
@@ -65,20 +87,60 @@ struct ReadAheadBatch {
   bool abandoned;        // off the stack; the last worker to finish frees it
 };
 
+// A directory the lister listed, waiting for the walk to enter it.
+struct ReadAheadPreListing {
+  char* path;              // the directory's name (owned)
+  Coi** entries;           // its entries in listing order, one reference each (owned)
+  int32_t count;           // entries
+  ReadAheadBatch* batch;   // the workers' batch of its files, or null
+};
+
+// The subdirectories of one listed directory that the walk will enter, in
+// order: one level of the lister's depth-first way.
+struct ReadAheadFrame {
+  std::vector<char*> dirs;   // names (owned until taken)
+  size_t next;               // the first not yet listed
+};
+
+struct SpareBuffer {
+  char* data;      // owned
+  num capacity;    // bytes allocated
+};
+
 // Invariants: buffered is the sum of the expected bytes of running jobs and
 // of the content and prepared-run bytes of done jobs not taken, over the
-// batches on the stack.
+// batches on the stack and in the listings ahead.
 struct ReadAheadPool {
   std::mutex lock;
   std::condition_variable workWaits;   // a job may be there, or the end has come
   std::vector<ReadAheadBatch*> stack;  // the deepest directory last
   std::vector<std::thread> workers;
-  num buffered;                        // bytes, see above
+  std::atomic<num> buffered;           // bytes, see above (the walk takes off without the lock)
   bool ending;                         // the session ends: workers stop
   int32_t idleWorkers;                 // workers waiting on workWaits
-  bool budgetFull;                     // a worker waits for bytes to be taken
+  std::atomic<bool> budgetFull;        // a worker waits for bytes to be taken
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
+  // The lister.
+  std::thread lister;
+  bool listerRunning;                  // the lister thread runs
+  std::condition_variable listerWaits; // work or room for the lister, or the end
+  std::condition_variable listedWaits; // the lister published a listing or stopped one
+  std::deque<ReadAheadPreListing*> ahead;   // listings made, in the order the walk enters them
+  int32_t aheadEntries;                // entries of the listings in ahead
+  size_t aheadUnread;                  // listings in ahead before this one have no job waiting
+  std::vector<ReadAheadFrame> frames;  // the lister's way on, the deepest level last
+  char* frameRoot;                     // the walk root of the entries it lists (owned)
+  char* listingNow;                    // the directory the lister lists now (the lister's), or null
+  uint64_t generation;                 // counts restarts: a listing begun before one is dropped
+  bool (*wanted)(Coi* dir, Coi* entry);   // the walk's tests, see ReadAheadListing::list
+  bool (*entered)(Coi* entry);
+  // Content buffers the walk is done with, for the readers to fill again
+  // (a buffer used again costs no allocation and no fresh pages).
+  std::vector<SpareBuffer> spares;
+  num spareBytes;                      // bytes allocated for them
+  std::condition_variable readDone;    // a worker finished a read the walk waits for
+  bool walkWaits;                      // the walk waits on readDone
 };
 
 static ReadAheadPool pool;
@@ -94,11 +156,65 @@ static void freeJobs(ReadAheadBatch* batch) {
   delete batch;
 }
 
+static void dropRun(PreparedRun* run);
+static void wakeForBudget();
+
+// Takes a batch that left the stack or the listings ahead out of the
+// budget: content not taken is dropped, and the batch is freed, or by the
+// last worker still reading for it. Under lock.
+static void dropBatch(ReadAheadBatch* batch) {
+  for (ReadAheadJob& job : batch->jobs)
+    if (job.state.get() == READ_DONE) {
+      pool.buffered -= job.bytes + job.run.capacity;
+      free(job.data);
+      job.data = nullptr;
+      dropRun(&job.run);
+    } else if (job.state.get() == READ_RUNNING) {
+      pool.buffered -= job.expected;
+    }
+  if (batch->running > 0)
+    batch->abandoned = true;
+  else
+    freeJobs(batch);
+}
+
+static void freeEntries(Coi** entries, int32_t from, int32_t count) {
+  for (int32_t i = from; i < count; i++) releaseCoi(entries[i]);
+  free(entries);
+}
+
+// A listing ahead that the walk will not take. Under lock.
+static void dropPreListing(ReadAheadPreListing* listing) {
+  if (listing->batch) dropBatch(listing->batch);
+  freeEntries(listing->entries, 0, listing->count);
+  free(listing->path);
+  delete listing;
+}
+
+// Drops every listing ahead and the lister's way on, so that what the
+// lister lists now is dropped too. Under lock.
+static void dropListingsAhead() {
+  for (ReadAheadPreListing* listing : pool.ahead) dropPreListing(listing);
+  pool.ahead.clear();
+  pool.aheadEntries = 0;
+  pool.aheadUnread = 0;
+  for (ReadAheadFrame& frame : pool.frames)
+    for (size_t i = frame.next; i < frame.dirs.size(); i++) free(frame.dirs[i]);
+  pool.frames.clear();
+  pool.generation++;
+  wakeForBudget();
+}
+
 // The prepared run of the file being written, taken with its content; the
 // walk's thread alone touches it.
 static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
+static char* currentData = nullptr;  // its content as given to it
 static num currentCapacity = 0;      // bytes allocated for its content
+static char* spentData = nullptr;    // the content of the file written last, for the spares (owned)
+static num spentCapacity = 0;
+static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
+const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
 static void dropRun(PreparedRun* run) {
   free(run->room);
@@ -215,14 +331,26 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 // The whole content of a file into a new buffer (at least one byte
 // allocated, so an empty file has a buffer too); null when it cannot be
 // opened or read, or memory runs out.
-static char* readWholeFile(const char* name, num expected, num* outBytes, num* outCapacity) {
+// A spare buffer (owned, capacity bytes, or null) serves when it is large
+// enough; else it is freed.
+static char* readWholeFile(const char* name, num expected, char* spare, num spareCapacity, num* outBytes,
+                           num* outCapacity) {
   FILE* file = openFile(name, "rb");
-  if (!file) return nullptr;
+  if (!file) {
+    free(spare);
+    return nullptr;
+  }
   setvbuf(file, nullptr, _IONBF, 0);
   // One byte more tells whether the file grew; the room behind serves a
   // caller that puts a header in front (takeReadAheadBuffer).
   num capacity = expected + 1 + READ_AHEAD_ROOM;
-  char* data = (char*)malloc((size_t)capacity);
+  char* data = spare;
+  if (spare && spareCapacity >= capacity) {
+    capacity = spareCapacity;
+  } else {
+    free(spare);
+    data = (char*)malloc((size_t)capacity);
+  }
   num used = 0;
   bool failed = data == nullptr;
   while (!failed) {
@@ -252,30 +380,53 @@ static char* readWholeFile(const char* name, num expected, num* outBytes, num* o
   return data;
 }
 
-// The next job a worker may read, from the top of the stack down; the
-// batches below the top may fill half the budget only and keep one worker
-// at most, so that the directory the walk enters next finds workers and
-// room at once. Null when none; *outBelow tells whether it lies below the
-// top. Under lock.
-static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
-  for (size_t level = pool.stack.size(); level-- > 0;) {
-    bool below = level + 1 < pool.stack.size();
-    if (below && pool.belowTop >= READ_AHEAD_BELOW_TOP) return nullptr;
-    ReadAheadBatch* batch = pool.stack[level];
-    while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state != READ_WAITING)
-      batch->nextRead++;
-    if (batch->nextRead == batch->jobs.size()) continue;
-    ReadAheadJob& job = batch->jobs[batch->nextRead];
-    num budget = below ? READ_AHEAD_BYTES / 2 : READ_AHEAD_BYTES;
-    if (pool.buffered > 0 && pool.buffered + job.expected > budget) {
-      pool.budgetFull = true;
+// The next job of a batch a worker may read, or null when none waits or
+// it does not fit the budget (then *outFull is set). Under lock.
+static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull) {
+  while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state.get() != READ_WAITING)
+    batch->nextRead++;
+  if (batch->nextRead == batch->jobs.size()) return nullptr;
+  ReadAheadJob& job = batch->jobs[batch->nextRead];
+  num buffered = pool.buffered.load();
+  if (buffered > 0 && buffered + job.expected > budget) {
+    // The walk takes bytes off without the lock and then looks at the flag:
+    // set first and looked again, one of the two sees the other.
+    pool.budgetFull = true;
+    buffered = pool.buffered.load();
+    if (buffered > 0 && buffered + job.expected > budget) {
+      *outFull = true;
       return nullptr;
     }
-    *outBatch = batch;
-    *outBelow = below;
-    return &job;
   }
-  return nullptr;
+  return &job;
+}
+
+// The next job a worker may read, in the order the walk meets them: the
+// directory the walk is in, then the directories listed ahead, then the
+// ones it left for a subdirectory. Those may fill half the budget only and
+// keep one worker at most, so that the directory the walk enters next finds
+// workers and room at once. Null when none; *outBelow tells whether it lies
+// below the top of the stack. Under lock.
+static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+  bool full = false;
+  size_t levels = pool.stack.size();
+  ReadAheadJob* job = levels > 0 ? nextJobOf(pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
+  if (job) *outBatch = pool.stack[levels - 1];
+  for (size_t i = pool.aheadUnread; !job && !full && i < pool.ahead.size(); i++) {
+    ReadAheadBatch* batch = pool.ahead[i]->batch;
+    if (batch && (job = nextJobOf(batch, READ_AHEAD_BYTES, &full)) != nullptr) *outBatch = batch;
+    // A batch whose every job started stays so: the next pick begins behind it.
+    if (!job && !full && i == pool.aheadUnread) pool.aheadUnread++;
+  }
+  *outBelow = false;
+  for (size_t level = levels > 0 ? levels - 1 : 0; !job && !full && level-- > 0;) {
+    if (pool.belowTop >= READ_AHEAD_BELOW_TOP) break;
+    if ((job = nextJobOf(pool.stack[level], READ_AHEAD_BYTES / 2, &full)) != nullptr) {
+      *outBatch = pool.stack[level];
+      *outBelow = true;
+    }
+  }
+  return job;
 }
 
 // Bytes were taken or dropped: a worker that waited for them may go on.
@@ -286,6 +437,80 @@ static void wakeForBudget() {
   pool.workWaits.notify_one();
 }
 
+// The walk took bytes off: wakes a worker waiting for them (the lock is
+// taken only then).
+static void wakeForBudgetFromWalk() {
+  if (!pool.budgetFull) return;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  wakeForBudget();
+}
+
+// A spare buffer of at least bytes bytes (the last one put back that is
+// large enough), or none. Under lock.
+static SpareBuffer takeSpare(num bytes) {
+  for (size_t i = pool.spares.size(); i-- > 0;) {
+    if (pool.spares[i].capacity < bytes) continue;
+    SpareBuffer found = pool.spares[i];
+    pool.spares.erase(pool.spares.begin() + (ptrdiff_t)i);
+    pool.spareBytes -= found.capacity;
+    return found;
+  }
+  return SpareBuffer{nullptr, 0};
+}
+
+// Keeps a content buffer the walk is done with for the readers (who free
+// what is more than the spares may hold). Under lock.
+static void putSpare(char* data, num capacity) {
+  if (!data) return;
+  try {
+    pool.spares.push_back(SpareBuffer{data, capacity});
+    pool.spareBytes += capacity;
+  } catch (const std::bad_alloc&) {
+    free(data);
+  }
+}
+
+// The oldest spares beyond what they may hold, for the caller to free
+// (outside the lock, on a worker's thread). Under lock.
+static void takeExcessSpares(std::vector<SpareBuffer>* out) {
+  size_t excess = 0;
+  num bytes = pool.spareBytes;
+  while (excess < pool.spares.size() &&
+         (pool.spares.size() - excess > (size_t)READ_AHEAD_SPARES || bytes > READ_AHEAD_SPARE_BYTES))
+    bytes -= pool.spares[excess++].capacity;
+  if (excess == 0) return;
+  try {
+    out->assign(pool.spares.begin(), pool.spares.begin() + (ptrdiff_t)excess);
+  } catch (const std::bad_alloc&) {
+    return;   // they stay until the next try
+  }
+  pool.spares.erase(pool.spares.begin(), pool.spares.begin() + (ptrdiff_t)excess);
+  pool.spareBytes = bytes;
+}
+
+// The walk is done with the content of the file written last: it goes to
+// the spares, in bunches, so that the walk takes the lock seldom.
+static void keepSpent() {
+  if (spentData) {
+    try {
+      spentBuffers.push_back(SpareBuffer{spentData, spentCapacity});
+    } catch (const std::bad_alloc&) {
+      free(spentData);
+    }
+    spentData = nullptr;
+  }
+  if (spentBuffers.size() < SPENT_HANDOVER) return;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  for (SpareBuffer& spent : spentBuffers) putSpare(spent.data, spent.capacity);
+  spentBuffers.clear();
+}
+
+static void freeSpares() {
+  for (SpareBuffer& spare : pool.spares) free(spare.data);
+  pool.spares.clear();
+  pool.spareBytes = 0;
+}
+
 static void workOnReads() {
   std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
@@ -294,16 +519,19 @@ static void workOnReads() {
     bool below = false;
     // Wake-ups cost a system call each: the walk and the listings wake a
     // worker only when one waits and there is something for it.
-    while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
-      pool.idleWorkers++;
-      pool.workWaits.wait(guard);
-      pool.idleWorkers--;
+    for (;;) {
+      while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
+        pool.idleWorkers++;
+        pool.workWaits.wait(guard);
+        pool.idleWorkers--;
+      }
+      if (pool.ending) return;
+      if (job->state.change(READ_WAITING, READ_RUNNING)) break;
+      batch->nextRead++;   // the walk gave it up meanwhile
     }
-    if (pool.ending) return;
     // Each worker wakes the next one while there is more to read, so that
     // the walk wakes one at most.
-    if (pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size()) pool.workWaits.notify_one();
-    job->state = READ_RUNNING;
+    bool wakeNext = pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size();
     if (below) pool.belowTop++;
     batch->running++;
     batch->nextRead++;
@@ -312,10 +540,15 @@ static void workOnReads() {
     const char* name = job->name;
     num expected = job->expected, time = job->time;
     bool prepare = pool.prepareRuns;
+    SpareBuffer spare = takeSpare(expected + 1 + READ_AHEAD_ROOM);
+    std::vector<SpareBuffer> excess;
+    takeExcessSpares(&excess);
     guard.unlock();
+    if (wakeNext) pool.workWaits.notify_one();
+    for (SpareBuffer& extra : excess) free(extra.data);
 
     num bytes = 0, allocated = 0;
-    char* data = readWholeFile(name, expected, &bytes, &allocated);
+    char* data = readWholeFile(name, expected, spare.data, spare.capacity, &bytes, &allocated);
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
     if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);
 
@@ -323,18 +556,238 @@ static void workOnReads() {
     if (below) pool.belowTop--;
     batch->running--;
     if (batch->abandoned) {
+      // Dropping the batch took a running job off the budget; one the walk
+      // gave up while it was read, it did not.
+      if (batch->jobs[index].state.get() != READ_RUNNING) pool.buffered -= expected;
       free(data);
       free(run.room);
       if (batch->running == 0) freeJobs(batch);
       continue;
     }
     ReadAheadJob& done = batch->jobs[index];
-    done.state = READ_DONE;
+    if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
+      pool.buffered -= expected;
+      free(data);
+      free(run.room);
+      wakeForBudget();
+      continue;
+    }
     done.data = data;
     done.bytes = data ? bytes : 0;
     done.capacity = data ? allocated : 0;
     done.run = run;
     pool.buffered += done.bytes + run.capacity - expected;
+    if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
+      pool.buffered -= done.bytes + run.capacity;
+      free(data);
+      free(run.room);
+      done.data = nullptr;
+      done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+      wakeForBudget();
+      continue;
+    }
+    if (pool.walkWaits) {
+      pool.walkWaits = false;
+      pool.readDone.notify_one();
+    }
+  }
+}
+
+// ---- the lister ------------------------------------------------------------------------------
+
+static char* copyName(const char* name) {
+  size_t length = strlen(name);
+  char* copy = (char*)malloc(length + 1);
+  if (copy) memcpy(copy, name, length + 1);
+  return copy;
+}
+
+// A job for a file the walk is expected to write; false when memory runs
+// out (the file is then read the usual way).
+static bool addJob(ReadAheadBatch* batch, Coi* entry) {
+  char* name = copyName(entry->getName());
+  if (!name) return false;
+  try {
+    batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(),
+                                       JobState(READ_WAITING), nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+  } catch (const std::bad_alloc&) {
+    free(name);
+    return false;
+  }
+  return true;
+}
+
+static ReadAheadBatch* newBatch() {
+  ReadAheadBatch* batch = new (std::nothrow) ReadAheadBatch();
+  if (!batch) return nullptr;
+  batch->nextRead = batch->nextTake = 0;
+  batch->running = 0;
+  batch->abandoned = false;
+  return batch;
+}
+
+// Lists one directory the way the walk's traversal lists it (the same
+// entries, names and status), with the batch of its files and the names of
+// the subdirectories to enter. Null when nothing could be listed, memory
+// ran out or a stop was requested; the walk then lists the directory itself.
+static ReadAheadPreListing* listAhead(const char* path, const char* root, bool (*wanted)(Coi*, Coi*),
+                                      bool (*entered)(Coi*), std::vector<char*>* outDirs) {
+  Coi dir(path, root);
+  size_t length = strlen(path) + 8;
+  char* pattern = (char*)malloc(length);
+  ReadAheadPreListing* listing = new (std::nothrow) ReadAheadPreListing{copyName(path), nullptr, 0, newBatch()};
+  bool failed = !pattern || !listing || !listing->path || !listing->batch;
+  intptr_t handle = NO_FIND_HANDLE;
+  FindRecord found;
+  int32_t room = 0;
+  if (!failed) {
+    joinPath(pattern, (long)length, path, "*");
+    handle = findFirstEntry(pattern, &found);
+  }
+  for (bool more = handle != NO_FIND_HANDLE; !failed && more; more = findNextEntry(handle, &found)) {
+    if (userAbort) {
+      failed = true;
+      break;
+    }
+    if (strcmp(found.name, ".") == 0 || strcmp(found.name, "..") == 0) continue;
+    Coi* entry = dir.makeListedEntry(found);
+    if (!entry) {
+      failed = true;
+      break;
+    }
+    if (strcmp(entry->getName(), path) == 0) {   // as nextEntryExceptSelf skips it
+      releaseCoi(entry);
+      continue;
+    }
+    if (listing->count == room) {
+      int32_t grown = room == 0 ? 64 : room * 2;
+      Coi** larger = (Coi**)realloc(listing->entries, sizeof(Coi*) * (size_t)grown);
+      if (!larger) {
+        releaseCoi(entry);
+        failed = true;
+        break;
+      }
+      listing->entries = larger;
+      room = grown;
+    }
+    listing->entries[listing->count++] = entry;
+    if (entered(entry)) {
+      char* name = copyName(entry->getName());
+      try {
+        if (name) outDirs->push_back(name);
+      } catch (const std::bad_alloc&) {
+        free(name);
+        failed = true;
+      }
+    } else if (wanted(&dir, entry) && entry->getSize() <= READ_AHEAD_FILE_LIMIT) {
+      addJob(listing->batch, entry);
+    }
+  }
+  if (handle != NO_FIND_HANDLE) findClose(handle);
+  free(pattern);
+  if (failed || handle == NO_FIND_HANDLE) {
+    if (listing) {
+      freeEntries(listing->entries, 0, listing->count);
+      if (listing->batch) freeJobs(listing->batch);
+      free(listing->path);
+      delete listing;
+    }
+    for (char* name : *outDirs) free(name);
+    outDirs->clear();
+    return nullptr;
+  }
+  if (listing->batch->jobs.empty()) {
+    delete listing->batch;
+    listing->batch = nullptr;
+  }
+  return listing;
+}
+
+static void workOnListings() {
+  std::unique_lock<std::mutex> guard(pool.lock);
+  for (;;) {
+    while (!pool.ending && (pool.frames.empty() || pool.aheadEntries >= LIST_AHEAD_ENTRIES))
+      pool.listerWaits.wait(guard);
+    if (pool.ending) return;
+    ReadAheadFrame& top = pool.frames.back();
+    if (top.next == top.dirs.size()) {
+      pool.frames.pop_back();
+      continue;
+    }
+    char* path = top.dirs[top.next++];
+    char* root = copyName(pool.frameRoot ? pool.frameRoot : "");
+    uint64_t generation = pool.generation;
+    bool (*wanted)(Coi*, Coi*) = pool.wanted;
+    bool (*entered)(Coi*) = pool.entered;
+    pool.listingNow = path;
+    guard.unlock();
+
+    std::vector<char*> dirs;
+    ReadAheadPreListing* listing = root ? listAhead(path, root, wanted, entered, &dirs) : nullptr;
+    free(root);
+
+    guard.lock();
+    pool.listingNow = nullptr;
+    free(path);
+    bool kept = listing && generation == pool.generation;
+    if (kept) {
+      try {
+        pool.ahead.push_back(listing);
+        if (!dirs.empty()) pool.frames.push_back(ReadAheadFrame{dirs, 0});
+        dirs.clear();
+      } catch (const std::bad_alloc&) {
+        if (!pool.ahead.empty() && pool.ahead.back() == listing) pool.ahead.pop_back();
+        kept = false;
+      }
+    }
+    if (kept) {
+      pool.aheadEntries += listing->count;
+      if (listing->batch && pool.idleWorkers > 0) pool.workWaits.notify_one();
+    } else if (listing) {
+      dropPreListing(listing);
+    }
+    for (char* name : dirs) free(name);
+    pool.listedWaits.notify_all();
+  }
+}
+
+// The listing the lister made of path, or null when it made none: then the
+// walk lists path itself. Listings before it in the lister's order are of
+// directories the walk passed: they are dropped; so is every listing when
+// path is not among them (all were made before its turn). When the lister
+// lists path now, or does so next, the walk waits for it. Under lock.
+static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, const char* path) {
+  for (;;) {
+    size_t found = 0;
+    while (found < pool.ahead.size() && strcmp(pool.ahead[found]->path, path) != 0) found++;
+    bool isThere = found < pool.ahead.size();
+    for (size_t i = 0; i < found; i++) {
+      pool.aheadEntries -= pool.ahead[i]->count;
+      dropPreListing(pool.ahead[i]);
+    }
+    pool.ahead.erase(pool.ahead.begin(), pool.ahead.begin() + (ptrdiff_t)found);
+    pool.aheadUnread = pool.aheadUnread > found ? pool.aheadUnread - found : 0;
+    if (found > 0) {
+      pool.listerWaits.notify_one();
+      wakeForBudget();
+    }
+    if (isThere) {
+      ReadAheadPreListing* listing = pool.ahead.front();
+      pool.ahead.pop_front();
+      if (pool.aheadUnread > 0) pool.aheadUnread--;
+      pool.aheadEntries -= listing->count;
+      pool.listerWaits.notify_one();
+      return listing;
+    }
+    bool listsIt = pool.listingNow && strcmp(pool.listingNow, path) == 0;
+    for (size_t level = pool.frames.size(); !pool.listingNow && level-- > 0;) {
+      const ReadAheadFrame& frame = pool.frames[level];
+      if (frame.next == frame.dirs.size()) continue;
+      listsIt = strcmp(frame.dirs[frame.next], path) == 0;
+      break;
+    }
+    if (!listsIt || pool.ending || userAbort) return nullptr;
+    pool.listedWaits.wait(guard);
   }
 }
 
@@ -342,6 +795,7 @@ static void workOnReads() {
 
 ReadAheadSession::ReadAheadSession() : started(false) {
   if (!readAheadFiles || isReadAheadRunning()) return;
+  tuneAllocatorForLoads();
   int32_t wanted = (int32_t)std::thread::hardware_concurrency() / 2;
   if (wanted > READ_AHEAD_WORKERS_MAX) wanted = READ_AHEAD_WORKERS_MAX;
   if (wanted < 1) wanted = 1;
@@ -352,7 +806,11 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.idleWorkers = 0;
     pool.budgetFull = false;
     pool.belowTop = 0;
-    readAheadCounts = {0, 0};
+    pool.aheadEntries = 0;
+    pool.aheadUnread = 0;
+    pool.listingNow = nullptr;
+    pool.walkWaits = false;
+    readAheadCounts = {0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
   }
@@ -364,6 +822,13 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     }
   }
   started = !pool.workers.empty();
+  if (!started) return;
+  try {
+    pool.lister = std::thread(workOnListings);
+    pool.listerRunning = true;
+  } catch (const std::system_error&) {
+    pool.listerRunning = false;   // the walk lists every directory itself
+  }
 }
 
 ReadAheadSession::~ReadAheadSession() {
@@ -373,58 +838,149 @@ ReadAheadSession::~ReadAheadSession() {
     pool.ending = true;
   }
   pool.workWaits.notify_all();
+  pool.listerWaits.notify_all();
   for (std::thread& worker : pool.workers) worker.join();
   pool.workers.clear();
+  if (pool.listerRunning) pool.lister.join();
+  pool.listerRunning = false;
   // Listings close their batches as the walk leaves them; a batch left over
   // would belong to a walk that did not unwind.
   for (ReadAheadBatch* batch : pool.stack) freeJobs(batch);
   pool.stack.clear();
+  dropListingsAhead();
+  free(pool.frameRoot);
+  pool.frameRoot = nullptr;
   pool.buffered = 0;
   forgetReadAheadFile();
+  free(spentData);
+  spentData = nullptr;
+  for (SpareBuffer& spent : spentBuffers) free(spent.data);
+  spentBuffers.clear();
+  freeSpares();
 }
 
 bool isReadAheadRunning() { return !pool.workers.empty(); }
 
 // ---- one directory ---------------------------------------------------------------------------
 
-ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr) {}
+// The listings the walk is in, the outermost first (the walk's thread alone).
+static std::vector<ReadAheadListing*> openListings;
 
-ReadAheadListing::~ReadAheadListing() {
-  for (int32_t i = at; i < count; i++) releaseCoi(entries[i]);
-  free(entries);
-  ReadAheadBatch* own = (ReadAheadBatch*)batch;
-  if (!own) return;
-  std::lock_guard<std::mutex> guard(pool.lock);
-  for (size_t i = 0; i < pool.stack.size(); i++) {
-    if (pool.stack[i] != own) continue;
-    pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
-    break;
-  }
-  for (ReadAheadJob& job : own->jobs)
-    if (job.state == READ_DONE) {
-      pool.buffered -= job.bytes + job.run.capacity;
-      free(job.data);
-      job.data = nullptr;
-      dropRun(&job.run);
-    } else if (job.state == READ_RUNNING) {
-      pool.buffered -= job.expected;
+// The lister starts anew behind a directory the walk listed itself: with
+// its subdirectories, then what remains of the listings the walk is in.
+static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Coi*, Coi*), bool (*entered)(Coi*)) {
+  if (!pool.listerRunning) return;
+  std::vector<ReadAheadFrame> frames;
+  bool failed = false;
+  for (size_t level = 0; level <= openListings.size() && !failed; level++) {
+    ReadAheadListing* listing = level < openListings.size() ? openListings[level] : current;
+    ReadAheadFrame frame{{}, 0};
+    for (int32_t i = listing->at; i < listing->count && !failed; i++) {
+      if (!entered(listing->entries[i])) continue;
+      char* name = copyName(listing->entries[i]->getName());
+      try {
+        if (!name) throw std::bad_alloc();
+        frame.dirs.push_back(name);
+      } catch (const std::bad_alloc&) {
+        free(name);
+        failed = true;
+      }
     }
-  if (own->running > 0)
-    own->abandoned = true;
-  else
-    freeJobs(own);
-  wakeForBudget();
+    try {
+      if (!frame.dirs.empty() && !failed) {
+        frames.push_back(frame);
+        frame.dirs.clear();
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    for (char* name : frame.dirs) free(name);
+  }
+  const char* root = dir->getRoot(true) ? dir->getRoot(true) : dir->getName();
+  char* rootCopy = copyName(root);
+  std::lock_guard<std::mutex> guard(pool.lock);
+  dropListingsAhead();
+  free(pool.frameRoot);
+  pool.frameRoot = rootCopy;
+  if (failed || !rootCopy) {   // out of memory: the walk lists on its own
+    for (ReadAheadFrame& frame : frames)
+      for (char* name : frame.dirs) free(name);
+    return;
+  }
+  pool.frames.swap(frames);
+  pool.wanted = wanted;
+  pool.entered = entered;
+  pool.listerWaits.notify_one();
 }
 
-bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
-  int32_t room = 0;
-  ReadAheadBatch* own = new (std::nothrow) ReadAheadBatch();
-  bool failed = own == nullptr;
+// The walk left the outermost listing: the lister stops until the walk
+// lists again (between roots the masks change), and what it made is dropped.
+static void stopLister() {
+  if (!pool.listerRunning) return;
+  std::unique_lock<std::mutex> guard(pool.lock);
+  dropListingsAhead();
+  while (pool.listingNow) pool.listedWaits.wait(guard);
+}
+
+ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr), open(false) {}
+
+ReadAheadListing::~ReadAheadListing() {
+  freeEntries(entries, at, count);
+  ReadAheadBatch* own = (ReadAheadBatch*)batch;
   if (own) {
-    own->nextRead = own->nextTake = 0;
-    own->running = 0;
-    own->abandoned = false;
+    std::lock_guard<std::mutex> guard(pool.lock);
+    for (size_t i = 0; i < pool.stack.size(); i++) {
+      if (pool.stack[i] != own) continue;
+      pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
+      break;
+    }
+    dropBatch(own);
+    wakeForBudget();
   }
+  if (!open) return;
+  openListings.pop_back();
+  if (openListings.empty()) stopLister();
+}
+
+// Puts a listing's batch on the stack: the walk is in its directory now.
+// Under lock.
+static void enterBatch(ReadAheadBatch* own, void** outBatch) {
+  try {
+    pool.stack.push_back(own);
+    *outBatch = own;
+  } catch (const std::bad_alloc&) {
+    dropBatch(own);
+    return;
+  }
+  if (pool.idleWorkers > 0) pool.workWaits.notify_one();
+}
+
+bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry)) {
+  if (pool.listerRunning) {
+    ReadAheadPreListing* made = nullptr;
+    {
+      std::unique_lock<std::mutex> guard(pool.lock);
+      made = takePreListing(guard, dir->getName());
+      if (made && made->batch) enterBatch(made->batch, &batch);
+    }
+    if (made) {
+      readAheadCounts.dirsTaken++;
+      entries = made->entries;
+      count = made->count;
+      free(made->path);
+      delete made;
+      try {
+        openListings.push_back(this);
+        open = true;
+      } catch (const std::bad_alloc&) {
+        stopLister();   // out of step: the lister stops for this root
+      }
+      return true;
+    }
+  }
+  int32_t room = 0;
+  ReadAheadBatch* own = newBatch();
+  bool failed = own == nullptr;
   // A stop request ends the listing too: the walk stops after its first entry.
   while (!failed && !userAbort) {
     Coi* entry = dir->nextEntryExceptSelf();
@@ -441,23 +997,12 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
       room = grown;
     }
     entries[count++] = entry;
-    if (!wanted(dir, entry) || entry->getSize() > READ_AHEAD_FILE_LIMIT) continue;
-    size_t length = strlen(entry->getName());
-    char* name = (char*)malloc(length + 1);
-    if (!name) continue;   // this one is read the usual way
-    memcpy(name, entry->getName(), length + 1);
-    try {
-      own->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(), READ_WAITING,
-                                       nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
-    } catch (const std::bad_alloc&) {
-      free(name);
-    }
+    if (wanted(dir, entry) && entry->getSize() <= READ_AHEAD_FILE_LIMIT) addJob(own, entry);
   }
   if (failed) {
     // What was listed goes back; the caller walks the directory the usual
     // way, which a listing cut short cannot resume.
-    for (int32_t i = 0; i < count; i++) releaseCoi(entries[i]);
-    free(entries);
+    freeEntries(entries, 0, count);
     entries = nullptr;
     count = 0;
     if (own) freeJobs(own);
@@ -465,17 +1010,17 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry)) {
   }
   if (own->jobs.empty()) {
     delete own;
-    return true;
+  } else {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    enterBatch(own, &batch);
   }
-  std::lock_guard<std::mutex> guard(pool.lock);
+  restartLister(dir, this, wanted, entered);
   try {
-    pool.stack.push_back(own);
-    batch = own;
+    openListings.push_back(this);
+    open = true;
   } catch (const std::bad_alloc&) {
-    freeJobs(own);
-    return true;
+    stopLister();
   }
-  if (pool.idleWorkers > 0) pool.workWaits.notify_one();
   return true;
 }
 
@@ -489,47 +1034,62 @@ bool takeReadAheadContent(Coi* file) {
   char* data = nullptr;
   num bytes = 0, allocated = 0;
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
-  {
-    std::unique_lock<std::mutex> guard(pool.lock);
-    if (pool.stack.empty()) return false;
-    ReadAheadBatch* batch = pool.stack.back();
-    const char* name = file->getName();
-    size_t found = batch->nextTake;
-    while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
-    if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
-    // Files foreseen before it were not written after all.
-    for (size_t i = batch->nextTake; i <= found; i++) {
-      ReadAheadJob& passed = batch->jobs[i];
-      if (passed.state == READ_WAITING && !(i == found && readAheadWaitsForReads)) passed.state = READ_GIVEN_UP;
-      if (i < found && passed.state == READ_DONE) {
-        pool.buffered -= passed.bytes + passed.run.capacity;
-        free(passed.data);
-        passed.data = nullptr;
-        dropRun(&passed.run);
-        passed.state = READ_GIVEN_UP;
-      }
+  // The stack changes on the walk's thread only: the walk reads it without
+  // the lock, and takes a done job without it too.
+  keepSpent();
+  if (pool.stack.empty()) return false;
+  ReadAheadBatch* batch = pool.stack.back();
+  const char* name = file->getName();
+  size_t found = batch->nextTake;
+  while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
+  if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
+  // Files foreseen before it were not written after all.
+  bool tookOff = false;
+  for (size_t i = batch->nextTake; i < found; i++) {
+    ReadAheadJob& passed = batch->jobs[i];
+    if (passed.state.change(READ_WAITING, READ_GIVEN_UP) || passed.state.change(READ_RUNNING, READ_GIVEN_UP)) continue;
+    if (passed.state.get() == READ_DONE) {
+      pool.buffered -= passed.bytes + passed.run.capacity;
+      free(passed.data);
+      passed.data = nullptr;
+      dropRun(&passed.run);
+      passed.state.change(READ_DONE, READ_GIVEN_UP);
+      tookOff = true;
     }
-    batch->nextTake = found + 1;
-    ReadAheadJob& job = batch->jobs[found];
-    // A read that runs still is not waited for: the walk reads the file
-    // itself at once, which costs about as much as the wait and keeps the
-    // walk's pace its own (the worker's result is dropped with the batch).
-    while (readAheadWaitsForReads && (job.state == READ_WAITING || job.state == READ_RUNNING)) {
-      guard.unlock();
-      sleepMs(1);
-      guard.lock();
-    }
-    if (job.state != READ_DONE || !job.data) return false;
-    data = job.data;
-    bytes = job.bytes;
-    allocated = job.capacity;
-    run = job.run;
-    job.data = nullptr;
-    job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
-    job.state = READ_GIVEN_UP;
-    pool.buffered -= bytes + run.capacity;
-    wakeForBudget();
   }
+  batch->nextTake = found + 1;
+  ReadAheadJob& job = batch->jobs[found];
+  // A small file whose read runs still is not waited for: the walk reads
+  // it itself at once, which costs about as much as the wait and keeps the
+  // walk's pace its own (the worker drops what it read). A large one is:
+  // the reader is well on, and the walk's own way with it (line by line,
+  // the store's text growing) costs several times more.
+  if (!readAheadWaitsForReads) job.state.change(READ_WAITING, READ_GIVEN_UP);
+  ReadAheadState state = job.state.get();
+  if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
+      job.state.change(READ_RUNNING, READ_GIVEN_UP))
+    state = READ_GIVEN_UP;
+  if (state == READ_WAITING || state == READ_RUNNING) {
+    std::unique_lock<std::mutex> guard(pool.lock);
+    while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
+      pool.walkWaits = true;
+      pool.readDone.wait(guard);
+    }
+  }
+  if (state != READ_DONE) {
+    if (tookOff) wakeForBudgetFromWalk();
+    return false;
+  }
+  data = job.data;
+  bytes = job.bytes;
+  allocated = job.capacity;
+  run = job.run;
+  job.data = nullptr;
+  job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+  job.state.change(READ_DONE, READ_GIVEN_UP);
+  pool.buffered -= bytes + run.capacity;
+  wakeForBudgetFromWalk();
+  if (!data) return false;   // the read failed: the walk reads it and reports
   if (!file->ioState()) {   // reported there; the file is read the usual way
     free(data);
     free(run.room);
@@ -537,6 +1097,7 @@ bool takeReadAheadContent(Coi* file) {
   }
   file->setContent(data, bytes, file->getTime());
   currentFile = file;
+  currentData = data;
   currentCapacity = allocated;
   readAheadCounts.filesTaken++;
   if (run.room) {
@@ -562,7 +1123,16 @@ bool takePreparedRun(const char* source, num length, uint32_t lines, num front, 
 
 void forgetReadAheadFile() {
   dropRun(&currentRun);
+  // The writer is done with the content: the buffer goes back to the
+  // readers at the next take (while the walk holds the lock anyway).
+  if (currentFile && currentFile->io && currentFile->io->cache == currentData && currentData && !spentData) {
+    spentData = currentData;
+    spentCapacity = currentCapacity;
+    currentFile->io->cache = nullptr;
+    currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+  }
   currentFile = nullptr;
+  currentData = nullptr;
 }
 
 char* takeReadAheadBuffer(const char* name, num bytes, num room) {

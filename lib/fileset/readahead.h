@@ -10,7 +10,8 @@
 // directory on top: that is the order in which a depth-first walk meets
 // them, so the workers read from the top down. When the walk reaches a file,
 // it takes the content read for it, or, when the guess missed or the read
-// has not finished, reads the file the usual way: the walk never waits.
+// of a small file has not finished, reads the file the usual way: the walk
+// waits only for a large file that a worker reads already.
 // Whatever is taken is what the file held when it was read, as with the
 // walk's own reads; a file is never read twice into the stream.
 //
@@ -21,6 +22,15 @@
 // writer sends those lines as one run, the store takes that buffer as the
 // entry's text (takePreparedRun) instead of copying the lines, after
 // checking that it holds exactly what the copy would have written there.
+//
+// A lister thread lists the directories ahead of the walk, in the order in
+// which the walk will enter them (each directory's subdirectories, one after
+// the other, depth first, with the walk's own tests for which it enters), so
+// that the readers see the files of the directories to come and the walk
+// takes each listing made. It starts from a directory the walk listed
+// itself and what remains of its parents' listings; when the walk enters a
+// directory it did not foresee, it lists that one itself and the lister
+// starts anew from there. It stays a bounded number of entries ahead.
 //
 // Not here: what the walk does with the content (lib/fileset/snapwriter.h reads it
 // through the Coi's whole-file cache). Files larger than a limit, and every
@@ -36,10 +46,14 @@ struct Coi;
 // ---- limits ---------------------------------------------------------------------
 
 const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
-const num READ_AHEAD_BYTES = 48 * 1048576;             // bytes read and not yet taken, at most
-const num READ_AHEAD_FILE_LIMIT = 4 * 1048576;         // larger files are read the usual way
+const num READ_AHEAD_BYTES = 64 * 1048576;              // bytes read and not yet taken, at most
+const num READ_AHEAD_FILE_LIMIT = 64 * 1048576;        // larger files are read the usual way
+const num READ_AHEAD_WAIT_BYTES = 256 * 1024;          // the walk waits for a running read of a file this large
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
+const int32_t READ_AHEAD_SPARES = 64;                  // content buffers kept for the readers to use again, at most
+const num READ_AHEAD_SPARE_BYTES = 8 * 1048576;        // bytes allocated for them, at most
+const int32_t LIST_AHEAD_ENTRIES = 8192;               // entries listed and not yet taken by the walk, at most
 
 // ---- the switch -------------------------------------------------------------------
 
@@ -55,6 +69,7 @@ extern bool readAheadWaitsForReads;
 struct ReadAheadCounts {
   int32_t filesTaken;   // files whose content a worker read
   int32_t runsTaken;    // prepared runs a store took as its text
+  int32_t dirsTaken;    // directory listings the lister made
 };
 extern ReadAheadCounts readAheadCounts;
 
@@ -86,6 +101,7 @@ struct ReadAheadListing {
   int32_t count;      // entries listed
   int32_t at;         // the next entry next() returns
   void* batch;        // the workers' batch of this directory, or null
+  bool open;          // counted among the walk's open listings
 
   ReadAheadListing();
   ~ReadAheadListing();
@@ -93,10 +109,13 @@ struct ReadAheadListing {
   ReadAheadListing& operator=(const ReadAheadListing&) = delete;
 
   // Lists dir (its traversal open) to the end, or until userAbort is set,
-  // and hands the workers the entries for which wanted says true. False when the listing could not be
-  // held (out of memory): nothing was listed and the caller walks dir the
-  // usual way.
-  bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry));
+  // and hands the workers the entries for which wanted says true; when the
+  // lister listed dir already, takes its listing instead. entered tells
+  // which entries the walk will enter as directories (the lister's guide).
+  // False when the listing could not be held (out of memory): nothing was
+  // listed and the caller walks dir the usual way. The walk's listings nest:
+  // each ends before the one that was made before it.
+  bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry));
   // The next listed entry (its reference goes to the caller), or null.
   Coi* next();
 };

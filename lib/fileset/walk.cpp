@@ -351,14 +351,23 @@ static bool isFileToWrite(Coi* dir, Coi* entry) {
          matchFileMasks(entry->getBaseName()) != FILE_EXCLUDED;
 }
 
+// Whether walkEntry will descend into the entry as a directory: the
+// lister's guess, made with the same tests.
+static bool isDirToEnter(Coi* entry) {
+  if (!entry->isDir() || (entry->isHidden() && !globalOptions.includeHidden)) return false;
+  if (!matchDirMasks(entry->getName(), true, false)) return false;
+  return globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
+}
+
 int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (userAbort) return 0;
   DirTraversalGuard traversal;
   Coi* entry = nullptr;
   bool singleFile = false;
-  // While files are read ahead, a directory is listed whole first, so that
-  // the readers know which of its files come next; the mask traces would
-  // show twice, so traced walks list as they go.
+  // While files are read ahead, a directory is listed whole first (or its
+  // listing made ahead is taken), so that the readers know which of its
+  // files come next; the mask traces would show twice (and from the lister's
+  // thread), so traced walks list as they go.
   ReadAheadListing listing;
   bool listed = false;
   if (dir->isDir()) {
@@ -367,8 +376,8 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
       return 0;
     }
     traversal.coi = dir;
-    listed = walkCommand == WALK_SNAPFILE && traceSelection == 0 && isReadAheadRunning() &&
-             listing.list(dir, isFileToWrite);
+    listed = walkCommand == WALK_SNAPFILE && traceSelection == 0 && globalOptions.verbose < 3 && isReadAheadRunning() &&
+             listing.list(dir, isFileToWrite, isDirToEnter);
     entry = listed ? listing.next() : dir->nextEntryExceptSelf();
     if (!entry) {
       if (globalOptions.verbose >= 2) printf("empty dir: %s\n", dir->getName());

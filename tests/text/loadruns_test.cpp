@@ -109,6 +109,13 @@ struct LoadRuns : LoadTest {
     dir.write(top + "/two.c", "first\nsecond\n");
     dir.write(top + "/sub/limits.h", std::string(4085, 'x') + "\nshort\n" + std::string(4085, 'y') + "\n");
     dir.write(top + "/sub/beyond.h", "short\n" + std::string(4086, 'z') + "\nlast\n");
+    // Folders for the lister to foresee: siblings at several depths, one
+    // with nothing selected, one that is hidden, and one under it.
+    for (const char* folder : {"/sub/deeper/one/", "/sub/deeper/two/", "/sub/three/", "/four/five/six/"})
+      dir.write(top + folder + "f.c", std::string("in ") + folder + "\n" + big.substr(0, 200));
+    dir.write(top + "/nothing/note.txt", "no selected file in here\n");
+    dir.write(top + "/.hidden/h.c", "in a hidden folder\n");
+    dir.write(top + "/.hidden/inner/i.h", "under a hidden folder\n");
   }
 
   // Loads the way given (runs: files read ahead, runs of lines and the index
@@ -156,8 +163,10 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     std::string withRuns = load(true, c.threaded, c.append);
     EXPECT_GT(store.getFileCount(), 3u);
     EXPECT_EQ(withRuns, lineByLine);
-    // The readers' content and, line by line, their prepared runs were used.
+    // The readers' content and, line by line, their prepared runs were used,
+    // and the walk took folders the lister listed ahead.
     EXPECT_GT(readAheadCounts.filesTaken, 3);
+    EXPECT_GT(readAheadCounts.dirsTaken, 3);
     if (!c.wholeFiles) {
       EXPECT_GT(readAheadCounts.runsTaken, 0);
     }
