@@ -394,8 +394,8 @@ struct LineSplit {
 
   // Splits the n bytes from lineStart on; false when the entries ran out,
   // with the LF that found no room left as it is. text[n] is not read. The
-  // state lives in locals while the bytes are read, so that the hook's call
-  // need not make the compiler keep it in memory.
+  // state lives in locals while the bytes are read, the fields get it back
+  // at the end (and before the entries grow).
   bool run(num n) {
     char* at = lineStart;
     char* end = lineStart + n;
@@ -406,7 +406,7 @@ struct LineSplit {
     uint32_t entered = lines, enteredBefore = lines, room = capacity;
     uint32_t (*signatureOf_)(const char*, size_t) = signatureOf;
     bool whole = true;
-    // The byte at `at` is an LF or a NUL.
+    // The byte at `found` is an LF or a NUL.
     auto take = [&](char* found) {
       if (*found != '\n') {
         if (!nul) nul = found;
