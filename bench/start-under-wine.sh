@@ -16,7 +16,7 @@ runs=${1:-3}
 tree=build/windows
 configure_windows "$tree" i686
 cmake --build "$tree" -j3 --target velmora startbench_win >/dev/null
-corpus=$(bench/corpus.sh)
+corpus=$(bash bench/corpus.sh)
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 exe=$(winpath "$tree/velmora.exe")
 bench=$tree/bench/startbench_win.exe
