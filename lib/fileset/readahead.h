@@ -46,7 +46,7 @@ struct Coi;
 // ---- limits ---------------------------------------------------------------------
 
 const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
-const num READ_AHEAD_BYTES = 64 * 1048576;              // bytes read and not yet taken, at most
+const num READ_AHEAD_BYTES = 96 * 1048576;              // bytes read and not yet taken, at most
 const num READ_AHEAD_FILE_LIMIT = 64 * 1048576;        // larger files are read the usual way
 const num READ_AHEAD_WAIT_BYTES = 256 * 1024;          // the walk waits for a running read of a file this large
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
