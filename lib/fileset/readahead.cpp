@@ -32,6 +32,7 @@
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
+void (*readAheadBeforeRead)(const char* name) = nullptr;
 ReadAheadCounts readAheadCounts = {0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
@@ -548,6 +549,7 @@ static void workOnReads() {
     for (SpareBuffer& extra : excess) free(extra.data);
 
     num bytes = 0, allocated = 0;
+    if (readAheadBeforeRead) readAheadBeforeRead(name);
     char* data = readWholeFile(name, expected, spare.data, spare.capacity, &bytes, &allocated);
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
     if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);

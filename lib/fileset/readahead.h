@@ -64,6 +64,10 @@ extern bool readAheadFiles;
 // it reads a file itself whose read has not finished). Tests turn it on, so
 // that every foreseen file comes from the workers.
 extern bool readAheadWaitsForReads;
+// Called just before a file's content is read for the snapfile writer, by a
+// worker or by the writer itself (null: nothing). Tests change files there,
+// as another program might while a load runs.
+extern void (*readAheadBeforeRead)(const char* name);
 
 // What the walk took from the workers since the last session began.
 struct ReadAheadCounts {

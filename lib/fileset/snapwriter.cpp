@@ -349,7 +349,7 @@ static int32_t writeEntry(Coi* file) {
 
 int32_t writeSnapEntry(Coi* file) {
   // Content a reader thread fetched already serves the probe and the reads.
-  takeReadAheadContent(file);
+  if (!takeReadAheadContent(file) && readAheadBeforeRead) readAheadBeforeRead(file->getName());
   int32_t result = writeEntry(file);
   forgetReadAheadFile();
   return result;

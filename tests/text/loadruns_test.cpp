@@ -194,6 +194,59 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
   }
 }
 
+// Files that change while a load runs: one grows by more than the room a
+// reader leaves behind the size it was listed with, one shrinks. The
+// change comes just before the file is read, by a reader or by the walk's
+// writer.
+LoadTest* changingFixture = nullptr;
+int changedFiles = 0;
+void changeFiles(const char* name) {
+  std::string path = name;
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  auto endsWith = [&](const std::string& end) {
+    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+  };
+  std::string grown;
+  for (int i = 0; i < 400; i++) grown += "grown line " + std::to_string(i) + "\n";
+  if (endsWith("/grows.c")) {
+    changingFixture->dir.write("tree/sub/grows.c", "listed small\n" + grown);
+    changedFiles++;
+  } else if (endsWith("/shrinks.h")) {
+    changingFixture->dir.write("tree/sub/shrinks.h", "now short\n");
+    changedFiles++;
+  }
+}
+
+TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
+  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
+  vlConfig.setString(OPT_FILE_MASK, ".c .h");
+  changingFixture = this;
+  std::string stores[2];
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read by the walk");
+    dir.write("tree/sub/grows.c", "listed small\nsecond\n");
+    dir.write("tree/sub/shrinks.h", "listed long\n" + std::string(3000, 'x') + "\nlast\n");
+    changedFiles = 0;
+    sinkTakesLineRuns = true;
+    backgroundIndexing = true;
+    readAheadFiles = ahead;
+    readAheadWaitsForReads = ahead;
+    readAheadBeforeRead = changeFiles;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    readAheadBeforeRead = nullptr;
+    EXPECT_EQ(changedFiles, 2);
+    stores[ahead] = describeEverything(store);
+  }
+  EXPECT_NE(stores[1].find("grown line 399"), std::string::npos);
+  EXPECT_NE(stores[1].find("now short"), std::string::npos);
+  EXPECT_EQ(stores[1].find("listed long"), std::string::npos);
+  size_t differ = 0;
+  while (differ < stores[0].size() && differ < stores[1].size() && stores[0][differ] == stores[1][differ]) differ++;
+  EXPECT_TRUE(stores[1] == stores[0]) << "the stores differ from byte " << differ << ": |"
+                                      << stores[0].substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
+                                      << stores[1].substr(differ > 200 ? differ - 200 : 0, 400) << "|";
+}
+
 TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
   // A store read from a snapfile whose records begin with "##": appended
   // lines that begin so open records of their own, both ways alike.
