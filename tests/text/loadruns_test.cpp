@@ -7,6 +7,7 @@
 // with blanks, on the loader thread and inline, for Open and for Append.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -199,7 +200,7 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
 // change comes just before the file is read, by a reader or by the walk's
 // writer.
 LoadTest* changingFixture = nullptr;
-int changedFiles = 0;
+std::atomic<int> changedFiles{0};
 void changeFiles(const char* name) {
   std::string path = name;
   for (char& c : path) c = c == '\\' ? '/' : c;
@@ -234,7 +235,7 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
     readAheadBeforeRead = changeFiles;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     readAheadBeforeRead = nullptr;
-    EXPECT_EQ(changedFiles, 2);
+    EXPECT_EQ(changedFiles.load(), 2);
     stores[ahead] = describeEverything(store);
   }
   EXPECT_NE(stores[1].find("grown line 399"), std::string::npos);
