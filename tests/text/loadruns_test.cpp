@@ -16,6 +16,7 @@
 #include "lib/fileset/readahead.h"
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
+#include "lib/osfile.h"
 #include "lib/snapcapture.h"
 #include "load_fixture.h"
 #include "settings/config.h"
@@ -201,6 +202,11 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
 // writer.
 LoadTest* changingFixture = nullptr;
 std::atomic<int> changedFiles{0};
+// Both loads see the same file times, whenever the files were written.
+void writeAtFixedTime(const std::string& name, const std::string& content) {
+  std::string path = changingFixture->dir.write(name, content);
+  EXPECT_TRUE(setFileModificationTime(path.c_str(), 1400000000));
+}
 void changeFiles(const char* name) {
   std::string path = name;
   for (char& c : path) c = c == '\\' ? '/' : c;
@@ -210,10 +216,10 @@ void changeFiles(const char* name) {
   std::string grown;
   for (int i = 0; i < 400; i++) grown += "grown line " + std::to_string(i) + "\n";
   if (endsWith("/grows.c")) {
-    changingFixture->dir.write("tree/sub/grows.c", "listed small\n" + grown);
+    writeAtFixedTime("tree/sub/grows.c", "listed small\n" + grown);
     changedFiles++;
   } else if (endsWith("/shrinks.h")) {
-    changingFixture->dir.write("tree/sub/shrinks.h", "now short\n");
+    writeAtFixedTime("tree/sub/shrinks.h", "now short\n");
     changedFiles++;
   }
 }
@@ -225,8 +231,8 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
   std::string stores[2];
   for (bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "read ahead" : "read by the walk");
-    dir.write("tree/sub/grows.c", "listed small\nsecond\n");
-    dir.write("tree/sub/shrinks.h", "listed long\n" + std::string(3000, 'x') + "\nlast\n");
+    writeAtFixedTime("tree/sub/grows.c", "listed small\nsecond\n");
+    writeAtFixedTime("tree/sub/shrinks.h", "listed long\n" + std::string(3000, 'x') + "\nlast\n");
     changedFiles = 0;
     sinkTakesLineRuns = true;
     backgroundIndexing = true;
