@@ -578,9 +578,15 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
   if (withPrefix) {
     bool carriedTime = false, carriedSize = false;
     uint32_t kind = 0;
-    for (uint32_t j = 0; j < lineCount; j++) {
-      char* line = lineStarts[j];
-      if (store->startsWithRecordPrefix(line)) {
+    // The arrays, the count and the prefix's first byte in locals: the flag
+    // words written below could otherwise be these fields for the compiler.
+    char** starts = lineStarts;
+    uint32_t* flags = lineFlags;
+    uint32_t lines = lineCount;
+    char prefixStart = store->recordPrefixLength > 0 ? store->recordPrefix[0] : '\0';
+    for (uint32_t j = 0; j < lines; j++) {
+      char* line = starts[j];
+      if (prefixStart && line[0] == prefixStart && store->startsWithRecordPrefix(line)) {
         bool blanked = false;
         if (char* m = strstr(line, "mtime=")) {
           mtime = textToNum(m + 6);
@@ -594,15 +600,15 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
           if (ownsText) blankField(s);
           blanked = ownsText;
         }
-        if (blanked && lineSignatureHook) lineFlags[j] = lineSignatureHook(line, strlen(line)) & ~LINE_KIND_MASK;
-        if (j + 2 < lineCount) {
-          const char* recordName = store->shortPrefix ? line + store->recordPrefixLength : lineStarts[j + 1];
-          const char* firstText = store->shortPrefix ? lineStarts[j + 1] : lineStarts[j + 2];
+        if (blanked && lineSignatureHook) flags[j] = lineSignatureHook(line, strlen(line)) & ~LINE_KIND_MASK;
+        if (j + 2 < lines) {
+          const char* recordName = store->shortPrefix ? line + store->recordPrefixLength : starts[j + 1];
+          const char* firstText = store->shortPrefix ? starts[j + 1] : starts[j + 2];
           if (!name) {
             char* copy = dupBytes(recordName, (long)strlen(recordName));
             if (!copy) {
-              memset(lineFlags + j, 0, (entries - j) * sizeof(uint32_t));
-              memset(lineStarts + lineCount, 0, (entries - lineCount) * sizeof(char*));
+              memset(flags + j, 0, (entries - j) * sizeof(uint32_t));
+              memset(starts + lines, 0, (entries - lines) * sizeof(char*));
               return failIndex(outFailure, OOM_RECORD_NAME, (num)strlen(recordName));
             }
             trimTrailingBlanks(copy);
@@ -611,7 +617,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
           kind = recordKindHook ? (recordKindHook(recordName, firstText) & LINE_KIND_MASK) : 0;
         }
       }
-      lineFlags[j] |= kind;
+      flags[j] |= kind;
     }
     if (outTextCarriedStatus && carriedTime && carriedSize) *outTextCarriedStatus = 1;
   } else {
