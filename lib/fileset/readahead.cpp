@@ -120,6 +120,7 @@ struct ReadAheadPool {
   bool ending;                         // the session ends: workers stop
   int32_t idleWorkers;                 // workers waiting on workWaits
   std::atomic<bool> budgetFull;        // a worker waits for bytes to be taken
+  std::atomic<num> wakeBelow;          // ... and is woken once no more than these are buffered
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
   // The lister.
@@ -391,7 +392,11 @@ static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull)
   num buffered = pool.buffered.load();
   if (buffered > 0 && buffered + job.expected > budget) {
     // The walk takes bytes off without the lock and then looks at the flag:
-    // set first and looked again, one of the two sees the other.
+    // set first and looked again, one of the two sees the other. The walk
+    // wakes the worker once a quarter of the budget is free (or the file
+    // fits), so that one wake-up serves several reads.
+    num level = budget * 3 / 4 < budget - job.expected ? budget * 3 / 4 : budget - job.expected;
+    pool.wakeBelow = level > 0 ? level : 0;
     pool.budgetFull = true;
     buffered = pool.buffered.load();
     if (buffered > 0 && buffered + job.expected > budget) {
@@ -441,7 +446,7 @@ static void wakeForBudget() {
 // The walk took bytes off: wakes a worker waiting for them (the lock is
 // taken only then).
 static void wakeForBudgetFromWalk() {
-  if (!pool.budgetFull) return;
+  if (!pool.budgetFull || pool.buffered.load() > pool.wakeBelow.load()) return;
   std::lock_guard<std::mutex> guard(pool.lock);
   wakeForBudget();
 }
@@ -807,6 +812,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.buffered = 0;
     pool.idleWorkers = 0;
     pool.budgetFull = false;
+    pool.wakeBelow = 0;
     pool.belowTop = 0;
     pool.aheadEntries = 0;
     pool.aheadUnread = 0;
