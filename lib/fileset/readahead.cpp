@@ -1,11 +1,15 @@
-// Read-ahead of a snapfile walk: the stack of directory batches, the worker
-// threads that read from its top down, and the walk's side that lists a
-// directory whole and takes the content read for a file.
+// Read-ahead of a snapfile walk: the stack of directory batches, the lister
+// thread that lists the directories ahead, the worker threads that read
+// the files in walk order, and the walk's side that takes the listings made
+// and the content read for a file.
 //
-// Every field of the pool and of its batches is touched under the pool's
-// lock only (but the list of workers, which the walk's thread alone starts
-// and joins); a worker reads a file without it, into buffers no one else
-// sees until the worker stores them back under the lock.
+// The fields of the pool and of its batches are touched under the pool's
+// lock, but for these: the list of workers and the lister, which the walk's
+// thread alone starts and joins; the stack, which only the walk's thread
+// changes (under the lock) and so reads without it; a job's state and the
+// budget, which are atomic (see JobState), so that the walk takes a file
+// without the lock. A worker reads a file without the lock, into buffers no
+// one else sees until it stores them back.
 #include "lib/fileset/readahead.h"
 
 #include <atomic>
@@ -213,8 +217,6 @@ static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
 static char* currentData = nullptr;  // its content as given to it
 static num currentCapacity = 0;      // bytes allocated for its content
-static char* spentData = nullptr;    // the content of the file written last, for the spares (owned)
-static num spentCapacity = 0;
 static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
@@ -494,17 +496,9 @@ static void takeExcessSpares(std::vector<SpareBuffer>* out) {
   pool.spareBytes = bytes;
 }
 
-// The walk is done with the content of the file written last: it goes to
-// the spares, in bunches, so that the walk takes the lock seldom.
-static void keepSpent() {
-  if (spentData) {
-    try {
-      spentBuffers.push_back(SpareBuffer{spentData, spentCapacity});
-    } catch (const std::bad_alloc&) {
-      free(spentData);
-    }
-    spentData = nullptr;
-  }
+// Content buffers the walk is done with go to the spares in bunches, so
+// that the walk takes the lock seldom.
+static void handOverSpent() {
   if (spentBuffers.size() < SPENT_HANDOVER) return;
   std::lock_guard<std::mutex> guard(pool.lock);
   for (SpareBuffer& spent : spentBuffers) putSpare(spent.data, spent.capacity);
@@ -602,11 +596,23 @@ static void workOnReads() {
 
 // ---- the lister ------------------------------------------------------------------------------
 
-static char* copyName(const char* name) {
-  size_t length = strlen(name);
-  char* copy = (char*)malloc(length + 1);
-  if (copy) memcpy(copy, name, length + 1);
-  return copy;
+static char* copyName(const char* name) { return dupBytes(name, (long)strlen(name)); }
+
+// Appends an entry to a listing's growing array (*room entries allocated);
+// false when memory runs out (the entry is then released).
+static bool appendEntry(Coi*** entries, int32_t* count, int32_t* room, Coi* entry) {
+  if (*count == *room) {
+    int32_t grown = *room == 0 ? 64 : *room * 2;
+    Coi** larger = (Coi**)realloc(*entries, sizeof(Coi*) * (size_t)grown);
+    if (!larger) {
+      releaseCoi(entry);
+      return false;
+    }
+    *entries = larger;
+    *room = grown;
+  }
+  (*entries)[(*count)++] = entry;
+  return true;
 }
 
 // A job for a file the walk is expected to write; false when memory runs
@@ -666,18 +672,10 @@ static ReadAheadPreListing* listAhead(const char* path, const char* root, bool (
       releaseCoi(entry);
       continue;
     }
-    if (listing->count == room) {
-      int32_t grown = room == 0 ? 64 : room * 2;
-      Coi** larger = (Coi**)realloc(listing->entries, sizeof(Coi*) * (size_t)grown);
-      if (!larger) {
-        releaseCoi(entry);
-        failed = true;
-        break;
-      }
-      listing->entries = larger;
-      room = grown;
+    if (!appendEntry(&listing->entries, &listing->count, &room, entry)) {
+      failed = true;
+      break;
     }
-    listing->entries[listing->count++] = entry;
     if (entered(entry)) {
       char* name = copyName(entry->getName());
       try {
@@ -860,8 +858,6 @@ ReadAheadSession::~ReadAheadSession() {
   pool.frameRoot = nullptr;
   pool.buffered = 0;
   forgetReadAheadFile();
-  free(spentData);
-  spentData = nullptr;
   for (SpareBuffer& spent : spentBuffers) free(spent.data);
   spentBuffers.clear();
   freeSpares();
@@ -993,18 +989,10 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool
   while (!failed && !userAbort) {
     Coi* entry = dir->nextEntryExceptSelf();
     if (!entry) break;
-    if (count == room) {
-      int32_t grown = room == 0 ? 64 : room * 2;
-      Coi** larger = (Coi**)realloc(entries, sizeof(Coi*) * (size_t)grown);
-      if (!larger) {
-        releaseCoi(entry);
-        failed = true;
-        break;
-      }
-      entries = larger;
-      room = grown;
+    if (!appendEntry(&entries, &count, &room, entry)) {
+      failed = true;
+      break;
     }
-    entries[count++] = entry;
     if (wanted(dir, entry) && entry->getSize() <= READ_AHEAD_FILE_LIMIT) addJob(own, entry);
   }
   if (failed) {
@@ -1044,7 +1032,7 @@ bool takeReadAheadContent(Coi* file) {
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
   // The stack changes on the walk's thread only: the walk reads it without
   // the lock, and takes a done job without it too.
-  keepSpent();
+  handOverSpent();
   if (pool.stack.empty()) return false;
   ReadAheadBatch* batch = pool.stack.back();
   const char* name = file->getName();
@@ -1132,12 +1120,14 @@ bool takePreparedRun(const char* source, num length, uint32_t lines, num front, 
 void forgetReadAheadFile() {
   dropRun(&currentRun);
   // The writer is done with the content: the buffer goes back to the
-  // readers at the next take (while the walk holds the lock anyway).
-  if (currentFile && currentFile->io && currentFile->io->cache == currentData && currentData && !spentData) {
-    spentData = currentData;
-    spentCapacity = currentCapacity;
-    currentFile->io->cache = nullptr;
-    currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+  // readers (handOverSpent); when it cannot be kept, the file frees it.
+  if (currentFile && currentFile->io && currentFile->io->cache == currentData && currentData) {
+    try {
+      spentBuffers.push_back(SpareBuffer{currentData, currentCapacity});
+      currentFile->io->cache = nullptr;
+      currentFile->io->cacheSize = currentFile->io->cachePos = 0;
+    } catch (const std::bad_alloc&) {
+    }
   }
   currentFile = nullptr;
   currentData = nullptr;
