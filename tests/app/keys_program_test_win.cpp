@@ -144,30 +144,24 @@ TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
   EXPECT_NE(windowTitle(view).find("needle"), std::string::npos) << windowTitle(view);
   Picture typed = capture(view, "keys-e2e-2-typed-needle.bmp");
 
-  press(VK_F4);   // the normal view where it stood before the filtered view
-  Sleep(STEP_SETTLE_MS);
-  Picture normal = capture(view, "keys-e2e-3-f4-normal.bmp");
+  // One key (with its modifier), the settling time, and the window as it then stands.
+  auto step = [&](WORD key, WORD modifier, const char* fileName) {
+    press(key, modifier);
+    Sleep(STEP_SETTLE_MS);
+    return capture(view, fileName);
+  };
+  Picture normal = step(VK_F4, 0, "keys-e2e-3-f4-normal.bmp");   // the normal view where it stood before
   EXPECT_FALSE(normal.sameTextAs(typed)) << "F4 did not leave the filtered view";
-  press(VK_F3);
-  Sleep(STEP_SETTLE_MS);
-  Picture first = capture(view, "keys-e2e-4-f3-first-hit.bmp");
+  Picture first = step(VK_F3, 0, "keys-e2e-4-f3-first-hit.bmp");
   EXPECT_FALSE(first.sameTextAs(normal)) << "F3 did not move to the first hit";
-  press(VK_F3);
-  Sleep(STEP_SETTLE_MS);
-  Picture second = capture(view, "keys-e2e-5-f3-second-hit.bmp");
+  Picture second = step(VK_F3, 0, "keys-e2e-5-f3-second-hit.bmp");
   EXPECT_FALSE(second.sameTextAs(first)) << "F3 did not move to the next hit";
-  press(VK_F3, VK_SHIFT);
-  Sleep(STEP_SETTLE_MS);
-  Picture back = capture(view, "keys-e2e-6-shift-f3.bmp");
+  Picture back = step(VK_F3, VK_SHIFT, "keys-e2e-6-shift-f3.bmp");
   EXPECT_TRUE(back.sameTextAs(first)) << "SHIFT+F3 did not return to the first hit";
 
-  press(VK_F4);
-  Sleep(STEP_SETTLE_MS);
-  Picture filtered = capture(view, "keys-e2e-7-f4-filtered.bmp");
+  Picture filtered = step(VK_F4, 0, "keys-e2e-7-f4-filtered.bmp");
   EXPECT_FALSE(filtered.sameTextAs(back)) << "F4 showed no filtered view";
-  press(VK_F4);
-  Sleep(STEP_SETTLE_MS);
-  Picture unfiltered = capture(view, "keys-e2e-8-f4-again.bmp");
+  Picture unfiltered = step(VK_F4, 0, "keys-e2e-8-f4-again.bmp");
   EXPECT_TRUE(unfiltered.sameTextAs(back)) << "F4 again did not return to the same place";
 
   // A second view (the clone command), closed again by ESCAPE in it.
