@@ -11,9 +11,11 @@
 #include "text/loadcore.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -97,6 +99,29 @@ void sleepWhileLoading(int32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// A loader thread's end wakes the waiting thread at once: sleeping out its
+// step, the wait would add up to a step to every load.
+static std::mutex loaderEndLock;
+static std::condition_variable loaderEnded;
+
+// Clears a loader thread's running flag and wakes the thread waiting for it.
+static void endLoaderThread(std::atomic<uint8_t>& running) {
+  std::lock_guard<std::mutex> guard(loaderEndLock);
+  running.store(0, std::memory_order_release);
+  loaderEnded.notify_all();
+}
+
+// One step of the wait: ms milliseconds, or less when the loader ends sooner.
+static void sleepUntilLoaderEnds(const std::atomic<uint8_t>& running, int32_t ms) {
+  if (loaderSleepHook) {
+    loaderSleepHook(ms);
+    return;
+  }
+  std::unique_lock<std::mutex> guard(loaderEndLock);
+  loaderEnded.wait_for(guard, std::chrono::milliseconds(ms),
+                       [&running] { return running.load(std::memory_order_acquire) == 0; });
+}
+
 // Keeps the window alive until the loader clears its flag.
 static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
   while (running.load(std::memory_order_acquire)) {
@@ -105,7 +130,7 @@ static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
       loadSpinnerTick++;
       if (view) viewHooks.redraw(view);
     }
-    sleepWhileLoading(LOAD_WAIT_SLEEP_MS);
+    sleepUntilLoaderEnds(running, LOAD_WAIT_SLEEP_MS);
   }
 }
 
@@ -307,7 +332,7 @@ void fileCoreThreadMain() {
     }
   }
   fileCoreThread.result.store(result);
-  fileCoreThread.running.store(0, std::memory_order_release);
+  endLoaderThread(fileCoreThread.running);
 }
 
 int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, bool append) {
@@ -347,7 +372,7 @@ int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, b
 static void dirLoadThreadMain() {
   int32_t result = walkFileSet(dirLoadThread.walkCommand, dirLoadThread.files, dirLoadThread.dirs, dirLoadThread.bytes);
   dirLoadThread.result.store(result);
-  dirLoadThread.running.store(0, std::memory_order_release);
+  endLoaderThread(dirLoadThread.running);
 }
 
 int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {

@@ -33,7 +33,7 @@ struct View;
 const int LOAD_NAME_CHARS = 542;            // characters of a name the load core takes
 const int LOAD_PARAMETER_SIZE = 2000;       // bytes of the mask parameter text, terminator included
 const int SUB_DIR_MASK_SIZE = 1000;         // bytes of the converted dir mask, terminator included
-const int LOAD_WAIT_SLEEP_MS = 100;         // the waiting thread sleeps this long between checks
+const int LOAD_WAIT_SLEEP_MS = 100;         // the waiting thread sleeps this long between checks (less at the end)
 const int ESCAPE_WAIT_SLEEP_MS = 500;       // and this long while ESCAPE is still held
 
 // Flags of View::openOrAppend and View::loadTexts.
