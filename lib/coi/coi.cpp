@@ -287,12 +287,14 @@ bool Coi::isBinary() {
   if (open("rb") != 0) return false;
   const unsigned char* data;
   num n;
+  bool knownWithoutNul = false;
   if (io->cache) {
     // Content in memory is looked at where it lies.
     data = (const unsigned char*)io->cache + io->cachePos;
     n = io->cacheSize - io->cachePos < binaryProbeSize ? io->cacheSize - io->cachePos : binaryProbeSize;
     if (n < 0) n = 0;
     io->bytesRead += n;
+    knownWithoutNul = io->cacheWithoutNul != 0;
   } else {
     if (!io->window) io->window = (char*)malloc((size_t)LINE_WINDOW_ALLOC);
     if (!io->window) {
@@ -332,7 +334,7 @@ bool Coi::isBinary() {
   if (hasSuffix(getName(), ".vldb") && beginsWithHeader(probe, n, databaseHeader))
     isBin = true;
   else
-    isBin = utf16 == 0 && n > 0 && memchr(data, 0, (size_t)n) != nullptr;
+    isBin = utf16 == 0 && n > 0 && !knownWithoutNul && memchr(data, 0, (size_t)n) != nullptr;
   if (beginsWithHeader(probe, n, snapfileHeader) || beginsWithHeader(probe, n, clusterHeader))
     snapfile = 1;
   close();
@@ -747,13 +749,14 @@ int Coi::releaseContent() {
   return 0;
 }
 
-void Coi::setContent(char* buffer, num bytes, num time) {
+void Coi::setContent(char* buffer, num bytes, num time, bool withoutNul) {
   if (!ioState()) return;
   free(io->cache);
   io->cache = buffer;
   io->cacheSize = buffer ? bytes : 0;
   io->cachePos = 0;
   io->cacheTime = buffer ? time : 0;
+  io->cacheWithoutNul = buffer && withoutNul;
 }
 
 int32_t Coi::msSinceOpen() const {

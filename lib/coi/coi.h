@@ -64,6 +64,7 @@ struct CoiIoState {
   num cacheSize;         // bytes in the cache
   num cachePos;          // read position in the cache
   num cacheTime;         // modification time of the file when the cache was loaded
+  uint8_t cacheWithoutNul;   // whoever set the cache found no NUL byte in it
   char* findPattern;     // traversal pattern: the directory joined with "*" (owned)
   uint8_t findStarted;   // the first find call was made
   intptr_t findHandle;   // traversal handle, -1 when none
@@ -164,7 +165,9 @@ struct Coi {
   void close();
   int loadContent(char** outData, num* outSize);
   int releaseContent();
-  void setContent(char* buffer, num bytes, num time);
+  // Content in memory to read instead of the file (owned); withoutNul when
+  // the caller has looked at every byte and found no NUL.
+  void setContent(char* buffer, num bytes, num time, bool withoutNul = false);
   bool isFileOpen() const { return io && io->fileOpen; }
   bool hasIoState() const { return io != nullptr; }
   bool isDirOpen() const { return io && io->dirOpen; }

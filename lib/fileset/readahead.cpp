@@ -1091,7 +1091,8 @@ bool takeReadAheadContent(Coi* file) {
     free(run.room);
     return false;
   }
-  file->setContent(data, bytes, file->getTime());
+  // A prepared run's reader looked at every byte: none was a NUL.
+  file->setContent(data, bytes, file->getTime(), run.room != nullptr);
   currentFile = file;
   currentData = data;
   currentCapacity = allocated;

@@ -253,67 +253,65 @@ static int32_t writeExtractedEntry(Coi* file, const char* header, bool textFile,
 static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   if (fileFilterCallback && fileFilterCallback(file->getName()) != 0) return 1;
   if (file->open("rb") != 0) return reportWarning("cannot read: %s%s\n", file->getName(), file->lastErrorDetail());
-  SnapLineReader* reader = new (std::nothrow) SnapLineReader(file);
-  EscapeBuffers* buffers = new (std::nothrow) EscapeBuffers;
+  // On the stack: a heap block of their size taken and given back for every
+  // file costs the walk more than the lines of most files.
+  SnapLineReader lineReader(file);
+  EscapeBuffers escapeBuffers;
+  SnapLineReader* reader = &lineReader;
+  EscapeBuffers* buffers = &escapeBuffers;
   int32_t result = 0;
-  if (!reader || !buffers) {
-    result = reportError("out of memory: snap %s\n", file->getName()) + RESULT_REPORTED;
-  } else {
-    int32_t length;
-    bool runs = textLineCallback && textRunCallback;
-    int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
-    // Content of nothing but plain lines, read ahead: the first line goes as
-    // every first line does, all others in one run.
-    const PreparedRun* prepared = runs && wrap < 0 ? getPreparedRun() : nullptr;
-    if (prepared) {
-      const char* content = prepared->source - prepared->firstLineBytes;
-      globalOptions.scanTotalLines++;
-      reader->lineNumber++;
+  int32_t length;
+  bool runs = textLineCallback && textRunCallback;
+  int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
+  // Content of nothing but plain lines, read ahead: the first line goes as
+  // every first line does, all others in one run.
+  const PreparedRun* prepared = runs && wrap < 0 ? getPreparedRun() : nullptr;
+  if (prepared) {
+    const char* content = prepared->source - prepared->firstLineBytes;
+    globalOptions.scanTotalLines++;
+    reader->lineNumber++;
+    *outWritten = true;
+    result |= writeEntryStart(file, header);
+    num sent = 0;
+    if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, buffers, &sent);
+    scanTotalBytes += sent;
+    if (result == 0) {
+      globalOptions.scanTotalLines += prepared->lines;
+      reader->lineNumber += (int32_t)prepared->lines;
+      num runBytes = prepared->bytes;
+      result |= textRunCallback(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
+      scanTotalBytes += runBytes;
+    }
+    if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+  }
+  while (result == 0 && !prepared) {
+    // Runs of lines that need no escape, split or wrap go to the sink in one call.
+    int32_t runLines = 0;
+    const char* run = nullptr;
+    int32_t runBytes = runs && !reader->continuing && *outWritten
+                           ? file->peekPlainLines(&run, SNAP_READ_BUFFER, wrap, ':', &runLines)
+                           : 0;
+    if (runBytes > 0) {
+      globalOptions.scanTotalLines += (uint32_t)runLines;
+      reader->lineNumber += runLines;
+      result |= textRunCallback(run, runBytes, runLines);
+      file->skipPeekedLines(runBytes);
+      scanTotalBytes += runBytes;
+      if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+      continue;
+    }
+    if ((length = reader->next()) <= 0) break;
+    globalOptions.scanTotalLines++;
+    if (!*outWritten) {
       *outWritten = true;
       result |= writeEntryStart(file, header);
-      num sent = 0;
-      if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, buffers, &sent);
-      scanTotalBytes += sent;
-      if (result == 0) {
-        globalOptions.scanTotalLines += prepared->lines;
-        reader->lineNumber += (int32_t)prepared->lines;
-        num runBytes = prepared->bytes;
-        result |= textRunCallback(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
-        scanTotalBytes += runBytes;
-      }
-      if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+      if (result) break;
     }
-    while (result == 0 && !prepared) {
-      // Runs of lines that need no escape, split or wrap go to the sink in one call.
-      int32_t runLines = 0;
-      const char* run = nullptr;
-      int32_t runBytes = runs && !reader->continuing && *outWritten
-                             ? file->peekPlainLines(&run, SNAP_READ_BUFFER, wrap, ':', &runLines)
-                             : 0;
-      if (runBytes > 0) {
-        globalOptions.scanTotalLines += (uint32_t)runLines;
-        reader->lineNumber += runLines;
-        result |= textRunCallback(run, runBytes, runLines);
-        file->skipPeekedLines(runBytes);
-        scanTotalBytes += runBytes;
-        if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
-        continue;
-      }
-      if ((length = reader->next()) <= 0) break;
-      globalOptions.scanTotalLines++;
-      if (!*outWritten) {
-        *outWritten = true;
-        result |= writeEntryStart(file, header);
-        if (result) break;
-      }
-      num sent = 0;
-      result |= sendTextLine(reader->buffer, length, buffers, &sent);
-      scanTotalBytes += sent;
-      if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
-    }
+    num sent = 0;
+    result |= sendTextLine(reader->buffer, length, buffers, &sent);
+    scanTotalBytes += sent;
+    if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
   }
-  delete reader;
-  delete buffers;
   file->close();
   // An empty file sends this line alone.
   return result | writeSnapText("", 0, true);
