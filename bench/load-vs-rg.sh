@@ -4,7 +4,9 @@
 # the file mask, the walk on the loader thread, the snapfile writer, the text
 # sink, the store) on all cores and on one core, the whole-file load mode,
 # an Append of the same folder, and beside them rg -c with all threads and
-# with -j1 searching a rare literal over the same files, and cat of them.
+# with -j1 searching a rare literal over the same files, and cat of them;
+# last the floor of any load into memory (bench/floorbench.cpp): fresh
+# memory for the store's bytes written once, on all cores and on one.
 #
 # Usage: bench/load-vs-rg.sh [FOLDER] [MASK] [RUNS]
 #   FOLDER  default: the kernel corpus in .cache (bench/corpus.sh installs and
@@ -26,7 +28,7 @@ build=$top/build/native
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target loadbench -j3 >/dev/null
+cmake --build "$build" --target loadbench floorbench -j3 >/dev/null
 bench=$build/bench/loadbench
 baseline=${BASELINE:-}
 
@@ -82,18 +84,24 @@ for ((i = 0; i < runs; i++)); do
   keep rg1 "$(seconds rgSearch -j1)"
   keep cat "$(seconds catFiles)"
 done
-echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 files=$(field "$work/newest" load 2)
 mb=$(field "$work/newest" load 3)
+# The store's bytes: the text times the store's bytes per byte of text.
+storeMb=$(awk -F'\t' -v mb="$mb" '$1 == "memory" {printf "%.0f", $2 * mb}' "$work/newest")
+for ((i = 0; i < runs; i++)); do
+  keep floor "$("$build/bench/floorbench" "$storeMb" | cut -f4)"
+  keep floor1 "$(taskset -c "$oneCore" "$build/bench/floorbench" "$storeMb" 1 | cut -f4)"
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 memory=$(awk -F'\t' '$1 == "memory" {printf "%s store, %s resident, %s peak", $2, $3, $4}' "$work/newest")
 catCount=$(tr -cd '\0' < "$work/files" | wc -c)
 echo "load: $files files, $mb MB; rg and cat: $catCount files (find and rg do not follow links to folders)"
 echo
 row() {   # name, seconds, the rg time it is compared with
   awk -v name="$1" -v s="$2" -v peer="$3" -v cat="${best[cat]}" -v mb="$mb" \
-    'BEGIN {printf "%-34s %8.2f %8.0f %8.2f %8.2f\n", name, s, mb / s, s / peer, s / cat}'
+    'BEGIN {printf "%-40s %8.2f %8.0f %8.2f %8.2f\n", name, s, mb / s, s / peer, s / cat}'
 }
-printf "%-34s %8s %8s %8s %8s\n" "" "s" "MB/s" "/ rg" "/ cat"
+printf "%-40s %8s %8s %8s %8s\n" "" "s" "MB/s" "/ rg" "/ cat"
 for prefix in "" ${baseline:+"before "}; do
   row "${prefix}Open, all cores" "${best[${prefix}open]}" "${best[rg]}"
   row "${prefix}Open, one core" "${best[${prefix}one]}" "${best[rg1]}"
@@ -103,6 +111,9 @@ done
 row "rg -c" "${best[rg]}" "${best[rg]}"
 row "rg -j1 -c" "${best[rg1]}" "${best[rg1]}"
 row "cat" "${best[cat]}" "${best[rg]}"
+row "fresh memory for the store, all cores" "${best[floor]}" "${best[rg]}"
+row "fresh memory for the store, one core" "${best[floor1]}" "${best[rg1]}"
 echo
 echo "/ rg: the time divided by rg -c's (all threads), for one core by rg -j1 -c's; / cat: by cat's."
+echo "fresh memory: $storeMb MB (the store's size) taken in 20 KB blocks and written once; no load can be faster."
 echo "memory per byte of text after the Open: $memory"
