@@ -130,10 +130,24 @@ int TextBlock::openForAdding() {
   return RESULT_DONE;
 }
 
+// Buffers from this size on grow by realloc, which moves large ones by
+// remapping their pages.
+static const num REALLOC_GROWTH_BYTES = 8 * 1048576;
+
 int TextBlock::reserve(num newCapacity) {
   if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
   char* grown;
-  if (ownsText && text) {
+  if (ownsText && text && newCapacity > capacity && capacity < REALLOC_GROWTH_BYTES) {
+    // A heap buffer grows by a copy of what it holds: a moving realloc
+    // copies the whole old buffer, its never written tail too, and reading
+    // pages never written makes the system map them shared, so that the
+    // next write to one of them makes every thread of the process flush
+    // its address cache. Large buffers are remapped in place instead.
+    grown = (char*)malloc((size_t)newCapacity);
+    if (!grown) return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
+    memcpy(grown, text, (size_t)used);
+    free(text);
+  } else if (ownsText && text) {
     // The allocator grows or shrinks the buffer in place where it can (large
     // buffers by remapping their pages); on failure the old one stays valid.
     grown = (char*)realloc(text, (size_t)newCapacity);
