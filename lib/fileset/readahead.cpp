@@ -772,8 +772,10 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
     }
     pool.ahead.erase(pool.ahead.begin(), pool.ahead.begin() + (ptrdiff_t)found);
     pool.aheadUnread = pool.aheadUnread > found ? pool.aheadUnread - found : 0;
+    // The lister stopped at the limit is woken once a quarter of it is
+    // free, so that it lists several directories for one wake-up.
     if (found > 0) {
-      pool.listerWaits.notify_one();
+      if (pool.aheadEntries < LIST_WAKE_ENTRIES) pool.listerWaits.notify_one();
       wakeForBudget();
     }
     if (isThere) {
@@ -781,7 +783,7 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
       pool.ahead.pop_front();
       if (pool.aheadUnread > 0) pool.aheadUnread--;
       pool.aheadEntries -= listing->count;
-      pool.listerWaits.notify_one();
+      if (pool.aheadEntries < LIST_WAKE_ENTRIES) pool.listerWaits.notify_one();
       return listing;
     }
     bool listsIt = pool.listingNow && strcmp(pool.listingNow, path) == 0;
@@ -792,6 +794,7 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
       break;
     }
     if (!listsIt || pool.ending || userAbort) return nullptr;
+    pool.listerWaits.notify_one();
     pool.listedWaits.wait(guard);
   }
 }

@@ -54,6 +54,7 @@ const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on dir
 const int32_t READ_AHEAD_SPARES = 64;                  // content buffers kept for the readers to use again, at most
 const num READ_AHEAD_SPARE_BYTES = 8 * 1048576;        // bytes allocated for them, at most
 const int32_t LIST_AHEAD_ENTRIES = 8192;               // entries listed and not yet taken by the walk, at most
+const int32_t LIST_WAKE_ENTRIES = LIST_AHEAD_ENTRIES * 3 / 4;   // the lister stopped at the limit goes on below this
 
 // ---- the switch -------------------------------------------------------------------
 
