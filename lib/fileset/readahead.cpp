@@ -166,9 +166,10 @@ static void dropRun(PreparedRun* run);
 static void wakeForBudget();
 
 // Takes a batch that left the stack or the listings ahead out of the
-// budget: content not taken is dropped, and the batch is freed, or by the
-// last worker still reading for it. Under lock.
-static void dropBatch(ReadAheadBatch* batch) {
+// budget: content not taken is dropped. True when the caller is to free the
+// batch (freeJobs, which it may do after the lock); false when the last
+// worker still reading for it will. Under lock.
+static bool leaveBatch(ReadAheadBatch* batch) {
   for (ReadAheadJob& job : batch->jobs)
     if (job.state.get() == READ_DONE) {
       pool.buffered -= job.bytes + job.run.capacity;
@@ -178,10 +179,15 @@ static void dropBatch(ReadAheadBatch* batch) {
     } else if (job.state.get() == READ_RUNNING) {
       pool.buffered -= job.expected;
     }
-  if (batch->running > 0)
-    batch->abandoned = true;
-  else
-    freeJobs(batch);
+  if (batch->running == 0) return true;
+  batch->abandoned = true;
+  return false;
+}
+
+// leaveBatch, and the batch freed at once when no worker reads for it.
+// Under lock.
+static void dropBatch(ReadAheadBatch* batch) {
+  if (leaveBatch(batch)) freeJobs(batch);
 }
 
 static void freeEntries(Coi** entries, int32_t from, int32_t count) {
@@ -935,14 +941,20 @@ ReadAheadListing::~ReadAheadListing() {
   freeEntries(entries, at, count);
   ReadAheadBatch* own = (ReadAheadBatch*)batch;
   if (own) {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    for (size_t i = 0; i < pool.stack.size(); i++) {
-      if (pool.stack[i] != own) continue;
-      pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
-      break;
+    bool toFree;
+    {
+      std::lock_guard<std::mutex> guard(pool.lock);
+      for (size_t i = 0; i < pool.stack.size(); i++) {
+        if (pool.stack[i] != own) continue;
+        pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
+        break;
+      }
+      toFree = leaveBatch(own);
+      wakeForBudget();
     }
-    dropBatch(own);
-    wakeForBudget();
+    // The names were made on the lister's heap: freeing them takes its
+    // lock, which the readers need not wait for behind the pool's.
+    if (toFree) freeJobs(own);
   }
   if (!open) return;
   openListings.pop_back();
