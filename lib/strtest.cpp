@@ -2,6 +2,9 @@
 #include "lib/strtest.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ---- prefixes and suffixes ------------------------------------------------------
 
@@ -105,4 +108,37 @@ num getIndexedNumber(const char* path) {
     return decimalToNum(lineStart);
   }
   return 0;
+}
+
+// ---- counts ----------------------------------------------------------------------
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte count needs little-endian words");
+
+uint32_t countLineFeeds(const char* bytes, num n) {
+  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
+  uint32_t count = 0;
+  num i = 0;
+#if defined(__SSE2__)
+  // Each byte lane counts its LFs (a match is -1, subtracted) for at most
+  // 255 rounds, then the lanes are summed.
+  const __m128i feeds16 = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  __m128i total = zero;
+  while (i + 16 <= n) {
+    __m128i lanes = zero;
+    for (int round = 0; round < 255 && i + 16 <= n; round++, i += 16)
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(bytes + i)), feeds16));
+    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, zero));
+  }
+  count += (uint32_t)_mm_cvtsi128_si32(total) + (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(total, 8));
+#endif
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    memcpy(&word, bytes + i, 8);
+    uint64_t x = word ^ lineFeeds;   // a zero byte where an LF was
+    uint64_t zeros = ~(((x & lows) + lows) | x | lows);
+    count += (uint32_t)(((zeros >> 7) * 0x0101010101010101ull) >> 56);   // one bit per LF byte, summed
+  }
+  for (; i < n; i++)
+    if (bytes[i] == '\n') count++;
+  return count;
 }

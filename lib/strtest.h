@@ -57,6 +57,11 @@ void mapThroughTable(const ByteMap& table, char* text);
 // libraryLowerMap), or null; an empty or longer pattern gives null.
 const char* findBytesNoCase(const char* pattern, num patternLength, const char* buffer, num bufferLength);
 
+// ---- counts -----------------------------------------------------------------------
+
+// The LFs among the first n bytes, sixteen (or eight) bytes at a time.
+uint32_t countLineFeeds(const char* bytes, num n);
+
 // ---- copy index -------------------------------------------------------------------
 
 // The copy index text a file-tool command has loaded (lines "<number> <path>\r\n"),

@@ -19,6 +19,7 @@
 #include "lib/keymap.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/strtest.h"
 #include "lib/tables.h"
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
@@ -46,13 +47,6 @@ struct Excerpt {
     text[n] = '\0';
   }
 };
-
-long countLineFeeds(const char* from, const char* to) {
-  long n = 0;
-  for (const char* p = from; p < to; p++)
-    if (*p == '\n') n++;
-  return n;
-}
 
 // The start of the line after the one that holds position.
 char* nextLineStart(char* position) {
@@ -449,7 +443,7 @@ int32_t Config::parseText(const char* path) {
         logMessage("[note] within: %.50s", Excerpt(line).text);
         return CONFIG_STOPPED;
       }
-      lineNumber += countLineFeeds(line, close);
+      lineNumber += (long)countLineFeeds(line, close - line);
       cursor = nextLineStart(close);
       continue;
     }
@@ -464,7 +458,7 @@ int32_t Config::parseText(const char* path) {
         return CONFIG_STOPPED;
       }
       char* blockEnd = endTag + strlen("</Language>");
-      lineNumber += countLineFeeds(line, blockEnd);
+      lineNumber += (long)countLineFeeds(line, blockEnd - line);
       cursor = nextLineStart(blockEnd);
       *blockEnd = '\0';
       const char* blockCursor = firstText;

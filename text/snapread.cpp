@@ -148,14 +148,15 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   }
   // A colour text pairs its lines, which only the index itself can count.
   bool indexLater = indexQueue && !colourText;
-  int result = block->loadWholeFile(path, 0, !indexLater);
+  uint32_t lines = 0;
+  int result = block->loadWholeFile(path, 0, !indexLater, indexLater ? &lines : nullptr);
   if (result != 0) {
     logError("failed to load, rc %ld:", (long)result);
     logError("%s", path);
     return 1;
   }
   if (outBytes) *outBytes = block->used;
-  if (outLines) *outLines = (int32_t)(indexLater ? block->countTextLines() : block->lineCount);
+  if (outLines) *outLines = (int32_t)(indexLater ? lines : block->lineCount);
   if (indexLater) indexQueue->submit(block, true);
   return RESULT_DONE;
 }

@@ -332,36 +332,6 @@ static void blankField(char* field) {
 // the word.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scans need little-endian words");
 
-// The LFs among the first n bytes, sixteen (or eight) bytes at a time.
-static uint32_t countLineFeeds(const char* bytes, num n) {
-  const uint64_t lows = 0x7F7F7F7F7F7F7F7Full, lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
-  uint32_t count = 0;
-  num i = 0;
-#if defined(__SSE2__)
-  // Each byte lane counts its LFs (a match is -1, subtracted) for at most
-  // 255 rounds, then the lanes are summed.
-  const __m128i feeds16 = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
-  __m128i total = zero;
-  while (i + 16 <= n) {
-    __m128i lanes = zero;
-    for (int round = 0; round < 255 && i + 16 <= n; round++, i += 16)
-      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(bytes + i)), feeds16));
-    total = _mm_add_epi64(total, _mm_sad_epu8(lanes, zero));
-  }
-  count += (uint32_t)_mm_cvtsi128_si32(total) + (uint32_t)_mm_cvtsi128_si32(_mm_srli_si128(total, 8));
-#endif
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    memcpy(&word, bytes + i, 8);
-    uint64_t x = word ^ lineFeeds;   // a zero byte where an LF was
-    uint64_t zeros = ~(((x & lows) + lows) | x | lows);
-    count += (uint32_t)(((zeros >> 7) * 0x0101010101010101ull) >> 56);   // one bit per LF byte, summed
-  }
-  for (; i < n; i++)
-    if (bytes[i] == '\n') count++;
-  return count;
-}
-
 // Reports a failed allocation, or keeps it for the caller to report.
 static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
   if (outFailure) {
@@ -714,12 +684,7 @@ static void blankCarriageReturns(char* bytes, num n) {
   for (char* at = bytes; (at = (char*)memchr(at, '\r', (size_t)(end - at))) != nullptr; at++) *at = ' ';
 }
 
-uint32_t TextBlock::countTextLines() const {
-  if (!text || used == 0) return 0;
-  return countLineFeeds(text, used) + (text[used - 1] != '\n' ? 1 : 0);
-}
-
-int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
+int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uint32_t* outLines) {
   if (path == name) {
     logMessage("own fname passed");
   } else {
@@ -745,14 +710,18 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
   // A reader thread may hold the content already, in a buffer with room for
   // the header; it serves when it is as long as the file is now. The block
   // takes it with the capacity a buffer of its own would have.
-  char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize);
+  ReadAheadScan scan = {false, 0, false, false};
+  num offset = 0;
+  char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize, &offset, &scan);
   FILE* f = ready ? nullptr : openFile(name, "rb");
   if (!ready && !f) {
     logError("cannot read: %s", name);
     return 3;
   }
   if (ready) {
-    memmove(ready + headerLength, ready, (size_t)fileSize);
+    // The reader left room for the header in front; when it guessed its
+    // length wrong, the content moves.
+    if (offset != headerLength) memmove(ready + headerLength, ready + offset, (size_t)fileSize);
     char* fitted = (char*)realloc(ready, (size_t)bufferSize);
     text = fitted ? fitted : ready;
   } else {
@@ -781,7 +750,17 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow) {
     logError("incomplete read: %s", name);
     return RESULT_MISSING_INPUT;
   }
-  blankCarriageReturns(text, used);
+  // The reader that read the content ahead counted its LFs and looked for
+  // CRs already.
+  if (scan.known) {
+    blankCarriageReturns(text, headerLength);
+    if (scan.withReturns) blankCarriageReturns(text + headerLength, got);
+  } else {
+    blankCarriageReturns(text, used);
+  }
+  if (outLines)
+    *outLines = (scan.known ? countLineFeeds(text, headerLength) + scan.lineFeeds : countLineFeeds(text, used)) +
+                (text[used - 1] != '\n' ? 1 : 0);
   if (isSnapfileHeader(text + headerLength)) {
     logMessage("[note] snapfile loaded incorrectly due to fastload:");
     logMessage("[blue] %s", name);

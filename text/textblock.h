@@ -93,10 +93,10 @@ struct TextBlock {
   int32_t getPrefixLineNumber(const char* traceName) const;
   int32_t getNameLineNumber(const char* traceName) const;
 
-  // indexNow false: the caller builds the line index later.
-  int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true);
-  // The lines the index of the text will hold (not of a colour text).
-  uint32_t countTextLines() const;
+  // indexNow false: the caller builds the line index later. outLines, when
+  // given, gets the lines the index of the text will hold (not of a colour
+  // text), counted without a pass of its own where a reader thread has.
+  int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true, uint32_t* outLines = nullptr);
   // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
   // bufferCapacity, starting with ":file:"), named newName unless null.
   // Takes the buffer in every case: on success and when only the line index

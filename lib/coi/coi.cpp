@@ -365,7 +365,7 @@ void Coi::freeWindow() {
 
 void Coi::destroyIoState() {
   if (!io) return;
-  free(io->cache);
+  free(io->cacheBlock ? io->cacheBlock : io->cache);
   free(io->window);
   free(io->findPattern);
   if (io->dirOpen) {
@@ -751,12 +751,18 @@ int Coi::releaseContent() {
 
 void Coi::setContent(char* buffer, num bytes, num time, bool withoutNul) {
   if (!ioState()) return;
-  free(io->cache);
+  free(io->cacheBlock ? io->cacheBlock : io->cache);
+  io->cacheBlock = nullptr;
   io->cache = buffer;
   io->cacheSize = buffer ? bytes : 0;
   io->cachePos = 0;
   io->cacheTime = buffer ? time : 0;
   io->cacheWithoutNul = buffer && withoutNul;
+}
+
+void Coi::setContentWithin(char* block, num offset, num bytes, num time, bool withoutNul) {
+  setContent(block ? block + offset : nullptr, bytes, time, withoutNul);
+  if (io && block && offset > 0) io->cacheBlock = block;
 }
 
 int32_t Coi::msSinceOpen() const {

@@ -65,6 +65,7 @@ struct CoiIoState {
   num cachePos;          // read position in the cache
   num cacheTime;         // modification time of the file when the cache was loaded
   uint8_t cacheWithoutNul;   // whoever set the cache found no NUL byte in it
+  char* cacheBlock;      // the allocation the cache lies in (owned) when the cache does not start it, or null
   char* findPattern;     // traversal pattern: the directory joined with "*" (owned)
   uint8_t findStarted;   // the first find call was made
   intptr_t findHandle;   // traversal handle, -1 when none
@@ -168,6 +169,9 @@ struct Coi {
   // Content in memory to read instead of the file (owned); withoutNul when
   // the caller has looked at every byte and found no NUL.
   void setContent(char* buffer, num bytes, num time, bool withoutNul = false);
+  // The same for content that lies offset bytes into the allocation block
+  // (owned from now on).
+  void setContentWithin(char* block, num offset, num bytes, num time, bool withoutNul);
   bool isFileOpen() const { return io && io->fileOpen; }
   bool hasIoState() const { return io != nullptr; }
   bool isDirOpen() const { return io && io->dirOpen; }

@@ -33,6 +33,7 @@
 #include "lib/fileset/walk.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/strtest.h"
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
@@ -79,6 +80,8 @@ struct ReadAheadJob {
   num bytes;             // bytes of data
   num capacity;          // bytes allocated for data
   PreparedRun run;       // the store form of the content's plain lines (room owned until taken)
+  ReadAheadScan scan;    // what the whole-file mode needs to know of the content
+  num offset;            // bytes of data in front of the content
 };
 
 // The files of one directory, in listing order. Invariants: jobs before
@@ -127,6 +130,7 @@ struct ReadAheadPool {
   std::atomic<num> wakeBelow;          // ... and is woken once no more than these are buffered
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
+  bool scanWholeFiles;                 // the walk loads whole files: count their LFs and look for CRs
   // The lister.
   std::thread lister;
   bool listerRunning;                  // the lister thread runs
@@ -221,8 +225,10 @@ static void dropListingsAhead() {
 // walk's thread alone touches it.
 static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
-static char* currentData = nullptr;  // its content as given to it
-static num currentCapacity = 0;      // bytes allocated for its content
+static char* currentData = nullptr;  // the buffer its content lies in
+static num currentOffset = 0;        // bytes of the buffer in front of the content
+static num currentCapacity = 0;      // bytes allocated for the buffer
+static ReadAheadScan currentScan = {false, 0, false, false};   // what its reader found in the content
 static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
@@ -338,12 +344,12 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 
 // ---- reading -------------------------------------------------------------------------------
 
-// The whole content of a file into a new buffer (at least one byte
-// allocated, so an empty file has a buffer too); null when it cannot be
-// opened or read, or memory runs out.
+// The whole content of a file into a new buffer, front bytes into it (at
+// least one byte allocated, so an empty file has a buffer too); null when
+// it cannot be opened or read, or memory runs out.
 // A spare buffer (owned, capacity bytes, or null) serves when it is large
 // enough; else it is freed.
-static char* readWholeFile(const char* name, num expected, char* spare, num spareCapacity, num* outBytes,
+static char* readWholeFile(const char* name, num expected, num front, char* spare, num spareCapacity, num* outBytes,
                            num* outCapacity) {
   FILE* file = openFile(name, "rb");
   if (!file) {
@@ -353,7 +359,7 @@ static char* readWholeFile(const char* name, num expected, char* spare, num spar
   setvbuf(file, nullptr, _IONBF, 0);
   // One byte more tells whether the file grew; the room behind serves a
   // caller that puts a header in front (takeReadAheadBuffer).
-  num capacity = expected + 1 + READ_AHEAD_ROOM;
+  num capacity = front + expected + 1 + READ_AHEAD_ROOM;
   char* data = spare;
   if (spare && spareCapacity >= capacity) {
     capacity = spareCapacity;
@@ -361,7 +367,7 @@ static char* readWholeFile(const char* name, num expected, char* spare, num spar
     free(spare);
     data = (char*)malloc((size_t)capacity);
   }
-  num used = 0;
+  num used = front;
   bool failed = data == nullptr;
   while (!failed) {
     if (used == capacity) {
@@ -385,9 +391,18 @@ static char* readWholeFile(const char* name, num expected, char* spare, num spar
     free(data);
     return nullptr;
   }
-  *outBytes = used;
+  *outBytes = used - front;
   *outCapacity = capacity;
   return data;
+}
+
+// Bytes in front of the content that the whole-file mode's block puts
+// there: its header, LF, ":file:", LF, the name and LF, cut at 500 bytes
+// (TextBlock::loadWholeFile). A reader leaves them free, so that the block
+// takes the buffer as it is.
+static num wholeFileHeaderBytes(const char* name) {
+  num bytes = 9 + (num)strlen(name);
+  return bytes < 500 ? bytes : 500;
 }
 
 // The next job of a batch a worker may read, or null when none waits or
@@ -545,8 +560,9 @@ static void workOnReads() {
     size_t index = (size_t)(job - batch->jobs.data());
     const char* name = job->name;
     num expected = job->expected, time = job->time;
-    bool prepare = pool.prepareRuns;
-    SpareBuffer spare = takeSpare(expected + 1 + READ_AHEAD_ROOM);
+    bool prepare = pool.prepareRuns, scan = pool.scanWholeFiles;
+    num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
+    SpareBuffer spare = takeSpare(front + expected + 1 + READ_AHEAD_ROOM);
     std::vector<SpareBuffer> excess;
     takeExcessSpares(&excess);
     guard.unlock();
@@ -555,9 +571,16 @@ static void workOnReads() {
 
     num bytes = 0, allocated = 0;
     if (readAheadBeforeRead) readAheadBeforeRead(name);
-    char* data = readWholeFile(name, expected, spare.data, spare.capacity, &bytes, &allocated);
+    char* data = readWholeFile(name, expected, front, spare.data, spare.capacity, &bytes, &allocated);
+    const char* content = data ? data + front : nullptr;
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
-    if (data && prepare) prepareRun(name, expected, time, data, bytes, &run);
+    if (data && prepare) prepareRun(name, expected, time, content, bytes, &run);
+    // The content is in this processor's cache now; on the walk's thread
+    // these two passes would each fetch it once more.
+    ReadAheadScan found = {false, 0, false, false};
+    if (data && scan)
+      found = ReadAheadScan{true, countLineFeeds(content, bytes), memchr(content, '\r', (size_t)bytes) != nullptr,
+                            memchr(content, 0, (size_t)bytes) == nullptr};
 
     guard.lock();
     if (below) pool.belowTop--;
@@ -583,6 +606,8 @@ static void workOnReads() {
     done.bytes = data ? bytes : 0;
     done.capacity = data ? allocated : 0;
     done.run = run;
+    done.scan = found;
+    done.offset = front;
     pool.buffered += done.bytes + run.capacity - expected;
     if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
       pool.buffered -= done.bytes + run.capacity;
@@ -628,7 +653,8 @@ static bool addJob(ReadAheadBatch* batch, Coi* entry) {
   if (!name) return false;
   try {
     batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(),
-                                       JobState(READ_WAITING), nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0}});
+                                       JobState(READ_WAITING), nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0},
+                                       ReadAheadScan{false, 0, false, false}, 0});
   } catch (const std::bad_alloc&) {
     free(name);
     return false;
@@ -828,6 +854,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     readAheadCounts = {0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
+    pool.scanWholeFiles = fileLoadCallback != nullptr;
   }
   for (int32_t i = 0; i < wanted; i++) {
     try {
@@ -1095,6 +1122,8 @@ bool takeReadAheadContent(Coi* file) {
   bytes = job.bytes;
   allocated = job.capacity;
   run = job.run;
+  ReadAheadScan scan = job.scan;
+  num offset = job.offset;
   job.data = nullptr;
   job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
   job.state.change(READ_DONE, READ_GIVEN_UP);
@@ -1107,13 +1136,15 @@ bool takeReadAheadContent(Coi* file) {
     return false;
   }
   // A prepared run's reader looked at every byte: none was a NUL.
-  file->setContent(data, bytes, file->getTime(), run.room != nullptr);
+  file->setContentWithin(data, offset, bytes, file->getTime(), run.room != nullptr || (scan.known && scan.withoutNul));
   currentFile = file;
   currentData = data;
+  currentOffset = offset;
   currentCapacity = allocated;
+  currentScan = scan;
   readAheadCounts.filesTaken++;
   if (run.room) {
-    run.source = data + run.firstLineBytes;
+    run.source = data + offset + run.firstLineBytes;
     currentRun = run;
   }
   return true;
@@ -1137,24 +1168,31 @@ void forgetReadAheadFile() {
   dropRun(&currentRun);
   // The writer is done with the content: the buffer goes back to the
   // readers (handOverSpent); when it cannot be kept, the file frees it.
-  if (currentFile && currentFile->io && currentFile->io->cache == currentData && currentData) {
+  if (currentFile && currentFile->io && currentData && currentFile->io->cache == currentData + currentOffset) {
     try {
       spentBuffers.push_back(SpareBuffer{currentData, currentCapacity});
       currentFile->io->cache = nullptr;
+      currentFile->io->cacheBlock = nullptr;
       currentFile->io->cacheSize = currentFile->io->cachePos = 0;
     } catch (const std::bad_alloc&) {
     }
   }
   currentFile = nullptr;
   currentData = nullptr;
+  currentOffset = 0;
+  currentScan = ReadAheadScan{false, 0, false, false};
 }
 
-char* takeReadAheadBuffer(const char* name, num bytes, num room) {
-  if (!currentFile || !currentFile->io || !currentFile->io->cache || currentFile->io->cacheSize != bytes ||
-      bytes + room > currentCapacity || strcmp(currentFile->getName(), name) != 0)
+char* takeReadAheadBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan) {
+  if (!currentFile || !currentFile->io || !currentData || currentFile->io->cache != currentData + currentOffset ||
+      currentFile->io->cacheSize != bytes || currentOffset + bytes + room > currentCapacity ||
+      strcmp(currentFile->getName(), name) != 0)
     return nullptr;
-  char* buffer = currentFile->io->cache;
+  *outOffset = currentOffset;
+  if (outScan) *outScan = currentScan;
+  char* buffer = currentData;
   currentFile->io->cache = nullptr;
+  currentFile->io->cacheBlock = nullptr;
   currentFile->io->cacheSize = currentFile->io->cachePos = 0;
   return buffer;
 }

@@ -156,9 +156,19 @@ bool takePreparedRun(const char* source, num length, uint32_t lines, num front, 
 // The writer is done with the file whose content was taken last: its
 // prepared run, when no store took it, is freed.
 void forgetReadAheadFile();
+// What a reader found in a content it read for the whole-file mode.
+struct ReadAheadScan {
+  bool known;            // the fields below were counted
+  uint32_t lineFeeds;    // LFs in the content
+  bool withReturns;      // the content holds a CR
+  bool withoutNul;       // the content holds no NUL
+};
+
 // The buffer holding the content of the file the writer is at, when its
 // content was read ahead, its name is name, it holds exactly bytes bytes and
 // its buffer has room for at least room bytes more: the caller then owns
-// the buffer (malloc'ed; the content at its start) and the file no longer
-// has it as its cache. Else null and nothing changes.
-char* takeReadAheadBuffer(const char* name, num bytes, num room);
+// the buffer (malloc'ed; the content *outOffset bytes into it, where the
+// whole-file mode's header goes), the file no longer has it as its cache,
+// and *outScan (when given) says what the reader found in it. Else null and
+// nothing changes.
+char* takeReadAheadBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan = nullptr);
