@@ -3,6 +3,7 @@
 // record, on small files made in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -598,6 +599,35 @@ TEST(CoiCache, OpeningForWritingDropsTheCache) {
   EXPECT_EQ(coi.write("new!", 4), 4);
   coi.close();
   EXPECT_EQ(readAllLines(coi, "rb"), std::vector<std::string>{"new!"});
+}
+
+TEST(CoiCache, ContentWithinABlockIsReadAndFreedWithTheBlock) {
+  // A reader thread's buffer: room for a header, then the content. Each way
+  // the cache ends must free the block itself (a sanitizer build sees a
+  // wrong pointer given back).
+  TempDir dir;
+  std::string path = libraryPath(dir, "never-written.txt");
+  const std::vector<std::string> expected = {"line1\n", "line2\n"};
+  for (int end = 0; end < 3; end++) {
+    SCOPED_TRACE(end);
+    char* block = (char*)malloc(32);
+    ASSERT_NE(block, nullptr);
+    memcpy(block, "header", 6);
+    memcpy(block + 6, "line1\nline2\n", 13);
+    Coi coi(path.c_str(), nullptr);
+    coi.setContentWithin(block, 6, 12, 0, true);
+    EXPECT_EQ(readAllLines(coi, "rb"), expected);
+    EXPECT_FALSE(coi.isBinary());
+    if (end == 0) {
+      EXPECT_EQ(coi.releaseContent(), 0);
+    }
+    if (end == 1) {
+      ASSERT_EQ(coi.open("wb"), 0);
+      EXPECT_EQ(coi.io->cache, nullptr);
+      coi.close();
+    }
+    // end 2: the file object's end frees it
+  }
 }
 
 TEST(CoiCache, MissingFileCannotBeLoaded) {
