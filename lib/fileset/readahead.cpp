@@ -130,7 +130,7 @@ struct ReadAheadPool {
   std::atomic<num> wakeBelow;          // ... and is woken once no more than these are buffered
   int32_t belowTop;                    // workers reading a job of a batch below the top
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
-  bool scanWholeFiles;                 // the walk loads whole files: count their LFs and look for CRs
+  bool scanWholeFiles;                 // the walk loads whole files: room for their header, LFs counted, CRs and NULs sought
   // The lister.
   std::thread lister;
   bool listerRunning;                  // the lister thread runs
@@ -396,8 +396,8 @@ static char* readWholeFile(const char* name, num expected, num front, char* spar
   return data;
 }
 
-// Bytes in front of the content that the whole-file mode's block puts
-// there: its header, LF, ":file:", LF, the name and LF, cut at 500 bytes
+// Bytes the whole-file mode's block puts in front of the content: its
+// header, an LF, ":file:", an LF, the name and an LF, cut at 500 bytes
 // (TextBlock::loadWholeFile). A reader leaves them free, so that the block
 // takes the buffer as it is.
 static num wholeFileHeaderBytes(const char* name) {
