@@ -255,10 +255,8 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   if (file->open("rb") != 0) return reportWarning("cannot read: %s%s\n", file->getName(), file->lastErrorDetail());
   // On the stack: a heap block of their size taken and given back for every
   // file costs the walk more than the lines of most files.
-  SnapLineReader lineReader(file);
-  EscapeBuffers escapeBuffers;
-  SnapLineReader* reader = &lineReader;
-  EscapeBuffers* buffers = &escapeBuffers;
+  SnapLineReader reader(file);
+  EscapeBuffers buffers;
   int32_t result = 0;
   int32_t length;
   bool runs = textLineCallback && textRunCallback;
@@ -269,15 +267,15 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   if (prepared) {
     const char* content = prepared->source - prepared->firstLineBytes;
     globalOptions.scanTotalLines++;
-    reader->lineNumber++;
+    reader.lineNumber++;
     *outWritten = true;
     result |= writeEntryStart(file, header);
     num sent = 0;
-    if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, buffers, &sent);
+    if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, &buffers, &sent);
     scanTotalBytes += sent;
     if (result == 0) {
       globalOptions.scanTotalLines += prepared->lines;
-      reader->lineNumber += (int32_t)prepared->lines;
+      reader.lineNumber += (int32_t)prepared->lines;
       num runBytes = prepared->bytes;
       result |= textRunCallback(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
       scanTotalBytes += runBytes;
@@ -288,19 +286,19 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     // Runs of lines that need no escape, split or wrap go to the sink in one call.
     int32_t runLines = 0;
     const char* run = nullptr;
-    int32_t runBytes = runs && !reader->continuing && *outWritten
+    int32_t runBytes = runs && !reader.continuing && *outWritten
                            ? file->peekPlainLines(&run, SNAP_READ_BUFFER, wrap, ':', &runLines)
                            : 0;
     if (runBytes > 0) {
       globalOptions.scanTotalLines += (uint32_t)runLines;
-      reader->lineNumber += runLines;
+      reader.lineNumber += runLines;
       result |= textRunCallback(run, runBytes, runLines);
       file->skipPeekedLines(runBytes);
       scanTotalBytes += runBytes;
       if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
       continue;
     }
-    if ((length = reader->next()) <= 0) break;
+    if ((length = reader.next()) <= 0) break;
     globalOptions.scanTotalLines++;
     if (!*outWritten) {
       *outWritten = true;
@@ -308,7 +306,7 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
       if (result) break;
     }
     num sent = 0;
-    result |= sendTextLine(reader->buffer, length, buffers, &sent);
+    result |= sendTextLine(reader.buffer, length, &buffers, &sent);
     scanTotalBytes += sent;
     if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
   }
