@@ -60,7 +60,7 @@ void printAttrText(char letter, int32_t flags, const char* format, ...) {
     if (flags & ATTR_TEXT_NEW_LINE)
       commandChain.addText(formatted.text, letters, CHAIN_TEXT_ONE_LINE);
     else
-      commandChain.joinText(formatted.text, letters, false);
+      commandChain.joinText(formatted.text, letters, (flags & ATTR_TEXT_BREAK_FIRST) != 0);
     return;
   }
   progressLine.clear();

@@ -26,7 +26,8 @@ void printToPipe(TextPipe* pipe, const char* format, ...) __attribute__((format(
 // Every character of the text gets the attribute letter (see printColored).
 // Collecting: ATTR_TEXT_BREAK_FIRST adds an empty line first; with
 // ATTR_TEXT_NEW_LINE the text is added as one new line, else it is joined
-// onto the last line. Otherwise the progress line is cleared, the break is a
+// onto the last line (onto a new line after the break's empty one when
+// ATTR_TEXT_BREAK_FIRST is given). Otherwise the progress line is cleared, the break is a
 // line end, and the text prints coloured (a line end after it with
 // ATTR_TEXT_NEW_LINE).
 void printAttrText(char letter, int32_t flags, const char* format, ...) __attribute__((format(printf, 3, 4)));

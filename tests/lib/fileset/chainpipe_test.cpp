@@ -225,8 +225,19 @@ TEST(ChainPrinters, AttributeTextGoesIntoThePipeWhileTextIsCollected) {
   printAttrText('t', 0, " %d", 12);
   printAttrText('i', ATTR_TEXT_BREAK_FIRST, "%s", "hit");
   printAttrText('a', ATTR_TEXT_BREAK_FIRST | ATTR_TEXT_NEW_LINE, "%s", "rep");
-  EXPECT_EQ(linesOf(commandChain.outText), (Lines{"name.txt 12|ffffffffttt", "hit|iii", "|", "rep|aaa"}));
+  EXPECT_EQ(linesOf(commandChain.outText), (Lines{"name.txt 12|ffffffffttt", "|", "hit|iii", "|", "rep|aaa"}));
   EXPECT_EQ(capture.take(), "");
+}
+
+// A break before a joined text leaves an empty line between: the break adds
+// one line and the join starts another for the text.
+TEST(ChainPrinters, ABreakBeforeAJoinedTextLeavesAnEmptyLine) {
+  ConsoleCapture capture;
+  commandChain.collectText = 1;
+  printAttrText('x', 0, "%s", "abcde");
+  printAttrText('x', ATTR_TEXT_BREAK_FIRST, "%s", "g");
+  printAttrText('y', 0, "%s", "h");
+  EXPECT_EQ(linesOf(commandChain.outText), (Lines{"abcde|xxxxx", "|", "gh|xy"}));
 }
 
 TEST(ChainPrinters, AttributeTextPrintsColouredWithoutAChain) {
