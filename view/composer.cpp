@@ -289,6 +289,7 @@ void View::composeScreen(int32_t callerTag) {
     bool syntaxOn = syntaxHighlighting != 0 && busyMode == 0;
     if (syntaxOn && row <= lastTextRow) settleCommentCarry(top + row);
     TextBlock* hint = nullptr;
+    int32_t hintIndex = -1;   // the hint's block index; a lookup that answers with the hint leaves the index alone
     bool previousLongHeader = false;   // the previous row was a long-prefix header
     bool previousPrefixLine = false;   // the previous line was a record prefix line
     char cells[SCREEN_ROW_SIZE];
@@ -306,9 +307,10 @@ void View::composeScreen(int32_t callerTag) {
         } else if (filterMode != 0) {
           block = store->findTextByAddress(getLineText(line, 0), hint);
         } else {
-          int32_t blockIndex = -1;
+          int32_t blockIndex = hintIndex;
           block = store->getBlockForLine(line, hint, &blockIndex);
           if (markExcluded && pathSelection.isValid) selected = blockIndex < 0 || isPathSelected(blockIndex);
+          if (block != &store->emptyBlock) hintIndex = blockIndex;
         }
         if (block && block != &store->emptyBlock) {
           language = liveConfig.languages.findForBlock(block->name, &block->languageCache);

@@ -299,6 +299,30 @@ TEST_F(ComposerTest, ExcludedFilesAreGreyedOnlyWithAValidSelection) {
   syntaxHighlighting = 1;
 }
 
+TEST_F(ComposerTest, EveryRowOfAnExcludedTextIsGreyed) {
+  int32_t notesLine = lineAfterName(store, "notes.txt");
+  int32_t mainLine = lineAfterName(store, "main.c");
+  int32_t mainIndex = store.getBlockIndexForLine(mainLine);
+  view->state.topLine = notesLine - 1;   // rows 1 and 2 hold the two lines of notes.txt
+  uint8_t* selected = (uint8_t*)calloc(store.getTextCount(), 1);   // the view frees it
+  selected[mainIndex] = 1;
+  view->pathSelection.selected = selected;
+  view->pathSelection.builtCount = (int32_t)store.getTextCount();
+  view->pathSelection.isValid = 1;
+  view->markExcluded = 1;
+  view->composeScreen(14);
+  int32_t checked = 0;
+  for (int32_t row = 1; row <= 12; row++) {
+    int32_t line = view->state.topLine + row;
+    int32_t index = store.getBlockIndexForLine(line);
+    char fill = view->screen.attrs[row][SCREEN_CELLS - 1];
+    if (fill == ATTR_FILE_HEADER) continue;   // the name line under a header
+    EXPECT_EQ(fill, index == mainIndex ? ' ' : ATTR_EXCLUDED) << "row " << row << ": " << store.getLine(line);
+    checked++;
+  }
+  EXPECT_GE(checked, 8);
+}
+
 TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
   int32_t nameLine = lineAfterName(store, "main.c") - 1;
   view->state.topLine = nameLine - 2;   // row 0 header, row 1 the prefix line, row 2 the name line
