@@ -424,6 +424,7 @@ struct View {
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
   void invalidatePathSelection() {   // marks the selection stale (inline: loading calls it)
+    pathSelection.isValid = 0;
     pathSelection.builtMask[0] = '\x01';
     pathSelection.builtMask[1] = '\0';
   }

@@ -94,6 +94,12 @@ TEST(FindBestNameMatch, PrefersTheTargetsSelectionThenTheNearestBlock) {
   EXPECT_EQ(findBestNameMatch(&store, all.get(), "missing.txt", 0, &outside), nullptr);
   EXPECT_EQ(findBestNameMatch(&store, nullptr, "notes.txt", 0, &outside), nullptr);
 
+  // A new path mask on the target is used at once, not the selection built
+  // for the old one.
+  onlyB->setPathMask("\\d\\", true);
+  EXPECT_EQ(findBestNameMatch(&store, onlyB.get(), "notes.txt", 0, &outside), store.getBlock(4));
+  EXPECT_FALSE(outside);
+
   int savedBusy = busyMode;
   busyMode = 1;
   EXPECT_EQ(findBestNameMatch(&store, all.get(), "notes.txt", 0, &outside), nullptr);
