@@ -188,8 +188,12 @@ void View::onTimer(int32_t id) {
       redraw();
       break;
     case VIEW_TIMER_FILE_MONITOR:
-      if (isEditing()) logMessage("[note] stopping file monitor because in edit mode");
-      else checkMonitoredFile();
+      if (isEditing()) {
+        stopFileMonitor(false);
+        logMessage("[note] stopping file monitor because in edit mode");
+      } else {
+        checkMonitoredFile();
+      }
       break;
   }
 }

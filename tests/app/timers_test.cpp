@@ -91,6 +91,17 @@ TEST_F(Timers, TheAutoReloadWaitsForTheEditor) {
   EXPECT_EQ(view->autoReloadPostponed, 1);
 }
 
+TEST_F(Timers, TheFileMonitorStopsForGoodWhileTheViewEdits) {
+  copyString(view->monitoredPath, "a.txt", MONITOR_PATH_SIZE);
+  view->monitorDelay = 300;
+  view->editor = reinterpret_cast<Editor*>(view.get());   // the view edits
+  fire(VIEW_TIMER_FILE_MONITOR);
+  view->editor = nullptr;
+  EXPECT_TRUE(logHas("[note] stopping file monitor because in edit mode"));
+  EXPECT_FALSE(view->isFileMonitorActive());
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_FILE_MONITOR), 0u);
+}
+
 TEST_F(Timers, APendingFindTextBecomesTheFindMask) {
   copyString(view->pendingFindText, "hay", PENDING_FIND_SIZE);
   fire(VIEW_TIMER_SEARCH);
