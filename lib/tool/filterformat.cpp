@@ -325,7 +325,8 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
         continue;
       }
       int32_t widthLength = (int32_t)(keyword - cursor - 1);
-      if (widthLength > FILTER_WIDTH_TEXT_LIMIT) break;
+      if (widthLength > FILTER_WIDTH_TEXT_LIMIT)
+        return reportError("wrong width in format: %.*s\n", (int)(keyword - cursor), cursor) + RESULT_REPORTED;
       char widthText[FILTER_WIDTH_TEXT_LIMIT + 1];
       memcpy(widthText, cursor + 1, (size_t)widthLength);
       widthText[widthLength] = '\0';

@@ -57,11 +57,11 @@ bool isSeparatorChar(char character);
 // without separators the line is one column, an empty line none.
 void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& columns);
 
-// Replaces filterLine by the format rebuilt from its columns. A width text of more
-// than FILTER_WIDTH_TEXT_LIMIT characters ends the formatting (the line holds what
-// was built before it). RESULT_DONE, or RESULT_REPORTED (a missing ")", an
-// expression that cannot be evaluated, a wrong escape or width, a result
-// longer than FILTER_LINE_LIMIT; the line is then unchanged).
+// Replaces filterLine by the format rebuilt from its columns. RESULT_DONE, or
+// RESULT_REPORTED (a missing ")", an expression that cannot be evaluated, a
+// wrong escape, a wrong width or one of more than FILTER_WIDTH_TEXT_LIMIT
+// characters, a result longer than FILTER_LINE_LIMIT; the line is then
+// unchanged).
 int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumber, int32_t outputCounter);
 
 // Evaluates the expression from start to end (or to a NUL): an optional width text
