@@ -263,7 +263,8 @@ struct FilterRun {
   bool snapMode;             // the input is a snapfile
   bool expectName;           // the next line names a snapfile entry
   char snapPrefix[FILTER_SNAP_PREFIX_LIMIT + 1];
-  char inputName[FILTER_SNAP_NAME_LIMIT + 1];
+  char inputName[FILTER_SNAP_NAME_LIMIT + 1];   // the file's name, then the current snapfile entry's
+  char sourceName[SYSTEM_PATH_SIZE];   // the file read, "" for a stream or chain text; a rewrite checks it
   int32_t entries;           // snapfile entries seen
 };
 
@@ -334,6 +335,20 @@ static int32_t emitPreContext(bool write, KFTMD5& digest, StringTable& output, F
   return result == RESULT_DONE ? RESULT_DONE : RESULT_REPORTED;
 }
 
+// A line of the snapfile's own structure (its mark line, an entry's prefix
+// line or name line): the filter passes it by, but a rewrite keeps it as it
+// was, without number prefixes, so the file stays a snapfile.
+static int32_t keepSnapfileLine(bool write, KFTMD5& inputDigest, KFTMD5& outputDigest, StringTable& output) {
+  if (!write) return RESULT_DONE;
+  if (output.addEntry(filterLine) < 0) return reportError("out of memory\n") + RESULT_REPORTED;
+  uint32_t length = (uint32_t)strlen(filterLine);
+  inputDigest.update(filterLine, length);
+  inputDigest.addByte('\n');
+  outputDigest.update(filterLine, length);
+  outputDigest.addByte('\n');
+  return RESULT_DONE;
+}
+
 // Reads the next line into the line buffers: false at the end of the input.
 static bool readNextLine(Coi* input, FILE* stream, TextPipe* chainText, char* buffer) {
   if (chainText) {
@@ -366,7 +381,10 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
   memset(&run, 0, sizeof(run));
   run.outputCounter = 1;
   snprintf(run.snapPrefix, sizeof(run.snapPrefix), "%s", SNAPFILE_DEFAULT_PREFIX);
-  if (input) snprintf(run.inputName, sizeof(run.inputName), "%s", input->getName());
+  if (input) {
+    snprintf(run.inputName, sizeof(run.inputName), "%s", input->getName());
+    snprintf(run.sourceName, sizeof(run.sourceName), "%s", input->getName());
+  }
   char target[SYSTEM_PATH_SIZE];
   target[0] = '\0';
   bool targetGiven = outputName && outputName[0];
@@ -429,6 +447,10 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
           memcpy(run.snapPrefix, field, length);
           run.snapPrefix[length] = '\0';
         }
+        if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
+          result = RESULT_REPORTED;
+          break;
+        }
         continue;
       }
       if (run.snapMode && run.expectName) {
@@ -440,10 +462,20 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
           progressLine.setInfo("%d mb, %d subfiles", (int)(run.bytesRead / 1000000), (int)run.entries);
           progressLine.setStatus("scan", run.inputName, nullptr, PROGRESS_KEEP_INFO);
         }
-        if (!globalOptions.snapWide) continue;
+        if (!globalOptions.snapWide) {
+          if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
+            result = RESULT_REPORTED;
+            break;
+          }
+          continue;
+        }
       } else if (run.snapMode && run.snapPrefix[0] &&
                  strncmp(filterLine, run.snapPrefix, strlen(run.snapPrefix)) == 0) {
         run.expectName = true;
+        if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
+          result = RESULT_REPORTED;
+          break;
+        }
         continue;
       }
     }
@@ -585,8 +617,8 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
   if (write && run.changed && blocksResult == RESULT_DONE) {
     bool differs = memcmp(inputDigest.digest(), outputDigest.digest(), MD5_DIGEST_SIZE) != 0;
     if (globalOptions.writeAll || differs) {
-      if (!target[0]) return reportError("readonly file, cannot overwrite: %s\n", run.inputName) + RESULT_REPORTED;
-      if (writeOutput(run.inputName, target, targetGiven, output, run.changes) != RESULT_DONE) return RESULT_REPORTED;
+      if (!target[0]) return reportError("readonly file, cannot overwrite: %s\n", run.sourceName) + RESULT_REPORTED;
+      if (writeOutput(run.sourceName, target, targetGiven, output, run.changes) != RESULT_DONE) return RESULT_REPORTED;
       filterOptions.resultFlag = 1;
       if (filterOptions.hitFiles && commandChain.collectFiles) {
         Coi written(target, nullptr);

@@ -82,7 +82,9 @@ struct FileCloser {
 // Runs the filter (filterOptions, parsed before) over one input: the Coi, else
 // the stream, else the chain text. maximumLine ends the input at that line
 // number (-1 none). outputName is where "-write" writes (null: the input
-// itself when it is writable). RESULT_DONE, FILTER_BLOCKS_OPEN,
+// itself when it is writable). In a snapfile ("-snap") the mark line and
+// each entry's prefix and name lines pass the filter by; a rewrite keeps
+// them as they were. RESULT_DONE, FILTER_BLOCKS_OPEN,
 // RESULT_REPORTED (an error was reported or the user stopped) or
 // FILTER_CUT_STAR_OPEN.
 int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximumLine, const char* outputName);

@@ -181,6 +181,41 @@ TEST_F(FilterRunTest, SnapfileEntriesGetTheirOwnHeaders) {
   EXPECT_EQ(capture.lines, expected) << capture.console;
 }
 
+TEST_F(FilterRunTest, ASnapfileRewriteKeepsItsMarkPrefixAndNameLines) {
+  auto snapfile = [](const char* end) {
+    std::string header = std::string(":snapfile kft,1.0.7,lprefix=:file:,memory") + end + end;
+    return header + ":file:" + end + "sub\\one.txt" + end + "keep one" + end + "drop this" + end +   //
+           ":file:" + end + "sub\\two.txt" + end + "drop all" + end +                              //
+           ":file:" + end + "three.txt" + end + "last x" + end;
+  };
+  std::string path = dir.write("all.snap", snapfile("\n"));
+  globalOptions.snapMode = 1;
+  parse({"-!drop", "-rep", "/x/y/", "-write"});
+  EXPECT_EQ(run(path), RESULT_DONE) << messages.take();
+  auto expected = [](const char* end) {
+    std::string header = std::string(":snapfile kft,1.0.7,lprefix=:file:,memory") + end + end;
+    return header + ":file:" + end + "sub\\one.txt" + end + "keep one" + end +   //
+           ":file:" + end + "sub\\two.txt" + end +                               //
+           ":file:" + end + "three.txt" + end + "last y" + end;
+  };
+#ifdef _WIN32
+  EXPECT_EQ(readAll(path), expected("\r\n"));
+#else
+  EXPECT_EQ(readAll(path), expected("\n"));
+#endif
+  // Forced again with nothing to change, the digests of the kept lines
+  // agree on both sides and no rewrite is tried (it would fail).
+  std::string before = readAll(path);
+  parse({"-!drop", "-write"});
+  globalOptions.force = 1;
+  rewriteWrite = failingWrite;
+  failAfterBytes = 0;
+  bytesThrough = 0;
+  EXPECT_EQ(run(path), RESULT_DONE) << messages.take();
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(filesInDir(), 1);
+}
+
 TEST_F(FilterRunTest, CutFromStarWithoutEndMarker) {
   std::string path = dir.write("a.txt", "a\nb\nc\n");
   parse({"-cut", "*", "to", "END"});
