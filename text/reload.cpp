@@ -169,7 +169,13 @@ int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int3
         }
         maskMatches++;
       }
-      if (!text->name) continue;   // the store's header and built-in parts have no file
+      // The store's header and built-in parts have no file to check, but
+      // they were examined all the same and count so.
+      if (!text->name) {
+        examined++;
+        text->lastCheckTick = (num)getTicks();
+        continue;
+      }
     }
     examined++;
     text->lastCheckTick = (num)getTicks();

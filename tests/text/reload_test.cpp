@@ -83,7 +83,8 @@ struct ReloadScan : LoadTest {
 TEST_F(ReloadScan, AScanOfUnchangedFilesSaysNoneChanged) {
   clearMessageLog();
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 0);
-  EXPECT_TRUE(logHas("none of 3 files changed.")) << newestLogLine();
+  // Every text examined counts: the header block too.
+  EXPECT_TRUE(logHas("none of 4 files changed.")) << newestLogLine();
   EXPECT_EQ(busyMode, 0);
 }
 
@@ -100,7 +101,7 @@ TEST_F(ReloadScan, ChangedFilesAreReadAgainAndCounted) {
   // A second scan finds nothing new.
   clearMessageLog();
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 0);
-  EXPECT_TRUE(logHas("none of 3 files changed."));
+  EXPECT_TRUE(logHas("none of 4 files changed."));
 }
 
 TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
