@@ -236,6 +236,28 @@ TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
   }
 }
 
+// The rows above the first file (up to 600 in a tall window) and a separator
+// row between two texts come on top of the shown lines: the arrays hold them
+// all, even where that is more than the text's line count and its spare.
+TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
+  RecordingCalls calls;
+  TextStore store;
+  Stream stream;
+  for (int i = 0; i < 250; i++) stream.file("t" + std::to_string(i) + ".txt", {"needle"});
+  load(store, stream);
+  std::unique_ptr<View> view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  view->clientH = 100000;   // 10,000 rows
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  ASSERT_EQ(view->getFilterMode(), 1);
+  EXPECT_EQ(view->leadInRows, 600);
+  EXPECT_EQ(view->state.hitCount, 250);
+  EXPECT_GT(view->filteredCount, store.getLineCount() + 100);   // beyond the text's own line count
+  EXPECT_EQ(trimmed(view->getLineText(view->filteredCount - 1, 0)), "needle");
+  EXPECT_EQ(std::string(view->statusText).find("cut"), std::string::npos) << view->statusText;
+}
+
 TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
   setFind(*view, "needle");
   ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
