@@ -778,7 +778,9 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
     if (r == 0 || (n.assist && r == n.topRows)) kind = ROW_KIND_FIRST;
     if (findRow) kind = ROW_KIND_FIND;
     if (pathRow) kind = ROW_KIND_PATH;
-    // the row's own text ends where the composer stopped writing
+    // The row's own text ends where the composer stopped writing: the bytes
+    // behind its terminator may be left from a longer text, and the row
+    // drawer passes over a NUL instead of stopping at it.
     int32_t length = (int32_t)strnlen(view->screen.text[r], ROW_MAX_COLUMNS);
     if (length < limit) limit = length;
     RowDrawRequest request;

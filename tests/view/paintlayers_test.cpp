@@ -406,6 +406,10 @@ TEST_F(PaintLayers, RowLimitsAndMaskRows) {
   int32_t p = (view->scrollTrackLeft - view->textLeft) / 8;
   EXPECT_EQ(inner.columns, std::min((1000 - 10 - 24) / 8, p + 3));
   EXPECT_FALSE(inner.noCache);
+  // A shorter text written over a longer one leaves the old bytes behind its
+  // terminator: the row is drawn up to the terminator only.
+  view->screen.text[3][5] = '\0';
+  EXPECT_EQ(paint().rows[3].columns, 5);
   // the path row hidden: the find row half a line lower, the path row not drawn
   view->pathRowShown = 0;
   RecordingPaint t = paint();
