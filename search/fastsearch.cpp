@@ -82,7 +82,8 @@ static ByteProbe makeProbe(const uint8_t* byteMap, uint8_t b, int32_t at, double
   return probe;
 }
 
-// Makes text (folded, length bytes) a needle probed at its two rarest bytes.
+// Makes text (folded, length bytes, at least one) a needle probed at its two
+// rarest bytes.
 static void makeNeedle(const uint8_t* byteMap, const char* text, int32_t length, uint32_t term, Needle* needle) {
   memcpy(needle->text, text, (size_t)length);
   needle->text[length] = '\0';
@@ -91,7 +92,8 @@ static void makeNeedle(const uint8_t* byteMap, const char* text, int32_t length,
   double weights[SEARCH_TERM_SIZE];
   ByteProbe probes[SEARCH_TERM_SIZE];
   int32_t best = 0;
-  for (int32_t i = 0; i < length; i++) {
+  probes[0] = makeProbe(byteMap, (uint8_t)text[0], 0, &weights[0]);
+  for (int32_t i = 1; i < length; i++) {
     probes[i] = makeProbe(byteMap, (uint8_t)text[i], i, &weights[i]);
     if (weights[i] < weights[best]) best = i;
   }
