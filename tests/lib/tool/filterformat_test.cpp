@@ -107,16 +107,16 @@ TEST(FilterFormat, TheAlternativePlaceholder) {
   EXPECT_EQ(formatLine(c, &result), "b $col1");
 }
 
-TEST(FilterFormat, ATooLongSpecIsAWrongWidth) {
+TEST(FilterFormat, AWidthTextOfMoreThanItsLimitIsAWrongWidth) {
   FilterHarness harness;
   MessageCapture messages;
-  std::string spec = "$" + std::string(FILTER_WIDTH_TEXT_LIMIT + 1, '1');
-  std::string format = "ab" + spec + "col1 cd";
+  std::string placeholder = "$" + std::string(FILTER_WIDTH_TEXT_LIMIT + 1, '1');
+  std::string format = "ab" + placeholder + "col1 cd";
   const FormatCase c = {"", false, format.c_str(), "x", "", ""};
   int32_t result = 0;
   EXPECT_EQ(formatLine(c, &result), "x");
   EXPECT_EQ(result, RESULT_REPORTED);
-  EXPECT_EQ(messages.take(), received("1:wrong width in format: " + spec + "\n"));
+  EXPECT_EQ(messages.take(), received("1:wrong width in format: " + placeholder + "\n"));
   std::string fits = "ab$" + std::string(FILTER_WIDTH_TEXT_LIMIT - 1, '0') + "1col1";
   const FormatCase d = {"", false, fits.c_str(), "x", "", ""};
   EXPECT_EQ(formatLine(d, &result), "abx");
