@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless part of run.sh, run inside xvfb-run: starts the program, waits
 # until it has loaded and painted (its process stays idle for two seconds
-# once its window is there), saves a screenshot and ends the program.
+# once its window is there), saves a screenshot and ends the program and its
+# Wine processes quietly.
 # VELM_RUN_EXE, VELM_RUN_WINE and VELM_RUN_SHOT come from run.sh; the
 # arguments go to the program.
 set -uo pipefail
@@ -12,7 +13,10 @@ prefix="$top/build/wine-prefix"
 [ "$VELM_RUN_WINE" = win64 ] && prefix="$top/build/wine-prefix64"
 idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is idle
 
-"$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" &
+# What Wine and the program say goes to a file: shown when the program ends
+# on its own before its window is there, kept otherwise.
+errors="$(dirname "$VELM_RUN_SHOT")/run-stderr.log"
+"$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" 2> "$errors" &
 runner=$!
 
 # The program's own process: the Windows program under the Wine loader,
@@ -45,6 +49,7 @@ while [ $(( SECONDS - started )) -lt $limit ]; do
   if ! kill -0 $runner 2>/dev/null; then
     wait $runner
     rc=$?
+    cat "$errors" >&2
     echo "[run] the program ended before it showed its window (exit code $rc)" >&2
     exit 1
   fi
@@ -60,7 +65,23 @@ done
 
 import -window root "$VELM_RUN_SHOT"
 echo "[run] loaded after about $(( SECONDS - started ))s; screenshot of the window: $VELM_RUN_SHOT"
-kill "$runner" 2>/dev/null
-[ -n "$pid" ] && kill "$pid" 2>/dev/null
-wait 2>/dev/null
+
+# The program ends as a user ends it: ESCAPE in its one view closes it. Only
+# if it is still there after five seconds do its prefix's Wine processes end
+# by force. Either way every Wine process is gone before the virtual display,
+# so none of them reports a broken X connection.
+window=$(xdotool search --name '^velm' 2>/dev/null | head -n 1)
+if [ -n "$window" ]; then
+  xdotool windowfocus --sync "$window" key Escape 2>/dev/null
+fi
+for _ in $(seq 50); do
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+  echo "[run] the program did not end on ESCAPE; ending it"
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+fi
+wait $runner 2>/dev/null
+WINEPREFIX="$prefix" wineserver -w 2>/dev/null
 exit 0

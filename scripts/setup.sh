@@ -16,7 +16,9 @@ cache="$top/.cache"
 purpose=${1:-test}
 mkdir -p "$top/build"
 logfile="$top/build/setup.log"
-: > "$logfile"
+# Each run appends under a dated header: the run command's set-up keeps what
+# the test command's set-up wrote before it.
+printf '\n######## set-up (%s) started %s\n' "$purpose" "$(date '+%Y-%m-%d %H:%M:%S')" >> "$logfile"
 
 log() { printf '[setup] %s\n' "$*"; }
 
@@ -40,7 +42,7 @@ step() {
     exit 1
   fi
 }
-log "package manager and build output: $logfile"
+log "package manager and build output: $logfile (appended)"
 
 # ---- Debian packages ------------------------------------------------------
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev
@@ -152,19 +154,32 @@ build_deps x86_64
 
 # ---- Wine prefixes ----------------------------------------------------------
 # 32-bit where this machine can run 32-bit code, else 64-bit for the tests.
+# A prefix that wineboot left unfinished is removed, so that the next run
+# makes it anew instead of taking it as made.
 wineboot_prefix() {  # wineboot_prefix DIR LOADER WINEARCH
   local dir=$1 loader=$2 arch=$3
   mkdir -p "$(dirname "$dir")"
+  rm -rf "$dir"
+  # Where the kernel cannot execute 32-bit code, wineboot of a 64-bit prefix
+  # fails on its 32-bit half and may say so in its exit code: the prefix the
+  # 64-bit programs need is there all the same, and its registry tells.
+  local rc=0
   WINEPREFIX="$dir" WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    "$loader" wineboot -i || true
-  WINEPREFIX="$dir" wineserver -w || true
+    "$loader" wineboot -i || rc=$?
+  WINEPREFIX="$dir" wineserver -w
+  if [ ! -f "$dir/system.reg" ]; then
+    echo "wineboot (exit code $rc) did not make the prefix $dir: it has no registry"
+    rm -rf "$dir"
+    return 1
+  fi
+  [ $rc = 0 ] || echo "wineboot ended with exit code $rc, but the prefix $dir is there"
 }
-make_prefix() {  # make_prefix DIR LOADER [WINEARCH]
+make_prefix() {  # make_prefix DIR LOADER WINEARCH
   local dir=$1
   if [ -f "$dir/system.reg" ]; then
     log "Wine prefix $(basename "$dir"): made before"
   else
-    step "creating the Wine prefix $(basename "$dir")" wineboot_prefix "$dir" "$2" "${3:-}"
+    step "creating the Wine prefix $(basename "$dir")" wineboot_prefix "$dir" "$2" "$3"
   fi
 }
 if can_run_32bit; then
@@ -175,7 +190,7 @@ else
   else
     log "this machine cannot execute 32-bit code: the Windows tests run as 64-bit builds under wine64"
   fi
-  make_prefix "$top/build/wine-prefix64" /usr/lib/wine/wine64
+  make_prefix "$top/build/wine-prefix64" /usr/lib/wine/wine64 win64
 fi
 if [ "$purpose" = run ]; then
   log "ready to build and start the program ($(( SECONDS ))s)"

@@ -24,6 +24,11 @@ stage() {
 }
 
 jobs=$(nproc)
+# The sanitizer and fuzz trees build at -O1 with line tables only: their
+# reports still name file and line, and these flags halve their build. The
+# 32-bit and Windows trees are Release builds, as the program ships.
+san_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 stage "set-up" bash scripts/setup.sh
 stage "tree check" bash scripts/check-tree.sh
@@ -36,7 +41,7 @@ stage "native build" native_build
 stage "native tests" ctest --test-dir build/native --output-on-failure --no-tests=error -j"$jobs"
 
 san_build() {
-  cmake -S . -B build/native-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_SANITIZE=ON >/dev/null
+  cmake -S . -B build/native-san "${san_flags[@]}" -DVELM_SANITIZE=ON >/dev/null
   cmake --build build/native-san -j"$jobs"
 }
 san_tests() {
@@ -47,15 +52,17 @@ stage "native build with AddressSanitizer and UBSan" san_build
 stage "native tests with AddressSanitizer and UBSan" san_tests
 
 tsan_build() {
-  cmake -S . -B build/native-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_TSAN=ON >/dev/null
+  cmake -S . -B build/native-tsan "${san_flags[@]}" -DVELM_TSAN=ON >/dev/null
   cmake --build build/native-tsan --target test_text test_search -j"$jobs"
 }
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
   export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
   build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*'
-  # Every search test: the threaded pass runs in most of them.
-  build/native-tsan/tests/test_search
+  # Every search test but the one that compares the scan over single blocks
+  # on this thread alone: the threaded pass runs in most of them.
+  build/native-tsan/tests/test_search --gtest_filter='-FastSearchEquivalence.TheScanFindsExactlyTheLinesTheMatcherAccepts'
+
 }
 stage "native build with ThreadSanitizer (the text and search tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
@@ -65,7 +72,7 @@ m32_build() {
   local emulator=${VELM_I386_EMULATOR-}
   [ -n "$emulator" ] || can_exec_i386 || emulator=qemu-i386
   echo "32-bit test programs run ${emulator:+under }${emulator:-directly}"
-  cmake -S . -B build/native32 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build/native32 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/linux-i386.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
   cmake --build build/native32 -j"$jobs"
 }
@@ -84,20 +91,26 @@ stage "native 32-bit build (-m32)" m32_build
 stage "native 32-bit tests" m32_tests
 
 fuzz_build() {
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz "${san_flags[@]}" -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
   cmake --build build/fuzz -j"$jobs"
 }
 stage "fuzz build (clang, AddressSanitizer and UBSan)" fuzz_build
 stage "fuzz targets: a fixed number of runs each over its seeds" bash tests/fuzz/run.sh build/fuzz short
 
-windows_build() {
-  configure_windows build/windows i686
-  cmake --build build/windows -j"$jobs"
-}
-stage "windows build (32-bit program and tests)" windows_build
-
 wintree=build/windows
-if ! can_run_32bit; then
+if can_run_32bit; then
+  windows_build() {
+    configure_windows build/windows i686
+    cmake --build build/windows -j"$jobs"
+  }
+  stage "windows build (32-bit program and tests)" windows_build
+else
+  # Its tests could not run here: the 32-bit tree builds the program alone.
+  windows_build() {
+    configure_windows build/windows i686
+    cmake --build build/windows -j"$jobs" --target velmora
+  }
+  stage "windows build (the 32-bit program)" windows_build
   windows64_build() {
     configure_windows build/windows64 x86_64
     cmake --build build/windows64 -j"$jobs"

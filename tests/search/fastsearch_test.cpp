@@ -493,6 +493,20 @@ struct ThreadingSetting {
 };
 }  // namespace
 
+// The masks the threaded passes compare. Under ThreadSanitizer, which checks
+// how the threads share the pass and not what the terms match, every sixth
+// mask (one of each kind of term still): the whole table there takes minutes.
+static std::vector<const char*> threadedPassMasks() {
+#if defined(__SANITIZE_THREAD__)
+  const size_t stride = 6;
+#else
+  const size_t stride = 1;
+#endif
+  std::vector<const char*> masks;
+  for (size_t i = 0; i < sizeof MASKS / sizeof MASKS[0]; i += stride) masks.push_back(MASKS[i]);
+  return masks;
+}
+
 TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
   view->state.hitMapSize = 97;
   const SearchThreading oneThread{1, 0, 1, SCAN_SEGMENT_LINES, 0};
@@ -509,7 +523,7 @@ TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
   HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
   resetFakes(1000, 0);
   for (const Mode& mode : {Mode{false, true, true, true, true}, Mode{true, false, false, false, true}}) {
-    for (const char* mask : MASKS) {
+    for (const char* mask : threadedPassMasks()) {
       for (const char* path : paths) {
         applyMode(*view, mode, mask);
         PassOutcome expected;
