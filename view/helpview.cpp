@@ -14,6 +14,7 @@
 #include "text/textstore.h"
 #include "view/helpbuild.h"
 #include "view/pictures.h"
+#include "view/screen.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -58,6 +59,17 @@ void finishStoreChange(TextStore* store) {
   View::redrawAllViews(false);
 }
 
+// Every line of the help carries its markup. The indexer gives a text its
+// kind from the name behind a record prefix line, and a help opened before
+// the first load (-help) has no prefix to stand behind: its lines get the
+// help kind here.
+void markHelpLines(TextBlock* block) {
+  for (uint32_t i = 0; i < block->lineCount; i++) {
+    uint32_t* flags = block->getLineFlagsPtrForUpdate(i);
+    *flags = (*flags & ~LINE_KIND_MASK) | LANGUAGE_HELP;
+  }
+}
+
 void prepareStoreChange() {
   standInLeaveAllFilterModes();
   killAllViewTimers();
@@ -100,6 +112,7 @@ void View::openHelp(const char* link) {
     buildHelpLines(getHelpText(), (int32_t)block->lineCount, appendLine, block);
     block->close();
     block->helpText = true;
+    markHelpLines(block);
     finishStoreChange(store);
   }
 

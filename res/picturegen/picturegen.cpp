@@ -318,7 +318,7 @@ void drawHelpPicture(Canvas& c, const HelpPictureLayout& layout) {
   c.text(10, 5, layout.title, p.accentText, 2, 2);
   int top = 32, bottom = layout.h - 8;
   if (strcmp(layout.name, "basekeys") == 0) {
-    const char* keys[] = {"F3", "F4", "F2", "ESC", "CTRL", "ALT", "HOME", "END"};
+    const char* keys[] = {"F3", "F4", "F6", "F7", "INS", "TAB", "F5", "ESC"};   // the help's first keys
     for (int i = 0; i < 8; i++) button(c, p, 12 + (i % 4) * 70, top + 10 + (i / 4) * 60, 62, 44, keys[i], i % 3 == 0);
     return;
   }

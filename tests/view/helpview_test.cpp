@@ -12,6 +12,7 @@
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/pictures.h"
+#include "view/screen.h"
 #include "view/view.h"
 
 namespace {
@@ -67,6 +68,43 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   view.openHelp("nosuch");
   EXPECT_TRUE(logHas("broken help link: nosuch"));
   EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+}
+
+// Whatever the store held before, every help line is of the help kind, so
+// that the view draws its pictures and links instead of their markup.
+TEST(HelpView, EveryHelpLineShowsItsMarkupDrawn) {
+  PicturesFreed freed;
+  initSearchCharClasses(1252);
+  auto savedKind = recordKindHook;
+  buildKeywordSets();   // start-up's: the indexer then asks each text's kind
+  // -help opens it before the first load, the start screen has only the
+  // intro, or a file is loaded.
+  for (int withFile : {0, 1, 2}) {
+    TextStore store;
+    if (withFile == 2) {
+      feedOneFile(store);
+    } else if (withFile == 1) {
+      ASSERT_EQ(store.finishLoad(), 0);
+    }
+    View view;
+    view.store = &store;
+    view.openHelp(nullptr);
+    TextBlock* help = store.getBlock((int32_t)store.getTextCount() - 1);
+    ASSERT_TRUE(help->helpText);
+    int32_t pictures = 0, links = 0;
+    for (int32_t line = help->firstLine; line < help->endLine; line++) {
+      EXPECT_EQ(*view.getLineFlags(line, 0) & KIND_LANGUAGE_MASK, LANGUAGE_HELP) << withFile << " " << line;
+      std::string raw = store.getLine(line);
+      pictures += raw.find("{pic:") != std::string::npos;
+      links += raw.find("<<") != std::string::npos;
+      std::string shown = view.getShownLineText(line, 0);
+      EXPECT_EQ(shown.find("{pic:"), std::string::npos) << withFile << " " << shown;
+      EXPECT_EQ(shown.find("<<"), std::string::npos) << withFile << " " << shown;
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_GT(links, 10);
+  }
+  recordKindHook = savedKind;
 }
 
 TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
