@@ -2,12 +2,15 @@
 // load-show excerpt.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/loadstats.h"
+#include "text/snapstream.h"
+#include "text/textstore.h"
 
 TEST(IntervalTimer, DueAtFirstTestThenNotWithinItsPeriod) {
   IntervalTimer timer(1000);
@@ -30,31 +33,74 @@ TEST(IntervalTimer, RefreshIntervalsGiveTheWorkingPeriods) {
 }
 
 TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
+  TextStore store;
   resetLoadStats(0);
   loadStats.files = 3;
   loadStats.lines = 42;
   loadStats.startTick -= 5000;
   loadStats.stopTick = loadStats.startTick + 1234;
   vlConfig.setFlag(OPT_SHOW_SPEED, 0);
-  logLoadStats();
-  EXPECT_TRUE(logHas("loaded 3 files, 42 lines, 1234 msec."));
-  EXPECT_TRUE(logHas("total "));
+  logLoadStats(store);
+  EXPECT_TRUE(logHas("[note] loading stopped at the load limit after 3 files, 42 lines, 1234 msec."));
+  EXPECT_TRUE(logHas("total 0 files"));
   resetLoadStats(0);
   EXPECT_EQ(loadStats.stopTick, 0);
   EXPECT_EQ(loadStats.files, 0u);
   EXPECT_GE(getLoadElapsedMs(), 0);
 }
 
+// A complete load keeps its plain line; a load that ended early says how it
+// ended and how far it got, up to the last text in the store.
+TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
+  TextStore store;
+  loadSnapStream(store, SnapStream().file("first.txt", {"a"}).file("last.txt", {"b", "c"}));
+  struct Case {
+    bool byUser, atLimit;
+    const char* first;   // the counting line up to its time
+    const char* next;    // the line after it
+  } cases[] = {
+      {false, false, "loaded 2 files, 3 lines, ", "total 2 files, 3 lines, 0 mb."},
+      {true, false, "[note] loading stopped by the user after 2 files, 3 lines, ",
+       "[note] incomplete load, the last text loaded is last.txt"},
+      {false, true, "[note] loading stopped at the load limit after 2 files, 3 lines, 700 msec.",
+       "[note] incomplete load, the last text loaded is last.txt"},
+  };
+  vlConfig.setFlag(OPT_SHOW_SPEED, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    resetLoadStats(0);
+    loadStats.files = 2;
+    loadStats.lines = 3;
+    loadStats.stoppedByUser = c.byUser ? 1 : 0;
+    if (c.atLimit) loadStats.stopTick = loadStats.startTick + 700;
+    clearMessageLog();
+    logLoadStats(store);
+    // Newest first: the totals come last.
+    int32_t at = c.byUser || c.atLimit ? 2 : 1;
+    std::string counting = messageLogLines[at];
+    EXPECT_EQ(counting.substr(0, strlen(c.first)), c.first);
+    EXPECT_EQ(counting.substr(counting.size() - 6), " msec.");
+    EXPECT_EQ(std::string(messageLogLines[at - 1]), c.next);
+  }
+  // Nothing loaded, nothing to name.
+  resetLoadStats(0);
+  loadStats.stoppedByUser = 1;
+  clearMessageLog();
+  logLoadStats(store);
+  EXPECT_FALSE(logHas("incomplete load"));
+}
+
 TEST(LoadStats, SpeedLineFollowsTheMilesSetting) {
+  TextStore store;
   resetLoadStats(0);
   loadStats.lines = 700000;   // 2.54 km
   loadStats.stopTick = loadStats.startTick + 2000;
   vlConfig.setFlag(OPT_SHOW_SPEED, 1);
   vlConfig.setFlag(OPT_SHOW_MILES, 0);
-  logLoadStats();
+  logLoadStats(store);
   EXPECT_TRUE(logHas("2.5 km, 4572 kmh, mach 3.7"));
   vlConfig.setFlag(OPT_SHOW_MILES, 1);
-  logLoadStats();
+  logLoadStats(store);
   EXPECT_TRUE(logHas("1.6 miles, 2841 mph, mach 3.7"));
   vlConfig.setFlag(OPT_SHOW_MILES, 0);
 }
