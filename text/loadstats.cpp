@@ -85,16 +85,18 @@ void logLoadStats(TextStore& store) {
   int64_t elapsed = getLoadElapsedMs();
   char elapsedText[30];
   snprintf(elapsedText, sizeof(elapsedText), "%lld", (long long)elapsed);
-  // A stop at the limit leaves its tick behind; a stop by the user its flag.
+  // A stop at the limit leaves its tick behind, a stop by the user its flag.
+  // Each line stays short enough for the message-log overlay.
   const char* stop = loadStats.stopTick != 0 ? "at the load limit" : loadStats.stoppedByUser ? "by the user" : nullptr;
   if (!stop) {
     logMessage("loaded %lu files, %lu lines, %s msec.", (unsigned long)loadStats.files,
                (unsigned long)loadStats.lines, elapsedText);
   } else {
-    logMessage("[note] loading stopped %s after %lu files, %lu lines, %s msec.", stop,
-               (unsigned long)loadStats.files, (unsigned long)loadStats.lines, elapsedText);
+    logMessage("[note] loading stopped %s.", stop);
+    logMessage("[note] loaded only %lu files, %lu lines, %s msec.", (unsigned long)loadStats.files,
+               (unsigned long)loadStats.lines, elapsedText);
     const char* last = loadStats.files > 0 ? getLastTextName(store) : nullptr;
-    if (last) logMessage("[note] incomplete load, the last text loaded is %s", last);
+    if (last) logMessage("[note] the last text loaded is %s", last);
   }
 
   if (vlConfig.getFlag(OPT_SHOW_SPEED)) {

@@ -186,9 +186,10 @@ TEST_F(FirstLoadFixture, AFolderLoadStoppedWithEscapeSaysItIsIncomplete) {
   liveConfig.maxLoadMb = savedMaxLoad;
   loadStats.loadLimitConfirmed = 0;
   EXPECT_EQ(textStore.getFileCount(), 1u);
-  EXPECT_TRUE(logHas("[note] loading stopped by the user after ", 20));
+  EXPECT_TRUE(logHas("[note] loading stopped by the user.", 20));
+  EXPECT_TRUE(logHas("[note] loaded only 1 files, ", 20));
   const char* last = textStore.getBlock(1)->getFileName();
-  EXPECT_TRUE(logHas(std::string("[note] incomplete load, the last text loaded is ") + last, 20));
+  EXPECT_TRUE(logHas(std::string("[note] the last text loaded is ") + last, 20));
   EXPECT_FALSE(logHas("loaded 1 files", 20));
   EXPECT_FALSE(userAbort);
 }

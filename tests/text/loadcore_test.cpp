@@ -231,10 +231,11 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
     EXPECT_TRUE(logHas("[note] file collection aborted", 20));
     EXPECT_EQ(store.getFileCount(), 1u);
     // The statistics say the load is incomplete and how far it got.
-    EXPECT_TRUE(logHas("[note] loading stopped by the user after ", 20));
+    EXPECT_TRUE(logHas("[note] loading stopped by the user.", 20));
+    EXPECT_TRUE(logHas("[note] loaded only 1 files, ", 20));
     std::string last = loadedNames();
-    EXPECT_TRUE(logHas("[note] incomplete load, the last text loaded is " + last.substr(0, last.size() - 1), 20));
-    EXPECT_FALSE(logHas("loaded 1 files", 20));
+    EXPECT_TRUE(logHas("[note] the last text loaded is " + last.substr(0, last.size() - 1), 20));
+    EXPECT_FALSE(logHas("loaded 1 files", 20));   // the line of a complete load
     EXPECT_FALSE(userAbort);
     EXPECT_FALSE(fatalStopFlag);
     EXPECT_FALSE(loadStats.loadStopped);

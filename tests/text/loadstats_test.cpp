@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -41,7 +42,7 @@ TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
   loadStats.stopTick = loadStats.startTick + 1234;
   vlConfig.setFlag(OPT_SHOW_SPEED, 0);
   logLoadStats(store);
-  EXPECT_TRUE(logHas("[note] loading stopped at the load limit after 3 files, 42 lines, 1234 msec."));
+  EXPECT_TRUE(logHas("[note] loaded only 3 files, 42 lines, 1234 msec."));
   EXPECT_TRUE(logHas("total 0 files"));
   resetLoadStats(0);
   EXPECT_EQ(loadStats.stopTick, 0);
@@ -56,18 +57,19 @@ TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
   loadSnapStream(store, SnapStream().file("first.txt", {"a"}).file("last.txt", {"b", "c"}));
   struct Case {
     bool byUser, atLimit;
-    const char* first;   // the counting line up to its time
-    const char* next;    // the line after it
+    std::vector<std::string> lines;   // oldest first, up to the counts' time
   } cases[] = {
-      {false, false, "loaded 2 files, 3 lines, ", "total 2 files, 3 lines, 0 mb."},
-      {true, false, "[note] loading stopped by the user after 2 files, 3 lines, ",
-       "[note] incomplete load, the last text loaded is last.txt"},
-      {false, true, "[note] loading stopped at the load limit after 2 files, 3 lines, 700 msec.",
-       "[note] incomplete load, the last text loaded is last.txt"},
+      {false, false, {"loaded 2 files, 3 lines, "}},
+      {true, false,
+       {"[note] loading stopped by the user.", "[note] loaded only 2 files, 3 lines, ",
+        "[note] the last text loaded is last.txt"}},
+      {false, true,
+       {"[note] loading stopped at the load limit.", "[note] loaded only 2 files, 3 lines, 700 msec.",
+        "[note] the last text loaded is last.txt"}},
   };
   vlConfig.setFlag(OPT_SHOW_SPEED, 0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.first);
+    SCOPED_TRACE(c.lines[0]);
     resetLoadStats(0);
     loadStats.files = 2;
     loadStats.lines = 3;
@@ -75,19 +77,22 @@ TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
     if (c.atLimit) loadStats.stopTick = loadStats.startTick + 700;
     clearMessageLog();
     logLoadStats(store);
-    // Newest first: the totals come last.
-    int32_t at = c.byUser || c.atLimit ? 2 : 1;
-    std::string counting = messageLogLines[at];
-    EXPECT_EQ(counting.substr(0, strlen(c.first)), c.first);
-    EXPECT_EQ(counting.substr(counting.size() - 6), " msec.");
-    EXPECT_EQ(std::string(messageLogLines[at - 1]), c.next);
+    // Newest first: the totals come last, one line each before them.
+    int32_t count = (int32_t)c.lines.size();
+    EXPECT_EQ(std::string(messageLogLines[0]), "total 2 files, 3 lines, 0 mb.");
+    EXPECT_EQ(messageLogLines[count + 1][0], '\0');
+    for (int32_t i = 0; i < count; i++) {
+      std::string logged = messageLogLines[count - i];
+      EXPECT_EQ(logged.substr(0, c.lines[i].size()), c.lines[i]);
+    }
   }
   // Nothing loaded, nothing to name.
   resetLoadStats(0);
   loadStats.stoppedByUser = 1;
   clearMessageLog();
   logLoadStats(store);
-  EXPECT_FALSE(logHas("incomplete load"));
+  EXPECT_TRUE(logHas("[note] loaded only 0 files, 0 lines, "));
+  EXPECT_FALSE(logHas("the last text loaded"));
 }
 
 TEST(LoadStats, SpeedLineFollowsTheMilesSetting) {
