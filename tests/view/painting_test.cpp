@@ -360,7 +360,8 @@ TEST(MessageLogOverlay, StopsAboveTheTopAndKeepsUntaggedLines) {
 // A line too wide for the overlay keeps its end: a path gives up its folders
 // first, then the start of the line, then everything but the end.
 TEST(MessageLogOverlay, ALineTooWideKeepsTheFileNameAndItsEnd) {
-  const std::string split = "max line length 4096 reached, splitting. file Z:\\src\\linux\\drivers\\gpu\\aux.c, line 1 (12800 times)";
+  const std::string split =
+      "max line length 4096 reached, splitting. file Z:\\src\\linux\\drivers\\gpu\\aux.c, line 1 (12800 times)";
   struct Case {
     std::string line;
     int32_t width;   // characters: every character is 1 pixel wide here

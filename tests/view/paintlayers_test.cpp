@@ -589,8 +589,9 @@ TEST_F(PaintLayers, AWarningWiderThanTheOverlayKeepsItsFileName) {
     ASSERT_GE(at, 0);
     const std::string& drawn = s.texts[at];
     if (shown) {   // 950 pixels: two folders go
-      EXPECT_EQ(drawn, "warn: max line length 4096 reached, splitting. file Z:\\...\\gpu\\drm\\nouveau\\nvkm\\subdev\\i2c\\aux.c, "
-                       "line 1 (12800 times)");
+      EXPECT_EQ(drawn,
+                "warn: max line length 4096 reached, splitting. file Z:\\...\\gpu\\drm\\nouveau\\nvkm\\subdev\\i2c\\"
+                "aux.c, line 1 (12800 times)");
     } else {
       EXPECT_EQ(drawn, "warn: max line leng...\\aux.c, line 1 (12800 times)");
     }
