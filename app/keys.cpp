@@ -344,9 +344,12 @@ int32_t nextBackpale(int32_t value) {
   return 10;
 }
 
+// A page is the text rows the view shows less one, which stays in sight: the
+// rows above the mask rows' allowance, less the top bar's rows and the file
+// header row.
 int32_t pageRowsOf(View* view) {
   if (view->lineHeight <= 0) return PAGE_ROWS_UNMEASURED;
-  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1;
+  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
 }
 
 // ---- the actions ---------------------------------------------------------------------------------

@@ -337,6 +337,7 @@ TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
   view->store = &longStore;
   view->clientH = 448;
   view->rows = 44;
+  ASSERT_EQ(view->getTopBarRows(), 0);
   ASSERT_EQ(pageRowsOf(view.get()), 40);
   struct Case {
     int32_t top;
@@ -357,6 +358,24 @@ TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
   view->state.topLine = 1;
   run(down(KEY_NAME_PAGE_DOWN));
   EXPECT_EQ(view->state.topLine, 1);
+}
+
+// A page goes as far as the view shows text rows, less the one kept in
+// sight, with the top bar of the assistance on or off: no line is skipped.
+TEST_F(Keys, APageIsTheTextRowsShownLessOne) {
+  int32_t savedAssist = vlConfig.getFlag(OPT_ASSIST);
+  for (int32_t assist : {0, 1}) {
+    vlConfig.setFlag(OPT_ASSIST, assist);
+    for (int32_t lineHeight : {10, 16, 24}) {
+      view->lineHeight = lineHeight;
+      view->clientH = view->textTop + 50 * lineHeight;
+      view->rows = 50;
+      int32_t shown = 0;
+      for (int32_t row = 0; row < view->rows; row++) shown += view->isTextRow(row) ? 1 : 0;
+      EXPECT_EQ(pageRowsOf(view.get()), shown - 1) << "assist " << assist << " line height " << lineHeight;
+    }
+  }
+  vlConfig.setFlag(OPT_ASSIST, savedAssist);
 }
 
 TEST_F(Keys, ControlUpScrollsWhenJumpsAreOff) {
