@@ -305,6 +305,9 @@ static bool runFileSetLoad(View* view, const char* commandLine, const FirstLoadP
 
 bool runFirstLoad(View* view, char* commandLine, const FirstLoadPlan& plan, int32_t* outExitCode) {
   *outExitCode = 0;
+  // The help of "-help" is built before the first load, which renumbers the
+  // store again: the address order made for the help must go first.
+  textStore.resetLookupCache();
   switch (plan.kind) {
     case FIRST_LOAD_INLINE: return runInlineLoad(view, commandLine, outExitCode);
     case FIRST_LOAD_FILE_SET: return runFileSetLoad(view, commandLine, plan, outExitCode);

@@ -25,8 +25,10 @@
 #include "support/fixtures.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
+#include "view/pictures.h"
 #include "view/screen.h"
 #include "view/viewset.h"
 
@@ -96,6 +98,28 @@ TEST_F(FirstLoadFixture, NothingGivenShowsTheIntroText) {
   ASSERT_TRUE(start("", &exitCode));
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(view->isIntroTextOnly(nullptr));
+}
+
+// "-help" opens the help before the first load, which then finds texts in
+// the store: the start ends as one without files ends after F1.
+TEST_F(FirstLoadFixture, HelpAskedForAtStartStandsBehindTheIntroText) {
+  clearMessageLog();
+  view->openHelp(nullptr);
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start("", &exitCode));
+  freeHelpPictures();
+  memset(helpPictures, 0, sizeof(helpPictures));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(logHas("int. #"));
+  ASSERT_EQ(textStore.getTextCount(), 3u);
+  EXPECT_STREQ(textStore.getBlock(1)->name, "// intro");
+  TextBlock* help = textStore.getBlock(2);
+  EXPECT_TRUE(help->helpText);
+  EXPECT_EQ(help->firstLine, 5);
+  EXPECT_EQ(help->endLine, textStore.getLineCount());
+  EXPECT_EQ(view->state.topLine, 4);
+  EXPECT_EQ(textStore.findTextByAddress(help->getLine(0)), help);
+  EXPECT_FALSE(view->isIntroTextOnly(nullptr));
 }
 
 TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
