@@ -1,4 +1,5 @@
-// Stand-in for bookmarks and the position history (see app/standins.h).
+// Stand-in for bookmarks and the position history (see app/standins.h);
+// replaced when the bookmarks and the position history are built.
 #include "app/standins.h"
 
 #include "view/view.h"

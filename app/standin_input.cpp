@@ -1,4 +1,9 @@
-// Stand-in for the other input and command parts (see app/standins.h).
+// Stand-in for the other input and command parts (see app/standins.h): user
+// key commands, mouse gestures and scrolling, the mode toggles, tooltips and
+// the info box, the how-to texts, the Find, remark and highlight dialogs and
+// the configuration-file commands. Each is replaced when its part is built:
+// the mouse handling, the button bar, the dialogs and the external command
+// runner.
 #include "app/standins.h"
 
 #include "lib/result.h"

@@ -11,7 +11,8 @@
 //   app/standin_setup.cpp      the setup dialog
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
-// the editor take the command) are those of a program without the part.
+// the editor take the command) are those of a program without the part. Each
+// file goes when its part is built.
 #pragma once
 
 #include <cstdint>
