@@ -9,3 +9,4 @@ void standInScanBookmarkSets(View*) {}
 void standInLoadStartBookmarkSet(View*, int32_t) {}
 int32_t standInSaveBookmarksAtExit(View*) { return 0; }
 void standInFreeRecentBookmarkErrors() {}
+void standInBookmarkDragStep(View*) {}
