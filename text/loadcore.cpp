@@ -263,6 +263,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
   if (result != 0 && !loadStats.loadStopped && userAbort) {
     *outAborted = true;
+    loadStats.stoppedByUser = 1;
     userAbort = 0;
     fatalStopFlag = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
@@ -322,6 +323,7 @@ void fileCoreThreadMain() {
     if (aborted) break;
     if (userAbort) {
       userAbort = 0;
+      loadStats.stoppedByUser = 1;
       logMessage("[note] file collection aborted");
       result = 1;
       break;
@@ -506,7 +508,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
     setSubfileFlags(hasPrefix, isShort);
-    logLoadStats();
+    logLoadStats(*store);
     if (!append) {
       state.topLine = 0;
       state.spotLine = 0;
