@@ -28,7 +28,6 @@
 
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
-#include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"

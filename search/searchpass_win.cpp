@@ -4,7 +4,6 @@
 
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
-#include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/view.h"

@@ -18,7 +18,6 @@
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
-#include "settings/busyguard.h"
 #include "settings/optiontable.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
