@@ -31,6 +31,7 @@ const int32_t FILTER_ABORT_POLL_LINES = 65536; // lines between two polls of the
 const int32_t FILTER_ABORT_POLL_START = 100000;// lines read before polling starts
 
 // Results of filterFile besides RESULT_DONE and RESULT_REPORTED.
+// Both numbers are exit codes of the file tool, so they keep their values.
 const int32_t FILTER_BLOCKS_OPEN = 5;          // blocks were left open at the end (reported)
 const int32_t FILTER_CUT_STAR_OPEN = 99;       // a "-cut" from * never found its end marker
 

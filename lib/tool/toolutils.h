@@ -57,9 +57,10 @@ extern int (*readAnswerCharacter)();
 // Joins firstPart ("data.part01") and the parts after it ("data.part02", ...,
 // until one is missing) into output (null: the base name "data"), with an
 // MD5 over all bytes. testOnly reads without writing. With expectedMd5 (32
-// hex digits) the digest is verified. 0 done; 5 when the user declines to
-// overwrite or no answer can be read; 19 when ESC stopped the verification
+// hex digits) the digest is verified. 0 done; JOIN_DECLINED when the user
+// declines to overwrite or no answer can be read; 19 when ESC stopped the verification
 // (a partly written output is removed); 9 on an error (reported).
+const int32_t JOIN_DECLINED = 5;   // the output exists and is not overwritten (an exit code)
 int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5);
 
 // ---- options -------------------------------------------------------------------------------
