@@ -52,7 +52,7 @@ int View::chooseFont(int32_t slot) {
   if (slot < 0 || slot >= FONT_SLOT_COUNT) return FONT_CHOICE_CANCELLED;
   FontRecord record;
   memset(&record, 0, sizeof(record));
-  vlConfig.getFont(slot, &record, nullptr);
+  (void)vlConfig.getFont(slot, &record, nullptr);   // the slot was checked above
   LOGFONTA font;
   fillLogFont(record, &font);
   const char* face = vlConfig.getFontName(slot);
@@ -85,12 +85,12 @@ int View::chooseFont(int32_t slot) {
   record.quality = font.lfQuality;
   record.pitchAndFamily = font.lfPitchAndFamily;
   lstrcpynA(record.faceName, font.lfFaceName, sizeof(record.faceName));
-  vlConfig.setFontName(slot, font.lfFaceName);
+  (void)vlConfig.setFontName(slot, font.lfFaceName);   // the slot was checked above; a failure is reported by the row
   int32_t spacing = 0;
   FontRecord previous;
-  vlConfig.getFont(slot, &previous, &spacing);
-  vlConfig.setFont(slot, &record, spacing);
-  liveConfig.touch(fontNameIds[slot]);
+  (void)vlConfig.getFont(slot, &previous, &spacing);   // the slot was checked above
+  (void)vlConfig.setFont(slot, &record, spacing);
+  (void)liveConfig.touch(fontNameIds[slot]);   // a key of the table: cannot fail
 
   createFonts();
   for (int32_t i = 0; i < viewCount; i++) {

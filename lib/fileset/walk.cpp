@@ -550,7 +550,9 @@ int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) 
   } else {
     result = walkSelections(command, files, dirs, bytes);
   }
-  if (command == WALK_SNAPFILE && progressCallback) callSnapProgress(nullptr);
+  // The final call only shows the totals: the walk is over, so a stop it asks
+  // for has nothing left to stop.
+  if (command == WALK_SNAPFILE && progressCallback) (void)callSnapProgress(nullptr);
   return result;
 }
 

@@ -509,6 +509,6 @@ int32_t printVersionRecord(Coi* file) {
       }
     }
   }
-  file->releaseContent();
+  (void)file->releaseContent();   // nothing is left to fail: the content was loaded above
   return result;
 }

@@ -116,17 +116,17 @@ struct LoadCore : LoadTest {
     pickerAnswerHook = nullptr;
     loadStats.loadLimitConfirmed = 0;
     LoadTest::TearDown();
-    vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str());
-    vlConfig.setWorkspacePath(savedWorkspace.c_str(), false);
-    vlConfig.setBookmarkPath(savedBookmarks.c_str());
+    EXPECT_EQ(vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str()), 0);
+    EXPECT_EQ(vlConfig.setWorkspacePath(savedWorkspace.c_str(), false), 0);
+    EXPECT_EQ(vlConfig.setBookmarkPath(savedBookmarks.c_str()), 0);
   }
 
   // Empty texts switch a mask off.
   static void setMasks(const char* fileMask, const char* dirMask) {
-    vlConfig.setFlag(OPT_USE_FILE_MASK, fileMask[0] ? 1 : 0);
-    vlConfig.setString(OPT_FILE_MASK, fileMask);
-    vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0);
-    vlConfig.setString(OPT_DIR_MASK, dirMask);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, fileMask[0] ? 1 : 0), 0);
+    EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, fileMask), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0), 0);
+    EXPECT_EQ(vlConfig.setString(OPT_DIR_MASK, dirMask), 0);
   }
 
   // The names of the loaded texts, in store order.
@@ -379,7 +379,7 @@ TEST_F(LoadCore, NamesFromAListAreLoadedAsNamesNeverReadAsParameters) {
     for (const std::string& name : names) {
       SCOPED_TRACE("name " + name + (fileMask[0] ? " with masks" : ""));
       StringTable list;
-      list.addEntry(name.c_str());
+      EXPECT_EQ(list.addEntry(name.c_str()), 0);
       EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
       EXPECT_EQ(std::string(fileSet.RootDirs.getStringAt(ROOT_ROW_PATH, 0)), name);
       EXPECT_EQ(store.getFileCount(), 2u) << loadedNames();
@@ -398,8 +398,8 @@ TEST_F(LoadCore, AListLoadsFoldersAndSingleFilesOneAfterAnother) {
   dir.write("tree/a.txt", "a\n");
   std::string single = dir.write("single.txt", "single\n");
   StringTable list;
-  list.addEntry(path("tree").c_str());
-  list.addEntry(path("single.txt").c_str());
+  EXPECT_EQ(list.addEntry(path("tree").c_str()), 0);
+  EXPECT_EQ(list.addEntry(path("single.txt").c_str()), 0);
   EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
   EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n" + path("single.txt") + "\n");
 }
