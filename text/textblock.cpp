@@ -1,6 +1,7 @@
 // Text blocks: appending, closing, the line index and lookups.
 #include "text/textblock.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -715,7 +716,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize, &offset, &scan);
   FILE* f = ready ? nullptr : openFile(name, "rb");
   if (!ready && !f) {
-    logError("cannot read: %s", name);
+    logError("cannot read: %s%s", name, openFailureReason(name, errno));
     return 3;
   }
   if (ready) {
