@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/fileset.h"
@@ -186,6 +188,52 @@ TEST_F(LoadCore, TheStartUpDirLoadThreadWalksTheSelectionLikeTheInlineWalk) {
   }
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(store.getFileCount(), 2u);
+}
+
+// ---- links to folders ----------------------------------------------------------------------------
+
+// A folder linked to its parent, two folders linked to each other and a third
+// link to one of them: Open and the start-up load each load every file once
+// and say how many folders they left out, line by line and whole.
+TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtStartUp) {
+  dir.write("tree/a/x.c", "x\n");
+  dir.write("tree/b/y.c", "y\n");
+  dir.write("tree/c/z.c", "z\n");
+  std::error_code failed;
+  for (const auto& link : {std::make_pair("tree/a/up", ".."), std::make_pair("tree/b/toc", "../c"),
+                           std::make_pair("tree/c/tob", "../b"), std::make_pair("tree/e", "c")}) {
+    fs::create_directory_symlink(link.second, dir.file(link.first), failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+  }
+  // Each of the four folders is entered once; the other four ways into them
+  // (a/up, b/toc or c/tob, whichever comes second, e, and the folder itself) are left.
+  const char* note = "skipped 0 files and 4 folders reached a second time through links\n";
+  LibraryMessages messages;   // the program's log takes them from here
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    messages.clear();
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
+    EXPECT_TRUE(messages.has(3, note));
+
+    store.clear();
+    messages.clear();
+    resetFileSelection();
+    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
+    loadTargetStore = &store;
+    loadHeaderState = HEADER_FRESH_LOAD;
+    setLoadHooks(false);
+    int32_t files = 0, dirs = 0;
+    num bytes = 0;
+    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
+    clearLoadHooks();
+    resetFileSelection();
+    store.finishLoad();
+    EXPECT_EQ(files, 3);
+    EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
+    EXPECT_TRUE(messages.has(3, note));
+  }
 }
 
 // ---- Append -------------------------------------------------------------------------------------
