@@ -695,7 +695,11 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   bool isDir = false;
   num fileSize = 0, fileTime = 0;
   if (getFileStat(name, &isDir, nullptr, nullptr, &fileTime, &fileSize, nullptr, nullptr, 0, 0) != 0) {
-    logError("no such file: %s", name);
+    // The status call's error is no errno on every system: an open says why.
+    FILE* probe = openFile(name, "rb");
+    int error = probe ? 0 : errno;
+    if (probe) fclose(probe);
+    logError("cannot read: %s%s", name, openFailureReason(name, error));
     return 1;
   }
   if (fileSize < 0) {

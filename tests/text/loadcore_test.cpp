@@ -236,6 +236,40 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
   }
 }
 
+// ---- files that cannot be read -------------------------------------------------------------------
+
+// A name in the folder that cannot be read is left out with the reason, line
+// by line and whole: a link to nothing is not found; a file without read
+// permission is denied (not to root, who reads it).
+TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
+  dir.write("tree/ok.c", "fine\n");
+  dir.write("tree/locked.c", "secret\n");
+  std::error_code failed;
+  fs::create_symlink("gone.c", dir.file("tree/dangling.c"), failed);
+  if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+  fs::permissions(dir.file("tree/locked.c"), fs::perms::none);
+  FILE* probe = fopen(dir.file("tree/locked.c").c_str(), "rb");
+  bool readsAll = probe != nullptr;
+  if (probe) fclose(probe);
+  LibraryMessages messages;
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    messages.clear();
+    clearMessageLog();
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(store.getFileCount(), readsAll ? 2u : 1u) << loadedNames();
+    std::string said;
+    for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
+    for (int i = 0; i < 20; i++) said += std::string(messageLogLines[i]) + "\n";
+    EXPECT_NE(said.find("cannot read: " + path("tree/dangling.c") + " (not found)"), std::string::npos) << said;
+    if (!readsAll) {
+      EXPECT_NE(said.find("cannot read: " + path("tree/locked.c") + " (access denied)"), std::string::npos) << said;
+    }
+  }
+  fs::permissions(dir.file("tree/locked.c"), fs::perms::owner_all);
+}
+
 // ---- Append -------------------------------------------------------------------------------------
 
 TEST_F(LoadCore, AppendKeepsTheEarlierTextsAndShowsThreeLinesAboveTheFirstNewOne) {
