@@ -87,10 +87,12 @@ const char* openFailureReason(const char* path, int error) {
     case ENFILE: return " (too many open files)";
     case ELOOP: return " (too many links in the path)";
     case EBUSY: return " (in use)";
-    case EINVAL: return isDeviceName(path) ? " (a device name)" : " (a name the system refuses)";
     default: break;
   }
-  return " (the system refused it)";
+#ifdef _WIN32
+  if (isDeviceName(path)) return " (a device name)";
+#endif
+  return error == EINVAL ? " (a name the system refuses)" : " (the system refused it)";
 }
 
 // ---- streams ------------------------------------------------------------------

@@ -74,8 +74,10 @@ num sizeOfOpenFile(FILE* file) {
 // ---- status and attributes -------------------------------------------------
 
 int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return -1;
   struct _stat64 st;
-  if (_stat64(path, &st) != 0) return -1;
+  if (_stat64(systemPath, &st) != 0) return -1;
   out->isDir = (st.st_mode & 0x4000) != 0;
   out->readable = (st.st_mode & 0x100) != 0;
   out->writable = (st.st_mode & 0x80) != 0;
@@ -90,8 +92,10 @@ int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize
 static num fileTimeToSeconds(const FILETIME& t) { return fileTimeToUnix(t.dwLowDateTime, t.dwHighDateTime); }
 
 bool readFileAttributes(const char* path, FileAttributeData* out) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExA(systemPath, GetFileExInfoStandard, &data)) return false;
   out->attributes = data.dwFileAttributes;
   out->size = (num)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
   out->creationTime = fileTimeToSeconds(data.ftCreationTime);
@@ -101,7 +105,9 @@ bool readFileAttributes(const char* path, FileAttributeData* out) {
 }
 
 bool pathHasAttributes(const char* path, uint32_t* attributes) {
-  DWORD found = GetFileAttributesA(path);
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  DWORD found = GetFileAttributesA(systemPath);
   if (found == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes) *attributes = found;
   return true;

@@ -199,12 +199,11 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
   dir.write("tree/a/x.c", "x\n");
   dir.write("tree/b/y.c", "y\n");
   dir.write("tree/c/z.c", "z\n");
-  std::error_code failed;
+  TestLinks links;
+  std::string why;
   for (const auto& link : {std::make_pair("tree/a/up", ".."), std::make_pair("tree/b/toc", "../c"),
-                           std::make_pair("tree/c/tob", "../b"), std::make_pair("tree/e", "c")}) {
-    fs::create_directory_symlink(link.second, dir.file(link.first), failed);
-    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
-  }
+                           std::make_pair("tree/c/tob", "../b"), std::make_pair("tree/e", "c")})
+    if (!links.make(dir.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
   // Each of the four folders is entered once; the other four ways into them
   // (a/up, b/toc or c/tob, whichever comes second, e, and the folder itself) are left.
   const char* note = "skipped 0 files and 4 folders reached a second time through links\n";
@@ -238,15 +237,17 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
 
 // ---- files that cannot be read -------------------------------------------------------------------
 
+#ifndef _WIN32
 // A name in the folder that cannot be read is left out with the reason, line
 // by line and whole: a link to nothing is not found; a file without read
-// permission is denied (not to root, who reads it).
+// permission is denied (not to root, who reads it). Wine lists no link to
+// nothing; the Windows tree has its own case (devicename_test_win.cpp).
 TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
   dir.write("tree/ok.c", "fine\n");
   dir.write("tree/locked.c", "secret\n");
-  std::error_code failed;
-  fs::create_symlink("gone.c", dir.file("tree/dangling.c"), failed);
-  if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+  TestLinks links;
+  std::string why;
+  if (!links.make(dir.file("tree/dangling.c"), "gone.c", false, &why)) GTEST_SKIP() << why;
   fs::permissions(dir.file("tree/locked.c"), fs::perms::none);
   FILE* probe = fopen(dir.file("tree/locked.c").c_str(), "rb");
   bool readsAll = probe != nullptr;
@@ -269,6 +270,7 @@ TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
   }
   fs::permissions(dir.file("tree/locked.c"), fs::perms::owner_all);
 }
+#endif
 
 // ---- Append -------------------------------------------------------------------------------------
 

@@ -444,13 +444,12 @@ TEST_F(WalkFixture, AFolderOrFileReachedASecondTimeThroughLinksIsSkippedAndCount
   };
   for (const Case& c : cases) {
     TempDir tree;
+    TestLinks links;
     for (const char* name : c.files) tree.write(name, "text\n");
-    std::error_code failed;
-    for (const auto& link : c.links) {
-      std::filesystem::create_directory_symlink(link.second, tree.file(link.first), failed);
-      if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
-    }
-    if (std::string(c.shape) == "file link") std::filesystem::create_symlink("f.c", tree.file("g.c"));
+    std::string why;
+    for (const auto& link : c.links)
+      if (!links.make(tree.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
+    if (std::string(c.shape) == "file link" && !links.make(tree.file("g.c"), "f.c", false, &why)) GTEST_SKIP() << why;
     resetFileSelection();
     seen.base = tree.path;
     messages.clear();
