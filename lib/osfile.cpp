@@ -61,7 +61,7 @@ bool isDeviceName(const char* path) {
   while (base[length] && base[length] != '.' && base[length] != ':') length++;
   while (length > 0 && base[length - 1] == ' ') length--;
   char upper[8];
-  if (length < 3 || length > 6) return false;
+  if (length < 3 || length > 7) return false;
   for (size_t i = 0; i < length; i++) upper[i] = (char)toupper((unsigned char)base[i]);
   upper[length] = '\0';
   static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
