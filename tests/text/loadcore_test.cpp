@@ -206,7 +206,7 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
     if (!links.make(dir.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
   // Each of the four folders is entered once; the other four ways into them
   // (a/up, b/toc or c/tob, whichever comes second, e, and the folder itself) are left.
-  const char* note = "skipped 0 files and 4 folders reached a second time through links\n";
+  const char* note = "skipped 4 folders met twice via links\n";
   LibraryMessages messages;   // the program's log takes them from here
   for (uint8_t fastLoad : {0, 1}) {
     SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
