@@ -509,6 +509,6 @@ int32_t printVersionRecord(Coi* file) {
       }
     }
   }
-  (void)file->releaseContent();   // nothing is left to fail: the content was loaded above
+  (void)file->releaseContent();   // releasing always succeeds
   return result;
 }
