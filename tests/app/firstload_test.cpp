@@ -22,6 +22,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/screen.h"
@@ -37,10 +38,10 @@ bool recordBox(int32_t, const char* caption, const char* text) {
   lastBox = std::string(caption) + ": " + text;
   return true;
 }
-void recordErrorBox(const char* title, const char* text) { recordBox(0, title, text); }
 
 struct FirstLoadFixture : testing::Test {
   WalkStateGuard walkState;
+  TestPort testPort;
   View* view = nullptr;
 
   void SetUp() override {
@@ -53,8 +54,7 @@ struct FirstLoadFixture : testing::Test {
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
-    messageBoxHook = recordBox;
-    errorBoxHook = recordErrorBox;
+    port.messageBox = recordBox;
     lastBox.clear();
     textStore.clear();
     colourTextMode = 0;
@@ -65,8 +65,6 @@ struct FirstLoadFixture : testing::Test {
   void TearDown() override {
     destroyAllViews();
     textStore.clear();
-    messageBoxHook = nullptr;
-    errorBoxHook = nullptr;
     colourTextMode = 0;
   }
 

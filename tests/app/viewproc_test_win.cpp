@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/inputorder.h"
+#include "support/testport.h"
 #include "text/clipauto.h"
 #include "app/viewproc.h"
 #include "lib/paths.h"
@@ -50,6 +51,7 @@ LRESULT CALLBACK nextViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 struct ViewProcedure : testing::Test {
+  TestPort testPort;
   View* view = nullptr;
   HWND next = nullptr;
 
@@ -58,7 +60,7 @@ struct ViewProcedure : testing::Test {
     static bool optionRowsReady = (vlConfig.init(), true);
     (void)optionRowsReady;
     vlConfig.resetToDefaults();
-    messageBoxHook = refuseBoxes;
+    port.messageBox = refuseBoxes;
     setViewWindowProcedure((void*)viewWindowProc);
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
     createFonts();
@@ -86,7 +88,6 @@ struct ViewProcedure : testing::Test {
     if (next) DestroyWindow(next);
     destroyAllViews();
     masterFrame.destroyWindow();
-    messageBoxHook = nullptr;
     forcedSearchDelay = 0;
   }
   LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
