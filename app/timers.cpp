@@ -198,7 +198,3 @@ void View::onTimer(int32_t id) {
       break;
   }
 }
-
-// The view message handler reaches this file through View::onTimer, so the
-// views find the command layer connected even when start-up did not do it.
-static const bool commandLayerInstalled = (installCommandLayer(), true);

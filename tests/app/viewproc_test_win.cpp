@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "app/inputorder.h"
 #include "support/testport.h"
 #include "text/clipauto.h"
@@ -61,6 +62,7 @@ struct ViewProcedure : testing::Test {
     (void)optionRowsReady;
     vlConfig.resetToDefaults();
     port.messageBox = refuseBoxes;
+    installCommandLayer();   // the views reach the commands, as after start-up
     setViewWindowProcedure((void*)viewWindowProc);
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
     createFonts();
