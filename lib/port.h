@@ -2,20 +2,25 @@
 // window system and the operating system that a test must be able to stand
 // in for — the clock, pending input and the keys, sleeping, the message
 // pump, window timers, the end of the message loop, message boxes and yes/no
-// questions, and starting other programs.
+// questions, starting other programs, and the clipboard.
 //
 // The one idea: one record of function pointers, each service declared once
 // with one argument order, held in one global. It starts as the platform's
-// own bodies (systemPort: Win32 in lib/port_win.cpp, POSIX in lib/port.cpp);
-// the program's start-up installs its port once (app/), and tests install a
-// port of their own for the life of a test (tests/support/testport.h).
+// own bodies (systemPort: Win32 in lib/port_win.cpp, POSIX in lib/port.cpp,
+// where the clipboard is one held in this process); the program's start-up
+// installs its port once (app/), and tests install a port of their own for
+// the life of a test (tests/support/testport.h).
 //
 // Left out: calls that lead up into the program's own parts (redrawing, the
 // command dispatcher, the Find dialog) stay the hooks of the module that
-// needs them; the clipboard has its record of its own (text/clipboard.h).
+// needs them. What the program does with the clipboard (copy statistics,
+// snapshots, keeping the user's text on a failure) is the clipboard
+// record's (text/clipboard.h); the port has the system's few calls.
 #pragma once
 
 #include <cstdint>
+
+#include "lib/basic.h"
 
 // ---- what the calls take -----------------------------------------------------------
 
@@ -30,7 +35,30 @@ enum HandOffKind {
 const int32_t MESSAGE_BOX_OK = 0;       // an OK button
 const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons
 
+// Clipboard formats (the system's numbers).
+const uint32_t CLIP_FORMAT_TEXT = 1;      // CF_TEXT
+const uint32_t CLIP_FORMAT_DROP = 15;     // CF_HDROP
+
+typedef void* ClipMemory;   // a global memory handle
+
 // ---- the port ------------------------------------------------------------------------
+
+// The system's clipboard calls.
+struct ClipboardPort {
+  bool (*open)(void* window);                          // OpenClipboard; null: no owner window
+  void (*close)();
+  bool (*empty)();                                     // EmptyClipboard
+  bool (*isFormatAvailable)(uint32_t format);
+  ClipMemory (*getData)(uint32_t format);              // owned by the clipboard
+  bool (*setData)(uint32_t format, ClipMemory memory); // true: the clipboard owns the memory now
+  ClipMemory (*allocate)(num bytes);                   // movable global memory
+  void (*release)(ClipMemory memory);
+  void* (*lock)(ClipMemory memory);
+  void (*unlock)(ClipMemory memory);
+  num (*sizeOf)(ClipMemory memory);
+  uint32_t (*dropCount)(ClipMemory drop);              // names of a file drop
+  void (*dropName)(ClipMemory drop, uint32_t index, char* out, uint32_t size);
+};
 
 struct Port {
   // Clock and input.
@@ -55,24 +83,14 @@ struct Port {
   bool (*startProgram)(HandOffKind kind, const char* target);
   // Whether a path names an existing file (directories allowed when asked).
   bool (*fileExists)(const char* path, bool directoryAllowed);
+  ClipboardPort clipboard;
 };
 
 // What the program calls.
 extern Port port;
 // The platform's bodies: what port holds until start-up or a test installs another.
 extern const Port systemPort;
-
-// ---- the platform's bodies -------------------------------------------------------------
-
-// Only systemPort refers to these; the program calls them through port.
-uint64_t systemTicks();
-bool systemInputPending();
-bool systemShiftDown();
-bool systemKeyHeld(int32_t virtualKey);
-void systemSleep(int32_t ms);
-void systemPumpMessages();
-void systemSetTimer(void* window, int32_t id, int32_t ms);
-void systemKillTimer(void* window, int32_t id);
-void systemPostQuit();
-bool systemMessageBox(int32_t kind, const char* caption, const char* text);
-bool systemStartProgram(HandOffKind kind, const char* target);
+#ifndef _WIN32
+// The in-process clipboard only: puts a file drop of the names.
+void putProcessClipboardDrop(const char* const* names, int32_t count);
+#endif

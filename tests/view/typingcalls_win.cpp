@@ -33,9 +33,9 @@ TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
 
 TEST(TypingCallsWin, AViewWithoutAWindowIsLeftAlone) {
   View view;
-  systemSetTimer(view.window, TIMER_SEARCH, 10);
+  systemPort.setTimer(view.window, TIMER_SEARCH, 10);
   showViewWithoutActivating(&view);
   refreshFindDialogWindow(&view);
   EXPECT_TRUE(isMouseOverWindow(nullptr));   // no rectangle to test: over it
-  EXPECT_GT(systemTicks(), 0u);
+  EXPECT_GT(systemPort.getTicks(), 0u);
 }
