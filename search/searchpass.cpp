@@ -29,7 +29,6 @@
 #include "lib/port.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
-#include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"

@@ -136,16 +136,12 @@ static bool startLoaderThread(std::thread& thread, Body body) {
   return true;
 }
 
-// ---- stand-ins for what other subsystems will provide ---------------------------------
+// ---- what a load asks of the other views and the settings ---------------------------------
+// (The editor's, the bookmarks' and the menus' parts: text/standin_load.cpp.)
 
-// No editor exists yet, so there is nothing to commit or to ask about.
-bool commitEditorsBeforeLoad(View*, bool) { return true; }
-// No bookmark set is open yet, so nothing has changes to save.
-int32_t saveBookmarksBeforeOpen(View*) { return RESULT_DONE; }
 // Waiting for the other views: View::waitWhileBusy (text/reloadsupport.cpp).
 bool waitForOtherViews(View* view, const char* purpose) { return !view || view->waitWhileBusy(purpose) == 0; }
-void openBookmarksAfterLoad(View*) {}
-void updateMenusAfterLoad(View*) {}
+// The global word dictionary is an empty hook in this design.
 void buildGlobalDictionary() {}
 
 // The target's bookmarks lie beside it (or in the central folder).
@@ -257,6 +253,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
   if (result != 0 && !loadStats.loadStopped && userAbort) {
     *outAborted = true;
+    loadStats.stoppedByUser = 1;
     userAbort = 0;
     fatalStopFlag = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
@@ -316,6 +313,7 @@ void fileCoreThreadMain() {
     if (aborted) break;
     if (userAbort) {
       userAbort = 0;
+      loadStats.stoppedByUser = 1;
       logMessage("[note] file collection aborted");
       result = 1;
       break;
@@ -500,7 +498,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
     setSubfileFlags(hasPrefix, isShort);
-    logLoadStats();
+    logLoadStats(*store);
     if (!append) {
       state.topLine = 0;
       state.spotLine = 0;
@@ -530,8 +528,9 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
 
 // ---- the download cache --------------------------------------------------------------------------
 
-// Stand-in: this build keeps no download cache (its folder name is empty), so
-// there is never anything to list or delete and only the message is shown.
+// This system downloads nothing and keeps no download cache (its folder name
+// is empty, settings/diskcache.h), so there is never anything to list or
+// delete and only the message is shown.
 void View::showCacheInfo(int32_t mode) {
   const char* cacheDir = "";
   Coi probe(cacheDir, nullptr);
