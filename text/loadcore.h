@@ -16,8 +16,8 @@
 // option selects exactly that folder or file.
 //
 // Not here: the pickers and by-name dialogs (text/pickers*.cpp), the loader
-// hooks themselves (text/loadhooks.h), the Win32 message pump and key state
-// (text/loadcore_win.cpp).
+// hooks themselves (text/loadhooks.h), the message pump, the key state and
+// sleeping (the platform port, lib/port.h).
 #pragma once
 
 #include <atomic>

@@ -8,9 +8,9 @@
 // view's position is remembered as (block index, lines into the block) and
 // set again from the renumbered block afterwards.
 //
-// The view timers are the one OS call here: a Win32 body in
-// reloadsupport_win.cpp; the armed timers are also recorded, so that every
-// tree can tell which are armed. The table of views comes through viewHooks.
+// The view timers are the one OS call here, the platform port's timers
+// (lib/port.h); the armed timers are also recorded, so that every tree can
+// tell which are armed. The table of views comes through viewHooks.
 #pragma once
 
 #include <cstdint>

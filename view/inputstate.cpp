@@ -1,8 +1,8 @@
 // The input state a view keeps for its message handler and for the work that
 // gives way to the user: the cursor keys held down (with the tick of the last
 // change, so that characters typed under a held key can be told apart), and
-// whether input waits. The queue and the clock are read through typingCalls
-// (view/typing.h), so tests drive both.
+// whether input waits. The queue and the clock are read through the
+// platform port (lib/port.h), so tests drive both.
 #include "lib/port.h"
 #include "view/inputstate.h"
 
