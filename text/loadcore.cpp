@@ -10,6 +10,7 @@
 // joins the thread before it touches anything the loader wrote.
 #include "text/loadcore.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -584,7 +585,7 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
 int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
   resetLoadStats(1);
   FILE* file = openFile(path, "rb");
-  if (!file) return logError("cannot read %s\n", path) + RESULT_REPORTED;
+  if (!file) return logError("cannot read %s%s\n", path, openFailureReason(path, errno)) + RESULT_REPORTED;
   char line[RAW_SNAP_LINE_CHARS + 2];
   char header[RAW_SNAP_LINE_CHARS + 2];
   char name[RAW_SNAP_NAME_CHARS + 2];
