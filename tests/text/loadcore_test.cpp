@@ -163,23 +163,33 @@ TEST_F(LoadCore, ATreeLoadedOnTheThreadGivesTheSameStoreAsInline) {
   }
 }
 
+// The start-up load of the folder (under dir) into store, as the first load
+// runs it; its counts into files and bytes. The store is finished.
+static int32_t runStartUpLoad(View* view, TextStore& store, const std::string& folder, int32_t& files, num& bytes) {
+  store.clear();
+  if (setSingleRootDir(folder.c_str()) != 0) return -1;
+  loadTargetStore = &store;
+  loadHeaderState = HEADER_FRESH_LOAD;
+  setLoadHooks(false);
+  int32_t dirs = 0;
+  files = 0;
+  bytes = 0;
+  int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
+  clearLoadHooks();
+  resetFileSelection();
+  store.finishLoad();
+  return result;
+}
+
 TEST_F(LoadCore, TheStartUpDirLoadThreadWalksTheSelectionLikeTheInlineWalk) {
   dir.write("tree/a.txt", "one\n");
   dir.write("tree/b.txt", "two\nthree\n");
   std::string seen[2];
   for (int inlineRun = 0; inlineRun < 2; inlineRun++) {
     loaderThreadCreationFails = inlineRun == 1;
-    store.clear();
-    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
-    loadTargetStore = &store;
-    loadHeaderState = HEADER_FRESH_LOAD;
-    setLoadHooks(false);
-    int32_t files = 0, dirs = 0;
+    int32_t files = 0;
     num bytes = 0;
-    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
-    clearLoadHooks();
-    resetFileSelection();
-    store.finishLoad();
+    EXPECT_EQ(runStartUpLoad(view.get(), store, path("tree"), files, bytes), 0);
     EXPECT_EQ(files, 2);
     EXPECT_EQ(bytes, 14);
     seen[inlineRun] = describeStore(store);
@@ -214,19 +224,11 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
     EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
     EXPECT_TRUE(messages.has(3, note));
 
-    store.clear();
     messages.clear();
     resetFileSelection();
-    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
-    loadTargetStore = &store;
-    loadHeaderState = HEADER_FRESH_LOAD;
-    setLoadHooks(false);
-    int32_t files = 0, dirs = 0;
+    int32_t files = 0;
     num bytes = 0;
-    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
-    clearLoadHooks();
-    resetFileSelection();
-    store.finishLoad();
+    EXPECT_EQ(runStartUpLoad(view.get(), store, path("tree"), files, bytes), 0);
     EXPECT_EQ(files, 3);
     EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
     EXPECT_TRUE(messages.has(3, note));
