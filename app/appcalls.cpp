@@ -1,23 +1,15 @@
-// The defaults of the window-system table (see appcalls.h) and their POSIX
-// bodies: no box is shown (the answer is NO), no program starts and no
-// font dialog opens.
+// The default of the font-dialog table (see appcalls.h): the view's own
+// dialog on Windows; elsewhere no dialog opens, as if cancelled.
 #include "app/appcalls.h"
 
-#include "lib/fsquery.h"
 #include "view/fontmetrics.h"
-#include "view/viewset.h"
+#include "view/view.h"
 
-#ifndef _WIN32
-bool askYesNoBox(const char*, const char*) { return false; }
-bool startOtherProgram(HandOffKind, const char*) { return false; }
-int chooseFontOfView(View*, int32_t) { return FONT_CHOICE_CANCELLED; }   // no dialog
+#ifdef _WIN32
+static int chooseFontOfView(View* view, int32_t slot) { return view->chooseFont(slot); }
+#else
+static int chooseFontOfView(View*, int32_t) { return FONT_CHOICE_CANCELLED; }   // no dialog
 #endif
 
-const AppCalls defaultAppCalls = {
-    askYesNoBox,
-    requestProgramExit,
-    startOtherProgram,
-    [](const char* path, bool directoryAllowed) { return fileExists(path, directoryAllowed); },
-    chooseFontOfView,
-};
+const AppCalls defaultAppCalls = {chooseFontOfView};
 AppCalls appCalls = defaultAppCalls;

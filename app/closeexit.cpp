@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "app/appcalls.h"
 #include "app/standins.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
+#include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/masterframe.h"
@@ -53,14 +54,14 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
 // save, writes the changed settings, stops what polls the stop request and
 // leaves the message loop. 2, or 0 when the user said no.
 static int exitProgram(View* view) {
-  if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !appCalls.askYesNo("Exit Velmora View?", "Please confirm:"))
+  if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !askYesNo("Please confirm:", "Exit Velmora View?"))
     return 0;
   if (standInAskSaveEditsOnExit(view) == 1) return 0;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   standInCloseFindDialog();
   view->waitWhileBusy("exit");
-  appCalls.postQuit();
+  port.postQuit();
   return 2;
 }
 
@@ -113,7 +114,7 @@ bool armFindMaskResetOfView(View* view) {
 }
 
 int View::stopFindMaskReset(bool noRedraw) {
-  typingCalls.killTimer(this, TIMER_FIND_MASK_RESET);
+  port.killTimer(window, TIMER_FIND_MASK_RESET);
   if (findMaskResetArmed) {
     findMaskResetArmed = 0;
     if (!noRedraw) {
@@ -133,7 +134,7 @@ static int32_t nextResetPeriod(int32_t period) {
 }
 
 void View::cycleFindMaskReset(bool toggleOnly) {
-  typingCalls.killTimer(this, TIMER_FIND_MASK_RESET);
+  port.killTimer(window, TIMER_FIND_MASK_RESET);
   if (toggleOnly) {
     bool wasOff = !findMaskResetOn;
     findMaskResetOn = findMaskResetOn ? 0 : 1;

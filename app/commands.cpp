@@ -9,6 +9,7 @@
 #include "app/closeexit.h"
 #include "app/handoff.h"
 #include "app/standins.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
@@ -94,7 +95,7 @@ static int saveBookmarksCommand(View* view) {
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
 static int makeRemarkLine(View* view, bool spacer) {
-  typingCalls.killTimer(view, TIMER_SEARCH);
+  port.killTimer(view->window, TIMER_SEARCH);
   view->searchTimerArmed = 0;
   forcedSearchDelay = 0;
   view->scratchState = view->state;

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/appcalls.h"
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -101,7 +101,7 @@ const char* fileForHandOff(View* view) {
   int32_t blockIndex = -1;
   TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121301);
   const char* name = block ? block->getFileName() : nullptr;
-  if (!name || !name[0] || !appCalls.fileExists(name, false)) {
+  if (!name || !name[0] || !port.fileExists(name, false)) {
     view->setStatus("the current text is no file on disk.", true, false);
     return nullptr;
   }
@@ -109,7 +109,7 @@ const char* fileForHandOff(View* view) {
 }
 
 static int startOrReport(View* view, HandOffKind kind, const char* target, const char* shownName) {
-  if (appCalls.startProgram(kind, target)) return RESULT_DONE;
+  if (port.startProgram(kind, target)) return RESULT_DONE;
   view->showStatusf("cannot start a program for: %s", shownName);
   return RESULT_REPORTED;
 }

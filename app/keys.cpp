@@ -10,6 +10,7 @@
 #include "app/handoff.h"
 #include "app/standins.h"
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -471,7 +472,7 @@ static void saveKey(View* view, bool sh) {
 // CONTROL+R: false while the repeat-edit block holds (the message repeats).
 static bool passRepeatEditGuard(View* view) {
   if (repeatEditBlockUntil == 0) return true;
-  int64_t now = (int64_t)typingCalls.getTicks();
+  int64_t now = (int64_t)port.getTicks();
   if (repeatEditBlockUntil > now) {
     view->showBlueStatus("No more hits on repeat edit.", true);
     repeatEditBlockUntil = now + REPEAT_EDIT_BLOCK_MS;
@@ -662,7 +663,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
 // dropped; a state older than that is stale and forgotten. True: drop it.
 static bool dropCharacterUnderHeldCursorKey(View* view) {
   if (!liveConfig.linuxMode || view->heldCursorKeys == 0) return false;
-  int64_t elapsed = (int64_t)typingCalls.getTicks() - view->heldCursorKeysStamp;
+  int64_t elapsed = (int64_t)port.getTicks() - view->heldCursorKeysStamp;
   if (elapsed < CURSOR_KEY_CHARACTER_GUARD_MS) return true;
   view->heldCursorKeys = 0;
   logMessage("cursor key state reset.1 (%ld)", (long)elapsed);

@@ -25,6 +25,7 @@
 #include "lib/charclass.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/snapwriter.h"
@@ -61,8 +62,13 @@ const int32_t SNAP_HEADER_ALL = 7;           // " mtime=", " size=" and " code="
 const int32_t EXIT_NO_WINDOW_CLASS = -1;
 const char* const DEFAULT_BOOKMARK_PATH = "zz-bookmarks";
 
-void showErrorBox(const char* title, const char* text) { showMessageBox(title, text); }
-int askYesNoBox(const char* caption, const char* text) { return askYesNo(caption, text) ? 1 : 0; }
+// The program's platform port: the platform's own calls, with the message
+// loop's pump, which translates the keys as the loop does.
+static Port programPort() {
+  Port own = systemPort;
+  own.pumpMessages = pumpPendingMessages;
+  return own;
+}
 
 void loadCursors(HINSTANCE instance) {
   programCursors.hand = LoadCursor(nullptr, IDC_HAND);
@@ -167,9 +173,7 @@ void shutDown(char* commandLine, void* dropTarget) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int showCommand) {
   HRESULT oleResult = OleInitialize(nullptr);
-  errorBoxHook = showErrorBox;
-  askYesNoHook = askYesNoBox;
-  pumpMessagesHook = pumpPendingMessages;
+  port = programPort();
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
   initSearchCharClasses((int32_t)GetACP());

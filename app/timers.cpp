@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/standins.h"
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/typing.h"
@@ -52,7 +53,7 @@ void runDelayedSearch(View* view) {
     view->pendingFindText[0] = '\0';
   }
   typingCalls.setUndo(view, "before search");
-  view->searchStartTick = (int64_t)typingCalls.getTicks();
+  view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 
   bool emptyFind = view->state.findExpr.maskText[0] == '\0';
@@ -107,7 +108,7 @@ void runDelayedSearch(View* view) {
   }
   if (view->getFilterMode(false) == 0) view->runSearchPass(false);
   if (findMaskResetOn && findMaskResetPeriod > 0)
-    typingCalls.setTimer(view, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+    port.setTimer(view->window, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 }
 
 // ---- the dispatcher ----------------------------------------------------------------------
@@ -120,10 +121,10 @@ void View::onTimer(int32_t id) {
   }
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
-    typingCalls.killTimer(this, id);
+    port.killTimer(window, id);
     return;
   }
-  typingCalls.killTimer(this, id);
+  port.killTimer(window, id);
   switch (id) {
     case VIEW_TIMER_SEARCH:
       runDelayedSearch(this);
@@ -162,7 +163,7 @@ void View::onTimer(int32_t id) {
       break;
     case VIEW_TIMER_BACKGROUND:
       standInBackgroundSchedule(this);   // the timer keeps its rhythm for it
-      typingCalls.setTimer(this, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
+      port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:
       clearWordMarker();
@@ -198,7 +199,3 @@ void View::onTimer(int32_t id) {
       break;
   }
 }
-
-// The view message handler reaches this file through View::onTimer, so the
-// views find the command layer connected even when start-up did not do it.
-static const bool commandLayerInstalled = (installCommandLayer(), true);

@@ -5,8 +5,8 @@
 // A pass runs on the user-interface thread. It reads the clock only every
 // 1,024 lines and asks for pending input only once 50 ms have passed; when
 // input waits it gives up at once and schedules a new pass, which starts
-// over. The clock, the input test and the search timer are hooks, so that
-// the giving way can be driven without a window.
+// over. The clock and the input test are the platform port's (lib/port.h),
+// so that the giving way can be driven without a window.
 //
 // The lines that match are found by the fast path (search/fastsearch.h): on
 // one thread in steps that end where the line-by-line pass would read the
@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "lib/port.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
@@ -35,15 +36,6 @@
 
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
-
-// ---- hooks --------------------------------------------------------------------
-
-#ifndef _WIN32
-bool isInputPendingNow() { return false; }
-void armViewTimer(View* view, int32_t delayMs) {}
-#endif
-
-SearchPassHooks searchPassHooks = {getTicks, isInputPendingNow, armViewTimer};
 
 bool searchFastPath = true;
 
@@ -123,9 +115,9 @@ static inline void recordHit(View& view, const PassFrame& frame, int32_t line) {
 
 // One look at the clock: once the slice is over, whether input waits.
 static bool isInputEndingSlice(PassFrame& frame) {
-  if (searchPassHooks.getTicks() < frame.deadline) return false;
+  if (port.getTicks() < frame.deadline) return false;
   frame.deadline += PASS_SLICE_MS;
-  return searchPassHooks.isInputPending();
+  return port.isInputPending();
 }
 
 // After every 1,024 lines: once the slice is over, waiting input ends the
@@ -452,12 +444,12 @@ void View::runSearchPass(bool noAbort) {
   viewHooks.composeMaskRows(this);
   viewHooks.redraw(this);
   PassFrame frame;
-  frame.deadline = searchPassHooks.getTicks() + PASS_SLICE_MS;
+  frame.deadline = port.getTicks() + PASS_SLICE_MS;
 
   memset(state.hitMap, 0, HIT_MAP_CELLS);
   compileSearch(false);
   buildPathSelection(false);
-  searchStartTick = (int64_t)searchPassHooks.getTicks();
+  searchStartTick = (int64_t)port.getTicks();
   searchStartPerf = readPerfCounter();
 
   frame.viewLines = viewHooks.getLineCount(this, 0);
@@ -480,7 +472,7 @@ void View::runSearchPass(bool noAbort) {
     if (!completed) return;
   }
 
-  state.searchMillis = (int64_t)searchPassHooks.getTicks() - searchStartTick;
+  state.searchMillis = (int64_t)port.getTicks() - searchStartTick;
   state.searchStat2 = perfCounterToMs(readPerfCounter() - searchStartPerf);
   if (state.hitCount == 0) scrollToFirstSelectedFile(false);
   if (state.hitCount < 2) {

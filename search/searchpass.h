@@ -1,7 +1,7 @@
-// What a search pass asks of the world outside the store: the clock, whether
-// user input waits, and the view timer that runs the next pass. Tests replace
-// the hooks to drive a pass that gives way; the program keeps the defaults
-// (the tick counter, the thread's input queue, view timer 1).
+// Search passes and how they are shared out over threads. A pass reads the
+// clock and asks whether user input waits through the platform port
+// (lib/port.h); tests install a port of their own to drive a pass that
+// gives way.
 //
 // How a pass works through the store: by default it scans the block buffers
 // for the lines that could match (search/fastsearch.h) and, on a large store,
@@ -12,16 +12,6 @@
 #include <cstdint>
 
 #include "lib/basic.h"
-
-struct View;
-
-struct SearchPassHooks {
-  uint64_t (*getTicks)();                               // ms clock
-  bool (*isInputPending)();                             // keys or clicks are waiting
-  void (*armSearchTimer)(View* view, int32_t delayMs);  // set view timer 1
-};
-
-extern SearchPassHooks searchPassHooks;
 
 // Passes scan the block buffers; off, every line goes through View::matchLine.
 extern bool searchFastPath;
@@ -49,8 +39,3 @@ extern SearchThreading searchThreading;
 
 // The threads a pass over a large store uses, the user-interface thread included.
 int32_t getSearchThreadCount();
-
-// Platform bodies (search/searchpass_win.cpp on Windows): whether input waits
-// in the queue, and arming the view's search timer (timer 1) for delayMs.
-bool isInputPendingNow();
-void armViewTimer(View* view, int32_t delayMs);

@@ -1,25 +1,17 @@
-// Message boxes of the settings: the one place where the configuration asks
-// the user something or tells of a failure that must not go unseen in the
-// log (a command-line option given too late, a save that failed).
+// Message boxes: the one place where the program tells the user something
+// that must not go unseen in the log (a command-line option given too late,
+// a save that failed, an allocation that failed) or asks a yes/no question.
 //
-// The Win32 body shows a real message box (messagebox_win.cpp); the POSIX
-// body logs the text and answers "no". Tests answer through messageBoxHook.
+// Both go through the platform port's message box (lib/port.h): the Win32
+// body shows a real box, the POSIX one shows nothing and answers NO; tests
+// install a port of their own to answer.
 #pragma once
 
 #include <cstdint>
 
-// Kinds of box.
-const int32_t MESSAGE_BOX_OK = 0;       // an OK button
-const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons
-
-// When set, answers every box in place of the system: true for yes (and OK).
-typedef bool (*MessageBoxHook)(int32_t kind, const char* caption, const char* text);
-extern MessageBoxHook messageBoxHook;
+#include "lib/port.h"
 
 // Shows the text with an OK button.
 void showMessageBox(const char* caption, const char* text);
 // Asks a yes/no question; true when the user said yes.
 bool askYesNo(const char* caption, const char* text);
-
-// Platform body of both: true for yes (and OK).
-bool runMessageBox(int32_t kind, const char* caption, const char* text);

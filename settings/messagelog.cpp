@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "settings/messagebox.h"
 
 char messageLogLines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];
 int64_t messageLogStamps[MESSAGE_LOG_LINES];
@@ -138,7 +139,6 @@ MessageLogShowGuard::~MessageLogShowGuard() {
 
 bool outOfMemory = false;
 int32_t outOfMemoryBoxes = 0;
-void (*errorBoxHook)(const char* title, const char* text) = nullptr;
 
 int reportOutOfMemory(int32_t tag, num size) {
   outOfMemory = true;
@@ -150,7 +150,7 @@ int reportOutOfMemory(int32_t tag, num size) {
   appendFormat(text, sizeof(text), "\n\nthe application may be unstable,\na restart is recommended.");
   if (outOfMemoryBoxes < OUT_OF_MEMORY_BOX_LIMIT) {
     outOfMemoryBoxes++;
-    if (errorBoxHook) errorBoxHook("error:", text);
+    showMessageBox("error:", text);
   }
   logError("%s", text);
   return 0;

@@ -47,9 +47,6 @@ const int32_t OUT_OF_MEMORY_BOX_LIMIT = 3;
 // Returns 0, so callers report and return RESULT_REPORTED in one statement.
 int reportOutOfMemory(int32_t tag, num size);
 
-// Shows a message box (title, text); installed by the Windows start-up.
-extern void (*errorBoxHook)(const char* title, const char* text);
-
 // Shows the whole log pinned for the life of the guard.
 struct MessageLogShowGuard {
   MessageLogShowGuard();

@@ -1,5 +1,4 @@
-// The clipboard record (see clipboard.h) and, outside Windows, the clipboard
-// held in this process behind the same port.
+// The clipboard record (see clipboard.h).
 #include "text/clipboard.h"
 
 #include <cctype>
@@ -18,108 +17,6 @@ Clipboard clipboard;
 int32_t clipPhase = 0;
 int64_t clipOwnWriteUntil = 0;
 int32_t clipTextCounter = 0;
-ClipboardPort clipboardPort = systemClipboardPort();
-
-// ---- the in-process clipboard -------------------------------------------------------
-
-#ifndef _WIN32
-namespace {
-// A memory block: its size in front of its bytes.
-struct ProcessMemory {
-  num size;
-  char bytes[1];
-};
-const int PROCESS_FORMATS = 2;   // text and drop
-ProcessMemory* processData[PROCESS_FORMATS];
-bool processOpen = false;
-
-int formatSlot(uint32_t format) { return format == CLIP_FORMAT_TEXT ? 0 : format == CLIP_FORMAT_DROP ? 1 : -1; }
-
-ClipMemory processAllocate(num bytes) {
-  ProcessMemory* m = (ProcessMemory*)calloc(1, sizeof(ProcessMemory) + (size_t)bytes);
-  if (m) m->size = bytes;
-  return m;
-}
-void processRelease(ClipMemory memory) { free(memory); }
-
-bool processEmpty() {
-  if (!processOpen) return false;
-  for (ProcessMemory*& m : processData) {
-    free(m);
-    m = nullptr;
-  }
-  return true;
-}
-
-bool processSetData(uint32_t format, ClipMemory memory) {
-  int slot = formatSlot(format);
-  if (!processOpen || slot < 0) return false;
-  free(processData[slot]);
-  processData[slot] = (ProcessMemory*)memory;
-  return true;
-}
-
-// A drop holds its names one after another, each with its NUL.
-uint32_t processDropCount(ClipMemory drop) {
-  ProcessMemory* m = (ProcessMemory*)drop;
-  uint32_t count = 0;
-  for (num i = 0; i < m->size; i++)
-    if (m->bytes[i] == '\0') count++;
-  return count;
-}
-
-void processDropName(ClipMemory drop, uint32_t index, char* out, uint32_t size) {
-  ProcessMemory* m = (ProcessMemory*)drop;
-  const char* name = m->bytes;
-  for (uint32_t i = 0; i < index; i++) name += strlen(name) + 1;
-  copyString(out, name, (long)size);
-}
-}  // namespace
-
-ClipboardPort systemClipboardPort() {
-  ClipboardPort port;
-  port.open = [](void*) {
-    if (processOpen) return false;
-    processOpen = true;
-    return true;
-  };
-  port.close = [] { processOpen = false; };
-  port.empty = processEmpty;
-  port.isFormatAvailable = [](uint32_t format) {
-    int slot = formatSlot(format);
-    return slot >= 0 && processData[slot] != nullptr;
-  };
-  port.getData = [](uint32_t format) -> ClipMemory {
-    int slot = formatSlot(format);
-    return processOpen && slot >= 0 ? processData[slot] : nullptr;
-  };
-  port.setData = processSetData;
-  port.allocate = processAllocate;
-  port.release = processRelease;
-  port.lock = [](ClipMemory memory) -> void* { return ((ProcessMemory*)memory)->bytes; };
-  port.unlock = [](ClipMemory) {};
-  port.sizeOf = [](ClipMemory memory) { return ((ProcessMemory*)memory)->size; };
-  port.dropCount = processDropCount;
-  port.dropName = processDropName;
-  return port;
-}
-
-void putProcessClipboardDrop(const char* const* names, int32_t count) {
-  num bytes = 0;
-  for (int32_t i = 0; i < count; i++) bytes += (num)strlen(names[i]) + 1;
-  ProcessMemory* m = (ProcessMemory*)processAllocate(bytes);
-  if (!m) return;
-  char* at = m->bytes;
-  for (int32_t i = 0; i < count; i++) {
-    strcpy(at, names[i]);
-    at += strlen(names[i]) + 1;
-  }
-  processOpen = true;
-  processEmpty();
-  processData[1] = m;
-  processOpen = false;
-}
-#endif
 
 // ---- scope guards ----------------------------------------------------------------------
 
@@ -163,16 +60,16 @@ char* copyBytes(const char* text, num length) {
 
 // Reads the one dropped name (the clipboard is open). rc as getText.
 char* readDroppedName(Clipboard* record, int32_t* rc) {
-  ClipMemory drop = clipboardPort.getData(CLIP_FORMAT_DROP);
+  ClipMemory drop = port.clipboard.getData(CLIP_FORMAT_DROP);
   if (!drop) {
     *rc = CLIP_READ_NO_DATA;
     return nullptr;
   }
-  if (!clipboardPort.lock(drop)) {
+  if (!port.clipboard.lock(drop)) {
     *rc = CLIP_READ_LOCK_FAILED;
     return nullptr;
   }
-  uint32_t count = clipboardPort.dropCount(drop);
+  uint32_t count = port.clipboard.dropCount(drop);
   if (traceMode) logMessage("hdrop %lxh nfiles %ld", (unsigned long)(uintptr_t)drop, (long)count);
   char* result = nullptr;
   if (count != 1) {
@@ -180,7 +77,7 @@ char* readDroppedName(Clipboard* record, int32_t* rc) {
     *rc = CLIP_READ_NOTHING;
   } else {
     char name[CLIP_DROP_NAME_SIZE];
-    clipboardPort.dropName(drop, 0, name, CLIP_DROP_NAME_CHARS + 1);
+    port.clipboard.dropName(drop, 0, name, CLIP_DROP_NAME_CHARS + 1);
     result = copyBytes(name, (num)strlen(name));
     if (!result) {
       reportOutOfMemory(3114001, (num)strlen(name));
@@ -191,24 +88,24 @@ char* readDroppedName(Clipboard* record, int32_t* rc) {
       if (traceMode) logMessage("clip.getdrop");
     }
   }
-  clipboardPort.unlock(drop);
+  port.clipboard.unlock(drop);
   return result;
 }
 
 // Reads the text (the clipboard is open). rc as getText.
 char* readClipboardText(Clipboard* record, int32_t* rc, num* outSize, bool sizeOnly) {
-  ClipMemory memory = clipboardPort.getData(CLIP_FORMAT_TEXT);
+  ClipMemory memory = port.clipboard.getData(CLIP_FORMAT_TEXT);
   if (!memory) {
     *rc = CLIP_READ_NO_DATA;
     return nullptr;
   }
-  num room = clipboardPort.sizeOf(memory);
+  num room = port.clipboard.sizeOf(memory);
   if (sizeOnly) {
     *outSize = room;
     *rc = CLIP_READ_OK;
     return nullptr;
   }
-  const char* data = (const char*)clipboardPort.lock(memory);
+  const char* data = (const char*)port.clipboard.lock(memory);
   if (!data) {
     *rc = CLIP_READ_LOCK_FAILED;
     return nullptr;
@@ -216,7 +113,7 @@ char* readClipboardText(Clipboard* record, int32_t* rc, num* outSize, bool sizeO
   num length = 0;
   while (length < room && data[length]) length++;
   char* copy = copyBytes(data, length);
-  clipboardPort.unlock(memory);
+  port.clipboard.unlock(memory);
   if (!copy) {
     reportOutOfMemory(3114002, length);
     *rc = CLIP_READ_NO_MEMORY;
@@ -253,15 +150,15 @@ char* Clipboard::getText(int32_t* rc, bool bypassSnapshot, num* outSize, bool si
     return copy;
   }
 
-  bool hasText = clipboardPort.isFormatAvailable(CLIP_FORMAT_TEXT);
-  if (!hasText && !clipboardPort.isFormatAvailable(CLIP_FORMAT_DROP)) return nullptr;
-  if (!clipboardPort.open(window)) {
+  bool hasText = port.clipboard.isFormatAvailable(CLIP_FORMAT_TEXT);
+  if (!hasText && !port.clipboard.isFormatAvailable(CLIP_FORMAT_DROP)) return nullptr;
+  if (!port.clipboard.open(window)) {
     *rc = CLIP_READ_BUSY;
     return nullptr;
   }
   char* result = hasText ? readClipboardText(this, rc, outSize, sizeOnly) : readDroppedName(this, rc);
   if (result && !hasText) *outSize = (num)strlen(result);
-  clipboardPort.close();
+  port.clipboard.close();
   return result;
 }
 
@@ -290,51 +187,51 @@ int Clipboard::putText(const char* text) {
   clipOwnWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
 
   // The new content first: until it is ready the user's clipboard stays.
-  ClipMemory memory = clipboardPort.allocate(length + CLIP_ALLOCATION_SPARE);
+  ClipMemory memory = port.clipboard.allocate(length + CLIP_ALLOCATION_SPARE);
   if (!memory) return logError("clipboard #3") + RESULT_REPORTED;
-  char* bytes = (char*)clipboardPort.lock(memory);
+  char* bytes = (char*)port.clipboard.lock(memory);
   if (!bytes) {
-    clipboardPort.release(memory);
+    port.clipboard.release(memory);
     return logError("clipboard #3") + RESULT_REPORTED;
   }
   memcpy(bytes, text, (size_t)length + 1);
-  clipboardPort.unlock(memory);
+  port.clipboard.unlock(memory);
 
-  if (!clipboardPort.open(window)) {
-    clipboardPort.release(memory);
+  if (!port.clipboard.open(window)) {
+    port.clipboard.release(memory);
     return logError("clipboard #1") + RESULT_REPORTED;
   }
   // The old text, to put back should the hand-over fail after the emptying.
   ClipMemory previous = nullptr;
-  if (clipboardPort.isFormatAvailable(CLIP_FORMAT_TEXT)) {
-    ClipMemory old = clipboardPort.getData(CLIP_FORMAT_TEXT);
-    const char* oldBytes = old ? (const char*)clipboardPort.lock(old) : nullptr;
+  if (port.clipboard.isFormatAvailable(CLIP_FORMAT_TEXT)) {
+    ClipMemory old = port.clipboard.getData(CLIP_FORMAT_TEXT);
+    const char* oldBytes = old ? (const char*)port.clipboard.lock(old) : nullptr;
     if (oldBytes) {
-      num oldRoom = clipboardPort.sizeOf(old);
-      previous = clipboardPort.allocate(oldRoom + 1);
-      char* kept = previous ? (char*)clipboardPort.lock(previous) : nullptr;
+      num oldRoom = port.clipboard.sizeOf(old);
+      previous = port.clipboard.allocate(oldRoom + 1);
+      char* kept = previous ? (char*)port.clipboard.lock(previous) : nullptr;
       if (kept) {
         memcpy(kept, oldBytes, (size_t)oldRoom);
         kept[oldRoom] = '\0';
-        clipboardPort.unlock(previous);
+        port.clipboard.unlock(previous);
       } else if (previous) {
-        clipboardPort.release(previous);
+        port.clipboard.release(previous);
         previous = nullptr;
       }
-      clipboardPort.unlock(old);
+      port.clipboard.unlock(old);
     }
   }
   int result = RESULT_DONE;
-  if (!clipboardPort.empty()) {
+  if (!port.clipboard.empty()) {
     result = logError("clipboard #2") + RESULT_REPORTED;
-    clipboardPort.release(memory);
-  } else if (!clipboardPort.setData(CLIP_FORMAT_TEXT, memory)) {
+    port.clipboard.release(memory);
+  } else if (!port.clipboard.setData(CLIP_FORMAT_TEXT, memory)) {
     result = logError("clipboard #4") + RESULT_REPORTED;
-    clipboardPort.release(memory);
-    if (previous && clipboardPort.setData(CLIP_FORMAT_TEXT, previous)) previous = nullptr;
+    port.clipboard.release(memory);
+    if (previous && port.clipboard.setData(CLIP_FORMAT_TEXT, previous)) previous = nullptr;
   }
-  if (previous) clipboardPort.release(previous);
-  clipboardPort.close();
+  if (previous) port.clipboard.release(previous);
+  port.clipboard.close();
   if (result != RESULT_DONE) return result;
 
   if (copiedLines > 1)
@@ -347,7 +244,7 @@ int Clipboard::putText(const char* text) {
 
 bool Clipboard::hasContent() {
   if (snapshot) return textAvailable || dropAvailable;
-  return clipboardPort.isFormatAvailable(CLIP_FORMAT_TEXT) || clipboardPort.isFormatAvailable(CLIP_FORMAT_DROP);
+  return port.clipboard.isFormatAvailable(CLIP_FORMAT_TEXT) || port.clipboard.isFormatAvailable(CLIP_FORMAT_DROP);
 }
 
 int32_t Clipboard::countLines(int32_t* outCount) {
@@ -385,8 +282,8 @@ void Clipboard::clear() {
 }
 
 void Clipboard::beginSnapshot() {
-  textAvailable = clipboardPort.isFormatAvailable(CLIP_FORMAT_TEXT) ? 1 : 0;
-  dropAvailable = clipboardPort.isFormatAvailable(CLIP_FORMAT_DROP) ? 1 : 0;
+  textAvailable = port.clipboard.isFormatAvailable(CLIP_FORMAT_TEXT) ? 1 : 0;
+  dropAvailable = port.clipboard.isFormatAvailable(CLIP_FORMAT_DROP) ? 1 : 0;
   snapshot = 1;
 }
 

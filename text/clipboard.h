@@ -3,11 +3,11 @@
 // snapshot mode in which one clipboard change is read only once; the scope
 // guards of the program's own clipboard work; the "// clip" text.
 //
-// The one idea: the record speaks to the system through ClipboardPort, a
-// table of the few clipboard calls it needs (open, close, empty, formats,
-// data, global memory, dropped names). The Windows tree fills it with the
-// Win32 calls (clipboard_win.cpp); elsewhere it is a clipboard held in this
-// process (clipboard.cpp), and tests replace single calls to make them fail.
+// The one idea: the record speaks to the system through the clipboard calls
+// of the platform port (port.clipboard, lib/port.h: open, close, empty,
+// formats, data, global memory, dropped names): the Win32 calls in the
+// Windows tree, elsewhere a clipboard held in this process; tests replace
+// single calls to make them fail.
 //
 // Writing never loses the user's clipboard to a failure: the new content is
 // allocated and filled before the clipboard is opened and emptied, every
@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 
 // ---- limits ---------------------------------------------------------------------
 
@@ -29,10 +30,6 @@ const int CLIP_DROP_NAME_CHARS = 512;     // a dropped name read from the clipbo
 const int CLIP_DROP_NAME_SIZE = 562;
 const int CLIP_ALLOCATION_SPARE = 10;     // bytes behind a text handed to the clipboard
 const int CLIP_LINE_CHARS = 4086;         // a clipboard line becomes at most this long in the clip text
-
-// Clipboard formats (the system's numbers).
-const uint32_t CLIP_FORMAT_TEXT = 1;      // CF_TEXT
-const uint32_t CLIP_FORMAT_DROP = 15;     // CF_HDROP
 
 // Results of Clipboard::getText.
 const int32_t CLIP_READ_OK = 0;
@@ -49,33 +46,6 @@ const int32_t CLIP_CLEAR = 2;
 const int32_t CLIP_FILL_APPEND = 0x01;
 const int32_t CLIP_FILL_CLEAR = 0x02;
 const int32_t CLIP_REFUSED = 2;           // loadClip: editors, too few lines, clipboard conflict
-
-// ---- the platform port ------------------------------------------------------------
-
-typedef void* ClipMemory;   // a global memory handle
-
-struct ClipboardPort {
-  bool (*open)(void* window);                          // OpenClipboard
-  void (*close)();
-  bool (*empty)();                                     // EmptyClipboard
-  bool (*isFormatAvailable)(uint32_t format);
-  ClipMemory (*getData)(uint32_t format);              // owned by the clipboard
-  bool (*setData)(uint32_t format, ClipMemory memory); // true: the clipboard owns the memory now
-  ClipMemory (*allocate)(num bytes);                   // movable global memory
-  void (*release)(ClipMemory memory);
-  void* (*lock)(ClipMemory memory);
-  void (*unlock)(ClipMemory memory);
-  num (*sizeOf)(ClipMemory memory);
-  uint32_t (*dropCount)(ClipMemory drop);              // names of a file drop
-  void (*dropName)(ClipMemory drop, uint32_t index, char* out, uint32_t size);
-};
-extern ClipboardPort clipboardPort;
-// The port of the system (Windows) or of the in-process clipboard.
-ClipboardPort systemClipboardPort();
-#ifndef _WIN32
-// The in-process clipboard only: puts a file drop of the names.
-void putProcessClipboardDrop(const char* const* names, int32_t count);
-#endif
 
 // ---- the record -------------------------------------------------------------------
 

@@ -27,6 +27,7 @@
 #include "lib/fileset/walk.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "lib/tables.h"
 #include "settings/bookmarkbase.h"
@@ -56,9 +57,6 @@ int64_t loadStartTick = 0;
 bool loaderThreadCreationFails = false;
 int32_t offerNamesMode = 0;
 
-bool (*keyHeldHook)(int32_t virtualKey) = nullptr;
-void (*loaderSleepHook)(int32_t ms) = nullptr;
-
 void FileCoreThreadState::zero() {
   running.store(0);
   name = nullptr;
@@ -83,22 +81,13 @@ bool isLoadingInProgress() {
 
 // ---- the waiting thread's services ----------------------------------------------------
 
-#ifndef _WIN32
-void pumpWaitingMessages() {
-  if (pumpMessagesHook) pumpMessagesHook();
-}
+void pumpWaitingMessages() { port.pumpMessages(); }
 
-bool isKeyHeld(int32_t virtualKey) { return keyHeldHook ? keyHeldHook(virtualKey) : false; }
-#endif
+bool isKeyHeld(int32_t virtualKey) { return port.isKeyHeld(virtualKey); }
 
 bool isEscapeHeld() { return isKeyHeld(KEY_ESCAPE); }
 
-void sleepWhileLoading(int32_t ms) {
-  if (loaderSleepHook)
-    loaderSleepHook(ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void sleepWhileLoading(int32_t ms) { port.sleep(ms); }
 
 // A loader thread's end wakes the waiting thread at once: sleeping out its
 // step, the wait would add up to a step to every load.
@@ -113,9 +102,10 @@ static void endLoaderThread(std::atomic<uint8_t>& running) {
 }
 
 // One step of the wait: ms milliseconds, or less when the loader ends sooner.
+// A port of a test's own sleeps in its own way instead.
 static void sleepUntilLoaderEnds(const std::atomic<uint8_t>& running, int32_t ms) {
-  if (loaderSleepHook) {
-    loaderSleepHook(ms);
+  if (port.sleep != systemPort.sleep) {
+    port.sleep(ms);
     return;
   }
   std::unique_lock<std::mutex> guard(loaderEndLock);

@@ -16,8 +16,8 @@
 // option selects exactly that folder or file.
 //
 // Not here: the pickers and by-name dialogs (text/pickers*.cpp), the loader
-// hooks themselves (text/loadhooks.h), the Win32 message pump and key state
-// (text/loadcore_win.cpp).
+// hooks themselves (text/loadhooks.h), the message pump, the key state and
+// sleeping (the platform port, lib/port.h).
 #pragma once
 
 #include <atomic>
@@ -97,18 +97,13 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
 
 // ---- the waiting thread's services ------------------------------------------------------
 
-// Pumps all waiting window messages (Windows: peek, get, key translation,
-// dispatch; native: pumpMessagesHook of loadhooks.h).
+// The platform port's (lib/port.h): the waiting window messages pumped,
+// whether the key (a virtual-key code) is held down now, and a sleep of the
+// waiting thread.
 void pumpWaitingMessages();
-// Whether the key (a virtual-key code) is held down now (Windows: the
-// asynchronous key state; native: keyHeldHook, else false).
 bool isKeyHeld(int32_t virtualKey);
 bool isEscapeHeld();
-// Sleeps the waiting thread (loaderSleepHook when set, so tests need not wait).
 void sleepWhileLoading(int32_t ms);
-
-extern bool (*keyHeldHook)(int32_t virtualKey);
-extern void (*loaderSleepHook)(int32_t ms);
 
 // ---- masks ---------------------------------------------------------------------------
 

@@ -15,10 +15,12 @@
 #include "lib/fileset/fileset.h"
 #include "lib/fileset/walk.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
+#include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadstats.h"
@@ -43,9 +45,6 @@ bool sinkTakesLineRuns = true;
 int32_t maxLoadMB = 500;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
-int (*askYesNoHook)(const char* caption, const char* text) = nullptr;
-void (*pumpMessagesHook)() = nullptr;
-
 LoadScreen loadScreen;
 View* loadFallbackView = nullptr;
 
@@ -56,7 +55,7 @@ static bool progressSeen = false;   // the first progress call of the run happen
 
 void dispatchPendingMessages() {
   if (isLoadingInProgress()) return;
-  if (pumpMessagesHook) pumpMessagesHook();
+  port.pumpMessages();
 }
 
 // ---- the loading screen ---------------------------------------------------------------
@@ -249,9 +248,9 @@ int checkLoadLimit(uint32_t megabytes) {
            "to change the load limit permanently,\nset configuration file entry \"maxload\".\n\n"
            "do you want to continue loading?",
            (long)maxLoadMB);
-  // Without a way to ask, the limit holds: loading on could exhaust memory.
-  int yes = askYesNoHook ? askYesNoHook("LOAD LIMIT REACHED", question) : 0;
-  if (yes) {
+  // Without a way to ask (no window system), the answer is NO and the limit
+  // holds: loading on could exhaust memory.
+  if (askYesNo("LOAD LIMIT REACHED", question)) {
     loadStats.loadLimitConfirmed = 1;
     return 0;
   }

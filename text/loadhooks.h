@@ -59,14 +59,9 @@ extern std::atomic<uint8_t> loaderThreadRunning;
 // running flag of either loader thread of text/loadcore.h.
 bool isLoadingInProgress();
 
-// ---- what the hooks ask of the user and the message loop ----------------------------
+// ---- the message loop ----------------------------------------------------------------
 
-// Asks a YES/NO question (caption, text): 1 yes, 0 no. Installed by the
-// Windows start-up as a message box without owner; tests answer themselves.
-extern int (*askYesNoHook)(const char* caption, const char* text);
-// Dispatches the pending window messages; installed by start-up.
-extern void (*pumpMessagesHook)();
-// Pumps the messages through pumpMessagesHook; at once returns while a
+// Pumps the messages through the platform port; at once returns while a
 // loader thread runs (then only the waiting thread pumps).
 void dispatchPendingMessages();
 

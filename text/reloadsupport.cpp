@@ -5,6 +5,7 @@
 // Wrapping never changes the length of a text: it turns blanks into LFs
 // (and, in stream mode, LFs into blanks), always starting again from the
 // shadow copy, so that unwrapping gives the text back byte for byte.
+#include "lib/port.h"
 #include "text/reloadsupport.h"
 
 #include <cstdarg>
@@ -70,12 +71,8 @@ void showReloadBlueStatusf(View* view, const char* format, ...) {
 
 // ---- view timers -------------------------------------------------------------------------
 
-// The armed timers are kept here as well as in the window, so that what is
-// armed can be asked on every system.
-#ifndef _WIN32
-void setWindowTimer(View*, int32_t, int32_t) {}
-void killWindowTimer(View*, int32_t) {}
-#endif
+// The armed timers are kept here as well as in the window (the platform
+// port's timers), so that what is armed can be asked on every system.
 
 namespace {
 const int ARMED_TIMER_SLOTS = 64;
@@ -88,7 +85,7 @@ ArmedTimer armedTimers[ARMED_TIMER_SLOTS];
 }  // namespace
 
 void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
-  setWindowTimer(view, id, ms);
+  if (view) port.setTimer(view->window, id, ms);
   ArmedTimer* freeSlot = nullptr;
   for (ArmedTimer& t : armedTimers) {
     if (t.view == view && t.id == id) {
@@ -101,7 +98,7 @@ void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
 }
 
 void killViewWindowTimer(View* view, int32_t id) {
-  killWindowTimer(view, id);
+  if (view) port.killTimer(view->window, id);
   for (ArmedTimer& t : armedTimers)
     if (t.view == view && t.id == id) t = {nullptr, 0, 0};
 }

@@ -8,9 +8,9 @@
 // view's position is remembered as (block index, lines into the block) and
 // set again from the renumbered block afterwards.
 //
-// The view timers are the one OS call here: a Win32 body in
-// reloadsupport_win.cpp; the armed timers are also recorded, so that every
-// tree can tell which are armed. The table of views comes through viewHooks.
+// The view timers are the one OS call here, the platform port's timers
+// (lib/port.h); the armed timers are also recorded, so that every tree can
+// tell which are armed. The table of views comes through viewHooks.
 #pragma once
 
 #include <cstdint>
@@ -50,9 +50,6 @@ void setViewWindowTimer(View* view, int32_t id, int32_t ms);
 void killViewWindowTimer(View* view, int32_t id);
 // The period of an armed timer in ms, or -1.
 int32_t getArmedViewTimer(const View* view, int32_t id);
-// The platform calls (Win32: SetTimer, KillTimer; POSIX: none).
-void setWindowTimer(View* view, int32_t id, int32_t ms);
-void killWindowTimer(View* view, int32_t id);
 
 // Kills view timers 1 to 20 of every view; while a busy operation runs the
 // file monitor's timer is spared.

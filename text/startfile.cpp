@@ -13,6 +13,7 @@
 #include "lib/osfile.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
+#include "settings/messagebox.h"
 #include "settings/messagelog.h"
 
 // ---- the line reader ------------------------------------------------------
@@ -166,7 +167,7 @@ int loadStartFile(TextStore& store, const char* path) {
     long lines = countFileLines(path, line, &failed);
     if (failed) return logError("cannot read: %s", path) + RESULT_REPORTED;
     if (lines % 2 == 0) {
-      if (errorBoxHook) errorBoxHook("error", "wrong number of lines");
+      showMessageBox("error", "wrong number of lines");
       return logError("wrong number of lines: %s", path) + RESULT_REPORTED;
     }
   }

@@ -2,6 +2,7 @@
 // hook that app/ set, or, without one, does the least its callers rely on.
 #include "view/commandhooks.h"
 
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "view/masterframe.h"
@@ -23,7 +24,7 @@ int View::closeOrExit(bool force) {
   if (viewCount > 1) return masterFrame.closeView(index);
   destroyAllViews();
   masterFrame.destroyWindow();
-  requestProgramExit();
+  port.postQuit();
   return RESULT_DONE;
 }
 

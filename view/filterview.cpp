@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
@@ -230,10 +231,10 @@ struct InputWatch {
     uint32_t before = counter;
     counter += lines;
     if ((before >> 10) == (counter >> 10)) return false;   // no multiple of 1,024 passed
-    uint64_t tick = typingCalls.getTicks();
+    uint64_t tick = port.getTicks();
     if (tick < nextCheck) return false;
     while (nextCheck <= tick) nextCheck += BUILD_SLICE_MS;
-    return typingCalls.isInputPending();
+    return port.isInputPending();
   }
 };
 }  // namespace
@@ -272,7 +273,7 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
   const SearchExpr& expr = view.state.findExpr;
   FastSearch plan;
   bool fast = searchFastPath && plan.prepare(expr, view.wordFold, view.searchSequence != 0);
-  InputWatch watch{0, typingCalls.getTicks() + BUILD_SLICE_MS};
+  InputWatch watch{0, port.getTicks() + BUILD_SLICE_MS};
   uint32_t hits[SCAN_SEGMENT_LINES];
   bool withPrefix = view.savedHasFileRecords != 0;
   for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
@@ -347,7 +348,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     composeMaskRows();
     redraw();
   }
-  int64_t startTick = (int64_t)typingCalls.getTicks();
+  int64_t startTick = (int64_t)port.getTicks();
   int64_t startPerf = readPerfCounter();
   int32_t lineCount = store->getLineCount();
   int32_t capacity = filterCapacity;
@@ -456,7 +457,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
 
   if (!relayoutOnly) {
-    state.searchMillis = (int64_t)typingCalls.getTicks() - startTick;
+    state.searchMillis = (int64_t)port.getTicks() - startTick;
     state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
   }
   filteredCount = row;
@@ -540,7 +541,7 @@ void View::toggleSubfileMask(bool setDirect) {
 // ---- the search timer ------------------------------------------------------------------------------
 
 void View::onSearchTimer() {
-  typingCalls.killTimer(this, TIMER_SEARCH);
+  port.killTimer(window, TIMER_SEARCH);
   searchTimerArmed = 0;
   forcedSearchDelay = 0;
   oneShotSearchDelay = 0;

@@ -1,8 +1,9 @@
 // The input state a view keeps for its message handler and for the work that
 // gives way to the user: the cursor keys held down (with the tick of the last
 // change, so that characters typed under a held key can be told apart), and
-// whether input waits. The queue and the clock are read through typingCalls
-// (view/typing.h), so tests drive both.
+// whether input waits. The queue and the clock are read through the
+// platform port (lib/port.h), so tests drive both.
+#include "lib/port.h"
 #include "view/inputstate.h"
 
 #include "settings/config.h"
@@ -21,19 +22,19 @@ uint32_t cursorKeyMask(int32_t bit) { return bit >= 0 && bit < CURSOR_KEY_BITS ?
 
 void View::markCursorKeyDown(int32_t bit) {
   heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys | cursorKeyMask(bit));
-  heldCursorKeysStamp = (int64_t)typingCalls.getTicks();
+  heldCursorKeysStamp = (int64_t)port.getTicks();
 }
 
 void View::markCursorKeyUp(int32_t bit) {
   heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys & ~cursorKeyMask(bit));
-  heldCursorKeysStamp = (int64_t)typingCalls.getTicks();
+  heldCursorKeysStamp = (int64_t)port.getTicks();
 }
 
 // ---- waiting input -----------------------------------------------------------------
 
 bool View::isInputPending() {
-  int64_t tick = (int64_t)typingCalls.getTicks();
-  if (typingCalls.isInputPending() || leftButtonDown || rightButtonDown || middleButtonDown) {
+  int64_t tick = (int64_t)port.getTicks();
+  if (port.isInputPending() || leftButtonDown || rightButtonDown || middleButtonDown) {
     inputStamp = tick;
     return true;
   }

@@ -13,6 +13,7 @@
 
 #include "lib/basic.h"
 #include "lib/charclass.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
@@ -200,11 +201,11 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   logMessage("[blue] \"%s\" line %ld", reference.text, (long)reference.lineNumber);
 
   if (wordShowTime != 0) {
-    typingCalls.killTimer(this, TIMER_WORD_MARKER);
+    port.killTimer(window, TIMER_WORD_MARKER);
     wordMarker.line = mouse.line;
     wordMarker.firstColumn = reference.start;
     wordMarker.lastColumn = reference.end;
-    typingCalls.setTimer(this, TIMER_WORD_MARKER, wordShowTime);
+    port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
     composeAndRedraw();
   }
   View* target = typingCalls.getOtherView(this);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "settings/busyguard.h"
 #include "text/textstore.h"
 #include "view/view.h"
@@ -19,16 +20,10 @@ int32_t findMaskResetPeriod = 0;
 const int32_t FIND_MASK_RESET_TIMER = 14;
 const char* const INTRO_TEXT_NAME = "// intro";
 
-// ---- the view timer of the auto reset ----------------------------------------------
-
-#ifndef _WIN32
-void killViewTimer(View*, int32_t) {}
-#endif
-
 // A mask set from outside must not be wiped by the next typed character.
 static void disarmFindMaskReset(View* view) {
   if (!findMaskResetOn || findMaskResetPeriod == 0) return;
-  killViewTimer(view, FIND_MASK_RESET_TIMER);
+  port.killTimer(view->window, FIND_MASK_RESET_TIMER);
   view->findMaskResetArmed = 0;
 }
 

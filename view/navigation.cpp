@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -304,7 +305,7 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
   }
   if (flashAt >= 0) {
     copiedLine = flashAt;
-    typingCalls.setTimer(this, TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
+    port.setTimer(window, TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
   }
   typingCalls.showClipboardStatus(this);
 }

@@ -23,7 +23,3 @@ void View::resetMaskRowLimit() {}
 void View::setTooltip(const char*) {}
 // Word under a cell while editing: the editor is not there yet, so blanks.
 int32_t View::checkWordAtCell(int32_t, int32_t) { return 0; }
-
-#ifndef _WIN32
-void requestProgramExit() {}
-#endif

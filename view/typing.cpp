@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
 #include "search/searchpass.h"
@@ -36,21 +37,12 @@ const int32_t TITLE_MASK_CHARS = 100;
 // ---- platform bodies ---------------------------------------------------------------
 
 #ifndef _WIN32
-uint64_t typingTicks() { return getTicks(); }
-void setViewTimer(View*, int32_t, int32_t) {}
-bool isShiftKeyDown() { return false; }
 void refreshFindDialogWindow(View*) {}
 void showViewWithoutActivating(View*) {}
 bool isMouseOverWindow(void*) { return true; }
 #endif
 
 const TypingCalls defaultTypingCalls = {
-    typingTicks,
-    setViewTimer,
-    killViewTimer,
-    [](View* view, const char* text) { view->setTitle(true, "%s", text); },
-    isInputPendingNow,
-    isShiftKeyDown,
     [](const char* text) { return clipboard.putText(text) == 0; },
     standInGetFindDialogState,
     refreshFindDialogWindow,
@@ -70,7 +62,7 @@ const TypingCalls defaultTypingCalls = {
 };
 TypingCalls typingCalls = defaultTypingCalls;
 
-static int64_t now() { return (int64_t)typingCalls.getTicks(); }
+static int64_t now() { return (int64_t)port.getTicks(); }
 
 // ---- the keystroke ring ----------------------------------------------------------------
 
@@ -119,7 +111,7 @@ void View::typeMaskKey(int32_t key) {
     }
     return;
   }
-  bool shift = typingCalls.isShiftDown();
+  bool shift = port.isShiftDown();
   if (state.pathFieldActive) {
     bool changed = false;
     if (key == KEY_BACKSPACE) {
@@ -228,11 +220,11 @@ void View::scheduleSearch(bool typing) {
   if (isFileList()) switchFileListToFilter();
   if (getFilterMode() != 0 && typingCalls.isClickMenuOpen(this)) typingCalls.closeClickMenu(this);
   if (searchTimerArmed) {
-    typingCalls.killTimer(this, TIMER_SEARCH);
+    port.killTimer(window, TIMER_SEARCH);
     searchTimerArmed = 0;
   }
   bool autoReset = findMaskResetOn && findMaskResetPeriod > 0;
-  if (autoReset) typingCalls.killTimer(this, TIMER_FIND_MASK_RESET);
+  if (autoReset) port.killTimer(window, TIMER_FIND_MASK_RESET);
   if (busyMode != 0) return;
 
   int32_t bookDelay = typingCalls.getMouseBookDelay(this);
@@ -255,9 +247,9 @@ void View::scheduleSearch(bool typing) {
   } else {
     delay = getAdaptiveSearchDelay();
   }
-  searchPassHooks.armSearchTimer(this, delay);   // timer 1, the one a pass also re-arms
+  port.setTimer(window, TIMER_SEARCH, delay);
   searchTimerArmed = 1;
-  if (autoReset) typingCalls.setTimer(this, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+  if (autoReset) port.setTimer(window, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 
   searchPhase = 1;
   searchStartTick = now();
@@ -276,7 +268,7 @@ void View::scheduleSearch(bool typing) {
              state.findExpr.maskText);
   else
     snprintf(title, sizeof(title), "%.100s", state.findExpr.maskText);
-  typingCalls.setTitle(this, title);
+  setTitle(true, "%s", title);
 }
 
 // ---- the refresh timer ---------------------------------------------------------------------------
@@ -301,5 +293,5 @@ void View::scheduleRefreshTimer() {
   if (!isLogFading(tick) && !refreshRequested && !isEditing() && !menuOpen) return;
   refreshRequested = 0;
   refreshArmTick = tick;
-  typingCalls.setTimer(this, TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
+  port.setTimer(window, TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
 }

@@ -1,10 +1,11 @@
-// What searching as the user types needs of the window system and of the
-// parts around the view: the clock, the view timers, the window title, the
-// clipboard, the Find dialog, the other view and the click menu. All of it
-// goes through one table, so that the delay, the filtered view, the
-// navigation and the jumps run without a window; the program keeps the
-// defaults (Win32 bodies in view/typing_win.cpp, stand-ins where the part
-// they belong to is not built yet), tests put their own.
+// What searching as the user types needs of the parts around the view: the
+// clipboard, the Find dialog, the other view, the click menu, the history
+// and the editor. All of it goes through one table, so that the delay, the
+// filtered view, the navigation and the jumps run without a window; the
+// program keeps the defaults (Win32 bodies in view/typing_win.cpp,
+// stand-ins where the part they belong to is not built yet), tests put
+// their own. The clock, the view timers, the input queue and the SHIFT key
+// are the platform port's (lib/port.h).
 //
 // Also here: the key codes typed into a mask, the view timers these parts
 // use and the program-wide values of the search delay and the word marker.
@@ -47,12 +48,6 @@ extern int32_t wordShowTime;         // ms a jump reference stays marked; 0 off
 // ---- the table --------------------------------------------------------------------------
 
 struct TypingCalls {
-  uint64_t (*getTicks)();                                // ms clock
-  void (*setTimer)(View* view, int32_t id, int32_t ms);  // (re)arm a view timer
-  void (*killTimer)(View* view, int32_t id);
-  void (*setTitle)(View* view, const char* text);        // the view window's title
-  bool (*isInputPending)();                              // keys or clicks wait in the queue
-  bool (*isShiftDown)();
   // The clipboard (its own part provides it): true when the text was placed.
   bool (*putClipboardText)(const char* text);
   // The Find dialog open for this view: its find text, path text and check
@@ -88,9 +83,6 @@ extern TypingCalls typingCalls;
 extern const TypingCalls defaultTypingCalls;
 
 // Platform bodies (view/typing_win.cpp on Windows).
-uint64_t typingTicks();
-void setViewTimer(View* view, int32_t id, int32_t ms);
-bool isShiftKeyDown();
 void refreshFindDialogWindow(View* view);
 void showViewWithoutActivating(View* view);
 // True when the cursor cannot be read or lies inside the window (edges included).

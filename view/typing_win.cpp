@@ -1,5 +1,4 @@
-// Win32 bodies of what typing asks of the window system: the tick counter,
-// the view timers, the SHIFT key, the Find dialog's
+// Win32 bodies of what typing asks of the window system: the Find dialog's
 // refresh message, showing a view without activating it and whether the
 // mouse is over a window.
 #include <windows.h>
@@ -9,14 +8,6 @@
 #include "view/view.h"
 
 const UINT FIND_DIALOG_REFRESH = WM_USER + 261;
-
-uint64_t typingTicks() { return getTicks(); }
-
-void setViewTimer(View* view, int32_t id, int32_t ms) {
-  if (view->window) SetTimer((HWND)view->window, (UINT_PTR)id, (UINT)ms, nullptr);
-}
-
-bool isShiftKeyDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 // The Find dialog is a modeless window owned by the view window.
 void refreshFindDialogWindow(View* view) {

@@ -765,9 +765,6 @@ extern bool (*showsBookmarkListHook)(const View* view);
 bool isBookmarkListShown();
 extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
 
-// Platform body (view/masksetters_win.cpp on Windows): stops one view timer.
-void killViewTimer(View* view, int32_t id);
-
 // The find-mask auto reset (view timer 14): on, and its period in ms.
 extern uint8_t findMaskResetOn;
 extern int32_t findMaskResetPeriod;

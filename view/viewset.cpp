@@ -2,6 +2,7 @@
 // activation, redraw, broadcasts, neighbours, title markers and the rotation
 // of contents. The window calls go through the small window services of
 // viewset.h; their POSIX bodies at the end of this file have no windows.
+#include "lib/port.h"
 #include "view/viewset.h"
 
 #include <cstdarg>
@@ -179,7 +180,7 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   if (parent) focusNativeWindow(window);
   setActive(true);
   lastActiveView = this;
-  if (index == 0 && backgroundScheduleOn) startNativeTimer(window, BACKGROUND_SCHEDULE_TIMER, BACKGROUND_SCHEDULE_MS);
+  if (index == 0 && backgroundScheduleOn) port.setTimer(window, BACKGROUND_SCHEDULE_TIMER, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
@@ -483,7 +484,6 @@ void showNativeWindow(void*, int32_t) {}
 void focusNativeWindow(void*) {}
 void raiseNativeWindow(View*) {}
 void repaintNativeWindow(void*) {}
-void startNativeTimer(void*, int32_t, int32_t) {}
 void postToNativeWindow(void*, uint32_t) {}
 void View::moveNativeWindow(int32_t, int32_t, int32_t, int32_t) {}
 

@@ -73,7 +73,6 @@ void focusNativeWindow(void* window);
 void raiseNativeWindow(View* view);
 // Invalidates the whole client area without erasing and paints it now.
 void repaintNativeWindow(void* window);
-void startNativeTimer(void* window, int32_t id, int32_t ms);
 void postToNativeWindow(void* window, uint32_t message);
 
 #ifndef _WIN32
@@ -81,5 +80,3 @@ void postToNativeWindow(void* window, uint32_t message);
 extern uint8_t headlessWindowsRefused;
 #endif
 
-// Ends the message loop (start-up's exit, until start-up exists).
-void requestProgramExit();

@@ -22,8 +22,6 @@ WNDPROC viewWindowProcedure = DefWindowProcA;
 
 void setViewWindowProcedure(void* procedure) { viewWindowProcedure = (WNDPROC)procedure; }
 
-void requestProgramExit() { PostQuitMessage(0); }
-
 const char* const FRAME_CLASS_NAME = "VelmoraViewMasterFrame";
 
 namespace {
@@ -111,10 +109,6 @@ void raiseNativeWindow(View* view) {
 void repaintNativeWindow(void* window) {
   InvalidateRect((HWND)window, nullptr, FALSE);
   UpdateWindow((HWND)window);
-}
-
-void startNativeTimer(void* window, int32_t id, int32_t ms) {
-  if (window) SetTimer((HWND)window, (UINT_PTR)id, (UINT)ms, nullptr);
 }
 
 void postToNativeWindow(void* window, uint32_t message) {

@@ -1,6 +1,6 @@
 // Small tool utilities: clipboard text, part-file joining, option helpers and
-// the processor identification (portable; the Win32 clipboard calls are in
-// toolutils_win.cpp).
+// the processor identification (portable; the clipboard is the platform
+// port's).
 #include "lib/tool/toolutils.h"
 
 #include <cctype>
@@ -16,6 +16,7 @@
 #include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/progressline.h"
 #include "lib/result.h"
 #include "lib/tool/replace.h"
@@ -27,28 +28,44 @@
 
 // ---- clipboard --------------------------------------------------------------------------
 
-#ifndef _WIN32
-// No system clipboard here: it cannot be opened.
-static bool openNoClipboard() { return false; }
-static bool emptyNoClipboard() { return false; }
-static int32_t placeNoClipboard(const char*, size_t) { return CLIPBOARD_REFUSED; }
-static void closeNoClipboard() {}
-const ClipboardCalls systemClipboardCalls = {openNoClipboard, emptyNoClipboard, placeNoClipboard, closeNoClipboard};
-#endif
+const size_t CLIPBOARD_SPARE = 10;   // bytes allocated beyond the text
 
-ClipboardCalls clipboardCalls = systemClipboardCalls;
+// What became of a text handed to the open clipboard.
+const int32_t CLIPBOARD_PLACED = 0;
+const int32_t CLIPBOARD_NO_MEMORY = 3;
+const int32_t CLIPBOARD_REFUSED = 4;   // the copy is freed again
+
+// Hands over a copy of text (length bytes and the terminator) as plain text.
+static int32_t placeText(const char* text, size_t length) {
+  const ClipboardPort& system = port.clipboard;
+  ClipMemory memory = system.allocate((num)(length + CLIPBOARD_SPARE));
+  if (!memory) return CLIPBOARD_NO_MEMORY;
+  char* copy = (char*)system.lock(memory);
+  if (!copy) {
+    system.release(memory);
+    return CLIPBOARD_NO_MEMORY;
+  }
+  memcpy(copy, text, length + 1);
+  system.unlock(memory);
+  // The clipboard owns the memory only once it took it.
+  if (!system.setData(CLIP_FORMAT_TEXT, memory)) {
+    system.release(memory);
+    return CLIPBOARD_REFUSED;
+  }
+  return CLIPBOARD_PLACED;
+}
 
 int32_t copyTextToClipboard(const char* text) {
-  if (!clipboardCalls.open()) return reportError("clipboard #1\n") + RESULT_REPORTED;
+  if (!port.clipboard.open(nullptr)) return reportError("clipboard #1\n") + RESULT_REPORTED;
   int32_t result = RESULT_DONE;
-  if (!clipboardCalls.empty()) {
+  if (!port.clipboard.empty()) {
     result = reportError("clipboard #2\n") + RESULT_REPORTED;
   } else {
-    int32_t placed = clipboardCalls.placeText(text, strlen(text));
+    int32_t placed = placeText(text, strlen(text));
     if (placed == CLIPBOARD_NO_MEMORY) result = reportError("clipboard #3\n") + RESULT_REPORTED;
     if (placed == CLIPBOARD_REFUSED) result = reportError("clipboard #4\n") + RESULT_REPORTED;
   }
-  clipboardCalls.close();
+  port.clipboard.close();
   return result;
 }
 

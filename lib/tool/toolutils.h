@@ -5,9 +5,9 @@
 // and reading the processor's identification.
 //
 // The one idea: each is a plain function over its arguments; the few calls
-// into the system sit behind small hooks (the clipboard calls, the answer
-// reader, the processor query) so that the same code runs, and is tested, on
-// every platform.
+// into the system sit behind the platform port (the clipboard, lib/port.h)
+// and small hooks (the answer reader, the processor query) so that the same
+// code runs, and is tested, on every platform.
 #pragma once
 
 #include <cstddef>
@@ -15,28 +15,11 @@
 
 // ---- clipboard --------------------------------------------------------------------------
 
-// Results of ClipboardCalls::placeText.
-const int32_t CLIPBOARD_PLACED = 0;
-const int32_t CLIPBOARD_NO_MEMORY = 3;
-const int32_t CLIPBOARD_REFUSED = 4;
-
-// The system's clipboard as copyTextToClipboard uses it. The system's calls
-// (Win32 body in toolutils_win.cpp; elsewhere there is no clipboard and open
-// fails) are the default; tests put their own.
-struct ClipboardCalls {
-  bool (*open)();     // open without an owner window
-  bool (*empty)();
-  // Hands over a copy of text (length bytes and the terminator) as plain
-  // text: CLIPBOARD_PLACED, _NO_MEMORY or _REFUSED (the copy is then freed).
-  int32_t (*placeText)(const char* text, size_t length);
-  void (*close)();
-};
-extern ClipboardCalls clipboardCalls;
-extern const ClipboardCalls systemClipboardCalls;
-
-// 0, or 9 after "clipboard #1\n" (cannot be opened), "clipboard #2\n" (cannot
-// be emptied), "clipboard #3\n" (no memory) or "clipboard #4\n" (the text is
-// refused). The clipboard is closed on every path where it was opened.
+// Puts the text on the platform port's clipboard (opened without an owner
+// window) as plain text. 0, or 9 after "clipboard #1\n" (cannot be opened),
+// "clipboard #2\n" (cannot be emptied), "clipboard #3\n" (no memory) or
+// "clipboard #4\n" (the text is refused). The clipboard is closed on every
+// path where it was opened, and memory it did not take is freed.
 [[nodiscard]] int32_t copyTextToClipboard(const char* text);
 
 // ---- part files -------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/appcalls.h"
 #include "app/closeexit.h"
 #include "app/commands.h"
 #include "lib/paths.h"
@@ -64,13 +63,13 @@ class CloseExit : public testing::Test {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
     installCommandLayer();
-    savedCalls = appCalls;
     quitPosts = questions = 0;
     answerYes = false;
-    appCalls.postQuit = [] { quitPosts++; };
-    appCalls.askYesNo = [](const char*, const char*) {
+    // The recording calls' port, put back when they end.
+    port.postQuit = [] { quitPosts++; };
+    port.messageBox = [](int32_t kind, const char*, const char*) {
       questions++;
-      return answerYes;
+      return kind == MESSAGE_BOX_YES_NO && answerYes;
     };
     EXPECT_EQ(vlConfig.setFlag(248, 0), 0);   // saveConfigOnExit: no file is written here
     savedCount = viewCount;
@@ -78,7 +77,6 @@ class CloseExit : public testing::Test {
     shiftDown = 0;
   }
   void TearDown() override {
-    appCalls = savedCalls;
     viewCount = savedCount;
     shiftDown = 0;
     userAbort = 0;
@@ -90,7 +88,6 @@ class CloseExit : public testing::Test {
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
-  AppCalls savedCalls;
   int32_t savedCount = 0;
 };
 

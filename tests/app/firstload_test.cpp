@@ -23,6 +23,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/textblock.h"
@@ -42,10 +43,10 @@ bool recordBox(int32_t, const char* caption, const char* text) {
   lastBox = std::string(caption) + ": " + text;
   return true;
 }
-void recordErrorBox(const char* title, const char* text) { recordBox(0, title, text); }
 
 struct FirstLoadFixture : testing::Test {
   WalkStateGuard walkState;
+  TestPort testPort;
   View* view = nullptr;
 
   void SetUp() override {
@@ -58,8 +59,7 @@ struct FirstLoadFixture : testing::Test {
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
-    messageBoxHook = recordBox;
-    errorBoxHook = recordErrorBox;
+    port.messageBox = recordBox;
     lastBox.clear();
     textStore.clear();
     colourTextMode = 0;
@@ -70,8 +70,6 @@ struct FirstLoadFixture : testing::Test {
   void TearDown() override {
     destroyAllViews();
     textStore.clear();
-    messageBoxHook = nullptr;
-    errorBoxHook = nullptr;
     colourTextMode = 0;
   }
 
@@ -191,10 +189,12 @@ TEST_F(FirstLoadFixture, AFolderLoadsThroughTheFileSet) {
   EXPECT_EQ(std::string(vlConfig.getWorkspacePath()).find(libraryPath(dir)), 0u) << vlConfig.getWorkspacePath();
 }
 
-// The load-limit question stands for the moment the user presses ESCAPE.
-int pressEscapeAtTheQuestion(const char*, const char*) {
+// The load-limit question stands for the moment the user presses ESCAPE;
+// other boxes are recorded.
+bool pressEscapeAtTheQuestion(int32_t kind, const char* caption, const char* text) {
+  if (kind != MESSAGE_BOX_YES_NO) return recordBox(kind, caption, text);
   userAbort = 1;
-  return 1;
+  return true;
 }
 
 TEST_F(FirstLoadFixture, AFolderLoadStoppedWithEscapeSaysItIsIncomplete) {
@@ -202,11 +202,11 @@ TEST_F(FirstLoadFixture, AFolderLoadStoppedWithEscapeSaysItIsIncomplete) {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.write(name, std::string(name) + "\n");
   int32_t savedMaxLoad = liveConfig.maxLoadMb;
   liveConfig.maxLoadMb = 0;   // the question comes once the first file is written
-  askYesNoHook = pressEscapeAtTheQuestion;
+  port.messageBox = pressEscapeAtTheQuestion;
   clearMessageLog();
   int32_t exitCode = -5;
   EXPECT_TRUE(start(libraryPath(dir) + "\\", &exitCode));
-  askYesNoHook = nullptr;
+  port.messageBox = recordBox;
   liveConfig.maxLoadMb = savedMaxLoad;
   loadStats.loadLimitConfirmed = 0;
   EXPECT_EQ(textStore.getFileCount(), 1u);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appcalls.h"
 #include "app/handoff.h"
+#include "lib/port.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
@@ -65,23 +65,21 @@ class HandOffKeys : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("C:\\my docs\\a&b.txt", {"alpha", "beta"}));
     view = viewOver(store);
-    saved = appCalls;
     started = &programs;
-    appCalls.fileExists = [](const char*, bool) { return true; };
+    // The recording calls' port, put back when they end.
+    port.fileExists = [](const char*, bool) { return true; };
     EXPECT_EQ(vlConfig.init(), 0);   // the text options get their buffers and defaults
-    appCalls.startProgram = [](HandOffKind kind, const char* target) {
+    port.startProgram = [](HandOffKind kind, const char* target) {
       started->push_back(Started{kind, target});
       return true;
     };
   }
   void TearDown() override {
-    appCalls = saved;
     started = nullptr;
   }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
-  AppCalls saved;
   std::vector<Started> programs;
 };
 
@@ -102,7 +100,7 @@ TEST_F(HandOffKeys, EachKeyStartsItsProgramWithTheFileAsOneArgument) {
 }
 
 TEST_F(HandOffKeys, ATextThatIsNoFileGoesNowhere) {
-  appCalls.fileExists = [](const char*, bool) { return false; };
+  port.fileExists = [](const char*, bool) { return false; };
   EXPECT_NE(handOffCurrentFile(view.get(), HAND_OFF_TO_NOTEPAD), 0);
   EXPECT_TRUE(programs.empty());
   EXPECT_STREQ(view->statusText, "the current text is no file on disk.");

@@ -9,6 +9,7 @@
 #include "search/codepage.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
+#include "support/testport.h"
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
@@ -31,9 +32,9 @@ TEST(StartUp, TheLoadLimitIsHalfTheFreeMemoryWithinItsBounds) {
 }
 
 TEST(StartUp, TheErrorBoxCarriesTheStatusCode) {
-  messageBoxHook = recordBox;
+  TestPort testPort;
+  port.messageBox = recordBox;
   EXPECT_EQ(showStartupError("VLConfig init failed", 9), 0);
-  messageBoxHook = nullptr;
   EXPECT_EQ(lastBox, "startup error: VLConfig init failed\n\nstatus code : 9");
 }
 

@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "app/inputorder.h"
+#include "support/testport.h"
 #include "text/clipauto.h"
 #include "app/viewproc.h"
 #include "lib/paths.h"
@@ -50,6 +52,7 @@ LRESULT CALLBACK nextViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 struct ViewProcedure : testing::Test {
+  TestPort testPort;
   View* view = nullptr;
   HWND next = nullptr;
 
@@ -58,7 +61,8 @@ struct ViewProcedure : testing::Test {
     static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-    messageBoxHook = refuseBoxes;
+    port.messageBox = refuseBoxes;
+    installCommandLayer();   // the views reach the commands, as after start-up
     setViewWindowProcedure((void*)viewWindowProc);
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
     createFonts();
@@ -86,7 +90,6 @@ struct ViewProcedure : testing::Test {
     if (next) DestroyWindow(next);
     destroyAllViews();
     masterFrame.destroyWindow();
-    messageBoxHook = nullptr;
     forcedSearchDelay = 0;
   }
   LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {

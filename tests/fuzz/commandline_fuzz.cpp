@@ -21,6 +21,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
+#include "support/testport.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
   ownExePathHook = nullptr;
   portableMode = 0;
-  messageBoxHook = answerBox;
+  TestPort testPort;
+  port.messageBox = answerBox;
   num savedLimit = memoryLimit;
   uint8_t savedLimitGiven = memoryLimitGiven;
   const std::string configText = "config-version 154\r\nmaxload 600\r\nframemode master\r\n";
@@ -132,7 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              first.restOffset, again.restOffset, shown(first.fields).c_str(), shown(again.fields).c_str());
 
   configVariableHook = nullptr;
-  messageBoxHook = nullptr;
   variable = nullptr;
   resetSwitches();
   optionTableLinks = {};

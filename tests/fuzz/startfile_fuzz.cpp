@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
+#include "support/testport.h"
 #include "text/startfile.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
@@ -62,16 +63,18 @@ char colourCode(char c) {
 }
 
 int boxes = 0;
-void countBox(const char* title, const char* text) {
+bool countBox(int32_t, const char* title, const char* text) {
   FUZZ_CHECK(!strcmp(title, "error") && !strcmp(text, "wrong number of lines"), "box %s: %s", title, text);
   boxes++;
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  errorBoxHook = countBox;
+  TestPort testPort;
+  port.messageBox = countBox;
   boxes = 0;
   useSortedBlockLookup = true;
   const std::string& path = writeScratchFile(data, size);
@@ -117,6 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(store.finishLoad() == 0, "finishLoad failed");
   model.finish();
   storemodel::checkStore(store, model);
-  errorBoxHook = nullptr;
   return 0;
 }

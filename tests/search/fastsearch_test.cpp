@@ -16,6 +16,7 @@
 #include "search/searchtest.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 
@@ -426,7 +427,9 @@ bool inputByCallCount() {
   inputChecks++;
   return inputWaitsFromCheck > 0 && inputChecks >= inputWaitsFromCheck;
 }
-void countingTimer(View*, int32_t) { timerArms++; }
+void countingTimer(void*, int32_t id, int32_t) {
+  if (id == 1) timerArms++;   // the search timer
+}
 
 void resetFakes(uint64_t step, int waitsFromCheck) {
   fakeNow = 0;
@@ -435,10 +438,13 @@ void resetFakes(uint64_t step, int waitsFromCheck) {
   inputWaitsFromCheck = waitsFromCheck;
 }
 
-struct HookSetting {
-  SearchPassHooks saved;
-  explicit HookSetting(const SearchPassHooks& hooks) : saved(searchPassHooks) { searchPassHooks = hooks; }
-  ~HookSetting() { searchPassHooks = saved; }
+// A port of fakes for the life of the object: the clock, the input queue and the timers.
+struct FakePassPort : TestPort {
+  FakePassPort(uint64_t (*clock)(), bool (*input)(), void (*timer)(void*, int32_t, int32_t)) {
+    port.getTicks = clock;
+    port.isInputPending = input;
+    port.setTimer = timer;
+  }
 };
 
 struct PassOutcome {
@@ -520,7 +526,7 @@ TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
   const char* paths[] = {"", ".txt", "whole", "file3"};
   // The clock passes the slice at every reading, input never waits: every
   // round begins with a look at the input.
-  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  FakePassPort fakes(steppingClock, inputByCallCount, countingTimer);
   resetFakes(1000, 0);
   for (const Mode& mode : {Mode{false, true, true, true, true}, Mode{true, false, false, false, true}}) {
     for (const char* mask : threadedPassMasks()) {
@@ -598,7 +604,7 @@ class ThreadedPassInput : public testing::Test {
 const int32_t THREAD_COUNTS[] = {2, 3, 4, 8, 16};
 
 TEST_F(ThreadedPassInput, InputAtTheFirstLookStopsThePassBeforeAnyChunk) {
-  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  FakePassPort fakes(steppingClock, inputByCallCount, countingTimer);
   for (int32_t threads : THREAD_COUNTS) {
     ThreadingSetting setting(threading(threads), true);
     resetFakes(1000, 1);
@@ -613,7 +619,7 @@ TEST_F(ThreadedPassInput, InputAtTheFirstLookStopsThePassBeforeAnyChunk) {
 }
 
 TEST_F(ThreadedPassInput, InputAtALaterLookStopsThePassAfterTheSameChunksWhateverTheThreads) {
-  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  FakePassPort fakes(steppingClock, inputByCallCount, countingTimer);
   // Input waits at the fourth look: three rounds of 5 chunks of at most 64
   // lines are done, the first lines of the store.
   std::vector<uint8_t> expectedMap;
@@ -641,7 +647,7 @@ TEST_F(ThreadedPassInput, InputAtALaterLookStopsThePassAfterTheSameChunksWhateve
 }
 
 TEST_F(ThreadedPassInput, WithoutInputThePassLooksBeforeEveryRoundAndEndsWithTheFullResult) {
-  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  FakePassPort fakes(steppingClock, inputByCallCount, countingTimer);
   ASSERT_GT(rounds(), 100);
   for (int32_t threads : THREAD_COUNTS) {
     ThreadingSetting setting(threading(threads), true);
@@ -660,7 +666,7 @@ TEST_F(ThreadedPassInput, WithoutInputThePassLooksBeforeEveryRoundAndEndsWithThe
 }
 
 TEST_F(ThreadedPassInput, NoAbortNeverAsksForInput) {
-  HookSetting hooks({steppingClock, inputByCallCount, countingTimer});
+  FakePassPort fakes(steppingClock, inputByCallCount, countingTimer);
   for (int32_t threads : THREAD_COUNTS) {
     ThreadingSetting setting(threading(threads), true);
     resetFakes(1000, 1);

@@ -10,6 +10,7 @@
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/snapstream.h"
 #include "text/textstore.h"
 
@@ -42,11 +43,13 @@ void search(View& view, const std::string& find, const std::string& path = "") {
   view.runSearchPass(true);
 }
 
-// Replaces the pass hooks for the life of the object.
-struct HookSetting {
-  SearchPassHooks saved;
-  explicit HookSetting(const SearchPassHooks& hooks) : saved(searchPassHooks) { searchPassHooks = hooks; }
-  ~HookSetting() { searchPassHooks = saved; }
+// A port of fakes for the life of the object: the clock, the input queue and the timers.
+struct FakePassPort : TestPort {
+  FakePassPort(uint64_t (*clock)(), bool (*input)(), void (*timer)(void*, int32_t, int32_t)) {
+    port.getTicks = clock;
+    port.isInputPending = input;
+    port.setTimer = timer;
+  }
 };
 }  // namespace
 
@@ -303,7 +306,9 @@ bool countingInput() {
   linesSeenAtInput = passView ? passView->state.searchStat3 : -1;
   return inputWaits;
 }
-void countingTimer(View*, int32_t) { timerArms++; }
+void countingTimer(void*, int32_t id, int32_t) {
+  if (id == 1) timerArms++;   // the search timer
+}
 
 void resetFakes(View* view, bool waits) {
   fakeNow = 0;
@@ -337,7 +342,7 @@ class SearchPassInput : public testing::Test {
 };
 
 TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), true);
   view->runSearchPass(false);
   // The clock steps 10 ms per reading and is read every 1,024 lines: the
@@ -354,7 +359,7 @@ TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
 }
 
 TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), false);
   view->runSearchPass(false);
   EXPECT_EQ(view->state.hitCount, 100000);
@@ -367,7 +372,7 @@ TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
 }
 
 TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), true);
   searchFastPath = false;
   view->runSearchPass(false);
@@ -378,7 +383,7 @@ TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
 }
 
 TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), true);
   view->runSearchPass(true);
   EXPECT_EQ(inputChecks, 0);
@@ -387,7 +392,7 @@ TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
 }
 
 TEST_F(SearchPassInput, NoSearchIsScheduledWhileLoading) {
-  HookSetting hooks({steppingClock, countingInput, countingTimer});
+  FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), true);
   {
     BusyGuard busy(1, view.get());

@@ -23,7 +23,7 @@ struct CommandLineTest : ConfigTest {
     configVariableHook = []() { return variableText; };
     boxCaption.clear();
     boxText.clear();
-    messageBoxHook = [](int32_t kind, const char* caption, const char* text) {
+    port.messageBox = [](int32_t kind, const char* caption, const char* text) {
       boxCaption = caption;
       boxText = text;
       return true;
@@ -33,7 +33,6 @@ struct CommandLineTest : ConfigTest {
   }
   void TearDown() override {
     configVariableHook = nullptr;
-    messageBoxHook = nullptr;
     resetSwitches();
     ConfigTest::TearDown();
   }

@@ -1,6 +1,7 @@
 // A configuration object of its own for every test, over a fresh option
 // table, with the option table linked to it and a temporary folder for files.
-// The program path and the special folders answer from the test.
+// The program path and the special folders answer from the test, and so do
+// the message boxes (a port of the test's own).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 #include "settings/optiontable_fixture.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 
 struct ConfigTest : OptionTableTest {
   Config* config = nullptr;
   TempDir dir;
+  TestPort testPort;
   num savedMemoryLimit = 0;
   uint8_t savedMemoryLimitGiven = 0;
 

@@ -242,13 +242,12 @@ TEST_F(ConfigTest, TheDownloadCacheIsNeverThereButItsQuestionIsAsked) {
   setCacheToDisk(true);
   EXPECT_FALSE(isCacheToDisk());
   static std::string caption;
-  messageBoxHook = [](int32_t kind, const char* boxCaption, const char* text) {
+  port.messageBox = [](int32_t kind, const char* boxCaption, const char* text) {
     caption = boxCaption;
     return kind == MESSAGE_BOX_YES_NO;
   };
   EXPECT_TRUE(askSaveDownloads());
   EXPECT_EQ(caption, "Save downloads to disk cache?");
-  messageBoxHook = nullptr;
 }
 
 TEST_F(ConfigTest, TheParserTellsWhetherALineWasTaken) {

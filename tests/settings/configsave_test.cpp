@@ -55,12 +55,10 @@ struct SaveTest : ConfigTest {
   void SetUp() override {
     ConfigTest::SetUp();
     configWriteHook = nullptr;
-    messageBoxHook = nullptr;
     bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
   }
   void TearDown() override {
     configWriteHook = nullptr;
-    messageBoxHook = nullptr;
     bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
     ConfigTest::TearDown();
   }
@@ -331,7 +329,7 @@ TEST_F(SaveTest, WithoutLineMapsThereIsNothingToSave) {
 
 TEST_F(SaveTest, AFailedSaveTellsTheUserWhatToDo) {
   static std::string caption, text;
-  messageBoxHook = [](int32_t kind, const char* boxCaption, const char* boxText) {
+  port.messageBox = [](int32_t kind, const char* boxCaption, const char* boxText) {
     caption = boxCaption;
     text = boxText;
     return true;

@@ -17,6 +17,7 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/reloadsupport.h"
@@ -72,13 +73,14 @@ ClipboardPort countingPort() {
 }
 
 struct ClipboardTest : ::testing::Test {
+  TestPort testPort;
   std::unique_ptr<View> view{new View()};
   View* savedView = nullptr;
   int32_t savedCount = 0;
   TextStore store;
   void SetUp() override {
-    realPort = systemClipboardPort();
-    clipboardPort = countingPort();
+    realPort = systemPort.clipboard;
+    port.clipboard = countingPort();
     portLog = PortLog();
     savedCount = viewCount;
     savedView = views[0];
@@ -89,7 +91,6 @@ struct ClipboardTest : ::testing::Test {
     clearClipDigests();
   }
   void TearDown() override {
-    clipboardPort = realPort;
     views[0] = savedView;
     viewCount = savedCount;
     clipboard.clear();

@@ -25,6 +25,7 @@
 #include "settings/optiontable.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
@@ -67,11 +68,11 @@ bool waitFor(const std::atomic<int>& flag) {
 
 // The load-limit question stands for the moment the user presses ESCAPE: the
 // first file is written and the loader waits until the abort is set.
-int askDuringLoad(const char*, const char*) {
+bool askDuringLoad(int32_t, const char*, const char*) {
   questionsAsked++;
   if (abortPlan == AbortPlan::inlined) userAbort = 1;
   for (long i = 0; i < 200000000L && abortPlan == AbortPlan::threaded && !userAbort; i++) std::this_thread::yield();
-  return 1;
+  return true;
 }
 
 // The waiting thread's pump: with a threaded abort it plays the key handler.
@@ -92,6 +93,7 @@ bool keyHeldForTest(int32_t virtualKey) {
 void noSleep(int32_t) { std::this_thread::yield(); }
 
 struct LoadCore : LoadTest {
+  TestPort testPort;
   std::string savedDirMask = vlConfig.getDirMask();
   std::string savedWorkspace = vlConfig.getWorkspacePath();
   std::string savedBookmarks = vlConfig.getBookmarkPath();
@@ -103,18 +105,14 @@ struct LoadCore : LoadTest {
     questionsAsked = 0;
     pumpsOnLoaderThread = 0;
     escapeHeldFor = 0;
-    pumpMessagesHook = pumpForTest;
-    keyHeldHook = keyHeldForTest;
-    loaderSleepHook = noSleep;
-    askYesNoHook = askDuringLoad;
+    port.pumpMessages = pumpForTest;
+    port.isKeyHeld = keyHeldForTest;
+    port.sleep = noSleep;
+    port.messageBox = askDuringLoad;
     loaderThreadCreationFails = false;
     setMasks("", "");
   }
   void TearDown() override {
-    pumpMessagesHook = nullptr;
-    keyHeldHook = nullptr;
-    loaderSleepHook = nullptr;
-    askYesNoHook = nullptr;
     pickerAnswerHook = nullptr;
     loadStats.loadLimitConfirmed = 0;
     LoadTest::TearDown();

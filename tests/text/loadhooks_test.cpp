@@ -17,6 +17,7 @@
 #include "settings/optiontable.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "view/view.h"
@@ -25,15 +26,17 @@ namespace {
 
 int questionsAsked = 0;
 int answer = 0;
-int answerQuestion(const char* caption, const char* text) {
+bool answerQuestion(int32_t kind, const char* caption, const char* text) {
   questionsAsked++;
+  EXPECT_EQ(kind, MESSAGE_BOX_YES_NO);
   EXPECT_STREQ(caption, "LOAD LIMIT REACHED");
   EXPECT_NE(std::string(text).find("file tree load limit of 20 mbytes reached."), std::string::npos);
-  return answer;
+  return answer != 0;
 }
 
 // Every test starts a fresh load into its own store.
 struct LoadHooks : ::testing::Test {
+  TestPort testPort;
   TextStore store;
   void SetUp() override {
     userAbort = 0;
@@ -50,7 +53,6 @@ struct LoadHooks : ::testing::Test {
   void TearDown() override {
     loadTargetStore = nullptr;
     loadTargetBlock = nullptr;
-    askYesNoHook = nullptr;
     busyView = nullptr;
     userAbort = 0;
     loadStats.loadLimitConfirmed = 0;
@@ -185,7 +187,7 @@ TEST_F(LoadHooks, WholeFilesLoadAsRecordsWithOneHeaderEvenWhenAppending) {
 
 TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
   maxLoadMB = 20;
-  askYesNoHook = answerQuestion;
+  port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 0;
   EXPECT_EQ(onLoadProgress(nullptr, 5, 100, 19, 0, ""), 0);
@@ -203,7 +205,7 @@ TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
 
 TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
   maxLoadMB = 20;
-  askYesNoHook = answerQuestion;
+  port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 0;
   // One progress call after each file, as the walk makes them, with the
@@ -227,7 +229,7 @@ TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
 
 TEST_F(LoadHooks, YesAtTheLoadLimitIsNeverAskedAgain) {
   maxLoadMB = 20;
-  askYesNoHook = answerQuestion;
+  port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 1;
   EXPECT_EQ(checkLoadLimit(25), 0);

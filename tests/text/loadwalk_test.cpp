@@ -17,6 +17,7 @@
 #include "settings/optiontable.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "view/view.h"
@@ -24,12 +25,13 @@
 namespace {
 
 int questionsAsked = 0;
-int answerNo(const char*, const char*) {
+bool answerNo(int32_t, const char*, const char*) {
   questionsAsked++;
-  return 0;
+  return false;
 }
 
 struct LoadWalk : ::testing::Test {
+  TestPort testPort;
   WalkStateGuard walkState;
   TempDir dir;
   TextStore store;
@@ -44,7 +46,6 @@ struct LoadWalk : ::testing::Test {
   }
   void TearDown() override {
     clearLoadHooks();
-    askYesNoHook = nullptr;
     userAbort = 0;
     loadStats.loadLimitConfirmed = 0;
     loadStats.loadStopped = 0;
@@ -159,7 +160,7 @@ TEST_F(LoadWalk, NoAtTheLoadLimitStopsTheWalkAfterTheFilesAlreadyWritten) {
   // The limit comes from the configuration; a limit of 0 is reached at the
   // first progress report, which the walk makes after the first file.
   liveConfig.maxLoadMb = 0;
-  askYesNoHook = answerNo;
+  port.messageBox = answerNo;
   EXPECT_GE(load("-dir " + libraryPath(dir, "tree"), false), 19);
   EXPECT_EQ(questionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);

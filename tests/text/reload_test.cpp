@@ -17,6 +17,7 @@
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
@@ -38,6 +39,7 @@ std::string numberedLines(const std::string& stem, int count) {
 // Three files a, b, c of 20 lines each, loaded into the store; the view is
 // view 0 of the table of views.
 struct ReloadScan : LoadTest {
+  TestPort testPort;
   View* savedViews[2] = {};
   int32_t savedCount = 0;
 
@@ -47,7 +49,7 @@ struct ReloadScan : LoadTest {
     savedViews[0] = views[0];
     views[0] = view.get();
     viewCount = 1;
-    loaderSleepHook = [](int32_t) {};
+    port.sleep = [](int32_t) {};
     for (const char* name : {"a", "b", "c"}) writeText(name, numberedLines(name, 20));
     ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     ASSERT_EQ(store.getTextCount(), 4u) << "the header block and three files";
@@ -55,7 +57,6 @@ struct ReloadScan : LoadTest {
   void TearDown() override {
     views[0] = savedViews[0];
     viewCount = savedCount;
-    loaderSleepHook = nullptr;
     EXPECT_EQ(vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 0), 0);
     LoadTest::TearDown();
   }
@@ -321,6 +322,7 @@ TEST(TextRefusals, EditAndWrapRefusalsNameTheFirstReason) {
 // ---- waiting, timers and activation -----------------------------------------------------
 
 struct ViewTable : ::testing::Test {
+  TestPort testPort;
   std::unique_ptr<View> view{new View()};
   View* savedView = nullptr;
   int32_t savedCount = 0;
@@ -329,15 +331,12 @@ struct ViewTable : ::testing::Test {
     savedView = views[0];
     views[0] = view.get();
     viewCount = 1;
-    loaderSleepHook = [](int32_t) {};
+    port.sleep = [](int32_t) {};
   }
   void TearDown() override {
     for (int32_t id = 1; id <= 20; id++) killViewWindowTimer(view.get(), id);
     views[0] = savedView;
     viewCount = savedCount;
-    loaderSleepHook = nullptr;
-    pumpMessagesHook = nullptr;
-    keyHeldHook = nullptr;
   }
 };
 
@@ -350,7 +349,7 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
   ViewInUseGuard self(view.get());
   ViewInUseGuard* guard = new ViewInUseGuard(&other);
   pumps = 0;
-  pumpMessagesHook = [] { pumps++; };
+  port.pumpMessages = [] { pumps++; };
   clearMessageLog();
   EXPECT_EQ(view->waitWhileBusy("reload"), 1);
   EXPECT_EQ(pumps, BUSY_WAIT_ROUNDS);
@@ -362,7 +361,7 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
   pumps = 0;
   pumpsUntilItLeaves = 3;
   otherViewInHandler = guard;
-  pumpMessagesHook = [] {
+  port.pumpMessages = [] {
     pumps++;
     if (--pumpsUntilItLeaves == 0) {
       delete otherViewInHandler;
@@ -393,7 +392,7 @@ TEST_F(ViewTable, ActivationArmsTheAutoReloadUnlessAKeyHoldsItBack) {
   uint8_t savedStartup = startupDone;
   startupDone = 1;
   vlConfig.setAutoReload(true);
-  keyHeldHook = [](int32_t key) { return key == heldKey; };
+  port.isKeyHeld = [](int32_t key) { return key == heldKey; };
   struct Case {
     int32_t key;
     const char* message;

@@ -10,6 +10,7 @@
 #include "settings/messagelog.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/startfile.h"
 #include "text/textstore.h"
 
@@ -20,9 +21,10 @@ const std::string COLOUR_HEADER = "<interleaved-attributes-text version=\"1.0\" 
 std::string attributesOf(const char* textLine) { return textLine + strlen(textLine) + 1; }
 
 std::string boxTitle, boxText;
-void rememberBox(const char* title, const char* text) {
+bool rememberBox(int32_t, const char* title, const char* text) {
   boxTitle = title;
   boxText = text;
+  return true;
 }
 }  // namespace
 
@@ -116,13 +118,14 @@ TEST(StartFile, ColourTextMapsAttributeLettersBehindEachTextLine) {
 
 TEST(StartFile, ColourTextWithAnEvenNumberOfLinesIsRefused) {
   TempDir dir;
-  auto savedHook = errorBoxHook;
-  errorBoxHook = rememberBox;
   boxTitle.clear();
   std::string path = dir.write("half.txt", COLOUR_HEADER + "\ntext without attributes\n");
   TextStore store;
-  EXPECT_EQ(loadStartFile(store, path.c_str()), RESULT_REPORTED);
-  errorBoxHook = savedHook;
+  {
+    TestPort testPort;
+    port.messageBox = rememberBox;
+    EXPECT_EQ(loadStartFile(store, path.c_str()), RESULT_REPORTED);
+  }
   EXPECT_EQ(boxTitle, "error");
   EXPECT_EQ(boxText, "wrong number of lines");
   EXPECT_EQ(store.getTextCount(), 0u);   // nothing was loaded

@@ -10,6 +10,7 @@
 #include "settings/messagelog.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/textstore.h"
 
 namespace {
@@ -31,9 +32,10 @@ void addRecords(TextStore& store, int count, int firstNumber = 0) {
 
 int boxesShown = 0;
 std::string lastBoxTitle;
-void countBox(const char* title, const char*) {
+bool countBox(int32_t, const char* title, const char*) {
   boxesShown++;
   lastBoxTitle = title;
+  return true;
 }
 }  // namespace
 
@@ -433,9 +435,9 @@ TEST(TextStoreMemory, TotalsAndTheirLogLine) {
 }
 
 TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
-  auto savedHook = errorBoxHook;
+  TestPort testPort;
   int32_t savedBoxes = outOfMemoryBoxes;
-  errorBoxHook = countBox;
+  port.messageBox = countBox;
   outOfMemoryBoxes = 0;
   boxesShown = 0;
   for (int i = 1; i <= 4; i++) {
@@ -445,7 +447,6 @@ TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
   EXPECT_EQ(boxesShown, 3);
   EXPECT_EQ(lastBoxTitle, "error:");
   EXPECT_TRUE(outOfMemory);
-  errorBoxHook = savedHook;
   outOfMemoryBoxes = savedBoxes;
   outOfMemory = false;   // other tests expect buffers to shrink on close again
 }

@@ -241,7 +241,7 @@ TEST_F(FilterView, InputDuringAFullBuildReschedulesIt) {
   setFind(*bigView, "needle");
   ASSERT_EQ(bigView->enterFilterMode(1, true), RESULT_DONE);
   calls.rec.inputPending = true;
-  typingCalls.getTicks = [] { return (uint64_t)(recorder->clock += 20); };
+  port.getTicks = [] { return (uint64_t)(recorder->clock += 20); };
   EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_NOTHING_DONE);
   EXPECT_EQ(bigView->searchPhase, 0);
   EXPECT_EQ(bigView->searchTimerArmed, 1);

@@ -11,6 +11,7 @@
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "view/view.h"
 
 extern BOOL(WINAPI* chooseFontDialog)(CHOOSEFONTA* choice);
@@ -37,7 +38,8 @@ TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
   ASSERT_EQ(vlConfig.init(), 0);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   chooseFontDialog = answerDialog;
-  messageBoxHook = recordBox;
+  TestPort testPort;
+  port.messageBox = recordBox;
   View view;
 
   answerOk = FALSE;
@@ -63,6 +65,5 @@ TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
   EXPECT_STREQ(vlConfig.getFontName(FONT_MAIN_2), "Chosen Face");
 
   chooseFontDialog = ChooseFontA;
-  messageBoxHook = nullptr;
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "lib/port.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/messagebox.h"
@@ -42,6 +43,12 @@ inline void showForLooking() {
 
 inline bool refuseBoxes(int32_t, const char*, const char*) { return true; }
 
+// The port in place before openFrame, put back by closeFrame.
+inline Port& portBeforeFrame() {
+  static Port saved;
+  return saved;
+}
+
 // The frame as start-up leaves it, over w x h pixels at (40, 30); its window
 // is made with the first view.
 inline void openFrame(int32_t w, int32_t h) {
@@ -49,7 +56,8 @@ inline void openFrame(int32_t w, int32_t h) {
   static bool optionRowsReady = vlConfig.init() == 0;
   (void)optionRowsReady;
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  messageBoxHook = refuseBoxes;
+  portBeforeFrame() = port;
+  port.messageBox = refuseBoxes;
   ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
   createFonts();
   masterFrame = MasterFrame();
@@ -59,11 +67,11 @@ inline void openFrame(int32_t w, int32_t h) {
   borderAllowanceX = borderAllowanceY = 0;
 }
 
-// Every view and the frame window closed; message boxes shown again.
+// Every view and the frame window closed; the port as it was before openFrame.
 inline void closeFrame() {
   destroyAllViews();
   masterFrame.destroyWindow();
-  messageBoxHook = nullptr;
+  port = portBeforeFrame();
 }
 
 }  // namespace framewindows

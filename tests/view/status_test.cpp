@@ -14,7 +14,9 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "text/textstore.h"
+#include "view/typing.h"
 #include "view/view.h"
 
 namespace {
@@ -180,10 +182,13 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   auto view = viewOver(store);
   static int32_t armedDelay;
   armedDelay = -1;
-  SearchPassHooks saved = searchPassHooks;
-  searchPassHooks.armSearchTimer = [](View*, int32_t delayMs) { armedDelay = delayMs; };
-  view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
-  searchPassHooks = saved;
+  {
+    TestPort fakes;
+    port.setTimer = [](void*, int32_t id, int32_t delayMs) {
+      if (id == TIMER_SEARCH) armedDelay = delayMs;
+    };
+    view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
+  }
   EXPECT_EQ(armedDelay, 1200);                // used once by the scheduler
   EXPECT_EQ(view->oneShotSearchDelay, 0);
   EXPECT_EQ(std::string(view->pendingFindText), std::string(303, 'q'));

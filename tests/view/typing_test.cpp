@@ -117,7 +117,7 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   EXPECT_EQ(view->searchTimerArmed, 1);
   EXPECT_EQ(view->searchPhase, 1);
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
-  EXPECT_EQ(calls.rec.title, "abc");
+  EXPECT_STREQ(view->title, "abc");
   EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
   EXPECT_NE(firstTypingTick, 0);
 
@@ -186,11 +186,11 @@ TEST_F(Typing, TheTitleCarriesThePrefixAndTheViewNumber) {
   copyString(instanceId, "work", INSTANCE_ID_SIZE);
   view->index = 1;
   view->scheduleSearch(false);
-  EXPECT_EQ(calls.rec.title, "work_2: needle");
+  EXPECT_STREQ(view->title, "work_2: needle");
   setFind(*view, std::string(150, 'n'));
   instanceId[0] = '\0';
   view->scheduleSearch(false);
-  EXPECT_EQ(calls.rec.title, std::string(100, 'n'));
+  EXPECT_EQ(std::string(view->title), std::string(100, 'n'));
 }
 
 TEST_F(Typing, TheBookmarkListHoldsTheSearchBack) {

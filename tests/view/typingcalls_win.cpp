@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lib/port.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -32,9 +33,9 @@ TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
 
 TEST(TypingCallsWin, AViewWithoutAWindowIsLeftAlone) {
   View view;
-  setViewTimer(&view, TIMER_SEARCH, 10);
+  systemPort.setTimer(view.window, TIMER_SEARCH, 10);
   showViewWithoutActivating(&view);
   refreshFindDialogWindow(&view);
   EXPECT_TRUE(isMouseOverWindow(nullptr));   // no rectangle to test: over it
-  EXPECT_GT(typingTicks(), 0u);
+  EXPECT_GT(systemPort.getTicks(), 0u);
 }

@@ -1,7 +1,7 @@
 // Helpers of the typing, filter, navigation and jump tests: a store fed from
 // snapfile lines, a view over it with the option defaults, and a set of
-// typingCalls that record what the view asked of the window system, driven
-// by a clock the test sets.
+// typingCalls and a platform port that record what the view asked of the
+// window system, driven by a clock the test sets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
+#include "support/testport.h"
 #include "settings/optiontable.h"
 #include "text/snapstream.h"
 #include "text/textstore.h"
@@ -50,7 +51,6 @@ struct Recorder {
   std::map<int32_t, int32_t> timers;   // armed timers: id -> ms
   int32_t searchTimerArms = 0;
   int32_t lastSearchDelay = -1;
-  std::string title;
   std::string clipboard;
   int32_t clipboardPuts = 0;
   int32_t dialogRefreshes = 0;
@@ -68,19 +68,23 @@ struct Recorder {
 
 extern Recorder* recorder;
 
-// Installs recording calls for the life of the object.
+// Installs recording calls and a recording port for the life of the object.
 struct RecordingCalls {
   TypingCalls savedCalls;
-  SearchPassHooks savedHooks;
+  TestPort testPort;
   Recorder rec;
-  RecordingCalls() : savedCalls(typingCalls), savedHooks(searchPassHooks) {
+  RecordingCalls() : savedCalls(typingCalls) {
     recorder = &rec;
-    typingCalls.getTicks = [] { return (uint64_t)recorder->clock; };
-    typingCalls.setTimer = [](View*, int32_t id, int32_t ms) { recorder->timers[id] = ms; };
-    typingCalls.killTimer = [](View*, int32_t id) { recorder->timers.erase(id); };
-    typingCalls.setTitle = [](View*, const char* text) { recorder->title = text; };
-    typingCalls.isInputPending = [] { return recorder->inputPending; };
-    typingCalls.isShiftDown = [] { return recorder->shift; };
+    port.getTicks = [] { return (uint64_t)recorder->clock; };
+    port.setTimer = [](void*, int32_t id, int32_t ms) {
+      recorder->timers[id] = ms;
+      if (id != TIMER_SEARCH) return;
+      recorder->searchTimerArms++;
+      recorder->lastSearchDelay = ms;
+    };
+    port.killTimer = [](void*, int32_t id) { recorder->timers.erase(id); };
+    port.isInputPending = [] { return recorder->inputPending; };
+    port.isShiftDown = [] { return recorder->shift; };
     typingCalls.putClipboardText = [](const char* text) {
       recorder->clipboard = text;
       recorder->clipboardPuts++;
@@ -100,17 +104,9 @@ struct RecordingCalls {
     typingCalls.activate = [](View*) { recorder->activations++; };
     typingCalls.openNoHitHint = [](View*, int32_t, int32_t) { recorder->hintsOpened++; };
     typingCalls.isOnScrollBar = [](View*, int32_t, int32_t) { return recorder->onScrollBar; };
-    searchPassHooks.getTicks = [] { return (uint64_t)recorder->clock; };
-    searchPassHooks.isInputPending = [] { return recorder->inputPending; };
-    searchPassHooks.armSearchTimer = [](View*, int32_t ms) {
-      recorder->searchTimerArms++;
-      recorder->lastSearchDelay = ms;
-      recorder->timers[TIMER_SEARCH] = ms;
-    };
   }
   ~RecordingCalls() {
     typingCalls = savedCalls;
-    searchPassHooks = savedHooks;
     recorder = nullptr;
   }
 };

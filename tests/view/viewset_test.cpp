@@ -12,6 +12,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
@@ -27,6 +28,7 @@ bool recordBox(int32_t, const char* caption, const char* text) {
 }
 
 struct ViewSetFixture : testing::Test {
+  TestPort testPort;
   void SetUp() override {
     initSearchCharClasses(1252);
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
@@ -36,13 +38,12 @@ struct ViewSetFixture : testing::Test {
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
     instanceId[0] = '\0';
-    messageBoxHook = recordBox;
+    port.messageBox = recordBox;
     lastBox.clear();
   }
   void TearDown() override {
     destroyAllViews();
     masterFrame.stacked = 0;
-    messageBoxHook = nullptr;
     headlessWindowsRefused = 0;
     busyMode = 0;
   }

@@ -18,6 +18,7 @@
 #include "lib/tool/file_checks.h"
 #include "lib/tool/tool_capture.h"
 #include "lib/tool/toolutils.h"
+#include "support/testport.h"
 
 namespace fs = std::filesystem;
 
@@ -25,62 +26,76 @@ namespace {
 
 // ---- a clipboard of the test's own ---------------------------------------------------------
 
+// One call of the clipboard port fails on request; the rest is counted.
 struct FakeClipboard {
-  bool opens = true, empties = true;
-  int32_t placeResult = CLIPBOARD_PLACED;
-  int openCount = 0, closeCount = 0;
-  std::string text;
+  std::string failing;   // the call that fails, "" none
+  int opens = 0, closes = 0, allocations = 0, releases = 0;
+  std::string text;      // what setData was handed
+  std::vector<char> memory;
 };
 FakeClipboard* fake = nullptr;
 
-bool fakeOpen() {
-  if (!fake->opens) return false;
-  fake->openCount++;
-  return true;
+ClipboardPort fakeClipboardPort() {
+  ClipboardPort calls = port.clipboard;
+  calls.open = [](void*) {
+    if (fake->failing == "open") return false;
+    fake->opens++;
+    return true;
+  };
+  calls.close = [] { fake->closes++; };
+  calls.empty = [] { return fake->failing != "empty"; };
+  calls.allocate = [](num bytes) -> ClipMemory {
+    if (fake->failing == "allocate") return nullptr;
+    fake->allocations++;
+    fake->memory.assign((size_t)bytes, '\0');
+    return fake->memory.data();
+  };
+  calls.release = [](ClipMemory) { fake->releases++; };
+  calls.lock = [](ClipMemory memory) -> void* { return fake->failing == "lock" ? nullptr : memory; };
+  calls.unlock = [](ClipMemory) {};
+  calls.setData = [](uint32_t format, ClipMemory memory) {
+    if (fake->failing == "setData" || format != CLIP_FORMAT_TEXT) return false;
+    fake->text = (const char*)memory;
+    return true;
+  };
+  return calls;
 }
-bool fakeEmpty() { return fake->empties; }
-int32_t fakePlace(const char* text, size_t length) {
-  if (fake->placeResult == CLIPBOARD_PLACED) fake->text.assign(text, length);
-  return fake->placeResult;
-}
-void fakeClose() { fake->closeCount++; }
 
 }  // namespace
 
-TEST(ClipboardText, ReportsEachFailureAndClosesWhatItOpened) {
+TEST(ClipboardText, ReportsEachFailureClosesWhatItOpenedAndFreesWhatWasNotTaken) {
   struct Case {
-    bool opens, empties;
-    int32_t placeResult;
+    const char* failing;
     int32_t result;
     const char* message;   // "" none
     int closes;
   } cases[] = {
-      {true, true, CLIPBOARD_PLACED, RESULT_DONE, "", 1},
-      {false, true, CLIPBOARD_PLACED, RESULT_REPORTED, "clipboard #1", 0},
-      {true, false, CLIPBOARD_PLACED, RESULT_REPORTED, "clipboard #2", 1},
-      {true, true, CLIPBOARD_NO_MEMORY, RESULT_REPORTED, "clipboard #3", 1},
-      {true, true, CLIPBOARD_REFUSED, RESULT_REPORTED, "clipboard #4", 1},
+      {"", RESULT_DONE, "", 1},
+      {"open", RESULT_REPORTED, "clipboard #1", 0},
+      {"empty", RESULT_REPORTED, "clipboard #2", 1},
+      {"allocate", RESULT_REPORTED, "clipboard #3", 1},
+      {"lock", RESULT_REPORTED, "clipboard #3", 1},
+      {"setData", RESULT_REPORTED, "clipboard #4", 1},
   };
-  ClipboardCalls saved = clipboardCalls;
-  clipboardCalls = {fakeOpen, fakeEmpty, fakePlace, fakeClose};
+  TestPort testPort;
+  port.clipboard = fakeClipboardPort();
   for (const Case& c : cases) {
     FakeClipboard board;
-    board.opens = c.opens;
-    board.empties = c.empties;
-    board.placeResult = c.placeResult;
+    board.failing = c.failing;
     fake = &board;
     LibraryMessages messages;
-    EXPECT_EQ(copyTextToClipboard("hello"), c.result) << c.message;
-    EXPECT_EQ(messages.count(), c.message[0] ? 1u : 0u) << c.message;
+    EXPECT_EQ(copyTextToClipboard("hello"), c.result) << c.failing;
+    EXPECT_EQ(messages.count(), c.message[0] ? 1u : 0u) << c.failing;
     if (c.message[0]) {
-      EXPECT_TRUE(messages.hasError(c.message)) << c.message;
+      EXPECT_TRUE(messages.hasError(c.message)) << c.failing;
     }
-    EXPECT_EQ(board.closeCount, c.closes) << c.message;
+    EXPECT_EQ(board.closes, c.closes) << c.failing;
+    // The clipboard owns the memory it took; the rest is freed.
+    EXPECT_EQ(board.allocations - board.releases, c.result == RESULT_DONE ? 1 : 0) << c.failing;
     if (c.result == RESULT_DONE) {
       EXPECT_EQ(board.text, "hello");
     }
   }
-  clipboardCalls = saved;
   fake = nullptr;
 }
 

@@ -1,0 +1,96 @@
+// The platform port: every call the program makes out of itself into the
+// window system and the operating system that a test must be able to stand
+// in for — the clock, pending input and the keys, sleeping, the message
+// pump, window timers, the end of the message loop, message boxes and yes/no
+// questions, starting other programs, and the clipboard.
+//
+// The one idea: one record of function pointers, each service declared once
+// with one argument order, held in one global. It starts as the platform's
+// own bodies (systemPort: Win32 in lib/port_win.cpp, POSIX in lib/port.cpp,
+// where the clipboard is one held in this process); the program's start-up
+// installs its port once (app/), and tests install a port of their own for
+// the life of a test (tests/support/testport.h).
+//
+// Left out: calls that lead up into the program's own parts (redrawing, the
+// command dispatcher, the Find dialog) stay the hooks of the module that
+// needs them. What the program does with the clipboard (copy statistics,
+// snapshots, keeping the user's text on a failure) is the clipboard
+// record's (text/clipboard.h); the port has the system's few calls.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/basic.h"
+
+// ---- what the calls take -----------------------------------------------------------
+
+// How another program is given a file.
+enum HandOffKind {
+  HAND_OFF_COMMAND = 0,    // a command line of a program and its quoted arguments
+  HAND_OFF_ASSOCIATED,     // the file opened with the program registered for its type
+  HAND_OFF_FOLDER,         // a folder opened in the system's file explorer
+};
+
+// Kinds of message box.
+const int32_t MESSAGE_BOX_OK = 0;       // an OK button
+const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons
+
+// Clipboard formats (the system's numbers).
+const uint32_t CLIP_FORMAT_TEXT = 1;      // CF_TEXT
+const uint32_t CLIP_FORMAT_DROP = 15;     // CF_HDROP
+
+typedef void* ClipMemory;   // a global memory handle
+
+// ---- the port ------------------------------------------------------------------------
+
+// The system's clipboard calls.
+struct ClipboardPort {
+  bool (*open)(void* window);                          // OpenClipboard; null: no owner window
+  void (*close)();
+  bool (*empty)();                                     // EmptyClipboard
+  bool (*isFormatAvailable)(uint32_t format);
+  ClipMemory (*getData)(uint32_t format);              // owned by the clipboard
+  bool (*setData)(uint32_t format, ClipMemory memory); // true: the clipboard owns the memory now
+  ClipMemory (*allocate)(num bytes);                   // movable global memory
+  void (*release)(ClipMemory memory);
+  void* (*lock)(ClipMemory memory);
+  void (*unlock)(ClipMemory memory);
+  num (*sizeOf)(ClipMemory memory);
+  uint32_t (*dropCount)(ClipMemory drop);              // names of a file drop
+  void (*dropName)(ClipMemory drop, uint32_t index, char* out, uint32_t size);
+};
+
+struct Port {
+  // Clock and input.
+  uint64_t (*getTicks)();                  // monotonic ms clock
+  bool (*isInputPending)();                // keys or clicks wait in the thread's queue
+  bool (*isShiftDown)();                   // SHIFT was down when the message in hand was sent
+  bool (*isKeyHeld)(int32_t virtualKey);   // the key (a virtual-key code) is held down now
+  void (*sleep)(int32_t ms);               // the calling thread waits ms
+  // Dispatches the window messages that wait (key translation included).
+  void (*pumpMessages)();
+  // Windows: (re)arms or stops timer id of a window (null: nothing), ms.
+  void (*setTimer)(void* window, int32_t id, int32_t ms);
+  void (*killTimer)(void* window, int32_t id);
+  // Ends the message loop (the program's shutdown follows).
+  void (*postQuit)();
+  // A message box of the kind (MESSAGE_BOX_...) with the caption and the
+  // text: true for YES (and OK). The one place the program asks the user.
+  bool (*messageBox)(int32_t kind, const char* caption, const char* text);
+  // Starts another program without waiting. For HAND_OFF_COMMAND target is
+  // a whole command line, run as it is and never by a command interpreter;
+  // otherwise it is one path. True when it started.
+  bool (*startProgram)(HandOffKind kind, const char* target);
+  // Whether a path names an existing file (directories allowed when asked).
+  bool (*fileExists)(const char* path, bool directoryAllowed);
+  ClipboardPort clipboard;
+};
+
+// What the program calls.
+extern Port port;
+// The platform's bodies: what port holds until start-up or a test installs another.
+extern const Port systemPort;
+#ifndef _WIN32
+// The in-process clipboard only: puts a file drop of the names.
+void putProcessClipboardDrop(const char* const* names, int32_t count);
+#endif

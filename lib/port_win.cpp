@@ -1,0 +1,119 @@
+// Win32 bodies of the platform port: the thread's input queue and the key
+// state, the message pump, the window timers, the end of the message loop,
+// the message box, the start of another program and the system clipboard
+// with global memory and the shell's dropped-file lists. A command line goes
+// to CreateProcessA as it is, so no command interpreter ever reads it; a
+// single path goes to ShellExecuteA as its file, never as parameters.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <new>
+
+#include "lib/fsquery.h"
+#include "lib/port.h"
+
+namespace {
+
+// ---- clock and input ------------------------------------------------------------------------
+
+uint64_t ticks() { return getTicks(); }
+bool inputPending() { return GetInputState() != 0; }
+bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool keyHeld(int32_t virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+void sleepFor(int32_t ms) { sleepMs(ms); }
+
+// Peek, translate, dispatch; a request to quit is put back for the
+// program's own message loop.
+void pumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage((int)message.wParam);
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// ---- windows ------------------------------------------------------------------------------
+
+void setTimer(void* window, int32_t id, int32_t ms) {
+  if (window) SetTimer((HWND)window, (UINT_PTR)id, (UINT)ms, nullptr);
+}
+
+void killTimer(void* window, int32_t id) {
+  if (window) KillTimer((HWND)window, (UINT_PTR)id);
+}
+
+void postQuit() { PostQuitMessage(0); }
+
+// Owned by the thread's active window when there is one; before the first
+// window, or on a loader thread, without an owner. Brought to the front.
+bool messageBox(int32_t kind, const char* caption, const char* text) {
+  UINT buttons = kind == MESSAGE_BOX_YES_NO ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONERROR;
+  int answer = MessageBoxA(GetActiveWindow(), text, caption, buttons | MB_SETFOREGROUND);
+  return answer == IDYES || answer == IDOK;
+}
+
+// ---- other programs ------------------------------------------------------------------------
+
+// CreateProcessA may write into its command line: a private copy.
+bool startCommandLine(const char* commandLine) {
+  size_t length = strlen(commandLine);
+  char* line = new (std::nothrow) char[length + 1];
+  if (!line) return false;
+  memcpy(line, commandLine, length + 1);
+  STARTUPINFOA startup;
+  memset(&startup, 0, sizeof(startup));
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process;
+  memset(&process, 0, sizeof(process));
+  BOOL started = CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  delete[] line;
+  if (!started) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool startProgram(HandOffKind kind, const char* target) {
+  if (kind == HAND_OFF_COMMAND) return startCommandLine(target);
+  const char* verb = kind == HAND_OFF_FOLDER ? "explore" : "open";
+  HINSTANCE result = ShellExecuteA(nullptr, verb, target, nullptr, nullptr, SW_SHOWNORMAL);
+  return (INT_PTR)result > 32;
+}
+
+bool existsOnDisk(const char* path, bool directoryAllowed) { return fileExists(path, directoryAllowed); }
+
+// ---- the clipboard ----------------------------------------------------------------------------
+
+bool openClipboard(void* window) { return OpenClipboard((HWND)window) != 0; }
+void closeClipboard() { CloseClipboard(); }
+bool emptyClipboard() { return EmptyClipboard() != 0; }
+bool isFormatAvailable(uint32_t format) { return IsClipboardFormatAvailable((UINT)format) != 0; }
+ClipMemory getData(uint32_t format) { return GetClipboardData((UINT)format); }
+bool setData(uint32_t format, ClipMemory memory) { return SetClipboardData((UINT)format, (HANDLE)memory) != nullptr; }
+ClipMemory allocate(num bytes) { return GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)bytes); }
+void release(ClipMemory memory) { GlobalFree((HGLOBAL)memory); }
+void* lock(ClipMemory memory) { return GlobalLock((HGLOBAL)memory); }
+void unlock(ClipMemory memory) { GlobalUnlock((HGLOBAL)memory); }
+num sizeOf(ClipMemory memory) { return (num)GlobalSize((HGLOBAL)memory); }
+uint32_t dropCount(ClipMemory drop) { return (uint32_t)DragQueryFileA((HDROP)drop, 0xFFFFFFFF, nullptr, 0); }
+void dropName(ClipMemory drop, uint32_t index, char* out, uint32_t size) {
+  if (DragQueryFileA((HDROP)drop, index, out, size) == 0 && size > 0) out[0] = '\0';
+}
+}  // namespace
+
+// ---- the table and the port --------------------------------------------------------------
+
+constexpr Port systemPort = {
+    ticks,   inputPending, shiftDown, keyHeld,      sleepFor, pumpMessages,
+    setTimer, killTimer,   postQuit,  messageBox,   startProgram,
+    existsOnDisk,
+    {openClipboard, closeClipboard, emptyClipboard, isFormatAvailable, getData, setData, allocate, release, lock,
+     unlock, sizeOf, dropCount, dropName},
+};
+
+Port port = systemPort;
