@@ -13,14 +13,14 @@ uint8_t backgroundLoaded = 0;
 
 int32_t loadBackgroundPicture() {
   const char* name = liveConfig.background;
-  if (!name[0]) return 1;
+  if (!name[0]) return BACKGROUND_PICTURE_NOT_LOADED;
   const char* path = name;
   if (!strchr(name, '\\')) {
     path = findInPath(name, false);
     if (!path) {
       logMessage("background image not found in path:");
       logMessage("%s", name);
-      return 1;
+      return BACKGROUND_PICTURE_NOT_LOADED;
     }
   }
   int32_t width = 0, height = 0;
@@ -31,7 +31,7 @@ int32_t loadBackgroundPicture() {
     logMessage("%s", path);
     logMessage("use standard .jpg files only.");
     logMessage(" ");
-    return 1;
+    return BACKGROUND_PICTURE_NOT_LOADED;
   }
   free(background.picture);
   background.picture = pixels;
@@ -41,5 +41,5 @@ int32_t loadBackgroundPicture() {
   logMessage("background loaded, %ld x %ld:", (long)width, (long)height);
   logMessage("%s", path);
   logMessage(" ");
-  return 0;
+  return BACKGROUND_PICTURE_LOADED;
 }

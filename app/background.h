@@ -7,5 +7,8 @@
 
 extern uint8_t backgroundLoaded;   // the background picture was decoded
 
-// 0 when the picture was loaded, 1 otherwise (logged).
-int32_t loadBackgroundPicture();
+// The results of loadBackgroundPicture.
+const int32_t BACKGROUND_PICTURE_LOADED = 0;
+const int32_t BACKGROUND_PICTURE_NOT_LOADED = 1;   // none set, not found or not decoded (logged)
+// BACKGROUND_PICTURE_LOADED, or BACKGROUND_PICTURE_NOT_LOADED.
+[[nodiscard]] int32_t loadBackgroundPicture();

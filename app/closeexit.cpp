@@ -52,51 +52,52 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
 
 // Ends the program: asks when the user wants to be asked, lets the editors
 // save, writes the changed settings, stops what polls the stop request and
-// leaves the message loop. 2, or 0 when the user said no.
+// leaves the message loop. CLOSE_OR_EXIT_CLOSED, or CLOSE_OR_EXIT_STAYED
+// when the user said no.
 static int exitProgram(View* view) {
   if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !askYesNo("Please confirm:", "Exit Velmora View?"))
-    return 0;
-  if (standInAskSaveEditsOnExit(view) == 1) return 0;
+    return CLOSE_OR_EXIT_STAYED;
+  if (standInAskSaveEditsOnExit(view) == SAVE_EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   standInCloseFindDialog();
   view->waitWhileBusy("exit");
   port.postQuit();
-  return 2;
+  return CLOSE_OR_EXIT_CLOSED;
 }
 
 int closeOrExitView(View* view, bool force) {
   switch (decideCloseOrExit(sampleCloseExitState(view, force))) {
     case CLOSE_STOP_LOAD:
       userAbort = 1;
-      return 1;
+      return CLOSE_OR_EXIT_STOPPING_LOAD;
     case CLOSE_FIND_DIALOG:
       standInCloseFindDialog();
-      return 0;
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_INFO_BOX:
       standInCloseInfoBox(view);
-      return 0;
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_REFUSE_SETUP:
       view->setStatus("#close the setup dialog first", true, false);
       logMessage("[note] cannot exit velm as long as setup is open");
-      return 0;
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_STOP_USER_COMMAND:
       userAbort = 1;
       view->setStatus("#a user command is still running", true, false);
       logMessage("[note] trying to stop wait for user command ...");
-      return 0;
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_HINT_SHIFT_ESCAPE:
       logMessage("close app on escape is disabled.");
       view->setStatus("#Press SHIFT+ESCAPE to close Velmora View.", true, false);
-      return 0;
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_VIEW:
       standInCommitEditors(view, false);
       masterFrame.closeView(view->index);
-      return 2;
+      return CLOSE_OR_EXIT_CLOSED;
     case CLOSE_EXIT:
       return exitProgram(view);
   }
-  return 0;
+  return CLOSE_OR_EXIT_STAYED;
 }
 
 void clearSpentStopRequest() {

@@ -38,9 +38,12 @@ enum CloseStep {
 CloseStep decideCloseOrExit(const CloseExitState& state);
 // The state as the program stands, for view.
 CloseExitState sampleCloseExitState(View* view, bool force);
-// View::closeOrExit: 1 a running load was asked to stop, 2 the view was
-// closed or the program is ending, 0 otherwise.
-int closeOrExitView(View* view, bool force);
+// The results of View::closeOrExit.
+const int CLOSE_OR_EXIT_STAYED = 0;          // nothing closed (a dialog or box may have closed)
+const int CLOSE_OR_EXIT_STOPPING_LOAD = 1;   // a running load was asked to stop
+const int CLOSE_OR_EXIT_CLOSED = 2;          // the view was closed or the program is ending
+// View::closeOrExit: a CLOSE_OR_EXIT_ result.
+[[nodiscard]] int closeOrExitView(View* view, bool force);
 // View::armFindMaskReset: true when it armed the view.
 bool armFindMaskResetOfView(View* view);
 // The stop request of ESCAPE outlives nothing: once no operation runs and no

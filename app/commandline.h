@@ -60,15 +60,15 @@ void trimTrailingSeparators(char* name);
 // no URL and has no wildcard) becomes the inline load, which reports it as
 // not found instead of showing the intro text. RESULT_DONE, or RESULT_REPORTED when memory
 // ran out.
-int32_t decideFirstLoad(char* commandLine, FirstLoadPlan* plan);
+[[nodiscard]] int32_t decideFirstLoad(char* commandLine, FirstLoadPlan* plan);
 
 // The parameter text and autocomplete flags of a file-set load without the
 // start-up filters: "-dir ." with 3 for ".", else the command line with 1.
 const char* getFileSetParameters(const char* commandLine, int32_t* outFlags);
 // The "-dir ..." text of a folder load with the start-up filters; either
 // mask may be empty. RESULT_DONE, or RESULT_REPORTED when it does not fit.
-int32_t buildFilteredDirParameters(const char* commandLine, const char* convertedDirMask, const char* fileMask,
-                                   char* out, int32_t outSize);
+[[nodiscard]] int32_t buildFilteredDirParameters(const char* commandLine, const char* convertedDirMask,
+                                                 const char* fileMask, char* out, int32_t outSize);
 
 // The callback that start-up hands to FileSet::reportTrees in trace mode.
 void logFileSetLine(int32_t kind, const char* text);

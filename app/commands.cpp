@@ -27,6 +27,8 @@
 
 const int32_t NOTIFY_REDRAW = 3;   // the view notification that redraws
 const int32_t TAB_SIZE_HOLD_MS = 500;
+const int32_t TAB_SIZE_CYCLE_START = 3;         // the size after one not in the cycle
+const int32_t WIDE_TAB_SIZE_CYCLE_START = 20;   // the same for the wide cycle
 
 // ---- the TAB size cycles -------------------------------------------------------------------
 
@@ -36,11 +38,11 @@ int32_t nextTabSize(int32_t size, bool wide) {
   if (wide) {
     for (const auto& step : wideCycle)
       if (step[0] == size) return step[1];
-    return 20;
+    return WIDE_TAB_SIZE_CYCLE_START;
   }
   for (const auto& step : cycle)
     if (step[0] == size) return step[1];
-  return 3;
+  return TAB_SIZE_CYCLE_START;
 }
 
 static int cycleTabSize(View* view, bool wide) {
@@ -122,7 +124,7 @@ static int editConfigFile(View* view) {
     logMessage("[error] no config file exists for editing.");
     return 0;
   }
-  openInNotepad(view, path);
+  (void)openInNotepad(view, path);   // a failure is in the status line
   liveConfig.autoLoadConfig = liveConfig.autoLoadConfigSetting;
   return 0;
 }
@@ -137,7 +139,7 @@ static int autoReloadTick(View* view) {
   view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
-    standInReloadConfig(view, false, &exists);
+    (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here
     if (!exists) liveConfig.autoLoadConfig = 0;
   }
   return 0;

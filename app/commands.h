@@ -38,7 +38,7 @@ const int32_t CMD_SET_SEARCH_SWITCH = 2355;
 int32_t nextTabSize(int32_t size, bool wide);
 
 // View::executeCommand.
-int runViewCommand(View* view, int32_t id, int32_t a, int32_t b);
+[[nodiscard]] int runViewCommand(View* view, int32_t id, int32_t a, int32_t b);
 
 // Connects the views to the command layer (the command dispatcher, close
 // and exit, the find-mask auto reset); start-up calls it before the first

@@ -38,6 +38,6 @@ void folderOfPath(const char* path, char* out, int32_t size);
 const char* fileForHandOff(View* view);
 // Hands the view's current file to target; RESULT_DONE, or RESULT_REPORTED
 // after a status message.
-int handOffCurrentFile(View* view, HandOffTarget target);
+[[nodiscard]] int handOffCurrentFile(View* view, HandOffTarget target);
 // Opens path in the plain-text editor; RESULT_DONE or RESULT_REPORTED.
-int openInNotepad(View* view, const char* path);
+[[nodiscard]] int openInNotepad(View* view, const char* path);

@@ -584,7 +584,9 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       else view->scheduleSearch(false);
       break;
     case KA_CLASS_SEARCH: classSearch(view); break;
-    case KA_HAND_OFF: handOffCurrentFile(view, (HandOffTarget)d.argument); break;
+    case KA_HAND_OFF:   // a failure is in the status line
+      (void)handOffCurrentFile(view, (HandOffTarget)d.argument);
+      break;
     case KA_REDRAW: recomposeAndRedraw(view); break;
     case KA_MINIMIZE_ALL: standInInputPart(view, "minimizing all views"); break;
     case KA_MOVE_BOOKMARK: standInBookmarks(view, "moving bookmarks"); break;
@@ -613,7 +615,9 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_SAVE_AND_END_EDIT:
       standInEditor(view, "saving edits");
       break;
-    case KA_RESUME_OR_EXTERNAL_EDITOR: handOffCurrentFile(view, HAND_OFF_TO_EDITOR); break;
+    case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
+      (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
+      break;
     case KA_OPEN_FIND_DIALOG: standInInputPart(view, "the Find dialog"); break;
     case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
     case KA_JUMP_OR_GOTO_LINE:

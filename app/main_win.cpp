@@ -206,7 +206,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     logMessage("shell32 = %lxh", (unsigned long)shellVersion);
   }
   buildKeywordSets();
-  loadBackgroundPicture();
+  (void)loadBackgroundPicture();   // logged there; the views draw without a picture
   setSnapHeaderFlags(SNAP_HEADER_ALL);
   applyAreaAndSpace();
 

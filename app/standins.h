@@ -44,7 +44,7 @@ int standInShowHowTo(View* view, int32_t id);
 // view, or null (reported by the frame).
 View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
-int standInReloadConfig(View* view, bool forced, bool* outExists);
+[[nodiscard]] int standInReloadConfig(View* view, bool forced, bool* outExists);
 // The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
 void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
@@ -68,7 +68,10 @@ void standInBookmarkDragStep(View* view);
 void standInEditor(View* view, const char* feature);
 // The editor's first claim on a command id while the view edits: declined, 0.
 int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
-// Asks to save the edits before the program ends: 0 go on, 1 cancelled.
+// Asks to save the edits before the program ends: SAVE_EDITS_GO_ON, or
+// SAVE_EDITS_CANCELLED when the user cancelled the end.
+const int SAVE_EDITS_GO_ON = 0;
+const int SAVE_EDITS_CANCELLED = 1;
 int standInAskSaveEditsOnExit(View* view);
 // Writes a view's or every view's edits back into their texts: true done.
 bool standInCommitEditors(View* view, bool allViews);

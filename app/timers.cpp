@@ -154,7 +154,7 @@ void View::onTimer(int32_t id) {
       if (isEditing()) break;
       if (liveConfig.autoLoadConfig) {
         bool exists = true;
-        standInReloadConfig(this, false, &exists);
+        (void)standInReloadConfig(this, false, &exists);   // reported there; only whether the file exists counts here
         if (!exists) liveConfig.autoLoadConfig = 0;
       }
       break;

@@ -93,7 +93,7 @@ class CloseExit : public testing::Test {
 
 TEST_F(CloseExit, EscapeDuringALoadOnlyStopsIt) {
   busyMode = 1;
-  EXPECT_EQ(view->closeOrExit(false), 1);
+  EXPECT_EQ(view->closeOrExit(false), CLOSE_OR_EXIT_STOPPING_LOAD);
   EXPECT_EQ(userAbort.load(), 1);
   EXPECT_EQ(quitPosts, 0);
   // Once the load is over the request is spent.
@@ -104,17 +104,17 @@ TEST_F(CloseExit, EscapeDuringALoadOnlyStopsIt) {
 
 TEST_F(CloseExit, TheOnlyViewShowsTheHintWhenEscapeMayNotExit) {
   EXPECT_EQ(vlConfig.setFlag(252, 0), 0);
-  EXPECT_EQ(view->closeOrExit(false), 0);
+  EXPECT_EQ(view->closeOrExit(false), CLOSE_OR_EXIT_STAYED);
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
   EXPECT_TRUE(logHas("close app on escape is disabled."));
   EXPECT_EQ(quitPosts, 0);
   // The close button still exits.
-  EXPECT_EQ(view->closeOrExit(true), 2);
+  EXPECT_EQ(view->closeOrExit(true), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(quitPosts, 1);
 }
 
 TEST_F(CloseExit, ExitCommandEndsTheProgram) {
-  EXPECT_EQ(view->executeCommand(CMD_EXIT, 0, 0), 2);
+  EXPECT_EQ(view->executeCommand(CMD_EXIT, 0, 0), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(quitPosts, 1);
   EXPECT_EQ(questions, 0);
 }
@@ -122,12 +122,12 @@ TEST_F(CloseExit, ExitCommandEndsTheProgram) {
 TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
   EXPECT_EQ(vlConfig.setFlag(253, 1), 0);
   answerYes = false;
-  EXPECT_EQ(view->closeOrExit(true), 0);
+  EXPECT_EQ(view->closeOrExit(true), CLOSE_OR_EXIT_STAYED);
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(quitPosts, 0);
   EXPECT_EQ(userAbort.load(), 0);
   answerYes = true;
-  EXPECT_EQ(view->closeOrExit(true), 2);
+  EXPECT_EQ(view->closeOrExit(true), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(quitPosts, 1);
   EXPECT_EQ(vlConfig.setFlag(253, 0), 0);
 }
@@ -141,11 +141,11 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
   for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(viewCount), nullptr);
   EXPECT_EQ(vlConfig.setFlag(252, 0), 0);
-  EXPECT_EQ(views[1]->closeOrExit(false), 2);
+  EXPECT_EQ(views[1]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(viewCount, 2);
   EXPECT_EQ(quitPosts, 0);
   shiftDown = 1;
-  EXPECT_EQ(views[0]->closeOrExit(false), 2);
+  EXPECT_EQ(views[0]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(viewCount, 2);
   EXPECT_EQ(quitPosts, 1);
   shiftDown = 0;
@@ -164,7 +164,7 @@ TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   EXPECT_EQ(views[0]->executeCommand(2356, 0, 0), 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
-  EXPECT_EQ(views[1]->closeOrExit(false), 2);
+  EXPECT_EQ(views[1]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(viewCount, 1);
   EXPECT_EQ(quitPosts, 0);
   destroyAllViews();
