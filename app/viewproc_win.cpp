@@ -1,6 +1,7 @@
 // The view window procedure and the view message handler (see viewproc.h).
 #include <windows.h>
 
+#include "app/closeexit.h"
 #include "app/inputorder.h"
 #include "app/standins.h"
 #include "app/startup.h"
@@ -163,7 +164,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
   if (busyMode) {
     switch (message) {
       case WM_KEYUP:
-        if (wParam == VK_ESCAPE && closeOrExit(false) != 0) return 0;
+        if (wParam == VK_ESCAPE && closeOrExit(false) != CLOSE_OR_EXIT_STAYED) return 0;
         break;
       case WM_PAINT:
         paintView(this, hwnd);
