@@ -6,24 +6,24 @@
 // How a pass works through the store: by default it scans the block buffers
 // for the lines that could match (search/fastsearch.h) and, on a large store,
 // spreads that over threads; the results are those of matching every line
-// with View::matchLine, one after the other.
+// with matchSessionLine (search/matchline.h), one after the other.
 #pragma once
 
 #include <cstdint>
 
 #include "lib/basic.h"
 
-struct View;
+#include "search/searchsession.h"
 
 struct SearchPassHooks {
   uint64_t (*getTicks)();                               // ms clock
   bool (*isInputPending)();                             // keys or clicks are waiting
-  void (*armSearchTimer)(View* view, int32_t delayMs);  // set view timer 1
+  void (*armSearchTimer)(SearchSession* session, int32_t delayMs);  // set view timer 1
 };
 
 extern SearchPassHooks searchPassHooks;
 
-// Passes scan the block buffers; off, every line goes through View::matchLine.
+// Passes scan the block buffers; off, every line goes through matchSessionLine.
 extern bool searchFastPath;
 
 const int32_t SEARCH_THREADS_MAX = 16;
@@ -53,4 +53,18 @@ int32_t getSearchThreadCount();
 // Platform bodies (search/searchpass_win.cpp on Windows): whether input waits
 // in the queue, and arming the view's search timer (timer 1) for delayMs.
 bool isInputPendingNow();
-void armViewTimer(View* view, int32_t delayMs);
+void armViewTimer(SearchSession* session, int32_t delayMs);
+
+// ---- the pass -------------------------------------------------------------------
+
+// One full pass of the find mask over the texts the path mask selects: counts
+// the hit lines into the state, marks the hit map and makes the first hit
+// current, then composes and redraws. Unless noAbort, waiting input ends it
+// early and schedules a new pass (searchPhase stays 2 then).
+void runSessionSearchPass(SearchSession& session, bool noAbort);
+// Makes line the current hit when the view's line source has it (and the
+// position highlight follows); the composer is told in any case.
+void setSessionCurrentHit(SearchSession& session, int32_t line);
+// Puts the first selected text's first line at the focus offset; with
+// redrawAfter composes and redraws.
+void scrollToFirstSelectedText(SearchSession& session, bool redrawAfter);

@@ -6,13 +6,13 @@
 #include "search/searchpass.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
+#include "search/searchsession.h"
 #include "text/textstore.h"
-#include "view/view.h"
 
 // ---- hooks --------------------------------------------------------------------
 
 bool isInputPendingNow() { return GetInputState() != 0; }
 
-void armViewTimer(View* view, int32_t delayMs) {
-  if (view->window) SetTimer((HWND)view->window, 1, (UINT)delayMs, nullptr);
+void armViewTimer(SearchSession* session, int32_t delayMs) {
+  if (session->window) SetTimer((HWND)session->window, 1, (UINT)delayMs, nullptr);
 }

@@ -32,7 +32,7 @@ static const int32_t STATUS_BUFFER = 600;
 // ---- the views --------------------------------------------------------------------
 
 int32_t viewListCount() { return viewHooks.getViewCount ? viewHooks.getViewCount() : 0; }
-View* viewListAt(int32_t i) { return viewHooks.getViewAt ? viewHooks.getViewAt(i) : nullptr; }
+View* viewListAt(int32_t i) { return viewHooks.getViewAt ? static_cast<View*>(viewHooks.getViewAt(i)) : nullptr; }
 
 void redrawAllViewsBelow() {
   for (int32_t i = 0; i < viewListCount(); i++)

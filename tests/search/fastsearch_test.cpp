@@ -426,7 +426,7 @@ bool inputByCallCount() {
   inputChecks++;
   return inputWaitsFromCheck > 0 && inputChecks >= inputWaitsFromCheck;
 }
-void countingTimer(View*, int32_t) { timerArms++; }
+void countingTimer(SearchSession*, int32_t) { timerArms++; }
 
 void resetFakes(uint64_t step, int waitsFromCheck) {
   fakeNow = 0;

@@ -303,7 +303,7 @@ bool countingInput() {
   linesSeenAtInput = passView ? passView->state.searchStat3 : -1;
   return inputWaits;
 }
-void countingTimer(View*, int32_t) { timerArms++; }
+void countingTimer(SearchSession*, int32_t) { timerArms++; }
 
 void resetFakes(View* view, bool waits) {
   fakeNow = 0;

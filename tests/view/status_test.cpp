@@ -181,7 +181,7 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   static int32_t armedDelay;
   armedDelay = -1;
   SearchPassHooks saved = searchPassHooks;
-  searchPassHooks.armSearchTimer = [](View*, int32_t delayMs) { armedDelay = delayMs; };
+  searchPassHooks.armSearchTimer = [](SearchSession*, int32_t delayMs) { armedDelay = delayMs; };
   view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
   searchPassHooks = saved;
   EXPECT_EQ(armedDelay, 1200);                // used once by the scheduler

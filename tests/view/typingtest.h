@@ -102,7 +102,7 @@ struct RecordingCalls {
     typingCalls.isOnScrollBar = [](View*, int32_t, int32_t) { return recorder->onScrollBar; };
     searchPassHooks.getTicks = [] { return (uint64_t)recorder->clock; };
     searchPassHooks.isInputPending = [] { return recorder->inputPending; };
-    searchPassHooks.armSearchTimer = [](View*, int32_t ms) {
+    searchPassHooks.armSearchTimer = [](SearchSession*, int32_t ms) {
       recorder->searchTimerArms++;
       recorder->lastSearchDelay = ms;
       recorder->timers[TIMER_SEARCH] = ms;
