@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/busyguard.h"
-#include "text/textblock.h"
 #include "search/pathselection.h"
 #include "search/searchsession.h"
+#include "settings/busyguard.h"
+#include "text/textblock.h"
 #include "text/textstore.h"
 
 void reverseLowerName(const char* text, char* out, int32_t size) {

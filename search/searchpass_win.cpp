@@ -4,9 +4,9 @@
 
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
+#include "search/searchsession.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
-#include "search/searchsession.h"
 #include "text/textstore.h"
 
 // ---- hooks --------------------------------------------------------------------

@@ -5,8 +5,8 @@
 //
 // The one idea: compiling (search/compile.h), matching (search/matchline.h),
 // the path selection (search/pathselection.h) and the search passes
-// (search/searchpass.h) work on this record alone. A View is built on it
-// (view/view.h); what a pass needs of the window (redraw, the status line,
+// (search/searchpass.h) work on this record alone. The View record is built
+// on it; what a pass needs of the window (redraw, the status line,
 // the line count of the view's line source, the focus offset) it asks
 // through the hooks of text/viewhooks.h with the session as the handle. The
 // View methods of the same purpose (View::compileSearch,

@@ -10,9 +10,9 @@
 // ---- busy guard -------------------------------------------------------------
 
 int busyMode = 0;
-View* busyView = nullptr;
+LoadTarget* busyView = nullptr;
 
-BusyGuard::BusyGuard(int mode, View* view) {
+BusyGuard::BusyGuard(int mode, LoadTarget* view) {
   savedMode = busyMode;
   savedView = busyView;
   busyMode = mode;

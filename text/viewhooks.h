@@ -15,6 +15,10 @@
 
 struct LoadTarget;
 
+// Status hold times, ms.
+const int32_t STATUS_HOLD_MS = 500;
+const int32_t BLUE_STATUS_HOLD_MS = 1500;
+
 struct ViewHooks {
   void (*redraw)(LoadTarget* view);
   void (*composeScreen)(LoadTarget* view);
@@ -35,5 +39,24 @@ struct ViewHooks {
   void (*setFindMask)(LoadTarget* view, const char* text);
   void (*setPathMask)(LoadTarget* view, const char* text);
   void (*setTitle)(LoadTarget* view, const char* text);   // the window title, shown at once
+  // The view's text rows, the row of the middle focus mode, its top line
+  // (global line shown first) and its tab size.
+  int32_t (*getRows)(const LoadTarget* view);
+  int32_t (*getMiddleRow)(const LoadTarget* view);
+  int32_t (*getTopLine)(const LoadTarget* view);
+  void (*setTopLine)(LoadTarget* view, int32_t line);
+  int32_t (*getTabSize)(const LoadTarget* view);
+  // An Open replaced the texts: the view goes to the top, without a hit.
+  void (*resetPosition)(LoadTarget* view);
+  // After a load: whether the store holds file records, with a short prefix.
+  void (*setSubfileFlags)(LoadTarget* view, bool hasRecords, bool isShortPrefix);
+  // The texts changed: the path selection is stale, a scheduled or running
+  // search pass is dropped.
+  void (*invalidatePathSelection)(LoadTarget* view);
+  void (*dropSearch)(LoadTarget* view);
+  // 0 normal view, 1 filtered view, 2 list of files; dropping the filter
+  // mode shows the normal view again without rebuilding anything.
+  int32_t (*getFilterMode)(const LoadTarget* view);
+  void (*dropFilterMode)(LoadTarget* view);
 };
 extern ViewHooks viewHooks;

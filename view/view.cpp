@@ -46,6 +46,29 @@ static void bindViewHooks() {
   viewHooks.setFindMask = [](LoadTarget* view, const char* text) { viewOf(view)->setFindMask(text, false); };
   viewHooks.setPathMask = [](LoadTarget* view, const char* text) { viewOf(view)->setPathMask(text, false); };
   viewHooks.setTitle = [](LoadTarget* view, const char* text) { viewOf(view)->setTitle(true, "%s", text); };
+  viewHooks.getRows = [](const LoadTarget* view) { return viewOf(view)->rows; };
+  viewHooks.getMiddleRow = [](const LoadTarget* view) { return viewOf(view)->getMiddleRow(); };
+  viewHooks.getTopLine = [](const LoadTarget* view) { return viewOf(view)->state.topLine; };
+  viewHooks.setTopLine = [](LoadTarget* view, int32_t line) { viewOf(view)->state.topLine = line; };
+  viewHooks.getTabSize = [](const LoadTarget* view) { return viewOf(view)->state.tabSize; };
+  viewHooks.resetPosition = [](LoadTarget* target) {
+    ViewState& state = viewOf(target)->state;
+    state.topLine = 0;
+    state.spotLine = 0;
+    state.currentHitLine = 0;
+    state.cachedBlock = nullptr;
+    state.horizontalOffset = 0;
+  };
+  viewHooks.setSubfileFlags = [](LoadTarget* view, bool hasRecords, bool isShortPrefix) {
+    viewOf(view)->setSubfileFlags(hasRecords, isShortPrefix);
+  };
+  viewHooks.invalidatePathSelection = [](LoadTarget* view) { viewOf(view)->invalidatePathSelection(); };
+  viewHooks.dropSearch = [](LoadTarget* view) {
+    viewOf(view)->searchTimerArmed = 0;
+    viewOf(view)->searchPhase = 0;
+  };
+  viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
+  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
 }
 
 View::View() {

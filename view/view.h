@@ -1,25 +1,24 @@
-// A View is one text window over the text store; a ViewState is the part of
-// it that says what it shows and where: both masks with their compiled
-// expressions, the position, the hit statistics and the file selection.
+// A View is one text window over the text store. It is built on the records
+// of the layers below, which hold what they work on: the load target
+// (text/loadtarget.h: the store, the window handle, what reloads and the file
+// monitor remember) and the search session on it (search/searchsession.h:
+// both masks and their compiled expressions in the view state
+// (search/viewstate.h), the fold tables, the path selection, the search phase
+// and hit statistics). A View is both, so view/ and app/ name those fields as
+// the View's own.
 //
-// ViewState is a plain value record: bookmarks, the history ring and the
-// filter modes copy it whole, so its field list is a contract. Its one
-// pointer, cachedBlock, is only a hint that every reader checks again.
+// The View itself carries what the window needs besides: the filter modes,
+// typing, the status line, the composed screen and the values the composer
+// reads. The window, the painter's state and the input handler's
+// state join it with the code that uses them; until then the window is an
+// opaque handle.
 //
-// The View here carries what searching and composing need: masks, fold
-// tables, the path selection, the status line, the search phase, the
-// composed screen and the values the composer reads. The window, the
-// painter's state and the input handler's state join it with the code that
-// uses them; until then the window is an opaque handle.
-//
-// Some View methods live below view/: Open, Append and the loads in text/
-// (loadcore.cpp, pickers), compiling, matching, the path selection and the
-// search passes in search/. They are the View's part of loading and searching
-// and work on the View's fields, so they stand with the code they drive.
-// This header is all those folders include of view/; the window services they
-// need (redraw, composing, the status line, the line count, the focus offset)
-// they call through the hook table of text/viewhooks.h, which every View's
-// constructor fills, so text/ and search/ link without view/.
+// The View methods of loading and searching (view/loading.cpp,
+// view/searching.cpp) call the operations of those records; text/ and
+// search/ include nothing of view/. What they need of the window (redraw,
+// composing, the status line, the line count, the focus offset, the top
+// line) they ask through the hook table of text/viewhooks.h with their record
+// as the handle; every View's constructor fills it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include "search/searchexpr.h"
 #include "search/searchsession.h"
 #include "settings/startupenv.h"
+#include "text/viewhooks.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
 #include "view/popups.h"
@@ -56,9 +56,6 @@ const int VIEW_TITLE_CHARS = 199;
 const int INDEX_TEXT_SIZE = 100;
 const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
 const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
-const int MONITOR_PATH_SIZE = 552;     // the monitored path and the last edited file
-const int MONITOR_DIGEST_SIZE = 20;    // room of the monitor's 16-byte digest
-const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
 
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
@@ -340,7 +337,7 @@ struct View : SearchSession {
   bool isPathSelected(int32_t i);
   void invalidatePathSelection() { invalidate(pathSelection); }   // marks the selection stale
 
-  // loading (text/loadcore.cpp)
+  // loading (view/loading.cpp, calling the load target's operations)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
   // LOAD_SINGLE_FILE of text/loadcore.h): asks for a name unless one is given,
   // then loadTexts. 1 when nothing was loaded, else the load's result.
@@ -354,7 +351,7 @@ struct View : SearchSession {
   // After a load: whether the store holds file records, with a short prefix.
   void setSubfileFlags(bool hasRecords, bool isShortPrefix);
 
-  // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
+  // pickers and by-name dialogs (view/loading.cpp, calling the load target's operations)
   const char* pickFileToOpen(const char* title);
   const char* pickFolderOrFile(const char* title);
   const char* pickSaveFileName(const char* title, const char* defaultName);
@@ -568,21 +565,8 @@ struct View : SearchSession {
   // 1 when it also became the master frame's window-creation area.
   int updateWindowArea(bool mayMoveFrame);
 
-  // ---- keeping texts current (text/reloadsupport.cpp, reload.cpp, clipboard.cpp,
-  // clipauto.cpp, dragdrop.cpp, filemonitor.cpp) ----
-  int32_t rememberedTopBlock;    // block of the remembered top line; (0, 0) nothing remembered
-  int32_t rememberedTopOffset;   // lines from that block's first line
-  int32_t reloadSkippedFiles;    // texts the last scan skipped by size ("lreload")
-  int32_t reloadSkippedMb;       // their megabytes
-  uint8_t autoReloadPostponed;   // an auto reload was skipped by a held key ("breload")
-  char monitoredPath[MONITOR_PATH_SIZE];   // file the monitor watches, "" none
-  int32_t monitorDelay;          // ms between checks, at least 300
-  int64_t monitorLastChange;     // ms tick of the last change seen
-  uint8_t monitorDigest[MONITOR_DIGEST_SIZE];   // MD5 of the file at the last deep check
-  char lastEditFile[MONITOR_PATH_SIZE];    // last edited position: file, line, column
-  int32_t lastEditLine, lastEditColumn;
-  char offerOpenLabel[OFFER_LABEL_SIZE];   // "open %ld clip URLs", "" none
-  char offerAppendLabel[OFFER_LABEL_SIZE];
+  // ---- keeping texts current (view/loading.cpp): each calls the load
+  // target's operation (text/loadtarget.h) ----
 
   int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
@@ -602,7 +586,7 @@ struct View : SearchSession {
   void armDropTimer();
   void loadDroppedFiles();
   void startFileMonitor(const char* path, int32_t delay);
-  bool isFileMonitorActive() const { return monitoredPath[0] != '\0'; }
+  bool isFileMonitorActive() const { return isMonitoring(); }
   void stopFileMonitor(bool verbose);
   void checkMonitoredFile();
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
@@ -678,9 +662,6 @@ void killViewTimer(View* view, int32_t id);
 extern uint8_t findMaskResetOn;
 extern int32_t findMaskResetPeriod;
 
-// Status hold times, ms.
-const int32_t STATUS_HOLD_MS = 500;
-const int32_t BLUE_STATUS_HOLD_MS = 1500;
 
 // The views stand one above the other (the frame's horizontal layout); the
 // master frame's stacked field.
