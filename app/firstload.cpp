@@ -170,12 +170,13 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
     destroyAllViews();
     return refuse(outExitCode);
   }
+  if (userAbort) loadStats.stoppedByUser = 1;
   userAbort = 0;
   textStore.finishLoad();
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   view->setSubfileFlags(hasPrefix, isShort);
-  logLoadStats();
+  logLoadStats(textStore);
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
     logMessage("[blue] snapfile auto reload.");
@@ -259,6 +260,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     clearLoadHooks();
     if (result != RESULT_DONE && !loadStats.loadStopped) {
       if (userAbort) {
+        loadStats.stoppedByUser = 1;
         userAbort = 0;
         fatalStopFlag = 0;
         if (textStore.getTextCount() == 0 && loadStats.lines == 0) {
@@ -274,7 +276,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     loadStats.loadStopped = 0;
     fatalStopFlag = 0;
     textStore.finishLoad();
-    logLoadStats();
+    logLoadStats(textStore);
     afterLoadHook();
   }
   *outRoot = root;
@@ -303,6 +305,9 @@ static bool runFileSetLoad(View* view, const char* commandLine, const FirstLoadP
 
 bool runFirstLoad(View* view, char* commandLine, const FirstLoadPlan& plan, int32_t* outExitCode) {
   *outExitCode = 0;
+  // The help of "-help" is built before the first load, which renumbers the
+  // store again: the address order made for the help must go first.
+  textStore.resetLookupCache();
   switch (plan.kind) {
     case FIRST_LOAD_INLINE: return runInlineLoad(view, commandLine, outExitCode);
     case FIRST_LOAD_FILE_SET: return runFileSetLoad(view, commandLine, plan, outExitCode);

@@ -344,9 +344,12 @@ int32_t nextBackpale(int32_t value) {
   return 10;
 }
 
+// A page is the text rows the view shows less one, which stays in sight: the
+// rows above the mask rows' allowance, less the top bar's rows and the file
+// header row.
 int32_t pageRowsOf(View* view) {
   if (view->lineHeight <= 0) return PAGE_ROWS_UNMEASURED;
-  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1;
+  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
 }
 
 // ---- the actions ---------------------------------------------------------------------------------
@@ -360,6 +363,24 @@ static void recomposeAndRedraw(View* view) {
 static void topLineToEnd(View* view) {
   int32_t count = view->getLineCount(0);
   if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
+}
+
+// Page scrolling. Below a page (a view of fewer than five rows) nothing moves.
+void View::scrollPageUp(int32_t n) {
+  if (n < 1) return;
+  state.topLine = state.topLine < n ? 0 : state.topLine - n;
+}
+
+// A page down while another whole page follows; else to the last page, the
+// one that ends with the bottom allowance; a text shorter than a page stays.
+void View::scrollPageDown(int32_t n) {
+  if (n < 1) return;
+  int64_t total = (int64_t)getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
+  int64_t top = state.topLine;
+  if (top + 2 * (int64_t)n < total)
+    state.topLine = (int32_t)(top + n);
+  else if (total >= n)
+    state.topLine = (int32_t)(total - n);
 }
 
 // Moves the cursor of the active mask; the find mask first forgets the
@@ -504,8 +525,8 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       topLineToEnd(view);
       recomposeAndRedraw(view);
       break;
-    case KA_SCROLL_PAGE_UP: standInScrollLines(view, -pageRows); break;
-    case KA_SCROLL_PAGE_DOWN: standInScrollLines(view, pageRows); break;
+    case KA_SCROLL_PAGE_UP: view->scrollPageUp(pageRows); break;
+    case KA_SCROLL_PAGE_DOWN: view->scrollPageDown(pageRows); break;
     case KA_SCROLL_LINE_UP: standInScrollLines(view, -1); break;
     case KA_SCROLL_LINE_DOWN: standInScrollLines(view, 1); break;
     case KA_MASK_CURSOR_HOME: case KA_MASK_CURSOR_END: case KA_MASK_CURSOR_LEFT: case KA_MASK_CURSOR_RIGHT:

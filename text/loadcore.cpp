@@ -266,6 +266,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
   if (result != 0 && !loadStats.loadStopped && userAbort) {
     *outAborted = true;
+    loadStats.stoppedByUser = 1;
     userAbort = 0;
     fatalStopFlag = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
@@ -325,6 +326,7 @@ void fileCoreThreadMain() {
     if (aborted) break;
     if (userAbort) {
       userAbort = 0;
+      loadStats.stoppedByUser = 1;
       logMessage("[note] file collection aborted");
       result = 1;
       break;
@@ -502,7 +504,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
     viewHooks.setSubfileFlags(this, hasPrefix, isShort);
-    logLoadStats();
+    logLoadStats(*store);
     if (!append) viewHooks.resetPosition(this);
     if (loadNames) openBookmarksAfterLoad(this);
     updateMenusAfterLoad(this);

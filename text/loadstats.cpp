@@ -1,8 +1,9 @@
 // Interval timers, load statistics and the load-show excerpt.
 //
 // The statistics log three lines after a load (counts and time, optionally
-// the speed, the store's totals); the speed figures set text at seven
-// characters per inch, a playful measure the speed settings switch on.
+// the speed, the store's totals); a load that ended early says so in the
+// first of them. The speed figures set text at seven characters per inch, a
+// playful measure the speed settings switch on.
 #include "text/loadstats.h"
 
 #include <cstring>
@@ -52,6 +53,7 @@ void resetLoadStats(int32_t loadMode) {
   loadStats.lines = 0;
   loadStats.folderRowIndex = 0;
   loadStats.loadStopped = 0;
+  loadStats.stoppedByUser = 0;
   loadStats.stopTick = 0;
   loadStats.alreadyLoaded = 0;
   loadStats.lastSpeedSecond = 0;
@@ -70,12 +72,32 @@ int64_t getLoadElapsedMs() {
   return end - loadStats.startTick;
 }
 
-void logLoadStats() {
+// The name of the store's last text, or null when it has none.
+static const char* getLastTextName(TextStore& store) {
+  uint32_t count = store.getTextCount();
+  if (count < 2) return nullptr;   // the header block alone
+  TextBlock* last = store.getBlock((int32_t)count - 1);
+  const char* name = last ? last->getFileName() : nullptr;
+  return name && name[0] ? name : nullptr;
+}
+
+void logLoadStats(TextStore& store) {
   int64_t elapsed = getLoadElapsedMs();
   char elapsedText[30];
   snprintf(elapsedText, sizeof(elapsedText), "%lld", (long long)elapsed);
-  logMessage("loaded %lu files, %lu lines, %s msec.", (unsigned long)loadStats.files,
-             (unsigned long)loadStats.lines, elapsedText);
+  // A stop at the limit leaves its tick behind, a stop by the user its flag.
+  // Each line stays short enough for the message-log overlay.
+  const char* stop = loadStats.stopTick != 0 ? "at the load limit" : loadStats.stoppedByUser ? "by the user" : nullptr;
+  if (!stop) {
+    logMessage("loaded %lu files, %lu lines, %s msec.", (unsigned long)loadStats.files,
+               (unsigned long)loadStats.lines, elapsedText);
+  } else {
+    logMessage("[note] loading stopped %s.", stop);
+    logMessage("[note] loaded only %lu files, %lu lines, %s msec.", (unsigned long)loadStats.files,
+               (unsigned long)loadStats.lines, elapsedText);
+    const char* last = loadStats.files > 0 ? getLastTextName(store) : nullptr;
+    if (last) logMessage("[note] the last text loaded is %s", last);
+  }
 
   if (vlConfig.getFlag(OPT_SHOW_SPEED)) {
     double km, kmh, miles, mph, mach;
@@ -86,8 +108,8 @@ void logLoadStats() {
       logMessage("%.1f km, %.0f kmh, mach %.1f", km, kmh, mach);
   }
 
-  logMessage("total %lu files, %lu lines, %lu mb.", (unsigned long)textStore.getFileCount(),
-             (unsigned long)textStore.getContentLineCount(), (unsigned long)textStore.getAllocatedMB());
+  logMessage("total %lu files, %lu lines, %lu mb.", (unsigned long)store.getFileCount(),
+             (unsigned long)store.getContentLineCount(), (unsigned long)store.getAllocatedMB());
 
   // The indentation figures help to judge the tab-size guess; they are only
   // worth one look per run, and a fast load never feeds the guess.

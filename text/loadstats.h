@@ -12,6 +12,8 @@
 
 #include "lib/basic.h"
 
+struct TextStore;
+
 // ---- interval timers ----------------------------------------------------------
 
 // Due at its first test and whenever its period has passed since it last fired.
@@ -49,6 +51,7 @@ struct LoadStats {
   uint8_t loadLimitConfirmed;   // the user allowed loading past the limit; lasts the whole run
   int32_t lastSpeedSecond;   // whole seconds shown last on the speed row
   uint8_t loadStopped;       // the user stopped the load at the limit
+  uint8_t stoppedByUser;     // ESCAPE or the stop button ended the load early; lasts until the next reset
   char rowBuffer[LOAD_ROW_BUFFER_SIZE];
   char lastShownPath[LOAD_PATH_BUFFER_SIZE];
 };
@@ -60,9 +63,11 @@ extern LoadStats loadStats;
 void resetLoadStats(int32_t loadMode);
 // Counts one more text that was loaded already; the new count.
 int32_t countAlreadyLoadedFile();
-// Logs files, lines and time of the load, the store's totals and, once per
-// run, what the tab-size guess saw.
-void logLoadStats();
+// Logs files, lines and time of the load, the totals of the store it went
+// into and, once per run, what the tab-size guess saw. A load that ended
+// early (stopped by the user or at the load limit) says so, with how far it
+// got: its counts and the last text it loaded.
+void logLoadStats(TextStore& store);
 // Milliseconds the load took: up to the stop when it was stopped, else up to now.
 int64_t getLoadElapsedMs();
 

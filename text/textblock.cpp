@@ -661,7 +661,7 @@ int32_t TextBlock::getLineNumberAt(const char* address) const {
 int32_t TextBlock::getPrefixLineNumber(const char* traceName) const {
   if (!store || !store->hasRecordPrefix) return 0;
   if (lineCount > 0 && store->startsWithRecordPrefix(lineStarts[0])) return firstLine;
-  if (traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
+  if (traceMode && traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
     logMessage("[blue] no prefix on %s", traceName);
   return firstLine + 1;
 }
@@ -669,7 +669,7 @@ int32_t TextBlock::getPrefixLineNumber(const char* traceName) const {
 int32_t TextBlock::getNameLineNumber(const char* traceName) const {
   if (!store || !store->hasRecordPrefix) return 0;
   uint32_t k = (lineCount > 0 && store->startsWithRecordPrefix(lineStarts[0])) ? 0 : 1;
-  if (k == 1 && traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
+  if (k == 1 && traceMode && traceName && !(lineCount > 1 && store->startsWithRecordPrefix(lineStarts[1])))
     logMessage("[blue] no prefix on %s ll=%ld", traceName, (long)firstLine);
   if (store->shortPrefix) return firstLine + (int32_t)k;
   if (k + 1 < lineCount) return firstLine + (int32_t)k + 1;

@@ -90,6 +90,10 @@ struct TextBlock {
   uint32_t* getLineFlagsPtrForUpdate(uint32_t i);
   int32_t getLineNumberAt(const char* address) const;
   uint32_t getBodyLineCount() const { return lineCount < 3 ? 0 : lineCount - 3; }
+  // The global line of the record prefix and of the name. A block without a
+  // prefix on its first two lines (the nameless header block) is named by
+  // traceName in the log, in trace mode only: the header block is an ordinary
+  // sight, not a fault the user should read about.
   int32_t getPrefixLineNumber(const char* traceName) const;
   int32_t getNameLineNumber(const char* traceName) const;
 

@@ -70,9 +70,16 @@ void markHelpLines(TextBlock* block) {
   }
 }
 
-void prepareStoreChange() {
+// Before a block is appended. A store gets its first block, the header
+// block, from the stream reader only: an empty one (the help of "-help"
+// comes before the first load) first takes the intro text, so the new text
+// follows a header block and a record prefix as it does after any load.
+// The address order of the last renumbering would not know the new block.
+void prepareStoreChange(TextStore* store) {
   standInLeaveAllFilterModes();
   killAllViewTimers();
+  if (store->getTextCount() == 0) store->finishLoad();
+  store->resetLookupCache();
 }
 }  // namespace
 
@@ -86,7 +93,7 @@ void View::openHelp(const char* link) {
       logError("failed to open help");
       return;
     }
-    prepareStoreChange();
+    prepareStoreChange(store);
     createPictureBitmap();
     loadHelpPictures();
     standInAnchorBookmarksBeforeReload();
@@ -138,7 +145,7 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
     logError("failed to load fixed text");
     return;
   }
-  prepareStoreChange();
+  prepareStoreChange(store);
   standInAnchorBookmarksBeforeReload();
   TextBlock* block = appendOpenBlock(store, name, "failed to open text (2)", "failed to open text (3)");
   if (!block) return;

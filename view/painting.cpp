@@ -1,10 +1,13 @@
 // Painting aids without the window system: the named-button grid, the skin
 // sprite table, placed icons, colour fading, the row colour tables and run
-// splitting, the popup menu layouts and the help-line platform filter.
+// splitting, the popup menu layouts, the message-log overlay and the fitting
+// of its lines, and the help-line platform filter.
 #include "view/painting.h"
 
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "lib/result.h"
 #include "settings/config.h"
@@ -644,6 +647,105 @@ int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeig
     placed++;
   }
   return placed;
+}
+
+// ---- fitting a log line ------------------------------------------------------------------
+
+namespace {
+bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetterOrDigit(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+// The first path in the line: its start, or -1; *outRootEnd is the index
+// after its root ("Z:\", "\\" or "/"). A root is a path's only when a
+// character other than a blank follows it.
+int32_t findPathInLine(const char* line, int32_t length, int32_t* outRootEnd) {
+  for (int32_t p = 0; p < length; p++) {
+    char before = p > 0 ? line[p - 1] : ' ';
+    int32_t root = 0;
+    if (isAsciiLetter(line[p]) && p + 2 < length && line[p + 1] == ':' && isPathSeparator(line[p + 2]) &&
+        !isAsciiLetterOrDigit(before))
+      root = 3;
+    else if (line[p] == '\\' && p + 1 < length && line[p + 1] == '\\' && !isPathSeparator(before))
+      root = 2;
+    else if (line[p] == '/' && (before == ' ' || before == '"' || before == '\'' || before == '(' || before == '='))
+      root = 1;
+    if (root && p + root < length && line[p + root] != ' ') {
+      *outRootEnd = p + root;
+      return p;
+    }
+  }
+  return -1;
+}
+
+// A shortened line: line[0, headEnd), the ellipsis, line[tailStart, length).
+struct FitCandidate {
+  const char* line;
+  int32_t length;
+  std::string text;
+  const std::string& make(int32_t headEnd, int32_t tailStart) {
+    text.assign(line, (size_t)headEnd);
+    text += LOG_ELLIPSIS;
+    text.append(line + tailStart, (size_t)(length - tailStart));
+    return text;
+  }
+};
+
+// The smallest i in [low, high) with fits(i), or high when there is none;
+// fits must hold for every i from the first one on.
+template <typename Test>
+int32_t findFirstFitting(int32_t low, int32_t high, Test fits) {
+  while (low < high) {
+    int32_t middle = low + (high - low) / 2;
+    if (fits(middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
+// Copies the text into out, cut to outSize - 1 characters; its length.
+int32_t copyFitted(const char* text, size_t length, char* out, int32_t outSize) {
+  if (outSize <= 0) return 0;
+  int32_t written = length < (size_t)outSize ? (int32_t)length : outSize - 1;
+  memcpy(out, text, (size_t)written);
+  out[written] = '\0';
+  return written;
+}
+}  // namespace
+
+int32_t fitLogLine(const char* line, int32_t length, int32_t maxWidth, const TextWidth& width, char* out,
+                   int32_t outSize) {
+  if (width(line, length) <= maxWidth) return copyFitted(line, (size_t)length, out, outSize);
+  FitCandidate candidate{line, length, std::string()};
+  auto fitsAt = [&](int32_t headEnd, int32_t tailStart) {
+    const std::string& text = candidate.make(headEnd, tailStart);
+    return width(text.c_str(), (int32_t)text.size()) <= maxWidth;
+  };
+  auto give = [&](int32_t headEnd, int32_t tailStart) {
+    const std::string& text = candidate.make(headEnd, tailStart);
+    return copyFitted(text.c_str(), text.size(), out, outSize);
+  };
+  // The path's folders go first, leftmost first, down to its last separator.
+  int32_t rootEnd = 0;
+  int32_t keepFrom = length;   // the tail that stays whole: from the path's last separator on
+  if (findPathInLine(line, length, &rootEnd) >= 0) {
+    std::vector<int32_t> separators;   // behind the root, left to right
+    for (int32_t i = rootEnd + 1; i < length; i++)
+      if (isPathSeparator(line[i])) separators.push_back(i);
+    if (!separators.empty()) {
+      int32_t count = (int32_t)separators.size();
+      int32_t first = findFirstFitting(0, count, [&](int32_t i) { return fitsAt(rootEnd, separators[i]); });
+      if (first < count) return give(rootEnd, separators[first]);
+      keepFrom = separators.back();
+    }
+  }
+  // Then the start of the line: as much of it as fits before the kept tail.
+  if (keepFrom < length && fitsAt(0, keepFrom))
+    return give(findFirstFitting(0, keepFrom, [&](int32_t k) { return !fitsAt(k + 1, keepFrom); }), keepFrom);
+  // Else the end alone.
+  return give(0, findFirstFitting(0, length, [&](int32_t j) { return fitsAt(0, j); }));
 }
 
 // ---- the scroll bar -------------------------------------------------------------------

@@ -3,13 +3,15 @@
 // named-button grid of the skin picture, the skin sprite table with its
 // tooltips, placed icons, colour fading, the letter-to-colour tables of the
 // text rows and the run splitting of one row, the popup menu layouts (their
-// records are in view/popups.h), and the platform filter of help lines.
+// records are in view/popups.h), the message-log overlay's layout and the
+// fitting of its lines, and the platform filter of help lines.
 //
 // Colours are 0x00BBGGRR values; skin positions are pixels of the 800 x 800
 // skin picture; screen positions are client pixels.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "view/view.h"
 
@@ -148,6 +150,23 @@ struct LogOverlayLine {
 // (clientW - 40), y0 the bottom line's top.
 int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeight, int32_t paneBottom,
                          bool bookmarkListShown, LogOverlayLine* out, int32_t outLimit, int32_t* outLeft);
+
+// The pixel width of the first length characters of a text.
+typedef std::function<int32_t(const char* text, int32_t length)> TextWidth;
+
+const char* const LOG_ELLIPSIS = "...";
+
+// Fits one log line into maxWidth pixels; its end matters most. A line that
+// names a path ("Z:\...", "\\server\...", "/...") first loses folders of
+// the path behind its root, leftmost first: "file Z:\...\gpu\aux.c, line 1".
+// When the path's last folder separator, the file name and what follows
+// still do not fit, the start of the line keeps what fits in front of them
+// ("max line le...\aux.c, line 1"), and where not even that fits the line
+// keeps its end alone ("...c, line 1"). A line without a path keeps its
+// end, as the log keeps the end of a text too long for its slot. Writes the
+// fitted text, cut to outSize - 1 characters, into out and returns its length.
+int32_t fitLogLine(const char* line, int32_t length, int32_t maxWidth, const TextWidth& width, char* out,
+                   int32_t outSize);
 
 // ---- the scroll bar -------------------------------------------------------------------
 

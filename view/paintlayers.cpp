@@ -463,14 +463,26 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, const PaintNotes& n) {
   bool font = s.selectFont(PAINT_FONT_BOOK);
   s.setMode(1);
   s.setBackColour(WHITE);
+  // The fading overlay keeps to its column, the shown log to the text area.
+  int32_t room = messageLogVisible || a - 10 < LOG_OVERLAY_MAX_W ? a - 10 : LOG_OVERLAY_MAX_W;
+  TextWidth width = [&s](const char* text, int32_t length) {
+    int32_t w = 0, h = 0;
+    return s.measure(text, length, &w, &h) ? w : 0;
+  };
   for (int32_t i = 0; i < count; i++) {
     s.setTextColour(lines[i].colour);
-    int32_t length = (int32_t)strnlen(lines[i].text, MESSAGE_LOG_SLOT);
+    const char* text = lines[i].text;
+    int32_t length = (int32_t)strnlen(text, MESSAGE_LOG_SLOT);
     int32_t top = lines[i].top, w = 0, h = 0;
-    if (s.measure(lines[i].text, length, &w, &h)) {
-      if (!messageLogVisible && w > LOG_OVERLAY_MAX_W) w = LOG_OVERLAY_MAX_W;
+    if (s.measure(text, length, &w, &h)) {
+      char fitted[MESSAGE_LOG_SLOT + 4];
+      if (w > room && room > 0) {
+        length = fitLogLine(text, length, room, width, fitted, (int32_t)sizeof(fitted));
+        text = fitted;
+        w = width(text, length);
+      }
       int32_t left = w < a ? a - w : 10;
-      s.drawText(lines[i].text, length, left, top, a, top + 2 * lineH, PAINT_TEXT_SINGLE);
+      s.drawText(text, length, left, top, a, top + 2 * lineH, PAINT_TEXT_SINGLE);
     } else {
       s.drawText(lines[i].text, length, x, top, a, top + 2 * lineH, PAINT_TEXT_SINGLE | PAINT_TEXT_RIGHT);
     }

@@ -600,6 +600,11 @@ struct View : SearchSession {
   void cycleFindMaskReset(bool toggleOnly);
   int stopFindMaskReset(bool noRedraw);
   void pathMaskUp();
+  // the page keys (app/keys.cpp): the top line n rows up or down; down stops
+  // where the last page shows the text's end and the bottom allowance.
+  // Neither recomposes nor redraws.
+  void scrollPageUp(int32_t n);
+  void scrollPageDown(int32_t n);
 
   // services of start-up and input (view/standin_startup.cpp until they exist)
   void toggleMaximize(bool clearOnly);

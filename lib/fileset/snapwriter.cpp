@@ -172,18 +172,33 @@ static int32_t sendTextLine(const char* text, int32_t length, EscapeBuffers* buf
 }
 
 // Reads lines of at most SNAP_LINE_MAX characters. A line that is longer
-// arrives in pieces; the rest of it is warned about and comes as a line of
-// its own. A line of exactly the maximum followed by its LF is no split: the
-// lone LF that the reader returns after it is dropped, since the piece went
-// out with a line end already.
+// arrives in pieces; the rest of it comes as a line of its own. A line of
+// exactly the maximum followed by its LF is no split: the lone LF that the
+// reader returns after it is dropped, since the piece went out with a line
+// end already. The splits are counted and warned about once per file, by
+// reportSplits: a file of one 50 MB line splits 12,800 times.
 struct SnapLineReader {
   Coi* file;
   char buffer[SNAP_READ_BUFFER + 2];
   int32_t lineNumber;     // line of the file being read, from 1
   bool continuing;        // the last piece stopped at the maximum without LF
+  int32_t splitCount;     // splits so far in this file
+  int32_t firstSplitLine; // line of the first split, from 1; valid while splitCount > 0
 
-  explicit SnapLineReader(Coi* source) : file(source), lineNumber(0), continuing(false) {
+  explicit SnapLineReader(Coi* source)
+      : file(source), lineNumber(0), continuing(false), splitCount(0), firstSplitLine(0) {
     memset(buffer, 0, sizeof(buffer));
+  }
+
+  // The one warning of the file: the line of the first split and, when there
+  // were more, how many.
+  void reportSplits() const {
+    if (splitCount == 1)
+      reportWarning("max line length %d reached, splitting. file %s, line %d\n", SNAP_READ_BUFFER, file->getName(),
+                    firstSplitLine);
+    else if (splitCount > 1)
+      reportWarning("max line length %d reached, splitting. file %s, line %d (%d times)\n", SNAP_READ_BUFFER,
+                    file->getName(), firstSplitLine, splitCount);
   }
 
   // The length of the next line or piece in buffer, 0 at the end.
@@ -194,8 +209,7 @@ struct SnapLineReader {
       if (continuing) {
         continuing = false;
         if (n == 1 && buffer[0] == '\n') continue;
-        reportWarning("max line length %d reached, splitting. file %s, line %d\n", SNAP_READ_BUFFER, file->getName(),
-                      lineNumber);
+        if (splitCount++ == 0) firstSplitLine = lineNumber;
       } else {
         lineNumber++;
       }
@@ -310,6 +324,7 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     scanTotalBytes += sent;
     if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
   }
+  reader.reportSplits();
   file->close();
   // An empty file sends this line alone.
   return result | writeSnapText("", 0, true);
@@ -376,6 +391,7 @@ int32_t resnapSnapfile(Coi* file) {
       result |= writeSnapText(sent, length, !hasLineFeed);
       if (entryStart && scanProgress.countFile()) result |= callSnapProgress(file);
     }
+    reader->reportSplits();
   }
   delete reader;
   delete buffers;

@@ -18,12 +18,17 @@
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
+#include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "text/loadhooks.h"
+#include "text/loadstats.h"
+#include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
+#include "view/pictures.h"
 #include "view/screen.h"
 #include "view/viewset.h"
 
@@ -95,6 +100,28 @@ TEST_F(FirstLoadFixture, NothingGivenShowsTheIntroText) {
   EXPECT_TRUE(view->isIntroTextOnly(nullptr));
 }
 
+// "-help" opens the help before the first load, which then finds texts in
+// the store: the start ends as one without files ends after F1.
+TEST_F(FirstLoadFixture, HelpAskedForAtStartStandsBehindTheIntroText) {
+  clearMessageLog();
+  view->openHelp(nullptr);
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start("", &exitCode));
+  freeHelpPictures();
+  memset(helpPictures, 0, sizeof(helpPictures));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(logHas("int. #"));
+  ASSERT_EQ(textStore.getTextCount(), 3u);
+  EXPECT_STREQ(textStore.getBlock(1)->name, "// intro");
+  TextBlock* help = textStore.getBlock(2);
+  EXPECT_TRUE(help->helpText);
+  EXPECT_EQ(help->firstLine, 5);
+  EXPECT_EQ(help->endLine, textStore.getLineCount());
+  EXPECT_EQ(view->state.topLine, 4);
+  EXPECT_EQ(textStore.findTextByAddress(help->getLine(0)), help);
+  EXPECT_FALSE(view->isIntroTextOnly(nullptr));
+}
+
 TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
   TempDir dir;
   dir.write("seven.txt", std::string(COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
@@ -162,5 +189,32 @@ TEST_F(FirstLoadFixture, AFolderLoadsThroughTheFileSet) {
     if (strncmp(textStore.getLine(i), "and more", 8) == 0) seen = true;
   EXPECT_TRUE(seen);
   EXPECT_EQ(std::string(vlConfig.getWorkspacePath()).find(libraryPath(dir)), 0u) << vlConfig.getWorkspacePath();
+}
+
+// The load-limit question stands for the moment the user presses ESCAPE.
+int pressEscapeAtTheQuestion(const char*, const char*) {
+  userAbort = 1;
+  return 1;
+}
+
+TEST_F(FirstLoadFixture, AFolderLoadStoppedWithEscapeSaysItIsIncomplete) {
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir.write(name, std::string(name) + "\n");
+  int32_t savedMaxLoad = liveConfig.maxLoadMb;
+  liveConfig.maxLoadMb = 0;   // the question comes once the first file is written
+  askYesNoHook = pressEscapeAtTheQuestion;
+  clearMessageLog();
+  int32_t exitCode = -5;
+  EXPECT_TRUE(start(libraryPath(dir) + "\\", &exitCode));
+  askYesNoHook = nullptr;
+  liveConfig.maxLoadMb = savedMaxLoad;
+  loadStats.loadLimitConfirmed = 0;
+  EXPECT_EQ(textStore.getFileCount(), 1u);
+  EXPECT_TRUE(logHas("[note] loading stopped by the user.", 20));
+  EXPECT_TRUE(logHas("[note] loaded only 1 files, ", 20));
+  const char* last = textStore.getBlock(1)->getFileName();
+  EXPECT_TRUE(logHas(std::string("[note] the last text loaded is ") + last, 20));
+  EXPECT_FALSE(logHas("loaded 1 files", 20));
+  EXPECT_FALSE(userAbort);
 }
 #endif

@@ -1,10 +1,11 @@
 // The key tables: what each key, with its modifiers and the view's mode,
 // does; and the keys run on a view: the TAB size, the search-delay cycle,
 // the horizontal offset, syntax colouring, CONTROL+RETURN, ESCAPE, the mask
-// cursor, typing, the class search and the repeat-edit guard.
+// cursor, typing, the class search, the repeat-edit guard and the page keys.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/handoff.h"
@@ -322,6 +323,59 @@ TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
   EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
   run(down(KEY_NAME_INSERT));
   EXPECT_STREQ(view->state.findExpr.maskText, "");
+}
+
+// A text of 100 lines in a view whose page keys move 40 rows: no line is
+// passed over unseen, and the last page ends with the bottom allowance of
+// 3 rows, whichever way the page keys are pressed.
+TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
+  TextStore longStore;
+  std::vector<std::string> text;
+  for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
+  load(longStore, Stream().file("long.txt", text));
+  ASSERT_EQ(longStore.getLineCount(), 100);
+  view->store = &longStore;
+  view->clientH = 448;
+  view->rows = 44;
+  ASSERT_EQ(view->getTopBarRows(), 0);
+  ASSERT_EQ(pageRowsOf(view.get()), 40);
+  struct Case {
+    int32_t top;
+    KeyInput key;
+    int32_t expected;
+  } cases[] = {
+      {0, down(KEY_NAME_PAGE_DOWN), 40},  {40, down(KEY_NAME_PAGE_DOWN), 63}, {60, down(KEY_NAME_PAGE_DOWN), 63},
+      {63, down(KEY_NAME_PAGE_DOWN), 63}, {99, down(KEY_NAME_PAGE_DOWN), 63}, {63, sysDown(KEY_NAME_PAGE_DOWN), 63},
+      {63, down(KEY_NAME_PAGE_UP), 23},   {23, down(KEY_NAME_PAGE_UP), 0},    {39, sysDown(KEY_NAME_PAGE_UP), 0},
+  };
+  for (const Case& c : cases) {
+    view->state.topLine = c.top;
+    run(c.key);
+    EXPECT_EQ(view->state.topLine, c.expected) << c.top << " " << (int)c.key.key;
+  }
+  // A text shorter than a page (the fixture's) stays where it is.
+  view->store = &store;
+  view->state.topLine = 1;
+  run(down(KEY_NAME_PAGE_DOWN));
+  EXPECT_EQ(view->state.topLine, 1);
+}
+
+// A page goes as far as the view shows text rows, less the one kept in
+// sight, with the top bar of the assistance on or off: no line is skipped.
+TEST_F(Keys, APageIsTheTextRowsShownLessOne) {
+  int32_t savedAssist = vlConfig.getFlag(OPT_ASSIST);
+  for (int32_t assist : {0, 1}) {
+    vlConfig.setFlag(OPT_ASSIST, assist);
+    for (int32_t lineHeight : {10, 16, 24}) {
+      view->lineHeight = lineHeight;
+      view->clientH = view->textTop + 50 * lineHeight;
+      view->rows = 50;
+      int32_t shown = 0;
+      for (int32_t row = 0; row < view->rows; row++) shown += view->isTextRow(row) ? 1 : 0;
+      EXPECT_EQ(pageRowsOf(view.get()), shown - 1) << "assist " << assist << " line height " << lineHeight;
+    }
+  }
+  vlConfig.setFlag(OPT_ASSIST, savedAssist);
 }
 
 TEST_F(Keys, ControlUpScrollsWhenJumpsAreOff) {

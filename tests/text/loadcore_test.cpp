@@ -230,6 +230,12 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
     EXPECT_EQ(questionsAsked.load(), 1);
     EXPECT_TRUE(logHas("[note] file collection aborted", 20));
     EXPECT_EQ(store.getFileCount(), 1u);
+    // The statistics say the load is incomplete and how far it got.
+    EXPECT_TRUE(logHas("[note] loading stopped by the user.", 20));
+    EXPECT_TRUE(logHas("[note] loaded only 1 files, ", 20));
+    std::string last = loadedNames();
+    EXPECT_TRUE(logHas("[note] the last text loaded is " + last.substr(0, last.size() - 1), 20));
+    EXPECT_FALSE(logHas("loaded 1 files", 20));   // the line of a complete load
     EXPECT_FALSE(userAbort);
     EXPECT_FALSE(fatalStopFlag);
     EXPECT_FALSE(loadStats.loadStopped);
@@ -242,8 +248,11 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
     }
 
     abortPlan = AbortPlan::none;
+    clearMessageLog();
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     EXPECT_EQ(store.getFileCount(), 4u);
+    EXPECT_TRUE(logHas("loaded 4 files, ", 20));
+    EXPECT_FALSE(logHas("stopped", 20));
   }
 }
 

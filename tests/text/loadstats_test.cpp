@@ -2,12 +2,16 @@
 // load-show excerpt.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/loadstats.h"
+#include "text/snapstream.h"
+#include "text/textstore.h"
 
 TEST(IntervalTimer, DueAtFirstTestThenNotWithinItsPeriod) {
   IntervalTimer timer(1000);
@@ -30,31 +34,78 @@ TEST(IntervalTimer, RefreshIntervalsGiveTheWorkingPeriods) {
 }
 
 TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
+  TextStore store;
   resetLoadStats(0);
   loadStats.files = 3;
   loadStats.lines = 42;
   loadStats.startTick -= 5000;
   loadStats.stopTick = loadStats.startTick + 1234;
   vlConfig.setFlag(OPT_SHOW_SPEED, 0);
-  logLoadStats();
-  EXPECT_TRUE(logHas("loaded 3 files, 42 lines, 1234 msec."));
-  EXPECT_TRUE(logHas("total "));
+  logLoadStats(store);
+  EXPECT_TRUE(logHas("[note] loaded only 3 files, 42 lines, 1234 msec."));
+  EXPECT_TRUE(logHas("total 0 files"));
   resetLoadStats(0);
   EXPECT_EQ(loadStats.stopTick, 0);
   EXPECT_EQ(loadStats.files, 0u);
   EXPECT_GE(getLoadElapsedMs(), 0);
 }
 
+// A complete load keeps its plain line; a load that ended early says how it
+// ended and how far it got, up to the last text in the store.
+TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
+  TextStore store;
+  loadSnapStream(store, SnapStream().file("first.txt", {"a"}).file("last.txt", {"b", "c"}));
+  struct Case {
+    bool byUser, atLimit;
+    std::vector<std::string> lines;   // oldest first, up to the counts' time
+  } cases[] = {
+      {false, false, {"loaded 2 files, 3 lines, "}},
+      {true, false,
+       {"[note] loading stopped by the user.", "[note] loaded only 2 files, 3 lines, ",
+        "[note] the last text loaded is last.txt"}},
+      {false, true,
+       {"[note] loading stopped at the load limit.", "[note] loaded only 2 files, 3 lines, 700 msec.",
+        "[note] the last text loaded is last.txt"}},
+  };
+  vlConfig.setFlag(OPT_SHOW_SPEED, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    resetLoadStats(0);
+    loadStats.files = 2;
+    loadStats.lines = 3;
+    loadStats.stoppedByUser = c.byUser ? 1 : 0;
+    if (c.atLimit) loadStats.stopTick = loadStats.startTick + 700;
+    clearMessageLog();
+    logLoadStats(store);
+    // Newest first: the totals come last, one line each before them.
+    int32_t count = (int32_t)c.lines.size();
+    EXPECT_EQ(std::string(messageLogLines[0]), "total 2 files, 3 lines, 0 mb.");
+    EXPECT_EQ(messageLogLines[count + 1][0], '\0');
+    for (int32_t i = 0; i < count; i++) {
+      std::string logged = messageLogLines[count - i];
+      EXPECT_EQ(logged.substr(0, c.lines[i].size()), c.lines[i]);
+    }
+  }
+  // Nothing loaded, nothing to name.
+  resetLoadStats(0);
+  loadStats.stoppedByUser = 1;
+  clearMessageLog();
+  logLoadStats(store);
+  EXPECT_TRUE(logHas("[note] loaded only 0 files, 0 lines, "));
+  EXPECT_FALSE(logHas("the last text loaded"));
+}
+
 TEST(LoadStats, SpeedLineFollowsTheMilesSetting) {
+  TextStore store;
   resetLoadStats(0);
   loadStats.lines = 700000;   // 2.54 km
   loadStats.stopTick = loadStats.startTick + 2000;
   vlConfig.setFlag(OPT_SHOW_SPEED, 1);
   vlConfig.setFlag(OPT_SHOW_MILES, 0);
-  logLoadStats();
+  logLoadStats(store);
   EXPECT_TRUE(logHas("2.5 km, 4572 kmh, mach 3.7"));
   vlConfig.setFlag(OPT_SHOW_MILES, 1);
-  logLoadStats();
+  logLoadStats(store);
   EXPECT_TRUE(logHas("1.6 miles, 2841 mph, mach 3.7"));
   vlConfig.setFlag(OPT_SHOW_MILES, 0);
 }

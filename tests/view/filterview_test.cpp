@@ -192,6 +192,36 @@ TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
   EXPECT_STREQ(view->statusText, "nothing to filter or list.");
 }
 
+// A load of empty files gives the header block and one empty line per file,
+// no record: the filtered view passes the nameless block in silence, and
+// only trace mode names it.
+TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
+  RecordingCalls calls;
+  TextStore store;
+  Stream emptyFiles;
+  emptyFiles.lines.insert(emptyFiles.lines.end(), 3, "");
+  load(store, emptyFiles);
+  auto view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  setFind(*view, "needle");
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  for (uint8_t trace : {0, 1}) {
+    SCOPED_TRACE(trace ? "trace mode" : "ordinary");
+    traceMode = trace;
+    clearMessageLog();
+    view->onSearchTimer();   // the search as the user types
+    view->filterMode = 2;    // and the list of files
+    EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
+    view->filterMode = 1;
+    if (trace)
+      EXPECT_TRUE(logHas("[blue] no prefix on ufview.1 ll=0"));
+    else
+      EXPECT_EQ(newestLogLine(), "");
+  }
+  traceMode = 0;
+  EXPECT_EQ(view->state.hitCount, 0);
+}
+
 TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
   vlConfig.setFlag(OPT_ASSIST, 1);
   setFind(*view, "absent");

@@ -45,12 +45,14 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   View view;
   view.store = &store;
   uint32_t before = store.getTextCount();
+  clearMessageLog();
   view.openHelp(nullptr);
   ASSERT_EQ(store.getTextCount(), before + 1);
   TextBlock* help = store.getBlock((int32_t)before);
   ASSERT_TRUE(help->helpText);
   EXPECT_STREQ(help->name, "// help");
   EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+  EXPECT_FALSE(logHas("int. #"));   // the store was ready for a new block
 
   // The contents follow the title lines: one entry per chapter and section.
   bool sawContents = false;
@@ -115,6 +117,7 @@ TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   view.store = &store;
   uint32_t before = store.getTextCount();
   std::string tooLong(4087, 'x');
+  clearMessageLog();
   view.loadFixedText("notes", "first\r\nsecond\nno line end", true);
   ASSERT_EQ(store.getTextCount(), before + 1);
   TextBlock* block = store.getBlock((int32_t)before);
@@ -123,9 +126,47 @@ TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   EXPECT_EQ(lineText(store, block->firstLine + 4), "second");
   EXPECT_EQ(block->endLine - block->firstLine, 5);
   EXPECT_EQ(view.state.topLine, block->firstLine - 1);
+  EXPECT_FALSE(logHas("int. #"));
 
   view.loadFixedText("long", ("ok\n" + tooLong + "\nafter\n").c_str(), false);
   EXPECT_TRUE(logHas("text overflow"));
   TextBlock* second = store.getBlock((int32_t)before + 1);
   EXPECT_EQ(second->endLine - second->firstLine, 4);
+}
+
+// "-help" builds the help before anything is loaded: the store first gets
+// the intro text, so the help stands where F1 after a start without files
+// puts it, and so does a fixed text.
+TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
+  PicturesFreed freed;
+  initSearchCharClasses(1252);
+  struct Case {
+    const char* name;
+    int32_t nameLine;   // the line of the text's name, relative to its first line
+    void (*add)(View& view);
+  } cases[] = {
+      {"// help", 1, [](View& view) { view.openHelp(nullptr); }},
+      {"notes", 2, [](View& view) { view.loadFixedText("notes", "first\n", true); }},
+  };
+  for (const Case& c : cases) {
+    clearMessageLog();
+    TextStore store;
+    View view;
+    view.store = &store;
+    c.add(view);
+    ASSERT_EQ(store.getTextCount(), 3u) << c.name;
+    EXPECT_FALSE(logHas("int. #")) << c.name;
+    EXPECT_TRUE(store.snapfileStyle) << c.name;
+    EXPECT_STREQ(store.getRecordPrefixText(), ":file:") << c.name;
+    EXPECT_EQ(store.getBlock(0)->endLine, 2) << c.name;
+    EXPECT_STREQ(store.getBlock(1)->name, "// intro") << c.name;
+    TextBlock* text = store.getBlock(2);
+    EXPECT_STREQ(text->name, c.name);
+    EXPECT_EQ(text->firstLine, store.getBlock(1)->endLine) << c.name;
+    EXPECT_EQ(text->endLine, store.getLineCount()) << c.name;
+    EXPECT_EQ(lineText(store, text->firstLine + c.nameLine - 1), ":file:") << c.name;
+    EXPECT_EQ(lineText(store, text->firstLine + c.nameLine), c.name);
+    EXPECT_EQ(store.findTextByAddress(text->getLine(0)), text) << c.name;
+    EXPECT_EQ(view.state.topLine, text->firstLine - 1) << c.name;
+  }
 }

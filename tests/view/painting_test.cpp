@@ -356,6 +356,53 @@ TEST(MessageLogOverlay, StopsAboveTheTopAndKeepsUntaggedLines) {
   EXPECT_EQ(layoutMessageLog(5000, 300, 200, 16, 180, true, out, MESSAGE_LOG_LINES, &left), 2);
   clearMessageLog();
 }
+
+// A line too wide for the overlay keeps its end: a path gives up its folders
+// first, then the start of the line, then everything but the end.
+TEST(MessageLogOverlay, ALineTooWideKeepsTheFileNameAndItsEnd) {
+  const std::string split =
+      "max line length 4096 reached, splitting. file Z:\\src\\linux\\drivers\\gpu\\aux.c, line 1 (12800 times)";
+  struct Case {
+    std::string line;
+    int32_t width;   // characters: every character is 1 pixel wide here
+    std::string expected;
+  } cases[] = {
+      {split, 200, split},
+      {split, (int32_t)split.size(), split},
+      {split, 84, "max line length 4096 reached, splitting. file Z:\\...\\gpu\\aux.c, line 1 (12800 times)"},
+      {split, 80, "max line length 4096 reached, splitting. file Z:\\...\\aux.c, line 1 (12800 times)"},
+      {split, 60, "max line length 4096 reached,...\\aux.c, line 1 (12800 times)"},
+      {split, 42, "max line le...\\aux.c, line 1 (12800 times)"},
+      {split, 26, "...c, line 1 (12800 times)"},
+      {"cannot read: \\\\server\\share\\deep\\folder\\name.txt", 36, "cannot read: \\\\...\\folder\\name.txt"},
+      {"cannot read: /home/user/project/name.txt (access denied)", 50,
+       "cannot read: /.../project/name.txt (access denied)"},
+      {"a line without a path, long enough to be cut", 20, "... enough to be cut"},
+      {"3/4 done, and no path in this line at all", 20, "... this line at all"},
+  };
+  TextWidth width = [](const char*, int32_t length) { return length; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " in " + std::to_string(c.width));
+    char out[MESSAGE_LOG_SLOT + 8];
+    int32_t length = fitLogLine(c.line.c_str(), (int32_t)c.line.size(), c.width, width, out, (int32_t)sizeof(out));
+    EXPECT_EQ(std::string(out), c.expected);
+    EXPECT_EQ(length, (int32_t)c.expected.size());
+    EXPECT_LE(length, c.width);
+  }
+  // Wide letters count as wide: the width is measured, not counted.
+  TextWidth wideM = [](const char* text, int32_t length) {
+    int32_t w = 0;
+    for (int32_t i = 0; i < length; i++) w += text[i] == 'M' ? 3 : 1;
+    return w;
+  };
+  char out[64];
+  const char* wide = "MMMM C:\\a\\b\\c.txt";
+  EXPECT_EQ(fitLogLine(wide, (int32_t)strlen(wide), 15, wideM, out, (int32_t)sizeof(out)), 11);
+  EXPECT_STREQ(out, "MM...\\c.txt");   // 6 + 3 + 6 pixels
+  // The output buffer bounds the text.
+  EXPECT_EQ(fitLogLine(split.c_str(), (int32_t)split.size(), 200, width, out, 10), 9);
+  EXPECT_EQ(std::string(out), split.substr(0, 9));
+}
 }  // namespace
 
 namespace {

@@ -576,6 +576,36 @@ TEST_F(PaintLayers, LoadingTextAndMessageLogLines) {
   expectRect(view->buttons.logButton, 1000 - 40 - 6, view->textTop + (view->rows - 3) * 16, 17, 17, "log button");
 }
 
+// The fading overlay keeps to its 400-pixel column (8 pixels a letter here)
+// and shortens the path, not the file name; the shown log has the text area.
+TEST_F(PaintLayers, AWarningWiderThanTheOverlayKeepsItsFileName) {
+  std::string path = "Z:\\src\\linux\\drivers\\gpu\\drm\\nouveau\\nvkm\\subdev\\i2c\\aux.c";
+  std::string warning = "warn: max line length 4096 reached, splitting. file " + path + ", line 1 (12800 times)";
+  logMessage("[note] %s", warning.c_str());
+  int32_t a = 1000 - 40;
+  for (uint8_t shown : {0, 1}) {
+    SCOPED_TRACE(shown ? "the log shown" : "fading");
+    messageLogVisible = shown;
+    RecordingPaint s = paint();
+    int32_t at = -1;
+    for (size_t i = 0; i < s.texts.size(); i++)
+      if (s.texts[i].find("line 1 (12800 times)") != std::string::npos) at = (int32_t)i;
+    ASSERT_GE(at, 0);
+    const std::string& drawn = s.texts[at];
+    if (shown) {   // 950 pixels: two folders go
+      EXPECT_EQ(drawn,
+                "warn: max line length 4096 reached, splitting. file Z:\\...\\gpu\\drm\\nouveau\\nvkm\\subdev\\i2c\\"
+                "aux.c, line 1 (12800 times)");
+    } else {
+      EXPECT_EQ(drawn, "warn: max line leng...\\aux.c, line 1 (12800 times)");
+    }
+    EXPECT_LE(8 * (int32_t)drawn.size(), shown ? a - 10 : LOG_OVERLAY_MAX_W);
+    EXPECT_EQ(s.textRects[at][0], a - 8 * (int32_t)drawn.size());   // right-aligned at the overlay's edge
+    EXPECT_EQ(s.textRects[at][2], a);
+  }
+  messageLogVisible = 0;
+}
+
 TEST_F(PaintLayers, LoadShowFadesIn) {
   vlConfig.setFlag(OPT_LOAD_SHOW, 1);
   busyMode = 1;

@@ -137,17 +137,39 @@ TEST_F(WriterFixture, LinesAndBytesAreCounted) {
   EXPECT_EQ(scanTotalBytes, 7);
 }
 
-TEST_F(WriterFixture, ALineWithoutLineEndsIsSplitAt4086WithAWarningPerSplit) {
+TEST_F(WriterFixture, ALineWithoutLineEndsIsSplitAt4086) {
   std::string text;
   for (int i = 0; i < 10000; i++) text += (char)('a' + i % 26);
   EXPECT_EQ(writeFile("long.txt", text), 0);
   Lines expected = entry("long.txt", {text.substr(0, 4086) + "\n", text.substr(4086, 4086) + "\n",
                                       text.substr(8172) + "\n"});
   EXPECT_EQ(sink.lines, expected);
-  std::string warning = "max line length 4096 reached, splitting. file " + path("long.txt") + ", line 1";
-  ASSERT_EQ(messages.count(), 2u);
-  EXPECT_TRUE(messages.hasWarning(warning));
-  EXPECT_EQ(messages.messages[1].text, warning);
+}
+
+// One warning per file, however often its lines split: the line of the
+// first split and how many splits there were.
+TEST_F(WriterFixture, SplitsAreWarnedAboutOncePerFileWithTheirCount) {
+  std::string piece(4086, 'p');
+  struct Case {
+    std::string content;
+    bool snapfile;         // copied as a snapfile, not read as a text
+    std::string ending;    // of the warning, after the file name
+  } cases[] = {
+      {std::string(10000, 'a'), false, ", line 1 (2 times)"},
+      {std::string(100 * 4086 + 5, 'b'), false, ", line 1 (100 times)"},
+      {"short\n" + std::string(9000, 'c') + "\nmid\n" + std::string(5000, 'd') + "\n", false, ", line 2 (3 times)"},
+      {piece + "x\n", false, ", line 1"},
+      {":snapfile kft,1.0.7,lprefix=:file:\n:file:\none.txt\n" + piece + piece + "y\n\n", true, ", line 4 (2 times)"},
+  };
+  resnapEnabled = 1;
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "split" + std::to_string(n++) + (c.snapfile ? ".snp" : ".txt");
+    SCOPED_TRACE(name);
+    messages.clear();
+    EXPECT_EQ(writeFile(name, c.content), 0);
+    EXPECT_EQ(messages.only(), "max line length 4096 reached, splitting. file " + path(name) + c.ending);
+  }
 }
 
 TEST_F(WriterFixture, ALineOfExactlyTheMaximumIsNotSplit) {
