@@ -37,7 +37,6 @@
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
 #include "text/pickers.h"
-#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"

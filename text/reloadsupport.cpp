@@ -19,8 +19,6 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadtarget.h"
-#include "text/reload.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
