@@ -1,4 +1,5 @@
-// Stand-in for bookmarks and the position history (see app/standins.h).
+// Stand-in for bookmarks and the position history (see app/standins.h);
+// replaced when the bookmarks and the position history are built.
 #include "app/standins.h"
 
 #include "view/view.h"
@@ -8,3 +9,4 @@ void standInScanBookmarkSets(View*) {}
 void standInLoadStartBookmarkSet(View*, int32_t) {}
 int32_t standInSaveBookmarksAtExit(View*) { return 0; }
 void standInFreeRecentBookmarkErrors() {}
+void standInBookmarkDragStep(View*) {}

@@ -1,5 +1,6 @@
-// Stand-in for the editor (see app/standins.h): no view ever edits, so the
-// editor never claims a command and has nothing to save or commit.
+// Stand-in for the editor (see app/standins.h); replaced when the editor is
+// built. No view ever edits, so the editor never claims a command and has
+// nothing to save or commit.
 #include "app/standins.h"
 
 #include "view/view.h"

@@ -1,4 +1,5 @@
-// Stand-in for the setup dialog (see app/standins.h): it is never open.
+// Stand-in for the setup dialog (see app/standins.h); replaced when the
+// setup dialog is built. Until then it is never open.
 #include "app/standins.h"
 
 #include "view/view.h"

@@ -5,13 +5,15 @@
 //                              commands, mouse gestures and scrolling, the
 //                              mode toggles, tooltips and the info box, the
 //                              how-to texts, the Find, remark and highlight
-//                              dialogs, the configuration-file commands
+//                              dialogs, the configuration-file commands, the
+//                              background's time-of-day schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
-// the editor take the command) are those of a program without the part.
+// the editor take the command) are those of a program without the part. Each
+// file goes when its part is built.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,10 @@ int standInShowHowTo(View* view, int32_t id);
 View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 int standInReloadConfig(View* view, bool forced, bool* outExists);
+// The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
+void standInButtonTip(View* view);
+// The time-of-day schedule of the background on its timer: none yet.
+void standInBackgroundSchedule(View* view);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 
@@ -54,6 +60,8 @@ void standInScanBookmarkSets(View* view);
 void standInLoadStartBookmarkSet(View* view, int32_t set);
 int32_t standInSaveBookmarksAtExit(View* view);
 void standInFreeRecentBookmarkErrors();
+// A step of the bookmark drag on its timer: no bookmark can be dragged yet.
+void standInBookmarkDragStep(View* view);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 

@@ -139,7 +139,8 @@ void View::onTimer(int32_t id) {
       redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
-      break;   // the button tooltips are not there yet
+      standInButtonTip(this);
+      break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (isEditing()) {
         showBlueStatus("Editor active, autoreload skipped.", true);
@@ -157,10 +158,10 @@ void View::onTimer(int32_t id) {
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      break;   // no bookmark can be dragged yet
+      standInBookmarkDragStep(this);
+      break;
     case VIEW_TIMER_BACKGROUND:
-      // The time-of-day schedule of the background is not there yet; the
-      // timer keeps its rhythm for it.
+      standInBackgroundSchedule(this);   // the timer keeps its rhythm for it
       typingCalls.setTimer(this, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:

@@ -138,6 +138,15 @@ int parseHexByte(const char* text) {
   return hexValue(text[0]) * 16 + hexValue(text[1]);
 }
 
+int hexPairValue(const char* text) {
+  int value = 0;
+  for (int i = 0; i < 2; i++) {
+    if (!isHexDigit(text[i])) break;   // also stops at the terminator
+    value = value * 16 + hexValue(text[i]);
+  }
+  return value;
+}
+
 num parseSizeValue(const char* text, const char* optionName) {
   if (!text[0]) {
     if (optionName) {

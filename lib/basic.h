@@ -34,6 +34,9 @@ num textToNum(const char* text);
 num decimalToNum(const char* text);
 bool isHexDigit(int c);
 int parseHexByte(const char* text);
+// The first two characters read as a hexadecimal number; a non-hex character
+// ends the number ("a" gives 10, "zz" 0).
+int hexPairValue(const char* text);
 num parseSizeValue(const char* text, const char* optionName);
 inline bool isStarChar(int c) { return c == '*'; }
 bool isStarToken(const char* text);

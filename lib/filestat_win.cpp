@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/filestat.h"
+#include "lib/osfile.h"
 
 static num fromFileTime(const FILETIME& t) { return (num)(((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime); }
 
@@ -16,8 +17,13 @@ static FILETIME toFileTime(num value) {
 }
 
 bool readRawFileTimes(const char* path, RawFileTimes* out, uint32_t* outError) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) {
+    *outError = ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExA(systemPath, GetFileExInfoStandard, &data)) {
     *outError = (uint32_t)GetLastError();
     return false;
   }

@@ -15,6 +15,7 @@
 #ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -49,11 +50,59 @@ const char* pathRefusalReason(const char* path) {
 }
 #endif
 
+// ---- device names and open failures -------------------------------------------
+
+bool isDeviceName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  // A drive's "C:" is no name; "aux:" or "c:\aux:x" names the device too.
+  size_t length = 0;
+  while (base[length] && base[length] != '.' && base[length] != ':') length++;
+  while (length > 0 && base[length - 1] == ' ') length--;
+  char upper[8];
+  if (length < 3 || length > 7) return false;
+  for (size_t i = 0; i < length; i++) upper[i] = (char)toupper((unsigned char)base[i]);
+  upper[length] = '\0';
+  static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* name : plain)
+    if (strcmp(upper, name) == 0) return true;
+  return length == 4 && (memcmp(upper, "COM", 3) == 0 || memcmp(upper, "LPT", 3) == 0) && upper[3] >= '1' &&
+         upper[3] <= '9';
+}
+
+const char* openFailureReason(const char* path, int error) {
+  const char* refused = pathRefusalReason(path);
+  if (refused[0]) return refused;
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return " (not found)";
+    case EACCES:
+    case EPERM: return " (access denied)";
+    case ENODEV:
+    case ENXIO: return " (a device, not a file)";
+    case EISDIR: return " (a folder, not a file)";
+    case ENAMETOOLONG: return " (path too long)";
+    case EMFILE:
+    case ENFILE: return " (too many open files)";
+    case ELOOP: return " (too many links in the path)";
+    case EBUSY: return " (in use)";
+    default: break;
+  }
+#ifdef _WIN32
+  if (isDeviceName(path)) return " (a device name)";
+#endif
+  return error == EINVAL ? " (a name the system refuses)" : " (the system refused it)";
+}
+
 // ---- streams ------------------------------------------------------------------
 
 FILE* openFile(const char* path, const char* mode) {
   char systemPath[SYSTEM_PATH_SIZE];
-  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return nullptr;
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) {
+    errno = ENOENT;   // as for a path that does not exist
+    return nullptr;
+  }
   FILE* file = fopen(systemPath, mode);
   if (file && mode[0] == 'r' && isDeviceStream(file)) {
     fclose(file);
@@ -223,6 +272,21 @@ bool setFileModificationTime(const char* path, num time) {
 }
 #endif
 
+// ---- identity -------------------------------------------------------------------
+
+#ifndef _WIN32
+bool readFileIdentity(const char* path, FileIdentity* out) {
+  out->volume = out->file = 0;
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  struct stat st;
+  if (stat(systemPath, &st) != 0) return false;
+  out->volume = (uint64_t)st.st_dev;
+  out->file = (uint64_t)st.st_ino;
+  return true;
+}
+#endif
+
 // ---- directory listing ------------------------------------------------------
 
 #ifndef _WIN32
@@ -237,6 +301,7 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   if (!entry) return false;
   memset(out, 0, sizeof(*out));
   copyString(out->name, entry->d_name, FIND_NAME_SIZE);
+  out->isLink = entry->d_type == DT_LNK;
   char full[SYSTEM_PATH_SIZE];
   size_t dirLength = strlen(find->dirPath), nameLength = strlen(entry->d_name);
   if (dirLength + 1 + nameLength >= sizeof(full)) return true;   // listed, status unknown
@@ -247,9 +312,13 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   // One status call relative to the open directory gives everything, the
   // creation time included: a listing makes one call per entry, not three.
   struct statx sx;
-  const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+  const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_INO;
   int at = dirfd(find->dir);
-  if (statx(at, entry->d_name, 0, wanted, &sx) == 0 || statx(at, entry->d_name, AT_SYMLINK_NOFOLLOW, wanted, &sx) == 0) {
+  if (statx(at, entry->d_name, 0, wanted, &sx) == 0) {
+    out->identity.volume = (uint64_t)makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out->identity.file = (uint64_t)sx.stx_ino;
+  }
+  if (out->identity.isKnown() || statx(at, entry->d_name, AT_SYMLINK_NOFOLLOW, wanted, &sx) == 0) {
     out->attributes = attributesOfMode((mode_t)sx.stx_mode, isDotName(entry->d_name));
     out->creationTime = (num)((sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec);
     out->lastWriteTime = (num)sx.stx_mtime.tv_sec;
@@ -259,7 +328,12 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   if (errno != ENOSYS && errno != EINVAL) return true;   // listed, status unknown
 #endif
   struct stat st;
-  if (stat(full, &st) != 0 && lstat(full, &st) != 0) return true;   // listed, status unknown
+  if (stat(full, &st) == 0) {
+    out->identity.volume = (uint64_t)st.st_dev;
+    out->identity.file = (uint64_t)st.st_ino;
+  } else if (lstat(full, &st) != 0) {
+    return true;   // listed, status unknown
+  }
   out->attributes = attributesOf(st, isDotName(entry->d_name));
   out->creationTime = birthTime(full, st);
   out->lastWriteTime = (num)st.st_mtime;

@@ -12,6 +12,9 @@
 //     refused: the call fails exactly as for a path that does not exist, and
 //     `pathRefusalReason` says why, for the message of the caller;
 //   - a file whose own name holds a '\' cannot be reached.
+// On Windows a name whose base is a device name ("aux.c", "con.h", "nul")
+// opens the device, whatever its folder and extension; the Win32 body hands
+// such a path to the system in its "\\?\" form, which names the file.
 // Nothing here reports errors: callers report them in their own words.
 #pragma once
 
@@ -29,6 +32,16 @@ bool toSystemPath(const char* path, char* out, long size);
 // "" when the path can be handed to the operating system, else a short text
 // beginning with a blank that says why it cannot (always "" on Windows).
 const char* pathRefusalReason(const char* path);
+
+// Whether the last name of the path is one Windows keeps for a device: CON,
+// PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$ or CONOUT$, in any case, with
+// or without an extension ("aux.c", "Con.H", "nul"). A pure test of the text.
+bool isDeviceName(const char* path);
+
+// Why an open of path failed, errno being error: a short text beginning with
+// a blank, for the caller's message (" (not found)", " (access denied)", " (a
+// device, not a file)", ...); the refusal of the path itself comes first.
+const char* openFailureReason(const char* path, int error);
 
 // ---- streams ------------------------------------------------------------------
 
@@ -97,6 +110,23 @@ bool readCurrentDir(char* buffer, long size);
 bool setFileSize(const char* path, num size);
 bool setFileModificationTime(const char* path, num time);
 
+// ---- identity -------------------------------------------------------------------
+
+// What tells a file or folder from every other one at the same moment,
+// whatever the name it is reached by: the volume and the file's number on it
+// (POSIX st_dev and st_ino; Win32 the volume serial number and the file
+// index). Both 0: not known.
+struct FileIdentity {
+  uint64_t volume;
+  uint64_t file;
+  bool isKnown() const { return volume != 0 || file != 0; }
+  bool operator==(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
+};
+
+// The identity of what the path names (a link is followed); false when it
+// has none. One system call or two (Win32: the folder or file is opened).
+bool readFileIdentity(const char* path, FileIdentity* out);
+
 // ---- directory listing ------------------------------------------------------
 
 const int FIND_NAME_SIZE = 260;
@@ -107,6 +137,8 @@ struct FindRecord {
   num creationTime;      // seconds since 1970
   num lastWriteTime;     // seconds since 1970
   num size;              // bytes
+  uint8_t isLink;        // the entry is a symbolic link (a reparse point on Windows), followed for the rest
+  FileIdentity identity; // of what the entry names; POSIX fills it from the listing's status, Win32 leaves it unknown
   char name[FIND_NAME_SIZE];   // entry name without its directory
 };
 

@@ -13,12 +13,43 @@
 
 // ---- path translation ----------------------------------------------------------
 
+// "\\?\" before an absolute path with '\' separators and no "." or ".."
+// names: the form in which the system takes every name as it stands, a
+// device name too. The folder part is made absolute by the system (a device
+// name in it names no device); the last name is kept as it is. False when
+// it does not fit.
+static bool writeLiteralPath(const char* path, char* out, long size) {
+  if (hasPrefix(path, "\\\\?\\") || hasPrefix(path, "\\\\.\\")) return false;
+  const char* base = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '\\' || *p == '/') base = p + 1;
+  char folder[SYSTEM_PATH_SIZE];
+  size_t folderLength = (size_t)(base - path);
+  if (folderLength == 0) {
+    if (path[0] && path[1] == ':') return false;   // "c:aux.c": the drive's own current folder
+    copyString(folder, ".", sizeof(folder));
+  } else {
+    if (folderLength >= sizeof(folder)) return false;
+    memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+  }
+  char full[SYSTEM_PATH_SIZE];
+  DWORD length = GetFullPathNameA(folder, (DWORD)sizeof(full), full, nullptr);
+  if (length == 0 || length >= sizeof(full)) return false;
+  bool network = full[0] == '\\' && full[1] == '\\';
+  const char* join = full[length - 1] == '\\' ? "" : "\\";
+  int written = network ? snprintf(out, (size_t)size, "\\\\?\\UNC\\%s%s%s", full + 2, join, base)
+                        : snprintf(out, (size_t)size, "\\\\?\\%s%s%s", full, join, base);
+  return written > 0 && written < size;
+}
+
 bool toSystemPath(const char* path, char* out, long size) {
   size_t length = strlen(path);
   if ((long)length >= size) {
     if (size > 0) out[0] = '\0';
     return false;
   }
+  if (isDeviceName(path) && writeLiteralPath(path, out, size)) return true;
   memcpy(out, path, length + 1);
   return true;
 }
@@ -43,8 +74,10 @@ num sizeOfOpenFile(FILE* file) {
 // ---- status and attributes -------------------------------------------------
 
 int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return -1;
   struct _stat64 st;
-  if (_stat64(path, &st) != 0) return -1;
+  if (_stat64(systemPath, &st) != 0) return -1;
   out->isDir = (st.st_mode & 0x4000) != 0;
   out->readable = (st.st_mode & 0x100) != 0;
   out->writable = (st.st_mode & 0x80) != 0;
@@ -59,8 +92,10 @@ int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize
 static num fileTimeToSeconds(const FILETIME& t) { return fileTimeToUnix(t.dwLowDateTime, t.dwHighDateTime); }
 
 bool readFileAttributes(const char* path, FileAttributeData* out) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExA(systemPath, GetFileExInfoStandard, &data)) return false;
   out->attributes = data.dwFileAttributes;
   out->size = (num)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
   out->creationTime = fileTimeToSeconds(data.ftCreationTime);
@@ -70,7 +105,9 @@ bool readFileAttributes(const char* path, FileAttributeData* out) {
 }
 
 bool pathHasAttributes(const char* path, uint32_t* attributes) {
-  DWORD found = GetFileAttributesA(path);
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  DWORD found = GetFileAttributesA(systemPath);
   if (found == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes) *attributes = found;
   return true;
@@ -125,6 +162,26 @@ bool setFileModificationTime(const char* path, num time) {
   return done;
 }
 
+// ---- identity -------------------------------------------------------------------
+
+bool readFileIdentity(const char* path, FileIdentity* out) {
+  out->volume = out->file = 0;
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  // No access is asked for: the handle only reads the file's information,
+  // and backup semantics open a folder too.
+  HANDLE h = CreateFileA(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  bool known = GetFileInformationByHandle(h, &information) != 0;
+  CloseHandle(h);
+  if (!known) return false;
+  out->volume = (uint64_t)information.dwVolumeSerialNumber + 1;   // a serial number of 0 stays known
+  out->file = ((uint64_t)information.nFileIndexHigh << 32) | information.nFileIndexLow;
+  return true;
+}
+
 // ---- directory listing ------------------------------------------------------
 
 static void fillFindRecord(const struct __finddata64_t& data, FindRecord* out) {
@@ -132,6 +189,8 @@ static void fillFindRecord(const struct __finddata64_t& data, FindRecord* out) {
   out->creationTime = (num)data.time_create;
   out->lastWriteTime = (num)data.time_write;
   out->size = (num)data.size;
+  out->isLink = (data.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  out->identity.volume = out->identity.file = 0;   // the listing carries no file index
   copyString(out->name, data.name, FIND_NAME_SIZE);
 }
 

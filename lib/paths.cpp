@@ -268,6 +268,6 @@ char* loadFileWithSize(const char* path, num* outSize) {
 
 // ---- library life -------------------------------------------------------------------
 
-// Stand-in: the library has nothing to finish after the viewer's start-up
-// load; the viewer calls it once at that point.
+// Empty: the library has nothing to finish after the viewer's start-up load;
+// the viewer calls it once at that point.
 void afterLoadHook() {}

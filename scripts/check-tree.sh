@@ -3,9 +3,24 @@
 # library: a static or shared library, an object file, or a generated CMake
 # package or pkg-config file. Looks at tracked files and at untracked ones
 # that git does not ignore (build/ and .cache/ are ignored and not looked at).
+#
+#   scripts/check-tree.sh --standins   lists the stand-in files instead, one
+#                                      a line, with their count; the test
+#                                      command prints it as its last step.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+
+# Every tracked file that holds a stand-in for a part not built yet (its
+# first comment says what replaces it).
+if [ "${1-}" = "--standins" ]; then
+  standins=$(git ls-files | grep -i 'standin' || true)
+  count=$(printf '%s' "$standins" | grep -c . || true)
+  echo "stand-in files left: $count"
+  [ -z "$standins" ] || printf '  %s\n' $standins
+  exit 0
+fi
+
 found=$(git ls-files --cached --others --exclude-standard -z | tr '\0' '\n' | grep -E \
   '\.(a|o|obj|lib|so|so\.[0-9.]+|dll|dylib|pc)$|(^|/)[^/]*([Cc]onfig|ConfigVersion|-config|-config-version|Targets|Targets-[a-z]+)\.cmake$' \
   || true)

@@ -5,6 +5,7 @@
 # short run of each fuzz target, then the Windows tests under Wine inside a
 # virtual X server. Does all set-up itself (scripts/setup.sh). Any failing or
 # missing test fails. Each stage prints its own duration and the running total.
+# Last it lists the stand-in files that remain (scripts/check-tree.sh --standins).
 # VELM_I386_EMULATOR=qemu-i386 runs the 32-bit tests under qemu even where
 # the machine could run them directly.
 set -euo pipefail
@@ -128,3 +129,6 @@ windows_tests() {
 stage "windows tests under Wine ($wintree)" windows_tests
 
 printf '\n==== all tests passed (%ss)\n' $(( $(date +%s) - start ))
+
+# What is still a stand-in, so everyone sees how many are left.
+bash scripts/check-tree.sh --standins

@@ -33,7 +33,6 @@
 #include "search/matchline.h"
 #include "search/pathselection.h"
 #include "search/searchsession.h"
-#include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"

@@ -5,7 +5,6 @@
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
 #include "search/searchsession.h"
-#include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 

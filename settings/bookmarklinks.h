@@ -3,7 +3,7 @@
 // startbmset), the base name of a bookmark file given on the command line,
 // and the start-up reset of the slots and the recent-errors list. The bookmarks module
 // points these links at its own functions; until it exists, the stand-ins in
-// bookmarkstandin.cpp answer.
+// standin_bookmarks.cpp answer.
 #pragma once
 
 #include <cstdint>

@@ -222,8 +222,9 @@ struct Config {
   // are no line maps or the keyword does not lie in configText; 9 when no
   // line holds it.
   int32_t mapKeyToLine(int32_t id, const char* keyword);
-  // Stand-in: the setup dialog asks this before writing a key; no key counts
-  // as present in the file, so every changed key is written.
+  // The setup dialog asks this before writing a key. The answer is always
+  // false: no key counts as present in the file, so every changed key is
+  // written.
   bool isKeyInFile(int32_t id) const { return false; }
 
   // Saving (configsave.cpp). setLastError formats the failure text into

@@ -10,6 +10,7 @@
 // joins the thread before it touches anything the loader wrote.
 #include "text/loadcore.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -145,16 +146,12 @@ static bool startLoaderThread(std::thread& thread, Body body) {
   return true;
 }
 
-// ---- stand-ins for what other subsystems will provide ---------------------------------
+// ---- what a load asks of the other views and the settings ---------------------------------
+// (The editor's, the bookmarks' and the menus' parts: text/standin_load.cpp.)
 
-// No editor exists yet, so there is nothing to commit or to ask about.
-bool commitEditorsBeforeLoad(LoadTarget*, bool) { return true; }
-// No bookmark set is open yet, so nothing has changes to save.
-int32_t saveBookmarksBeforeOpen(LoadTarget*) { return RESULT_DONE; }
 // Waiting for the other views: LoadTarget::waitForBusyViews (text/reloadsupport.cpp).
 bool waitForOtherViews(LoadTarget* view, const char* purpose) { return !view || view->waitForBusyViews(purpose) == 0; }
-void openBookmarksAfterLoad(LoadTarget*) {}
-void updateMenusAfterLoad(LoadTarget*) {}
+// The global word dictionary is an empty hook in this design.
 void buildGlobalDictionary() {}
 
 // The target's bookmarks lie beside it (or in the central folder).
@@ -527,8 +524,9 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
 
 // ---- the download cache --------------------------------------------------------------------------
 
-// Stand-in: this build keeps no download cache (its folder name is empty), so
-// there is never anything to list or delete and only the message is shown.
+// This system downloads nothing and keeps no download cache (its folder name
+// is empty, settings/diskcache.h), so there is never anything to list or
+// delete and only the message is shown.
 void LoadTarget::showDownloadCache(int32_t mode) {
   const char* cacheDir = "";
   Coi probe(cacheDir, nullptr);
@@ -582,7 +580,7 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
 int LoadTarget::loadRawSnapfile(const char* path, bool noRedraw) {
   resetLoadStats(1);
   FILE* file = openFile(path, "rb");
-  if (!file) return logError("cannot read %s\n", path) + RESULT_REPORTED;
+  if (!file) return logError("cannot read %s%s\n", path, openFailureReason(path, errno)) + RESULT_REPORTED;
   char line[RAW_SNAP_LINE_CHARS + 2];
   char header[RAW_SNAP_LINE_CHARS + 2];
   char name[RAW_SNAP_NAME_CHARS + 2];

@@ -138,7 +138,8 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   // The stream header comes first, so a store fed this way always has block 0.
   if (blockCount == 0) return logError("int. #21990639") + RESULT_REPORTED;
   TextBlock* block = blocks[blockCount - 1];
-  if (!block->isOpen() || block->lineCount > 0) {
+  bool added = !block->isOpen() || block->lineCount > 0;
+  if (added) {
     if (block->isOpen() && block->close() != 0) return RESULT_REPORTED;
     block = addNewBlock(nullptr, "internal #1515206", OOM_WHOLE_FILE_BLOCK);
     if (!block) return RESULT_REPORTED;
@@ -151,8 +152,15 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   uint32_t lines = 0;
   int result = block->loadWholeFile(path, 0, !indexLater, indexLater ? &lines : nullptr);
   if (result != 0) {
-    logError("failed to load, rc %ld:", (long)result);
-    logError("%s", path);
+    // The block has said why; a file that cannot be read leaves no text
+    // behind, as in the line-by-line load.
+    if (added) {
+      blocks[--blockCount] = nullptr;
+      block->deleteSelf(1);
+    } else {
+      block->reset(0);
+      block->open = true;
+    }
     return 1;
   }
   if (outBytes) *outBytes = block->used;

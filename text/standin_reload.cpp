@@ -1,5 +1,6 @@
 // Stand-ins for the filter modes' memory, the bookmarks and the editor as
-// keeping texts current needs them (see standin_reload.h).
+// keeping texts current needs them (see standin_reload.h); each is replaced
+// when its part is built.
 #include "text/standin_reload.h"
 
 #include "text/loadtarget.h"

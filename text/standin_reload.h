@@ -7,7 +7,10 @@
 //   - the editor: committing the editors, whether a text holds unsaved
 //     edits, closing the editors of a text.
 // Each does the least that keeps the store and the views consistent while
-// its part does not exist; the part replaces the body.
+// its part does not exist; each is replaced when its part is built: the
+// filter modes' memory when the filter views learn to remember their modes,
+// the bookmarks' when the bookmarks are built, the editor's when the editor
+// is built.
 #pragma once
 
 struct TextBlock;

@@ -5,6 +5,7 @@
 // header, the attribute letters, the pairing of text and attribute lines).
 #include "text/startfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,7 +172,7 @@ int loadStartFile(TextStore& store, const char* path) {
   }
 
   LineReader reader;
-  if (reader.open(path) != 0) return logError("cannot read: %s", path) + RESULT_REPORTED;
+  if (reader.open(path) != 0) return logError("cannot read: %s%s", path, openFailureReason(path, errno)) + RESULT_REPORTED;
   store.resetLookupCache();
   int result = 0;
   long lineNumber = 0;    // of the file, from 1

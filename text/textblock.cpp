@@ -1,6 +1,7 @@
 // Text blocks: appending, closing, the line index and lookups.
 #include "text/textblock.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -694,7 +695,11 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   bool isDir = false;
   num fileSize = 0, fileTime = 0;
   if (getFileStat(name, &isDir, nullptr, nullptr, &fileTime, &fileSize, nullptr, nullptr, 0, 0) != 0) {
-    logError("no such file: %s", name);
+    // The status call's error is no errno on every system: an open says why.
+    FILE* probe = openFile(name, "rb");
+    int error = probe ? 0 : errno;
+    if (probe) fclose(probe);
+    logError("cannot read: %s%s", name, openFailureReason(name, error));
     return 1;
   }
   if (fileSize < 0) {
@@ -715,7 +720,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize, &offset, &scan);
   FILE* f = ready ? nullptr : openFile(name, "rb");
   if (!ready && !f) {
-    logError("cannot read: %s", name);
+    logError("cannot read: %s%s", name, openFailureReason(name, errno));
     return 3;
   }
   if (ready) {

@@ -13,6 +13,7 @@
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/indexqueue.h"
+#include "text/standin_reload.h"
 
 TextStore textStore;
 
@@ -536,18 +537,11 @@ void TextStore::logMemoryStats() const {
              (long)(usedBytes / 1048576), (long)(indexEntries * 8 / 1048576), (long)(lineEntries * 8 / 1048576));
 }
 
-// Unsaved changes live only in an edit buffer attached by the editor; a
-// block without one has nothing unsaved, and the editor attaches none yet.
-static bool hasUnsavedEdits(const TextBlock* block) {
-  (void)block;
-  return false;
-}
-
 int32_t TextStore::countUnsavedTexts() {
   if (unsavedCountStale) {
     unsavedCount = 0;
     for (uint32_t i = 0; i < blockCount; i++)
-      if (hasUnsavedEdits(blocks[i])) unsavedCount++;
+      if (standInTextHasUnsavedEdits(blocks[i])) unsavedCount++;   // text/standin_reload.h
     unsavedCountStale = false;
   }
   return unsavedCount;

@@ -45,8 +45,8 @@ struct BlockLookupStats {
   int32_t sortedNotFound;
   int32_t linearScans;
 
-  // Stand-in: the counters are read by the tests and shown by nothing yet,
-  // so there is no report to write.
+  // An empty operation: the counters are read by the tests and shown by
+  // nothing, so there is no report to write.
   void report() {}
 };
 extern BlockLookupStats blockLookupStats;
@@ -104,8 +104,8 @@ struct TextStore {
   // Life cycle and loading.
   void clear();                  // frees every block not marked external
   void resetLookupCache();       // before texts are added or reloaded
-  // Stand-in: the store needs no preparation before a load in this build;
-  // the load drivers call it at the point where one would happen.
+  // Does nothing: the store needs no preparation before a load; the load
+  // drivers call it at the point where one would happen.
   void beginLoad() {}
   int addLine(const char* line, bool lineMode);   // text/snapread.cpp
   int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "lib/basic.h"
-#include "settings/busyguard.h"
 #include "text/textstore.h"
 #include "view/view.h"
 

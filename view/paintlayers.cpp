@@ -219,7 +219,28 @@ struct PaintNotes {
   bool findNonEmpty, canBack, canForward;
   int32_t filterSprite;          // 50 .. 53
   bool assistPane;               // assist, and not the stacked view carrying the list
+  // What the message-log overlay drew: the log button, then the lines. A
+  // row copied from the display cache is opaque white behind its letters,
+  // so a row that reaches into one of these is drawn directly instead, as
+  // it is without the cache, and the overlay shows through its blanks.
+  int32_t overlayCount;
+  PaintRect overlay[1 + MESSAGE_LOG_LINES];
 };
+
+// Notes a rectangle the overlay drew into.
+void noteOverlay(PaintNotes& n, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (n.overlayCount < 1 + MESSAGE_LOG_LINES) n.overlay[n.overlayCount++] = {left, top, right, bottom};
+}
+
+// A row from y, height high, whose drawing ends before x right, covers part
+// of the overlay.
+bool coversOverlay(const PaintNotes& n, int32_t y, int32_t height, int32_t right) {
+  for (int32_t i = 0; i < n.overlayCount; i++) {
+    const PaintRect& p = n.overlay[i];
+    if (y < p.bottom && y + height > p.top && right > p.left) return true;
+  }
+  return false;
+}
 
 bool carriesBookmarkList(const View* view) {
   return bookmarkPane.carriesList ? bookmarkPane.carriesList(view) : view->showsBookmarkList();
@@ -447,7 +468,8 @@ void drawLogo(View* view, PaintSurface& s) {
 }
 
 // The newest message-log lines, fading, over the lower right of the text.
-void drawMessageLogOverlay(View* view, PaintSurface& s, const PaintNotes& n) {
+void drawMessageLogOverlay(View* view, PaintSurface& s, PaintNotes& n) {
+  n.overlayCount = 0;
   if (view->lineHeight <= 0 || !view->isTwoThirdsWide()) return;
   int32_t lineH = view->logLineHeight > 0 ? view->logLineHeight : view->lineHeight;
   int32_t a = view->clientW - 40;
@@ -455,6 +477,7 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t buttonX = messageLogText ? 464 : (messageLogDisplayMode != 0 ? 444 : 424);
   s.skin(a - 6, y0, LOG_BUTTON, LOG_BUTTON, buttonX, 444, LOG_BUTTON, LOG_BUTTON, 0);
   view->setButtonRect(view->buttons.logButton, a - 6, y0, LOG_BUTTON, LOG_BUTTON);
+  noteOverlay(n, a - 6, y0, a - 6 + LOG_BUTTON, y0 + LOG_BUTTON);
   static LogOverlayLine lines[MESSAGE_LOG_LINES];
   int32_t x = 0;
   std::lock_guard<std::recursive_mutex> guard(messageLogLock);   // the line texts stay put while drawn
@@ -483,8 +506,10 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, const PaintNotes& n) {
       }
       int32_t left = w < a ? a - w : 10;
       s.drawText(text, length, left, top, a, top + 2 * lineH, PAINT_TEXT_SINGLE);
+      if (w > 0) noteOverlay(n, left, top, a, top + (h > 0 ? h : lineH));
     } else {
       s.drawText(lines[i].text, length, x, top, a, top + 2 * lineH, PAINT_TEXT_SINGLE | PAINT_TEXT_RIGHT);
+      noteOverlay(n, x, top, a, top + lineH);
     }
   }
   if (font) s.restoreFont();
@@ -808,7 +833,10 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
     request.clipX = clip;
     request.text = view->screen.text[r];
     request.attributes = view->screen.attrs[r];
-    request.noCache = view->screen.drawUncached[r] || findRow || pathRow || noCacheAll;
+    int32_t reach = L + request.columns * cw;   // the drawing stops past the clip
+    if (clip > 0 && clip + cw < reach) reach = clip + cw;
+    request.noCache = view->screen.drawUncached[r] || findRow || pathRow || noCacheAll ||
+                      coversOverlay(n, y, lh, reach);
     request.kind = kind;
     s.row(view, request);
   }
@@ -1173,6 +1201,7 @@ int View::drawScrollBar(PaintSurface& surface, int32_t h) {
 
 void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, int32_t h) {
   PaintNotes n;
+  n.overlayCount = 0;
   n.left = left;
   n.top = top;
   n.w = w;

@@ -1,5 +1,7 @@
 // Stand-in answers of the command layer, the bookmark pane and the editor
-// for typing, the filter modes, the navigation and the jumps.
+// for typing, the filter modes, the navigation and the jumps (see
+// standin_commands.h); replaced when the dialogs, the bookmarks and the
+// editor are built.
 #include "view/standin_commands.h"
 
 #include "view/view.h"

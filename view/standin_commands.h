@@ -5,7 +5,9 @@
 // editor's commit and find-again. Each answers as
 // a program without those parts would: no dialog, no other view, no menu,
 // nothing to commit. They are the defaults of typingCalls (view/typing.h);
-// the parts themselves replace them.
+// each is replaced when its part is built: the Find dialog and the click
+// menu with the dialogs and the mouse handling, the hover delay with the
+// bookmarks, commit and find-again with the editor.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
-// Stand-in answers of the input handler and of the editor.
+// Stand-in answers of the input handler and of the editor (see
+// standin_input.h); replaced when the mouse handling and the editor are
+// built.
 #include "view/standin_input.h"
 
 uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;

@@ -1,6 +1,7 @@
 // Stand-in for the input handler and the editor: the program-wide input
 // state the composer and the mask rows read, and the editor's answers about
-// its cursor. The input handler and the editor replace these; until then
+// its cursor. Replaced when the mouse handling (the input state and the
+// hover word) and the editor (its cursor and lines) are built; until then
 // they hold what a view sees with no key held and no editor.
 #pragma once
 

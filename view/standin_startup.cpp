@@ -1,5 +1,7 @@
 // Stand-in for start-up, input and commands: the services the views ask of
-// the view message handler and the command dispatcher before those exist.
+// the view message handler and the command dispatcher before those exist;
+// replaced when the mouse handling, the button bar's commands (tooltips,
+// the mask rows' limit) and the editor (the word under a cell) are built.
 // Each does the least that keeps the views' own promises.
 #include "view/masterframe.h"
 #include "view/view.h"

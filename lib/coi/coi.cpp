@@ -36,7 +36,8 @@ void Coi::zeroFields() {
   statStatus = 0;
   knownFlags = 0;
   size = mtime = ctime = 0;
-  readable = writable = isDirectory = dirEntry = hidden = noFollow = binary = spare = utf16 = snapfile = 0;
+  readable = writable = isDirectory = dirEntry = hidden = noFollow = binary = spare = utf16 = snapfile = link = 0;
+  volumeId = fileId = 0;
   refCount = 0;
   io = nullptr;
 }
@@ -102,6 +103,9 @@ Coi* Coi::copy() const {
   // The content probe sets binary, utf16 and snapfile together under
   // COI_KNOWN_CONTENT; the twin takes all of them, so its known flag is true.
   twin->snapfile = snapfile;
+  twin->link = link;
+  twin->volumeId = volumeId;
+  twin->fileId = fileId;
   return twin;
 }
 
@@ -414,9 +418,9 @@ int Coi::open(const char* mode) {
     }
   }
   io->file = openFile(getName(), streamMode);
-  // A device under a file's name would never end a read; the caller's
-  // message names it (lastErrorDetail).
-  io->isDevice = !io->file && errno == ENODEV;
+  // The caller's message says why (lastErrorDetail): a device under a
+  // file's name, which would never end a read, is refused with ENODEV.
+  io->openError = io->file ? 0 : errno;
   if (!io->file) return RESULT_REPORTED;
   io->fileOpen = 1;
   return RESULT_DONE;
@@ -771,7 +775,7 @@ int32_t Coi::msSinceOpen() const {
 }
 
 const char* Coi::lastErrorDetail() const {
-  if (io && io->isDevice) return " (a device, not a file)";
+  if (io && io->openError) return openFailureReason(getName(), io->openError);
   return pathRefusalReason(getName());
 }
 

@@ -53,7 +53,7 @@ struct CoiIoState {
   uint8_t textMode;      // opened "r": readLine ends the text at a NUL byte
   num bytesRead;         // bytes delivered by raw reads since the last open
   uint8_t readStarted;   // at least one read since the last open
-  uint8_t isDevice;      // the last open found a device, not a file
+  int32_t openError;     // errno of the last open when it failed, else 0
   num openTick;          // getTicks at the last open, ms
   char* window;          // line window of readLine, probe buffer of isBinary (owned)
   int32_t windowFill;    // unread bytes in the window
@@ -94,6 +94,9 @@ struct Coi {
   uint8_t spare;
   uint8_t utf16;         // 0, UTF16_LITTLE_ENDIAN or UTF16_BIG_ENDIAN
   uint8_t snapfile;      // content begins with a snapfile or cluster header
+  uint8_t link;          // a directory listing found a symbolic link (on Windows a reparse point) here
+  uint64_t volumeId;     // identity of what the name reaches, as the listing gave it (lib/osfile.h
+  uint64_t fileId;       // FileIdentity); both 0: not known
   int32_t refCount;      // references held
   CoiIoState* io;        // created on first use (owned), or null
 
@@ -176,6 +179,8 @@ struct Coi {
   bool hasIoState() const { return io != nullptr; }
   bool isDirOpen() const { return io && io->dirOpen; }
   int32_t msSinceOpen() const;
+  // Why the last open failed, for the caller's message: " (not found)",
+  // " (access denied)", " (a device, not a file)", ... (lib/osfile.h).
   const char* lastErrorDetail() const;
 
   // Directory traversal (traversal.cpp).

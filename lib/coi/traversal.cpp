@@ -31,6 +31,9 @@ void Coi::fillFromFindData(const FindRecord& found) {
   ctime = found.creationTime;
   size = found.size;
   writable = !(found.attributes & ATTRIBUTE_READONLY);
+  link = found.isLink;
+  volumeId = found.identity.volume;
+  fileId = found.identity.file;
   knownFlags |= COI_KNOWN_SIZE | COI_KNOWN_TIMES | COI_KNOWN_ISDIR | COI_KNOWN_LISTING1 | COI_KNOWN_LISTING2;
   statStatus = 1;
 }

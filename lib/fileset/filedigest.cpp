@@ -16,7 +16,8 @@ int64_t commandStartTick = 0;
 
 // ---- digests ----------------------------------------------------------------------
 
-// Reads the open file into digest block by block; the bytes read.
+// Reads the open file into digest block by block; the bytes read, or -1
+// when a read failed.
 static num digestOpenFile(FILE* file, KFTMD5* digest) {
   static char* block = nullptr;   // the shared read block, allocated once
   if (!block) block = (char*)malloc(DIGEST_READ_BLOCK);
@@ -31,15 +32,16 @@ static num digestOpenFile(FILE* file, KFTMD5* digest) {
     scanTotalBytes += (num)n;
     total += (num)n;
   }
-  return total;
+  return ferror(file) ? -1 : total;
 }
 
 int32_t getFileDigest(const char* path, uint8_t* out16) {
   FILE* file = openFile(path, "rb");
   if (!file) return DIGEST_CANNOT_OPEN;
   KFTMD5 digest;
-  digestOpenFile(file, &digest);
+  num read = digestOpenFile(file, &digest);
   fclose(file);
+  if (read < 0) return DIGEST_READ_FAILED;
   memcpy(out16, digest.digest(), MD5_DIGEST_SIZE);
   return RESULT_DONE;
 }
@@ -51,9 +53,11 @@ int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showP
     return DIGEST_CANNOT_OPEN;
   }
   (void)showProgress;   // the viewer shows no progress line
-  digestOpenFile(file, digest);
+  num read = digestOpenFile(file, digest);
   fclose(file);
-  return RESULT_DONE;
+  if (read >= 0) return RESULT_DONE;
+  if (!quiet) reportError("cannot read: %s\n", path);
+  return DIGEST_READ_FAILED;
 }
 
 #ifndef _WIN32
@@ -104,7 +108,10 @@ void writeBE64Pair(int64_t a, int64_t b, uint8_t* bytes) {
 
 // ---- throughput ----------------------------------------------------------------------------
 
-int64_t getElapsedMsec() { return (int64_t)getTicks() - commandStartTick; }
+int64_t getElapsedMsec() {
+  if (commandStartTick == 0) commandStartTick = (int64_t)getTicks();
+  return (int64_t)getTicks() - commandStartTick;
+}
 
 int32_t getBytesPerMsec() {
   int64_t elapsed = getElapsedMsec();

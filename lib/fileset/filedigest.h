@@ -22,9 +22,11 @@ const int32_t DIGEST_CANNOT_OPEN = 9;    // the file cannot be opened (no messag
 const int32_t DIGEST_READ_FAILED = 10;
 const int32_t DIGEST_NO_BUFFER = 11;
 
-// The MD5 of the whole file into out16: 0, or 9 when it cannot be opened.
+// The MD5 of the whole file into out16: 0, 9 when it cannot be opened or 10
+// when a read failed (no message; out16 is then untouched).
 int32_t getFileDigest(const char* path, uint8_t* out16);
-// Feeds the whole file into digest: 0, or 9 with "cannot read: %s\n" (unless quiet).
+// Feeds the whole file into digest: 0, or 9 (cannot be opened) or 10 (a read
+// failed) with "cannot read: %s\n" (unless quiet).
 int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showProgress);
 // The same digest by unbuffered reads: 0, 8, 9, 10 or 11.
 int32_t getFileDigestUnbuffered(const char* path, uint8_t* out16, void* abortContext);
@@ -37,8 +39,9 @@ void readBE64Pair(const uint8_t* bytes, int64_t* outA, int64_t* outB);
 void writeBE64Pair(int64_t a, int64_t b, uint8_t* bytes);
 
 // The tick at which the current file-tool command started (ms; 0 until a
-// command runner sets it, so the elapsed time counts from the system start).
+// command runner sets it or the first reading of the elapsed time, which then
+// starts the clock).
 extern int64_t commandStartTick;
-int64_t getElapsedMsec();
+int64_t getElapsedMsec();   // ms since commandStartTick
 int32_t getBytesPerMsec();   // scanTotalBytes per elapsed ms (the divisor at least 1)
 int32_t getMBytesPerSec();

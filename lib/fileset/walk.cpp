@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <unordered_set>
 
 #include "lib/coi/coi.h"
 #include "lib/coi/coitable.h"
@@ -128,6 +130,84 @@ static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t com
                         &directory, &treeNewestTime};
   return operation(step);
 }
+
+// ---- folders and files reached a second time ----------------------------------------
+
+// Links to folders are followed, so one folder or file can be reached by
+// several paths: a link to an ancestor leads into a cycle, two links to one
+// folder load it twice. Every folder the walk enters and every file it hands
+// on is noted by its identity, and what comes by a second time is skipped
+// and counted. A folder's identity comes from the listing where it carries
+// one (POSIX), else from one call per folder (Win32); a file is noted only
+// with a listed identity, so no file costs a call: a file reached again
+// through a link to a folder lies in a folder reached again, which is
+// skipped whole.
+
+struct IdentityHash {
+  size_t operator()(const FileIdentity& identity) const {
+    return std::hash<uint64_t>()(identity.file * 0x9E3779B97F4A7C15ull ^ identity.volume);
+  }
+};
+
+// What the outermost walk of this thread reached so far.
+struct ReachedEntries {
+  std::unordered_set<FileIdentity, IdentityHash> folders;
+  std::unordered_set<FileIdentity, IdentityHash> files;
+  long foldersSkipped = 0;
+  long filesSkipped = 0;
+};
+
+static thread_local ReachedEntries* reached = nullptr;
+
+// Notes the identity; false when it was noted before. An identity that
+// cannot be noted (no memory) counts as new: the entry is walked as before.
+static bool noteFirstReach(std::unordered_set<FileIdentity, IdentityHash>& noted, const FileIdentity& identity) {
+  try {
+    return noted.insert(identity).second;
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+}
+
+// Whether the walk enters the folder for the first time (a folder without an
+// identity always counts as new); a folder reached again is counted.
+static bool isFirstReachOfFolder(Coi* dir) {
+  if (!reached) return true;
+  FileIdentity identity = {dir->volumeId, dir->fileId};
+  if (!identity.isKnown() && !readFileIdentity(dir->getName(), &identity)) return true;
+  if (noteFirstReach(reached->folders, identity)) return true;
+  reached->foldersSkipped++;
+  if (globalOptions.verbose || traceFiles()) printf("reached a second time, skipped: %s\n", dir->getName());
+  return false;
+}
+
+// The same for a file, known only by the identity its listing gave.
+static bool isFirstReachOfFile(Coi* file) {
+  FileIdentity identity = {file->volumeId, file->fileId};
+  if (!reached || !identity.isKnown() || noteFirstReach(reached->files, identity)) return true;
+  reached->filesSkipped++;
+  if (globalOptions.verbose || traceFiles()) printf("reached a second time, skipped: %s\n", file->getName());
+  return false;
+}
+
+// Holds the record of what the walk reached for the outermost walk of the
+// thread, and at its end says how much was skipped.
+struct ReachedScope {
+  ReachedEntries entries;
+  bool outermost;
+  ReachedScope() : outermost(reached == nullptr) {
+    if (outermost) reached = &entries;
+  }
+  ~ReachedScope() {
+    if (!outermost) return;
+    reached = nullptr;
+    if (entries.filesSkipped > 0 || entries.foldersSkipped > 0)
+      reportNote("skipped %ld files and %ld folders reached a second time through links\n", entries.filesSkipped,
+                 entries.foldersSkipped);
+  }
+  ReachedScope(const ReachedScope&) = delete;
+  ReachedScope& operator=(const ReachedScope&) = delete;
+};
 
 // ---- the filters of a step ----------------------------------------------------------
 
@@ -303,6 +383,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     WalkCounters subtree = {0, 0, 0};
     int result = 0;
     bool descend = globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
+    if (descend && !isFirstReachOfFolder(entry)) return 0;
     WalkDirectory subdirectory;
     if (descend) result = walkDirTree(entry, depth + 1, subtree, subdirectory);
     counters.dirs++;
@@ -322,6 +403,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
   if (!matchDirMasks(entry->getName(), globalOptions.broad != 0, true)) return 0;
   if (matchFileMasks(entry->getBaseName()) == FILE_EXCLUDED) return 0;
   if (globalOptions.justDirs) return 0;
+  if (!isFirstReachOfFile(entry)) return 0;
 
   bool skipped = false;
   int result = runFileStepFiltered(entry, depth + 1, counters, directory, &skipped);
@@ -356,6 +438,9 @@ static bool isFileToWrite(Coi* dir, Coi* entry) {
 static bool isDirToEnter(Coi* entry) {
   if (!entry->isDir() || (entry->isHidden() && !globalOptions.includeHidden)) return false;
   if (!matchDirMasks(entry->getName(), true, false)) return false;
+  // The lister does not follow links to folders: the walk decides whether a
+  // linked folder is new (and lists it itself), so no listing runs round a cycle.
+  if (entry->link) return false;
   return globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
 }
 
@@ -371,6 +456,7 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
   ReadAheadListing listing;
   bool listed = false;
   if (dir->isDir()) {
+    if (depth == 0 && !isFirstReachOfFolder(dir)) return 0;
     if (dir->openDir() != 0) {
       if (globalOptions.verbose >= 2) printf("cannot read dir: %s\n", dir->getName());
       return 0;
@@ -521,6 +607,7 @@ int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& byte
            RESULT_REPORTED;
   WalkCounters totals = {0, 0, 0};
   int result = 0;
+  ReachedScope reachedScope;
   if (namesFromStdin) {
     result = walkStdinNames(totals);
   } else {

@@ -14,6 +14,11 @@
 // stop inside the roots walk leaves fatalStopFlag set so that every later
 // walk is refused until the caller clears it.
 //
+// Links to folders are followed, but the walk enters no folder and hands on
+// no file it reached before (a link to an ancestor, a cycle, two links to one
+// folder): what comes by a second time is skipped, and the walk ends with the
+// note "skipped N files and M folders reached a second time through links".
+//
 // The walk reaches its host only through the hooks below. It is synchronous
 // and runs on the thread that calls it; the host's other thread only sets
 // userAbort, which the walk polls before every file and directory.

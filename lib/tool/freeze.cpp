@@ -12,6 +12,7 @@
 #include "lib/coi/coi.h"
 #include "lib/dirpath.h"
 #include "lib/filelist.h"
+#include "lib/fileset/filedigest.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
 #include "lib/md5.h"
@@ -22,7 +23,6 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/tables.h"
-#include "lib/tool/standin_library.h"
 #include "lib/tool/tooloutput.h"
 #include "lib/tool/toolprocess.h"
 #include "lib/tool/zipread.h"
@@ -121,7 +121,7 @@ void showFreezeProgress(const char* verb, const char* state, uint32_t count, con
 static int describeOriginal(WalkStepInput& step, bool withBackupLine) {
   const char* name = step.name;
   KFTMD5 digest;
-  if (addFileToDigest(name, digest, true) != 0) {
+  if (addFileToDigest(name, &digest, true, false) != 0) {
     printAndRecordMessage("error: failed to read:\n   %s", name);
     return RESULT_DONE;
   }

@@ -8,6 +8,7 @@
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
 #include "lib/coi/traversal.h"
+#include "lib/fileset/filedigest.h"
 #include "lib/fileset/walk.h"
 #include "lib/linereader.h"
 #include "lib/md5.h"
@@ -18,7 +19,6 @@
 #include "lib/progressline.h"
 #include "lib/result.h"
 #include "lib/strtest.h"
-#include "lib/tool/standin_library.h"
 #include "lib/tool/tooloutput.h"
 
 Md5ListSettings md5ListSettings = {0, 0};
@@ -44,7 +44,7 @@ static void showThroughput(uint32_t files, const char* verb, const char* name, u
 
 int32_t writeMd5Line(Coi* file) {
   KFTMD5 digest;
-  if (addFileToDigest(file->getName(), digest, false) != RESULT_DONE) return RESULT_REPORTED;
+  if (addFileToDigest(file->getName(), &digest, false, false) != RESULT_DONE) return RESULT_REPORTED;
   char hex[MD5_HEX_SIZE];
   digestToHex(digest.digest(), hex);
   const char* name = md5ListSettings.relativeNames ? file->rootrelname() : file->getName();
@@ -103,13 +103,13 @@ int32_t verifyMd5List(char* listText, const char* baseDir) {
     else
       copyString(path, name, (long)sizeof(path));
 
-    uint8_t digest[MD5_DIGEST_SIZE];
-    if (getFileDigest(path, digest, false) != RESULT_DONE) {
+    KFTMD5 digest;
+    if (addFileToDigest(path, &digest, false, false) != RESULT_DONE) {
       failed++;
       if (result != RESULT_REPORTED) result |= MD5_VERIFY_UNREADABLE;
     } else {
       char hex[MD5_HEX_SIZE];
-      digestToHex(digest, hex);
+      digestToHex(digest.digest(), hex);
       if (strcmp(hex, digestText) != 0) {
         reportError("MD5 mismatch: %s\n", path);
         failed++;
@@ -140,9 +140,9 @@ int32_t verifyMd5List(char* listText, const char* baseDir) {
 
 bool haveSameContent(const char* referencePath, const char* path, uint8_t* outReferenceDigest,
                      uint8_t* outDigest) {
-  uint8_t first[MD5_DIGEST_SIZE], second[MD5_DIGEST_SIZE];
-  bool firstRead = getFileDigest(referencePath, first, true) == RESULT_DONE;
-  bool secondRead = getFileDigest(path, second, true) == RESULT_DONE;
+  uint8_t first[MD5_DIGEST_SIZE] = {}, second[MD5_DIGEST_SIZE] = {};   // zero for a file that cannot be read
+  bool firstRead = getFileDigest(referencePath, first) == RESULT_DONE;
+  bool secondRead = getFileDigest(path, second) == RESULT_DONE;
   if (outReferenceDigest) memcpy(outReferenceDigest, first, MD5_DIGEST_SIZE);
   if (outDigest) memcpy(outDigest, second, MD5_DIGEST_SIZE);
   return firstRead && secondRead && memcmp(first, second, MD5_DIGEST_SIZE) == 0;

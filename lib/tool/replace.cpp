@@ -22,6 +22,7 @@
 #include "lib/strtest.h"
 #include "lib/tool/hexdump.h"
 #include "lib/tool/saferewrite.h"
+#include "lib/tool/standin_chain.h"
 #include "lib/tool/textcoding.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"

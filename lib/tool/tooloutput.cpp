@@ -66,9 +66,3 @@ void toolFlush() {
   fflush(stdout);
   fflush(rawOutput());
 }
-
-// ---- the command chain (stand-in) ------------------------------------------------------------
-
-bool chainCollectsFileNames() { return false; }
-
-void addToChainFileList(Coi* file) { (void)file; }

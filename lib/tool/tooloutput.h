@@ -46,12 +46,3 @@ void toolWrite(const char* bytes, int32_t length);
 void toolWriteFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Flushes what the console and the output file hold.
 void toolFlush();
-
-// ---- the command chain ------------------------------------------------------------------
-
-// Stand-in until the command chain exists: whether the chain collects the
-// names of the files a command changed (never, for now), and the call that
-// hands it one such file (does nothing, for now).
-struct Coi;
-bool chainCollectsFileNames();
-void addToChainFileList(Coi* file);

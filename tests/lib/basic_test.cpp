@@ -100,6 +100,14 @@ int32_t capture(int32_t kind, const char* text) {
 }
 }  // namespace
 
+TEST(NumberText, HexPairsStopAtTheFirstNonHexCharacter) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {{"ff", 255}, {"0A", 10}, {"a", 10}, {"zz", 0}, {"1z", 1}, {"", 0}, {"7f9", 127}};
+  for (const Case& c : cases) EXPECT_EQ(hexPairValue(c.text), c.value) << c.text;
+}
+
 TEST(NumberText, SizeValuesWithUnitLetters) {
   MessageCallback saved = messageCallback;
   messageCallback = capture;

@@ -17,12 +17,26 @@ TEST(OpenFile, AFileOpensForReadingAndADeviceIsRefused) {
   fclose(file);
 
 #ifdef _WIN32
-  // Any name "aux.*" opens the serial port on Windows, whatever the folder.
-  const std::string device = dir.file("aux.c");
+  // The device namespace's own name of a device (a file called "aux.c" is
+  // read as the file: devicename_test_win.cpp).
+  const std::string device = "\\\\.\\NUL";
 #else
   const std::string device = "/dev/null";
 #endif
   errno = 0;
   EXPECT_EQ(openFile(device.c_str(), "rb"), nullptr);
   EXPECT_EQ(errno, ENODEV);
+}
+
+TEST(DeviceName, TheNamesWindowsKeepsForDevicesAreKnownInAnyFolderCaseAndExtension) {
+  struct Case {
+    const char* path;
+    bool isDevice;
+  } cases[] = {
+      {"aux.c", true},          {"C:\\src\\i2c\\aux.h", true}, {"x/con.h", true},      {"NUL", true},
+      {"Com1.txt", true},       {"lpt9", true},                 {"conout$", true},      {"prn .txt", true},
+      {"auxiliary.c", false},   {"com0", false},                {"com10", false},       {"aux\\x.c", false},
+      {"my.aux", false},        {"C:", false},                  {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isDeviceName(c.path), c.isDevice) << c.path;
 }

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/fileset.h"
@@ -187,6 +189,88 @@ TEST_F(LoadCore, TheStartUpDirLoadThreadWalksTheSelectionLikeTheInlineWalk) {
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(store.getFileCount(), 2u);
 }
+
+// ---- links to folders ----------------------------------------------------------------------------
+
+// A folder linked to its parent, two folders linked to each other and a third
+// link to one of them: Open and the start-up load each load every file once
+// and say how many folders they left out, line by line and whole.
+TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtStartUp) {
+  dir.write("tree/a/x.c", "x\n");
+  dir.write("tree/b/y.c", "y\n");
+  dir.write("tree/c/z.c", "z\n");
+  TestLinks links;
+  std::string why;
+  for (const auto& link : {std::make_pair("tree/a/up", ".."), std::make_pair("tree/b/toc", "../c"),
+                           std::make_pair("tree/c/tob", "../b"), std::make_pair("tree/e", "c")})
+    if (!links.make(dir.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
+  // Each of the four folders is entered once; the other four ways into them
+  // (a/up, b/toc or c/tob, whichever comes second, e, and the folder itself) are left.
+  const char* note = "skipped 0 files and 4 folders reached a second time through links\n";
+  LibraryMessages messages;   // the program's log takes them from here
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    messages.clear();
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
+    EXPECT_TRUE(messages.has(3, note));
+
+    store.clear();
+    messages.clear();
+    resetFileSelection();
+    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
+    loadTargetStore = &store;
+    loadHeaderState = HEADER_FRESH_LOAD;
+    setLoadHooks(false);
+    int32_t files = 0, dirs = 0;
+    num bytes = 0;
+    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
+    clearLoadHooks();
+    resetFileSelection();
+    store.finishLoad();
+    EXPECT_EQ(files, 3);
+    EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
+    EXPECT_TRUE(messages.has(3, note));
+  }
+}
+
+// ---- files that cannot be read -------------------------------------------------------------------
+
+#ifndef _WIN32
+// A name in the folder that cannot be read is left out with the reason, line
+// by line and whole: a link to nothing is not found; a file without read
+// permission is denied (not to root, who reads it). Wine lists no link to
+// nothing; the Windows tree has its own case (devicename_test_win.cpp).
+TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
+  dir.write("tree/ok.c", "fine\n");
+  dir.write("tree/locked.c", "secret\n");
+  TestLinks links;
+  std::string why;
+  if (!links.make(dir.file("tree/dangling.c"), "gone.c", false, &why)) GTEST_SKIP() << why;
+  fs::permissions(dir.file("tree/locked.c"), fs::perms::none);
+  FILE* probe = fopen(dir.file("tree/locked.c").c_str(), "rb");
+  bool readsAll = probe != nullptr;
+  if (probe) fclose(probe);
+  LibraryMessages messages;
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    messages.clear();
+    clearMessageLog();
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(store.getFileCount(), readsAll ? 2u : 1u) << loadedNames();
+    std::string said;
+    for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
+    for (int i = 0; i < 20; i++) said += std::string(messageLogLines[i]) + "\n";
+    EXPECT_NE(said.find("cannot read: " + path("tree/dangling.c") + " (not found)"), std::string::npos) << said;
+    if (!readsAll) {
+      EXPECT_NE(said.find("cannot read: " + path("tree/locked.c") + " (access denied)"), std::string::npos) << said;
+    }
+  }
+  fs::permissions(dir.file("tree/locked.c"), fs::perms::owner_all);
+}
+#endif
 
 // ---- Append -------------------------------------------------------------------------------------
 

@@ -216,8 +216,10 @@ TEST(SnapfileStream, WholeFilesBecomeRecordBlocks) {
   ASSERT_TRUE(feedLines(store, {":file:", "next.txt", "z", ""}));
   ASSERT_EQ(store.getTextCount(), 3u);
 
+  // A file that cannot be read is reported once, with the reason, and leaves no text.
   EXPECT_EQ(store.loadWholeFileAsBlock(dir.file("missing.txt").c_str(), &lines, &bytes), 1);
-  EXPECT_TRUE(logHas("failed to load, rc 1:", 3));
+  EXPECT_TRUE(logHas("cannot read: " + dir.file("missing.txt") + " (not found)", 1));
+  EXPECT_EQ(store.getTextCount(), 3u);
   store.finishLoad();
   EXPECT_EQ(describeStore(store).substr(0, 25), "block 0 lines 0-2 name -\n");
   EXPECT_STREQ(store.getLine(2), "");   // a whole-file record begins with an empty line

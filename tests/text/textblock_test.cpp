@@ -436,7 +436,7 @@ TEST(TextBlockFiles, WholeFileLoadTurnsCRIntoBlanksAndReadsTheStatus) {
   TextBlock small(&store);
   EXPECT_EQ(small.loadWholeFile(path.c_str(), 5), -1);
   EXPECT_EQ(small.loadWholeFile(dir.file("missing").c_str(), 0), 1);
-  EXPECT_TRUE(logHas("no such file:", 1));
+  EXPECT_TRUE(logHas("cannot read: " + dir.file("missing") + " (not found)", 1));
 
   int reason = 0;
   EXPECT_EQ(b.checkFileChanged(&reason), 0);

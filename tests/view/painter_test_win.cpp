@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "lib/basic.h"
@@ -17,7 +18,6 @@
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
-#include "settings/busyguard.h"
 #include "settings/optiontable.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
@@ -89,6 +89,20 @@ struct Painted {
         image.setPixel(x, y, image.wordFromColour(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)));
       }
     return image.savePng(path) == 0;
+  }
+  // The painted pixels, 0x00RRGGBB, row by row; empty when they cannot be read.
+  std::vector<uint32_t> pixels() const {
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits((size_t)w * h);
+    if (!GetDIBits(dc, bitmap, 0, (UINT)h, bits.data(), &info, DIB_RGB_COLORS)) bits.clear();
+    return bits;
   }
   // Text drawn in the current-file colour 0xBB0000 (blue), smoothed edges included.
   int32_t countBluish(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
@@ -245,6 +259,55 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   EXPECT_GT(painted.countReddish(view->clientW / 2, logTop - 4 * view->lineHeight, view->clientW - 30,
                                  logTop + 2 * view->lineHeight),
             10);
+  show();
+}
+
+// Rows of words with wide gaps reach under the message-log overlay: with the
+// display cache on, the log line and the log button show through the gaps
+// as they do with the cache off, pixel for pixel.
+TEST_F(PainterWindows, TheLogOverlayShowsOverCachedRows) {
+  std::string gappy;
+  while (gappy.size() < 240) gappy += "word    ";
+  textStore.clear();
+  ASSERT_EQ(textStore.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true), 0);
+  ASSERT_EQ(textStore.addLine(":file:", true), 0);
+  ASSERT_EQ(textStore.addLine("gaps.txt", true), 0);
+  for (int i = 0; i < 80; i++) ASSERT_EQ(textStore.addLine(gappy.c_str(), true), 0);
+  ASSERT_EQ(textStore.finishLoad(), 0);
+  vlConfig.setFlag(OPT_DISPLAY_CACHE, 1);
+  int savedMode = messageLogDisplayMode;
+  messageLogDisplayMode = 2;   // pinned: both paints show the line at full colour
+  ASSERT_NE(masterFrame.createView(0), nullptr);
+  View* view = views[0];
+  ASSERT_TRUE(view->displayCache);
+  logMessage("[error] cannot open missing.txt");
+  view->activate(true);
+  View::redrawAllViews(false);
+  pumpMessages();
+  ASSERT_GT(view->lineHeight, 0);
+  int32_t a = view->clientW - 40, y0 = view->textTop + (view->rows - 3) * view->lineHeight;
+  // the log line with the row above it and the button; the scroll bar's foot lies higher
+  int32_t left = a - LOG_OVERLAY_MAX_W, top = y0 - view->lineHeight, right = a + 11, bottom = y0 + 17;
+  std::vector<uint32_t> cached, direct;
+  {
+    Painted painted(view);   // a repaint: the rows come from the cache filled before
+    cached = painted.pixels();
+    EXPECT_GT(painted.countReddish(left, top, right, bottom), 10) << "the error line shows between the words";
+  }
+  vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+  {
+    Painted painted(view);
+    direct = painted.pixels();
+  }
+  vlConfig.setFlag(OPT_DISPLAY_CACHE, 1);
+  messageLogDisplayMode = savedMode;
+  ASSERT_EQ(cached.size(), direct.size());
+  ASSERT_FALSE(cached.empty());
+  int32_t differing = 0;
+  for (int32_t y = top; y < bottom; y++)
+    for (int32_t x = left; x < right; x++)
+      if (cached[(size_t)y * view->clientW + x] != direct[(size_t)y * view->clientW + x]) differing++;
+  EXPECT_EQ(differing, 0) << "overlay pixels that differ from the painting without the cache";
   show();
 }
 

@@ -4,6 +4,7 @@
 // drawing functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -604,6 +605,40 @@ TEST_F(PaintLayers, AWarningWiderThanTheOverlayKeepsItsFileName) {
     EXPECT_EQ(s.textRects[at][2], a);
   }
   messageLogVisible = 0;
+}
+
+// A row copied from the display cache is opaque, so a row that reaches into
+// a log line or the log button is drawn directly, as without the cache; the
+// rest keep the cache. Rows of 700 letters reach to the scroll bar here.
+TEST_F(PaintLayers, RowsReachingIntoTheLogOverlayBypassTheCache) {
+  int32_t buttonRow = view->rows - 3;   // the log button's row; the newest log line is on it
+  struct Case {
+    const char* what;
+    int32_t logLines;      // "[info] one" ... written before the paint
+    int32_t shortRow;      // a row cut to 5 letters, -1 none
+    std::vector<int32_t> uncached;   // among rows buttonRow - 3 .. buttonRow
+  } cases[] = {
+      {"the button alone", 0, -1, {buttonRow}},
+      {"two log lines", 2, -1, {buttonRow - 1, buttonRow}},
+      {"a short row under a log line", 2, buttonRow - 1, {buttonRow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearMessageLog();
+    for (int32_t i = 0; i < c.logLines; i++) logMessage("[info] %s", i == 0 ? "one" : "two");
+    for (int32_t r = 0; r < view->rows; r++) {
+      memset(view->screen.text[r], 'a', 700);
+      view->screen.text[r][700] = '\0';
+      memset(view->screen.attrs[r], 'x', 700);
+    }
+    if (c.shortRow >= 0) view->screen.text[c.shortRow][5] = '\0';
+    RecordingPaint s = paint();
+    ASSERT_EQ((int32_t)s.rows.size(), view->rows);
+    for (int32_t r = buttonRow - 3; r <= buttonRow; r++) {
+      bool expected = std::find(c.uncached.begin(), c.uncached.end(), r) != c.uncached.end();
+      EXPECT_EQ(s.rows[r].noCache, expected) << "row " << r;
+    }
+  }
 }
 
 TEST_F(PaintLayers, LoadShowFadesIn) {

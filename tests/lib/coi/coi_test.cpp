@@ -725,7 +725,7 @@ TEST(TextBytes, ControlCharactersThatCountAsText) {
 TEST(CoiDevice, ADeviceDoesNotOpenAndSaysWhatItIs) {
   TempDir dir;
 #ifdef _WIN32
-  const std::string device = dir.file("aux.c");
+  const std::string device = "\\\\.\\NUL";
 #else
   const std::string device = "/dev/null";
 #endif

@@ -87,4 +87,12 @@ TEST(Throughput, TheElapsedTimeIsAtLeastOneMillisecond) {
   scanTotalBytes = savedBytes;
 }
 
+TEST(Throughput, TheFirstReadingStartsTheClockWhenNoCommandDid) {
+  int64_t savedStart = commandStartTick;
+  commandStartTick = 0;
+  EXPECT_LT(getElapsedMsec(), 1000);   // not the time since the system started
+  EXPECT_NE(commandStartTick, 0);
+  commandStartTick = savedStart;
+}
+
 }  // namespace

@@ -311,7 +311,7 @@ TEST_F(WriterFixture, AStopFromTheSinkEndsReadingAndIsReturned) {
 TEST_F(WriterFixture, AnUnreadableFileIsWarnedAboutAndSkipped) {
   EXPECT_EQ(writeExisting("missing.txt"), 0);
   EXPECT_TRUE(sink.lines.empty());
-  EXPECT_EQ(messages.only(), "cannot read: " + path("missing.txt"));
+  EXPECT_EQ(messages.only(), "cannot read: " + path("missing.txt") + " (not found)");
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
@@ -411,5 +414,61 @@ TEST_F(WalkFixture, EmptyDirectoriesAndUnlistableOnesCountAsEmpty) {
   EXPECT_TRUE(isEmptyDir(path("empty").c_str()));
   EXPECT_FALSE(isEmptyDir(path("full").c_str()));
   EXPECT_TRUE(isEmptyDir(path("missing").c_str()));
+  EXPECT_EQ(messages.count(), 0u);
+}
+
+// ---- links ----------------------------------------------------------------------------
+
+// Links to folders are followed, but no folder is entered twice: not one on
+// the walk's path (a cycle, a link to an ancestor), not one reached by a
+// second link (a diamond). Where the listing tells files apart (POSIX), a
+// file reached by a second name is handed on once as well.
+TEST_F(WalkFixture, AFolderOrFileReachedASecondTimeThroughLinksIsSkippedAndCounted) {
+  struct Case {
+    const char* shape;
+    std::vector<const char*> files;
+    std::vector<std::pair<const char*, const char*>> links;   // link, target relative to the link's folder
+    Names baseNames;                                          // of the files handed on (none: either name)
+    int fileSteps;
+    const char* note;                                         // the walk's closing note
+  } cases[] = {
+      {"link to an ancestor", {"a/x.c", "a/b/y.c"}, {{"a/up", ".."}, {"a/b/back", ".."}, {"a/b/self", "."}},
+       {"x.c", "y.c"}, 2, "skipped 0 files and 3 folders reached a second time through links\n"},
+      {"cycle", {"a/x.c", "b/y.c"}, {{"a/tob", "../b"}, {"b/toa", "../a"}}, {"x.c", "y.c"}, 2,
+       "skipped 0 files and 2 folders reached a second time through links\n"},
+      {"diamond", {"d/z.c", "e/w.c"}, {{"l1", "d"}, {"e/l2", "../d"}}, {"z.c", "w.c"}, 2,
+       "skipped 0 files and 2 folders reached a second time through links\n"},
+#ifndef _WIN32
+      {"file link", {"f.c"}, {}, {}, 1, "skipped 1 files and 0 folders reached a second time through links\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    TempDir tree;
+    TestLinks links;
+    for (const char* name : c.files) tree.write(name, "text\n");
+    std::string why;
+    for (const auto& link : c.links)
+      if (!links.make(tree.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
+    if (std::string(c.shape) == "file link" && !links.make(tree.file("g.c"), "f.c", false, &why)) GTEST_SKIP() << why;
+    resetFileSelection();
+    seen.base = tree.path;
+    messages.clear();
+    ASSERT_EQ(processFlatDirParms(nullptr, ("-dir " + tree.path).c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+    EXPECT_EQ(walk(), 0) << c.shape;
+    Names baseNames;
+    for (const std::string& name : seen.files) baseNames.insert(name.substr(name.rfind('\\') + 1));
+    if (!c.baseNames.empty()) {
+      EXPECT_EQ(baseNames, c.baseNames) << c.shape;
+    }
+    EXPECT_EQ(seen.fileSteps, c.fileSteps) << c.shape;
+    EXPECT_EQ(files, c.fileSteps) << c.shape;
+    EXPECT_TRUE(messages.has(3, c.note)) << c.shape << ": " << (messages.count() ? messages.messages[0].text : "");
+  }
+}
+
+TEST_F(WalkFixture, ATreeWithoutLinksSaysNothingAboutSkippedEntries) {
+  makeTree();
+  select("-dir ROOT");
+  EXPECT_EQ(walk(), 0);
   EXPECT_EQ(messages.count(), 0u);
 }

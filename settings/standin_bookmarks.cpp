@@ -1,7 +1,9 @@
-// Stands in for the bookmarks module until it exists: the answers the
-// settings and the views ask of it (see bookmarklinks.h). Without that
-// module no bookmark set can be open and there are no slots to clear; the file-name rule is the module's own, so that "-book"
-// names the same base as the bookmark files will.
+// Stand-in for the bookmarks module: the answers the settings and the views
+// ask of it (see bookmarklinks.h); replaced when the bookmarks are built,
+// whose module points bookmarkLinks at its own functions. Without that
+// module no bookmark set can be open and there are no slots to clear; the
+// file-name rule is the module's own, so that "-book" names the same base as
+// the bookmark files will.
 #include <cstring>
 
 #include "settings/bookmarklinks.h"

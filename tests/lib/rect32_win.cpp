@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "settings/busyguard.h"
+#include "lib/rect32.h"
 
 TEST(RectanglesOnWindows, ThePortableRectangleIsLaidOutLikeTheSystemOne) {
   static_assert(sizeof(Rect32) == sizeof(RECT), "same size");
