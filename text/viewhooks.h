@@ -1,7 +1,9 @@
 // What the code below view/ (loading here in text/, the search passes in
 // search/) asks of the window code above it: redrawing, composing the screen
 // and the mask rows, the status line, the mouse cursor, the line count of the
-// view's line source and the focus offset of its layout.
+// view's line source, the focus offset of its layout, its rows, top line and
+// tab size, and what a change of the texts does to its filter mode, its path
+// selection and a pending search.
 //
 // The one idea: the lower modules link without view/. They call these
 // through the table with the record they work on (a LoadTarget, or the
