@@ -4,12 +4,13 @@
 #include "app/appcalls.h"
 
 #include "lib/fsquery.h"
+#include "view/fontmetrics.h"
 #include "view/viewset.h"
 
 #ifndef _WIN32
 bool askYesNoBox(const char*, const char*) { return false; }
 bool startOtherProgram(HandOffKind, const char*) { return false; }
-int chooseFontOfView(View*, int32_t) { return 5; }   // no dialog: as cancelled
+int chooseFontOfView(View*, int32_t) { return FONT_CHOICE_CANCELLED; }   // no dialog
 #endif
 
 const AppCalls defaultAppCalls = {

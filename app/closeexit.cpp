@@ -56,7 +56,7 @@ static int exitProgram(View* view) {
   if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !appCalls.askYesNo("Exit Velmora View?", "Please confirm:"))
     return 0;
   if (standInAskSaveEditsOnExit(view) == 1) return 0;
-  if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) liveConfig.saveIfTouched();
+  if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   standInCloseFindDialog();
   view->waitWhileBusy("exit");

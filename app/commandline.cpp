@@ -88,8 +88,8 @@ static int32_t probeSingleTarget(FirstLoadPlan* plan) {
     // load tells the user that the file was not found.
     plan->plainTarget = 0;
   } else {
-    vlConfig.setWorkspacePath(name, false);
-    if (!bookOptionGiven) vlConfig.setBookmarkPath(name);
+    (void)vlConfig.setWorkspacePath(name, false);   // reported there; the workspace is then empty
+    if (!bookOptionGiven) (void)vlConfig.setBookmarkPath(name);   // reported there, with a fallback path
     StartFileKind kind = getStartFileKind(name);
     if (kind == START_FILE_COLOUR_TEXT) {
       plan->colourText = 1;

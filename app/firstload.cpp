@@ -143,8 +143,8 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   progress.startTick = progress.lastUpdate = (int64_t)getTicks();
   progress.lastSecond = -1;
   resetLoadStats(1);
-  vlConfig.setWorkspacePath(name, false);
-  if (!bookOptionGiven) vlConfig.setBookmarkPath(name);
+  (void)vlConfig.setWorkspacePath(name, false);   // reported there; the workspace is then empty
+  if (!bookOptionGiven) (void)vlConfig.setBookmarkPath(name);   // reported there, with a fallback path
 
   FILE* probe = openFile(name, "rb");
   if (!probe) {
@@ -293,10 +293,10 @@ static bool runFileSetLoad(View* view, const char* commandLine, const FirstLoadP
   view->composeScreen();
   view->redraw();
   if (root) {
-    vlConfig.setWorkspacePath(root, false);
-    if (!vlConfig.hasBookmarkPath()) setBookmarkPathForTarget(root);
+    (void)vlConfig.setWorkspacePath(root, false);   // reported there; the workspace is then empty
+    if (!vlConfig.hasBookmarkPath()) (void)setBookmarkPathForTarget(root);   // reported there, with a fallback path
   } else if (!vlConfig.hasBookmarkPath()) {
-    vlConfig.setBookmarkPath("zz-bookmarks");
+    (void)vlConfig.setBookmarkPath("zz-bookmarks");   // a row of the table: cannot fail
   }
   return true;
 }

@@ -432,10 +432,10 @@ static void classSearch(View* view) {
 }
 
 static void powerSettings() {
-  vlConfig.setFlag(OPT_ASSIST, 0);
-  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
+  (void)vlConfig.setFlag(OPT_ASSIST, 0);   // rows of the table: these cannot fail
+  (void)vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
   searchDelay = POWER_SEARCH_DELAY_MS;
-  vlConfig.setFlag(OPT_SCROLL_ALL_VIEWS, 0);
+  (void)vlConfig.setFlag(OPT_SCROLL_ALL_VIEWS, 0);
   logMessage("[blue] power settings.");
   logMessage("autoreload, autofilter, noassist.");
   logMessage("nocase, noseq, noaccent, nopunct.");
@@ -460,9 +460,9 @@ static void saveKey(View* view, bool sh) {
   }
   view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
   if (sh) {
-    liveConfig.save();
+    (void)liveConfig.save();   // a failure is logged by save
   } else if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_CTRL_S)) {
-    liveConfig.saveIfTouched();
+    (void)liveConfig.saveIfTouched();   // a failure is logged by save
   } else {
     logMessage("saveConfigOnCtrlS is off.");
   }
@@ -621,7 +621,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_OPEN_HIGHLIGHT_DIALOG: standInInputPart(view, "the word highlight dialog"); break;
     case KA_TOGGLE_AUTO_INDENT: {
       int32_t on = vlConfig.getFlag(OPT_AUTO_INDENT) ? 0 : 1;
-      vlConfig.setFlag(OPT_AUTO_INDENT, on);
+      (void)vlConfig.setFlag(OPT_AUTO_INDENT, on);   // a row of the table: cannot fail
       view->showStatusf("auto indent %s", on ? "on" : "off");
       break;
     }

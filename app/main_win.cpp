@@ -114,8 +114,8 @@ void chooseFontsForScreen() {
   if (liveConfig.autoSelectFont2 != 0 && masterFrame.width >= liveConfig.autoSelectFont2) {
     fontSet.useMainFont2 = 1;
     logMessage("high resolution, using mainfont2");
-    vlConfig.setInt(OPT_USE_MAIN_FONT_1, 0);
-    vlConfig.setInt(OPT_USE_MAIN_FONT_2, 1);
+    (void)vlConfig.setInt(OPT_USE_MAIN_FONT_1, 0);   // rows of the table: these cannot fail
+    (void)vlConfig.setInt(OPT_USE_MAIN_FONT_2, 1);
   }
 }
 
@@ -244,7 +244,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     ExitProcess((UINT)EXIT_START_REFUSED);
   }
   if (noDictionary) {
-    vlConfig.setFlag(OPT_GLOBAL_DICT, 0);
+    (void)vlConfig.setFlag(OPT_GLOBAL_DICT, 0);   // a row of the table: cannot fail
     logMessage("dictionary disabled by -nodict.");
   }
 
@@ -271,7 +271,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     return exitCode;
   }
 
-  if (!vlConfig.hasBookmarkPath()) vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);
+  if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);   // reported there
   if (liveConfig.checkBookFiles) standInScanBookmarkSets(view);
   if (liveConfig.startBookmarkSet >= 1 && liveConfig.startBookmarkSet <= 9) {
     view->composeScreen();

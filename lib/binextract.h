@@ -88,13 +88,13 @@ struct BinaryTextExtractor {
   void clear();
   // Reads the whole file and hands each built line to handleLine; the first
   // nonzero result of it, else 0.
-  int32_t extract(int mode);
-  int32_t handleLine(const char* text, int mode, int32_t lineNumber, bool sawNewline);
+  [[nodiscard]] int32_t extract(int mode);
+  [[nodiscard]] int32_t handleLine(const char* text, int mode, int32_t lineNumber, bool sawNewline);
 
   // Internal: one byte of the scan (c = 0 with atEnd at the end). Nonzero
   // stops the extraction.
-  int32_t scanByte(unsigned char c, bool atEnd, int mode);
-  int32_t searchLine(const char* text, bool sawNewline);
+  [[nodiscard]] int32_t scanByte(unsigned char c, bool atEnd, int mode);
+  [[nodiscard]] int32_t searchLine(const char* text, bool sawNewline);
   void printHitLine(const char* prefix, const char* text);
 };
 

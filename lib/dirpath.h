@@ -21,11 +21,11 @@ inline int32_t getCreatedDirCount() { return createdDirs.getCount(); }
 
 // Creates every missing directory of base + '\' + subPath (the last one
 // included). RESULT_DONE or RESULT_REPORTED.
-int32_t createDirPath(const char* base, const char* subPath);
+[[nodiscard]] int32_t createDirPath(const char* base, const char* subPath);
 // Creates every missing directory of the file path's directory part (the
 // text before its last '\'); a path without '\' needs nothing. These are not
 // added to createdDirs. RESULT_DONE or RESULT_REPORTED.
-int32_t createParentDirs(const char* filePath);
+[[nodiscard]] int32_t createParentDirs(const char* filePath);
 // True for "\\server" and "\\server\": the server level of a network path.
 bool isUncRoot(const char* path);
 

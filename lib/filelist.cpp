@@ -60,18 +60,19 @@ int FileList::addFile(const char* name, const char* rootName, num time, num size
     if (after) break;
   }
   if (names.addEntry(name, at) != 0) return RESULT_REPORTED;
+  // The rollbacks below remove entries just added at a valid index: they cannot fail.
   if (rootNames.addEntry(rootName, at) != 0) {
-    names.removeEntry(at);
+    (void)names.removeEntry(at);
     return RESULT_REPORTED;
   }
   if (times.addEntry(time, at) != 0) {
-    names.removeEntry(at);
-    rootNames.removeEntry(at);
+    (void)names.removeEntry(at);
+    (void)rootNames.removeEntry(at);
     return RESULT_REPORTED;
   }
   if (sizes.addEntry(size, at) != 0) {
-    names.removeEntry(at);
-    rootNames.removeEntry(at);
+    (void)names.removeEntry(at);
+    (void)rootNames.removeEntry(at);
     removeNumberAt(times, at);
     return RESULT_REPORTED;
   }
@@ -86,7 +87,8 @@ int32_t FileList::matchFile(const char* name, num size) {
     const char* entry = names.entries[i];
     if (!entry || strcmp(entry, name) != 0) continue;
     if (sizes.values[i] == size) {
-      names.setEntry(i, "");
+      // A failed blanking is reported by setEntry; the name may then match once more.
+      (void)names.setEntry(i, "");
       return 0;
     }
     result = 2;

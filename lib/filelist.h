@@ -20,7 +20,7 @@ struct FileList {
   int32_t getCount() const { return names.getCount(); }
   // Sort modes: 'T'/'t' time ascending/descending, 'S'/'s' size, 'N'/'n'
   // name; any other mode (0 from the walk) appends. 0, or 9 when memory runs out.
-  int addFile(const char* name, const char* rootName, num time, num size, char sortMode);
+  [[nodiscard]] int addFile(const char* name, const char* rootName, num time, num size, char sortMode);
   // 0 a listed name with that size (then blanked, so it matches once),
   // 2 a listed name with another size, 1 no such name.
   int32_t matchFile(const char* name, num size);

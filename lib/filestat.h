@@ -69,7 +69,7 @@ struct FileStat {
 
   // FILESTAT_READ, or FILESTAT_NO_... ("cannot read attributes: %s (rc %u)"
   // unless quiet). A path without status leaves the record reset.
-  int32_t read(const char* path, bool withVolume, bool quiet);
+  [[nodiscard]] int32_t read(const char* path, bool withVolume, bool quiet);
   // This record (the new file) against other (the reference): a DIFFER_...
   // code. In newer mode only a newer time counts; *outOlder (when given)
   // tells a file older by OLDER_BY_TIME or by about OLDER_BY_ONE_HOUR.
@@ -80,17 +80,17 @@ struct FileStat {
   const char* getAttributeText();
   // Copies the runtime's own status record of the path; the size must be
   // RAW_STATUS_SIZE ("internal 612112005" and RESULT_REPORTED otherwise).
-  int32_t readRawStatus(const char* path, void* buffer, int32_t bufferSize);
+  [[nodiscard]] int32_t readRawStatus(const char* path, void* buffer, int32_t bufferSize);
   // Prints how the times of the two records differ.
   void printTimeDifference(const FileStat& other);
   // Prints the record's times, local and UTC, with the raw Windows times.
   void printTimes();
 
   // Write-back. Each reports its failure and returns RESULT_REPORTED.
-  int32_t writeTimes(const char* path);        // the three Windows times of the record
-  int32_t writeAttributes(const char* path);   // the attribute word of the record
+  [[nodiscard]] int32_t writeTimes(const char* path);        // the three Windows times of the record
+  [[nodiscard]] int32_t writeAttributes(const char* path);   // the attribute word of the record
   // Sets the write time from a local calendar time (month 1..12).
-  int32_t setLocalWriteTime(const char* path, int year, int month, int day, int hour, int minute, int second);
+  [[nodiscard]] int32_t setLocalWriteTime(const char* path, int year, int month, int day, int hour, int minute, int second);
 };
 
 // True for 3598 to 3602 seconds (either sign is the caller's business).

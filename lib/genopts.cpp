@@ -330,7 +330,10 @@ const GeneralOption generalOptions[] = {
     {"-wrapbin", PREFIX, setBinaryWrap},
     {"-wrapbin=", PREFIX, setBinaryWrap},
     // A bad limit is only reported: the option itself was understood.
-    {"-memlimit=", PREFIX, [](OptionCall& c) -> int32_t { setMemoryLimit(numberAfterEquals(c.argument)); return RESULT_DONE; }},
+    {"-memlimit=", PREFIX, [](OptionCall& c) -> int32_t {
+       (void)setMemoryLimit(numberAfterEquals(c.argument));
+       return RESULT_DONE;
+     }},
     {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { keepStaleDays = numberAfterEquals(c.argument); return RESULT_DONE; }},
     {"-html", PREFIX, [](OptionCall& c) -> int32_t {
        htmlMode = 1;

@@ -75,14 +75,14 @@ extern const int32_t GENERAL_OPTION_COUNT;   // rows of the option table
 
 // Tests arguments[index] against the general options and applies the first
 // that matches, to localOptions when local is set, else to globalOptions.
-int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local);
+[[nodiscard]] int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local);
 // Whether parseGeneralOption would take the argument; changes nothing.
 bool isGeneralOption(const char* argument);
 
 // Sets memoryLimit to megabytes * 2^20 when that is at least 10,000,000 bytes
 // and megabytes is at most LARGEST_MEMORY_LIMIT_MB; otherwise reports
 // "ignoring memlimit, illegal value: %d" and changes nothing. 0 or 9.
-int32_t setMemoryLimit(int32_t megabytes);
+[[nodiscard]] int32_t setMemoryLimit(int32_t megabytes);
 
 // Sets the scheduling priority of the calling thread (-2 lowest .. 2 highest,
 // -1 below normal). Only Windows threads have it; elsewhere nothing happens.

@@ -52,7 +52,7 @@ struct KeyMap {
 
   // Inserts the key or replaces the value of a present key (the old value is
   // not freed). 0, or 9 when memory runs out (reported; the map is unchanged).
-  int32_t put(const char* key, void* value);
+  [[nodiscard]] int32_t put(const char* key, void* value);
   // The value, or null. outIndex receives the found position or the last probe.
   void* get(const char* key, int32_t* outIndex = nullptr);
   bool isSet(const char* key);
@@ -63,7 +63,7 @@ struct KeyMap {
   // The value at the index; outside 0..count-1 null, and a null key.
   void* getByIndex(int32_t index, const char** outKey = nullptr);
 
-  int32_t putNum(num key, void* value);
+  [[nodiscard]] int32_t putNum(num key, void* value);
   void* getNum(num key);
   bool isSetNum(num key);
   int32_t removeNum(num key);
@@ -81,7 +81,7 @@ struct KeyMap {
   // Internal: removes the entry at the index, freeing its key copy.
   void removeAt(int32_t index);
   // Internal: makes sure KEYMAP_SPARE_SLOTS slots stay free. 0 or 9.
-  int32_t reserveSlots();
+  [[nodiscard]] int32_t reserveSlots();
 };
 
 const int NUMERIC_KEY_SIZE = NUM_TEXT_SIZE + 1;   // buffer of makeNumericKey
@@ -112,14 +112,14 @@ struct StringMap {
 
   // Stores a copy of the text (or null). 0, or 9 when memory runs out
   // (reported; the map and any old text are unchanged).
-  int32_t put(const char* key, const char* text);
+  [[nodiscard]] int32_t put(const char* key, const char* text);
   // The text, or the default when the key is absent or its text is null.
   const char* get(const char* key, const char* defaultText = nullptr);
   bool isSet(const char* key) { return map.isSet(key); }
   int32_t remove(const char* key);
   const char* getByIndex(int32_t index, const char** outKey = nullptr);
 
-  int32_t putNum(num key, const char* text);
+  [[nodiscard]] int32_t putNum(num key, const char* text);
   const char* getNum(num key, const char* defaultText = nullptr);
   int32_t removeNum(num key);
   const char* getNumByIndex(int32_t index, num* outKey);
@@ -143,8 +143,8 @@ struct ColorStringMap {
   void reset();
   int32_t getCount() const { return map.count; }
 
-  int32_t put(const char* key, const char* text, const char* attributes);
-  int32_t putNum(num key, const char* text, const char* attributes);
+  [[nodiscard]] int32_t put(const char* key, const char* text, const char* attributes);
+  [[nodiscard]] int32_t putNum(num key, const char* text, const char* attributes);
   // The text (null when absent); outAttributes receives the attribute letters.
   const char* get(const char* key, const char** outAttributes);
   const char* getByIndex(int32_t index, const char** outKey, const char** outAttributes);
@@ -154,7 +154,7 @@ struct ColorStringMap {
   // Internal: splits a block into text and attributes; a damaged block is
   // reported and gives null.
   const char* openBlock(const char* block, const char** outAttributes);
-  int32_t putBlock(const char* key, const char* text, const char* attributes);
+  [[nodiscard]] int32_t putBlock(const char* key, const char* text, const char* attributes);
 };
 
 // ---- LinkedList ---------------------------------------------------------------
@@ -187,4 +187,4 @@ const int VERSION_RECORD_LIMIT = 290;   // characters of a record that are read
 // Reads a "$version:" record of key=value pairs, separated by ',' and ended
 // by '$', into the map. 0, or 9 when the text is no such record or memory
 // runs out. A last pair without ',' or '$' behind its value is dropped.
-int32_t parseVersionRecord(const char* text, int32_t length, StringMap& map);
+[[nodiscard]] int32_t parseVersionRecord(const char* text, int32_t length, StringMap& map);

@@ -102,7 +102,7 @@ bool writeFileAttributes(const char* path, uint32_t attributes);
 
 // Creates the file only when no file of that name exists: 0 created (empty,
 // closed), 1 the name exists already, 9 it cannot be created.
-int createNewFile(const char* path);
+[[nodiscard]] int createNewFile(const char* path);
 bool removeFile(const char* path);
 bool renameFile(const char* from, const char* to);
 bool readCurrentDir(char* buffer, long size);

@@ -137,7 +137,7 @@ static bool appendBounded(char* text, int32_t& used, const char* part, size_t le
 
 // The length of the placeholder of parameter n at `at`, or 0.
 static size_t placeholderAt(const char* at, int n) {
-  char placeholder[PLACEHOLDER_PREFIX_SIZE + 4];
+  char placeholder[PLACEHOLDER_PREFIX_SIZE + 12];   // the prefix and any int
   if (placeholderPrefix[0]) {
     snprintf(placeholder, sizeof(placeholder), "%s%d", placeholderPrefix, n);
     return startsWith(at, placeholder) ? strlen(placeholder) : 0;

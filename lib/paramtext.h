@@ -32,7 +32,7 @@ bool matchOptionVariant(const char* argument, const char* optionName);
 // digits is an error; with slashPatterns >= 2 any other escape is one too.
 // length (bytes of the buffer's text) shrinks by the removed characters; the
 // text stays terminated. RESULT_DONE or RESULT_REPORTED.
-int32_t decodeSlashPatterns(char* buffer, int32_t& length);
+[[nodiscard]] int32_t decodeSlashPatterns(char* buffer, int32_t& length);
 
 // Copies up to count characters of the source (sourceLength of them are
 // valid), blanks after that, within destinationSize; always terminated.
@@ -62,5 +62,5 @@ const int32_t SUBSTITUTED_EMPTY = 1;     // the token became empty
 // when nothing was replaced the cursor stays (SUBSTITUTED_NOTHING, the same
 // value). A result over PARAMETER_TEXT_SIZE - 1 characters, a quote that is
 // not closed, or a failed append: RESULT_REPORTED.
-int32_t substituteParameters(char*& cursor, StringTable& tokens, char** arguments, int32_t firstIndex,
+[[nodiscard]] int32_t substituteParameters(char*& cursor, StringTable& tokens, char** arguments, int32_t firstIndex,
                              int32_t argumentCount);

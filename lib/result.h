@@ -7,15 +7,16 @@
 // not (fully) done. Codes at or above RESULT_STOP mean a stop asked for by the
 // user or by a callback; every loop passes them up unchanged.
 //
-// A function whose own results differ from these (a reason number, a count,
-// a comparison) documents them in its header and does not use these names.
+// Each number here has one meaning. A function whose own results differ from
+// these (a reason number, a count, a comparison) documents them in its header
+// under names of its own; where such a number is also an exit code or is
+// written to a file it keeps its number, and its name says whose it is.
 #pragma once
 
 enum ResultCode {
   RESULT_DONE = 0,            // success
   RESULT_NOTHING_DONE = 1,    // nothing to do, or nothing changed
   RESULT_MISSING_INPUT = 5,   // missing or unreadable input (a file time, a name)
-  RESULT_CANCELLED = 5,       // the user cancelled a dialog
   RESULT_REFUSED = 7,         // refused by a rule the user can change
   RESULT_REPORTED = 9,        // an error, already reported
   RESULT_STOP = 19,           // loading or walking stopped by request (ESC, NO)

@@ -37,12 +37,12 @@ struct StringTable {
   int32_t getCapacity() const { return capacity; }
 
   // Index -1 appends; 0..count inserts there. outStored receives the copy.
-  int32_t addEntry(const char* text, int32_t index = -1, char** outStored = nullptr);
-  int32_t removeEntry(int32_t index);
+  [[nodiscard]] int32_t addEntry(const char* text, int32_t index = -1, char** outStored = nullptr);
+  [[nodiscard]] int32_t removeEntry(int32_t index);
   // Appends the type character followed by the text.
-  int32_t addTypedEntry(const char* text, char type);
-  int32_t setEntry(int32_t index, const char* text);
-  int32_t setTypedEntry(int32_t index, const char* text, char type);
+  [[nodiscard]] int32_t addTypedEntry(const char* text, char type);
+  [[nodiscard]] int32_t setEntry(int32_t index, const char* text);
+  [[nodiscard]] int32_t setTypedEntry(int32_t index, const char* text, char type);
   // The entry, or null with a report naming the caller's line.
   char* getEntry(int32_t index, int callerLine);
   bool isValidIndex(int32_t index);
@@ -51,7 +51,7 @@ struct StringTable {
   void dump(int indent) const;
 
   // Internal: room for one more entry. 0 or 9.
-  int32_t reserveOne();
+  [[nodiscard]] int32_t reserveOne();
   // Internal: a copy of the text, prefixed by type when type is not 0; null
   // text gives null. outFailed is set when memory ran out (reported).
   static char* makeEntry(const char* text, char type, bool* outFailed);
@@ -72,8 +72,8 @@ struct LongTable {
   void reset();
   int32_t getCount() const { return count; }
   int32_t getCapacity() const { return capacity; }
-  int32_t addEntry(int32_t value, int32_t index = -1);   // -1 appends
-  int32_t updateEntry(int32_t value, int32_t index);
+  [[nodiscard]] int32_t addEntry(int32_t value, int32_t index = -1);   // -1 appends
+  [[nodiscard]] int32_t updateEntry(int32_t value, int32_t index);
   int32_t getEntry(int32_t index, int callerLine);       // -1 after a report
 };
 
@@ -90,8 +90,8 @@ struct NumTable {
   void reset();
   int32_t getCount() const { return count; }
   int32_t getCapacity() const { return capacity; }
-  int32_t addEntry(num value, int32_t index = -1);   // -1 appends
-  int32_t updateEntry(num value, int32_t index);
+  [[nodiscard]] int32_t addEntry(num value, int32_t index = -1);   // -1 appends
+  [[nodiscard]] int32_t updateEntry(num value, int32_t index);
   num getEntry(int32_t index, int callerLine);       // -1 after a report
 };
 
@@ -117,19 +117,19 @@ struct Array {
 
   void reset();
 
-  int32_t addRow(int callerLine);
-  int32_t setRow(int32_t row, int callerLine);
+  [[nodiscard]] int32_t addRow(int callerLine);
+  [[nodiscard]] int32_t setRow(int32_t row, int callerLine);
   bool hasRow(int32_t row);
   int32_t getCurrentRowSize();
   int32_t getRowSize(int32_t row);   // 9 after a report for a bad row
 
-  int32_t addStringToRow(int32_t row, const char* text);
-  int32_t addStringToCurrentRow(const char* text);
-  int32_t addNullToRow(int32_t row);
-  int32_t addLongToRow(int32_t row, int32_t value, int callerLine);
-  int32_t addLongToCurrentRow(int32_t value, int callerLine);
-  int32_t setStringAt(int32_t row, int32_t column, const char* text);
-  int32_t setLongAt(int32_t row, int32_t column, int32_t value);
+  [[nodiscard]] int32_t addStringToRow(int32_t row, const char* text);
+  [[nodiscard]] int32_t addStringToCurrentRow(const char* text);
+  [[nodiscard]] int32_t addNullToRow(int32_t row);
+  [[nodiscard]] int32_t addLongToRow(int32_t row, int32_t value, int callerLine);
+  [[nodiscard]] int32_t addLongToCurrentRow(int32_t value, int callerLine);
+  [[nodiscard]] int32_t setStringAt(int32_t row, int32_t column, const char* text);
+  [[nodiscard]] int32_t setLongAt(int32_t row, int32_t column, int32_t value);
 
   const char* getString(int32_t column);
   const char* getStringAt(int32_t row, int32_t column);
@@ -143,7 +143,7 @@ struct Array {
   void dump();
 
   // Internal: makes sure row 0 exists. 0 or 9.
-  int32_t ensureFirstRow();
+  [[nodiscard]] int32_t ensureFirstRow();
   // Internal: the row table, or null after "%s: illegal row %d\n".
   StringTable* rowOrReport(int32_t row);
   // Internal: the entry at a row and column (null for a bad place, reported).
@@ -160,4 +160,4 @@ extern StringTable staleArchives;      // archive paths found out of date
 // Formats, records and prints the message (and a newline) to standard output.
 int32_t printAndRecordMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Appends the path without a leading ".\" unless it is listed already.
-int32_t addStaleArchive(const char* path);
+[[nodiscard]] int32_t addStaleArchive(const char* path);

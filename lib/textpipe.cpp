@@ -8,7 +8,7 @@
 int32_t TextPipe::addLine(const char* text, const char* lineAttributes) {
   if (lines.addEntry(text ? text : "") != 0) return RESULT_REPORTED;
   if (attributes.addEntry(lineAttributes ? lineAttributes : "") != 0) {
-    lines.removeEntry(lines.getCount() - 1);
+    (void)lines.removeEntry(lines.getCount() - 1);   // the line just added: cannot fail
     return RESULT_REPORTED;
   }
   return RESULT_DONE;

@@ -22,9 +22,9 @@ struct TextPipe {
 
   // Appends a line; null attributes count as "". RESULT_DONE, or
   // RESULT_REPORTED when memory ran out (the pipe is then unchanged).
-  int32_t addLine(const char* text, const char* lineAttributes);
+  [[nodiscard]] int32_t addLine(const char* text, const char* lineAttributes);
   // Replaces line index. RESULT_DONE or RESULT_REPORTED (bad index, memory).
-  int32_t setLine(int32_t index, const char* text, const char* lineAttributes);
+  [[nodiscard]] int32_t setLine(int32_t index, const char* text, const char* lineAttributes);
   // The text of line index (null for a bad index) and its attribute line.
   const char* getLine(int32_t index, const char** outAttributes);
   int32_t getCount() const { return lines.getCount(); }

@@ -49,7 +49,7 @@ int32_t setBookmarkPathForTarget(const char* target) {
   if (isUrl && !central[0]) {
     logError("missing or wrong centralbookdir in config");
     logMessage("[error] cannot save url bookmarks.");
-    vlConfig.setBookmarkPath("");
+    (void)vlConfig.setBookmarkPath("");   // reported there; the error below is the answer
     return RESULT_REPORTED;
   }
   int written = 0;
@@ -84,6 +84,8 @@ int32_t setBookmarkPathForTarget(const char* target) {
   }
   // A path cut by the working text is no path of this target.
   if (written < 0 || written >= (int)sizeof(path) || strlen(path) >= sizeof(path) - 1) copyString(path, "zz-bookmarks", sizeof(path));
-  vlConfig.setBookmarkPath(path);
+  // A path longer than its row is reported there and falls back to the
+  // default, as a cut one does above.
+  (void)vlConfig.setBookmarkPath(path);
   return RESULT_DONE;
 }

@@ -14,4 +14,4 @@ void trimTrailingChar(char* text, char c);
 // Derives the bookmark base path from a load target (folder, file or web
 // address) and stores it with VLConfig::setBookmarkPath. RESULT_DONE, or
 // RESULT_REPORTED for a web address without a central bookmark folder.
-int32_t setBookmarkPathForTarget(const char* target);
+[[nodiscard]] int32_t setBookmarkPathForTarget(const char* target);

@@ -159,7 +159,7 @@ void Config::applyConfigVariable(const char* text) {
       continue;
     }
     logMessage("key=%s val=%s", key, value);
-    parseKeyword(key, value);   // reports what it refuses
+    (void)parseKeyword(key, value);   // reports what it refuses
   }
   free(work);
   logMessage(" ");
@@ -184,13 +184,13 @@ int32_t Config::parseCommandLine(const char** cursor) {
     } else if (hasPrefix(p, "-conf")) {
       char path[CONF_OPTION_PATH_CHARS + 1];
       p = takeNextWord(p, path, sizeof(path), "-conf");
-      setConfigPath(path);   // reports a path longer than its place and keeps the old one
+      (void)setConfigPath(path);   // reports a path longer than its place and keeps the old one
     } else {
       break;
     }
   }
 
-  load(true);   // reports its own failures; the defaults apply then
+  (void)load(true);   // reports its own failures; the defaults apply then
   if (variable) applyConfigVariable(variable);
 
   char backName[BACK_OPTION_CHARS + 1] = "";
@@ -204,7 +204,7 @@ int32_t Config::parseCommandLine(const char** cursor) {
     if (hasPrefix(p, "-resize")) {
       isolatedFrame = 1;
     } else if (hasPrefix(p, "-nocache")) {
-      vlConfig.setFlag(ROW_DISPLAY_CACHE, 0);
+      (void)vlConfig.setFlag(ROW_DISPLAY_CACHE, 0);   // a row of the table: cannot fail
     } else if (hasPrefix(p, "-lean")) {
       startLean = 1;
       startInMasterFrame = 0;
@@ -254,19 +254,19 @@ int32_t Config::parseCommandLine(const char** cursor) {
       char book[BOOK_OPTION_CHARS + 1];
       p = takeNextWord(p, book, sizeof(book), "-book");
       bookmarkLinks.stripBookmarkFileExtension(book);
-      vlConfig.setBookmarkPath(book);
+      (void)vlConfig.setBookmarkPath(book);   // reported there, with a fallback path
       bookOptionGiven = 1;
       logMessage("using -book \"%s\"", vlConfig.getBookmarkPath());
       continue;
     } else if (hasPrefix(p, "-clean")) {
-      vlConfig.setFlag(ROW_ASSIST, 0);
-      vlConfig.setFlag(ROW_SCROLL_ALL, 0);
+      (void)vlConfig.setFlag(ROW_ASSIST, 0);   // a row of the table: cannot fail
+      (void)vlConfig.setFlag(ROW_SCROLL_ALL, 0);
     } else if (hasPrefix(p, "-noassist")) {
-      vlConfig.setFlag(ROW_ASSIST, 0);
+      (void)vlConfig.setFlag(ROW_ASSIST, 0);   // a row of the table: cannot fail
     } else if (hasPrefix(p, "-assist")) {
-      vlConfig.setFlag(ROW_ASSIST, 1);
+      (void)vlConfig.setFlag(ROW_ASSIST, 1);   // a row of the table: cannot fail
     } else if (hasPrefix(p, "-miles")) {
-      vlConfig.setFlag(ROW_SHOW_MILES, 1);
+      (void)vlConfig.setFlag(ROW_SHOW_MILES, 1);   // a row of the table: cannot fail
     } else {
       break;
     }
@@ -275,6 +275,6 @@ int32_t Config::parseCommandLine(const char** cursor) {
 
   *cursor = p;
   if (backName[0]) copyString(background, backName, sizeof(background));
-  if (!centralBookDir[0]) setCentralBookDir("$velmhome\\velmbook");
+  if (!centralBookDir[0]) (void)setCentralBookDir("$velmhome\\velmbook");   // reported; the folder then stays empty
   return RESULT_DONE;
 }

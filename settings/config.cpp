@@ -277,7 +277,7 @@ void Config::clearTouched() { memset(touched, 0, sizeof(touched)); }
 void Config::setFlagAndTouch(uint8_t& setting, uint8_t value, int32_t id) {
   if (setting == value) return;
   setting = value;
-  touch(id);
+  (void)touch(id);   // an id outside the table is reported by touch
 }
 
 int32_t Config::mapKeyToLine(int32_t id, const char* keyword) {
@@ -380,7 +380,7 @@ int32_t Config::load(bool allowDefault) {
   logMessage("using %s", path);
 
   LinkScope link(this);
-  vlConfig.resetToDefaults();
+  (void)vlConfig.resetToDefaults();   // a default that cannot be set is reported; loading goes on
 
   long lineNumber = 1;
   for (const char* p = configText;; p++) {

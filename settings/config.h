@@ -193,28 +193,28 @@ struct Config {
 
   // Loads the file at getConfigPath, or with allowDefault the built-in text
   // when there is none. CONFIG_LOADED, CONFIG_STOPPED or CONFIG_NO_MEMORY.
-  int32_t load(bool allowDefault);
+  [[nodiscard]] int32_t load(bool allowDefault);
   // Parses a text already in configText (the load's walk).
-  int32_t parseText(const char* path);
+  [[nodiscard]] int32_t parseText(const char* path);
 
   // The path in force; exists receives whether that file exists (never null).
   const char* getConfigPath(int32_t flags, bool* exists);
   // Sets the path in force; "" clears it, so that the next call searches.
   // 0, or 9 for a path longer than CONFIG_PATH_SIZE - 1 (the old one stays).
-  int32_t setConfigPath(const char* path);
+  [[nodiscard]] int32_t setConfigPath(const char* path);
 
   // One keyword line: 0 taken, 9 unknown keyword (reported).
-  int32_t parseKeyword(const char* keyword, const char* value);
+  [[nodiscard]] int32_t parseKeyword(const char* keyword, const char* value);
   // Sets a colour by its name from 0xRRGGBB; 1 for an unknown name.
-  int32_t setColorByName(const char* name, uint32_t rgb);
+  [[nodiscard]] int32_t setColorByName(const char* name, uint32_t rgb);
   // The colour of index 1..10, else 0.
   uint32_t getColor(int32_t index) const;
   // The centralbookdir value with $velmhome replaced; 9 when the program
   // path is not known (the folder is then emptied).
-  int32_t setCentralBookDir(const char* text);
+  [[nodiscard]] int32_t setCentralBookDir(const char* text);
 
   // Touched keys.
-  int32_t touch(int32_t id);         // 0, or 9 for an id outside 1..999
+  [[nodiscard]] int32_t touch(int32_t id);         // 0, or 9 for an id outside 1..999
   int32_t isTouched(int32_t id);     // the flag, or 9 for an id outside 1..999
   void clearTouched();
   void setFlagAndTouch(uint8_t& setting, uint8_t value, int32_t id);
@@ -231,18 +231,18 @@ struct Config {
   // lastErrorText, keeps the status and logs it once; it returns 0.
   int32_t setLastError(int32_t status, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // RESULT_NOTHING_DONE at once when no key is touched, else save().
-  int32_t saveIfTouched();
+  [[nodiscard]] int32_t saveIfTouched();
   // Writes the file: every loaded line as it was, the lines of touched keys
   // regenerated, touched keys the file lacks appended. The new text goes to a
   // temporary file beside the file, which replaces it only when every write,
   // the flush and the close succeeded; otherwise the file stays as it was and
   // the touched flags stay set. RESULT_DONE, RESULT_REPORTED without line
   // maps, CONFIG_SAVE_CANNOT_WRITE or CONFIG_SAVE_WRITE_FAILED.
-  int32_t save();
+  [[nodiscard]] int32_t save();
   // The line of one key into out (conf.save): replacedLine is the line it
   // takes the place of, null when appended. RESULT_DONE, or RESULT_REPORTED
   // when the key cannot be written (the replaced line is then kept).
-  int32_t save(const char* replacedLine, SaveText* out, int32_t id);
+  [[nodiscard]] int32_t save(const char* replacedLine, SaveText* out, int32_t id);
   // save(), and a message box that tells what to do when it failed; 0.
   int32_t saveAndReport();
 
@@ -251,7 +251,7 @@ struct Config {
   // word that is no option (the load target) or the text end. RESULT_DONE,
   // or RESULT_REPORTED after the message box for "-linux" or "-conf" given
   // too late.
-  int32_t parseCommandLine(const char** cursor);
+  [[nodiscard]] int32_t parseCommandLine(const char** cursor);
   // The VELM_CONFIG pairs, handed to the keyword parser; envText keeps a copy.
   void applyConfigVariable(const char* text);
 
@@ -263,11 +263,11 @@ struct Config {
   void freeAll();
   // Becomes a snapshot of the source: its texts and background settings,
   // copied so that nothing points into the source.
-  int32_t copyFrom(const Config& source);
+  [[nodiscard]] int32_t copyFrom(const Config& source);
 
   // Internal steps of parseText.
-  int32_t takeUserCommand(char* start, char* end, long lineNumber);
-  int32_t takeKeywordLine(char* line, long lineNumber, bool* versionSeen, const char* path);
+  [[nodiscard]] int32_t takeUserCommand(char* start, char* end, long lineNumber);
+  [[nodiscard]] int32_t takeKeywordLine(char* line, long lineNumber, bool* versionSeen, const char* path);
 };
 
 extern Config liveConfig;

@@ -213,7 +213,7 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
       }
       maxCacheMb = number;
       logMessage("cache limit = %ld mbytes", (long)number);
-      setMemoryLimit(number);
+      (void)setMemoryLimit(number);   // an illegal value is reported and ignored
     }
   } else if (is("autoloadconfig")) {
     autoLoadConfig = autoLoadConfigSetting = flag;
@@ -398,7 +398,7 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     blockRadar = flag;
     logMessage("block radar = %ld", (long)flag);
   } else if (is("centralbookdir")) {
-    setCentralBookDir(value);
+    (void)setCentralBookDir(value);   // reported; the folder then stays empty
     logMessage("centralbookdir = \"%s\"", centralBookDir);
   } else if (is("centralbookuse")) {
     if (!strcmp(value, "forurls") || !strcmp(value, "always")) {

@@ -169,7 +169,7 @@ long composeSaveText(Config& config, SaveText* text) {
       text->appendText(fileLineEnd);
       first = false;
     }
-    config.save(nullptr, text, id);
+    (void)config.save(nullptr, text, id);   // a key that cannot be written is reported; the others still are
     config.touched[id] &= ~TOUCHED_TO_WRITE;
   }
   return lineNumber;
@@ -246,7 +246,7 @@ int32_t Config::save(const char* replacedLine, SaveText* out, int32_t id) {
   if (id < 1 || id >= CONFIG_KEY_LIMIT) return logError("int. #21112301") + RESULT_REPORTED;
   if (id >= OPTION_FIRST_ID && id <= OPTION_LAST_ID) {
     char line[KEY_LINE_SIZE];
-    if (vlConfig.formatKeyLine(replacedLine, line, (int32_t)sizeof(line), id) != 1) return RESULT_REPORTED;
+    if (vlConfig.formatKeyLine(replacedLine, line, (int32_t)sizeof(line), id) != KEY_LINE_DONE) return RESULT_REPORTED;
     out->appendLines(line);
     return RESULT_DONE;
   }

@@ -97,8 +97,8 @@ int32_t VLConfig::setFont(int32_t slot, const FontRecord* font, int32_t lineSpac
   int32_t elements[FONT_ARRAY_LENGTH] = {font->width,       -font->height,  font->weight,
                                          lineSpacing,       font->pitchAndFamily, font->quality,
                                          font->outPrecision, font->charSet};
-  for (int32_t i = 0; i < FONT_ARRAY_LENGTH; i++) setArrayValue(arrayId, i, elements[i]);
-  if (slot < FONT_SLOTS_WITH_SPACING_ROW) setInt(fontNameIds[slot] + 3, lineSpacing);
+  for (int32_t i = 0; i < FONT_ARRAY_LENGTH; i++) (void)setArrayValue(arrayId, i, elements[i]);   // the slot's rows exist
+  if (slot < FONT_SLOTS_WITH_SPACING_ROW) (void)setInt(fontNameIds[slot] + 3, lineSpacing);
   return RESULT_DONE;
 }
 
@@ -193,11 +193,11 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
         char name[FONT_FACE_SIZE];
         memcpy(name, value, nameLength);
         name[nameLength] = '\0';
-        setFontName(slot, name);
+        (void)setFontName(slot, name);   // the row's own slot; a failure is reported by the row
         int32_t arrayId = row.id + 1;
-        setArrayFromText(arrayId, comma + 1);
+        (void)setArrayFromText(arrayId, comma + 1);
         if (slot < FONT_SLOTS_WITH_SPACING_ROW)
-          setInt(row.id + 3, getArrayValue(arrayId, FONT_LINE_SPACING));
+          (void)setInt(row.id + 3, getArrayValue(arrayId, FONT_LINE_SPACING));
       }
       mapLineToKey(row.id, key);
       result = 1;
@@ -205,11 +205,11 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
     }
 
     if (row.type == OPTION_STRING)
-      setString(row.id, value);
+      (void)setString(row.id, value);   // reported by the row; the line still counts as read
     else if (row.type == OPTION_BOOL || row.type == OPTION_INT)
-      setInt(row.id, number);
+      (void)setInt(row.id, number);
     else if (row.type == OPTION_INT_ARRAY)
-      setArrayFromText(row.id, value);
+      (void)setArrayFromText(row.id, value);
     mapLineToKey(row.id, key);
     result = 1;
 
@@ -224,13 +224,13 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
       case OPT_USE_MAIN_FONT_2:
         if (number != 0) {
           if (optionTableLinks.useMainFont2) *optionTableLinks.useMainFont2 = 1;
-          setInt(OPT_USE_MAIN_FONT_1, 0);
+          (void)setInt(OPT_USE_MAIN_FONT_1, 0);   // a row of the table: cannot fail
         }
         break;
       case OPT_USE_BOOK_FONT_2:
         if (number != 0) {
           if (optionTableLinks.bookmarkStyle) *optionTableLinks.bookmarkStyle |= 2;
-          setInt(OPT_USE_BOOK_FONT_1, 0);
+          (void)setInt(OPT_USE_BOOK_FONT_1, 0);   // a row of the table: cannot fail
         }
         break;
       default: break;
@@ -242,12 +242,9 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
 int32_t VLConfig::formatKeyLine(const char* replacedLine, char* out, int32_t size, int32_t id) {
   if (size > 0) out[0] = '\0';
   int32_t index = indexOfId(id);
-  if (index < 0) return 0;
+  if (index < 0) return KEY_LINE_NO_ROW;
   const OptionRow& row = optionRows[index];
-  if (!row.key[0]) {
-    logError("missing cstore key for %d", id);
-    return RESULT_REPORTED;
-  }
+  if (!row.key[0]) return logError("missing cstore key for %d", id) + KEY_LINE_REPORTED;
   const char* lead = replacedLine ? "" : "\r\n";
   int32_t slot = slotOfNameId(id);
   if (slot >= 0) {
@@ -266,18 +263,17 @@ int32_t VLConfig::formatKeyLine(const char* replacedLine, char* out, int32_t siz
   size_t length = strlen(out);
   if (length < 2 || out[length - 1] != '\n') {
     out[0] = '\0';
-    logError("int. #21121102 %d", id);
-    return RESULT_REPORTED;
+    return logError("int. #21121102 %d", id) + KEY_LINE_REPORTED;
   }
-  return 1;
+  return KEY_LINE_DONE;
 }
 
 int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id) {
   char line[KEY_LINE_SIZE];
   int32_t rc = formatKeyLine(replacedLine, line, (int32_t)sizeof(line), id);
-  if (rc != 1) return rc;
-  if (fputs(line, file) < 0) return 12;
-  return 1;
+  if (rc != KEY_LINE_DONE) return rc;
+  if (fputs(line, file) < 0) return KEY_LINE_WRITE_FAILED;
+  return KEY_LINE_DONE;
 }
 
 // ---- the configuration path row ------------------------------------------------------------
@@ -290,11 +286,11 @@ int32_t VLConfig::fillConfigPathRow(void* dialog, int32_t id, const char** outPa
   if (outPath) *outPath = path;
   const char* action = exists ? "edit" : "create";
   const char* pathLabel = exists ? "current path:" : "suggested path:";
-  setText(OPT_CONFIG_EDIT, action);
+  (void)setText(OPT_CONFIG_EDIT, action);   // rows of the table: these cannot fail
   setControlText(dialog, OPT_CONFIG_EDIT, action);
-  setText(OPT_CONFIG_PATH_LABEL, pathLabel);
-  setString(OPT_CONFIG_PATH_LABEL, pathLabel);
+  (void)setText(OPT_CONFIG_PATH_LABEL, pathLabel);
+  (void)setString(OPT_CONFIG_PATH_LABEL, pathLabel);
   setControlText(dialog, OPT_CONFIG_PATH_LABEL, pathLabel);
-  setHelp(OPT_CONFIG_EDIT, exists ? HELP_EDIT_CONFIG : HELP_CREATE_CONFIG);
+  (void)setHelp(OPT_CONFIG_EDIT, exists ? HELP_EDIT_CONFIG : HELP_CREATE_CONFIG);
   return 0;
 }

@@ -35,7 +35,7 @@ struct InstallHelper {
 
   // Empties the buffer, then writes the folder's path. 0 ok, else one of the
   // SHELL_FOLDER_ results below.
-  int32_t getSpecialFolderPath(int32_t folder, char* buffer, int32_t size);
+  [[nodiscard]] int32_t getSpecialFolderPath(int32_t folder, char* buffer, int32_t size);
 
   // The Program Files folder, in the given buffer or in programFilesPath;
   // an empty text when it cannot be found.
@@ -65,7 +65,7 @@ extern RegistrationHook registrationHook;
 // ---- platform bodies ----------------------------------------------------
 
 // The shell's answer for one folder; same results as getSpecialFolderPath.
-int32_t readShellFolder(int32_t folder, char* buffer, int32_t size);
+[[nodiscard]] int32_t readShellFolder(int32_t folder, char* buffer, int32_t size);
 // Whether a key exists under the classes root.
 bool classesKeyExists(const char* keyName);
 // Whether the named value (null: the default value) of a classes-root key equals the text.

@@ -161,7 +161,7 @@ int32_t LanguageTable::addKeyword(Language* language, const char* word, int32_t 
   }
   if (words.addEntry(word, lo) != 0) return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, (num)strlen(word)) + RESULT_REPORTED;
   if (language->groupMasks.addEntry(bit, lo) != 0) {
-    words.removeEntry(lo);
+    (void)words.removeEntry(lo);   // the word just added: cannot fail
     return reportOutOfMemory(OOM_LANGUAGE_KEYWORD, 4) + RESULT_REPORTED;
   }
   return RESULT_DONE;

@@ -55,7 +55,7 @@ struct Language {
   Language& operator=(const Language&) = delete;
 
   // Builds extensions from a blank-separated list. 0, or 9 out of memory.
-  int32_t setExtensions(const char* text);
+  [[nodiscard]] int32_t setExtensions(const char* text);
   // The length of the longest keyword starting at text as a whole word, and
   // its colour letter; 0 when none.
   int32_t matchKeyword(const char* text, char* outLetter) const;
@@ -80,14 +80,14 @@ struct LanguageTable {
   // cursor then stands behind it), 1 when the text holds no "<Language",
   // 9 out of memory, else a syntax error number with *errorPosition near
   // the fault. A full table drops the block with a message and gives 0.
-  int32_t parseLanguage(const char*& cursor, const char** errorPosition);
+  [[nodiscard]] int32_t parseLanguage(const char*& cursor, const char** errorPosition);
   // Reads name="value" into the two texts (see the ATTRIBUTE_ results).
-  int32_t readAttribute(const char*& cursor, char* name, char* value);
+  [[nodiscard]] int32_t readAttribute(const char*& cursor, char* name, char* value);
   // Inserts one word (entities &amp; &lt; &gt; mapped) into the sorted list,
   // ORing the group bit into an equal entry. 0, or 9 out of memory.
-  int32_t addKeyword(Language* language, const char* word, int32_t group);
+  [[nodiscard]] int32_t addKeyword(Language* language, const char* word, int32_t group);
   // Every whitespace-separated word of text. 0, or 9 out of memory.
-  int32_t addKeywordList(Language* language, const char* text, int32_t group);
+  [[nodiscard]] int32_t addKeywordList(Language* language, const char* text, int32_t group);
 
   // The language of a text by its file name: the extension after the last
   // '.', looked up in table order. cachedIndex is the block's cache (-1 none),

@@ -388,7 +388,7 @@ int32_t VLConfig::resetToDefaults() {
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) disable(id);
   }
 
-  setDefaultFonts();
+  (void)setDefaultFonts();   // reported there; the other defaults still apply
 
   // The radio pairs follow the fonts in use, without touching their keys.
   bool mainFont2 = optionTableLinks.useMainFont2 && *optionTableLinks.useMainFont2;
@@ -457,7 +457,7 @@ int32_t VLConfig::setString(int32_t id, const char* text) {
     return RESULT_REPORTED;
   }
   memmove(buffer, text, length + 1);
-  touchIfStored(id);
+  (void)touchIfStored(id);   // a row that is not stored is not touched
   return RESULT_DONE;
 }
 
@@ -497,7 +497,7 @@ int32_t VLConfig::setInt(int32_t id, int32_t value) {
     return RESULT_REPORTED;
   }
   row.value = value;
-  touchIfStored(id);
+  (void)touchIfStored(id);
   return RESULT_DONE;
 }
 
@@ -535,7 +535,7 @@ int32_t VLConfig::setArrayValue(int32_t id, int32_t index, int32_t value) {
   }
   if (index < 0 || index >= row.length || !row.buffer) return RESULT_DONE;
   memcpy(row.buffer + index * 4, &value, 4);
-  touchIfStored(id);
+  (void)touchIfStored(id);
   return RESULT_DONE;
 }
 
@@ -562,7 +562,7 @@ int32_t VLConfig::setArrayFromText(int32_t id, const char* text) {
     if (!comma) break;
     cursor = comma + 1;
   }
-  touchIfStored(id);
+  (void)touchIfStored(id);
   return RESULT_DONE;
 }
 
@@ -589,7 +589,7 @@ void VLConfig::setEnabled(int32_t id, bool on) {
 
 bool VLConfig::isAutoReload() { return getFlag(OPT_AUTO_RELOAD) != 0; }
 
-void VLConfig::setAutoReload(bool on) { setFlag(OPT_AUTO_RELOAD, on ? 1 : 0); }
+void VLConfig::setAutoReload(bool on) { (void)setFlag(OPT_AUTO_RELOAD, on ? 1 : 0); }   // a row of the table: cannot fail
 
 int32_t VLConfig::getHistorySteps() {
   num steps = decimalToNum(getString(OPT_HISTORY_STEPS));
@@ -624,7 +624,7 @@ const char* VLConfig::getAutoReloadMask() { return getString(OPT_AUTO_RELOAD_MAS
 
 int32_t VLConfig::setWorkspacePath(const char* path, bool alsoBookmarks) {
   if (setString(OPT_WORKSPACE_PATH, path) != 0) {
-    setString(OPT_WORKSPACE_PATH, "");
+    (void)setString(OPT_WORKSPACE_PATH, "");   // the empty fallback after a reported failure
     return RESULT_REPORTED;
   }
   if (alsoBookmarks && setBookmarkPath(path) != 0) return RESULT_REPORTED;
@@ -636,7 +636,7 @@ const char* VLConfig::getWorkspacePath() { return getString(OPT_WORKSPACE_PATH);
 
 int32_t VLConfig::setBookmarkPath(const char* path) {
   if (setString(OPT_BOOKMARK_PATH, path) != 0) {
-    setString(OPT_BOOKMARK_PATH, "zz-bookmarks");
+    (void)setString(OPT_BOOKMARK_PATH, "zz-bookmarks");   // the fallback after a reported failure
     return RESULT_REPORTED;
   }
   return RESULT_DONE;

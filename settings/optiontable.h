@@ -133,29 +133,35 @@ extern OptionTableLinks optionTableLinks;
 // ---- the handle -------------------------------------------------------------
 
 // Status results: 0 ok, 9 failure already logged, unless said otherwise.
+// Results of VLConfig::writeKeyLine and formatKeyLine (their own: success is 1).
+const int32_t KEY_LINE_NO_ROW = 0;           // an id outside the table
+const int32_t KEY_LINE_DONE = 1;             // the line was written (formatted)
+const int32_t KEY_LINE_REPORTED = 9;         // a row without key or a line cut short (reported)
+const int32_t KEY_LINE_WRITE_FAILED = 12;    // the file refused the bytes (the caller reports that)
+
 struct VLConfig {
-  int32_t init();              // allocates the row buffers; once, or again to restore the texts
-  int32_t resetToDefaults();
+  [[nodiscard]] int32_t init();              // allocates the row buffers; once, or again to restore the texts
+  [[nodiscard]] int32_t resetToDefaults();
   int32_t indexOfId(int32_t id, bool quiet = false);   // row index or -1
   OptionRow* rowOf(int32_t id);   // null (quietly) outside 101..282
 
-  int32_t touchIfStored(int32_t id);   // 0 touched, 1 not stored, 9 bad id
+  [[nodiscard]] int32_t touchIfStored(int32_t id);   // 0 touched, 1 not stored, 9 bad id
 
   const char* getString(int32_t id);
   char* getStringBuffer(int32_t id, int32_t* capacity);   // capacity in characters, without the terminator
-  int32_t setString(int32_t id, const char* text);
-  int32_t setText(int32_t id, const char* text);
-  int32_t setHelp(int32_t id, const char* text);
+  [[nodiscard]] int32_t setString(int32_t id, const char* text);
+  [[nodiscard]] int32_t setText(int32_t id, const char* text);
+  [[nodiscard]] int32_t setHelp(int32_t id, const char* text);
 
   int32_t getInt(int32_t id);
   int32_t getFlag(int32_t id) { return getInt(id); }
-  int32_t setInt(int32_t id, int32_t value);
-  int32_t setFlag(int32_t id, int32_t value) { return setInt(id, value); }
+  [[nodiscard]] int32_t setInt(int32_t id, int32_t value);
+  [[nodiscard]] int32_t setFlag(int32_t id, int32_t value) { return setInt(id, value); }
   int32_t toggle(int32_t id);   // the new value
 
   int32_t getArrayValue(int32_t id, int32_t index);
-  int32_t setArrayValue(int32_t id, int32_t index, int32_t value);
-  int32_t setArrayFromText(int32_t id, const char* text);
+  [[nodiscard]] int32_t setArrayValue(int32_t id, int32_t index, int32_t value);
+  [[nodiscard]] int32_t setArrayFromText(int32_t id, const char* text);
 
   void enable(int32_t id);
   void disable(int32_t id);
@@ -173,36 +179,34 @@ struct VLConfig {
   const char* getFileMask();
   const char* getDirMask();
   const char* getAutoReloadMask();
-  int32_t setWorkspacePath(const char* path, bool alsoBookmarks);
+  [[nodiscard]] int32_t setWorkspacePath(const char* path, bool alsoBookmarks);
   bool hasWorkspacePath();
   const char* getWorkspacePath();
-  int32_t setBookmarkPath(const char* path);
+  [[nodiscard]] int32_t setBookmarkPath(const char* path);
   bool hasBookmarkPath();
   const char* getBookmarkPath();
-  int32_t dashBookmarkPath();
+  [[nodiscard]] int32_t dashBookmarkPath();
 
   // Font slots.
-  int32_t setDefaultFonts();
-  int32_t setFontName(int32_t slot, const char* name);
+  [[nodiscard]] int32_t setDefaultFonts();
+  [[nodiscard]] int32_t setFontName(int32_t slot, const char* name);
   const char* getFontName(int32_t slot);
-  int32_t setFont(int32_t slot, const FontRecord* font, int32_t lineSpacing);
-  int32_t getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing);
+  [[nodiscard]] int32_t setFont(int32_t slot, const FontRecord* font, int32_t lineSpacing);
+  [[nodiscard]] int32_t getFont(int32_t slot, FontRecord* font, int32_t* lineSpacing);
   uint64_t digestValues(int32_t firstId, int32_t lastId);
 
   // Configuration lines. applyConfigLine returns 1 when a row took the line
   // (or refused it by the one-click rule), 0 when no row has the key or a font
-  // value is malformed. writeKeyLine returns 1 when the line was written, 0 for
-  // an id outside the table, 9 for a row without key, 12 when the file refused
-  // the bytes (the caller reports that).
-  int32_t applyConfigLine(const char* key, const char* value, int32_t number);
-  int32_t writeKeyLine(const char* replacedLine, FILE* file, int32_t id);
+  // value is malformed. writeKeyLine returns a KEY_LINE_ code.
+  [[nodiscard]] int32_t applyConfigLine(const char* key, const char* value, int32_t number);
+  [[nodiscard]] int32_t writeKeyLine(const char* replacedLine, FILE* file, int32_t id);
   // The same line as text into out (size bytes, KEY_LINE_SIZE is always
-  // enough): 1 formatted, 0 and 9 as writeKeyLine; out is "" unless 1.
-  int32_t formatKeyLine(const char* replacedLine, char* out, int32_t size, int32_t id);
+  // enough): KEY_LINE_DONE, _NO_ROW or _REPORTED; out is "" unless KEY_LINE_DONE.
+  [[nodiscard]] int32_t formatKeyLine(const char* replacedLine, char* out, int32_t size, int32_t id);
 
   // For id 108 only (else 1): the live configuration path, and the texts of
   // the edit button, its label and its help set to match whether it exists.
-  int32_t fillConfigPathRow(void* dialog, int32_t id, const char** outPath);
+  [[nodiscard]] int32_t fillConfigPathRow(void* dialog, int32_t id, const char** outPath);
 };
 
 extern VLConfig vlConfig;

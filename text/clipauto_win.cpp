@@ -108,8 +108,8 @@ void applyDialog(HWND dialog) {
     GetDlgItemTextA(dialog, pathEdits[n], liveConfig.clipPathWork[n], CLIP_TEXT_SIZE);
     memcpy(liveConfig.clipFind[n], liveConfig.clipFindWork[n], CLIP_TEXT_SIZE);
     memcpy(liveConfig.clipPath[n], liveConfig.clipPathWork[n], CLIP_TEXT_SIZE);
-    liveConfig.touch(FIRST_CLIP_TEXT_KEY + n * 2);
-    liveConfig.touch(FIRST_CLIP_TEXT_KEY + n * 2 + 1);
+    (void)liveConfig.touch(FIRST_CLIP_TEXT_KEY + n * 2);   // keys of the table: these cannot fail
+    (void)liveConfig.touch(FIRST_CLIP_TEXT_KEY + n * 2 + 1);
   }
   BOOL ok = FALSE;
   UINT minLines = GetDlgItemInt(dialog, IDC_CLIP_MIN_LINES, &ok, FALSE);

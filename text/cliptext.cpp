@@ -214,7 +214,7 @@ int LoadTarget::loadClipboardNames(bool append) {
     if (length > 0) {
       char keep = at[length];
       at[length] = '\0';
-      names.addEntry(at);
+      (void)names.addEntry(at);   // reported by the table; the names that fit are used
       at[length] = keep;
     }
     at += length;

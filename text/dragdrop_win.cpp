@@ -116,7 +116,7 @@ void addDroppedNames(STGMEDIUM* medium) {
     char name[DROP_NAME_BUFFER] = "";
     DragQueryFileA(drop, i, name, DROP_NAME_CHARS + 1);
     if (!name[0]) continue;
-    dropList.addEntry(name);
+    (void)dropList.addEntry(name);   // reported by the table; the other names still come
     if (traceMode) logMessage("[note] got \"%s\"", name);
   }
   GlobalUnlock(medium->hGlobal);
@@ -142,7 +142,7 @@ void addDroppedText(STGMEDIUM* medium) {
   name[n] = '\0';
   GlobalUnlock(medium->hGlobal);
   if (name[0]) {
-    dropList.addEntry(name);
+    (void)dropList.addEntry(name);   // reported by the table
     if (traceMode) logMessage("[info] got \"%s\"", name);
   }
 }

@@ -50,7 +50,7 @@ void registerHelpAnchor(const char* name, int32_t length, int32_t line) {
   if (length < 0) length = 0;
   memcpy(key, name, (size_t)length);
   key[length] = '\0';
-  helpAnchors.put(key, (void*)(intptr_t)line);
+  (void)helpAnchors.put(key, (void*)(intptr_t)line);   // reported by the map; the anchor is then unknown
 }
 
 int32_t findHelpAnchor(const char* name) {

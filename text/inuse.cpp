@@ -15,7 +15,7 @@ int32_t countViewsInUse() { return viewInUseCounts.getCount(); }
 
 ViewInUseGuard::ViewInUseGuard(const LoadTarget* view) : key(keyOf(view)) {
   intptr_t depth = (intptr_t)viewInUseCounts.getNum(key);
-  viewInUseCounts.putNum(key, (void*)(depth + 1));
+  (void)viewInUseCounts.putNum(key, (void*)(depth + 1));   // reported by the map; the view then counts as not in use
 }
 
 ViewInUseGuard::~ViewInUseGuard() {
@@ -25,5 +25,5 @@ ViewInUseGuard::~ViewInUseGuard() {
   }
   intptr_t depth = (intptr_t)viewInUseCounts.getNum(key) - 1;
   if (depth <= 0) viewInUseCounts.removeNum(key);
-  else viewInUseCounts.putNum(key, (void*)depth);
+  else (void)viewInUseCounts.putNum(key, (void*)depth);   // the key is present: its slot is reused
 }

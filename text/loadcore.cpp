@@ -253,8 +253,8 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   char root[LOAD_NAME_CHARS + 1];
   copyString(root, fileSet.getRootPath(), sizeof(root));
   if (!append) {
-    vlConfig.setWorkspacePath(root, false);
-    if (!vlConfig.hasBookmarkPath()) vlConfig.setBookmarkPath("zz-bookmarks");
+    (void)vlConfig.setWorkspacePath(root, false);   // reported there; the workspace is then empty
+    if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath("zz-bookmarks");   // reported there
     deriveBookmarkPath(root);
   }
   int32_t files = 0, dirs = 0;
@@ -281,7 +281,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
 // One file (or any other name): one snapfile entry through the writer, which
 // also copies the entries of a snapfile and reports a name it cannot read.
 static int32_t loadSingleFile(const char* name, bool append) {
-  if (!append) vlConfig.setWorkspacePath(name, true);
+  if (!append) (void)vlConfig.setWorkspacePath(name, true);   // reported there; the workspace is then empty
   explicitListWalk = 1;
   resnapEnabled = 1;
   Coi file(name, nullptr);

@@ -28,8 +28,8 @@ void View::relayoutKeepFocus() {
 void View::toggleMainFont() {
   fontSet.useMainFont2 = fontSet.useMainFont2 ? 0 : 1;
   setStatus(fontSet.useMainFont2 ? "mainfont2 selected." : "mainfont selected.", false, false);
-  vlConfig.setInt(OPT_USE_MAIN_FONT_1, fontSet.useMainFont2 ? 0 : 1);
-  vlConfig.setInt(OPT_USE_MAIN_FONT_2, fontSet.useMainFont2);
+  (void)vlConfig.setInt(OPT_USE_MAIN_FONT_1, fontSet.useMainFont2 ? 0 : 1);   // a row of the table: cannot fail
+  (void)vlConfig.setInt(OPT_USE_MAIN_FONT_2, fontSet.useMainFont2);
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->relayoutKeepFocus();
 }
@@ -38,8 +38,8 @@ void View::toggleBookFont() {
   fontSet.bookmarkStyle ^= BOOK_FONT_2_BIT;
   bool second = (fontSet.bookmarkStyle & BOOK_FONT_2_BIT) != 0;
   setStatus(second ? "bookfont2 selected." : "bookfont selected.", false, false);
-  vlConfig.setInt(OPT_USE_BOOK_FONT_1, second ? 0 : 1);
-  vlConfig.setInt(OPT_USE_BOOK_FONT_2, second ? 1 : 0);
+  (void)vlConfig.setInt(OPT_USE_BOOK_FONT_1, second ? 0 : 1);   // a row of the table: cannot fail
+  (void)vlConfig.setInt(OPT_USE_BOOK_FONT_2, second ? 1 : 0);
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) {
       views[i]->updateFontMetrics(nullptr);

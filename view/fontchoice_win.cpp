@@ -11,6 +11,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/displaycache.h"
+#include "view/fontmetrics.h"
 #include "view/view.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
@@ -48,10 +49,10 @@ void* createFontFromSlot(int32_t slot, bool textFont) {
 }
 
 int View::chooseFont(int32_t slot) {
-  if (slot < 0 || slot >= FONT_SLOT_COUNT) return 5;
+  if (slot < 0 || slot >= FONT_SLOT_COUNT) return FONT_CHOICE_CANCELLED;
   FontRecord record;
   memset(&record, 0, sizeof(record));
-  vlConfig.getFont(slot, &record, nullptr);
+  (void)vlConfig.getFont(slot, &record, nullptr);   // the slot was checked above
   LOGFONTA font;
   fillLogFont(record, &font);
   const char* face = vlConfig.getFontName(slot);
@@ -63,10 +64,10 @@ int View::chooseFont(int32_t slot) {
   choice.hwndOwner = (HWND)window;
   choice.lpLogFont = &font;
   choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | (isTextFontSlot(slot) ? CF_FIXEDPITCHONLY : 0);
-  if (!chooseFontDialog(&choice)) return 5;
+  if (!chooseFontDialog(&choice)) return FONT_CHOICE_CANCELLED;
   if (font.lfPitchAndFamily == 0) {
     logMessage("![blue] no font selected.");
-    return 6;
+    return FONT_CHOICE_NO_FONT;
   }
   if (isTextFontSlot(slot) && (font.lfPitchAndFamily & 3) != FIXED_PITCH) {
     logMessage("pitch %x", (unsigned)font.lfPitchAndFamily);
@@ -74,7 +75,7 @@ int View::chooseFont(int32_t slot) {
                    "Please select a fixed pitch font only,\ni.e. a font where all characters have\n"
                    "the same width, like Courier, Terminal etc.\n");
     logError("please select a fixed pitch font only.");
-    return 7;
+    return FONT_CHOICE_WRONG_PITCH;
   }
   record.height = font.lfHeight;
   record.width = font.lfWidth;
@@ -84,12 +85,12 @@ int View::chooseFont(int32_t slot) {
   record.quality = font.lfQuality;
   record.pitchAndFamily = font.lfPitchAndFamily;
   lstrcpynA(record.faceName, font.lfFaceName, sizeof(record.faceName));
-  vlConfig.setFontName(slot, font.lfFaceName);
+  (void)vlConfig.setFontName(slot, font.lfFaceName);   // the slot was checked above; a failure is reported by the row
   int32_t spacing = 0;
   FontRecord previous;
-  vlConfig.getFont(slot, &previous, &spacing);
-  vlConfig.setFont(slot, &record, spacing);
-  liveConfig.touch(fontNameIds[slot]);
+  (void)vlConfig.getFont(slot, &previous, &spacing);   // the slot was checked above
+  (void)vlConfig.setFont(slot, &record, spacing);
+  (void)liveConfig.touch(fontNameIds[slot]);   // a key of the table: cannot fail
 
   createFonts();
   for (int32_t i = 0; i < viewCount; i++) {

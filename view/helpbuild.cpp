@@ -50,15 +50,15 @@ void collectContents(const char* help, StringTable* contents) {
     if (!strncmp(line, "Chapter ", 8)) {
       const char* end = strstr(line, TITLE_END);
       if (!end) continue;
-      if (!firstChapter) contents->addEntry(" ");
+      if (!firstChapter) (void)contents->addEntry(" ");   // reported by the table; the contents go on
       firstChapter = false;
       snprintf(entry, sizeof(entry), "   <<%.*s/%.*s>>", (int)(end - line - 8), line + 8, (int)(end - line), line);
-      contents->addEntry(entry);
+      (void)contents->addEntry(entry);   // reported by the table
     } else if (line[0] == '[') {
       const char* close = strchr(line, ']');
       if (!close) continue;
       snprintf(entry, sizeof(entry), "      <<%.*s/%s>>", (int)(close - line - 1), line + 1, line);
-      contents->addEntry(entry);
+      (void)contents->addEntry(entry);   // reported by the table
     }
   }
 }

@@ -273,8 +273,8 @@ void MasterFrame::takeFrameRectangle(int32_t left, int32_t top, int32_t frameW, 
   char text[SPACE_TEXT_CHARS + 1];
   snprintf(text, sizeof(text), "%d:%d:%d:%d", top0, right0, bottom0, left0);
   copyString(liveConfig.spaceText, text, AREA_TEXT_SIZE);
-  liveConfig.touch(AREA_KEY);
-  liveConfig.touch(SPACE_KEY);
+  (void)liveConfig.touch(AREA_KEY);   // a key of the table: cannot fail
+  (void)liveConfig.touch(SPACE_KEY);
 }
 
 int MasterFrame::runMenuCommand(int32_t id) {
@@ -409,7 +409,7 @@ int MasterFrame::switchFrameMode(bool overscan) {
   frameMode = isMasterMode() ? 0 : 1;
   isolatedFrame = overscan ? 0 : 1;
   placeViews(false);
-  liveConfig.touch(FRAMEMODE_KEY);
+  (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;
 }

@@ -138,7 +138,7 @@ int MasterFrame::switchFrameMode(bool overscan) {
     recreateViewWindows((HWND)window);
     if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
   }
-  liveConfig.touch(FRAMEMODE_KEY);
+  (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;
 }

@@ -184,11 +184,11 @@ void prepareBitmaps(View* view, HDC paint, int32_t dw, int32_t dh) {
   HBITMAP bitmap = CreateCompatibleBitmap(paint, dw, dh + CACHE_EXTRA_HEIGHT);
   if (!bitmap) {
     logError("cannot create display cache (%d,%d)", (int)dw, (int)(dh + CACHE_EXTRA_HEIGHT));
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+    (void)vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);   // a row of the table: cannot fail
   } else if (!view->cacheDc) {
     DeleteObject(bitmap);
     logError("missing display cache context");
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+    (void)vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);   // a row of the table: cannot fail
   } else {
     view->cacheDisplaced = SelectObject((HDC)view->cacheDc, bitmap);
     view->cacheBitmap = bitmap;

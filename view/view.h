@@ -472,7 +472,7 @@ struct View : SearchSession {
 
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
-  // 0 chosen, 5 cancelled, 6 no font, 7 not of fixed pitch for a text font.
+  // 0 chosen, else a FONT_CHOICE_ code (view/fontmetrics.h).
   int chooseFont(int32_t slot);
   void toggleMainFont();
   void toggleBookFont();

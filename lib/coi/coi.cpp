@@ -54,7 +54,8 @@ Coi::Coi(const char* newName, const char* newRoot) {
   if (newRoot) root = copyText(newRoot);
 }
 
-Coi::~Coi() { destroy(); }
+// A refusal (references left) is reported by destroy; a destructor cannot pass it on.
+Coi::~Coi() { (void)destroy(); }
 
 int Coi::destroy() {
   if (refCount > 0) return reportError("url has %d refs open, cannot dtr: %s", refCount, getName()) + RESULT_REPORTED;

@@ -106,7 +106,7 @@ struct Coi {
   ~Coi();
   Coi(const Coi&) = delete;
   Coi& operator=(const Coi&) = delete;
-  int destroy();                  // 0 done, 9 refused (references left)
+  [[nodiscard]] int destroy();                  // 0 done, 9 refused (references left)
   void deleteSelf(int flags);     // destroy; bit 0 also frees a heap object
   Coi* copy() const;              // new heap object with every field and known flag, refCount 0, no I/O record
   int32_t incRef();
@@ -118,9 +118,9 @@ struct Coi {
   const char* getRoot(bool allowNull) const;
   const char* getRef(bool allowNull) const;
   const char* getExtra() const { return extra; }
-  int setRef(const char* text);
-  int setExtra(const char* text);
-  int setNameAndRoot(const char* newName, const char* newRoot);
+  [[nodiscard]] int setRef(const char* text);
+  [[nodiscard]] int setExtra(const char* text);
+  [[nodiscard]] int setNameAndRoot(const char* newName, const char* newRoot);
   const char* getBaseName() const;
   const char* rootrelname() const;
 
@@ -150,7 +150,7 @@ struct Coi {
 
   // Input and output.
   CoiIoState* ioState();
-  int open(const char* mode);
+  [[nodiscard]] int open(const char* mode);
   int32_t readLine(char* buffer, int32_t length);
   // The whole lines at the read position that readLine(buffer, length) would
   // return one by one exactly as they stand in the file: each ends in LF, is
@@ -167,8 +167,8 @@ struct Coi {
   int seek(num offset, int whence);
   num write(const char* data, num size);
   void close();
-  int loadContent(char** outData, num* outSize);
-  int releaseContent();
+  [[nodiscard]] int loadContent(char** outData, num* outSize);
+  [[nodiscard]] int releaseContent();
   // Content in memory to read instead of the file (owned); withoutNul when
   // the caller has looked at every byte and found no NUL.
   void setContent(char* buffer, num bytes, num time, bool withoutNul = false);
@@ -184,7 +184,7 @@ struct Coi {
   const char* lastErrorDetail() const;
 
   // Directory traversal (traversal.cpp).
-  int openDir();
+  [[nodiscard]] int openDir();
   Coi* nextEntry();
   Coi* nextEntryExceptSelf();
   void closeDir();
@@ -201,7 +201,7 @@ struct Coi {
   // behind them; at the end of the file it sets windowEnd to 1.
   void refillLineWindow();
   void destroyIoState();
-  int rawOpenDir();
+  [[nodiscard]] int rawOpenDir();
   Coi* rawNextEntry();
   void rawCloseDir();
 };

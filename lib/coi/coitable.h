@@ -23,15 +23,15 @@ struct CoiTable {
   void reset();
   void deleteSelf(int flags);
   int32_t getCount() const { return count; }
-  int addEntry(const Coi* coi, int32_t index);   // index -1 appends
+  [[nodiscard]] int addEntry(const Coi* coi, int32_t index);   // index -1 appends
   // Sort keys: 'N'/'n' name ascending/descending, 'S'/'s' size, 'T'/'t' time.
-  int addSorted(Coi* coi, char sortKey, bool caseSensitive);
+  [[nodiscard]] int addSorted(Coi* coi, char sortKey, bool caseSensitive);
   Coi* getEntry(int32_t index, int32_t callerLine);
-  int removeAt(int32_t index);
-  int setEntry(int32_t index, const Coi* coi);
+  [[nodiscard]] int removeAt(int32_t index);
+  [[nodiscard]] int setEntry(int32_t index, const Coi* coi);
   bool isValidIndex(int32_t index) const;
 
  private:
-  int grow();
-  int insertCopy(const Coi* coi, int32_t index);
+  [[nodiscard]] int grow();
+  [[nodiscard]] int insertCopy(const Coi* coi, int32_t index);
 };

@@ -80,26 +80,26 @@ struct CommandChain {
   void free();       // releases the containers (library shutdown)
 
   // Appends a copy of the file object to outFiles. RESULT_DONE or RESULT_REPORTED.
-  int32_t addFile(const Coi* file);
+  [[nodiscard]] int32_t addFile(const Coi* file);
   Coi* getInFile(int32_t index);
   int32_t getInFileCount() const;
   // Appends the text to outText as one line, or split at LF (mode
   // CHAIN_TEXT_SPLIT...; pieces of at most CHAIN_LINE_LIMIT - 1 characters),
   // each with its slice of the attributes. RESULT_DONE or RESULT_REPORTED.
-  int32_t addText(const char* text, const char* attributes, int32_t mode);
+  [[nodiscard]] int32_t addText(const char* text, const char* attributes, int32_t mode);
   // Appends the text to the last line of outText (a new line first when
   // outText is empty or newLine is set); the attributes are cut or padded with
   // blanks to the text's length. A line that would pass CHAIN_JOIN_LIMIT
   // characters is refused: RESULT_NOTHING_DONE, reported only the first time.
-  int32_t joinText(const char* text, const char* attributes, bool newLine);
+  [[nodiscard]] int32_t joinText(const char* text, const char* attributes, bool newLine);
   // Hands what was collected to the next command: RESULT_DONE,
   // RESULT_NOTHING_DONE when text should become file names but there is none
   // (the chain stops), RESULT_REPORTED for a conflict.
-  int32_t passOn(const char* nextCommand);
+  [[nodiscard]] int32_t passOn(const char* nextCommand);
   // The received text lines become received file names (one trailing LF cut).
-  int32_t textToFileNames();
+  [[nodiscard]] int32_t textToFileNames();
   // The received file names become received text lines.
-  int32_t fileNamesToText();
+  [[nodiscard]] int32_t fileNamesToText();
   // Prints "[indata]" with the received text lines and "[infiles]" with the names.
   void dumpInput();
 };
@@ -124,8 +124,8 @@ int32_t findNextChainType(int32_t start, char** arguments, int32_t count, const 
 // Whether arguments[index] ends the parameters of the command commandName:
 // CHAIN_NONE, CHAIN_ENDS (outNextIndex receives the index of the token that
 // names the next command) or CHAIN_FAILED.
-int32_t parseChainToken(const char* commandName, char** arguments, int32_t count, int32_t index,
+[[nodiscard]] int32_t parseChainToken(const char* commandName, char** arguments, int32_t count, int32_t index,
                         int32_t* outNextIndex);
 
 // CommandChain::addText on commandChain (used by the markup printers).
-int32_t chainAddText(const char* text, const char* attributes, int32_t mode);
+[[nodiscard]] int32_t chainAddText(const char* text, const char* attributes, int32_t mode);

@@ -43,7 +43,7 @@ void printToPipe(TextPipe* pipe, const char* format, ...) {
     return;
   }
   if (formatted.length > 0 && formatted.text[formatted.length - 1] == '\n') formatted.text[--formatted.length] = '\0';
-  pipe->addLine(formatted.text, "");
+  (void)pipe->addLine(formatted.text, "");   // a failure is reported by the pipe; printing goes on
 }
 
 void printAttrText(char letter, int32_t flags, const char* format, ...) {
@@ -56,11 +56,13 @@ void printAttrText(char letter, int32_t flags, const char* format, ...) {
   memset(letters, letter, (size_t)formatted.length);
   letters[formatted.length] = '\0';
   if (commandChain.collectText) {
-    if (flags & ATTR_TEXT_BREAK_FIRST) commandChain.addText("", "", CHAIN_TEXT_ONE_LINE);
+    // The chain reports what it cannot take (memory, an overlong join); a
+    // printer has no caller to tell, so printing goes on.
+    if (flags & ATTR_TEXT_BREAK_FIRST) (void)commandChain.addText("", "", CHAIN_TEXT_ONE_LINE);
     if (flags & ATTR_TEXT_NEW_LINE)
-      commandChain.addText(formatted.text, letters, CHAIN_TEXT_ONE_LINE);
+      (void)commandChain.addText(formatted.text, letters, CHAIN_TEXT_ONE_LINE);
     else
-      commandChain.joinText(formatted.text, letters, (flags & ATTR_TEXT_BREAK_FIRST) != 0);
+      (void)commandChain.joinText(formatted.text, letters, (flags & ATTR_TEXT_BREAK_FIRST) != 0);
     return;
   }
   progressLine.clear();
@@ -82,7 +84,7 @@ static void sendTextLines(const char* text, int length) {
     if (commandChain.collectText) {
       memset(blanks, ' ', (size_t)lineLength);
       blanks[lineLength] = '\0';
-      commandChain.addText(line, blanks, CHAIN_TEXT_ONE_LINE);
+      (void)commandChain.addText(line, blanks, CHAIN_TEXT_ONE_LINE);   // reported by the chain
     } else if (redirectFile) {
       fprintf(redirectFile, "%s\n", line);
     } else {
@@ -175,10 +177,11 @@ void printMarkupLine(bool noNewline, const char* format, ...) {
   }
   text[length] = letters[length] = '\0';
   if (commandChain.collectText) {
+    // Reported by the chain when it cannot take the text; printing goes on.
     if (noNewline)
-      commandChain.joinText(text, letters, false);
+      (void)commandChain.joinText(text, letters, false);
     else
-      commandChain.addText(text, letters, CHAIN_TEXT_SPLIT);
+      (void)commandChain.addText(text, letters, CHAIN_TEXT_SPLIT);
     return;
   }
   printColored(text, letters, !noNewline);

@@ -39,7 +39,7 @@ void printTextLines(const char* format, ...) __attribute__((format(printf, 1, 2)
 // line into it and prints "written: PATH". Not to a file: prints
 // "\n:file:\nPATH\n" and then the lines like printTextLines. RESULT_DONE or
 // RESULT_REPORTED ("redirect file already open", "cannot write: %s").
-int32_t printRedirected(const char* path, bool toFile, const char* format, ...) __attribute__((format(printf, 3, 4)));
+[[nodiscard]] int32_t printRedirected(const char* path, bool toFile, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Converts "[red]" .. "[magenta]" (any case; the tag's first letter as
 // written is the attribute letter), "[def]" (blank) and "[[", "]]" ('[' and
 // ']'); the result goes to the chain while it collects text (joined onto the

@@ -55,14 +55,14 @@ extern CoiTable explicitFileList;   // files named one by one, walked before the
 // Tokenises the text (with leadingToken, when not null, as its first token)
 // and runs processDirFileParams on it for no command. A text longer than
 // PARAM_TEXT_LIMIT is refused. 0 or 9.
-int32_t processFlatDirParms(const char* leadingToken, const char* text, int flags);
+[[nodiscard]] int32_t processFlatDirParms(const char* leadingToken, const char* text, int flags);
 
 // Reads the arguments from startIndex on into the file set. outNextIndex
 // receives the index after "-enddir", the index of a chain token that ended
 // the list, or count; outAnySelected whether any root, mask or loose name was
 // taken. commandName is the command the parameters belong to ("" for none).
 // 0 or 9.
-int32_t processDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex, int flags,
+[[nodiscard]] int32_t processDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex, int flags,
                              int32_t* outNextIndex, bool* outAnySelected);
 
 // True for "-dir", "-file", "-fileset", "-view" and any token beginning with "-from=".
@@ -74,7 +74,7 @@ int32_t getExplicitFileCount();
 // Cuts text in place into tokens (quotes and comments as above) and appends
 // them to tokens; outAbsolute, when given, receives how many are absolute
 // paths. 0 or 9 (memory).
-int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute);
+[[nodiscard]] int32_t tokenizeParameters(char* text, StringTable& tokens, int32_t* outAbsolute);
 
 // ---- the selection as a whole ---------------------------------------------------------
 

@@ -24,12 +24,12 @@ const int32_t DIGEST_NO_BUFFER = 11;
 
 // The MD5 of the whole file into out16: 0, 9 when it cannot be opened or 10
 // when a read failed (no message; out16 is then untouched).
-int32_t getFileDigest(const char* path, uint8_t* out16);
+[[nodiscard]] int32_t getFileDigest(const char* path, uint8_t* out16);
 // Feeds the whole file into digest: 0, or 9 (cannot be opened) or 10 (a read
 // failed) with "cannot read: %s\n" (unless quiet).
-int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showProgress);
+[[nodiscard]] int32_t addFileToDigest(const char* path, KFTMD5* digest, bool quiet, bool showProgress);
 // The same digest by unbuffered reads: 0, 8, 9, 10 or 11.
-int32_t getFileDigestUnbuffered(const char* path, uint8_t* out16, void* abortContext);
+[[nodiscard]] int32_t getFileDigestUnbuffered(const char* path, uint8_t* out16, void* abortContext);
 
 uint32_t readBE32(const uint8_t* bytes);
 void writeBE32(uint32_t value, uint8_t* bytes);

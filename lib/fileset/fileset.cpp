@@ -197,10 +197,11 @@ int32_t FileSet::checkLayerSequence() {
   return result;
 }
 
+// Row 0 of a filled array always exists, so these cannot fail.
 void FileSet::rewind() {
-  if (RootDirs.rowCount > 0) RootDirs.setRow(0, __LINE__);
-  if (DirMasks.rowCount > 0) DirMasks.setRow(0, __LINE__);
-  if (FileMasks.rowCount > 0) FileMasks.setRow(0, __LINE__);
+  if (RootDirs.rowCount > 0) (void)RootDirs.setRow(0, __LINE__);
+  if (DirMasks.rowCount > 0) (void)DirMasks.setRow(0, __LINE__);
+  if (FileMasks.rowCount > 0) (void)FileMasks.setRow(0, __LINE__);
 }
 
 // ---- queries ---------------------------------------------------------------------------
@@ -221,10 +222,12 @@ const char* FileSet::selectRoot(int32_t index) {
   currentRoot = index;
   if (!hasRoot(index)) return getRootPath();   // reports the bad root
   currentLayer = getRootLayer(index);
-  RootDirs.setRow(0, __LINE__);
+  // The root exists, so its rows do; a layer the arrays lack is reported by
+  // setRow, and the root's path is still the answer.
+  (void)RootDirs.setRow(0, __LINE__);
   if (debugOn()) printf("]  select layer %d\n", (int)currentLayer);
-  DirMasks.setRow(currentLayer, __LINE__);
-  FileMasks.setRow(currentLayer, __LINE__);
+  (void)DirMasks.setRow(currentLayer, __LINE__);
+  (void)FileMasks.setRow(currentLayer, __LINE__);
   return getRootPath();
 }
 

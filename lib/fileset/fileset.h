@@ -66,13 +66,13 @@ struct FileSet {
   void release();
 
   // Building. Each returns 0 or 9 (reported).
-  int32_t beginLayer(bool withCommandEntry);
-  int32_t addRoot(const char* path, bool keepCommandCodes);
-  int32_t setCommandForRoots(int32_t code);
-  int32_t addDirMask(const char* mask);
-  int32_t addFileMask(const char* mask);
-  int32_t autocomplete(int flags);   // bit 0: "*" for layers without file masks; bit 1: root "."
-  int32_t checkLayerSequence();
+  [[nodiscard]] int32_t beginLayer(bool withCommandEntry);
+  [[nodiscard]] int32_t addRoot(const char* path, bool keepCommandCodes);
+  [[nodiscard]] int32_t setCommandForRoots(int32_t code);
+  [[nodiscard]] int32_t addDirMask(const char* mask);
+  [[nodiscard]] int32_t addFileMask(const char* mask);
+  [[nodiscard]] int32_t autocomplete(int flags);   // bit 0: "*" for layers without file masks; bit 1: root "."
+  [[nodiscard]] int32_t checkLayerSequence();
   void rewind();
 
   // Queries.
@@ -95,7 +95,7 @@ struct FileSet {
   void dump();
 
   // Internal: RootDirs has its three rows. 0 or 9.
-  int32_t ensureRootRows();
+  [[nodiscard]] int32_t ensureRootRows();
   // Internal: the mask normalised into scratch; null (reported) when too long.
   const char* normaliseMask(const char* mask, bool directoryMask);
   // Internal: the masks of a layer, each followed by a blank, "*" left out

@@ -52,14 +52,14 @@ int buildSnapHeader(Coi* file, char* out, int size);
 // Sends text (length 0 or below: the whole string), then a line end when the
 // flag says so. The sink's result; without a sink 0, or 9 when the output
 // file fell short.
-int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd);
+[[nodiscard]] int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd);
 // Walk command 2 for one file: the OR of every sink, callback and extractor
 // result.
-int32_t writeSnapEntry(Coi* file);
+[[nodiscard]] int32_t writeSnapEntry(Coi* file);
 // Calls progressCallback (when set) with the running totals of the stream;
 // file is null for the final call of a walk. Its result, else 0.
-int32_t callSnapProgress(Coi* file);
+[[nodiscard]] int32_t callSnapProgress(Coi* file);
 // Copies the entries of a file that is itself a snapfile.
-int32_t resnapSnapfile(Coi* file);
+[[nodiscard]] int32_t resnapSnapfile(Coi* file);
 // The first n characters (or the whole text, if shorter) are white space.
 bool isWhiteSpaceOnly(const char* text, int32_t n);

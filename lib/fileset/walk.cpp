@@ -192,6 +192,18 @@ static bool isFirstReachOfFile(Coi* file) {
 
 // Holds the record of what the walk reached for the outermost walk of the
 // thread, and at its end says how much was skipped.
+// The one note of a walk that skipped something: short enough for the
+// viewer's message-log overlay, each count only where it is not zero.
+static void reportSkippedEntries(const ReachedEntries& entries) {
+  char folders[40] = "", files[40] = "";
+  if (entries.foldersSkipped > 0)
+    snprintf(folders, sizeof folders, "%ld folder%s", (long)entries.foldersSkipped, entries.foldersSkipped == 1 ? "" : "s");
+  if (entries.filesSkipped > 0)
+    snprintf(files, sizeof files, "%ld file%s", (long)entries.filesSkipped, entries.filesSkipped == 1 ? "" : "s");
+  const char* both = folders[0] && files[0] ? ", " : "";
+  reportNote("skipped %s%s%s met twice via links\n", folders, both, files);
+}
+
 struct ReachedScope {
   ReachedEntries entries;
   bool outermost;
@@ -201,9 +213,7 @@ struct ReachedScope {
   ~ReachedScope() {
     if (!outermost) return;
     reached = nullptr;
-    if (entries.filesSkipped > 0 || entries.foldersSkipped > 0)
-      reportNote("skipped %ld files and %ld folders reached a second time through links\n", entries.filesSkipped,
-                 entries.foldersSkipped);
+    if (entries.filesSkipped > 0 || entries.foldersSkipped > 0) reportSkippedEntries(entries);
   }
   ReachedScope(const ReachedScope&) = delete;
   ReachedScope& operator=(const ReachedScope&) = delete;
@@ -637,7 +647,9 @@ int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) 
   } else {
     result = walkSelections(command, files, dirs, bytes);
   }
-  if (command == WALK_SNAPFILE && progressCallback) callSnapProgress(nullptr);
+  // The final call only shows the totals: the walk is over, so a stop it asks
+  // for has nothing left to stop.
+  if (command == WALK_SNAPFILE && progressCallback) (void)callSnapProgress(nullptr);
   return result;
 }
 

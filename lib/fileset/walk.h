@@ -17,7 +17,8 @@
 // Links to folders are followed, but the walk enters no folder and hands on
 // no file it reached before (a link to an ancestor, a cycle, two links to one
 // folder): what comes by a second time is skipped, and the walk ends with the
-// note "skipped N files and M folders reached a second time through links".
+// note "skipped M folders, N files met twice via links" (a count that is
+// zero left out).
 //
 // The walk reaches its host only through the hooks below. It is synchronous
 // and runs on the thread that calls it; the host's other thread only sets
@@ -166,17 +167,17 @@ struct WalkCounters {
 // Runs one command over the whole selection and adds what it handled to the
 // three counters. 0, 9 (error or a refused or stopped walk) or a stop code of
 // a callback within the explicit file list.
-int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
-int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
+[[nodiscard]] int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
+[[nodiscard]] int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes);
 // Walks one directory, or handles one file given as a root; what it collects
 // goes into directory.
-int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+[[nodiscard]] int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
 // The per-file and per-directory dispatchers: the file lies in directory; the
 // directory step gets what its own walk collected.
-int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
-int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+[[nodiscard]] int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
+[[nodiscard]] int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory);
 // Calls fileCallback; 9 when none is set.
-int callFileCallback(Coi* entry);
+[[nodiscard]] int callFileCallback(Coi* entry);
 // Whether the walk can run the command: one of the library's own, or any
 // number once the file tool's table is installed (a number that selects
 // nothing then visits every entry and changes nothing).
@@ -186,7 +187,7 @@ bool isWalkCommandAvailable(WalkCommand command);
 
 // Makes one directory the only root of the file set, with all files selected.
 // 0, or "directory not found: %s\n" and 9.
-int setSingleRootDir(const char* path);
+[[nodiscard]] int setSingleRootDir(const char* path);
 // (resetFileSelection and clearFileSet, which callers run before building a
 // new selection, live with the grammar in lib/fileset/dirparams.h.)
 // The name equals the first root of the file set, ignoring case.

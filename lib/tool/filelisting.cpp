@@ -189,7 +189,7 @@ int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool 
 // The entries of one archive, each as a line of its own one level deeper.
 static int32_t listArchiveEntries(Coi* archive, int32_t depth) {
   FileList entries;
-  listZipCentralDir(archive->getName(), entries);
+  (void)listZipCentralDir(archive->getName(), entries);   // an unreadable archive is reported; what was read is listed
   char* name = new (std::nothrow) char[LIST_ARCHIVE_NAME_SIZE];
   if (!name) return reportError("out of memory\n") + RESULT_REPORTED;
   int32_t result = RESULT_DONE;
@@ -241,7 +241,7 @@ static void printDirLine(bool inFileColor, const char* format, ...) {
   vsnprintf(line, sizeof(line), format, args);
   va_end(args);
   if (commandChain.collectText) {
-    commandChain.addText(line, nullptr, CHAIN_TEXT_ONE_LINE);
+    (void)commandChain.addText(line, nullptr, CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
     return;
   }
   printInColor(line, inFileColor ? 'f' : ' ');
@@ -269,7 +269,7 @@ int32_t listDirSize(Coi* dir, int32_t depth, int32_t files, num treeBytes) {
   }
   if (listSettings.mode == LIST_MODE_PLAIN && (globalOptions.withDirs || globalOptions.justDirs) &&
       strcmp(dir->getName(), ".") != 0)
-    printListEntry(depth, dir, nullptr, true, 0);
+    (void)printListEntry(depth, dir, nullptr, true, 0);   // reported there; the size line is this step's work
   listCounters.dirs++;
   if (dir->isHidden()) listCounters.hiddenDirs++;
   return RESULT_DONE;

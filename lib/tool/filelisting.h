@@ -90,19 +90,19 @@ void formatSizeColumn(num size, bool isDirectory, int32_t width, char* out);
 // Routes one line: mark, the columns formatted from format, the name (in
 // quotes under -quot). RESULT_DONE, or RESULT_REPORTED when the sorted insert
 // fails.
-int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char* archiveName, int32_t flags,
+[[nodiscard]] int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char* archiveName, int32_t flags,
                      const char* format, ...) __attribute__((format(printf, 6, 7)));
 
 // Formats the columns of one entry and emits its line. RESULT_REPORTED when
 // the entry has no name.
-int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool isDirectory, int32_t referenceFlags);
+[[nodiscard]] int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool isDirectory, int32_t referenceFlags);
 
 // Walk command 8, per file: lists the file (and its archive entries under
 // -arc), counts it and raises the directory's byte total and the newest times
 // given. RESULT_DONE, or RESULT_REPORTED when memory runs out.
-int32_t listFileEntry(Coi* file, int32_t depth, num* dirBytes, num* dirNewest, num* treeNewest,
+[[nodiscard]] int32_t listFileEntry(Coi* file, int32_t depth, num* dirBytes, num* dirNewest, num* treeNewest,
                       int32_t referenceFlags);
 
 // Walk command 8, per directory: the directory's size line (size listing) or
 // its list line (plain listing under -withdirs or -justdirs). RESULT_DONE.
-int32_t listDirSize(Coi* dir, int32_t depth, int32_t files, num treeBytes);
+[[nodiscard]] int32_t listDirSize(Coi* dir, int32_t depth, int32_t files, num treeBytes);

@@ -62,12 +62,12 @@ void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& c
 // wrong escape, a wrong width or one of more than FILTER_WIDTH_TEXT_LIMIT
 // characters, a result longer than FILTER_LINE_LIMIT; the line is then
 // unchanged).
-int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumber, int32_t outputCounter);
+[[nodiscard]] int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumber, int32_t outputCounter);
 
 // Evaluates the expression from start to end (or to a NUL): an optional width text
 // ("5:", "-10q:"), then terms "colN", "line", "count" and numbers joined by
 // "+" and "-". Columns join as text until a number came first; then they
 // count as numbers. RESULT_DONE with the value in formatExpressionResult, or
 // an EXPRESSION_... code.
-int32_t evalFormatExpression(const char* start, const char* end, const FilterColumns& columns, int32_t lineNumber,
+[[nodiscard]] int32_t evalFormatExpression(const char* start, const char* end, const FilterColumns& columns, int32_t lineNumber,
                              int32_t outputCounter);

@@ -44,8 +44,8 @@ void fitFilterAttributes() {
 // ---- the unique memory -------------------------------------------------------------------
 
 void resetFilterUniqueMemory() {
-  filterUniqueMemory.reset();
-  filterUniqueMemory.setCaseSensitive(filterCaseSensitive());
+  (void)filterUniqueMemory.reset();   // without a tree the next put makes one
+  (void)filterUniqueMemory.setCaseSensitive(filterCaseSensitive());   // the map is empty here, so never refused
 }
 
 // ---- matching ----------------------------------------------------------------------------

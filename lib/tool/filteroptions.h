@@ -64,7 +64,7 @@ extern int32_t toolWriteRequest;
 // options.argumentCount; options.arguments and options.firstArgument are set
 // too. outInputName receives the one plain argument, or null. Indices that do
 // not apply are -1.
-int32_t parseFilterOptions(char** arguments, int32_t count, int32_t startIndex, int32_t* outPatternCount,
+[[nodiscard]] int32_t parseFilterOptions(char** arguments, int32_t count, int32_t startIndex, int32_t* outPatternCount,
                            FilterOptions& options, const char** outInputName, int32_t* outBlockIndex,
                            int32_t* outNextCommandIndex);
 
@@ -73,5 +73,5 @@ int32_t parseFilterOptions(char** arguments, int32_t count, int32_t startIndex, 
 // the text after it. A colour name of more than 40 letters ends the parse
 // quietly. RESULT_DONE, or RESULT_REPORTED when maximumLines is above 0 and
 // the count exceeds it. Attribute and text are written only when present.
-int32_t parseContextSpec(const char* text, int32_t* outLines, char* outAttribute, const char** outText,
+[[nodiscard]] int32_t parseContextSpec(const char* text, int32_t* outLines, char* outAttribute, const char** outText,
                          int32_t maximumLines);

@@ -22,7 +22,7 @@
 // line that a coding or conversion changed). The separators are emptied
 // first. RESULT_DONE, or RESULT_REPORTED (the line may then be partly
 // processed).
-int32_t processFilterLine(char** arguments, int32_t firstIndex, int32_t count, int32_t& changes,
+[[nodiscard]] int32_t processFilterLine(char** arguments, int32_t firstIndex, int32_t count, int32_t& changes,
                           int32_t lineNumber, int32_t outputCounter);
 
 // Applies one replacement "<d>source<d>destination<d>" (any delimiter d) to
@@ -30,7 +30,7 @@ int32_t processFilterLine(char** arguments, int32_t firstIndex, int32_t count, i
 // leading "*" of the source lets a replaced region begin at the search
 // position, a trailing one lets it run to the end of the line; a replaced
 // destination is never searched again. RESULT_DONE or RESULT_REPORTED.
-int32_t replaceInLine(const char* replacement, int32_t& changes, bool atStart, bool atEnd);
+[[nodiscard]] int32_t replaceInLine(const char* replacement, int32_t& changes, bool atStart, bool atEnd);
 
 // Copies the pattern (length characters, not necessarily terminated) without
 // a leading "*" and an unescaped trailing "*" into buffer (bufferSize bytes,
@@ -38,5 +38,5 @@ int32_t replaceInLine(const char* replacement, int32_t& changes, bool atStart, b
 // dropped; anyStar is only ever set. Stars are wildcards only while the
 // library's wildcards are on. RESULT_DONE, or RESULT_REPORTED when the rest
 // does not fit.
-int32_t trimStarPattern(char* buffer, int32_t bufferSize, const char* pattern, int32_t& length,
+[[nodiscard]] int32_t trimStarPattern(char* buffer, int32_t bufferSize, const char* pattern, int32_t& length,
                         bool& leadingStar, bool& trailingStar, bool& anyStar);

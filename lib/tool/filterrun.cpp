@@ -100,7 +100,7 @@ static int32_t sendLine(const char* prefix, const char* text, const char* letter
   lineLetters[prefixLength + length] = '\0';
   if (commandChain.collectText) {
     if (filterOptions.lineEnd) return commandChain.addText(line, lineLetters, CHAIN_TEXT_ONE_LINE);
-    commandChain.joinText(line, lineLetters, false);
+    (void)commandChain.joinText(line, lineLetters, false);   // the chain reports what it cannot keep; output goes on
     return RESULT_DONE;
   }
   if (filterOptions.lineEnd) {

@@ -31,6 +31,7 @@ const int32_t FILTER_ABORT_POLL_LINES = 65536; // lines between two polls of the
 const int32_t FILTER_ABORT_POLL_START = 100000;// lines read before polling starts
 
 // Results of filterFile besides RESULT_DONE and RESULT_REPORTED.
+// Both numbers are exit codes of the file tool, so they keep their values.
 const int32_t FILTER_BLOCKS_OPEN = 5;          // blocks were left open at the end (reported)
 const int32_t FILTER_CUT_STAR_OPEN = 99;       // a "-cut" from * never found its end marker
 
@@ -67,7 +68,7 @@ void fillLineAttributes(char letter);
 // in write mode into output and outputDigest, else to the console or the
 // chain. outputCounter counts every line sent. RESULT_DONE, or
 // RESULT_REPORTED after "out of memory\n".
-int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, int32_t lineNumber,
+[[nodiscard]] int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, int32_t lineNumber,
                        int32_t& outputCounter, const char* extraLine, char newline, bool headerShown);
 
 // Closes its Coi's file when it is open, on every exit of the run.
@@ -87,8 +88,8 @@ struct FileCloser {
 // them as they were. RESULT_DONE, FILTER_BLOCKS_OPEN,
 // RESULT_REPORTED (an error was reported or the user stopped) or
 // FILTER_CUT_STAR_OPEN.
-int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximumLine, const char* outputName);
+[[nodiscard]] int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximumLine, const char* outputName);
 
 // The walk's call: filterFile for the entry, no stream, no line limit, and
 // the command's output name when one was given.
-int32_t filterFileStep(Coi* entry, const char* outputName);
+[[nodiscard]] int32_t filterFileStep(Coi* entry, const char* outputName);

@@ -41,5 +41,5 @@ const int32_t FILTER_LINE_DROPPED = 1;
 // FILTER_LINE_DROPPED, or RESULT_REPORTED (an unexpected block end, a
 // missing "to", a second block with *, a rule without its parameters, no
 // memory for "-unique").
-int32_t selectFilterLine(char** arguments, int32_t firstIndex, int32_t count, bool describe,
+[[nodiscard]] int32_t selectFilterLine(char** arguments, int32_t firstIndex, int32_t count, bool describe,
                          FilterBlockState& blocks, const char* inputName, int32_t lineNumber);

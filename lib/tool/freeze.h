@@ -74,23 +74,23 @@ void resetFreeze();
 // Per file: by the current root's command code, freezeFileForCopy or
 // freezeFileForZip; without a code the error "no command supplied for
 // directory\n" and 9.
-int freezeFile(WalkStepInput& step);
+[[nodiscard]] int freezeFile(WalkStepInput& step);
 // Per directory: copyDirForFreeze or zipDirForFreeze, the same error otherwise.
-int freezeDir(WalkStepInput& step);
+[[nodiscard]] int freezeDir(WalkStepInput& step);
 
 // Describe one original: MD5 line, time-and-size line, newest times, count.
 // A file that cannot be read or stat'ed is recorded and skipped. 0.
-int freezeFileForZip(WalkStepInput& step);
+[[nodiscard]] int freezeFileForZip(WalkStepInput& step);
 // As freezeFileForZip, and the MD5 line goes into the backup's list as well.
-int freezeFileForCopy(WalkStepInput& step);
+[[nodiscard]] int freezeFileForCopy(WalkStepInput& step);
 // Zips the directory's files into target + directory + "\01-arc-part.zip"
 // unless the archive is current (incremental), then checks it. 0; 9 when the
 // target directory cannot be created or zip failed (both reported).
-int zipDirForFreeze(WalkStepInput& step);
+[[nodiscard]] int zipDirForFreeze(WalkStepInput& step);
 // Copies the directory (or, without directory masks, the whole tree once at
 // depth 0) unless its copy is current by the copy index, then checks every
 // listed file of the copy. 0; 9 when xcopy failed (reported).
-int copyDirForFreeze(WalkStepInput& step);
+[[nodiscard]] int copyDirForFreeze(WalkStepInput& step);
 
 // ---- progress --------------------------------------------------------------------------------
 
@@ -104,9 +104,9 @@ void showFreezeProgress(const char* verb, const char* state, uint32_t count, con
 // Finds xcopy in the current directory or PATH and keeps its path; runs its
 // help into temporaryFile: 0 when the help mentions text, 1 when it does not
 // or cannot be read, 9 when xcopy is not found, else the help call's exit code.
-int32_t detectXcopy(const char* temporaryFile, const char* text);
+[[nodiscard]] int32_t detectXcopy(const char* temporaryFile, const char* text);
 // Finds zip and keeps its path; 0 when it is 3 or newer, or 2 with a minor
 // version above 30; else its exit code or 9 (reported).
-int32_t detectZip(const char* temporaryFile);
+[[nodiscard]] int32_t detectZip(const char* temporaryFile);
 // The same for unzip: 6 or newer, or 5 with a minor version above 51.
-int32_t detectUnzip(const char* temporaryFile);
+[[nodiscard]] int32_t detectUnzip(const char* temporaryFile);

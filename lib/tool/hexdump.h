@@ -56,7 +56,7 @@ extern HexdumpSettings hexdumpSettings;
 // Dumps the file at path, or the memory block when one is given (no header,
 // no seek, offsets from 0). 0; 1 with the warning "cannot read" or "cannot
 // seek - skipping"; RESULT_REPORTED for a row size above HEX_ROW_SIZE_LIMIT.
-int32_t hexdumpFile(const char* path, const uint8_t* memory, num memoryLength);
+[[nodiscard]] int32_t hexdumpFile(const char* path, const uint8_t* memory, num memoryLength);
 // Two blocks of length bytes side by side, rows of 8 (16 when wide) with
 // their file offset starting at offset; differing bytes marked 'e'. 0.
 int32_t printHexCompare(const uint8_t* left, const uint8_t* right, num length, num offset);
@@ -65,4 +65,4 @@ int32_t printHexCompareRows(const uint8_t* left, const uint8_t* right, num lengt
 // Writes size zero bytes to path and prints "expected / written". 0, or
 // RESULT_REPORTED with "illegal size", "out of memory", "cannot open" or a
 // short write or failed close ("block write failed").
-int32_t testBlockWrite(const char* path, num size);
+[[nodiscard]] int32_t testBlockWrite(const char* path, num size);

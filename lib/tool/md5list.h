@@ -53,8 +53,8 @@ bool haveSameContent(const char* referencePath, const char* path, uint8_t* outRe
 // A digest of the list file's lines that does not depend on their order nor
 // on '\' against '/': the 128-bit sum of the lines' digests. A line given
 // twice counts twice. RESULT_DONE, or "cannot read: %s\n" and RESULT_REPORTED.
-int32_t getListDigest(const char* listPath, uint8_t* out16);
+[[nodiscard]] int32_t getListDigest(const char* listPath, uint8_t* out16);
 // Walk command 6: writes ":# <name>\n" and keeps the name; once
 // SNAP_TARGET_LIMIT names are kept, the line is written and then
 // "too many snapfile targets\n" and RESULT_REPORTED.
-int32_t addSnapTarget(const char* name);
+[[nodiscard]] int32_t addSnapTarget(const char* name);

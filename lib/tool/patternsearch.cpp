@@ -95,7 +95,7 @@ int32_t findPatternsInFile(Coi* file) {
     BinaryTextExtractor* extractor = new BinaryTextExtractor(in, readFileBytes, name);
     extractor->patternWords = &patternWords;
     binaryTextFound = 0;
-    extractor->extract(EXTRACT_SEARCH);
+    (void)extractor->extract(EXTRACT_SEARCH);   // the hits are in binaryTextFound
     if (binaryTextFound) patternSearchCounters.hit = 1;
     delete extractor;
     fclose(in);
@@ -122,7 +122,7 @@ int32_t findPatternsInFile(Coi* file) {
     if (!hit) continue;
     patternSearchCounters.hit = 1;
     if (commandChain.collectFiles) {
-      commandChain.addFile(file);
+      (void)commandChain.addFile(file);   // the chain reports what it cannot keep; output goes on
       break;
     }
     if (namesOnly) {
@@ -158,10 +158,10 @@ int32_t findPatternsInFile(Coi* file) {
     }
     if (commandChain.collectText) {
       if (prefix[0]) {
-        commandChain.addText(prefix, nullptr, CHAIN_TEXT_ONE_LINE);
-        commandChain.joinText(line, letters, false);
+        (void)commandChain.addText(prefix, nullptr, CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
+        (void)commandChain.joinText(line, letters, false);
       } else {
-        commandChain.addText(line, letters, CHAIN_TEXT_ONE_LINE);
+        (void)commandChain.addText(line, letters, CHAIN_TEXT_ONE_LINE);
       }
     } else {
       char whole[PATTERN_LINE_SIZE + 32];
@@ -224,7 +224,7 @@ int32_t listAliasBatch(const char* path, uint8_t* outIsAliasBatch) {
   snprintf(namePart, sizeof(namePart), "%.*s\t= ", nameLength, base);
   bool toChain = commandChain.collectText != 0;
   if (toChain) {
-    commandChain.addText(namePart, nullptr, CHAIN_TEXT_ONE_LINE);
+    (void)commandChain.addText(namePart, nullptr, CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
   } else {
     toolPrint("%s", namePart);
   }
@@ -234,7 +234,7 @@ int32_t listAliasBatch(const char* path, uint8_t* outIsAliasBatch) {
     char part[ALIAS_LINE_SIZE + 4];
     snprintf(part, sizeof(part), "%s%s", i == 0 ? "" : " , ", command);
     if (toChain) {
-      commandChain.joinText(part, nullptr, false);
+      (void)commandChain.joinText(part, nullptr, false);   // the chain reports what it cannot keep; output goes on
     } else {
       toolPrint("%s", part);
     }

@@ -48,11 +48,11 @@ void resetPatternSearch();
 
 // Walk command 9, per file. RESULT_DONE (read failures are warnings), or
 // RESULT_REPORTED when a pattern word is empty (the walk is stopped).
-int32_t findPatternsInFile(Coi* file);
+[[nodiscard]] int32_t findPatternsInFile(Coi* file);
 // Walk command 9, per directory: counts it and shows the progress line when
 // the walk descends. RESULT_DONE.
-int32_t patternScanProgress(const char* dirName);
+[[nodiscard]] int32_t patternScanProgress(const char* dirName);
 // Walk command 20. RESULT_NOTHING_DONE when the file cannot be opened or is
 // empty, else RESULT_DONE; *outIsAliasBatch (may be null) becomes 1 for an
 // alias batch.
-int32_t listAliasBatch(const char* path, uint8_t* outIsAliasBatch);
+[[nodiscard]] int32_t listAliasBatch(const char* path, uint8_t* outIsAliasBatch);

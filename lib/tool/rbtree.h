@@ -107,18 +107,18 @@ struct SortedStringMap {
   SortedStringMap& operator=(const SortedStringMap&) = delete;
 
   // An empty tree of the same case mode, no index. RESULT_DONE or RESULT_REPORTED.
-  int32_t reset();
+  [[nodiscard]] int32_t reset();
   // Only an empty map changes its case mode: RESULT_DONE, else RESULT_REFUSED (reported).
-  int32_t setCaseSensitive(bool flag);
+  [[nodiscard]] int32_t setCaseSensitive(bool flag);
   // 0 added with the value; 1 present, its value raised by one; 9 out of memory (reported).
-  int32_t put(const char* key, int32_t value);
+  [[nodiscard]] int32_t put(const char* key, int32_t value);
   int32_t get(const char* key);   // the value, 0 when absent
   bool has(const char* key);
   int32_t remove(const char* key);   // 0 removed, 1 absent
   void forEach(RbVisit visit, void* context);
   int32_t size() const { return tree ? tree->count : 0; }
   // RESULT_DONE or RESULT_REPORTED (out of memory).
-  int32_t buildIndex();
+  [[nodiscard]] int32_t buildIndex();
   // The value at position and its key in outKey (null when none); 0 with an
   // error for a missing index or a position outside it.
   int32_t getByIndex(int32_t position, const char** outKey);

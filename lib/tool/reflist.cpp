@@ -159,7 +159,7 @@ static num normaliseText(char* text, num size) {
 static int32_t recordHit(int32_t column, const char* sourcePath, const char* rootDir, const char* text, num size,
                          num hit, const char* searched) {
   int32_t count = refDst.getLongAt(REF_COUNT_ROW, column, __LINE__);
-  refDst.setLongAt(REF_COUNT_ROW, column, count + 1);
+  (void)refDst.setLongAt(REF_COUNT_ROW, column, count + 1);   // the column exists: it was made with its target
   num start = hit;
   while (start > 0 && isRefNameChar((uint8_t)text[start - 1])) {
     start--;
@@ -186,7 +186,7 @@ static int32_t recordHit(int32_t column, const char* sourcePath, const char* roo
     snprintf(detail, sizeof(detail), "%s\t%s\t[by text \"%s\" within \"%.*s\"]", sourceName,
              targetName ? targetName : "", searched, wordLength, text + start);
   if (count < REF_KEPT_LIMIT)
-    refDst.setStringAt(REF_FIRST_SOURCE_ROW + count, column, refSettings.detail ? detail : sourcePath);
+    (void)refDst.setStringAt(REF_FIRST_SOURCE_ROW + count, column, refSettings.detail ? detail : sourcePath);   // a failed copy is reported by the table
   else
     refOverflow = 1;
   return RESULT_DONE;

@@ -65,14 +65,14 @@ bool isInList(const char* text, StringTable& table);
 
 // Walk command 15: one more target (its name relative to the root under
 // -rel). RESULT_DONE.
-int32_t addRefTarget(Coi* file);
+[[nodiscard]] int32_t addRefTarget(Coi* file);
 // Walk command 14: one more source. RESULT_DONE.
-int32_t addRefSource(const char* name);
+[[nodiscard]] int32_t addRefSource(const char* name);
 // Searches one source for every target's name and records the hits.
 // RESULT_DONE (also for a source that was skipped with a message), or
 // RESULT_REPORTED on a user abort or when a relative name cannot be made.
-int32_t scanRefSource(const char* sourcePath, const char* rootDir, int32_t fileNumber, int32_t fileCount);
+[[nodiscard]] int32_t scanRefSource(const char* sourcePath, const char* rootDir, int32_t fileNumber, int32_t fileCount);
 // Prints the file of the start line and, one level deeper each, the targets
 // it mentions, each file once (visited collects them). RESULT_DONE, or
 // RESULT_REPORTED for a broken entry.
-int32_t printRefChain(StringTable& visited, const char* startLine, int32_t depth, bool top, uint8_t* state);
+[[nodiscard]] int32_t printRefChain(StringTable& visited, const char* startLine, int32_t depth, bool top, uint8_t* state);

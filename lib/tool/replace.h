@@ -62,17 +62,17 @@ struct ReplaceTable {
   void clear();
   // Adds one pattern (copies both). RESULT_DONE, or RESULT_REPORTED for an
   // empty or too long source or destination, too many patterns, no memory.
-  int32_t addPattern(const uint8_t* source, int32_t sourceLength, const uint8_t* destination,
+  [[nodiscard]] int32_t addPattern(const uint8_t* source, int32_t sourceLength, const uint8_t* destination,
                      int32_t destinationLength, bool binary);
   // Parses one pattern "<c>source<c>destination<c>" (any separator c, blanks
   // after the last one allowed): text with backslash escapes, or hex pairs
   // when binary. fileName is null for a command-line expression. RESULT_DONE
   // or RESULT_REPORTED (reportPatternSyntax).
-  int32_t parsePattern(const char* expression, bool binary, const char* fileName, int32_t lineNumber);
+  [[nodiscard]] int32_t parsePattern(const char* expression, bool binary, const char* fileName, int32_t lineNumber);
   // Parses a pattern list: ":text" and ":binary" switch the kind of the lines
   // that follow (text first), empty lines and lines beginning with '#' are
   // skipped. Stops at the first error: RESULT_DONE or RESULT_REPORTED.
-  int32_t parsePatternList(const char* text, const char* fileName);
+  [[nodiscard]] int32_t parsePatternList(const char* text, const char* fileName);
 };
 extern ReplaceTable replaceTable;
 
@@ -94,9 +94,9 @@ extern int32_t replaceFilesChanged;
 // Walk command 21. Refuses a table with a pattern whose destination length
 // differs from its source length before it touches the file. RESULT_DONE,
 // REPLACE_SKIPPED, REPLACE_STOPPED or RESULT_REPORTED.
-int32_t replaceInFile(Coi* file);
+[[nodiscard]] int32_t replaceInFile(Coi* file);
 // Walk command 22. The same results.
-int32_t replaceInFileInMemory(Coi* file);
+[[nodiscard]] int32_t replaceInFileInMemory(Coi* file);
 
 // The error output of a failed file call: "error: ..." on standard error,
 // counted, with the system's text under "-exterr". Returns 0.
@@ -113,7 +113,7 @@ void resetReplaceRun();
 // expected result into "tmp\", runs the replace command line through
 // replaceSelfTestRunner and compares digests. RESULT_DONE, RESULT_REPORTED or
 // REPLACE_RESULT_MISMATCH.
-int32_t runReplaceSelfTest(int32_t testNumber);
+[[nodiscard]] int32_t runReplaceSelfTest(int32_t testNumber);
 // Runs the command line of the self-test; its result. The default hands it
 // to the command interpreter. The arguments are the files of the command line.
 typedef int (*ReplaceSelfTestRunner)(const char* commandLine, const char* patternFile, const char* sourceFile,

@@ -263,7 +263,7 @@ static int32_t captureOutput(const char* target) {
     int length = readBufferedLine(line, (int)sizeof(line), file, nullptr);
     if (length <= 0) break;
     removeCRLF(line);
-    commandChain.addText(line, "", CHAIN_TEXT_ONE_LINE);
+    (void)commandChain.addText(line, "", CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
     lines++;
   }
   fclose(file);
@@ -333,7 +333,7 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
     size_t length = strlen(header);
     memset(attributes, 'f', length);
     attributes[length] = '\0';
-    commandChain.addText(header, attributes, CHAIN_TEXT_ONE_LINE);
+    (void)commandChain.addText(header, attributes, CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
   }
 
   int32_t code = runSettings.noRun ? RESULT_REPORTED : runSystemCommand(command);
@@ -365,9 +365,9 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
   if (commandChain.collectFiles && (commandChain.getInFileCount() == 0 || outputName)) {
     if (outputName) {
       Coi output(outputName, nullptr);
-      commandChain.addFile(&output);
+      (void)commandChain.addFile(&output);   // the chain reports what it cannot keep; output goes on
     } else {
-      commandChain.addFile(file);
+      (void)commandChain.addFile(file);
     }
   }
   if (runSettings.stopReturnCode != 0 && code >= runSettings.stopReturnCode)
@@ -400,7 +400,7 @@ int32_t runCommandOnDir(Coi* dir) {
     runCounters.commands++;
   }
   if (talk && code != 0) toolPrint("... error, rc %d\n", (int)code);
-  if (commandChain.collectFiles && commandChain.getInFileCount() == 0) commandChain.addFile(dir);
+  if (commandChain.collectFiles && commandChain.getInFileCount() == 0) (void)commandChain.addFile(dir);   // the chain reports what it cannot keep; output goes on
   return RESULT_DONE;
 }
 

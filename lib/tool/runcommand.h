@@ -75,7 +75,7 @@ int32_t matchPlaceholder(const char* text, int32_t* outLength, bool* outQuoted, 
 // ("to" for output names) the quoted forms get double quotes. RESULT_DONE
 // when at least one placeholder was replaced, RESULT_NOTHING_DONE when none
 // was, RESULT_REPORTED on error.
-int32_t expandPlaceholders(char* out, Coi* file, const char* commandTemplate, const char* context);
+[[nodiscard]] int32_t expandPlaceholders(char* out, Coi* file, const char* commandTemplate, const char* context);
 bool hasFilePlaceholder(const char* commandTemplate);   // rows 1 to 7
 bool hasTextPlaceholder(const char* commandTemplate);   // row 7
 const char* skipLeadingBackslash(const char* text);
@@ -84,9 +84,9 @@ void toForwardSlashes(char* text);
 // ---- running ---------------------------------------------------------------------------
 
 // Walk command 11 per file, with the output name or null. RESULT_DONE or RESULT_REPORTED.
-int32_t runCommandOnFile(Coi* file, const char* outputName);
+[[nodiscard]] int32_t runCommandOnFile(Coi* file, const char* outputName);
 // Walk command 11 per directory (under -justdirs). RESULT_DONE or RESULT_REPORTED.
-int32_t runCommandOnDir(Coi* dir);
+[[nodiscard]] int32_t runCommandOnDir(Coi* dir);
 
 // ---- the shell (POSIX and Win32 bodies) ---------------------------------------------------
 
@@ -105,4 +105,4 @@ int32_t advanceShellState(int32_t state, const char* text, int32_t length);
 void toShellPath(char* text);
 // Runs the command through the system's command interpreter; its exit code
 // (-1 when it could not be started).
-int32_t runSystemCommand(const char* command);
+[[nodiscard]] int32_t runSystemCommand(const char* command);

@@ -37,13 +37,13 @@ struct SafeRewrite {
 
   // Creates the new file beside originalName ("wb", or "w" with textMode, so
   // that line ends follow the platform). RESULT_DONE or RESULT_REPORTED.
-  int32_t open(const char* originalName, bool textMode);
+  [[nodiscard]] int32_t open(const char* originalName, bool textMode);
   // Writes size bytes. RESULT_DONE, or RESULT_REPORTED once a write fell
   // short (later writes do nothing and give RESULT_REPORTED too).
-  int32_t write(const char* data, num size);
+  [[nodiscard]] int32_t write(const char* data, num size);
   // Closes the new file and puts it in the original's place. RESULT_DONE, or
   // RESULT_REPORTED with the new file removed and the original unchanged.
-  int32_t finish();
+  [[nodiscard]] int32_t finish();
   // Closes and removes the new file; the original stays.
   void abandon();
 };

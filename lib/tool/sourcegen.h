@@ -48,10 +48,10 @@ uint8_t* unpackRunLength(const uint8_t* packed, int32_t length, int32_t* outLeng
 // rows in hex when asked) and, when packed, the function
 // "int NAME_getBlock(uchar *pOut, uint nOutSize)" that rebuilds the bytes
 // (0, or 9 when nOutSize is too small). RESULT_DONE or RESULT_REPORTED.
-int32_t writeCBlock(const uint8_t* block, int32_t size, bool pack, const char* name, bool hex);
+[[nodiscard]] int32_t writeCBlock(const uint8_t* block, int32_t size, bool pack, const char* name, bool hex);
 // "NAME_BlockSize", the strings NAME_RawBlock (bytesPerRow bytes a row,
 // raised to an even number so that only the last row can end in a padded
 // pair) and "byte[] NAME_getBlock()"; with mainClass a class NAME around them
 // whose main writes the bytes to the file named by its first argument.
 // Returns RESULT_DONE.
-int32_t writeJavaBlock(const uint8_t* block, int32_t size, const char* name, bool mainClass, int32_t bytesPerRow);
+[[nodiscard]] int32_t writeJavaBlock(const uint8_t* block, int32_t size, const char* name, bool mainClass, int32_t bytesPerRow);

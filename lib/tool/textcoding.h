@@ -38,17 +38,17 @@ const int32_t BASE64_NO_ROOM = 9;
 // ESCAPE_COMMA) when slash patterns are on. At most destinationSize - 10
 // characters are written; then "format string too long". The destination is
 // always terminated. RESULT_DONE or RESULT_REPORTED.
-int32_t expandEscapes(char* destination, int32_t destinationSize, const char* source, int32_t sourceLength,
+[[nodiscard]] int32_t expandEscapes(char* destination, int32_t destinationSize, const char* source, int32_t sourceLength,
                       int32_t flags);
 // Percent-encodes reserved characters, blanks, controls and bytes above 'z'
 // ("%%%02X"). RESULT_DONE, or "encodeUrl buffer overflow" reported, the
 // destination emptied and RESULT_REPORTED.
-int32_t encodeUrl(const char* source, char* destination, int32_t destinationSize);
+[[nodiscard]] int32_t encodeUrl(const char* source, char* destination, int32_t destinationSize);
 // Decodes every "%" followed by two hex digits in place; a decoded "%" never
 // starts another escape; "+" stays. Returns RESULT_DONE.
 int32_t decodeUrl(char* text);
 // Decodes hex digit pairs of text into byteCount bytes of destination; HEX_...
-int32_t hexToBytes(const char* text, uint8_t* destination, int32_t byteCount);
+[[nodiscard]] int32_t hexToBytes(const char* text, uint8_t* destination, int32_t byteCount);
 
 // ---- base64 --------------------------------------------------------------------------------
 

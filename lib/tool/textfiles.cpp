@@ -509,6 +509,6 @@ int32_t printVersionRecord(Coi* file) {
       }
     }
   }
-  file->releaseContent();
+  (void)file->releaseContent();   // releasing always succeeds
   return result;
 }

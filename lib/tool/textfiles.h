@@ -63,23 +63,23 @@ void resetTextFileCounters();
 
 // Walk command 25. root is the walk's root for the chain (may be null).
 // RESULT_DONE, or RESULT_REPORTED after "cannot read: %s\n".
-int32_t scanFileForTabs(const char* path, const char* root);
+[[nodiscard]] int32_t scanFileForTabs(const char* path, const char* root);
 // Walk command 4. outputPath null: the file itself. RESULT_DONE,
 // TEXT_FILE_SKIPPED or RESULT_REPORTED.
-int32_t detabFile(const char* path, const char* outputPath);
+[[nodiscard]] int32_t detabFile(const char* path, const char* outputPath);
 // Walk command 5. RESULT_DONE, TEXT_FILE_SKIPPED or RESULT_REPORTED.
-int32_t entabFile(const char* path);
+[[nodiscard]] int32_t entabFile(const char* path);
 // Walk command 12. RESULT_DONE, TEXT_FILE_SKIPPED or RESULT_REPORTED.
-int32_t convertLineEnds(const char* path, const char* outputPath);
+[[nodiscard]] int32_t convertLineEnds(const char* path, const char* outputPath);
 // Walk command 27, per file: RESULT_DONE, or RESULT_NOTHING_DONE when it
 // cannot be deleted.
-int32_t deleteFile(const char* path);
+[[nodiscard]] int32_t deleteFile(const char* path);
 // Walk command 27, per directory (only under "-withdirs"); filesSelected are
 // the files the walk selected in it. RESULT_DONE, or RESULT_NOTHING_DONE.
-int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected);
+[[nodiscard]] int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected);
 // Walk command 29. RESULT_DONE, VERSION_NOT_FOUND, VERSION_UNREADABLE or
 // RESULT_REPORTED.
-int32_t printVersionRecord(Coi* file);
+[[nodiscard]] int32_t printVersionRecord(Coi* file);
 // Expands the tabs of one line into target (size bytes, always terminated,
 // cut when it does not fit).
 void detabLine(const char* source, char* target, int32_t size, int32_t tabSize);

@@ -66,12 +66,12 @@ struct ToolCommand {
 // Runs the program and waits for it. Its exit code, or
 // TOOL_COMMAND_NOT_STARTED after the error "cannot run %s\n" (the program
 // cannot be started, a redirection cannot be opened, or a text did not fit).
-int32_t runToolCommand(const ToolCommand& command);
+[[nodiscard]] int32_t runToolCommand(const ToolCommand& command);
 
 // The system half of runToolCommand (POSIX body in toolprocess.cpp, Win32 in
 // toolprocess_win.cpp): the program and arguments in system form. The exit
 // code, or TOOL_COMMAND_NOT_STARTED without a message.
-int32_t startAndWait(const char* program, const char* const* arguments, int32_t count, bool inputFromNothing,
+[[nodiscard]] int32_t startAndWait(const char* program, const char* const* arguments, int32_t count, bool inputFromNothing,
                      ToolStreamMode outputMode, const char* outputPath, ToolStreamMode errorMode,
                      const char* errorPath);
 

@@ -78,17 +78,17 @@ static int readStandardInput() {
 int (*readAnswerCharacter)() = readStandardInput;
 
 // Asks whether to overwrite output until 'y' or 'n': RESULT_DONE for yes,
-// RESULT_CANCELLED for no or when no answer can be read.
+// JOIN_DECLINED for no or when no answer can be read.
 static int32_t askOverwrite(const char* output) {
   toolPrint("%s output file exists, overwrite? (y/n) ", output);
   toolFlush();
   for (;;) {
     int c = readAnswerCharacter();
     if (c == 'y') return RESULT_DONE;
-    if (c == 'n') return RESULT_CANCELLED;
+    if (c == 'n') return JOIN_DECLINED;
     if (c < 0) {
       reportError("no answer can be read, %s is left as it is (say -force or -yes to overwrite).\n", output);
-      return RESULT_CANCELLED;
+      return JOIN_DECLINED;
     }
   }
 }

@@ -37,7 +37,7 @@ extern const ClipboardCalls systemClipboardCalls;
 // 0, or 9 after "clipboard #1\n" (cannot be opened), "clipboard #2\n" (cannot
 // be emptied), "clipboard #3\n" (no memory) or "clipboard #4\n" (the text is
 // refused). The clipboard is closed on every path where it was opened.
-int32_t copyTextToClipboard(const char* text);
+[[nodiscard]] int32_t copyTextToClipboard(const char* text);
 
 // ---- part files -------------------------------------------------------------------------
 
@@ -57,10 +57,11 @@ extern int (*readAnswerCharacter)();
 // Joins firstPart ("data.part01") and the parts after it ("data.part02", ...,
 // until one is missing) into output (null: the base name "data"), with an
 // MD5 over all bytes. testOnly reads without writing. With expectedMd5 (32
-// hex digits) the digest is verified. 0 done; 5 when the user declines to
-// overwrite or no answer can be read; 19 when ESC stopped the verification
+// hex digits) the digest is verified. 0 done; JOIN_DECLINED when the user
+// declines to overwrite or no answer can be read; 19 when ESC stopped the verification
 // (a partly written output is removed); 9 on an error (reported).
-int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5);
+const int32_t JOIN_DECLINED = 5;   // the output exists and is not overwritten (an exit code)
+[[nodiscard]] int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5);
 
 // ---- options -------------------------------------------------------------------------------
 
@@ -90,4 +91,4 @@ struct CpuInfo {
 extern void (*cpuidQuery)(uint32_t leaf, uint32_t registers[4]);
 
 // Fills the record. 0, or 9 (reported) when size is not sizeof(CpuInfo).
-int32_t readCpuInfo(CpuInfo* record, size_t size);
+[[nodiscard]] int32_t readCpuInfo(CpuInfo* record, size_t size);

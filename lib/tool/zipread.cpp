@@ -220,7 +220,7 @@ static void reportEntryInList(const char* name, num size, const char* archivePat
       outdatedExplained = true;
       printAndRecordMessage("info   : if you want to cleanup your archive tree later, see 10-stale-list.txt");
     }
-    addStaleArchive(archivePath);
+    (void)addStaleArchive(archivePath);   // reported by the list; the check goes on
   } else if (found == 2) {
     printAndRecordMessage("error  : size mismatch of \"%s\" in archive \"%s\"", name, archivePath);
     if (!mismatchExplained) {

@@ -53,7 +53,7 @@ uint32_t readLe32(const uint8_t* bytes, int32_t offset);
 // when the directory is damaged (what was read stays); 9 after "unable to open:
 // %s\n", a failed file position, or a zip64 archive ("zip64 archive not
 // supported: %s\n").
-int32_t listZipCentralDir(const char* archivePath, FileList& list);
+[[nodiscard]] int32_t listZipCentralDir(const char* archivePath, FileList& list);
 
 // Walks the local headers from the start and adds every byte of the archive
 // to the digest (when given) and to scanTotalBytes. Collect mode adds each
@@ -62,7 +62,7 @@ int32_t listZipCentralDir(const char* archivePath, FileList& list);
 // to the stale-archive list). 0 at the central directory or the end; 8 for a
 // foreign signature; 9 when the archive cannot be opened, a header, name or
 // entry is cut short, a name is too long, or the archive is zip64.
-int32_t checkZipLocalEntries(const char* archivePath, KFTMD5* digest, FileList& list, bool collect);
+[[nodiscard]] int32_t checkZipLocalEntries(const char* archivePath, KFTMD5* digest, FileList& list, bool collect);
 
 // A DOS date-time word (date in the high half) as local seconds since 1970;
 // 0x7fffffff when it cannot be converted.
@@ -70,5 +70,5 @@ num dosTimeToTime(uint32_t dosTime);
 
 // 64-bit positions of a stream. 0, or "getpos failed on %s\n" /
 // "setpos failed on %s\n" and 9.
-int32_t getFilePos(FILE* file, num* outPosition, const char* name);
-int32_t setFilePos(FILE* file, num position, const char* name);
+[[nodiscard]] int32_t getFilePos(FILE* file, num* outPosition, const char* name);
+[[nodiscard]] int32_t setFilePos(FILE* file, num position, const char* name);

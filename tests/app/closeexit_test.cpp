@@ -72,7 +72,7 @@ class CloseExit : public testing::Test {
       questions++;
       return answerYes;
     };
-    vlConfig.setFlag(248, 0);   // saveConfigOnExit: no file is written here
+    EXPECT_EQ(vlConfig.setFlag(248, 0), 0);   // saveConfigOnExit: no file is written here
     savedCount = viewCount;
     viewCount = 1;
     shiftDown = 0;
@@ -106,7 +106,7 @@ TEST_F(CloseExit, EscapeDuringALoadOnlyStopsIt) {
 }
 
 TEST_F(CloseExit, TheOnlyViewShowsTheHintWhenEscapeMayNotExit) {
-  vlConfig.setFlag(252, 0);
+  EXPECT_EQ(vlConfig.setFlag(252, 0), 0);
   EXPECT_EQ(view->closeOrExit(false), 0);
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
   EXPECT_TRUE(logHas("close app on escape is disabled."));
@@ -123,7 +123,7 @@ TEST_F(CloseExit, ExitCommandEndsTheProgram) {
 }
 
 TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
-  vlConfig.setFlag(253, 1);
+  EXPECT_EQ(vlConfig.setFlag(253, 1), 0);
   answerYes = false;
   EXPECT_EQ(view->closeOrExit(true), 0);
   EXPECT_EQ(questions, 1);
@@ -132,7 +132,7 @@ TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
   answerYes = true;
   EXPECT_EQ(view->closeOrExit(true), 2);
   EXPECT_EQ(quitPosts, 1);
-  vlConfig.setFlag(253, 0);
+  EXPECT_EQ(vlConfig.setFlag(253, 0), 0);
 }
 
 #ifndef _WIN32
@@ -143,7 +143,7 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
   for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(viewCount), nullptr);
-  vlConfig.setFlag(252, 0);
+  EXPECT_EQ(vlConfig.setFlag(252, 0), 0);
   EXPECT_EQ(views[1]->closeOrExit(false), 2);
   EXPECT_EQ(viewCount, 2);
   EXPECT_EQ(quitPosts, 0);

@@ -39,9 +39,9 @@ Decided decide(const std::string& text) {
 
 struct DecisionFixture : testing::Test {
   void SetUp() override {
-    static bool optionRowsReady = (vlConfig.init(), true);
+    static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     bookOptionGiven = 0;
     colourTextMode = 0;
   }

@@ -50,10 +50,10 @@ struct FirstLoadFixture : testing::Test {
 
   void SetUp() override {
     initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
+    static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 0), 0);
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;

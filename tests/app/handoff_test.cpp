@@ -68,7 +68,7 @@ class HandOffKeys : public testing::Test {
     saved = appCalls;
     started = &programs;
     appCalls.fileExists = [](const char*, bool) { return true; };
-    vlConfig.init();   // the text options get their buffers and defaults
+    EXPECT_EQ(vlConfig.init(), 0);   // the text options get their buffers and defaults
     appCalls.startProgram = [](HandOffKind kind, const char* target) {
       started->push_back(Started{kind, target});
       return true;

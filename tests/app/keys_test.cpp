@@ -285,7 +285,7 @@ TEST_F(Keys, ControlReturnLeavesTheFontAlone) {
 }
 
 TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
-  vlConfig.setFlag(252, 0);   // esccloseapp off: the only view shows the hint
+  EXPECT_EQ(vlConfig.setFlag(252, 0), 0);   // esccloseapp off: the only view shows the hint
   view->statusText[0] = '\0';
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
@@ -365,7 +365,7 @@ TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
 TEST_F(Keys, APageIsTheTextRowsShownLessOne) {
   int32_t savedAssist = vlConfig.getFlag(OPT_ASSIST);
   for (int32_t assist : {0, 1}) {
-    vlConfig.setFlag(OPT_ASSIST, assist);
+    EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, assist), 0);
     for (int32_t lineHeight : {10, 16, 24}) {
       view->lineHeight = lineHeight;
       view->clientH = view->textTop + 50 * lineHeight;
@@ -375,7 +375,7 @@ TEST_F(Keys, APageIsTheTextRowsShownLessOne) {
       EXPECT_EQ(pageRowsOf(view.get()), shown - 1) << "assist " << assist << " line height " << lineHeight;
     }
   }
-  vlConfig.setFlag(OPT_ASSIST, savedAssist);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, savedAssist), 0);
 }
 
 TEST_F(Keys, ControlUpScrollsWhenJumpsAreOff) {

@@ -42,8 +42,8 @@ namespace {
 struct WindowAreaFixture : testing::Test {
   void SetUp() override {
     initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 0), 0);
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 0;

@@ -55,9 +55,9 @@ struct ViewProcedure : testing::Test {
 
   void SetUp() override {
     initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
+    static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     messageBoxHook = refuseBoxes;
     setViewWindowProcedure((void*)viewWindowProc);
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);

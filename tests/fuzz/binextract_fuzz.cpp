@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at < first.size()) {
       size_t end = first.find(' ', at);
       if (end == std::string::npos) end = first.size();
-      if (end > at) words.addStringToRow(0, first.substr(at, end - at).c_str());
+      if (end > at) (void)words.addStringToRow(0, first.substr(at, end - at).c_str());   // a word without memory is only left out
       at = end + 1;
     }
   }

@@ -38,7 +38,7 @@ void checkExpression(const SearchExpr& expr, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   silenceOutput();
-  static bool once = (vlConfig.init(), true);
+  static bool once = ((void)vlConfig.init(), true);
   (void)once;
   uint8_t switches = data[0];
   int32_t startOffset = data[1] & 31;

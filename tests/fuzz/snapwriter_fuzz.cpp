@@ -72,7 +72,7 @@ std::string withoutBlanksAndEscapes(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   silenceOutput();
-  static bool once = (vlConfig.init(), true);
+  static bool once = ((void)vlConfig.init(), true);
   (void)once;
   uint8_t switches = data[0];
   const int32_t columns[4] = {0, 0, 10, 77};

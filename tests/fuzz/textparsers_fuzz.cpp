@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A version record and the copy index of the file tool.
   StringMap map;
-  parseVersionRecord(b, (int32_t)rest.size(), map);
+  (void)parseVersionRecord(b, (int32_t)rest.size(), map);   // most inputs are no record; only what was read counts
   for (int32_t i = 0; i < map.getCount(); i++) map.getByIndex(i);
   copyIndexText = b;
   getIndexedNumber(a);

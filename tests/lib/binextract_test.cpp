@@ -268,7 +268,7 @@ struct SearchRun {
 
 SearchRun searchFor(const std::string& input, std::vector<const char*> words) {
   Array patterns("grep");
-  for (const char* w : words) patterns.addStringToRow(0, w);
+  for (const char* w : words) EXPECT_EQ(patterns.addStringToRow(0, w), 0);
   MemoryBytes memory = {input.data(), (num)input.size(), 0};
   BinaryTextExtractor extractor(&memory, readMemoryBytes, "f.bin");
   extractor.patternWords = &patterns;

@@ -46,8 +46,8 @@ TEST(FileListSort, EveryModeInBothDirections) {
 
 TEST(FileListSort, AllFourListsMoveTogether) {
   FileList list;
-  list.addFile("big", "root1", 1, 300, 'S');
-  list.addFile("small", "root2", 2, 100, 'S');
+  EXPECT_EQ(list.addFile("big", "root1", 1, 300, 'S'), 0);
+  EXPECT_EQ(list.addFile("small", "root2", 2, 100, 'S'), 0);
   EXPECT_STREQ(list.names.getEntry(0, __LINE__), "small");
   EXPECT_STREQ(list.rootNames.getEntry(0, __LINE__), "root2");
   EXPECT_EQ(list.times.getEntry(0, __LINE__), 2);
@@ -56,42 +56,42 @@ TEST(FileListSort, AllFourListsMoveTogether) {
 
 TEST(FileListSort, EqualKeysKeepTheirOrderOfArrival) {
   FileList list;
-  list.addFile("first", "r", 50, 1, 'T');
-  list.addFile("second", "r", 50, 1, 'T');
-  list.addFile("third", "r", 50, 1, 't');
+  EXPECT_EQ(list.addFile("first", "r", 50, 1, 'T'), 0);
+  EXPECT_EQ(list.addFile("second", "r", 50, 1, 'T'), 0);
+  EXPECT_EQ(list.addFile("third", "r", 50, 1, 't'), 0);
   EXPECT_EQ(namesOf(list), (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST(FileListSort, NamesFollowTheCaseOptionAndSkipASortKey) {
   FileList ignoring;
-  ignoring.addFile("b.txt", "r", 0, 0, 'N');
-  ignoring.addFile("A.txt", "r", 0, 0, 'N');
+  EXPECT_EQ(ignoring.addFile("b.txt", "r", 0, 0, 'N'), 0);
+  EXPECT_EQ(ignoring.addFile("A.txt", "r", 0, 0, 'N'), 0);
   EXPECT_EQ(namesOf(ignoring), (std::vector<std::string>{"A.txt", "b.txt"}));
   globalOptions.caseSensitive = 1;
   FileList exact;
-  exact.addFile("a.txt", "r", 0, 0, 'N');
-  exact.addFile("B.txt", "r", 0, 0, 'N');
+  EXPECT_EQ(exact.addFile("a.txt", "r", 0, 0, 'N'), 0);
+  EXPECT_EQ(exact.addFile("B.txt", "r", 0, 0, 'N'), 0);
   globalOptions.caseSensitive = 0;
   EXPECT_EQ(namesOf(exact), (std::vector<std::string>{"B.txt", "a.txt"}));
   // Five digits of key length, a blank and the key sort before the name does.
   FileList keyed;
-  keyed.addFile("00001 zC:\\a.txt", "r", 0, 0, 'N');
-  keyed.addFile("00001 yC:\\b.txt", "r", 0, 0, 'N');
+  EXPECT_EQ(keyed.addFile("00001 zC:\\a.txt", "r", 0, 0, 'N'), 0);
+  EXPECT_EQ(keyed.addFile("00001 yC:\\b.txt", "r", 0, 0, 'N'), 0);
   EXPECT_EQ(namesOf(keyed), (std::vector<std::string>{"00001 zC:\\a.txt", "00001 yC:\\b.txt"}));
   EXPECT_STREQ(sortedNamePart("00003 keyname"), "name");
   EXPECT_STREQ(sortedNamePart("00009 key"), "00009 key");
   // An ordinary name is compared whole, however long it is.
   EXPECT_STREQ(sortedNamePart("zebra123.txt"), "zebra123.txt");
   FileList plain;
-  plain.addFile("zebra123", "r", 0, 0, 'N');
-  plain.addFile("apple999", "r", 0, 0, 'N');
+  EXPECT_EQ(plain.addFile("zebra123", "r", 0, 0, 'N'), 0);
+  EXPECT_EQ(plain.addFile("apple999", "r", 0, 0, 'N'), 0);
   EXPECT_EQ(namesOf(plain), (std::vector<std::string>{"apple999", "zebra123"}));
 }
 
 TEST(FileListMatch, ListedNameMatchesOnce) {
   FileList list;
-  list.addFile(".\\a.txt", "r", 0, 10, 0);
-  list.addFile("b.txt", "r", 0, 20, 0);
+  EXPECT_EQ(list.addFile(".\\a.txt", "r", 0, 10, 0), 0);
+  EXPECT_EQ(list.addFile("b.txt", "r", 0, 20, 0), 0);
   EXPECT_STREQ(list.names.getEntry(0, __LINE__), "a.txt");
   EXPECT_EQ(list.matchFile("a.txt", 10), 0);
   EXPECT_EQ(list.matchFile("a.txt", 10), 1);
@@ -104,7 +104,7 @@ TEST(FileListMatch, ListedNameMatchesOnce) {
 
 TEST(FileListMemory, FailedInsertLeavesTheListsInStep) {
   FileList list;
-  list.addFile("a", "r", 1, 1, 0);
+  EXPECT_EQ(list.addFile("a", "r", 1, 1, 0), 0);
   MessageCapture capture;
   for (int failAt = 1; failAt <= 6; failAt++) {   // each of the six allocations in turn
     FileList fresh;

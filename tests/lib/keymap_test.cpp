@@ -36,9 +36,9 @@ TEST(KeyMapOrder, EntriesComeOutAscendingOrDescendingWhateverTheInsertOrder) {
   for (const Case& c : cases) {
     KeyMap map;
     map.setReverse(c.reverse);
-    map.put("b", &valueB);
-    map.put("a", &valueA);
-    map.put("c", &valueC);
+    EXPECT_EQ(map.put("b", &valueB), 0);
+    EXPECT_EQ(map.put("a", &valueA), 0);
+    EXPECT_EQ(map.put("c", &valueC), 0);
     EXPECT_EQ(keysInOrder(map), c.expected) << "reverse " << c.reverse;
     EXPECT_EQ(map.get("a"), &valueA);
     EXPECT_EQ(map.get("c"), &valueC);
@@ -80,8 +80,8 @@ TEST(KeyMapLookup, AbsentKeysGiveNullAndTheLastProbe) {
   EXPECT_EQ(map.get("x", &index), nullptr);   // empty map: probe 0
   EXPECT_EQ(index, 0);
   EXPECT_EQ(map.remove("x"), 1);
-  map.put("b", &valueB);
-  map.put("d", &valueA);
+  EXPECT_EQ(map.put("b", &valueB), 0);
+  EXPECT_EQ(map.put("d", &valueA), 0);
   EXPECT_EQ(map.get("c", &index), nullptr);
   EXPECT_TRUE(index == 0 || index == 1);
   EXPECT_EQ(map.remove("c"), 1);
@@ -100,10 +100,10 @@ TEST(KeyMapLookup, AbsentKeysGiveNullAndTheLastProbe) {
 TEST(KeyMapCase, InsensitiveMapFindsAndKeepsTheFirstSpelling) {
   KeyMap map;
   map.setCaseSensitive(false);
-  map.put("Key", &valueA);
+  EXPECT_EQ(map.put("Key", &valueA), 0);
   EXPECT_EQ(map.get("KEY"), &valueA);
   EXPECT_TRUE(map.isSet("key"));
-  map.put("KEY", &valueB);
+  EXPECT_EQ(map.put("KEY", &valueB), 0);
   EXPECT_EQ(map.getCount(), 1);
   EXPECT_EQ(map.get("key"), &valueB);
   EXPECT_EQ(keysInOrder(map), std::vector<std::string>{"Key"});
@@ -113,8 +113,8 @@ TEST(KeyMapCase, InsensitiveMapFindsAndKeepsTheFirstSpelling) {
 
 TEST(KeyMapCase, SensitiveMapKeepsSpellingsApart) {
   KeyMap map;
-  map.put("Key", &valueA);
-  map.put("KEY", &valueB);
+  EXPECT_EQ(map.put("Key", &valueA), 0);
+  EXPECT_EQ(map.put("KEY", &valueB), 0);
   EXPECT_EQ(map.getCount(), 2);
   EXPECT_EQ(map.get("key"), nullptr);
   EXPECT_EQ(keysInOrder(map), (std::vector<std::string>{"KEY", "Key"}));
@@ -124,12 +124,12 @@ TEST(KeyMapCase, ResetKeepsTheCaseModeAndOrderOfTheMap) {
   KeyMap map;
   map.setCaseSensitive(false);
   map.setReverse(true);
-  map.put("alpha", &valueA);
+  EXPECT_EQ(map.put("alpha", &valueA), 0);
   map.reset();
   EXPECT_EQ(map.getCount(), 0);
   EXPECT_EQ(map.getCapacity(), 0);
-  map.put("Beta", &valueB);
-  map.put("alpha", &valueA);
+  EXPECT_EQ(map.put("Beta", &valueB), 0);
+  EXPECT_EQ(map.put("alpha", &valueA), 0);
   EXPECT_EQ(map.get("BETA"), &valueB);   // still case-insensitive
   EXPECT_EQ(keysInOrder(map), (std::vector<std::string>{"Beta", "alpha"}));   // still descending
 }
@@ -137,7 +137,7 @@ TEST(KeyMapCase, ResetKeepsTheCaseModeAndOrderOfTheMap) {
 TEST(KeyMapCase, AFilledMapRefusesAModeChangeThatWouldBreakItsOrder) {
   MessageCapture capture;
   KeyMap map;
-  map.put("b", &valueB);
+  EXPECT_EQ(map.put("b", &valueB), 0);
   map.setCaseSensitive(false);
   map.setReverse(true);
   EXPECT_EQ(map.caseSensitive, 1);
@@ -167,7 +167,7 @@ TEST(KeyMapGrowth, FirstPutAllocatesTwentyAndTheEleventhDoubles) {
 
 TEST(KeyMapNumeric, KeysAreMarkedHexTextsAndDecodeBack) {
   KeyMap map;
-  map.putNum(255, &valueA);
+  EXPECT_EQ(map.putNum(255, &valueA), 0);
   const char* key = nullptr;
   map.getByIndex(0, &key);
   EXPECT_EQ(std::string(key), std::string("\x01") + "00000000000000FF");
@@ -175,9 +175,9 @@ TEST(KeyMapNumeric, KeysAreMarkedHexTextsAndDecodeBack) {
   EXPECT_EQ(map.getNumByIndex(0, &decoded), &valueA);
   EXPECT_EQ(decoded, 255);
 
-  map.putNum(-1, &valueB);
-  map.putNum(0x123456789ALL, &valueC);
-  map.putNum(7, &valueC);
+  EXPECT_EQ(map.putNum(-1, &valueB), 0);
+  EXPECT_EQ(map.putNum(0x123456789ALL, &valueC), 0);
+  EXPECT_EQ(map.putNum(7, &valueC), 0);
   std::vector<num> order;
   for (int32_t i = 0; i < map.getCount(); i++) {
     map.getNumByIndex(i, &decoded);
@@ -194,7 +194,7 @@ TEST(KeyMapNumeric, KeysAreMarkedHexTextsAndDecodeBack) {
 TEST(KeyMapNumeric, ATextKeyReadAsNumberIsReportedAndDecodesAsZero) {
   MessageCapture capture;
   KeyMap map;
-  map.put("plain", &valueA);
+  EXPECT_EQ(map.put("plain", &valueA), 0);
   num decoded = 42;
   EXPECT_EQ(map.getNumByIndex(0, &decoded), &valueA);
   EXPECT_EQ(decoded, 0);
@@ -204,7 +204,7 @@ TEST(KeyMapNumeric, ATextKeyReadAsNumberIsReportedAndDecodesAsZero) {
 TEST(KeyMapMemory, AFailedAllocationIsReportedAndLeavesTheMapUnchanged) {
   MessageCapture capture;
   KeyMap map;
-  map.put("a", &valueA);
+  EXPECT_EQ(map.put("a", &valueA), 0);
   allocationFailureCountdown = 1;   // the copy of the key
   EXPECT_EQ(map.put("b", &valueB), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: keymap.put");
@@ -212,7 +212,7 @@ TEST(KeyMapMemory, AFailedAllocationIsReportedAndLeavesTheMapUnchanged) {
   EXPECT_FALSE(map.isSet("b"));
 
   for (int i = 0; map.getCount() < map.getCapacity() - KEYMAP_SPARE_SLOTS; i++)
-    map.put(("k" + std::to_string(i)).c_str(), &valueC);
+    EXPECT_EQ(map.put(("k" + std::to_string(i)).c_str(), &valueC), 0);
   int32_t count = map.getCount(), capacity = map.getCapacity();
   for (int failing : {1, 2}) {   // either of the two grown arrays
     allocationFailureCountdown = failing;
@@ -228,10 +228,10 @@ TEST(KeyMapMemory, AFailedAllocationIsReportedAndLeavesTheMapUnchanged) {
 
 TEST(KeyMapLifetime, DeleteSelfFreesAMapMadeWithNew) {
   KeyMap* map = new KeyMap();
-  map->put("x", &valueA);
+  EXPECT_EQ(map->put("x", &valueA), 0);
   map->deleteSelf(1);   // the leak checker sees whether it was freed
   KeyMap kept;
-  kept.put("x", &valueA);
+  EXPECT_EQ(kept.put("x", &valueA), 0);
   kept.deleteSelf(0);
   EXPECT_EQ(kept.getCount(), 0);
 }
@@ -239,13 +239,13 @@ TEST(KeyMapLifetime, DeleteSelfFreesAMapMadeWithNew) {
 TEST(StringMapValues, TextsAreCopiedReplacedAndDefaulted) {
   StringMap map;
   char text[] = "one";
-  map.put("k", text);
+  EXPECT_EQ(map.put("k", text), 0);
   text[0] = 'X';
   EXPECT_STREQ(map.get("k"), "one");   // a private copy
-  map.put("k", "two");                  // the old copy is freed (leak checker)
+  EXPECT_EQ(map.put("k", "two"), 0);                  // the old copy is freed (leak checker)
   EXPECT_STREQ(map.get("k", "def"), "two");
   EXPECT_STREQ(map.get("absent", "def"), "def");
-  map.put("nothing", nullptr);
+  EXPECT_EQ(map.put("nothing", nullptr), 0);
   EXPECT_TRUE(map.isSet("nothing"));
   EXPECT_STREQ(map.get("nothing", "def"), "def");
   EXPECT_EQ(map.get("nothing"), nullptr);
@@ -258,8 +258,8 @@ TEST(StringMapValues, TextsAreCopiedReplacedAndDefaulted) {
 
 TEST(StringMapValues, NumericKeysHaveNoMark) {
   StringMap map;
-  map.putNum(255, "ff");
-  map.putNum(16, "ten");
+  EXPECT_EQ(map.putNum(255, "ff"), 0);
+  EXPECT_EQ(map.putNum(16, "ten"), 0);
   const char* key = nullptr;
   map.getByIndex(1, &key);
   EXPECT_STREQ(key, "00000000000000FF");
@@ -275,17 +275,17 @@ TEST(StringMapValues, NumericKeysHaveNoMark) {
 TEST(StringMapValues, ResetFreesTextsAndKeepsTheCaseMode) {
   StringMap map;
   map.setCaseSensitive(false);
-  map.put("Word", "w");
+  EXPECT_EQ(map.put("Word", "w"), 0);
   map.reset();
   EXPECT_EQ(map.getCount(), 0);
-  map.put("Word", "w2");
+  EXPECT_EQ(map.put("Word", "w2"), 0);
   EXPECT_STREQ(map.get("WORD"), "w2");
 }
 
 TEST(StringMapValues, AFailedCopyKeepsTheOldText) {
   MessageCapture capture;
   StringMap map;
-  map.put("k", "old");
+  EXPECT_EQ(map.put("k", "old"), 0);
   allocationFailureCountdown = 1;
   EXPECT_EQ(map.put("k", "new"), RESULT_REPORTED);
   EXPECT_EQ(capture.take(), "1:out of memory: stringmap.put");
@@ -299,9 +299,9 @@ TEST(StringMapValues, AFailedCopyKeepsTheOldText) {
 
 TEST(ColorStringMapBlocks, TextAndAttributesComeBackTogether) {
   ColorStringMap map;
-  map.put("k", "abc", "rgb");
-  map.put("long", "ab", "xyzzy");   // attributes cut to the text
-  map.putNum(5, "n", "f");
+  EXPECT_EQ(map.put("k", "abc", "rgb"), 0);
+  EXPECT_EQ(map.put("long", "ab", "xyzzy"), 0);   // attributes cut to the text
+  EXPECT_EQ(map.putNum(5, "n", "f"), 0);
   const char* attributes = nullptr;
   EXPECT_STREQ(map.get("k", &attributes), "abc");
   EXPECT_STREQ(attributes, "rgb");
@@ -316,14 +316,14 @@ TEST(ColorStringMapBlocks, TextAndAttributesComeBackTogether) {
   EXPECT_STREQ(textKey, "k");
   EXPECT_EQ(map.get("absent", &attributes), nullptr);
   EXPECT_EQ(attributes, nullptr);
-  map.put("k", "new", "ggg");   // the old block is freed (leak checker)
+  EXPECT_EQ(map.put("k", "new", "ggg"), 0);   // the old block is freed (leak checker)
   EXPECT_STREQ(map.get("k", &attributes), "new");
 }
 
 TEST(ColorStringMapBlocks, ADamagedBlockIsReportedAndGivesNull) {
   MessageCapture capture;
   ColorStringMap map;
-  map.put("k", "ab", "xy");
+  EXPECT_EQ(map.put("k", "ab", "xy"), 0);
   char* block = (char*)map.map.get("k");
   block[6] = 'Z';   // the end byte behind "ab\0xy\0"
   const char* attributes = "set";

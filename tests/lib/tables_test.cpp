@@ -48,16 +48,16 @@ TEST(TableGrowth, FirstAppendAllocatesTenThenTheCapacityDoubles) {
 
 TEST(TableInsert, InsertAtAnIndexMovesTheLaterEntriesUp) {
   StringTable table;
-  table.addEntry("a");
-  table.addEntry("b");
-  table.addEntry("c");
+  EXPECT_EQ(table.addEntry("a"), 0);
+  EXPECT_EQ(table.addEntry("b"), 0);
+  EXPECT_EQ(table.addEntry("c"), 0);
   char* stored = nullptr;
   EXPECT_EQ(table.addEntry("front", 0, &stored), 0);
   EXPECT_STREQ(stored, "front");
   EXPECT_EQ(stored, table.entries[0]);
   EXPECT_EQ(entriesOf(table), (std::vector<std::string>{"front", "a", "b", "c"}));
-  table.addEntry(nullptr, 4);   // at the count: appends
-  table.addEntry("mid", 2);
+  EXPECT_EQ(table.addEntry(nullptr, 4), 0);   // at the count: appends
+  EXPECT_EQ(table.addEntry("mid", 2), 0);
   EXPECT_EQ(entriesOf(table), (std::vector<std::string>{"front", "a", "mid", "b", "c", "<null>"}));
   EXPECT_EQ(table.removeEntry(0), 0);
   EXPECT_EQ(table.removeEntry(4), 0);
@@ -65,14 +65,14 @@ TEST(TableInsert, InsertAtAnIndexMovesTheLaterEntriesUp) {
   EXPECT_EQ(table.entries[4], nullptr);   // the freed last slot is cleared
 
   LongTable longs;
-  for (int v : {1, 2, 3}) longs.addEntry(v);
-  longs.addEntry(0, 0);
-  longs.addEntry(9, 2);
+  for (int v : {1, 2, 3}) EXPECT_EQ(longs.addEntry(v), 0);
+  EXPECT_EQ(longs.addEntry(0, 0), 0);
+  EXPECT_EQ(longs.addEntry(9, 2), 0);
   std::vector<int> values(longs.values, longs.values + longs.count);
   EXPECT_EQ(values, (std::vector<int>{0, 1, 9, 2, 3}));
   NumTable nums;
-  for (num v : {10, 20}) nums.addEntry(v);
-  nums.addEntry(5, 0);
+  for (num v : {10, 20}) EXPECT_EQ(nums.addEntry(v), 0);
+  EXPECT_EQ(nums.addEntry(5, 0), 0);
   EXPECT_EQ(nums.getEntry(0, __LINE__), 5);
   EXPECT_EQ(nums.getEntry(2, __LINE__), 20);
 }
@@ -80,14 +80,14 @@ TEST(TableInsert, InsertAtAnIndexMovesTheLaterEntriesUp) {
 TEST(TableIndexErrors, EveryBadIndexIsReportedWithItsMessageAndANeutralResult) {
   MessageCapture capture;
   StringTable strings;
-  strings.addEntry("a");
-  strings.addEntry("b");
-  strings.addEntry("c");
+  EXPECT_EQ(strings.addEntry("a"), 0);
+  EXPECT_EQ(strings.addEntry("b"), 0);
+  EXPECT_EQ(strings.addEntry("c"), 0);
   LongTable longs;
-  longs.addEntry(1);
+  EXPECT_EQ(longs.addEntry(1), 0);
   NumTable nums;
-  nums.addEntry(1);
-  nums.addEntry(2);
+  EXPECT_EQ(nums.addEntry(1), 0);
+  EXPECT_EQ(nums.addEntry(2), 0);
 
   struct Case {
     const char* what;
@@ -138,9 +138,9 @@ TEST(TableIndexErrors, WithoutACallbackTheMessageReachesTheConsole) {
 
 TEST(TableEntries, TypedEntriesSetAndFind) {
   StringTable table;
-  table.addTypedEntry("text", 's');
-  table.addEntry(nullptr);
-  table.addEntry("text");
+  EXPECT_EQ(table.addTypedEntry("text", 's'), 0);
+  EXPECT_EQ(table.addEntry(nullptr), 0);
+  EXPECT_EQ(table.addEntry("text"), 0);
   EXPECT_STREQ(table.getEntry(0, __LINE__), "stext");
   EXPECT_EQ(table.find("text"), 2);   // the null entry is skipped
   EXPECT_EQ(table.find("stext"), 0);
@@ -154,8 +154,8 @@ TEST(TableEntries, TypedEntriesSetAndFind) {
 
 TEST(TableEntries, DumpListsEveryEntryIndented) {
   StringTable table;
-  table.addEntry("one");
-  table.addEntry(nullptr);
+  EXPECT_EQ(table.addEntry("one"), 0);
+  EXPECT_EQ(table.addEntry(nullptr), 0);
   testing::internal::CaptureStdout();
   table.dump(2);
   std::string printed = testing::internal::GetCapturedStdout();
@@ -168,7 +168,7 @@ TEST(TableEntries, DumpListsEveryEntryIndented) {
 TEST(TableMemory, AFailedAllocationIsReportedAndLeavesTheTableUnchanged) {
   MessageCapture capture;
   StringTable table;
-  for (int i = 0; i < 10; i++) table.addEntry("x");
+  for (int i = 0; i < 10; i++) EXPECT_EQ(table.addEntry("x"), 0);
   struct Case {
     int failing;            // which allocation of the add fails
     std::string message;
@@ -211,8 +211,8 @@ TEST(TypedArray, FirstRowIsMadeOnFirstUseAndAfterReset) {
   Array array("grep");
   EXPECT_EQ(array.getCurrentRowSize(), 0);   // touching it made row 0
   EXPECT_EQ(array.rowCount, 1);
-  array.addStringToCurrentRow("x");
-  array.addRow(__LINE__);
+  EXPECT_EQ(array.addStringToCurrentRow("x"), 0);
+  EXPECT_EQ(array.addRow(__LINE__), 0);
   EXPECT_EQ(array.currentRow, 1);
   array.reset();
   EXPECT_EQ(array.rowCount, 0);
@@ -220,7 +220,7 @@ TEST(TypedArray, FirstRowIsMadeOnFirstUseAndAfterReset) {
   EXPECT_EQ(array.addRow(__LINE__), 0);
   EXPECT_EQ(array.rowCount, 1);   // only row 0
   EXPECT_EQ(array.currentRow, 0);
-  array.addStringToCurrentRow("word");
+  EXPECT_EQ(array.addStringToCurrentRow("word"), 0);
   EXPECT_EQ(array.getRowSize(0), 1);
   EXPECT_STREQ(array.getStringAt(0, 0), "word");
 }
@@ -232,7 +232,7 @@ TEST(TypedArray, RowsGrowAndTheCurrentRowFollows) {
   EXPECT_EQ(array.rowCapacity, 40);
   EXPECT_EQ(array.currentRow, 24);
   EXPECT_EQ(array.setRow(3, __LINE__), 0);
-  array.addLongToCurrentRow(42, __LINE__);
+  EXPECT_EQ(array.addLongToCurrentRow(42, __LINE__), 0);
   EXPECT_EQ(array.getRowSize(3), 1);
   EXPECT_EQ(array.getLong(0), 42);
   EXPECT_TRUE(array.hasRow(24));
@@ -241,10 +241,10 @@ TEST(TypedArray, RowsGrowAndTheCurrentRowFollows) {
 
 TEST(TypedArray, EntriesAreTypedByTheirFirstCharacter) {
   Array array("types");
-  array.addStringToRow(0, "text");
-  array.addLongToRow(0, 255, __LINE__);
-  array.addLongToRow(0, -1, __LINE__);
-  array.addNullToRow(0);
+  EXPECT_EQ(array.addStringToRow(0, "text"), 0);
+  EXPECT_EQ(array.addLongToRow(0, 255, __LINE__), 0);
+  EXPECT_EQ(array.addLongToRow(0, -1, __LINE__), 0);
+  EXPECT_EQ(array.addNullToRow(0), 0);
   StringTable* row = array.rows[0];
   EXPECT_STREQ(row->entries[0], "stext");
   EXPECT_STREQ(row->entries[1], "iff");
@@ -271,9 +271,9 @@ TEST(TypedArray, EntriesAreTypedByTheirFirstCharacter) {
 TEST(TypedArray, BadRowsColumnsAndTypesAreReportedWithTheArraysName) {
   MessageCapture capture;
   Array array("grep");
-  array.addStringToRow(0, "text");
-  array.addLongToRow(0, 3, __LINE__);
-  array.addNullToRow(0);
+  EXPECT_EQ(array.addStringToRow(0, "text"), 0);
+  EXPECT_EQ(array.addLongToRow(0, 3, __LINE__), 0);
+  EXPECT_EQ(array.addNullToRow(0), 0);
   struct Case {
     const char* what;
     std::function<int64_t()> call;
@@ -312,10 +312,10 @@ TEST(TypedArray, DebugTracesAndDumpGoToStandardOutput) {
   Array array("dbg");
   globalOptions.debug = 1;
   testing::internal::CaptureStdout();
-  array.addRow(10);
-  array.addRow(11);
-  array.addStringToRow(1, "w");
-  array.addLongToRow(1, 4, 12);
+  EXPECT_EQ(array.addRow(10), 0);
+  EXPECT_EQ(array.addRow(11), 0);
+  EXPECT_EQ(array.addStringToRow(1, "w"), 0);
+  EXPECT_EQ(array.addLongToRow(1, 4, 12), 0);
   std::string traces = testing::internal::GetCapturedStdout();
   globalOptions.debug = 0;
   EXPECT_NE(traces.find("array dbg extended to 2 rows [tln 11]\n"), std::string::npos) << traces;
@@ -343,9 +343,9 @@ TEST(GlobalLists, RecordedMessagesAndStaleArchives) {
   recordedMessages.reset();
 
   staleArchives.reset();
-  addStaleArchive(".\\backup\\a.zip");
-  addStaleArchive("backup\\a.zip");
-  addStaleArchive("b.zip");
+  EXPECT_EQ(addStaleArchive(".\\backup\\a.zip"), 0);
+  EXPECT_EQ(addStaleArchive("backup\\a.zip"), 0);
+  EXPECT_EQ(addStaleArchive("b.zip"), 0);
   EXPECT_EQ(entriesOf(staleArchives), (std::vector<std::string>{"backup\\a.zip", "b.zip"}));
   staleArchives.reset();
 }

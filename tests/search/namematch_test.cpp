@@ -34,7 +34,7 @@ void feedFiles(TextStore& store, const std::vector<std::string>& names) {
 
 std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View());
   view->store = &store;
   copyString(view->state.pathMask, pathMask, PATH_MASK_SIZE);

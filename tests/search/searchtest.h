@@ -12,7 +12,7 @@
 
 inline std::unique_ptr<View> makeSearchView() {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   return std::unique_ptr<View>(new View());
 }
 

@@ -65,7 +65,7 @@ TEST_F(BookmarkBaseTest, AFolderHoldingItsOwnBookmarksUsesThem) {
 
 TEST_F(BookmarkBaseTest, WebAddressesNeedTheCentralFolder) {
   for (const char* url : {"http://example.org/a", "https://example.org/a", "ftp://example.org/a"}) {
-    vlConfig.setBookmarkPath("old");
+    EXPECT_EQ(vlConfig.setBookmarkPath("old"), 0);
     EXPECT_EQ(setBookmarkPathForTarget(url), RESULT_REPORTED) << url;
     EXPECT_STREQ(vlConfig.getBookmarkPath(), "") << url;
   }

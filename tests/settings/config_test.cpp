@@ -356,7 +356,7 @@ TEST_F(ConfigTest, TheValuesJustLoadedCountAsUnchanged) {
 TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
   Config* other = new Config();
   std::string path = dir.write("other.txt", HEAD + "autoreload yes\r\narea 1:2\r\n");
-  other->setConfigPath(path.c_str());
+  EXPECT_EQ(other->setConfigPath(path.c_str()), 0);
   EXPECT_EQ(other->load(false), CONFIG_LOADED);
   EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), OPT_AUTO_RELOAD);
   EXPECT_EQ(optionTableConfig, config);
@@ -393,7 +393,7 @@ TEST_F(ConfigTest, TouchedFlagsTakeIdsOneToNineHundredNinetyNine) {
 
 TEST_F(ConfigTest, AMissingFileWithoutTheDefaultTextStopsTheLoad) {
   std::string path = dir.file("absent.txt");
-  config->setConfigPath(path.c_str());
+  EXPECT_EQ(config->setConfigPath(path.c_str()), 0);
   EXPECT_EQ(config->load(false), CONFIG_STOPPED);
   EXPECT_TRUE(logHas("no config file found under:"));
   EXPECT_TRUE(logHas(path));
@@ -402,7 +402,7 @@ TEST_F(ConfigTest, AMissingFileWithoutTheDefaultTextStopsTheLoad) {
 
 TEST_F(ConfigTest, AMissingFileWithTheDefaultTextLoadsTheDefaults) {
   std::string path = dir.file("absent.txt");
-  config->setConfigPath(path.c_str());
+  EXPECT_EQ(config->setConfigPath(path.c_str()), 0);
   EXPECT_EQ(config->load(true), CONFIG_LOADED);
   EXPECT_EQ(config->configVersion, 154);
   EXPECT_EQ(config->fileTime, 0);

@@ -115,14 +115,14 @@ struct ConfigPathTest : ConfigTest {
   }
 
   std::string search(int32_t flags, bool* exists) {
-    config->setConfigPath("");
+    EXPECT_EQ(config->setConfigPath(""), 0);
     return config->getConfigPath(flags, exists);
   }
 };
 
 TEST_F(ConfigPathTest, AGivenPathIsKeptEvenWhenTheFileDoesNotExist) {
   std::string given = dir.file("elsewhere.txt");
-  config->setConfigPath(given.c_str());
+  EXPECT_EQ(config->setConfigPath(given.c_str()), 0);
   placeFile(programDir);
   bool exists = true;
   EXPECT_EQ(std::string(config->getConfigPath(0, &exists)), given);
@@ -262,7 +262,7 @@ TEST_F(ConfigPathTest, APortableDataFolderThatCannotBeMadeFallsBackToTheSearch) 
 
 TEST_F(ConfigPathTest, WithoutAnyFileTheDefaultTextIsInForceAtTheSuggestedPath) {
   bool exists = true;
-  config->setConfigPath("");
+  EXPECT_EQ(config->setConfigPath(""), 0);
   EXPECT_EQ(config->load(true), CONFIG_LOADED);
   EXPECT_EQ(config->configVersion, 154);
   EXPECT_TRUE(same(config->configPath, joined(programDir)));
@@ -276,14 +276,14 @@ TEST_F(ConfigPathTest, TheFoundFileIsTheOneThatLoads) {
   FILE* file = fopen(path.c_str(), "ab");
   fputs("autoreload yes\r\n", file);
   fclose(file);
-  config->setConfigPath("");
+  EXPECT_EQ(config->setConfigPath(""), 0);
   EXPECT_EQ(config->load(false), CONFIG_LOADED);
   EXPECT_EQ(vlConfig.getInt(OPT_AUTO_RELOAD), 1);
 }
 
 TEST_F(ConfigPathTest, TheOptionTableAsksTheLinkedConfigurationForItsPath) {
   placeFile(programDir);
-  config->setConfigPath("");
+  EXPECT_EQ(config->setConfigPath(""), 0);
   const char* path = nullptr;
   EXPECT_EQ(vlConfig.fillConfigPathRow(nullptr, 108, &path), 0);
   EXPECT_TRUE(same(path, joined(programDir)));

@@ -96,7 +96,7 @@ TEST_F(SaveTest, LineFeedFilesKeepTheirLineEndsAndALastLineWithoutOne) {
   const std::string text = "config-version 154\n// remark\n\ntabsize 4\nautoreload no\nunknownkey x";
   load(text);
   vlConfig.setAutoReload(true);
-  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);   // loadbin, not in the file
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_BINARIES, 1), 0);   // loadbin, not in the file
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path),
             "config-version 154\n// remark\n\ntabsize 4\nautoreload yes\nunknownkey x\n\n\nloadbin yes\n");
@@ -104,7 +104,7 @@ TEST_F(SaveTest, LineFeedFilesKeepTheirLineEndsAndALastLineWithoutOne) {
 
 TEST_F(SaveTest, AKeyTheFileLacksIsAppendedAfterTwoEmptyLines) {
   load(MIXED);
-  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_BINARIES, 1), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), MIXED + "\r\n\r\nloadbin yes\r\n");
 }
@@ -153,7 +153,7 @@ TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
   load(MIXED);
   free(config->savedText);
   config->savedText = nullptr;
-  vlConfig.setFlag(OPT_LOAD_BINARIES, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_BINARIES, 1), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   std::string written = readFile(path);
   EXPECT_EQ(written.rfind("// Velmora View configuration file", 0), 0u) << written;
@@ -188,7 +188,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
        "separatorline ====="},
       {"wordshowdelay 0", [](Config& c) { c.wordShowDelay = 400; }, 13, "wordshowdelay 400"},
       // A legacy key's line is rewritten with the key of its row.
-      {"case no", [](Config& c) { vlConfig.setFlag(OPT_CASE_SEARCH, 1); }, 223, "casesearch yes"},
+      {"case no", [](Config& c) { EXPECT_EQ(vlConfig.setFlag(OPT_CASE_SEARCH, 1), 0); }, 223, "casesearch yes"},
   };
   for (const SpecialKeyCase& c : cases) {
     SCOPED_TRACE(c.fileLine);
@@ -197,7 +197,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
     linkOptionTable(config);
     load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
     c.change(*config);
-    config->touch(c.id);
+    EXPECT_EQ(config->touch(c.id), 0);
     EXPECT_EQ(config->save(), RESULT_DONE);
     EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
   }
@@ -206,7 +206,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
 TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 7; };
   load("config-version 154\r\nstartbmset 2\r\n");
-  config->touch(4);
+  EXPECT_EQ(config->touch(4), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), "config-version 154\r\nstartbmset 7\r\n");
 }
@@ -214,16 +214,16 @@ TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {
 TEST_F(SaveTest, WithSpaceTouchedTheAreaLineBecomesARemarkAndIsNeverAppended) {
   load("config-version 154\r\narea 1:2:3:4\r\n");
   copyString(config->spaceText, "0:0:80:80", AREA_TEXT_SIZE);
-  config->touch(1);
-  config->touch(2);
+  EXPECT_EQ(config->touch(1), 0);
+  EXPECT_EQ(config->touch(2), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), "config-version 154\r\n// area 1:2:3:4\r\n\r\nspace 0:0:80:80\r\n");
 
   load("config-version 154\r\n");
   copyString(config->areaText, "1:2:3:4", AREA_TEXT_SIZE);
   copyString(config->spaceText, "0:0:80:80", AREA_TEXT_SIZE);
-  config->touch(1);
-  config->touch(2);
+  EXPECT_EQ(config->touch(1), 0);
+  EXPECT_EQ(config->touch(2), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), "config-version 154\r\n\r\nspace 0:0:80:80\r\n");
 }
@@ -231,7 +231,7 @@ TEST_F(SaveTest, WithSpaceTouchedTheAreaLineBecomesARemarkAndIsNeverAppended) {
 TEST_F(SaveTest, AnAreaWithoutColonIsRefusedAndTheOldLineKept) {
   load("config-version 154\r\narea 1:2:3:4   // mine\r\n");
   copyString(config->areaText, "max", AREA_TEXT_SIZE);
-  config->touch(1);
+  EXPECT_EQ(config->touch(1), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);
   EXPECT_EQ(readFile(path), "config-version 154\r\narea 1:2:3:4   // mine\r\n");
   EXPECT_TRUE(logHas("conf.save: wrong area content"));

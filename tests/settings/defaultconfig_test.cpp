@@ -83,7 +83,7 @@ struct RowValue {
 };
 
 TEST_F(ConfigTest, TheDefaultTextLoadsWithoutComplaintIntoTheDefaults) {
-  config->setConfigPath(dir.file("none.txt").c_str());
+  EXPECT_EQ(config->setConfigPath(dir.file("none.txt").c_str()), 0);
   EXPECT_EQ(config->load(true), CONFIG_LOADED);
   EXPECT_EQ(logCount("[error]"), 0) << newestLogLine();
   EXPECT_EQ(logCount("[note]"), 0) << newestLogLine();

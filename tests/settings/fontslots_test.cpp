@@ -67,7 +67,7 @@ TEST_F(OptionTableTest, DefaultFontsFillNameArrayAndSpacingRow) {
 
 TEST_F(OptionTableTest, LinuxModeChangesOnlyTheFirstMainFont) {
   linuxMode = 1;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   expectSlot(0, "Courier New", {8, 18, 600, -2, 0, 0, 0, 0}, -2);
   expectSlot(1, "Courier New", {0, 19, 700, 0, 0, 0, 0, 0}, 0);
   expectSlot(4, "Arial", {8, 18, 800, 0, 0, 0, 0, 0}, -999);
@@ -155,7 +155,7 @@ TEST_F(OptionTableTest, DigestIsTheMd5OfTheRowContents) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0x4971b580d4424801ull},
   };
   for (const Case& c : cases) {
-    vlConfig.setString(ROW_REGISTER_FIELD, c.text);
+    EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, c.text), 0);
     EXPECT_EQ(vlConfig.digestValues(ROW_REGISTER_FIELD, ROW_REGISTER_FIELD), c.digest) << c.text;
   }
   EXPECT_EQ(vlConfig.digestValues(164, ROW_FONT_HEAD_ARRAY), 0x1f9054107dee3a05ull);   // "name" and 32 zero bytes
@@ -167,21 +167,21 @@ TEST_F(OptionTableTest, FontDigestChangesWithFontSettingsButNotWithRadioButtons)
   uint64_t base = vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214);
   EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
-  vlConfig.setFlag(OPT_USE_MAIN_FONT_1, 0);
-  vlConfig.setFlag(OPT_USE_MAIN_FONT_2, 1);
-  vlConfig.setFlag(OPT_USE_BOOK_FONT_1, 0);
-  vlConfig.setFlag(OPT_USE_BOOK_FONT_2, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_MAIN_FONT_1, 0), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_MAIN_FONT_2, 1), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_BOOK_FONT_1, 0), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_BOOK_FONT_2, 1), 0);
   EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
-  vlConfig.setFontName(3, "Consolas");
+  EXPECT_EQ(vlConfig.setFontName(3, "Consolas"), 0);
   EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
-  vlConfig.setFontName(3, "Courier New");
+  EXPECT_EQ(vlConfig.setFontName(3, "Courier New"), 0);
   EXPECT_EQ(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 
-  vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 1);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 1), 0);
   EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
-  vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 0);
-  vlConfig.setInt(ROW_BOOK_FONT_SPACING, 0);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_MENU_FONT_RECORD, 7, 0), 0);
+  EXPECT_EQ(vlConfig.setInt(ROW_BOOK_FONT_SPACING, 0), 0);
   EXPECT_NE(vlConfig.digestValues(OPT_USE_MAIN_FONT_1, 214), base);
 }
 
@@ -319,7 +319,7 @@ TEST_F(OptionTableTest, FontLinesSetNameNumbersAndSpacing) {
   expectSlot(0, "Lucida Console", {8, 16, 400, 1, 0, 0, 0, 0}, 1);
   FontRecord font;
   int32_t spacing = 0;
-  vlConfig.getFont(0, &font, &spacing);
+  EXPECT_EQ(vlConfig.getFont(0, &font, &spacing), 0);
   EXPECT_EQ(font.height, -16);
   EXPECT_EQ(font.width, 8);
   EXPECT_EQ(font.weight, 400);
@@ -385,7 +385,7 @@ TEST_F(OptionTableTest, SecondFontSwitchesSelectTheFontsInUse) {
 
   optionTableLinks.useMainFont2 = nullptr;   // no font set yet: the rows still follow
   optionTableLinks.bookmarkStyle = nullptr;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(applyLine("usemainfont2", "yes"), 1);
   EXPECT_EQ(applyLine("usebookfont2", "yes"), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 0);
@@ -395,9 +395,9 @@ TEST_F(OptionTableTest, SecondFontSwitchesSelectTheFontsInUse) {
 // ---- rows written back -----------------------------------------------------------------
 
 TEST_F(OptionTableTest, RowsAreWrittenBackAsKeyBlankValueAndCrLf) {
-  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
-  vlConfig.setString(OPT_FILE_MASK, ".txt .md");
-  vlConfig.setString(OPT_HISTORY_STEPS, "");
+  EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".txt .md"), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, ""), 0);
   struct Case {
     int32_t id;
     bool replacing;
@@ -421,7 +421,7 @@ TEST_F(OptionTableTest, RowsAreWrittenBackAsKeyBlankValueAndCrLf) {
     EXPECT_EQ(result, 1);
   }
   EXPECT_TRUE(logEmpty());
-  vlConfig.setFlag(OPT_AUTO_RELOAD, 9);
+  EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 9), 0);
   int32_t result = 0;
   EXPECT_EQ(writtenLine("x", 145, &result), "autoreload yes\r\n");
 }
@@ -453,7 +453,9 @@ TEST_F(OptionTableTest, EveryKeyedRowWrittenBackReadsBackToTheSameValue) {
   applyLine("menufont", "Tahoma,9,15,700,0,34,0,0,0");
   applyLine("filemask", ".txt !.bak");
   for (const OptionRow& row : optionRows)
-    if (row.type == OPTION_BOOL && row.key[0] && row.id != 229) vlConfig.setFlag(row.id, !row.value);
+    if (row.type == OPTION_BOOL && row.key[0] && row.id != 229) {
+      EXPECT_EQ(vlConfig.setFlag(row.id, !row.value), 0);
+    }
 
   TempDir dir;
   std::string path = dir.file("all.txt");
@@ -469,8 +471,8 @@ TEST_F(OptionTableTest, EveryKeyedRowWrittenBackReadsBackToTheSameValue) {
   int32_t values[OPTION_ROW_COUNT];
   for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) values[i] = optionRows[i].value;
 
-  vlConfig.init();
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.init(), 0);
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   ASSERT_NE(vlConfig.digestValues(OPTION_FIRST_ID, OPTION_LAST_ID), digest);
   std::ifstream in(path, std::ios::binary);
   std::string line;

@@ -265,8 +265,8 @@ TEST_F(OptionTableTest, IntRowsDefaultToZeroExceptTheFirstBookFontSpacing) {
 // ---- buffers and defaults ------------------------------------------------------
 
 TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
-  vlConfig.setString(OPT_FILE_MASK, "changed");
-  vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, 3, 77);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, "changed"), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_FONT_HEAD_ARRAY, 3, 77), 0);
   ASSERT_EQ(vlConfig.init(), 0);
   EXPECT_STREQ(vlConfig.getString(OPT_FILE_MASK), ".cpp .hpp .txt");
   EXPECT_STREQ(vlConfig.getString(OPT_CONFIG_PATH_LABEL), "current path:");
@@ -277,11 +277,11 @@ TEST_F(OptionTableTest, InitCopiesTheTextsAgainAndZeroesTheArrays) {
 }
 
 TEST_F(OptionTableTest, ResetGivesNumbersTheirDefaultsAndKeepsStrings) {
-  vlConfig.setFlag(OPT_LOAD_SUB, 0);
-  vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
-  vlConfig.setInt(ROW_BOOK_FONT_SPACING, 5);
-  vlConfig.setString(OPT_FILE_MASK, ".txt");
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SUB, 0), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 1), 0);
+  EXPECT_EQ(vlConfig.setInt(ROW_BOOK_FONT_SPACING, 5), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".txt"), 0);
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(vlConfig.getFlag(OPT_LOAD_SUB), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.getInt(ROW_BOOK_FONT_SPACING), -1);
@@ -295,13 +295,13 @@ TEST_F(OptionTableTest, ResetSetsTheRadioPairsFromTheFontsInUse) {
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 0);
   useMainFont2 = 1;
   bookmarkStyle = 3;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_1), 0);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_MAIN_FONT_2), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 0);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 1);
   bookmarkStyle = 1;   // bit 0 is the grey style, not the font
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 0);
 }
@@ -314,7 +314,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
     if (!extension) return true;
     return !strcmp(extension, ".zip") || !strcmp(extension, ".tar");
   };
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_FALSE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_ZIP), 1);
@@ -323,7 +323,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_XPI), 0);
 
   registrationHook = [](const char*) -> bool { return false; };
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
 }
 
@@ -396,12 +396,12 @@ TEST_F(OptionTableTest, AStringOfExactlyTheRowLengthFitsAndOneMoreIsRefusedWhole
 }
 
 TEST_F(OptionTableTest, ChangesTouchOnlyStoredRows) {
-  vlConfig.setString(OPT_FILE_MASK, ".txt");
-  vlConfig.setString(ROW_REGISTER_FIELD, "x");
-  vlConfig.setInt(OPT_AUTO_RELOAD, 1);
-  vlConfig.setInt(OPT_REGISTER_EXPLORER, 1);
-  vlConfig.setInt(ROW_MAIN_FONT_SPACING, 3);
-  vlConfig.setArrayValue(ROW_MAIN_FONT_RECORD, 0, 3);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".txt"), 0);
+  EXPECT_EQ(vlConfig.setString(ROW_REGISTER_FIELD, "x"), 0);
+  EXPECT_EQ(vlConfig.setInt(OPT_AUTO_RELOAD, 1), 0);
+  EXPECT_EQ(vlConfig.setInt(OPT_REGISTER_EXPLORER, 1), 0);
+  EXPECT_EQ(vlConfig.setInt(ROW_MAIN_FONT_SPACING, 3), 0);
+  EXPECT_EQ(vlConfig.setArrayValue(ROW_MAIN_FONT_RECORD, 0, 3), 0);
   EXPECT_EQ(touched(), (std::vector<int32_t>{OPT_FILE_MASK, OPT_AUTO_RELOAD}));
   EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.touchIfStored(OPT_REGISTER_EXPLORER), 1);
@@ -427,7 +427,7 @@ TEST_F(OptionTableTest, ToggleFlipsBetweenZeroAndOne) {
   EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 0);
-  vlConfig.setFlag(OPT_AUTO_RELOAD, 5);
+  EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 5), 0);
   EXPECT_EQ(vlConfig.toggle(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.toggle(ROW_CONFIG_CAPTION), 0);
   EXPECT_EQ(newestLogLine(), "[error] error: int. #21120901 106 1");
@@ -463,7 +463,7 @@ TEST_F(OptionTableTest, ArraysAreReadFromCommaSeparatedNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    vlConfig.setArrayFromText(ROW_FONT_HEAD_ARRAY, "9,9,9,9,9,9,9,9");
+    EXPECT_EQ(vlConfig.setArrayFromText(ROW_FONT_HEAD_ARRAY, "9,9,9,9,9,9,9,9"), 0);
     clearMessageLog();
     EXPECT_EQ(vlConfig.setArrayFromText(ROW_FONT_HEAD_ARRAY, c.text), 0);
     for (int32_t i = 0; i < 8; i++) EXPECT_EQ(vlConfig.getArrayValue(ROW_FONT_HEAD_ARRAY, i), c.expected[i]) << i;
@@ -491,7 +491,7 @@ TEST_F(OptionTableTest, TextAndHelpPointersCanBeReplaced) {
   EXPECT_EQ(vlConfig.setHelp(OPT_CONFIG_EDIT, help), 0);
   EXPECT_STREQ(optionRows[8].text, "create");
   EXPECT_EQ(optionRows[8].help, help);
-  vlConfig.setHelp(OPT_CONFIG_EDIT, nullptr);
+  EXPECT_EQ(vlConfig.setHelp(OPT_CONFIG_EDIT, nullptr), 0);
   EXPECT_STREQ(optionRows[8].help, "");
 }
 
@@ -504,18 +504,18 @@ TEST_F(OptionTableTest, HistoryStepsAreClampedToThreeAndSixteen) {
   } cases[] = {{"0", 0},  {"1", 3},   {"2", 3},   {"7", 8},  {"15", 16},
                {"16", 16}, {"99", 16}, {"-4", 0}, {"abc", 0}, {"", 0}};
   for (const Case& c : cases) {
-    vlConfig.setString(OPT_HISTORY_STEPS, c.text);
+    EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, c.text), 0);
     EXPECT_EQ(vlConfig.getHistorySteps(), c.steps) << c.text;
     EXPECT_EQ(vlConfig.isHistoryEnabled(), c.steps > 1) << c.text;
   }
 }
 
 TEST_F(OptionTableTest, ReloadDelaySizeCountsOnlyWhenSwitchedOn) {
-  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "25");
+  EXPECT_EQ(vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "25"), 0);
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
-  vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1), 0);
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 25);
-  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "lots");
+  EXPECT_EQ(vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "lots"), 0);
   EXPECT_EQ(vlConfig.getReloadDelaySizeMb(), 0);
 }
 
@@ -532,11 +532,11 @@ TEST_F(OptionTableTest, MasksAreActiveWhenSwitchedOnAndNotBlank) {
   for (const Mask& m : masks) {
     SCOPED_TRACE(m.flag);
     EXPECT_FALSE((vlConfig.*m.active)());
-    vlConfig.setFlag(m.flag, 1);
+    EXPECT_EQ(vlConfig.setFlag(m.flag, 1), 0);
     EXPECT_TRUE((vlConfig.*m.active)());
-    vlConfig.setString(m.text, " \t\r\n ");
+    EXPECT_EQ(vlConfig.setString(m.text, " \t\r\n "), 0);
     EXPECT_FALSE((vlConfig.*m.active)());
-    vlConfig.setString(m.text, "  x ");
+    EXPECT_EQ(vlConfig.setString(m.text, "  x "), 0);
     EXPECT_TRUE((vlConfig.*m.active)());
     EXPECT_STREQ((vlConfig.*m.get)(), "  x ");
   }
@@ -563,13 +563,13 @@ TEST_F(OptionTableTest, WorkspaceAndBookmarkPathsFallBackWhenTooLong) {
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-bookmarks");
   EXPECT_TRUE(logHas("error: string too long for id=115"));
 
-  vlConfig.setWorkspacePath("C:\\w", false);
+  EXPECT_EQ(vlConfig.setWorkspacePath("C:\\w", false), 0);
   EXPECT_EQ(vlConfig.setWorkspacePath(std::string(512, 'y').c_str(), false), 0);
 }
 
 TEST_F(OptionTableTest, DashedBookmarkPathHasNoSlashes) {
   EXPECT_EQ(vlConfig.dashBookmarkPath(), RESULT_REPORTED);
-  vlConfig.setBookmarkPath("zz-example.com/docs/a");
+  EXPECT_EQ(vlConfig.setBookmarkPath("zz-example.com/docs/a"), 0);
   EXPECT_EQ(vlConfig.dashBookmarkPath(), 0);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), "zz-example.com-docs-a");
 }

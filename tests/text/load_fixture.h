@@ -31,7 +31,7 @@ struct LoadTest : ::testing::Test {
   int32_t savedUseDirMask = vlConfig.getFlag(OPT_USE_DIR_MASK);
 
   void SetUp() override {
-    static bool optionRowsReady = (vlConfig.init(), true);
+    static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
     view->store = &store;
   }
@@ -40,9 +40,9 @@ struct LoadTest : ::testing::Test {
     liveConfig.maxLoadMb = savedMaxLoad;
     liveConfig.fastLoad = savedFastLoad;
     maxLoadMB = 500;
-    vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str());
-    vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask);
-    vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask);
+    EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str()), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask), 0);
   }
 
   // The library path of name inside the folder ('/' written as '\').

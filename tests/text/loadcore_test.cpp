@@ -118,17 +118,17 @@ struct LoadCore : LoadTest {
     pickerAnswerHook = nullptr;
     loadStats.loadLimitConfirmed = 0;
     LoadTest::TearDown();
-    vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str());
-    vlConfig.setWorkspacePath(savedWorkspace.c_str(), false);
-    vlConfig.setBookmarkPath(savedBookmarks.c_str());
+    EXPECT_EQ(vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str()), 0);
+    EXPECT_EQ(vlConfig.setWorkspacePath(savedWorkspace.c_str(), false), 0);
+    EXPECT_EQ(vlConfig.setBookmarkPath(savedBookmarks.c_str()), 0);
   }
 
   // Empty texts switch a mask off.
   static void setMasks(const char* fileMask, const char* dirMask) {
-    vlConfig.setFlag(OPT_USE_FILE_MASK, fileMask[0] ? 1 : 0);
-    vlConfig.setString(OPT_FILE_MASK, fileMask);
-    vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0);
-    vlConfig.setString(OPT_DIR_MASK, dirMask);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, fileMask[0] ? 1 : 0), 0);
+    EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, fileMask), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, dirMask[0] ? 1 : 0), 0);
+    EXPECT_EQ(vlConfig.setString(OPT_DIR_MASK, dirMask), 0);
   }
 
   // The names of the loaded texts, in store order.
@@ -165,23 +165,33 @@ TEST_F(LoadCore, ATreeLoadedOnTheThreadGivesTheSameStoreAsInline) {
   }
 }
 
+// The start-up load of the folder (under dir) into store, as the first load
+// runs it; its counts into files and bytes. The store is finished.
+static int32_t runStartUpLoad(View* view, TextStore& store, const std::string& folder, int32_t& files, num& bytes) {
+  store.clear();
+  if (setSingleRootDir(folder.c_str()) != 0) return -1;
+  loadTargetStore = &store;
+  loadHeaderState = HEADER_FRESH_LOAD;
+  setLoadHooks(false);
+  int32_t dirs = 0;
+  files = 0;
+  bytes = 0;
+  int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
+  clearLoadHooks();
+  resetFileSelection();
+  store.finishLoad();
+  return result;
+}
+
 TEST_F(LoadCore, TheStartUpDirLoadThreadWalksTheSelectionLikeTheInlineWalk) {
   dir.write("tree/a.txt", "one\n");
   dir.write("tree/b.txt", "two\nthree\n");
   std::string seen[2];
   for (int inlineRun = 0; inlineRun < 2; inlineRun++) {
     loaderThreadCreationFails = inlineRun == 1;
-    store.clear();
-    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
-    loadTargetStore = &store;
-    loadHeaderState = HEADER_FRESH_LOAD;
-    setLoadHooks(false);
-    int32_t files = 0, dirs = 0;
+    int32_t files = 0;
     num bytes = 0;
-    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
-    clearLoadHooks();
-    resetFileSelection();
-    store.finishLoad();
+    EXPECT_EQ(runStartUpLoad(view.get(), store, path("tree"), files, bytes), 0);
     EXPECT_EQ(files, 2);
     EXPECT_EQ(bytes, 14);
     seen[inlineRun] = describeStore(store);
@@ -206,7 +216,7 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
     if (!links.make(dir.file(link.first), link.second, true, &why)) GTEST_SKIP() << why;
   // Each of the four folders is entered once; the other four ways into them
   // (a/up, b/toc or c/tob, whichever comes second, e, and the folder itself) are left.
-  const char* note = "skipped 0 files and 4 folders reached a second time through links\n";
+  const char* note = "skipped 4 folders met twice via links\n";
   LibraryMessages messages;   // the program's log takes them from here
   for (uint8_t fastLoad : {0, 1}) {
     SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
@@ -216,19 +226,11 @@ TEST_F(LoadCore, FoldersReachedASecondTimeThroughLinksAreLoadedOnceInOpenAndAtSt
     EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
     EXPECT_TRUE(messages.has(3, note));
 
-    store.clear();
     messages.clear();
     resetFileSelection();
-    ASSERT_EQ(setSingleRootDir(path("tree").c_str()), 0);
-    loadTargetStore = &store;
-    loadHeaderState = HEADER_FRESH_LOAD;
-    setLoadHooks(false);
-    int32_t files = 0, dirs = 0;
+    int32_t files = 0;
     num bytes = 0;
-    EXPECT_EQ(runThreadedDirLoad(view.get(), WALK_SNAPFILE, files, dirs, bytes), 0);
-    clearLoadHooks();
-    resetFileSelection();
-    store.finishLoad();
+    EXPECT_EQ(runStartUpLoad(view.get(), store, path("tree"), files, bytes), 0);
     EXPECT_EQ(files, 3);
     EXPECT_EQ(store.getFileCount(), 3u) << loadedNames();
     EXPECT_TRUE(messages.has(3, note));
@@ -463,7 +465,7 @@ TEST_F(LoadCore, NamesFromAListAreLoadedAsNamesNeverReadAsParameters) {
     for (const std::string& name : names) {
       SCOPED_TRACE("name " + name + (fileMask[0] ? " with masks" : ""));
       StringTable list;
-      list.addEntry(name.c_str());
+      EXPECT_EQ(list.addEntry(name.c_str()), 0);
       EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
       EXPECT_EQ(std::string(fileSet.RootDirs.getStringAt(ROOT_ROW_PATH, 0)), name);
       EXPECT_EQ(store.getFileCount(), 2u) << loadedNames();
@@ -482,8 +484,8 @@ TEST_F(LoadCore, AListLoadsFoldersAndSingleFilesOneAfterAnother) {
   dir.write("tree/a.txt", "a\n");
   std::string single = dir.write("single.txt", "single\n");
   StringTable list;
-  list.addEntry(path("tree").c_str());
-  list.addEntry(path("single.txt").c_str());
+  EXPECT_EQ(list.addEntry(path("tree").c_str()), 0);
+  EXPECT_EQ(list.addEntry(path("single.txt").c_str()), 0);
   EXPECT_EQ(view->loadTexts(nullptr, 0, &list), 0);
   EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n" + path("single.txt") + "\n");
 }

@@ -42,8 +42,8 @@ struct LoadHooks : ::testing::Test {
     loadHeaderState = HEADER_FRESH_LOAD;
     quietLoad = 0;
     loaderThreadRunning = 0;
-    vlConfig.setFlag(OPT_LOAD_SHOW, 0);
-    vlConfig.setFlag(OPT_SHOW_SPEED, 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);
     resetLoadStats(0);
     setLoadRefreshIntervals();
   }
@@ -288,10 +288,10 @@ TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
 }
 
 TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
-  vlConfig.setFlag(OPT_LOAD_SHOW, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 1), 0);
   loadShowBuffer.writePos = 0;
   loadShowBuffer.skipCountdown = 0;
   ASSERT_EQ(onLoadTextLine("a\t\tb", 0, 1), 0);
   EXPECT_EQ(std::string(loadShowBuffer.text + loadShowBuffer.writePos - 3, 3), "a b");
-  vlConfig.setFlag(OPT_LOAD_SHOW, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
 }

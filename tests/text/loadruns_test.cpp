@@ -63,7 +63,7 @@ struct LoadRuns : LoadTest {
   void SetUp() override {
     LoadTest::SetUp();
     liveConfig.maxLoadMb = 1 << 20;
-    vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, 0), 0);
     writeTree("tree");
     writeTree("second");
   }
@@ -158,8 +158,8 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mask \"") + c.mask + "\"" + (c.threaded ? ", thread" : ", inline") +
                  (c.append[0] ? ", append" : "") + (c.wholeFiles ? ", whole files" : ""));
-    vlConfig.setFlag(OPT_USE_FILE_MASK, c.mask[0] ? 1 : 0);
-    vlConfig.setString(OPT_FILE_MASK, c.mask);
+    EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, c.mask[0] ? 1 : 0), 0);
+    EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, c.mask), 0);
     liveConfig.fastLoad = c.wholeFiles;
     std::string lineByLine = load(false, c.threaded, c.append);
     std::string withRuns = load(true, c.threaded, c.append);
@@ -179,8 +179,8 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
   // Without waiting, whether a file's content comes from a reader, is read
   // by the walk while a reader still reads it, or is read by the walk alone
   // depends on timing; every mix must give the same store.
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, ".c .h");
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
   std::string lineByLine = load(false, true, "second");
   for (int round = 0; round < 4; round++) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -225,8 +225,8 @@ void changeFiles(const char* name) {
 }
 
 TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, ".c .h");
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
   changingFixture = this;
   std::string stores[2];
   for (bool ahead : {false, true}) {
@@ -257,8 +257,8 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
 TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
   // A store read from a snapfile whose records begin with "##": appended
   // lines that begin so open records of their own, both ways alike.
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, ".c");
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c"), 0);
   std::string results[2];
   for (bool runs : {false, true}) {
     store.clear();

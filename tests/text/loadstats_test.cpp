@@ -40,7 +40,7 @@ TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
   loadStats.lines = 42;
   loadStats.startTick -= 5000;
   loadStats.stopTick = loadStats.startTick + 1234;
-  vlConfig.setFlag(OPT_SHOW_SPEED, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);
   logLoadStats(store);
   EXPECT_TRUE(logHas("[note] loaded only 3 files, 42 lines, 1234 msec."));
   EXPECT_TRUE(logHas("total 0 files"));
@@ -67,7 +67,7 @@ TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
        {"[note] loading stopped at the load limit.", "[note] loaded only 2 files, 3 lines, 700 msec.",
         "[note] the last text loaded is last.txt"}},
   };
-  vlConfig.setFlag(OPT_SHOW_SPEED, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[0]);
     resetLoadStats(0);
@@ -100,14 +100,14 @@ TEST(LoadStats, SpeedLineFollowsTheMilesSetting) {
   resetLoadStats(0);
   loadStats.lines = 700000;   // 2.54 km
   loadStats.stopTick = loadStats.startTick + 2000;
-  vlConfig.setFlag(OPT_SHOW_SPEED, 1);
-  vlConfig.setFlag(OPT_SHOW_MILES, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 1), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_MILES, 0), 0);
   logLoadStats(store);
   EXPECT_TRUE(logHas("2.5 km, 4572 kmh, mach 3.7"));
-  vlConfig.setFlag(OPT_SHOW_MILES, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_MILES, 1), 0);
   logLoadStats(store);
   EXPECT_TRUE(logHas("1.6 miles, 2841 mph, mach 3.7"));
-  vlConfig.setFlag(OPT_SHOW_MILES, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_MILES, 0), 0);
 }
 
 TEST(LoadStats, AlreadyLoadedTextsAreCountedFromZero) {

@@ -38,7 +38,7 @@ struct LoadWalk : ::testing::Test {
 
   void SetUp() override {
     questionsAsked = 0;
-    vlConfig.setFlag(OPT_SHOW_SPEED, 0);   // no speed row
+    EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);   // no speed row
     resetLoadStats(0);
     setLoadRefreshIntervals();
   }

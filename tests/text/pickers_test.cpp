@@ -72,26 +72,26 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   char here[PICKED_NAME_SIZE];
   ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
   std::string inside = std::string(here) + "/notes.txt";
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   View view;
   pickerAnswerHook = answerWith;
   answer = inside.c_str();
 
-  vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 1);
+  EXPECT_EQ(vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 1), 0);
   EXPECT_STREQ(view.pickFileToOpen("t"), "notes.txt");
   answer = here;
   EXPECT_STREQ(view.pickFolderOrFile("t"), ".");
   answer = "/elsewhere/notes.txt";
   EXPECT_STREQ(view.pickSaveFileName("t", "x.txt"), "/elsewhere/notes.txt");
 
-  vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 0);
+  EXPECT_EQ(vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 0), 0);
   answer = inside.c_str();
   EXPECT_EQ(std::string(view.pickFileToOpen("t")), inside);
   answer = nullptr;
   EXPECT_EQ(view.pickFolderOrFile("t"), nullptr);   // cancelled
 
   pickerAnswerHook = nullptr;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   ASSERT_EQ(chdir(saved), 0);
 }
 #endif

@@ -56,7 +56,7 @@ struct ReloadScan : LoadTest {
     views[0] = savedViews[0];
     viewCount = savedCount;
     loaderSleepHook = nullptr;
-    vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 0), 0);
     LoadTest::TearDown();
   }
   void writeText(const std::string& name, const std::string& content) {
@@ -154,8 +154,8 @@ TEST_F(ReloadScan, TopLinesStayOnTheirTextWhenAnEarlierTextChangesLength) {
 }
 
 TEST_F(ReloadScan, AutomaticScansSkipLargeTextsThatAManualScanReloads) {
-  vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1);
-  vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "1");
+  EXPECT_EQ(vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "1"), 0);
   std::string big;
   while (big.size() < 2100000) big += "a line of the large text that grows past two megabytes\n";
   writeText(stemOf(1), big);
@@ -170,12 +170,12 @@ TEST_F(ReloadScan, AutomaticScansSkipLargeTextsThatAManualScanReloads) {
 }
 
 TEST_F(ReloadScan, AnAutoReloadMaskThatMatchesNothingSaysSo) {
-  vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 1);
-  vlConfig.setString(OPT_AUTO_RELOAD_MASK, "nowhere\\");
+  EXPECT_EQ(vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_AUTO_RELOAD_MASK, "nowhere\\"), 0);
   clearMessageLog();
   EXPECT_EQ(view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false), 0);
   EXPECT_TRUE(logHas("[error] no filenames match the auto reload limit mask.")) << newestLogLine();
-  vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LIMIT_AUTO_RELOAD, 0), 0);
 }
 
 TEST_F(ReloadScan, AnUnknownNameIsAnError) {

@@ -79,7 +79,7 @@ struct ComposerTest : ScreenTest {
   }
   void TearDown() override {
     view.reset();
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     colourTextMode = 0;
   }
 
@@ -176,7 +176,7 @@ TEST_F(ComposerTest, TopBarRowsAndTextRowsFollowAssist) {
   EXPECT_TRUE(view->isTextRow(1));
   EXPECT_TRUE(view->isTextRow(13));
   EXPECT_FALSE(view->isTextRow(14));   // find row
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   EXPECT_EQ(view->getTopBarRows(), 2);   // rows below 22 pixels
   view->lineHeight = 22;
   EXPECT_EQ(view->getTopBarRows(), 1);
@@ -212,7 +212,7 @@ TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
   EXPECT_EQ(view->screen.headerRowShown, 1);
   EXPECT_STREQ(view->screen.text[0], "notes.txt");   // trailing blanks trimmed in row 0
   EXPECT_EQ(view->screen.attrs[0][0], ' ');
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->state.topLine = 0;
   view->composeScreen(2);
   EXPECT_EQ(view->screen.headerRowShown, 0);
@@ -450,10 +450,10 @@ TEST_F(ComposerTest, GoldenScreens) {
          v.state.topLine = lineAfterName(t.store, "notes.txt") - 1;
          StringTable* list = v.getHighlightWords();
          list->reset();
-         list->addEntry("red plain");
-         list->addEntry("orange line");
-         list->addEntry("notes");   // no colour: logged, rotating colour
-         list->addEntry("blue ");   // nothing after the blank: skipped
+         EXPECT_EQ(list->addEntry("red plain"), 0);
+         EXPECT_EQ(list->addEntry("orange line"), 0);
+         EXPECT_EQ(list->addEntry("notes"), 0);   // no colour: logged, rotating colour
+         EXPECT_EQ(list->addEntry("blue "), 0);   // nothing after the blank: skipped
          v.gesture.startLine = lineAfterName(t.store, "notes.txt") + 1;
          v.gesture.endLine = -1;
          v.gesture.startColumn = 2;
@@ -472,15 +472,15 @@ TEST_F(ComposerTest, GoldenScreens) {
        }},
       {"assist-on",
        [](ComposerTest& t, View& v) {
-         vlConfig.setFlag(OPT_ASSIST, 1);
+         EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
          v.lineHeight = 24;
          v.state.topLine = lineAfterName(t.store, "main.c") - 1;
          t.setFind(v, "return");
        }},
   };
   for (const GoldenCase& c : cases) {
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
     auto v = makeView(store);
     c.setUp(*this, *v);
     View* saved = view.release();

@@ -62,7 +62,7 @@ TEST_F(FilterView, TheLeadInStaysWithinItsLimits) {
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
   EXPECT_EQ(view->leadInRows, 0);
   EXPECT_EQ(view->state.hitCount, 5);   // counted again from the marks
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->clientH = 400;
   ASSERT_EQ(view->ufview(true, true, 3), RESULT_DONE);
   EXPECT_EQ(view->leadInRows, 10);
@@ -223,7 +223,7 @@ TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
 }
 
 TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   setFind(*view, "absent");
   view->toggleFilterMode(1, true, 1);
   EXPECT_EQ(view->state.hitCount, 0);

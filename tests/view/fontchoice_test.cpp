@@ -8,7 +8,7 @@
 #include "view/view.h"
 
 TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   View view;
   view.state.topLine = 7;
   fontSet.useMainFont2 = 0;
@@ -33,7 +33,7 @@ TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_TRUE(logHas("bookfont selected."));
   EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 1);
   fontSet.bookmarkStyle = 0;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
 }
 
 // In a filtered view a new font changes the rows and with them the empty

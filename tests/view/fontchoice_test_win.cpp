@@ -35,7 +35,7 @@ bool recordBox(int32_t, const char* caption, const char*) {
 
 TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
   ASSERT_EQ(vlConfig.init(), 0);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   chooseFontDialog = answerDialog;
   messageBoxHook = recordBox;
   View view;
@@ -64,5 +64,5 @@ TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
 
   chooseFontDialog = ChooseFontA;
   messageBoxHook = nullptr;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
 }

@@ -18,7 +18,7 @@ namespace {
 
 std::unique_ptr<View> viewOfSize(int32_t clientW, int32_t clientH) {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View());
   view->clientW = clientW;
   view->clientH = clientH;

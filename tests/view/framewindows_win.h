@@ -46,9 +46,9 @@ inline bool refuseBoxes(int32_t, const char*, const char*) { return true; }
 // is made with the first view.
 inline void openFrame(int32_t w, int32_t h) {
   initSearchCharClasses(1252);
-  static bool optionRowsReady = (vlConfig.init(), true);
+  static bool optionRowsReady = vlConfig.init() == 0;
   (void)optionRowsReady;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   messageBoxHook = refuseBoxes;
   ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
   createFonts();

@@ -65,7 +65,7 @@ TEST(WaitingInput, QueueOrHeldButtonCountsAndLingersFor250Ms) {
 }
 
 TEST(MouseBookDelay, FollowsTheOptionAndTheSetting) {
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   int32_t saved = liveConfig.mouseBookDelay;
   struct Case {
     int32_t option;
@@ -73,10 +73,10 @@ TEST(MouseBookDelay, FollowsTheOptionAndTheSetting) {
     int32_t expected;
   } cases[] = {{0, 5000, 0}, {0, -1, 0}, {1, 5000, 5000}, {1, 3000, 3000}, {1, -1, -1}};
   for (const Case& c : cases) {
-    vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, c.option);
+    EXPECT_EQ(vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, c.option), 0);
     liveConfig.mouseBookDelay = c.setting;
     EXPECT_EQ(getMouseBookDelay(), c.expected) << c.option << " " << c.setting;
   }
   liveConfig.mouseBookDelay = saved;
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
 }

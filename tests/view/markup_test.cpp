@@ -38,7 +38,7 @@ struct MarkupTest : ::testing::Test {
 
   void SetUp() override {
     initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     buildKeywordSets();
     setPictures(pictureNames, {{200, 100}, {0, 0}, {950, 50}});
     masterFrame.width = 1000;

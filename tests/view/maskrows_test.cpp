@@ -42,7 +42,7 @@ struct MaskRowsTest : ScreenTest {
     view->allowOperators = 1;
   }
   void TearDown() override {
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     firstNoHitTick = 0;
   }
 
@@ -94,7 +94,7 @@ TEST_F(MaskRowsTest, TheFindRowTellsTheSearchOutcome) {
 }
 
 TEST_F(MaskRowsTest, TheNoHitHintShowsFifteenSecondsAndNeverReturns) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   setFind("foo");
   firstNoHitTick = 0;
   EXPECT_EQ(findRow(), "find: >foo< - no hit. Press INSERT to type another word.");
@@ -128,7 +128,7 @@ TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
   view->state.hitCount = 12;
   view->state.searchMillis = 50;
   view->state.searchStat3 = 2000;
-  vlConfig.setFlag(OPT_SHOW_SPEED, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 1), 0);
   std::string row = findRow();
   EXPECT_EQ(row.substr(0, 40), "find: >foo< - 12 hits. 50 msec, mach 0.4");
   size_t title = row.find(productTitle);
@@ -161,7 +161,7 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
   for (const auto& c : cases) {
     view->state.selectedLines = c.lines;
     view->state.searchStat3 = c.searched;
-    vlConfig.setFlag(OPT_SHOW_MILES, c.miles ? 1 : 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_MILES, c.miles ? 1 : 0), 0);
     EXPECT_EQ(pathRow().substr(0, strlen(c.expected)), c.expected);
   }
   masterFrame.widthThird = 600;

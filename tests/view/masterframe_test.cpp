@@ -24,7 +24,7 @@ namespace {
 struct FrameFixture : testing::Test {
   void SetUp() override {
     initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
@@ -117,7 +117,7 @@ TEST_F(FrameFixture, GrowingAndShrinkingMoveTheBorders) {
 }
 
 TEST_F(FrameFixture, BorderClicksResizeFromTheOuterColumnsOfTheMaskRows) {
-  vlConfig.setFlag(260, 0);   // oneclickresize off: text rows do not resize
+  EXPECT_EQ(vlConfig.setFlag(260, 0), 0);   // oneclickresize off: text rows do not resize
   makeViews(3);
   View* middle = views[1];
   int32_t rows = middle->rows, columns = middle->columns;

@@ -51,7 +51,7 @@ TEST_F(Navigation, NextAndPreviousHitStepThroughTheSelection) {
 }
 
 TEST_F(Navigation, APathMaskIsNamedWhenTheHitsRunOut) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
   setFind(*view, "needle");
   view->runSearchPass(true);
@@ -90,7 +90,7 @@ TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
 }
 
 TEST_F(Navigation, WithoutAWordTheAssistanceAsksForOne) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->gotoNextHit();
   EXPECT_STREQ(view->statusText, "no next result. please type a word to search.");
   view->gotoPreviousHit();

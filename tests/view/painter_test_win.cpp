@@ -205,7 +205,7 @@ TEST_F(PainterWindows, HitsAndTheLogOverlayShowTheirColours) {
 // top bar and the button rows, the log with an error line and the loading
 // box, painted and photographed into the build folder.
 TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   View* view = nullptr;
   ASSERT_NO_FATAL_FAILURE(openSearchedView(
       {"[blue] loaded 2 texts", "[note] one file was skipped", "[error] cannot open missing.txt"}, &view));
@@ -274,7 +274,7 @@ TEST_F(PainterWindows, TheLogOverlayShowsOverCachedRows) {
   ASSERT_EQ(textStore.addLine("gaps.txt", true), 0);
   for (int i = 0; i < 80; i++) ASSERT_EQ(textStore.addLine(gappy.c_str(), true), 0);
   ASSERT_EQ(textStore.finishLoad(), 0);
-  vlConfig.setFlag(OPT_DISPLAY_CACHE, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 1), 0);
   int savedMode = messageLogDisplayMode;
   messageLogDisplayMode = 2;   // pinned: both paints show the line at full colour
   ASSERT_NE(masterFrame.createView(0), nullptr);
@@ -294,12 +294,12 @@ TEST_F(PainterWindows, TheLogOverlayShowsOverCachedRows) {
     cached = painted.pixels();
     EXPECT_GT(painted.countReddish(left, top, right, bottom), 10) << "the error line shows between the words";
   }
-  vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 0), 0);
   {
     Painted painted(view);
     direct = painted.pixels();
   }
-  vlConfig.setFlag(OPT_DISPLAY_CACHE, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 1), 0);
   messageLogDisplayMode = savedMode;
   ASSERT_EQ(cached.size(), direct.size());
   ASSERT_FALSE(cached.empty());

@@ -101,10 +101,10 @@ struct PaintLayers : testing::Test {
   std::vector<ViewState> slots;
   void SetUp() override {
     initSearchCharClasses(1252);
-    static bool optionRowsReady = (vlConfig.init(), true);
+    static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
     masterFrame.width = 1200;
     masterFrame.widthHalf = 600;
     masterFrame.widthThird = 400;
@@ -117,7 +117,7 @@ struct PaintLayers : testing::Test {
     view->index = 0;
     viewCount = 1;
     size(1000, 600);
-    vlConfig.setString(OPT_HISTORY_STEPS, "15");
+    EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "15"), 0);
     view->charWidth = 8;
     view->lineHeight = 16;
     view->bookCharWidth = 10;
@@ -130,7 +130,7 @@ struct PaintLayers : testing::Test {
     views[0] = nullptr;
     viewCount = 0;
     masterFrame = savedFrame;
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     bookmarkPane = {"", nullptr, -1, 0, -1, 0, 180, 120, 1, nullptr};
     painterLinks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     clearMessageLog();
@@ -159,7 +159,7 @@ struct PaintLayers : testing::Test {
 TEST_F(PaintLayers, TopRightRowAt440WithAndWithoutAssist) {
   // clientW 440, narrower than two thirds: the close icon at clientW - 25
   size(440, 400);
-  vlConfig.setFlag(OPT_ASSIST, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
   RecordingPaint off = paint();
   ViewButtons& b = view->buttons;
   expectRect(b.closeButton, 415, 7, 16, 14, "close");
@@ -176,7 +176,7 @@ TEST_F(PaintLayers, TopRightRowAt440WithAndWithoutAssist) {
   EXPECT_EQ(view->topButtonsLeft, 259);
   EXPECT_EQ(off.from(486, 509).size(), 1u);
 
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   paint();
   expectRect(b.closeButton, 415, 13, 16, 14, "close with assist: two top rows move the row down");
   EXPECT_EQ(b.maximizeButton.x0, 389) << "assist on at 440: no gap, steps of 26";
@@ -188,9 +188,9 @@ TEST_F(PaintLayers, TopRightRowAt440WithAndWithoutAssist) {
 TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
   size(1100, 600);   // wide: 1100 x 4 >= 1200 x 3
   viewCount = 2;
-  vlConfig.setFlag(OPT_ASSIST, 1);
-  vlConfig.setFlag(OPT_LOAD_SUB, 1);
-  vlConfig.setFlag(OPT_LOAD_ZIPS, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SUB, 1), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_ZIPS, 1), 0);
   RecordingPaint s = paint();
   ViewButtons& b = view->buttons;
   EXPECT_EQ(b.closeButton.x0, 1100 - 39);
@@ -367,7 +367,7 @@ TEST_F(PaintLayers, BookmarkListColoursAndSpacers) {
 }
 
 TEST_F(PaintLayers, TopBarHeightAndSprites) {
-  vlConfig.setFlag(OPT_ASSIST, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->lineHeight = 21;   // below 22: two top rows, a 28-pixel bar
   RecordingPaint s = paint();
   int32_t T = view->textTop;
@@ -388,7 +388,7 @@ TEST_F(PaintLayers, TopBarHeightAndSprites) {
 }
 
 TEST_F(PaintLayers, RowLimitsAndMaskRows) {
-  vlConfig.setFlag(OPT_ASSIST, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
   for (int32_t r = 0; r < view->rows; r++) {
     memset(view->screen.text[r], 'a', 700);
     memset(view->screen.attrs[r], 'x', 700);
@@ -642,7 +642,7 @@ TEST_F(PaintLayers, RowsReachingIntoTheLogOverlayBypassTheCache) {
 }
 
 TEST_F(PaintLayers, LoadShowFadesIn) {
-  vlConfig.setFlag(OPT_LOAD_SHOW, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 1), 0);
   busyMode = 1;
   FontSet savedFonts = fontSet;
   static int fontStandIn;

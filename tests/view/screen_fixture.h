@@ -27,7 +27,7 @@ struct ScreenTest : ::testing::Test {
 
   void SetUp() override {
     initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(OPT_ASSIST, 0);
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
   }
 };

@@ -20,7 +20,7 @@
 namespace {
 std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View());
   view->store = &store;
   return view;

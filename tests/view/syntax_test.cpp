@@ -33,7 +33,7 @@ struct SyntaxTest : ScreenTest {
   void TearDown() override {
     view.reset();
     liveConfig.languages.clear();
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   }
 
   // A store of records (name, lines...) and a view over it.

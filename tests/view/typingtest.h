@@ -117,8 +117,8 @@ struct RecordingCalls {
 
 inline std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(OPT_ASSIST, 0);   // the cases say when they want the assistance
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);   // the cases say when they want the assistance
   std::unique_ptr<View> view(new View());
   view->store = &store;
   view->state.hitMapSize = 0;

@@ -14,7 +14,7 @@
 namespace {
 std::unique_ptr<View> newView() {
   initSearchCharClasses(1252);
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   return std::unique_ptr<View>(new View());
 }
 }  // namespace
@@ -48,12 +48,12 @@ TEST(NewView, StartsWithTheDocumentedDefaults) {
 }
 
 TEST(NewView, CopiesTheSearchOptionsAtCreation) {
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(OPT_CASE_SEARCH, 1);   // casesearch
-  vlConfig.setFlag(OPT_SEARCH_SEQUENCE, 0);   // searchseq
-  vlConfig.setFlag(OPT_ALLOW_OPERATORS, 0);   // allowops
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_CASE_SEARCH, 1), 0);   // casesearch
+  EXPECT_EQ(vlConfig.setFlag(OPT_SEARCH_SEQUENCE, 0), 0);   // searchseq
+  EXPECT_EQ(vlConfig.setFlag(OPT_ALLOW_OPERATORS, 0), 0);   // allowops
   std::unique_ptr<View> view(new View());
-  vlConfig.resetToDefaults();
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
   EXPECT_EQ(view->searchSequence, 0);
   EXPECT_EQ(view->allowOperators, 0);

@@ -19,7 +19,7 @@ namespace {
 struct GeometryTest : testing::Test {
   MasterFrame savedFrame = masterFrame;
   void SetUp() override {
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     masterFrame.width = 1200;
     masterFrame.widthHalf = 600;
     masterFrame.widthThird = 400;
@@ -27,7 +27,7 @@ struct GeometryTest : testing::Test {
   }
   void TearDown() override {
     masterFrame = savedFrame;
-    vlConfig.resetToDefaults();
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     bookmarkLinks.openBookmarkSet = nullptr;
     bookmarksHidden = 0;
   }
@@ -61,7 +61,7 @@ TEST_F(GeometryTest, WidthPredicatesHoldAtTheirPixelEdges) {
 TEST_F(GeometryTest, ScrollBarHitTests) {
   View view;
   view.windowW = 500;
-  vlConfig.setFlag(OPT_SCROLL_ALL, 0);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, 0), 0);
   view.scrollThumb = {480, 501, 100, 150, 0, 0};
   view.scrollTrackLeft = 480;
   view.scrollTrackTop = 20;
@@ -69,7 +69,7 @@ TEST_F(GeometryTest, ScrollBarHitTests) {
   EXPECT_EQ(view.hitTestScrollThumb(490, 120), 5);   // no scroll bar at this width
   EXPECT_FALSE(view.isOnScrollBar(490, 120));
 
-  vlConfig.setFlag(OPT_SCROLL_ALL, 1);
+  EXPECT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, 1), 0);
   struct Case {
     int32_t x, y, hit;
     bool onBar;

@@ -29,8 +29,8 @@ bool recordBox(int32_t, const char* caption, const char* text) {
 struct ViewSetFixture : testing::Test {
   void SetUp() override {
     initSearchCharClasses(1252);
-    vlConfig.resetToDefaults();
-    vlConfig.setFlag(262, 0);   // no display cache: a hundred views stay small
+    EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+    EXPECT_EQ(vlConfig.setFlag(262, 0), 0);   // no display cache: a hundred views stay small
     masterFrame = MasterFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;

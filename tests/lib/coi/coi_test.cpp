@@ -131,8 +131,8 @@ TEST(CoiLife, CopyTakesNamesAndStatusButNoReferencesNorIo) {
   TempDir dir;
   dir.write("f.txt", "abc");
   Coi coi(libraryPath(dir, "f.txt").c_str(), "root");
-  coi.setRef("partner");
-  coi.setExtra("extra");
+  EXPECT_EQ(coi.setRef("partner"), 0);
+  EXPECT_EQ(coi.setExtra("extra"), 0);
   coi.incRef();
   ASSERT_EQ(coi.stat(), 1);
   coi.snapfile = 1;

@@ -83,9 +83,9 @@ TEST(CoiTableGrowth, TenSlotsThenDoubling) {
   Coi coi("x", nullptr);
   ASSERT_EQ(table.addEntry(&coi, -1), 0);
   EXPECT_EQ(table.capacity, 10);
-  for (int i = 1; i < 10; i++) table.addEntry(&coi, -1);
+  for (int i = 1; i < 10; i++) EXPECT_EQ(table.addEntry(&coi, -1), 0);
   EXPECT_EQ(table.capacity, 10);
-  table.addEntry(&coi, -1);
+  EXPECT_EQ(table.addEntry(&coi, -1), 0);
   EXPECT_EQ(table.capacity, 20);
   EXPECT_EQ(table.getCount(), 11);
   table.reset();
@@ -96,9 +96,9 @@ TEST(CoiTableGrowth, TenSlotsThenDoubling) {
 TEST(CoiTableEntries, InsertRemoveAndReplace) {
   CoiTable table;
   Coi a("a", nullptr), b("b", nullptr), c("c", nullptr);
-  table.addEntry(&a, -1);
-  table.addEntry(&c, -1);
-  table.addEntry(&b, 1);
+  EXPECT_EQ(table.addEntry(&a, -1), 0);
+  EXPECT_EQ(table.addEntry(&c, -1), 0);
+  EXPECT_EQ(table.addEntry(&b, 1), 0);
   EXPECT_EQ(namesOf(table), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_NE(table.getEntry(0, __LINE__), &a);   // a copy, not the object itself
   EXPECT_EQ(table.removeAt(0), 0);
@@ -113,7 +113,7 @@ TEST(CoiTableEntries, InsertRemoveAndReplace) {
 TEST(CoiTableEntries, BadIndexesAreReportedWithTheCallersLine) {
   CoiTable table;
   Coi a("a", nullptr);
-  table.addEntry(&a, -1);
+  EXPECT_EQ(table.addEntry(&a, -1), 0);
   LibraryMessages capture;
   EXPECT_EQ(table.getEntry(-1, 4711), nullptr);
   EXPECT_EQ(table.getEntry(1, 12), nullptr);
@@ -134,7 +134,7 @@ TEST(CoiTableEntries, HeldEntryOutlivesTheTable) {
   {
     CoiTable table;
     Coi a("held", nullptr);
-    table.addEntry(&a, -1);
+    EXPECT_EQ(table.addEntry(&a, -1), 0);
     held = table.getEntry(0, __LINE__);
     held->incRef();
   }

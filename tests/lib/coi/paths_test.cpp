@@ -236,8 +236,8 @@ TEST(WholeFiles, MissingFileIsReportedUnlessQuiet) {
 
 TEST(LibraryLife, CleanupReleasesTheGlobalLists) {
   startTransfer("load");
-  recordedMessages.addEntry("a recorded message");
-  addStaleArchive(".\\old.zip");
+  EXPECT_EQ(recordedMessages.addEntry("a recorded message"), 0);
+  EXPECT_EQ(addStaleArchive(".\\old.zip"), 0);
   cleanupLibrary();
   EXPECT_EQ(recordedMessages.getCount(), 0);
   EXPECT_EQ(recordedMessages.getCapacity(), 0);

@@ -121,8 +121,8 @@ TEST(ChainPassOn, CollectedFileNamesReachTheNextCommand) {
   ConsoleCapture capture;
   commandChain.collectFiles = 1;
   Coi a("a.txt", nullptr), b("b.txt", nullptr);
-  commandChain.addFile(&a);
-  commandChain.addFile(&b);
+  EXPECT_EQ(commandChain.addFile(&a), 0);
+  EXPECT_EQ(commandChain.addFile(&b), 0);
   EXPECT_EQ(commandChain.passOn("del"), RESULT_DONE);
   EXPECT_EQ(commandChain.useFiles, 1);
   EXPECT_EQ(commandChain.useText, 0);
@@ -137,8 +137,8 @@ TEST(ChainPassOn, TextAndFileNamesTogetherAreAConflict) {
   LibraryMessages messages;
   commandChain.collectFiles = commandChain.collectText = 1;
   Coi a("a.txt", nullptr);
-  commandChain.addFile(&a);
-  commandChain.addText("line", "", CHAIN_TEXT_ONE_LINE);
+  EXPECT_EQ(commandChain.addFile(&a), 0);
+  EXPECT_EQ(commandChain.addText("line", "", CHAIN_TEXT_ONE_LINE), 0);
   EXPECT_EQ(commandChain.passOn("x"), RESULT_REPORTED);
   EXPECT_EQ(messages.only(), "command chaining: cannot use text data AND filename list in parallel.");
 }
@@ -146,7 +146,7 @@ TEST(ChainPassOn, TextAndFileNamesTogetherAreAConflict) {
 TEST(ChainPassOn, WithBothKindsCollectedTheEmptyOneIsDropped) {
   ConsoleCapture capture;
   commandChain.collectFiles = commandChain.collectText = 1;
-  commandChain.addText("line", "", CHAIN_TEXT_ONE_LINE);
+  EXPECT_EQ(commandChain.addText("line", "", CHAIN_TEXT_ONE_LINE), 0);
   EXPECT_EQ(commandChain.passOn("sort"), RESULT_DONE);
   EXPECT_EQ(commandChain.useFiles, 0);
   EXPECT_EQ(commandChain.useText, 1);
@@ -156,7 +156,7 @@ TEST(ChainPassOn, FileNamesBecomeTextOnRequest) {
   ConsoleCapture capture;
   commandChain.collectFiles = commandChain.filesToText = 1;
   Coi a("dir\\a.txt", nullptr);
-  commandChain.addFile(&a);
+  EXPECT_EQ(commandChain.addFile(&a), 0);
   EXPECT_EQ(commandChain.passOn("filt"), RESULT_DONE);
   EXPECT_EQ(commandChain.useText, 1);
   EXPECT_EQ(commandChain.useFiles, 0);
@@ -167,8 +167,8 @@ TEST(ChainPassOn, FileNamesBecomeTextOnRequest) {
 TEST(ChainPassOn, TextLinesBecomeFileNamesOnRequest) {
   ConsoleCapture capture;
   commandChain.collectText = commandChain.textToFiles = 1;
-  commandChain.addText("one.txt\ntwo.txt\n", "", CHAIN_TEXT_SPLIT);
-  commandChain.outText->addLine("three.txt\n", "");
+  EXPECT_EQ(commandChain.addText("one.txt\ntwo.txt\n", "", CHAIN_TEXT_SPLIT), 0);
+  EXPECT_EQ(commandChain.outText->addLine("three.txt\n", ""), 0);
   EXPECT_EQ(commandChain.passOn("del"), RESULT_DONE);
   EXPECT_EQ(commandChain.useFiles, 1);
   EXPECT_EQ(commandChain.useText, 0);
@@ -190,7 +190,7 @@ TEST(ChainPassOn, BothConversionsAtOnceAreRefused) {
   LibraryMessages messages;
   commandChain.collectText = 1;
   commandChain.textToFiles = commandChain.filesToText = 1;
-  commandChain.addText("x", "", CHAIN_TEXT_ONE_LINE);
+  EXPECT_EQ(commandChain.addText("x", "", CHAIN_TEXT_ONE_LINE), 0);
   EXPECT_EQ(commandChain.passOn("del"), RESULT_REPORTED);
   EXPECT_EQ(messages.only(), "command chaining stopped: cannot execute text2files AND files2text");
   EXPECT_EQ(commandChain.textToFiles, 0);
@@ -200,7 +200,7 @@ TEST(ChainPassOn, ExpectedTextThatDidNotComeIsMadeFromTheFileNames) {
   ConsoleCapture capture;
   commandChain.collectText = 1;
   Coi a("a.txt", nullptr);
-  commandChain.addFile(&a);
+  EXPECT_EQ(commandChain.addFile(&a), 0);
   EXPECT_EQ(commandChain.passOn("filt"), RESULT_DONE);
   EXPECT_EQ(linesOf(commandChain.inText), (Lines{"a.txt|"}));
 }
@@ -209,9 +209,9 @@ TEST(ChainPassOn, TheInputDumpListsTextAndFiles) {
   ConsoleCapture capture;
   commandChain.collectFiles = 1;
   Coi a("a.txt", nullptr);
-  commandChain.addFile(&a);
-  commandChain.passOn("x");
-  commandChain.inText->addLine("t", "");
+  EXPECT_EQ(commandChain.addFile(&a), 0);
+  EXPECT_EQ(commandChain.passOn("x"), 0);
+  EXPECT_EQ(commandChain.inText->addLine("t", ""), 0);
   commandChain.dumpInput();
   EXPECT_EQ(capture.take(), "[indata]\nt\n[infiles]\na.txt\n");
 }

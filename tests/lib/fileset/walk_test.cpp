@@ -433,13 +433,13 @@ TEST_F(WalkFixture, AFolderOrFileReachedASecondTimeThroughLinksIsSkippedAndCount
     const char* note;                                         // the walk's closing note
   } cases[] = {
       {"link to an ancestor", {"a/x.c", "a/b/y.c"}, {{"a/up", ".."}, {"a/b/back", ".."}, {"a/b/self", "."}},
-       {"x.c", "y.c"}, 2, "skipped 0 files and 3 folders reached a second time through links\n"},
+       {"x.c", "y.c"}, 2, "skipped 3 folders met twice via links\n"},
       {"cycle", {"a/x.c", "b/y.c"}, {{"a/tob", "../b"}, {"b/toa", "../a"}}, {"x.c", "y.c"}, 2,
-       "skipped 0 files and 2 folders reached a second time through links\n"},
+       "skipped 2 folders met twice via links\n"},
       {"diamond", {"d/z.c", "e/w.c"}, {{"l1", "d"}, {"e/l2", "../d"}}, {"z.c", "w.c"}, 2,
-       "skipped 0 files and 2 folders reached a second time through links\n"},
+       "skipped 2 folders met twice via links\n"},
 #ifndef _WIN32
-      {"file link", {"f.c"}, {}, {}, 1, "skipped 1 files and 0 folders reached a second time through links\n"},
+      {"file link", {"f.c"}, {}, {}, 1, "skipped 1 file met twice via links\n"},
 #endif
   };
   for (const Case& c : cases) {

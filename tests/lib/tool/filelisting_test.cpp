@@ -178,7 +178,7 @@ TEST_F(FileListingTest, NamesAreQuotedOrRelativeAndMarkedByTheirReferenceFlags) 
   quoteNames = 1;
   globalOptions.relativeNames = 1;
   collectChainText();
-  printListEntry(1, &file, nullptr, false, 0);
+  EXPECT_EQ(printListEntry(1, &file, nullptr, false, 0), 0);
   EXPECT_EQ(collectedLines()[0], "\"m.txt\"");
   Coi nameless("", nullptr);
   MessageCapture messages;
@@ -278,6 +278,6 @@ TEST_F(FileListingTest, DirectoryLinesUpToTheColourDepthPrintInTheFileColour) {
   }
   listSettings.noDirSizes = 1;
   ToolCapture quiet;
-  listDirSize(&folder, 0, 3, 1234);
+  EXPECT_EQ(listDirSize(&folder, 0, 3, 1234), 0);
   EXPECT_TRUE(quiet.lines.empty());
 }

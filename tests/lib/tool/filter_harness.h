@@ -62,7 +62,7 @@ struct FilterHarness {
     keepTemp = savedKeepTemp;
     toolWriteRequest = savedRequest;
     filterOptions.setDefaults();
-    filterUniqueMemory.reset();
+    EXPECT_EQ(filterUniqueMemory.reset(), 0);
   }
   FilterHarness(const FilterHarness&) = delete;
   FilterHarness& operator=(const FilterHarness&) = delete;

@@ -235,7 +235,7 @@ TEST_F(FilterRunTest, BinaryFilesAreSkippedUnlessAsked) {
 TEST_F(FilterRunTest, WriteWithoutFileIsRefused) {
   parse({"-+x", "-write"});
   TextPipe pipe;
-  pipe.addLine("x", nullptr);
+  EXPECT_EQ(pipe.addLine("x", nullptr), 0);
   EXPECT_EQ(filterFile(nullptr, nullptr, &pipe, -1, nullptr), RESULT_REPORTED);
   EXPECT_NE(messages.take().find("-write requires a filename."), std::string::npos);
 }
@@ -243,8 +243,8 @@ TEST_F(FilterRunTest, WriteWithoutFileIsRefused) {
 TEST_F(FilterRunTest, ChainTextInputKeepsItsAttributes) {
   parse({"-+b"});
   TextPipe pipe;
-  pipe.addLine("abc", "rrr");
-  pipe.addLine("xyz", "r");
+  EXPECT_EQ(pipe.addLine("abc", "rrr"), 0);
+  EXPECT_EQ(pipe.addLine("xyz", "r"), 0);
   commandChain.collectText = 1;
   EXPECT_EQ(filterFile(nullptr, nullptr, &pipe, -1, nullptr), RESULT_DONE);
   ASSERT_EQ(commandChain.outText->getCount(), 1);

@@ -163,7 +163,7 @@ TEST(FilterSelect, DescribesItself) {
     loadFilterLine("c");
     FilterBlockState blocks = {};
     testing::internal::CaptureStderr();
-    selectFilterLine(arguments.vector(), 0, arguments.count(), true, blocks, "in", 1);
+    (void)selectFilterLine(arguments.vector(), 0, arguments.count(), true, blocks, "in", 1);   // only the description counts
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
   }
 }

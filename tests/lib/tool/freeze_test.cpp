@@ -291,8 +291,8 @@ TEST_F(FreezeTest, ZipErrorsAreErrorResultsAndNothingToUpdateIsNone) {
     ASSERT_EQ(detectZip("detect.tmp"), 0);
     setEnvironment("STAND_IN_ZIP_EXIT", c.exitCode);
     WalkDirectory directory;
-    directory.files.addFile("src\\a.txt", "src", 1, 3, 0);
-    directory.files.addFile("src\\b.txt", "src", 1, 2, 0);
+    EXPECT_EQ(directory.files.addFile("src\\a.txt", "src", 1, 3, 0), 0);
+    EXPECT_EQ(directory.files.addFile("src\\b.txt", "src", 1, 2, 0), 0);
     num treeNewest = 1;
     WalkStepInput step = {nullptr, "src", 0, 0, nullptr, &directory, &treeNewest};
     EXPECT_EQ(zipDirForFreeze(step), c.result) << c.exitCode;

@@ -126,7 +126,7 @@ TEST_F(PatternSearchTest, ChainGetsHeaderAndJoinedLines) {
 TEST_F(PatternSearchTest, EmptyWordIsRefused) {
   std::string path = dir.write("a.txt", "abc\n");
   patternWords.reset();
-  patternWords.addStringToRow(0, "");
+  EXPECT_EQ(patternWords.addStringToRow(0, ""), 0);
   Coi file(path.c_str(), nullptr);
   EXPECT_EQ(findPatternsInFile(&file), RESULT_REPORTED);
   EXPECT_NE(messages.take().find("empty word after -pat"), std::string::npos);

@@ -123,8 +123,8 @@ TEST(SortedStringMap, AKeyPutThreeTimesCountsUp) {
 TEST(SortedStringMap, SeventeenCharacterKeysAreInlineEighteenAreCopied) {
   SortedStringMap map;
   std::string seventeen(17, 's'), eighteen(18, 'e');
-  map.put(seventeen.c_str(), 1);
-  map.put(eighteen.c_str(), 2);
+  EXPECT_EQ(map.put(seventeen.c_str(), 1), 0);
+  EXPECT_EQ(map.put(eighteen.c_str(), 2), 0);
   RbNode* inlineNode = rbFind(map.tree, seventeen.c_str());
   RbNode* copiedNode = rbFind(map.tree, eighteen.c_str());
   ASSERT_TRUE(inlineNode && copiedNode);
@@ -146,14 +146,14 @@ TEST(SortedStringMap, CaseInsensitiveKeysMeetAndTheModeChangesOnlyWhenEmpty) {
   EXPECT_EQ(map.get("abc"), 2);
   EXPECT_EQ(map.reset(), RESULT_DONE);
   EXPECT_EQ(map.setCaseSensitive(true), RESULT_DONE);
-  map.put("Abc", 1);
+  EXPECT_EQ(map.put("Abc", 1), 0);
   EXPECT_FALSE(map.has("abc"));
 }
 
 TEST(SortedStringMap, TheIndexGivesKeysByPositionAndGoesStaleOnChange) {
   MessageCapture messages;
   SortedStringMap map;
-  for (const char* key : {"pear", "apple", "fig"}) map.put(key, (int32_t)strlen(key));
+  for (const char* key : {"pear", "apple", "fig"}) EXPECT_EQ(map.put(key, (int32_t)strlen(key)), 0);
   const char* key = nullptr;
   EXPECT_EQ(map.getByIndex(0, &key), 0);
   EXPECT_EQ(key, nullptr);
@@ -176,8 +176,8 @@ TEST(SortedStringMap, TheIndexGivesKeysByPositionAndGoesStaleOnChange) {
   map.remove("fig");
   EXPECT_EQ(map.getByIndex(1, &key), 0);
   EXPECT_NE(messages.take().find("internal #77290735"), std::string::npos);
-  map.buildIndex();
-  map.reset();
+  EXPECT_EQ(map.buildIndex(), 0);
+  EXPECT_EQ(map.reset(), 0);
   EXPECT_EQ(map.getByIndex(0, &key), 0);
   EXPECT_NE(messages.take().find("internal #77290735"), std::string::npos);
 }

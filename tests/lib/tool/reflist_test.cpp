@@ -195,7 +195,7 @@ TEST_F(RefListTest, NameCharactersAndListMembership) {
   for (char c : std::string(" \t,;\"'()*")) EXPECT_FALSE(isRefNameChar(c)) << c;
   EXPECT_FALSE(isRefNameChar(0xFF));
   StringTable list;
-  list.addEntry("one");
+  EXPECT_EQ(list.addEntry("one"), 0);
   EXPECT_TRUE(isInList("one", list));
   EXPECT_FALSE(isInList("One", list));
 }

@@ -128,7 +128,7 @@ TEST_F(RunCommandTest, TheReferenceNameIsNeededForSince) {
             "1:missing reference name, cannot replace \"since\" token.|3:-sincedir/add/diff may not have been "
             "specified before.\n|3:a previous command may not support passing -since names.\n");
   Coi file("a.txt", nullptr);
-  file.setRef("ref\\a.txt");
+  EXPECT_EQ(file.setRef("ref\\a.txt"), 0);
   char out[RUN_COMMAND_SIZE];
   EXPECT_EQ(expandPlaceholders(out, &file, "diff #qsince #file", "to"), RESULT_DONE);
   EXPECT_STREQ(out, "diff \"ref\\a.txt\" a.txt");

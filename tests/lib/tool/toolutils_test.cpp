@@ -207,9 +207,9 @@ TEST_F(JoinTest, AnExistingOutputIsOverwrittenOnlyWhenTheUserSaysSo) {
     bool overwritten;
     bool refusalMessage;
   } cases[] = {
-      {"xn", RESULT_CANCELLED, false, false},
+      {"xn", JOIN_DECLINED, false, false},
       {"?y", RESULT_DONE, true, false},
-      {"", RESULT_CANCELLED, false, true},   // no console: a refusal, not a wait
+      {"", JOIN_DECLINED, false, true},   // no console: a refusal, not a wait
   };
   for (const Case& c : cases) {
     dir.write("data", "keep me");

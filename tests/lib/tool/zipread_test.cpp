@@ -94,10 +94,10 @@ TEST_F(ZipReadTest, DirectoryEntriesAreListedOnlyUnderWithDirs) {
                                        {"sub/b.txt", "x", when, false, false, ""}};
   std::string path = archive(buildZip(entries));
   FileList plain, withDirs;
-  listZipCentralDir(path.c_str(), plain);
+  EXPECT_EQ(listZipCentralDir(path.c_str(), plain), 0);
   EXPECT_EQ(namesOf(plain), (std::vector<std::string>{"sub\\b.txt"}));
   globalOptions.withDirs = 1;
-  listZipCentralDir(path.c_str(), withDirs);
+  EXPECT_EQ(listZipCentralDir(path.c_str(), withDirs), 0);
   EXPECT_EQ(namesOf(withDirs), (std::vector<std::string>{"sub\\", "sub\\b.txt"}));
 }
 
@@ -206,8 +206,8 @@ TEST_F(ZipReadTest, TheCheckReportsOutdatedAndMismatchedEntriesAndConsumesTheRes
                                        {"b.txt", "hello", when, false, false, ""}};
   std::string path = archive(buildZip(entries));
   FileList expected;
-  expected.addFile("a.txt", "", 0, 3, 0);
-  expected.addFile("b.txt", "", 0, 4, 0);
+  EXPECT_EQ(expected.addFile("a.txt", "", 0, 3, 0), 0);
+  EXPECT_EQ(expected.addFile("b.txt", "", 0, 4, 0), 0);
   recordedMessages.reset();
   staleArchives.reset();
   EXPECT_EQ(checkZipLocalEntries(path.c_str(), nullptr, expected, false), RESULT_DONE);
