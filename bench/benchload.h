@@ -51,14 +51,22 @@ inline double fastestMs(long runs, Work work) {
   return fastest;
 }
 
+// A benchmark's set-up step that must succeed: a figure taken over a
+// configuration that did not take is worse than none, so the program ends.
+inline void requireDone(int32_t result, const char* step) {
+  if (result == 0) return;
+  fprintf(stderr, "benchmark set-up failed: %s (result %d)\n", step, (int)result);
+  exit(1);
+}
+
 // Sets the configuration a benchmarked Open loads with: mask as the file mask
 // (".c .h" form), no folder mask, whole files when fast, else line by line.
 inline void configureBenchLoad(const std::string& mask, bool fast) {
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(OPT_USE_FILE_MASK, 1);
-  vlConfig.setString(OPT_FILE_MASK, mask.c_str());
-  vlConfig.setFlag(OPT_USE_DIR_MASK, 0);
+  requireDone(vlConfig.init(), "option table");
+  requireDone(vlConfig.resetToDefaults(), "default options");
+  requireDone(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), "file mask switch");
+  requireDone(vlConfig.setString(OPT_FILE_MASK, mask.c_str()), "file mask");
+  requireDone(vlConfig.setFlag(OPT_USE_DIR_MASK, 0), "folder mask switch");
   liveConfig.fastLoad = fast ? 1 : 0;
   liveConfig.maxLoadMb = 1 << 30;   // no load-limit question in a benchmark
 }

@@ -45,8 +45,8 @@ inline bool loadBenchView(View* view, const std::string& folder, const std::vect
 // line naming the program, when nothing was loaded.
 inline View* openBenchView(const char* program, const FolderBenchArgs& args) {
   initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
+  requireDone(vlConfig.init(), "option table");
+  requireDone(vlConfig.resetToDefaults(), "default options");
   View* view = new View();
   if (!loadBenchView(view, args.folder, args.extensions)) {
     fprintf(stderr, "%s: loading %s failed\n", program, args.folder.c_str());

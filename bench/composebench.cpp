@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
   long screens = args.count;
 
   initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
-  vlConfig.setFlag(ASSIST_OPTION, 0);
+  requireDone(vlConfig.init(), "option table");
+  requireDone(vlConfig.resetToDefaults(), "default options");
+  requireDone(vlConfig.setFlag(ASSIST_OPTION, 0), "assistance off");
   buildKeywordSets();
   syntaxHighlighting = 1;
   long files = 0;

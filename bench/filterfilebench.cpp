@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (const std::string& name : files) {
       Coi file(name.c_str(), nullptr);
-      filterFile(&file, nullptr, nullptr, -1, nullptr);
+      // The tool's result is its exit code; the benchmark times every file alike.
+      (void)filterFile(&file, nullptr, nullptr, -1, nullptr);
     }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (best < 0 || ms < best) best = ms;

@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
   int32_t paints = argc > 1 ? atoi(argv[1]) : 300;
   if (paints <= 0) paints = 300;
   initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
+  if (vlConfig.init() != 0 || vlConfig.resetToDefaults() != 0) {
+    fprintf(stderr, "paintbench: the options could not be set up\n");
+    return 1;
+  }
   fillPaintStore();
 #ifndef _WIN32
   masterFrame.width = PAINT_VIEW_W;

@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
   if (extensions.empty()) extensions = {".c", ".h"};
 
   initSearchCharClasses(1252);
-  vlConfig.init();
-  vlConfig.resetToDefaults();
+  requireDone(vlConfig.init(), "option table");
+  requireDone(vlConfig.resetToDefaults(), "default options");
   View* view = new View();
   LoadTotals totals;
   num residentBefore = residentBytes();

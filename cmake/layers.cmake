@@ -13,10 +13,6 @@
 #
 cmake_minimum_required(VERSION 3.24)
 
-# One exception, documented in view/view.h: the View methods that live in
-# text/ and search/ include the View record, view/view.h, and nothing else of
-# view/.
-
 # The folders each module may include, itself first.
 set(allowed_lib         lib)
 set(allowed_lib_coi     lib/coi ${allowed_lib})
@@ -30,9 +26,6 @@ set(allowed_bookmarks  bookmarks ${allowed_view})
 set(allowed_editor     editor ${allowed_view})
 set(allowed_app        app setup bookmarks editor lib/tool ${allowed_view})
 set(allowed_setup      setup app bookmarks editor ${allowed_view})
-# Headers of a higher module that a lower one may include all the same.
-set(exception_text     view/view.h)
-set(exception_search   view/view.h)
 
 set(modules lib lib/coi lib/fileset lib/tool settings text search view bookmarks editor app setup)
 
@@ -48,7 +41,7 @@ foreach(module ${modules})
         continue()   # a header beside the file
       endif()
       get_filename_component(folder ${header} DIRECTORY)
-      if(folder STREQUAL "res" OR folder IN_LIST allowed_${rules} OR header IN_LIST exception_${rules})
+      if(folder STREQUAL "res" OR folder IN_LIST allowed_${rules})
         continue()
       endif()
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})

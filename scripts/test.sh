@@ -37,8 +37,10 @@ stage "tree check" bash scripts/check-tree.sh
 native_build() {
   cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build/native -j"$jobs"
+  # The benchmarks are run by hand, but they must keep building.
+  cmake --build build/native -j"$jobs" --target benchmarks
 }
-stage "native build" native_build
+stage "native build (and the benchmarks)" native_build
 stage "native tests" ctest --test-dir build/native --output-on-failure --no-tests=error -j"$jobs"
 
 san_build() {

@@ -1,17 +1,18 @@
-// Compiling a view's masks into SearchExpr records.
+// Compiling a search session's masks into SearchExpr records.
 //
 // A mask is scanned left to right for operators (" AND ", " OR ", " NOT ",
 // "*", ...); the text between two operators is a term, and the operator
 // before a term decides its type. Keywords are upper case with their blanks
 // exactly as written, and a backslash before a keyword makes it text. With
-// the view's "allowops" off the whole mask is one plain term.
+// the session's "allowops" off the whole mask is one plain term.
 #include <cstdio>
 #include <cstring>
+
+#include "search/compile.h"
 
 #include "lib/basic.h"
 #include "settings/messagelog.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 bool searchPrefilter = true;
 
@@ -204,9 +205,10 @@ static void addTerm(SearchExpr* expr, const char* begin, int32_t length, uint8_t
 
 // ---- compiling -----------------------------------------------------------------
 
-void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, const CharMap& foldTable) {
+void compileSessionMask(SearchSession& session, const char* text, bool pathMode, SearchExpr* expr,
+                        const CharMap& foldTable) {
   // The text may be the expression's own mask text: copy it before clearing.
-  copyString(compileScratch, text, SEARCH_COPY_CHARS + 1);
+  copyString(session.compileScratch, text, SEARCH_COPY_CHARS + 1);
   memset(expr->terms, 0, sizeof(expr->terms));
   memset(expr->termTypes, 0, sizeof(expr->termTypes));
   expr->termCount = 0;
@@ -215,9 +217,9 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
   expr->usesAlt = false;
   expr->nearDistance = 0;
   uint32_t required = 0;
-  char* const start = compileScratch;
+  char* const start = session.compileScratch;
 
-  if (!allowOperators) {
+  if (!session.allowOperators) {
     addTerm(expr, start, (int32_t)strlen(start), TERM_AND, true, false, foldTable, &required);
   } else {
     uint8_t type = TERM_AND;
@@ -240,7 +242,7 @@ void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, 
         break;
       }
       if (afterNot && op.error) {
-        reportSearchSyntaxError(op.error, p);
+        reportSessionSyntaxError(session, op.error, p);
         break;
       }
       char* next = op.at + op.length;
@@ -283,10 +285,12 @@ static const char* typeName(uint8_t type) {
   }
 }
 
-void View::compileSearch(bool verbose) {
-  wordFold.buildFoldTable(state.findExpr.caseSensitive != 0, accentSensitive != 0, punctSensitive != 0);
-  pathFold.buildFoldTable(false, accentSensitive != 0, punctSensitive != 0);
-  compileExpression(state.findExpr.maskText, false, &state.findExpr, wordFold);
+void compileSessionMasks(SearchSession& session, bool verbose) {
+  ViewState& state = session.state;
+  bool accents = session.accentSensitive != 0, punctuation = session.punctSensitive != 0;
+  session.wordFold.buildFoldTable(state.findExpr.caseSensitive != 0, accents, punctuation);
+  session.pathFold.buildFoldTable(false, accents, punctuation);
+  compileSessionMask(session, state.findExpr.maskText, false, &state.findExpr, session.wordFold);
 
   SearchExpr& path = state.pathExpr;
   memset(path.terms, 0, sizeof(path.terms));
@@ -294,7 +298,7 @@ void View::compileSearch(bool verbose) {
   path.termCount = path.typeBits = path.requiredSignature = 0;
   path.prefilter = path.usesTab = path.usesAlt = false;
   path.nearDistance = 0;
-  if (state.pathMask[0]) compileExpression(state.pathMask, true, &path, pathFold);
+  if (state.pathMask[0]) compileSessionMask(session, state.pathMask, true, &path, session.pathFold);
 
   if (!verbose || !traceMode) return;
   const long TRACE_SIZE = 500;
@@ -308,9 +312,9 @@ void View::compileSearch(bool verbose) {
   logMessage("[blue] using: %s", line);
 }
 
-void View::reportSearchSyntaxError(const char* message, const char* rest) {
+void reportSessionSyntaxError(SearchSession& session, const char* message, const char* rest) {
   logError("%s", message);
   logMessage("[error] ignoring: \"%s\"", rest);
-  viewHooks.setStatus(this, message, true, true);
-  setStatusExpiry(1500);
+  viewHooks.setStatus(&session, message, true, true);
+  viewHooks.holdStatus(&session, 1500);
 }

@@ -2,19 +2,20 @@
 //
 // The line's flag word carries its class signature, so most lines are
 // refused with one AND and compare before their text is touched. A line that
-// passes is folded once into the view's scratch line; each term is then a
+// passes is folded once into the session's scratch line; each term is then a
 // substring search (or a whole-word pattern). Nothing is allocated.
 //
 // The matching itself (matchLineText) takes its scratch line and its rules
 // from the caller and touches nothing else, so that the search pass's threads
-// can share it; View::matchLine wraps it with the view's own.
+// can share it; matchSessionLine wraps it with a search session's own.
 #include <cstdio>
 #include <cstring>
+
+#include "search/matchline.h"
 
 #include "settings/messagelog.h"
 #include "text/textblock.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 // ---- term search ----------------------------------------------------------------
 
@@ -86,11 +87,15 @@ bool isLoadedWhole(const TextBlock* block) {
   return block && block->lineCount >= 2 && block->getLine(0)[0] == '\0' && strcmp(block->getLine(1), ":file:") == 0;
 }
 
-void View::setLineOrigin(const TextBlock* block) { lineEndBlankAdded = isLoadedWhole(block) ? 0 : 1; }
+void setSessionLineOrigin(SearchSession& session, const TextBlock* block) {
+  session.lineEndBlankAdded = isLoadedWhole(block) ? 0 : 1;
+}
 
 // ---- matching ---------------------------------------------------------------------
 
-static_assert(VIEW_SCRATCH_SIZE >= MATCH_SCRATCH_SIZE, "the view's scratch line holds a folded line");
+const int MATCH_ERROR_SIZE = 80;   // the internal-error text of a bad term
+
+static_assert(SESSION_SCRATCH_SIZE >= MATCH_SCRATCH_SIZE, "the session's scratch line holds a folded line");
 
 namespace {
 struct Match {
@@ -214,27 +219,30 @@ int matchLineText(const char* line, uint32_t flagWord, const SearchExpr& expr, c
   return satisfied ? 1 : 0;
 }
 
-bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
-                     int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits) {
-  LineMatchRules rules{searchSequence != 0, lineEndBlankAdded != 0};
+bool matchSessionLine(SearchSession& session, const char* line, uint32_t flagWord, const SearchExpr& expr,
+                      const CharMap& foldTable, int32_t* outOffset, int32_t* outSpan, int32_t startOffset,
+                      uint64_t* outTermBits) {
+  LineMatchRules rules{session.searchSequence != 0, session.lineEndBlankAdded != 0};
   uint32_t badTerm = 0;
-  int result = matchLineText(line, flagWord, expr, foldTable, rules, matchScratch, outOffset, outSpan, startOffset,
-                             outTermBits, &badTerm);
+  int result = matchLineText(line, flagWord, expr, foldTable, rules, session.matchScratch, outOffset, outSpan,
+                             startOffset, outTermBits, &badTerm);
   if (result == MATCH_BAD_TERM) {
-    snprintf(statusFormat, STATUS_FORMAT_SIZE, "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
+    char message[MATCH_ERROR_SIZE];
+    snprintf(message, sizeof(message), "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
              (unsigned long)badTerm);
-    viewHooks.setStatus(this, statusFormat, true, false);
+    viewHooks.setStatus(&session, message, true, false);
     return false;
   }
   return result != 0;
 }
 
-bool View::matchesPathMask(const char* fileName) {
-  if (state.pathExpr.termCount == 0) return true;
+bool matchesSessionPathMask(SearchSession& session, const char* fileName) {
+  if (session.state.pathExpr.termCount == 0) return true;
   // A file name ends where it ends: no blank was added to it.
-  uint8_t savedOrigin = lineEndBlankAdded;
-  lineEndBlankAdded = 0;
-  bool matches = matchLine(fileName, 0, state.pathExpr, pathFold, nullptr, nullptr, 0, nullptr);
-  lineEndBlankAdded = savedOrigin;
+  uint8_t savedOrigin = session.lineEndBlankAdded;
+  session.lineEndBlankAdded = 0;
+  bool matches =
+      matchSessionLine(session, fileName, 0, session.state.pathExpr, session.pathFold, nullptr, nullptr, 0, nullptr);
+  session.lineEndBlankAdded = savedOrigin;
   return matches;
 }

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "search/pathselection.h"
+#include "search/searchsession.h"
 #include "settings/busyguard.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "view/view.h"
 
 void reverseLowerName(const char* text, char* out, int32_t size) {
   int32_t length = (int32_t)strlen(text);
@@ -41,10 +42,11 @@ int32_t scoreTrailingComponents(const char* a, const char* b) {
   }
 }
 
-TextBlock* findBestNameMatch(TextStore* store, View* target, const char* name, int32_t sourceLine, bool* outOutside) {
+TextBlock* findBestNameMatch(TextStore* store, SearchSession* target, const char* name, int32_t sourceLine,
+                             bool* outOutside) {
   if (outOutside) *outOutside = false;
   if (busyMode == 1 || !target || !store || !name) return nullptr;
-  if (!target->pathSelection.isValid) target->buildPathSelection(true);
+  if (!target->pathSelection.isValid) buildSessionPathSelection(*target, true);
   int32_t sourceIndex = sourceLine != 0 ? store->getBlockIndexForLine(sourceLine) : 0;
   if (sourceIndex < 0) sourceIndex = 0;
 
@@ -59,7 +61,7 @@ TextBlock* findBestNameMatch(TextStore* store, View* target, const char* name, i
     reverseLowerName(block->name, key2, NAME_MATCH_KEY_CHARS);
     int32_t score = scoreTrailingComponents(key, key2);
     int32_t distance = abs((int32_t)i - sourceIndex);
-    bool inside = target->isPathSelected((int32_t)i);
+    bool inside = isTextSelected(*target, (int32_t)i);
     int group = inside ? 0 : 1;
     if (score > bestScore[group] ||
         (score > 0 && score == bestScore[group] && (bestDistance[group] < 0 || distance < bestDistance[group]))) {

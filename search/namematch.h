@@ -1,6 +1,6 @@
 // Finding a text by its file name for another view: among the texts of the
 // store, the one whose path shares the most trailing path components with
-// the name wins, preferring texts inside the target view's path selection
+// the name wins, preferring texts inside the target session's path selection
 // and, among equals, texts near the source position.
 //
 // It lives with the path selection it consults; the store is a parameter.
@@ -10,7 +10,7 @@
 
 struct TextBlock;
 struct TextStore;
-struct View;
+struct SearchSession;
 
 const int32_t NAME_MATCH_KEY_CHARS = 512;   // characters of a reversed name compared
 
@@ -26,4 +26,5 @@ int32_t scoreTrailingComponents(const char* a, const char* b);
 // The best block for name, or null (also while a load runs or without a
 // target). *outOutside is set when the match lies outside the target's path
 // selection.
-TextBlock* findBestNameMatch(TextStore* store, View* target, const char* name, int32_t sourceLine, bool* outOutside);
+TextBlock* findBestNameMatch(TextStore* store, SearchSession* target, const char* name, int32_t sourceLine,
+                             bool* outOutside);

@@ -1,17 +1,23 @@
-// The path-mask file selection of a view: one byte per text block, built
+// The path-mask file selection of a search session: one byte per text block, built
 // once and reused while neither the path mask nor the number of texts changes.
 #include <cstdlib>
 #include <cstring>
 
+#include "search/pathselection.h"
+
 #include "lib/result.h"
+#include "search/compile.h"
+#include "search/matchline.h"
+#include "search/searchsession.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
-#include "view/view.h"
 
 const int32_t SELECTION_SPARE_BYTES = 20;
 
-int View::buildPathSelection(bool recompile) {
-  PathSelection& sel = pathSelection;
+int buildSessionPathSelection(SearchSession& session, bool recompile) {
+  PathSelection& sel = session.pathSelection;
+  ViewState& state = session.state;
+  TextStore* store = session.store;
   int32_t n = (int32_t)store->getTextCount();
   if (sel.isValid && strcmp(sel.builtMask, state.pathMask) == 0) {
     if (n == sel.builtCount) return RESULT_DONE;
@@ -19,7 +25,7 @@ int View::buildPathSelection(bool recompile) {
   }
   sel.isValid = 0;
   sel.builtMask[0] = '\0';
-  if (recompile) compileSearch(false);
+  if (recompile) compileSessionMasks(session, false);
 
   if (!sel.selected || n != sel.builtCount) {
     free(sel.selected);
@@ -36,7 +42,7 @@ int View::buildPathSelection(bool recompile) {
   for (int32_t i = 0; i < n; i++) {
     TextBlock* block = store->getBlock(i);
     const char* name = block->getFileName();
-    bool selected = name ? (everything || matchesPathMask(name)) : (everything && (i > 0 || n < 2));
+    bool selected = name ? (everything || matchesSessionPathMask(session, name)) : (everything && (i > 0 || n < 2));
     if (!selected) continue;
     sel.selected[i] = 1;
     if (count == 0) firstLine = block->firstLine;
@@ -65,23 +71,26 @@ static int32_t checkSelection(const PathSelection& sel, const TextStore* store, 
   return 0;
 }
 
-int32_t View::fsmnext(int32_t n) {
-  int32_t problem = checkSelection(pathSelection, store, n, "fsn", "fsmnext");
+int32_t nextSelectedText(SearchSession& session, int32_t n) {
+  const PathSelection& pathSelection = session.pathSelection;
+  int32_t problem = checkSelection(pathSelection, session.store, n, "fsn", "fsmnext");
   if (problem) return problem;
   for (int32_t i = n < 0 ? 0 : n + 1; i < pathSelection.builtCount; i++)
     if (pathSelection.selected[i]) return i;
   return -1;
 }
 
-int32_t View::fsmprev(int32_t n) {
-  int32_t problem = checkSelection(pathSelection, store, n, "fsp", "fsmprev");
+int32_t previousSelectedText(SearchSession& session, int32_t n) {
+  const PathSelection& pathSelection = session.pathSelection;
+  int32_t problem = checkSelection(pathSelection, session.store, n, "fsp", "fsmprev");
   if (problem) return problem;
   for (int32_t i = n - 1; i >= 0; i--)
     if (pathSelection.selected[i]) return i;
   return -1;
 }
 
-bool View::isPathSelected(int32_t i) {
+bool isTextSelected(const SearchSession& session, int32_t i) {
+  const PathSelection& pathSelection = session.pathSelection;
   if (!pathSelection.isValid) return logMessage("fsi-1"), true;
   if (i < 0 || i >= pathSelection.builtCount) return logMessage("fsi-2"), true;
   return pathSelection.selected[i] != 0;

@@ -5,8 +5,8 @@
 //
 // Terms form chains: an AND term continues the chain before it, an OR term
 // starts a new alternative, NOT terms come last and veto a line. Compiling is
-// View::compileExpression (search/compile.cpp), matching View::matchLine
-// (search/matchline.cpp). The record holds no pointers and is copied whole
+// compileSessionMask (search/compile.h), matching matchSessionLine
+// (search/matchline.h). The record holds no pointers and is copied whole
 // into view states, bookmarks and history slots.
 #pragma once
 
@@ -98,8 +98,8 @@ struct LineMatchRules {
 // (MATCH_SCRATCH_SIZE bytes, owned by the caller, so that threads may match
 // side by side). Returns 1 on a match, 0 without one, and MATCH_BAD_TERM with
 // outBadTerm set when a term has an unknown kind. Offsets count from the line
-// start; every out pointer may be null. View::matchLine is this with the
-// view's own rules and scratch line.
+// start; every out pointer may be null. matchSessionLine is this with a
+// search session's own rules and scratch line.
 int matchLineText(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
                   const LineMatchRules& rules, char* scratch, int32_t* outOffset, int32_t* outSpan,
                   int32_t startOffset, uint64_t* outTermBits, uint32_t* outBadTerm);

@@ -17,7 +17,7 @@
 // each round; a round opens when every chunk of the one before is taken, and
 // a pass that gives way waits for the chunks taken, so it gives way after
 // the same chunks however the threads were scheduled. Expressions the fast path refuses, and every
-// pass while searchFastPath is off, match line by line with View::matchLine.
+// pass while searchFastPath is off, match line by line with matchSessionLine.
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -27,12 +27,16 @@
 #include <vector>
 
 #include "lib/port.h"
-#include "search/fastsearch.h"
 #include "search/searchpass.h"
+
+#include "search/compile.h"
+#include "search/fastsearch.h"
+#include "search/matchline.h"
+#include "search/pathselection.h"
+#include "search/searchsession.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
@@ -52,36 +56,29 @@ int32_t getSearchThreadCount() {
 
 // ---- small operations ------------------------------------------------------------
 
-void View::setCurrentHitLine(int32_t line) {
-  if (line >= 0 && line < viewHooks.getLineCount(this, 0)) {
-    state.currentHitLine = line;
-    if (positionHighlight) focusLine = line;
+void setSessionCurrentHit(SearchSession& session, int32_t line) {
+  if (line >= 0 && line < viewHooks.getLineCount(&session, 0)) {
+    session.state.currentHitLine = line;
+    if (session.positionHighlight) session.focusLine = line;
   }
-  hitLineChanged = 1;
+  session.hitLineChanged = 1;
 }
 
-void View::scrollToFirstSelectedFile(bool redrawAfter) {
-  if (pathSelection.isValid && state.firstSelectedLine >= 0) {
+void scrollToFirstSelectedText(SearchSession& session, bool redrawAfter) {
+  ViewState& state = session.state;
+  if (session.pathSelection.isValid && state.firstSelectedLine >= 0) {
     int32_t line = state.firstSelectedLine;
-    int32_t offset = viewHooks.getFocusOffset(this);
+    int32_t offset = viewHooks.getFocusOffset(&session);
     state.topLine = line > offset ? line - offset : 0;
   }
   if (state.cursorShape == 0) {
     state.cursorShape = 1;
-    viewHooks.setNormalCursor(this);
+    viewHooks.setNormalCursor(&session);
   }
   if (redrawAfter) {
-    viewHooks.composeScreen(this);
-    viewHooks.redraw(this);
+    viewHooks.composeScreen(&session);
+    viewHooks.redraw(&session);
   }
-}
-
-void View::getVisibleLineRange(int32_t* outFirst, int32_t* outLast) {
-  int32_t count = viewHooks.getLineCount(this, 0);
-  int32_t lastLine = count > 0 ? count - 1 : 0;
-  int32_t last = state.topLine + rows;
-  *outFirst = state.topLine;
-  *outLast = last < lastLine ? last : lastLine;
 }
 
 // ---- hits -------------------------------------------------------------------------
@@ -103,14 +100,14 @@ struct PassFrame {
 };
 }  // namespace
 
-// Counts one hit line of the pass running in view; the first becomes current.
-static inline void recordHit(View& view, const PassFrame& frame, int32_t line) {
-  if (view.state.hitCount++ == 0) {
-    view.setCurrentHitLine(line);
-    view.state.topLine = line > frame.focusOffset ? line - frame.focusOffset : 0;
+// Counts one hit line of the pass running in session; the first becomes current.
+static inline void recordHit(SearchSession& session, const PassFrame& frame, int32_t line) {
+  if (session.state.hitCount++ == 0) {
+    setSessionCurrentHit(session, line);
+    session.state.topLine = line > frame.focusOffset ? line - frame.focusOffset : 0;
   }
   int32_t cell = hitMapCell(line, frame.cells, frame.viewLines);
-  if (cell >= 0) view.state.hitMap[cell] |= 1;
+  if (cell >= 0) session.state.hitMap[cell] |= 1;
 }
 
 // One look at the clock: once the slice is over, whether input waits.
@@ -122,32 +119,32 @@ static bool isInputEndingSlice(PassFrame& frame) {
 
 // After every 1,024 lines: once the slice is over, waiting input ends the
 // pass. True when it did, a new pass then being scheduled.
-static bool givesWay(View& view, PassFrame& frame) {
+static bool givesWay(SearchSession& session, PassFrame& frame) {
   if (!isInputEndingSlice(frame)) return false;
   // Nothing is undone: the next pass rewrites count and map.
-  viewHooks.scheduleSearch(&view, true);
+  viewHooks.scheduleSearch(&session, true);
   return true;
 }
 
 // ---- line by line ---------------------------------------------------------------
 
-// Every selected line through View::matchLine. False when the pass gave way.
-static bool matchEveryLine(View& view, PassFrame& frame, bool noAbort) {
-  const SearchExpr& expr = view.state.findExpr;
+// Every selected line through matchSessionLine. False when the pass gave way.
+static bool matchEveryLine(SearchSession& session, PassFrame& frame, bool noAbort) {
+  const SearchExpr& expr = session.state.findExpr;
   uint32_t counter = 0;
-  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-    TextBlock* block = view.store->getBlock(b);
+  for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+    TextBlock* block = session.store->getBlock(b);
     if (block->isOpen()) continue;   // its line index is not built yet
-    view.setLineOrigin(block);
+    setSessionLineOrigin(session, block);
     int32_t firstLine = block->firstLine;
     for (uint32_t j = 0; j < block->lineCount; j++) {
       uint32_t flags = 0;
       const char* text = block->getLineAndFlags(j, &flags);
-      view.state.searchStat3++;
-      if (view.matchLine(text, flags, expr, view.wordFold, nullptr, nullptr, 0, nullptr))
-        recordHit(view, frame, firstLine + (int32_t)j);
+      session.state.searchStat3++;
+      if (matchSessionLine(session, text, flags, expr, session.wordFold, nullptr, nullptr, 0, nullptr))
+        recordHit(session, frame, firstLine + (int32_t)j);
       if ((++counter & PASS_CHECK_MASK) != PASS_CHECK_MASK || noAbort) continue;
-      if (givesWay(view, frame)) return false;
+      if (givesWay(session, frame)) return false;
     }
   }
   return true;
@@ -160,31 +157,31 @@ static inline uint32_t linesUntilCheck(uint32_t counter) {
   return ((PASS_CHECK_MASK - 1 - (counter & PASS_CHECK_MASK)) & PASS_CHECK_MASK) + 1;
 }
 
-static bool scanOnOneThread(View& view, PassFrame& frame, const FastSearch& plan, bool noAbort) {
+static bool scanOnOneThread(SearchSession& session, PassFrame& frame, const FastSearch& plan, bool noAbort) {
   uint32_t hits[SCAN_SEGMENT_LINES];
   uint32_t counter = 0;
   TextBlock* lastBlock = nullptr;
-  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-    TextBlock* block = view.store->getBlock(b);
+  for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+    TextBlock* block = session.store->getBlock(b);
     if (block->isOpen()) continue;
     lastBlock = block;
     int32_t firstLine = block->firstLine;
     for (uint32_t j = 0; j < block->lineCount;) {
       uint32_t step = linesUntilCheck(counter);
       if (step > block->lineCount - j) step = block->lineCount - j;
-      uint32_t found = plan.findHits(*block, j, j + step, hits, view.matchScratch);
-      view.state.searchStat3 += (int32_t)step;
-      for (uint32_t h = 0; h < found; h++) recordHit(view, frame, firstLine + (int32_t)hits[h]);
+      uint32_t found = plan.findHits(*block, j, j + step, hits, session.matchScratch);
+      session.state.searchStat3 += (int32_t)step;
+      for (uint32_t h = 0; h < found; h++) recordHit(session, frame, firstLine + (int32_t)hits[h]);
       counter += step;
       j += step;
       if ((counter & PASS_CHECK_MASK) != PASS_CHECK_MASK || noAbort) continue;
-      if (givesWay(view, frame)) {
-        view.setLineOrigin(block);
+      if (givesWay(session, frame)) {
+        setSessionLineOrigin(session, block);
         return false;
       }
     }
   }
-  if (lastBlock) view.setLineOrigin(lastBlock);
+  if (lastBlock) setSessionLineOrigin(session, lastBlock);
   return true;
 }
 
@@ -291,14 +288,14 @@ static void endRounds(SharedPass& pass) {
 
 // Cuts the selected texts into pieces and the pieces into chunks of about
 // chunkBytes. False when there was no memory for the lists.
-static bool cutIntoChunks(View& view, std::vector<PassPiece>* pieces, std::vector<uint32_t>* chunkStarts) {
+static bool cutIntoChunks(SearchSession& session, std::vector<PassPiece>* pieces, std::vector<uint32_t>* chunkStarts) {
   uint32_t pieceLines = searchThreading.pieceLines;
   if (pieceLines < 1 || pieceLines > SCAN_SEGMENT_LINES) pieceLines = SCAN_SEGMENT_LINES;
   num chunkBytes = searchThreading.chunkBytes > 0 ? searchThreading.chunkBytes : 1;
   try {
     num bytesInChunk = 0;
-    for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-      const TextBlock* block = view.store->getBlock(b);
+    for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+      const TextBlock* block = session.store->getBlock(b);
       if (block->isOpen() || block->lineCount == 0 || !block->lineStarts) continue;
       for (uint32_t from = 0; from < block->lineCount; from += pieceLines) {
         uint32_t to = block->lineCount - from > pieceLines ? from + pieceLines : block->lineCount;
@@ -320,10 +317,11 @@ static bool cutIntoChunks(View& view, std::vector<PassPiece>* pieces, std::vecto
 
 // The selection shared out over threads. False when the pass gave way;
 // -1 when it could not be shared out (then nothing was counted).
-static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, int32_t threadCount, bool noAbort) {
+static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSearch& plan, int32_t threadCount,
+                         bool noAbort) {
   std::vector<PassPiece> pieces;
   std::vector<uint32_t> chunkStarts;
-  if (!cutIntoChunks(view, &pieces, &chunkStarts)) return -1;
+  if (!cutIntoChunks(session, &pieces, &chunkStarts)) return -1;
   SharedPass pass;
   pass.plan = &plan;
   pass.pieces = pieces.data();
@@ -373,7 +371,7 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
       }
     }
     uint32_t chunk;
-    while (takeChunk(pass, &chunk)) searchChunk(pass, chunk, tallies[0], hits, view.matchScratch);
+    while (takeChunk(pass, &chunk)) searchChunk(pass, chunk, tallies[0], hits, session.matchScratch);
   }
   endRounds(pass);
   for (std::thread& worker : workers) worker.join();
@@ -384,21 +382,21 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
   const ThreadTally* first = nullptr;
   int64_t lines = 0;
   for (const ThreadTally& tally : tallies) {
-    view.state.hitCount += tally.hitCount;
+    session.state.hitCount += tally.hitCount;
     lines += tally.lines;
     if (tally.hitCount > 0 && (!first || tally.firstChunk < first->firstChunk)) first = &tally;
-    for (int32_t cell = 0; cell < frame.cells; cell++) view.state.hitMap[cell] |= tally.hitMap[cell];
+    for (int32_t cell = 0; cell < frame.cells; cell++) session.state.hitMap[cell] |= tally.hitMap[cell];
   }
-  view.state.searchStat3 += (int32_t)lines;
+  session.state.searchStat3 += (int32_t)lines;
   if (first) {
-    view.setCurrentHitLine(first->firstHit);
-    view.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
+    setSessionCurrentHit(session, first->firstHit);
+    session.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
   }
   if (gaveWay) {
-    viewHooks.scheduleSearch(&view, true);
+    viewHooks.scheduleSearch(&session, true);
     return 0;
   }
-  if (!pieces.empty()) view.setLineOrigin(pieces.back().block);
+  if (!pieces.empty()) setSessionLineOrigin(session, pieces.back().block);
   return 1;
 }
 
@@ -408,16 +406,17 @@ static int scanOnThreads(View& view, PassFrame& frame, const FastSearch& plan, i
 const uint32_t PASS_SAMPLE_TEXTS = 16;
 const num PASS_SAMPLE_BYTES = 64 << 10;
 
-static void chooseNeedlesBySample(View& view, FastSearch& plan) {
+static void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
   if (!plan.hasChoices()) return;
   const char* texts[PASS_SAMPLE_TEXTS];
   num lengths[PASS_SAMPLE_TEXTS];
   uint32_t count = 0;
-  int32_t selected = view.state.selectedFiles > 0 ? view.state.selectedFiles : 1;
+  int32_t selected = session.state.selectedFiles > 0 ? session.state.selectedFiles : 1;
   int32_t step = selected / (int32_t)PASS_SAMPLE_TEXTS > 1 ? selected / (int32_t)PASS_SAMPLE_TEXTS : 1;
   int32_t seen = 0;
-  for (int32_t b = view.fsmnext(-1); b >= 0 && count < PASS_SAMPLE_TEXTS; b = view.fsmnext(b)) {
-    const TextBlock* block = view.store->getBlock(b);
+  for (int32_t b = nextSelectedText(session, -1); b >= 0 && count < PASS_SAMPLE_TEXTS;
+       b = nextSelectedText(session, b)) {
+    const TextBlock* block = session.store->getBlock(b);
     if (seen++ % step != 0 || block->isOpen() || !block->text) continue;
     texts[count] = block->text;
     lengths[count++] = block->used < PASS_SAMPLE_BYTES ? block->used : PASS_SAMPLE_BYTES;
@@ -426,10 +425,10 @@ static void chooseNeedlesBySample(View& view, FastSearch& plan) {
 }
 
 // The text of the selected texts, in bytes.
-static num selectedBytes(View& view) {
+static num selectedBytes(SearchSession& session) {
   num bytes = 0;
-  for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-    const TextBlock* block = view.store->getBlock(b);
+  for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+    const TextBlock* block = session.store->getBlock(b);
     if (!block->isOpen()) bytes += block->used;
   }
   return bytes;
@@ -437,55 +436,56 @@ static num selectedBytes(View& view) {
 
 // ---- the pass ---------------------------------------------------------------------
 
-void View::runSearchPass(bool noAbort) {
-  searchPhase = 2;
+void runSessionSearchPass(SearchSession& session, bool noAbort) {
+  ViewState& state = session.state;
+  session.searchPhase = 2;
   state.hitCount = 0;
   state.searchStat3 = 0;
-  viewHooks.composeMaskRows(this);
-  viewHooks.redraw(this);
+  viewHooks.composeMaskRows(&session);
+  viewHooks.redraw(&session);
   PassFrame frame;
   frame.deadline = port.getTicks() + PASS_SLICE_MS;
 
   memset(state.hitMap, 0, HIT_MAP_CELLS);
-  compileSearch(false);
-  buildPathSelection(false);
-  searchStartTick = (int64_t)port.getTicks();
-  searchStartPerf = readPerfCounter();
+  compileSessionMasks(session, false);
+  buildSessionPathSelection(session, false);
+  session.searchStartTick = (int64_t)port.getTicks();
+  session.searchStartPerf = readPerfCounter();
 
-  frame.viewLines = viewHooks.getLineCount(this, 0);
+  frame.viewLines = viewHooks.getLineCount(&session, 0);
   frame.cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
   if (frame.cells < 0) frame.cells = 0;
-  frame.focusOffset = viewHooks.getFocusOffset(this);
+  frame.focusOffset = viewHooks.getFocusOffset(&session);
   if (state.findExpr.maskText[0]) {
     FastSearch plan;
     bool completed;
-    if (!searchFastPath || !plan.prepare(state.findExpr, wordFold, searchSequence != 0)) {
-      completed = matchEveryLine(*this, frame, noAbort);
+    if (!searchFastPath || !plan.prepare(state.findExpr, session.wordFold, session.searchSequence != 0)) {
+      completed = matchEveryLine(session, frame, noAbort);
     } else {
-      chooseNeedlesBySample(*this, plan);
+      chooseNeedlesBySample(session, plan);
       int threaded = -1;
       int32_t threads = getSearchThreadCount();
-      if (threads > 1 && selectedBytes(*this) >= searchThreading.minBytes)
-        threaded = scanOnThreads(*this, frame, plan, threads, noAbort);
-      completed = threaded < 0 ? scanOnOneThread(*this, frame, plan, noAbort) : threaded == 1;
+      if (threads > 1 && selectedBytes(session) >= searchThreading.minBytes)
+        threaded = scanOnThreads(session, frame, plan, threads, noAbort);
+      completed = threaded < 0 ? scanOnOneThread(session, frame, plan, noAbort) : threaded == 1;
     }
     if (!completed) return;
   }
 
-  state.searchMillis = (int64_t)port.getTicks() - searchStartTick;
-  state.searchStat2 = perfCounterToMs(readPerfCounter() - searchStartPerf);
-  if (state.hitCount == 0) scrollToFirstSelectedFile(false);
+  state.searchMillis = (int64_t)port.getTicks() - session.searchStartTick;
+  state.searchStat2 = perfCounterToMs(readPerfCounter() - session.searchStartPerf);
+  if (state.hitCount == 0) scrollToFirstSelectedText(session, false);
   if (state.hitCount < 2) {
     if (state.cursorShape == 0) {
       state.cursorShape = 1;
-      viewHooks.setNormalCursor(this);
+      viewHooks.setNormalCursor(&session);
     }
   } else if (state.cursorShape == 1) {
     state.cursorShape = 0;
-    viewHooks.setNormalCursor(this);
+    viewHooks.setNormalCursor(&session);
   }
-  searchPhase = 0;
-  searchStartTick = searchStartPerf = 0;
-  viewHooks.composeScreen(this);
-  viewHooks.redraw(this);
+  session.searchPhase = 0;
+  session.searchStartTick = session.searchStartPerf = 0;
+  viewHooks.composeScreen(&session);
+  viewHooks.redraw(&session);
 }

@@ -6,14 +6,16 @@
 // How a pass works through the store: by default it scans the block buffers
 // for the lines that could match (search/fastsearch.h) and, on a large store,
 // spreads that over threads; the results are those of matching every line
-// with View::matchLine, one after the other.
+// with matchSessionLine (search/matchline.h), one after the other.
 #pragma once
 
 #include <cstdint>
 
 #include "lib/basic.h"
 
-// Passes scan the block buffers; off, every line goes through View::matchLine.
+#include "search/searchsession.h"
+
+// Passes scan the block buffers; off, every line goes through matchSessionLine.
 extern bool searchFastPath;
 
 const int32_t SEARCH_THREADS_MAX = 16;
@@ -39,3 +41,17 @@ extern SearchThreading searchThreading;
 
 // The threads a pass over a large store uses, the user-interface thread included.
 int32_t getSearchThreadCount();
+
+// ---- the pass -------------------------------------------------------------------
+
+// One full pass of the find mask over the texts the path mask selects: counts
+// the hit lines into the state, marks the hit map and makes the first hit
+// current, then composes and redraws. Unless noAbort, waiting input ends it
+// early and schedules a new pass (searchPhase stays 2 then).
+void runSessionSearchPass(SearchSession& session, bool noAbort);
+// Makes line the current hit when the view's line source has it (and the
+// position highlight follows); the composer is told in any case.
+void setSessionCurrentHit(SearchSession& session, int32_t line);
+// Puts the first selected text's first line at the focus offset; with
+// redrawAfter composes and redraws.
+void scrollToFirstSelectedText(SearchSession& session, bool redrawAfter);

@@ -2,9 +2,9 @@
 #include "settings/busyguard.h"
 
 int busyMode = 0;
-View* busyView = nullptr;
+LoadTarget* busyView = nullptr;
 
-BusyGuard::BusyGuard(int mode, View* view) {
+BusyGuard::BusyGuard(int mode, LoadTarget* view) {
   savedMode = busyMode;
   savedView = busyView;
   busyMode = mode;

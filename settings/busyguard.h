@@ -8,20 +8,20 @@
 // the crash; the default action (end the process) is what we keep.
 #pragma once
 
-struct View;
+struct LoadTarget;
 
 extern int busyMode;      // 0 idle, 1 loading texts, 2 another long operation
-extern View* busyView;    // the view that started the operation, or null
+extern LoadTarget* busyView;    // the view that started the operation (its load target), or null
 
 // Scope guard. Operations test busyMode before they make one and refuse while
 // it is not 0. Should one be made anyway inside another, leaving it restores
 // the outer state instead of ending the outer operation's busy state early.
 struct BusyGuard {
-  BusyGuard(int mode, View* view);
+  BusyGuard(int mode, LoadTarget* view);
   ~BusyGuard();
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
 
   int savedMode;      // busyMode when the guard was made (0 in proper use)
-  View* savedView;    // busyView when the guard was made
+  LoadTarget* savedView;    // busyView when the guard was made
 };

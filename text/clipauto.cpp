@@ -14,14 +14,14 @@
 #include "settings/startupenv.h"
 #include "text/clipboard.h"
 #include "text/loadcore.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 ClipAutomation clipAutomation;
 void* clipViewerOwn = nullptr;
 void* clipViewerNext = nullptr;
-View* clipDialogView = nullptr;
+LoadTarget* clipDialogView = nullptr;
 
 static bool clipViewerJoined = false;
 static uint8_t lastClipDigest[MD5_DIGEST_SIZE];
@@ -77,7 +77,7 @@ void* joinClipViewerChain(void*) { return nullptr; }
 int setClipViewer() {
   if (clipViewerJoined) return RESULT_DONE;
   if (viewListCount() <= 0) return logError("int. #161291") + RESULT_REPORTED;
-  View* first = viewListAt(0);
+  LoadTarget* first = viewListAt(0);
   if (!first) return logError("int. #161292") + RESULT_REPORTED;
   if (!first->window) return logError("int. #161293") + RESULT_REPORTED;
   clipViewerOwn = first->window;
@@ -95,13 +95,13 @@ void forgetClipViewer() { clipViewerJoined = false; }
 
 int32_t offerNamesActiveMode() { return offerNamesMode; }
 
-void rejoinClipViewer(View*) {
+void rejoinClipViewer(LoadTarget*) {
   if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();
 }
 
 // ---- a change arrives --------------------------------------------------------------------------
 
-void noteClipboardChange(View* view) {
+void noteClipboardChange(LoadTarget* view) {
   if ((int64_t)getTicks() < clipOwnWriteUntil) {
     if (traceMode) logMessage("ignoring clip event after own write");
     return;
@@ -109,7 +109,7 @@ void noteClipboardChange(View* view) {
   if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
-    view->handleClipboardChange();
+    view->onClipboardChange();
   else
     setViewWindowTimer(view, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
 }
@@ -142,7 +142,7 @@ bool isBlankConfigured(const char* text) {
 void runClipSearches(const char* clipText) {
   for (int32_t n = 0; n < CLIP_VIEWS; n++) {
     if (!clipAutomation.search[n]) continue;
-    View* target = viewListAt(n);
+    LoadTarget* target = viewListAt(n);
     if (!target) continue;
     char mask[CLIP_SEARCH_TEXT_CHARS + 1];
     if (!isBlankConfigured(liveConfig.clipPath[n]) && viewHooks.setPathMask) {
@@ -157,7 +157,7 @@ void runClipSearches(const char* clipText) {
 }
 
 // Offers the absolute names of the clipboard text.
-void offerClipNames(View* view, const char* text) {
+void offerClipNames(LoadTarget* view, const char* text) {
   size_t length = strlen(text);
   if (length <= 2 || text[1] != ':' || !isPathSeparator(text[2])) return;
   int32_t lines = 0;
@@ -173,7 +173,7 @@ void offerClipNames(View* view, const char* text) {
 }
 }  // namespace
 
-void View::handleClipboardChange() {
+void LoadTarget::onClipboardChange() {
   if (busyMode != 0) {
     logMessage("can't handle clip change while loading");
     return;
@@ -217,7 +217,7 @@ void View::handleClipboardChange() {
   if (traceMode) logMessage("[blue] using clip \"%.50s\"", text);
 
   if (clipAutomation.autoReload || clipAutomation.autoAppend) {
-    int result = loadClip(clipAutomation.autoAppend ? CLIP_APPEND : CLIP_LOAD, true);
+    int result = loadClipText(clipAutomation.autoAppend ? CLIP_APPEND : CLIP_LOAD, true);
     if (result != RESULT_DONE && result != CLIP_REFUSED)
       logMessage("[note] failed to reload clipboard, rc %ld", (long)result);
     else if (result == RESULT_DONE && traceMode)
@@ -233,10 +233,10 @@ void View::handleClipboardChange() {
 
 #ifndef _WIN32
 // No dialog outside Windows: as if cancelled.
-int32_t runClipboardDialog(View*) { return 0; }
+int32_t runClipboardDialog(LoadTarget*) { return 0; }
 #endif
 
-int View::showClipboardDialog() {
+int LoadTarget::openClipboardDialog() {
   if (clipDialogView) {
     showReloadStatus(this, "close clip dialog in other view first", true);
     return RESULT_REPORTED;

@@ -19,7 +19,7 @@
 
 #include "lib/md5.h"
 
-struct View;
+struct LoadTarget;
 
 const int32_t CLIP_SEARCH_TEXT_CHARS = 189;   // a mask text built from a configured text
 const int32_t CLIP_CHANGE_NOW = 0;            // read delay 0: handled at once
@@ -41,7 +41,7 @@ extern ClipAutomation clipAutomation;
 
 extern void* clipViewerOwn;     // the window that joined the viewer chain, or null
 extern void* clipViewerNext;    // the next window of the chain
-extern View* clipDialogView;    // the view whose clipboard dialog is open, or null
+extern LoadTarget* clipDialogView;    // the view whose clipboard dialog is open, or null
 
 // Clears the last clip digest and its scratch (every own write does).
 void clearClipDigests();
@@ -62,7 +62,7 @@ int32_t offerNamesActiveMode();
 
 // A change of the clipboard arrived at view's window: decides whether and
 // when View::handleClipboardChange runs (timer 12 after the read delay).
-void noteClipboardChange(View* view);
+void noteClipboardChange(LoadTarget* view);
 
 // Builds a mask text from a configured text: "$clipline" becomes the first
 // line of the clipboard text (without CR and control bytes). The result is
@@ -71,4 +71,4 @@ void buildClipMaskText(const char* configured, const char* clipText, char* out, 
 
 // Runs dialog 950 modally on the view's window: 1 after "Apply Changes",
 // else 0 (Win32; elsewhere always 0).
-int32_t runClipboardDialog(View* view);
+int32_t runClipboardDialog(LoadTarget* view);

@@ -11,8 +11,8 @@
 #include "settings/messagelog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/loadtarget.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 // ---- the viewer chain ------------------------------------------------------------------
 
@@ -125,7 +125,7 @@ void applyDialog(HWND dialog) {
 }
 
 INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  View* view = (View*)GetWindowLongPtrA(dialog, DWLP_USER);
+  LoadTarget* view = (LoadTarget*)GetWindowLongPtrA(dialog, DWLP_USER);
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)lParam);
@@ -147,7 +147,9 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case IDC_CLIP_LOAD_NOW:
         case IDC_CLIP_APPEND_NOW:
         case IDC_CLIP_RESET_TEXT:
-          if (view) view->loadClip(id == IDC_CLIP_LOAD_NOW ? CLIP_LOAD : id == IDC_CLIP_APPEND_NOW ? CLIP_APPEND : CLIP_CLEAR, false);
+          if (view)
+            view->loadClipText(id == IDC_CLIP_LOAD_NOW ? CLIP_LOAD : id == IDC_CLIP_APPEND_NOW ? CLIP_APPEND : CLIP_CLEAR,
+                               false);
           if (!isChecked(dialog, IDC_CLIP_KEEP_OPEN))
             EndDialog(dialog, 0);
           else if (view && viewHooks.redraw)
@@ -186,7 +188,7 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 }  // namespace
 
-int32_t runClipboardDialog(View* view) {
+int32_t runClipboardDialog(LoadTarget* view) {
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CLIP_CONTROL), (HWND)view->window,
                                    clipDialogProc, (LPARAM)view);
   if (view->window) SetFocus((HWND)view->window);

@@ -10,8 +10,8 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "text/clipauto.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "view/view.h"
 
 Clipboard clipboard;
 int32_t clipPhase = 0;
@@ -39,7 +39,7 @@ bool findClipboardWindow(void** outWindow) {
     logMessage("int. #2117701");
     return false;
   }
-  View* first = viewListAt(0);
+  LoadTarget* first = viewListAt(0);
   if (!first) {
     logMessage("int. #2117702");
     return false;

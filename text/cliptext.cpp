@@ -13,12 +13,12 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/loadcore.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
 #include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 static const char* const CLIP_TEXT_NAME = "// clip";
 static const char* const CLIP_DEFAULT_PREFIX = ":file:";
@@ -34,7 +34,7 @@ TextBlock* findClipBlock(TextStore* store) {
 }
 }  // namespace
 
-int View::fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars) {
+int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars) {
   int32_t linesStore = 0;
   int64_t charsStore = 0;
   int32_t& lines = outLines ? *outLines : linesStore;
@@ -96,8 +96,8 @@ int View::fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64
   return result == 0 ? RESULT_DONE : RESULT_REPORTED;
 }
 
-int View::loadClip(int32_t type, bool automatic) {
-  stopFileMonitor(true);
+int LoadTarget::loadClipText(int32_t type, bool automatic) {
+  stopMonitor(true);
   if (busyMode != 0) return RESULT_NOTHING_DONE;
   if (automatic && liveConfig.clipMinLines > 1) {
     int32_t count = 0;
@@ -115,9 +115,10 @@ int View::loadClip(int32_t type, bool automatic) {
   }
   if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
   BusyGuard guard(2, this);
-  if (waitWhileBusy("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
+  if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
-  if (filterMode != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom)) filterMode = 0;
+  if (viewHooks.getFilterMode(this) != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
+    viewHooks.dropFilterMode(this);
   standInLeaveAllFilterModes();
   killAllViewTimers();
   standInAnchorBookmarksBeforeReload();
@@ -142,11 +143,11 @@ int View::loadClip(int32_t type, bool automatic) {
   }
   int32_t lines = 0;
   int64_t chars = 0;
-  int result = fillClipText(block, fillFlags, &lines, &chars);
+  int result = fillClipBlock(block, fillFlags, &lines, &chars);
   store->renumberLines();
   standInReanchorBookmarksAfterReload(true);
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i)) view->invalidatePathSelection();
+    if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
   busyMode = 0;
   standInRestoreAllFilterModes();
   redrawAllViewsBelow();
@@ -171,33 +172,33 @@ int View::loadClip(int32_t type, bool automatic) {
   if (viewHooks.setTitle) viewHooks.setTitle(this, title);
   if (type != CLIP_CLEAR) {
     if (liveConfig.clipReloadTop)
-      jumpToClipText(false, -1);
+      jumpToClipBlock(false, -1);
     else if (liveConfig.clipReloadBottom)
-      jumpToClipText(true, -1);
+      jumpToClipBlock(true, -1);
   }
   if (viewHooks.composeScreen) viewHooks.composeScreen(this);
   if (!automatic && viewHooks.redraw) viewHooks.redraw(this);
   return RESULT_DONE;
 }
 
-int View::jumpToClipText(bool toBottom, int32_t offset) {
+int LoadTarget::jumpToClipBlock(bool toBottom, int32_t offset) {
   TextBlock* block = store ? findClipBlock(store) : nullptr;
   if (!block) return RESULT_MISSING_INPUT;
   int32_t top;
   if (offset >= 0)
     top = block->firstLine + offset - (viewHooks.getFocusOffset ? viewHooks.getFocusOffset(this) : 0);
   else if (toBottom)
-    top = block->endLine - 1 - rows + CLIP_BOTTOM_MARGIN;
+    top = block->endLine - 1 - viewHooks.getRows(this) + CLIP_BOTTOM_MARGIN;
   else
     top = block->firstLine - CLIP_TOP_MARGIN;
   int32_t last = store->getLineCount() - 1;
   if (top > last) top = last;
   if (top < 0) top = 0;
-  state.topLine = top;
+  viewHooks.setTopLine(this, top);
   return RESULT_DONE;
 }
 
-int View::loadClipboardFileNames(bool append) {
+int LoadTarget::loadClipboardNames(bool append) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
   if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
   int32_t rc = 0;
@@ -220,5 +221,5 @@ int View::loadClipboardFileNames(bool append) {
     at += strspn(at, "\r\n");
   }
   free(text);
-  return loadTexts("", append ? LOAD_APPEND : 0, &names);
+  return loadIntoStore("", append ? LOAD_APPEND : 0, &names);
 }

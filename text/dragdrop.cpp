@@ -6,8 +6,8 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadcore.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "view/view.h"
 
 // The option row of "appenddragdrop" (the setup dialog's control id).
 static const int32_t OPTION_APPEND_DRAG_DROP = 157;
@@ -17,18 +17,18 @@ uint8_t appendDrop = 0;
 
 void finishDrop() {
   if (dropList.getCount() == 0) return;
-  if (View* first = viewListAt(0))
-    first->armDropTimer();
+  if (LoadTarget* first = viewListAt(0))
+    first->startDropTimer();
   else
     dropList.reset();
 }
 
-void View::armDropTimer() { setViewWindowTimer(this, TIMER_DROPPED_FILES, DROP_TIMER_MS); }
+void LoadTarget::startDropTimer() { setViewWindowTimer(this, TIMER_DROPPED_FILES, DROP_TIMER_MS); }
 
-void View::loadDroppedFiles() {
+void LoadTarget::loadDrop() {
   if (dropList.getCount() == 0) return;
   bool append = vlConfig.getFlag(OPTION_APPEND_DRAG_DROP) || appendDrop;
-  loadTexts("", append ? LOAD_APPEND : 0, &dropList);
+  loadIntoStore("", append ? LOAD_APPEND : 0, &dropList);
   dropList.reset();
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct StringTable;
-struct View;
+struct LoadTarget;
 
 const int32_t DROP_TIMER_MS = 200;
 const int32_t DROP_NAME_CHARS = 490;     // characters of one dropped name (or text) taken

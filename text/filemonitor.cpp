@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/osfile.h"
 #include "lib/fileset/filedigest.h"
 #include "lib/md5.h"
+#include "lib/osfile.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/loadtarget.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
 #include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 uint8_t fileMonitorDeepCheck = 0;
 
@@ -33,20 +33,20 @@ num getFileSize64(const char* path) {
 
 bool anyFileMonitorActive() {
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i))
-      if (view->isFileMonitorActive()) return true;
+    if (LoadTarget* view = viewListAt(i))
+      if (view->isMonitoring()) return true;
   return false;
 }
 
 void stopAllFileMonitors(bool verbose) {
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i))
-      if (view->isFileMonitorActive()) view->stopFileMonitor(verbose);
+    if (LoadTarget* view = viewListAt(i))
+      if (view->isMonitoring()) view->stopMonitor(verbose);
 }
 
 // ---- the monitor of one view ------------------------------------------------------------
 
-void View::startFileMonitor(const char* path, int32_t delay) {
+void LoadTarget::startMonitor(const char* path, int32_t delay) {
   killViewWindowTimer(this, TIMER_FILE_MONITOR);
   copyString(monitoredPath, path, MONITOR_PATH_SIZE);
   memset(monitorDigest, 0, sizeof(monitorDigest));
@@ -55,8 +55,8 @@ void View::startFileMonitor(const char* path, int32_t delay) {
   setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
 }
 
-void View::stopFileMonitor(bool verbose) {
-  bool wasActive = isFileMonitorActive();
+void LoadTarget::stopMonitor(bool verbose) {
+  bool wasActive = isMonitoring();
   killViewWindowTimer(this, TIMER_FILE_MONITOR);
   monitoredPath[0] = '\0';
   if (verbose && wasActive) logMessage("filemon stopped by other operation.");
@@ -64,10 +64,10 @@ void View::stopFileMonitor(bool verbose) {
 }
 
 namespace {
-void placeOnText(View* view, TextBlock* text) {
+void placeOnText(LoadTarget* view, TextBlock* text) {
   int32_t top;
   if (strstr(liveConfig.fileMonitorOptions, "bottom")) {
-    top = text->endLine - 1 - view->rows + MONITOR_BOTTOM_MARGIN;
+    top = text->endLine - 1 - viewHooks.getRows(view) + MONITOR_BOTTOM_MARGIN;
     if (top < text->firstLine) top = text->firstLine - MONITOR_SHORT_MARGIN;
   } else {
     top = text->firstLine - MONITOR_TOP_MARGIN;
@@ -75,13 +75,13 @@ void placeOnText(View* view, TextBlock* text) {
   int32_t last = view->store->getLineCount() - 1;
   if (top > last) top = last;
   if (top < 0) top = 0;
-  view->state.topLine = top;
+  viewHooks.setTopLine(view, top);
 }
 
 // Reloads the text by force; the wait until the next check (ms).
-int32_t reloadMonitoredText(View* view, TextBlock* text, int32_t* outReloaded) {
+int32_t reloadMonitoredText(LoadTarget* view, TextBlock* text, int32_t* outReloaded) {
   int64_t before = (int64_t)getTicks();
-  int32_t reloaded = view->reloadScan(RELOAD_NO_TIME_LIMIT | RELOAD_FORCE, view->monitoredPath, text, 0, false);
+  int32_t reloaded = view->scanTextsForReload(RELOAD_NO_TIME_LIMIT | RELOAD_FORCE, view->monitoredPath, text, 0, false);
   int64_t took = (int64_t)getTicks() - before;
   int32_t wait = view->monitorDelay;
   if (2 * took > view->monitorDelay) {
@@ -95,7 +95,7 @@ int32_t reloadMonitoredText(View* view, TextBlock* text, int32_t* outReloaded) {
 }
 }  // namespace
 
-void View::checkMonitoredFile() {
+void LoadTarget::checkMonitor() {
   if (!monitoredPath[0]) {
     logMessage("stopping file monitor.");
     return;
@@ -116,8 +116,8 @@ void View::checkMonitoredFile() {
     if (viewHooks.redraw) viewHooks.redraw(this);
     return;
   }
-  if (filterMode != 0) {
-    filterMode = 0;
+  if (viewHooks.getFilterMode(this) != 0) {
+    viewHooks.dropFilterMode(this);
     placeOnText(this, text);
   }
 
@@ -165,13 +165,13 @@ void View::checkMonitoredFile() {
 
 // ---- the last edited position ------------------------------------------------------------
 
-void View::setLastEditPosition(const char* fileName, int32_t line, int32_t column) {
+void LoadTarget::setLastEdit(const char* fileName, int32_t line, int32_t column) {
   copyString(lastEditFile, fileName ? fileName : "", MONITOR_PATH_SIZE);
   lastEditLine = line;
   lastEditColumn = column;
 }
 
-void View::clearLastEditPosition() {
+void LoadTarget::clearLastEdit() {
   lastEditFile[0] = '\0';
   lastEditLine = 0;
   lastEditColumn = 0;

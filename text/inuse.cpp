@@ -5,15 +5,15 @@
 
 KeyMap viewInUseCounts;
 
-static num keyOf(const View* view) { return (num)(uintptr_t)view; }
+static num keyOf(const LoadTarget* view) { return (num)(uintptr_t)view; }
 
-int32_t getViewInUseCount(const View* view) {
+int32_t getViewInUseCount(const LoadTarget* view) {
   return (int32_t)(intptr_t)viewInUseCounts.getNum(keyOf(view));
 }
 
 int32_t countViewsInUse() { return viewInUseCounts.getCount(); }
 
-ViewInUseGuard::ViewInUseGuard(const View* view) : key(keyOf(view)) {
+ViewInUseGuard::ViewInUseGuard(const LoadTarget* view) : key(keyOf(view)) {
   intptr_t depth = (intptr_t)viewInUseCounts.getNum(key);
   (void)viewInUseCounts.putNum(key, (void*)(depth + 1));   // reported by the map; the view then counts as not in use
 }

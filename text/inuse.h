@@ -14,19 +14,19 @@
 
 #include "lib/keymap.h"
 
-struct View;
+struct LoadTarget;
 
-// View address -> depth (the count stored in the value pointer).
+// View (load target) address -> depth (the count stored in the value pointer).
 extern KeyMap viewInUseCounts;
 
 // The depth of a view, 0 when it is not inside its handler.
-int32_t getViewInUseCount(const View* view);
+int32_t getViewInUseCount(const LoadTarget* view);
 // Views inside their handler now.
 int32_t countViewsInUse();
 
 // Counts one view into viewInUseCounts for its lifetime.
 struct ViewInUseGuard {
-  explicit ViewInUseGuard(const View* view);
+  explicit ViewInUseGuard(const LoadTarget* view);
   ~ViewInUseGuard();
   ViewInUseGuard(const ViewInUseGuard&) = delete;
   ViewInUseGuard& operator=(const ViewInUseGuard&) = delete;

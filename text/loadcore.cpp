@@ -37,12 +37,11 @@
 #include "settings/optiontable.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/loadtarget.h"
 #include "text/pickers.h"
-#include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 static const int32_t KEY_CODE_SHIFT = 0x10;
 static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
@@ -114,7 +113,7 @@ static void sleepUntilLoaderEnds(const std::atomic<uint8_t>& running, int32_t ms
 }
 
 // Keeps the window alive until the loader clears its flag.
-static void waitForLoader(View* view, const std::atomic<uint8_t>& running) {
+static void waitForLoader(LoadTarget* view, const std::atomic<uint8_t>& running) {
   while (running.load(std::memory_order_acquire)) {
     if (loadPumpTimer.isDue()) pumpWaitingMessages();
     if (loadRepaintTimer.isDue()) {
@@ -140,8 +139,8 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 // ---- what a load asks of the other views and the settings ---------------------------------
 // (The editor's, the bookmarks' and the menus' parts: text/standin_load.cpp.)
 
-// Waiting for the other views: View::waitWhileBusy (text/reloadsupport.cpp).
-bool waitForOtherViews(View* view, const char* purpose) { return !view || view->waitWhileBusy(purpose) == 0; }
+// Waiting for the other views: LoadTarget::waitForBusyViews (text/reloadsupport.cpp).
+bool waitForOtherViews(LoadTarget* view, const char* purpose) { return !view || view->waitForBusyViews(purpose) == 0; }
 // The global word dictionary is an empty hook in this design.
 void buildGlobalDictionary() {}
 
@@ -149,17 +148,16 @@ void buildGlobalDictionary() {}
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }
 
 // Open empties the store; the bookmarks go with the texts once they exist.
-static void clearTextsForOpen(View* view) {
+static void clearTextsForOpen(LoadTarget* view) {
   view->store->clear();
   view->store->colourText = false;
 }
 
 // Texts are about to change under every filter, timer and selection.
-static void leaveFilterModesForLoad(View* view) {
-  view->filterMode = 0;
-  view->searchTimerArmed = 0;
-  view->searchPhase = 0;
-  view->invalidatePathSelection();
+static void leaveFilterModesForLoad(LoadTarget* view) {
+  viewHooks.dropFilterMode(view);
+  viewHooks.dropSearch(view);
+  viewHooks.invalidatePathSelection(view);
   viewHooks.composeScreen(view);
   viewHooks.redraw(view);
 }
@@ -324,7 +322,7 @@ void fileCoreThreadMain() {
   endLoaderThread(fileCoreThread.running);
 }
 
-int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, bool append) {
+int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameList, bool append) {
   if (traceMode) logMessage("[blue] threaded file core begin");
   fileCoreThread.zero();
   fileCoreThread.name = name;
@@ -364,7 +362,7 @@ static void dirLoadThreadMain() {
   endLoaderThread(dirLoadThread.running);
 }
 
-int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
+int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
   if (traceMode) {
     logMessage("threaded dir load begin");
     if (view) viewHooks.redraw(view);
@@ -396,14 +394,7 @@ int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t&
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
-void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
-  hasFileRecords = hasRecords ? 1 : 0;
-  shortPrefix = isShortPrefix ? 1 : 0;
-  if (hasRecords) subfileSelection = 1;
-  state.tabSize = tabSizeGuess.getTabSize();
-}
-
-int View::openOrAppend(int32_t flags, const char* name) {
+int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
   if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
   if (!append && saveBookmarksBeforeOpen(this) != 0) {
@@ -413,7 +404,7 @@ int View::openOrAppend(int32_t flags, const char* name) {
   char typedName[NAME_DIALOG_CHARS + 1] = "";
   if (!name) {
     if (flags & LOAD_BY_NAME) {
-      int32_t button = runByNameDialog(append, typedName, (int32_t)sizeof(typedName));
+      int32_t button = askByName(append, typedName, (int32_t)sizeof(typedName));
       if (button == NAME_DIALOG_GO || button == NAME_DIALOG_APPLY) {
         // Each dialog keeps the offer mode of the other one.
         int32_t keptMode = append ? 1 : 2;
@@ -428,9 +419,9 @@ int View::openOrAppend(int32_t flags, const char* name) {
       }
       name = typedName;
     } else if ((flags & LOAD_SINGLE_FILE) || isKeyHeld(KEY_CODE_SHIFT)) {
-      name = pickFileToOpen(append ? "Add text from a single file." : "Load text from a single file.");
+      name = askFileToOpen(append ? "Add text from a single file." : "Load text from a single file.");
     } else {
-      name = pickFolderOrFile(append ? "Add text file(s) from:"
+      name = askFolderOrFile(append ? "Add text file(s) from:"
                                      : "Select a directory, or a single file. If you cannot select files, press "
                                        "ESCAPE then click on Open / Load text from a single file.");
     }
@@ -441,7 +432,7 @@ int View::openOrAppend(int32_t flags, const char* name) {
     }
   }
   if (!name || !name[0]) return RESULT_NOTHING_DONE;
-  return loadTexts(name, flags, nullptr);
+  return loadIntoStore(name, flags, nullptr);
 }
 
 // The top line of an Append: three lines above the first appended text.
@@ -453,7 +444,7 @@ static int32_t topLineForAppend(TextStore* store, uint32_t firstAppended) {
   return line < 0 ? 0 : line;
 }
 
-int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
+int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* nameList) {
   bool append = (flags & LOAD_APPEND) != 0;
   bool loadNames = (flags & LOAD_PREPARE_ONLY) == 0;
   if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
@@ -498,15 +489,9 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
     store->finishLoad();
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
-    setSubfileFlags(hasPrefix, isShort);
+    viewHooks.setSubfileFlags(this, hasPrefix, isShort);
     logLoadStats(*store);
-    if (!append) {
-      state.topLine = 0;
-      state.spotLine = 0;
-      state.currentHitLine = 0;
-      state.cachedBlock = nullptr;
-      state.horizontalOffset = 0;
-    }
+    if (!append) viewHooks.resetPosition(this);
     if (loadNames) openBookmarksAfterLoad(this);
     updateMenusAfterLoad(this);
   }
@@ -518,7 +503,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
       const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
       logMessage("[blue] %s", shown ? shown : "");
     } else if (append) {
-      state.topLine = topLineForAppend(store, textsBefore);
+      viewHooks.setTopLine(this, topLineForAppend(store, textsBefore));
     }
   }
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
@@ -532,7 +517,7 @@ int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
 // This system downloads nothing and keeps no download cache (its folder name
 // is empty, settings/diskcache.h), so there is never anything to list or
 // delete and only the message is shown.
-void View::showCacheInfo(int32_t mode) {
+void LoadTarget::showDownloadCache(int32_t mode) {
   const char* cacheDir = "";
   Coi probe(cacheDir, nullptr);
   if (!cacheDir[0] || !probe.isDir()) {
@@ -582,7 +567,7 @@ static int32_t loadRawEntry(TextStore* store, FILE* file, const char* header, co
   return RESULT_DONE;
 }
 
-int View::fastLoadRawSnapfile(const char* path, bool noRedraw) {
+int LoadTarget::loadRawSnapfile(const char* path, bool noRedraw) {
   resetLoadStats(1);
   FILE* file = openFile(path, "rb");
   if (!file) return logError("cannot read %s%s\n", path, openFailureReason(path, errno)) + RESULT_REPORTED;

@@ -26,7 +26,7 @@
 #include "lib/basic.h"
 
 struct StringTable;
-struct View;
+struct LoadTarget;
 
 // ---- limits ------------------------------------------------------------------
 
@@ -88,12 +88,12 @@ extern bool loaderThreadCreationFails;
 
 // Runs the names on loader thread B and waits for it, keeping the view
 // alive. The names' result code.
-int32_t runFileCoreThread(View* view, const char* name, StringTable* nameList, bool append);
+int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameList, bool append);
 // The body of loader thread B: loads each name. Also run inline.
 void fileCoreThreadMain();
 // Runs the walk command over the prepared file set on loader thread A and
 // waits for it; the counters receive what the walk handled. The walk's result.
-int32_t runThreadedDirLoad(View* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes);
+int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes);
 
 // ---- the waiting thread's services ------------------------------------------------------
 
@@ -120,20 +120,20 @@ int32_t selectFolderForLoad(const char* folder);
 // not there; the subsystem replaces the body.
 
 // Editors must give up or keep their edits before texts change: true to go on.
-bool commitEditorsBeforeLoad(View* view, bool append);
+bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 // Saves the open bookmark set before an Open replaces the texts: 0 or 9.
-int32_t saveBookmarksBeforeOpen(View* view);
+int32_t saveBookmarksBeforeOpen(LoadTarget* view);
 // Waits until no other view is inside its message handler: true to go on.
-bool waitForOtherViews(View* view, const char* purpose);
+bool waitForOtherViews(LoadTarget* view, const char* purpose);
 // Opens bookmark set 1 of the new texts (and looks for the other set files).
-void openBookmarksAfterLoad(View* view);
+void openBookmarksAfterLoad(LoadTarget* view);
 // Enables and disables the menu entries after the texts changed.
-void updateMenusAfterLoad(View* view);
+void updateMenusAfterLoad(LoadTarget* view);
 // Builds the global word dictionary when the setting asks for it.
 void buildGlobalDictionary();
 // The clipboard name offer mode after a by-name dialog (0 none, 1 open, 2 append).
 extern int32_t offerNamesMode;
 // Re-joins the clipboard viewer chain while a name offer mode is set.
-void rejoinClipViewer(View* view);
+void rejoinClipViewer(LoadTarget* view);
 // Derives the bookmark base path from a load target and stores it: 0 or 9.
 int32_t deriveBookmarkPath(const char* target);

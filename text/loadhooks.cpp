@@ -24,11 +24,11 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/loadstats.h"
+#include "text/loadtarget.h"
 #include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
@@ -46,7 +46,7 @@ int32_t maxLoadMB = 500;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
 LoadScreen loadScreen;
-View* loadFallbackView = nullptr;
+LoadTarget* loadFallbackView = nullptr;
 
 static char sinkLineBuffer[LOAD_LINE_BUFFER_SIZE];
 static bool progressSeen = false;   // the first progress call of the run happened
@@ -60,7 +60,7 @@ void dispatchPendingMessages() {
 
 // ---- the loading screen ---------------------------------------------------------------
 
-void LoadScreen::clear(View* forView) {
+void LoadScreen::clear(LoadTarget* forView) {
   view = forView;
   memset(text, 0, sizeof(text));
   memset(attrs, 0, sizeof(attrs));
@@ -91,7 +91,7 @@ const char* LoadScreen::getAttrs(int32_t row) const {
 }
 
 // The rows belong to one view; a different view starts from a clean screen.
-static void bindLoadScreen(View* view) {
+static void bindLoadScreen(LoadTarget* view) {
   if (loadScreen.view != view) loadScreen.clear(view);
 }
 
@@ -193,7 +193,7 @@ static void formatFolderRow(const Coi* file, char* row, int32_t rowSize) {
 }
 
 // One rotating folder row, written only when it changed.
-static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, View* view) {
+static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, LoadTarget* view) {
   char row[LOAD_PATH_BUFFER_SIZE + 20];
   formatFolderRow(file, row, (int32_t)sizeof(row));
   if (strcmp(row, loadStats.lastShownPath) == 0) return;
@@ -203,7 +203,8 @@ static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, Vie
   loadScreen.setText(r + index, row);
   loadScreen.setAttrs(r + index, 0, 'g', 790);
   index = (index + 1) % rotatingRows;
-  int32_t rowLimit = view->rows < LOAD_SCREEN_ROWS ? view->rows : LOAD_SCREEN_ROWS;
+  int32_t rows = viewHooks.getRows(view);
+  int32_t rowLimit = rows < LOAD_SCREEN_ROWS ? rows : LOAD_SCREEN_ROWS;
   if (r + index + 1 >= rowLimit) index = 0;
 }
 
@@ -222,10 +223,10 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
   uint32_t shownFiles = files;
   if (files == 0 && loadTargetStore && lines > 10000) shownFiles = loadTargetStore->getTextCount();
 
-  View* view = busyView ? busyView : loadFallbackView;
+  LoadTarget* view = busyView ? busyView : loadFallbackView;
   if (view && loadProgressTimer.isDue()) {
     bindLoadScreen(view);
-    int32_t middle = view->getMiddleRow();
+    int32_t middle = viewHooks.getMiddleRow(view);
     int32_t r = middle / 2;
     r = writeCountRows(r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
     int32_t filterRows = 0;

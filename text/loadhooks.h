@@ -20,7 +20,7 @@
 struct Coi;
 struct TextBlock;
 struct TextStore;
-struct View;
+struct LoadTarget;
 
 // ---- limits ------------------------------------------------------------------
 
@@ -70,12 +70,12 @@ void dispatchPendingMessages();
 // The rows the progress hook writes for its view: text and, column by column,
 // the attribute letter of each character (blank: default colour).
 struct LoadScreen {
-  View* view;                 // the view the rows belong to, or null
+  LoadTarget* view;                 // the view the rows belong to, or null
   char text[LOAD_SCREEN_ROWS][LOAD_SCREEN_COLUMNS + 1];
   char attrs[LOAD_SCREEN_ROWS][LOAD_SCREEN_COLUMNS + 1];
   int32_t writes;             // rows written since the last clear
 
-  void clear(View* forView);
+  void clear(LoadTarget* forView);
   void setText(int32_t row, const char* rowText);
   void setAttrs(int32_t row, int32_t column, char letter, int32_t count);
   const char* getText(int32_t row) const;
@@ -86,7 +86,7 @@ extern LoadScreen loadScreen;
 
 // The view that shows the loading rows when no busy operation names one
 // (the first view, set by start-up); null: no rows are written.
-extern View* loadFallbackView;
+extern LoadTarget* loadFallbackView;
 
 // ---- the hooks ------------------------------------------------------------------------
 

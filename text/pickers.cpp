@@ -10,7 +10,7 @@
 
 #include "lib/basic.h"
 #include "settings/optiontable.h"
-#include "view/view.h"
+#include "text/loadtarget.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -72,13 +72,15 @@ static const char* askHook(int32_t kind, const char* title, int32_t* outButton) 
   return pickedName;
 }
 
-const char* View::pickFileToOpen(const char* title) { return askHook(PICK_FILE_TO_OPEN, title, nullptr); }
+const char* LoadTarget::askFileToOpen(const char* title) { return askHook(PICK_FILE_TO_OPEN, title, nullptr); }
 
-const char* View::pickFolderOrFile(const char* title) { return askHook(PICK_FOLDER_OR_FILE, title, nullptr); }
+const char* LoadTarget::askFolderOrFile(const char* title) { return askHook(PICK_FOLDER_OR_FILE, title, nullptr); }
 
-const char* View::pickSaveFileName(const char* title, const char*) { return askHook(PICK_SAVE_FILE, title, nullptr); }
+const char* LoadTarget::askSaveFileName(const char* title, const char*) {
+  return askHook(PICK_SAVE_FILE, title, nullptr);
+}
 
-int32_t View::runByNameDialog(bool append, char* text, int32_t textSize) {
+int32_t LoadTarget::askByName(bool append, char* text, int32_t textSize) {
   int32_t button = NAME_DIALOG_CANCEL;
   const char* title = append ? "Append files or URLs by name" : "Open files or URLs by name";
   const char* name = pickerAnswerHook ? pickerAnswerHook(append ? PICK_BY_NAME_APPEND : PICK_BY_NAME_OPEN, title, &button)

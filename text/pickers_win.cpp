@@ -11,8 +11,8 @@
 #include "lib/basic.h"
 #include "res/resource.h"
 #include "settings/messagelog.h"
+#include "text/loadtarget.h"
 #include "text/pickers.h"
-#include "view/view.h"
 
 static_assert(IDD_OPEN_BY_NAME == DIALOG_OPEN_BY_NAME && IDD_APPEND_BY_NAME == DIALOG_APPEND_BY_NAME,
               "dialog ids of the resources");
@@ -26,7 +26,7 @@ const int BROWSER_OFFSET_PX = 20;   // the folder browser opens this far inside 
 
 // The master frame's window: the view window's parent, or the view window
 // itself for a view of its own; null without a window.
-static HWND frameWindowOf(const View* view) {
+static HWND frameWindowOf(const LoadTarget* view) {
   HWND window = (HWND)view->window;
   if (!window || !IsWindow(window)) return nullptr;
   HWND parent = GetParent(window);
@@ -35,7 +35,7 @@ static HWND frameWindowOf(const View* view) {
 
 // ---- open and save ---------------------------------------------------------------------
 
-const char* View::pickFileToOpen(const char* title) {
+const char* LoadTarget::askFileToOpen(const char* title) {
   char savedDirectory[PICKED_NAME_SIZE];
   DWORD savedLength = GetCurrentDirectoryA(sizeof(savedDirectory), savedDirectory);
   bool haveSaved = savedLength > 0 && savedLength < sizeof(savedDirectory);
@@ -66,7 +66,7 @@ const char* View::pickFileToOpen(const char* title) {
   return pickedName;
 }
 
-const char* View::pickSaveFileName(const char* title, const char* defaultName) {
+const char* LoadTarget::askSaveFileName(const char* title, const char* defaultName) {
   copyString(pickedName, defaultName ? defaultName : "", PICKED_NAME_CHARS + 1);
   OPENFILENAMEA dialog;
   memset(&dialog, 0, sizeof(dialog));
@@ -96,7 +96,7 @@ static int CALLBACK onBrowserEvent(HWND browser, UINT message, LPARAM, LPARAM da
   return 0;
 }
 
-const char* View::pickFolderOrFile(const char* title) {
+const char* LoadTarget::askFolderOrFile(const char* title) {
   // The shell writes up to MAX_PATH characters into the display name.
   char displayName[MAX_PATH + 1];
   BROWSEINFOA browse;
@@ -167,7 +167,7 @@ static INT_PTR CALLBACK onByNameDialog(HWND dialog, UINT message, WPARAM wParam,
   return FALSE;
 }
 
-int32_t View::runByNameDialog(bool append, char* text, int32_t textSize) {
+int32_t LoadTarget::askByName(bool append, char* text, int32_t textSize) {
   if (textSize > 0) text[0] = '\0';
   HWND owner = (HWND)window;
   if (owner && !IsWindow(owner)) owner = nullptr;

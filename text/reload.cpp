@@ -12,11 +12,11 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
+#include "lib/fileset/snapwriter.h"
+#include "lib/fileset/walk.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/result.h"
-#include "lib/fileset/snapwriter.h"
-#include "lib/fileset/walk.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -25,12 +25,12 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
 #include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 bool applicationActive = false;
 
@@ -97,7 +97,7 @@ int32_t writeFileInto(TextBlock* fresh, const char* name, bool fastLoad) {
 }
 }  // namespace
 
-int View::reloadText(TextBlock* block) {
+int LoadTarget::reloadOneText(TextBlock* block) {
   if (!block || !block->name) return RESULT_NOTHING_DONE;
   const char* name = block->name;
   // A file that cannot be opened now would leave only its header behind.
@@ -121,7 +121,7 @@ int View::reloadText(TextBlock* block) {
   takeTextOf(block, &fresh);
   if (block->used > 0 && block->wrapColumn > 0) {
     if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
-    block->applyWrap(state.tabSize);
+    block->applyWrap(viewHooks.getTabSize(this));
   }
   if (block->store) block->store->invalidateUnsavedCount();
   return RESULT_DONE;
@@ -129,12 +129,13 @@ int View::reloadText(TextBlock* block) {
 
 // ---- the scan -------------------------------------------------------------------------
 
-int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream) {
+int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn,
+                                   bool stream) {
   if (busyMode != 0 || !store) return 0;
   if (!standInCommitAllEditors(this)) return 0;
   if (block && !block->name) return 0;
   BusyGuard guard(2, this);
-  if (waitWhileBusy("reload") != 0) return 0;
+  if (waitForBusyViews("reload") != 0) return 0;
 
   rememberTopLines();
   resetLoadStats(0);
@@ -221,8 +222,8 @@ int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int3
             text->streamWrap = stream;
             showReloadStatusf(this, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
           }
-          setStatusExpiry(WRAP_STATUS_HOLD_MS);
-          text->applyWrap(state.tabSize);
+          viewHooks.holdStatus(this, WRAP_STATUS_HOLD_MS);
+          text->applyWrap(viewHooks.getTabSize(this));
           handled++;
         }
       } else {
@@ -235,7 +236,7 @@ int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int3
           skippedMb += megabytes;
         } else {
           int64_t before = (int64_t)getTicks();
-          int result = reloadText(text);
+          int result = reloadOneText(text);
           reloadMillis += (int64_t)getTicks() - before;
           handled++;
           if (result == RESULT_DONE) reloadedAny = true;
@@ -270,7 +271,7 @@ int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int3
     if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
     if (prepared) standInReanchorBookmarksAfterReload(reloadedAny);
     for (int32_t i = 0; i < viewListCount(); i++)
-      if (View* view = viewListAt(i)) view->invalidatePathSelection();
+      if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
     busyMode = 0;
     restoreTopLines(true);
   } else {
@@ -305,12 +306,12 @@ int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int3
 
 // ---- the automatic reload on activation ---------------------------------------------------
 
-void View::onActivateApp(bool active) {
+void LoadTarget::noteApplicationActive(bool active) {
   bool wasActive = applicationActive;
   applicationActive = active;
   if (!active || wasActive || !startupDone) return;
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i)) {
+    if (LoadTarget* view = viewListAt(i)) {
       view->reloadSkippedFiles = 0;
       view->reloadSkippedMb = 0;
       view->autoReloadPostponed = 0;

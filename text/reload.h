@@ -1,6 +1,7 @@
 // The reload scan, the reload of one text and the automatic reload when the
-// program becomes active again (View::reloadScan, View::reloadText,
-// View::onActivateApp; text/reload.cpp).
+// program becomes active again (LoadTarget::scanTextsForReload,
+// reloadOneText and noteApplicationActive in text/reload.cpp, which the View
+// methods reloadScan, reloadText and onActivateApp call).
 //
 // The one idea: a reload writes the file through the snapfile writer into a
 // fresh block and hands the new text over to the old block only when the

@@ -19,12 +19,10 @@
 #include "text/inuse.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
-#include "text/reload.h"
-#include "text/standin_reload.h"
+#include "text/loadtarget.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
-#include "view/view.h"
 
 static const char* const INTRO_NAME = "// intro";
 static const int32_t INTRO_PROTECTED_LINES = 9;   // lines of the intro text the editor must not touch
@@ -33,21 +31,21 @@ static const int32_t STATUS_BUFFER = 600;
 // ---- the views --------------------------------------------------------------------
 
 int32_t viewListCount() { return viewHooks.getViewCount ? viewHooks.getViewCount() : 0; }
-View* viewListAt(int32_t i) { return viewHooks.getViewAt ? viewHooks.getViewAt(i) : nullptr; }
+LoadTarget* viewListAt(int32_t i) { return viewHooks.getViewAt ? viewHooks.getViewAt(i) : nullptr; }
 
 void redrawAllViewsBelow() {
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i))
+    if (LoadTarget* view = viewListAt(i))
       if (viewHooks.redraw) viewHooks.redraw(view);
 }
 
 // ---- status helpers -----------------------------------------------------------------
 
-void showReloadStatus(View* view, const char* text, bool redraw) {
+void showReloadStatus(LoadTarget* view, const char* text, bool redraw) {
   if (view && viewHooks.setStatus) viewHooks.setStatus(view, text, redraw, false);
 }
 
-void showReloadStatusf(View* view, const char* format, ...) {
+void showReloadStatusf(LoadTarget* view, const char* format, ...) {
   char text[STATUS_BUFFER];
   va_list args;
   va_start(args, format);
@@ -56,7 +54,7 @@ void showReloadStatusf(View* view, const char* format, ...) {
   showReloadStatus(view, text, true);
 }
 
-void showReloadBlueStatusf(View* view, const char* format, ...) {
+void showReloadBlueStatusf(LoadTarget* view, const char* format, ...) {
   char text[STATUS_BUFFER];
   va_list args;
   va_start(args, format);
@@ -65,7 +63,7 @@ void showReloadBlueStatusf(View* view, const char* format, ...) {
   logMessage("[blue] %s", text);
   if (view && viewHooks.setStatus) {
     viewHooks.setStatus(view, text, true, true);
-    view->setStatusExpiry(BLUE_STATUS_HOLD_MS);
+    viewHooks.holdStatus(view, BLUE_STATUS_HOLD_MS);
   }
 }
 
@@ -77,14 +75,14 @@ void showReloadBlueStatusf(View* view, const char* format, ...) {
 namespace {
 const int ARMED_TIMER_SLOTS = 64;
 struct ArmedTimer {
-  const View* view;   // null: free slot
+  const LoadTarget* view;   // null: free slot
   int32_t id;
   int32_t ms;
 };
 ArmedTimer armedTimers[ARMED_TIMER_SLOTS];
 }  // namespace
 
-void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
+void setViewWindowTimer(LoadTarget* view, int32_t id, int32_t ms) {
   if (view) port.setTimer(view->window, id, ms);
   ArmedTimer* freeSlot = nullptr;
   for (ArmedTimer& t : armedTimers) {
@@ -97,13 +95,13 @@ void setViewWindowTimer(View* view, int32_t id, int32_t ms) {
   if (freeSlot) *freeSlot = {view, id, ms};
 }
 
-void killViewWindowTimer(View* view, int32_t id) {
+void killViewWindowTimer(LoadTarget* view, int32_t id) {
   if (view) port.killTimer(view->window, id);
   for (ArmedTimer& t : armedTimers)
     if (t.view == view && t.id == id) t = {nullptr, 0, 0};
 }
 
-int32_t getArmedViewTimer(const View* view, int32_t id) {
+int32_t getArmedViewTimer(const LoadTarget* view, int32_t id) {
   for (const ArmedTimer& t : armedTimers)
     if (t.view == view && t.id == id) return t.ms;
   return -1;
@@ -111,14 +109,13 @@ int32_t getArmedViewTimer(const View* view, int32_t id) {
 
 void killAllViewTimers() {
   for (int32_t i = 0; i < viewListCount(); i++) {
-    View* view = viewListAt(i);
+    LoadTarget* view = viewListAt(i);
     if (!view) continue;
     for (int32_t id = VIEW_TIMER_FIRST; id <= VIEW_TIMER_LAST; id++) {
       if (id == TIMER_FILE_MONITOR && busyMode != 0) continue;
       killViewWindowTimer(view, id);
     }
-    view->searchTimerArmed = 0;
-    view->searchPhase = 0;
+    viewHooks.dropSearch(view);
   }
 }
 
@@ -127,7 +124,7 @@ void killAllViewTimers() {
 // The wait pumps the messages between its tries: the other views' handlers
 // can only end through the message loop, and the window must keep painting
 // and answering ESC meanwhile.
-int View::waitWhileBusy(const char* operationName) {
+int LoadTarget::waitForBusyViews(const char* operationName) {
   int32_t inHandler = 0;
   for (int32_t round = 0; round < BUSY_WAIT_ROUNDS; round++) {
     inHandler = countViewsInUse();
@@ -145,23 +142,24 @@ int View::waitWhileBusy(const char* operationName) {
 
 // ---- top lines ------------------------------------------------------------------------------
 
-void View::rememberTopLine() {
+void LoadTarget::rememberTop() {
   rememberedTopBlock = 0;
   rememberedTopOffset = 0;
   if (!store) return;
   int notFound = 0;
-  int32_t index = store->getBlockIndexForLine(state.topLine, &notFound);
+  int32_t topLine = viewHooks.getTopLine(this);
+  int32_t index = store->getBlockIndexForLine(topLine, &notFound);
   if (notFound || index < 0) return;
   TextBlock* block = store->getBlock(index);
-  if (!block || state.topLine < block->firstLine) return;
+  if (!block || topLine < block->firstLine) return;
   rememberedTopBlock = index;
-  rememberedTopOffset = state.topLine - block->firstLine;
+  rememberedTopOffset = topLine - block->firstLine;
 }
 
-void View::restoreTopLine() {
+void LoadTarget::restoreTop() {
   if (rememberedTopBlock != 0 || rememberedTopOffset != 0) {
     if (store && rememberedTopBlock < (int32_t)store->getTextCount())
-      state.topLine = store->getBlock(rememberedTopBlock)->firstLine + rememberedTopOffset;
+      viewHooks.setTopLine(this, store->getBlock(rememberedTopBlock)->firstLine + rememberedTopOffset);
   }
   rememberedTopBlock = 0;
   rememberedTopOffset = 0;
@@ -169,14 +167,14 @@ void View::restoreTopLine() {
 
 void rememberTopLines() {
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i)) view->rememberTopLine();
+    if (LoadTarget* view = viewListAt(i)) view->rememberTop();
 }
 
 void restoreTopLines(bool recompose) {
   for (int32_t i = 0; i < viewListCount(); i++) {
-    View* view = viewListAt(i);
+    LoadTarget* view = viewListAt(i);
     if (!view) continue;
-    view->restoreTopLine();
+    view->restoreTop();
     if (recompose && viewHooks.composeScreen) viewHooks.composeScreen(view);
   }
 }
@@ -313,16 +311,4 @@ int TextBlock::applyWrap(int32_t tabSize) {
     i++;
   }
   return buildLineIndex(nullptr) == 0 ? 0 : RESULT_REPORTED;
-}
-
-// ---- the wrap of the text under the mouse -------------------------------------------------
-
-int View::wrapCurrentFile(bool stream) {
-  if (!currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
-  if (!standInCommitAllEditors(this)) return RESULT_NOTHING_DONE;
-  int32_t column = WRAP_DEFAULT_COLUMN;
-  if (charWidth > 0) column = (clientW - (viewHooks.isWide && viewHooks.isWide(this) ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
-  if (column < 1) column = 1;
-  reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
-  return RESULT_DONE;
 }

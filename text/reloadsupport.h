@@ -16,7 +16,7 @@
 #include <cstdint>
 
 struct TextBlock;
-struct View;
+struct LoadTarget;
 
 // ---- limits --------------------------------------------------------------------
 
@@ -41,15 +41,15 @@ const int32_t TIMER_FILE_MONITOR = 16;
 
 // The number of views and view i (null when none), from the view table.
 int32_t viewListCount();
-View* viewListAt(int32_t i);
+LoadTarget* viewListAt(int32_t i);
 
 // ---- view timers ------------------------------------------------------------------
 
 // Arms (again) or kills timer id of the view's window.
-void setViewWindowTimer(View* view, int32_t id, int32_t ms);
-void killViewWindowTimer(View* view, int32_t id);
+void setViewWindowTimer(LoadTarget* view, int32_t id, int32_t ms);
+void killViewWindowTimer(LoadTarget* view, int32_t id);
 // The period of an armed timer in ms, or -1.
-int32_t getArmedViewTimer(const View* view, int32_t id);
+int32_t getArmedViewTimer(const LoadTarget* view, int32_t id);
 
 // Kills view timers 1 to 20 of every view; while a busy operation runs the
 // file monitor's timer is spared.
@@ -64,8 +64,8 @@ void restoreTopLines(bool recompose);
 
 // ---- status helpers (through viewHooks) ----------------------------------------------
 
-void showReloadStatus(View* view, const char* text, bool redraw);
-void showReloadStatusf(View* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void showReloadStatus(LoadTarget* view, const char* text, bool redraw);
+void showReloadStatusf(LoadTarget* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // "[blue] " in the log, held 1500 ms.
-void showReloadBlueStatusf(View* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void showReloadBlueStatusf(LoadTarget* view, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void redrawAllViewsBelow();

@@ -7,10 +7,10 @@
 #include "text/loadcore.h"
 
 // No editor exists yet, so there is nothing to commit or to ask about.
-bool commitEditorsBeforeLoad(View*, bool) { return true; }
+bool commitEditorsBeforeLoad(LoadTarget*, bool) { return true; }
 // No bookmark set is open yet, so nothing has changes to save.
-int32_t saveBookmarksBeforeOpen(View*) { return RESULT_DONE; }
+int32_t saveBookmarksBeforeOpen(LoadTarget*) { return RESULT_DONE; }
 // No bookmark set is opened after a load yet.
-void openBookmarksAfterLoad(View*) {}
+void openBookmarksAfterLoad(LoadTarget*) {}
 // No menu entry changes with the texts yet.
-void updateMenusAfterLoad(View*) {}
+void updateMenusAfterLoad(LoadTarget*) {}

@@ -3,15 +3,16 @@
 // when its part is built.
 #include "text/standin_reload.h"
 
-#include "text/textblock.h"
-#include "view/view.h"
+#include "text/loadtarget.h"
 #include "text/reloadsupport.h"
+#include "text/textblock.h"
+#include "text/viewhooks.h"
 
 // The filtered views are rebuilt by the filter code; until it remembers
 // them, leaving means the full text and nothing is restored.
 void standInLeaveAllFilterModes() {
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (View* view = viewListAt(i)) view->filterMode = 0;
+    if (LoadTarget* view = viewListAt(i)) viewHooks.dropFilterMode(view);
 }
 void standInRestoreAllFilterModes() {}
 
@@ -20,6 +21,6 @@ void standInAnchorBookmarksBeforeReload() {}
 void standInReanchorBookmarksAfterReload(bool) {}
 
 // No editor exists yet: nothing to commit or to close.
-bool standInCommitAllEditors(View*) { return true; }
+bool standInCommitAllEditors(LoadTarget*) { return true; }
 bool standInTextHasUnsavedEdits(const TextBlock* block) { return block && block->editBuffer != nullptr; }
 void standInCloseEditorsOfText(TextBlock*) {}

@@ -14,7 +14,7 @@
 #pragma once
 
 struct TextBlock;
-struct View;
+struct LoadTarget;
 
 // filter modes
 void standInLeaveAllFilterModes();
@@ -27,7 +27,7 @@ void standInReanchorBookmarksAfterReload(bool adjust = true);
 
 // editor
 // True when every editor gave up or kept its edits (nothing to commit yet).
-bool standInCommitAllEditors(View* view);
+bool standInCommitAllEditors(LoadTarget* view);
 // An attached edit buffer counts as holding unsaved edits: no reload may
 // overwrite what the user typed.
 bool standInTextHasUnsavedEdits(const TextBlock* block);

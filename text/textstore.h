@@ -59,7 +59,7 @@ extern BlockLookupStats blockLookupStats;
 // blocks[i + 1]->firstLine, and totalLines is the last endLine. A cached
 // range [cachedFirstLine, cachedEndLine) is that of block cachedIndex.
 struct IndexQueue;
-struct View;
+struct LoadTarget;
 
 // Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
 // when the load driver asks for it; off, every block is indexed as it closes.
@@ -165,10 +165,10 @@ struct TextStore {
 
   // Blocks by name and by text address; both null while busyMode is set.
   TextBlock* findTextByName(const char* name);
-  // The text a file reference names for a jump in target (a View), preferring
+  // The text a file reference names for a jump in target (a view), preferring
   // texts in its path selection, then the nearest to sourceLine's text; null
   // when none or while busy. Lives in view/jumps.cpp beside the jumps.
-  TextBlock* findJumpTarget(View* target, const char* reference, int32_t lineNumber, int32_t sourceLine);
+  TextBlock* findJumpTarget(LoadTarget* target, const char* reference, int32_t lineNumber, int32_t sourceLine);
   TextBlock* findTextByAddress(const char* address, TextBlock* hint = nullptr);
   int32_t countTextsByPrefixList(const char* list);
 

@@ -268,8 +268,10 @@ bool isJumpCandidate(const char* name, const char* reference) {
   return findNoCase(part, reference);
 }
 
-TextBlock* TextStore::findJumpTarget(View* target, const char* reference, int32_t lineNumber, int32_t sourceLine) {
+TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* reference, int32_t lineNumber,
+                                     int32_t sourceLine) {
   (void)lineNumber;
+  View* target = static_cast<View*>(targetView);   // every load target is a view's
   if (busyMode != 0 || !target) return nullptr;
   target->buildPathSelection(true);
   int32_t sourceIndex = 0;

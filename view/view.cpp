@@ -1,5 +1,5 @@
-// The View and ViewState records: defaults of a new view, the focus offset,
-// state copies.
+// The View record: defaults of a new view, the focus offset and the copy of
+// another view's state.
 #include "view/view.h"
 
 #include <cstdlib>
@@ -23,24 +23,52 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
-// The window services that loading and searching call from below view/.
+// The window services that loading and searching call from below view/. The
+// handle is the record the lower code works on; every one is a View's.
+static View* viewOf(LoadTarget* target) { return static_cast<View*>(target); }
+static const View* viewOf(const LoadTarget* target) { return static_cast<const View*>(target); }
+
 static void bindViewHooks() {
-  viewHooks.redraw = [](View* view) { view->redraw(); };
-  viewHooks.composeScreen = [](View* view) { view->composeScreen(); };
-  viewHooks.composeMaskRows = [](View* view) { view->composeMaskRows(); };
-  viewHooks.setNormalCursor = [](View* view) { view->setNormalCursor(); };
-  viewHooks.setStatus = [](View* view, const char* text, bool redrawAfter, bool noLog) {
-    return view->setStatus(text, redrawAfter, noLog);
+  viewHooks.redraw = [](LoadTarget* view) { viewOf(view)->redraw(); };
+  viewHooks.composeScreen = [](LoadTarget* view) { viewOf(view)->composeScreen(); };
+  viewHooks.composeMaskRows = [](LoadTarget* view) { viewOf(view)->composeMaskRows(); };
+  viewHooks.setNormalCursor = [](LoadTarget* view) { viewOf(view)->setNormalCursor(); };
+  viewHooks.setStatus = [](LoadTarget* view, const char* text, bool redrawAfter, bool noLog) {
+    return viewOf(view)->setStatus(text, redrawAfter, noLog);
   };
-  viewHooks.getLineCount = [](const View* view, int flags) { return view->getLineCount(flags); };
-  viewHooks.getFocusOffset = [](const View* view) { return view->getFocusOffset(); };
-  viewHooks.scheduleSearch = [](View* view, bool typing) { view->scheduleSearch(typing); };
+  viewHooks.holdStatus = [](LoadTarget* view, int32_t ms) { viewOf(view)->setStatusExpiry(ms); };
+  viewHooks.getLineCount = [](const LoadTarget* view, int flags) { return viewOf(view)->getLineCount(flags); };
+  viewHooks.getFocusOffset = [](const LoadTarget* view) { return viewOf(view)->getFocusOffset(); };
+  viewHooks.scheduleSearch = [](LoadTarget* view, bool typing) { viewOf(view)->scheduleSearch(typing); };
   viewHooks.getViewCount = []() { return viewCount; };
-  viewHooks.getViewAt = [](int32_t i) { return i >= 0 && i < viewCount ? views[i] : nullptr; };
-  viewHooks.isWide = [](const View* view) { return view->isWide(); };
-  viewHooks.setFindMask = [](View* view, const char* text) { view->setFindMask(text, false); };
-  viewHooks.setPathMask = [](View* view, const char* text) { view->setPathMask(text, false); };
-  viewHooks.setTitle = [](View* view, const char* text) { view->setTitle(true, "%s", text); };
+  viewHooks.getViewAt = [](int32_t i) -> LoadTarget* { return i >= 0 && i < viewCount ? views[i] : nullptr; };
+  viewHooks.isWide = [](const LoadTarget* view) { return viewOf(view)->isWide(); };
+  viewHooks.setFindMask = [](LoadTarget* view, const char* text) { viewOf(view)->setFindMask(text, false); };
+  viewHooks.setPathMask = [](LoadTarget* view, const char* text) { viewOf(view)->setPathMask(text, false); };
+  viewHooks.setTitle = [](LoadTarget* view, const char* text) { viewOf(view)->setTitle(true, "%s", text); };
+  viewHooks.getRows = [](const LoadTarget* view) { return viewOf(view)->rows; };
+  viewHooks.getMiddleRow = [](const LoadTarget* view) { return viewOf(view)->getMiddleRow(); };
+  viewHooks.getTopLine = [](const LoadTarget* view) { return viewOf(view)->state.topLine; };
+  viewHooks.setTopLine = [](LoadTarget* view, int32_t line) { viewOf(view)->state.topLine = line; };
+  viewHooks.getTabSize = [](const LoadTarget* view) { return viewOf(view)->state.tabSize; };
+  viewHooks.resetPosition = [](LoadTarget* target) {
+    ViewState& state = viewOf(target)->state;
+    state.topLine = 0;
+    state.spotLine = 0;
+    state.currentHitLine = 0;
+    state.cachedBlock = nullptr;
+    state.horizontalOffset = 0;
+  };
+  viewHooks.setSubfileFlags = [](LoadTarget* view, bool hasRecords, bool isShortPrefix) {
+    viewOf(view)->setSubfileFlags(hasRecords, isShortPrefix);
+  };
+  viewHooks.invalidatePathSelection = [](LoadTarget* view) { viewOf(view)->invalidatePathSelection(); };
+  viewHooks.dropSearch = [](LoadTarget* view) {
+    viewOf(view)->searchTimerArmed = 0;
+    viewOf(view)->searchPhase = 0;
+  };
+  viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
+  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
 }
 
 View::View() {
@@ -157,36 +185,4 @@ void View::copyStateFrom(const View& other, bool withState) {
   }
   invalidatePathSelection();
   needsRebuild = 1;
-}
-
-// ---- view state ---------------------------------------------------------------
-
-TextBlock* ViewState::getCurrentBlock(TextStore* store, bool mayUseCache) {
-  if (cachedBlock && mayUseCache) return cachedBlock;
-  int32_t index = -1;
-  TextBlock* block = store->getBlockForLine(spotLine, nullptr, &index, 5120001);
-  if (index < 0) {
-    cachedBlock = nullptr;
-    logError("fatal: missing text struct for line %ld", (long)spotLine);
-    return nullptr;
-  }
-  blockIndex = index;
-  cachedBlock = block;
-  return block;
-}
-
-bool ViewState::hasSearchContext() const { return findExpr.maskText[0] != '\0' || pathMask[0] != '\0'; }
-
-bool ViewState::usesSearchContext() const { return hasSearchContext() && !ignoreSearchContext; }
-
-void ViewState::copyPosition(const ViewState& src) {
-  copyString(remarkText, src.remarkText, STATE_TEXT_CHARS + 1);
-  tabSize = src.tabSize;
-  horizontalOffset = src.horizontalOffset;
-  focusMode = src.focusMode;
-  focusOffset = src.focusOffset;
-  topLine = src.topLine;
-  spotLine = src.spotLine;
-  valid = src.valid;
-  currentHitLine = src.spotLine;
 }

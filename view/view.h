@@ -1,25 +1,24 @@
-// A View is one text window over the text store; a ViewState is the part of
-// it that says what it shows and where: both masks with their compiled
-// expressions, the position, the hit statistics and the file selection.
+// A View is one text window over the text store. It is built on the records
+// of the layers below, which hold what they work on: the load target
+// (text/loadtarget.h: the store, the window handle, what reloads and the file
+// monitor remember) and the search session on it (search/searchsession.h:
+// both masks and their compiled expressions in the view state
+// (search/viewstate.h), the fold tables, the path selection, the search phase
+// and hit statistics). A View is both, so view/ and app/ name those fields as
+// the View's own.
 //
-// ViewState is a plain value record: bookmarks, the history ring and the
-// filter modes copy it whole, so its field list is a contract. Its one
-// pointer, cachedBlock, is only a hint that every reader checks again.
+// The View itself carries what the window needs besides: the filter modes,
+// typing, the status line, the composed screen and the values the composer
+// reads. The window, the painter's state and the input handler's
+// state join it with the code that uses them; until then the window is an
+// opaque handle.
 //
-// The View here carries what searching and composing need: masks, fold
-// tables, the path selection, the status line, the search phase, the
-// composed screen and the values the composer reads. The window, the
-// painter's state and the input handler's state join it with the code that
-// uses them; until then the window is an opaque handle.
-//
-// Some View methods live below view/: Open, Append and the loads in text/
-// (loadcore.cpp, pickers), compiling, matching, the path selection and the
-// search passes in search/. They are the View's part of loading and searching
-// and work on the View's fields, so they stand with the code they drive.
-// This header is all those folders include of view/; the window services they
-// need (redraw, composing, the status line, the line count, the focus offset)
-// they call through the hook table of text/viewhooks.h, which every View's
-// constructor fills, so text/ and search/ link without view/.
+// The View methods of loading and searching (view/loading.cpp,
+// view/searching.cpp) call the operations of those records; text/ and
+// search/ include nothing of view/. What they need of the window (redraw,
+// composing, the status line, the line count, the focus offset, the top
+// line) they ask through the hook table of text/viewhooks.h with their record
+// as the handle; every View's constructor fills it.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +26,9 @@
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
+#include "search/searchsession.h"
 #include "settings/startupenv.h"
+#include "text/viewhooks.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
 #include "view/popups.h"
@@ -44,17 +45,8 @@ struct Language;
 
 // ---- limits ---------------------------------------------------------------
 
-const int PATH_MASK_SIZE = 312;
-const int PATH_MASK_CHARS = 299;
-const int STATE_TEXT_SIZE = 510;       // selection and remark texts
-const int STATE_LINE_TEXT_SIZE = 512;  // the spot line's copy
-const int STATE_TEXT_CHARS = 499;
-const int HIT_MAP_SIZE = 2012;
-const int HIT_MAP_CELLS = 2010;        // cells a search pass may mark
 const int STATUS_TEXT_SIZE = 4096;
 const int STATUS_FORMAT_SIZE = 4097;
-const int VIEW_SCRATCH_SIZE = 4096;    // compile copy and matcher line
-const int SELECTION_MASK_SIZE = 301;   // path mask a selection was built for
 const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
 const int PENDING_FIND_SIZE = 304;
 const int FILE_REF_TEMPLATE_SIZE = 4186;
@@ -64,65 +56,6 @@ const int VIEW_TITLE_CHARS = 199;
 const int INDEX_TEXT_SIZE = 100;
 const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
 const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
-const int MONITOR_PATH_SIZE = 552;     // the monitored path and the last edited file
-const int MONITOR_DIGEST_SIZE = 20;    // room of the monitor's 16-byte digest
-const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
-
-// ---- the view state ---------------------------------------------------------
-
-struct ViewState {
-  uint8_t isRemark;              // a remark line of the bookmark list, not a position
-  SearchExpr findExpr;           // compiled find mask; its maskText is the find mask
-  SearchExpr pathExpr;           // compiled path mask (its maskText unused)
-  char pathMask[PATH_MASK_SIZE];           // the path mask, at most 299 characters
-  int32_t selectedFiles;         // texts the path mask selects, -1 not counted
-  int32_t firstSelectedLine;     // global first line of the first selected text, -1
-  int64_t selectedLines;         // body lines of the selected texts, -1
-  char selectionText[STATE_TEXT_SIZE];     // mouse selection the state was made from
-  char remarkText[STATE_TEXT_SIZE];        // bookmark title or remark
-  char lineText[STATE_LINE_TEXT_SIZE];     // copy of the spot line, for re-anchoring
-  int32_t currentHitLine;        // global line of the current search result
-  int32_t hitCount;              // lines with hits in the last pass
-  uint8_t hitCountStale;         // copied into a filtered view: count again
-  int32_t hitMapSize;            // cells of hitMap in use; 0 disables the map
-  uint8_t hitMap[HIT_MAP_SIZE];  // bit 0 of a cell: a hit in its share of the lines
-  int32_t tabSize;
-  int32_t horizontalOffset;      // first visible text column
-  int32_t cursorShape;           // 1 plain cursor (fewer than two hits), 0 else
-  uint8_t pathFieldActive;       // typing goes to the path mask
-  int32_t findCursor;            // cursor inside the find mask
-  int32_t pathCursor;            // cursor inside the path mask
-  int32_t findScroll, pathScroll;          // mask scroll offsets in their rows
-  int32_t focusMode;             // spot line place in the stacked layout, 0..3
-  int32_t focusOffset;           // rows from top line to spot line, side by side
-  int64_t searchMillis;          // ms of the last pass, by the tick counter
-  int64_t searchStat2;           // ms of the last pass, by the performance counter
-  int32_t searchStat3;           // lines the last pass looked at
-  int32_t topLine;               // global line shown first
-  int32_t spotLine;              // global current line
-  TextBlock* cachedBlock;        // block of spotLine while the store is unchanged
-  int32_t blockIndex;            // index of that block in the store
-  int32_t lineInBlock;           // spotLine relative to its block
-  uint8_t ignoreSearchContext;   // a jump here copies the position only
-  uint8_t valid;                 // the slot holds a state
-  uint8_t lost;                  // re-anchoring after a reload failed
-
-  // The block holding spotLine; null (and logged) when none does.
-  TextBlock* getCurrentBlock(TextStore* store, bool mayUseCache);
-  bool hasSearchContext() const;
-  bool usesSearchContext() const;
-  void copyPosition(const ViewState& src);
-};
-
-// Which texts the path mask selects: one byte per text block, built once and
-// reused while neither the mask nor the number of texts changes.
-struct PathSelection {
-  int32_t capacity;                    // filtered-view array room; 0 outside filter modes
-  uint8_t* selected;                   // per block, 1 = selected; owned
-  int32_t builtCount;                  // blocks when built = valid bytes
-  uint8_t isValid;
-  char builtMask[SELECTION_MASK_SIZE];   // 0x01 marks it stale
-};
 
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
@@ -170,11 +103,8 @@ const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
 // ---- the view -------------------------------------------------------------------
 
-struct View {
-  void* window;                  // the view window; null before it exists
+struct View : SearchSession {
   int32_t columns, rows;         // text columns and rows; 790 and 590 until measured
-  TextStore* store;              // the store shown (the global textStore)
-  PathSelection pathSelection;
   int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
   char** filteredLines;          // line texts of the filtered view or list of files
   uint16_t* filteredFlags;       // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
@@ -187,13 +117,6 @@ struct View {
   int32_t paneLeft, paneBottom;  // bookmark pane left edge and bottom as last painted, pixels
   ButtonRect editButtons[EDIT_BUTTON_AREAS];   // edit button bar as last painted
   int32_t showFileTitles;        // the filtered view shows file titles
-  int32_t focusLine;             // the position-highlight line, -1 none
-  uint8_t positionHighlight;     // the position highlight is on
-  ViewState state;
-  uint8_t accentSensitive;       // search distinguishes accents
-  uint8_t punctSensitive;        // search distinguishes punctuation
-  CharMap wordFold;              // fold table of the find mask
-  CharMap pathFold;              // fold table of the path mask (never case-sensitive)
   char pendingFindText[PENDING_FIND_SIZE];   // becomes the find mask when timer 1 fires
   int32_t oneShotSearchDelay;    // ms for the next scheduled search only; 0 none
   char fileRefTemplate[FILE_REF_TEMPLATE_SIZE];   // printf template for file references
@@ -201,24 +124,12 @@ struct View {
   char statusText[STATUS_TEXT_SIZE];
   char statusFormat[STATUS_FORMAT_SIZE];
   int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
-  uint8_t searchPhase;           // 0 idle, 1 scheduled, 2 running
-  int64_t searchStartTick;       // ms tick of the running pass's start
-  int64_t searchStartPerf;       // performance counter at that start
-  uint8_t searchTimerArmed;      // view timer 1 is set
   int32_t index;                 // place in the table of views
   int32_t focusOffsets[3];       // spot-line offsets by focus mode; [1] the middle row
-  uint8_t hasFileRecords;        // the store holds file records with a prefix
-  uint8_t shortPrefix;           // the record prefix carries the name
   uint8_t needsRebuild;          // the filtered view must be rebuilt
-  uint8_t hitLineChanged;        // the current hit line changed; the composer clears it
   int32_t lastMoveKind;          // 1 search started, 2 bookmark or history jump
-  uint8_t searchSequence;        // AND terms must match in order
-  uint8_t allowOperators;        // AND OR NOT and the keywords are recognised
   uint8_t autoFilter;
   uint8_t subfileSelection;      // the path mask selects records
-  // The lines now handed to matchLine end in the blank that line-by-line
-  // loading adds; false for texts loaded whole and for file names.
-  uint8_t lineEndBlankAdded;
   // ---- typing, the filter modes and the jumps ----
   int64_t keyTicks[KEY_RING_SIZE];   // ms ticks of the last keys typed into a mask, newest first
   int32_t keyCodes[KEY_RING_SIZE];   // their codes (KEY_MASK_CLEARED, KEY_FROM_FIND_DIALOG marks)
@@ -238,8 +149,6 @@ struct View {
   ViewState scratchState;        // the filter mode's state while it is left
   FilterMemo filterMemo;         // where the filtered view was when it was last left
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
-  char compileScratch[VIEW_SCRATCH_SIZE];   // working copy of a mask being compiled
-  char matchScratch[VIEW_SCRATCH_SIZE];     // folded copy of the line being matched
 
   // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
   DisplayCache* displayCache;    // rendered-row cache; null when option displaycache is off
@@ -356,18 +265,21 @@ struct View {
   int32_t getFocusOffset() const;
   void copyStateFrom(const View& other, bool withState);
 
-  // compiling (search/compile.cpp)
+  // compiling, matching, the search passes and the path selection
+  // (view/searching.cpp): each calls the search session's operation
+  // (search/searchsession.h)
+  // compiling
   void compileSearch(bool verbose);
   void compileExpression(const char* text, bool pathMode, SearchExpr* expr, const CharMap& foldTable);
   void reportSearchSyntaxError(const char* message, const char* rest);
 
-  // matching (search/matchline.cpp)
+  // matching
   bool matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
                  int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits);
   bool matchesPathMask(const char* fileName);
   void setLineOrigin(const TextBlock* block);
 
-  // search passes (search/searchpass.cpp)
+  // search passes
   void runSearchPass(bool noAbort);
   void setCurrentHitLine(int32_t line);
   void scrollToFirstSelectedFile(bool redrawAfter);
@@ -418,18 +330,14 @@ struct View {
   bool isMouseOverFileText();
   int jumpToReferenceUnderMouse(bool asPathMask);
 
-  // path selection (search/pathselection.cpp)
+  // path selection
   int buildPathSelection(bool recompile);
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
-  void invalidatePathSelection() {   // marks the selection stale (inline: loading calls it)
-    pathSelection.isValid = 0;
-    pathSelection.builtMask[0] = '\x01';
-    pathSelection.builtMask[1] = '\0';
-  }
+  void invalidatePathSelection() { invalidate(pathSelection); }   // marks the selection stale
 
-  // loading (text/loadcore.cpp)
+  // loading (view/loading.cpp, calling the load target's operations)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
   // LOAD_SINGLE_FILE of text/loadcore.h): asks for a name unless one is given,
   // then loadTexts. 1 when nothing was loaded, else the load's result.
@@ -443,7 +351,7 @@ struct View {
   // After a load: whether the store holds file records, with a short prefix.
   void setSubfileFlags(bool hasRecords, bool isShortPrefix);
 
-  // pickers and by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
+  // pickers and by-name dialogs (view/loading.cpp, calling the load target's operations)
   const char* pickFileToOpen(const char* title);
   const char* pickFolderOrFile(const char* title);
   const char* pickSaveFileName(const char* title, const char* defaultName);
@@ -657,21 +565,8 @@ struct View {
   // 1 when it also became the master frame's window-creation area.
   int updateWindowArea(bool mayMoveFrame);
 
-  // ---- keeping texts current (text/reloadsupport.cpp, reload.cpp, clipboard.cpp,
-  // clipauto.cpp, dragdrop.cpp, filemonitor.cpp) ----
-  int32_t rememberedTopBlock;    // block of the remembered top line; (0, 0) nothing remembered
-  int32_t rememberedTopOffset;   // lines from that block's first line
-  int32_t reloadSkippedFiles;    // texts the last scan skipped by size ("lreload")
-  int32_t reloadSkippedMb;       // their megabytes
-  uint8_t autoReloadPostponed;   // an auto reload was skipped by a held key ("breload")
-  char monitoredPath[MONITOR_PATH_SIZE];   // file the monitor watches, "" none
-  int32_t monitorDelay;          // ms between checks, at least 300
-  int64_t monitorLastChange;     // ms tick of the last change seen
-  uint8_t monitorDigest[MONITOR_DIGEST_SIZE];   // MD5 of the file at the last deep check
-  char lastEditFile[MONITOR_PATH_SIZE];    // last edited position: file, line, column
-  int32_t lastEditLine, lastEditColumn;
-  char offerOpenLabel[OFFER_LABEL_SIZE];   // "open %ld clip URLs", "" none
-  char offerAppendLabel[OFFER_LABEL_SIZE];
+  // ---- keeping texts current (view/loading.cpp): each calls the load
+  // target's operation (text/loadtarget.h) ----
 
   int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
@@ -691,7 +586,7 @@ struct View {
   void armDropTimer();
   void loadDroppedFiles();
   void startFileMonitor(const char* path, int32_t delay);
-  bool isFileMonitorActive() const { return monitoredPath[0] != '\0'; }
+  bool isFileMonitorActive() const { return isMonitoring(); }
   void stopFileMonitor(bool verbose);
   void checkMonitoredFile();
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
@@ -769,9 +664,6 @@ extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
 extern uint8_t findMaskResetOn;
 extern int32_t findMaskResetPeriod;
 
-// Status hold times, ms.
-const int32_t STATUS_HOLD_MS = 500;
-const int32_t BLUE_STATUS_HOLD_MS = 1500;
 
 // The views stand one above the other (the frame's horizontal layout); the
 // master frame's stacked field.

@@ -5,8 +5,8 @@
 #include "settings/busyguard.h"
 
 namespace {
-View* const someView = reinterpret_cast<View*>(0x1000);
-View* const otherView = reinterpret_cast<View*>(0x2000);
+LoadTarget* const someView = reinterpret_cast<LoadTarget*>(0x1000);
+LoadTarget* const otherView = reinterpret_cast<LoadTarget*>(0x2000);
 
 // Returns early from inside a guarded scope.
 int guardedWork(bool leaveEarly) {

@@ -303,8 +303,8 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
   auto savedPath = viewHooks.setPathMask;
   findMasks.clear();
   pathMasks.clear();
-  viewHooks.setFindMask = [](View*, const char* text) { findMasks.push_back(text); };
-  viewHooks.setPathMask = [](View*, const char* text) { pathMasks.push_back(text); };
+  viewHooks.setFindMask = [](LoadTarget*, const char* text) { findMasks.push_back(text); };
+  viewHooks.setPathMask = [](LoadTarget*, const char* text) { pathMasks.push_back(text); };
   clipAutomation.autoReload = 1;
   clipAutomation.search[0] = 1;
   copyString(liveConfig.clipFind[0], "$clipline", CLIP_TEXT_SIZE);
