@@ -102,7 +102,7 @@ int onInlineLine(const char* line, int length) {
 
 // The intro text alone in the store.
 void loadIntroText() {
-  textStore.finishLoad();
+  (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
 }
 
 // The name of an inline load: the whole command line without its quotes.
@@ -172,7 +172,7 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   }
   if (userAbort) loadStats.stoppedByUser = 1;
   userAbort = 0;
-  textStore.finishLoad();
+  (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   view->setSubfileFlags(hasPrefix, isShort);
@@ -275,7 +275,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     userAbort = 0;
     loadStats.loadStopped = 0;
     fatalStopFlag = 0;
-    textStore.finishLoad();
+    (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
     logLoadStats(textStore);
     afterLoadHook();
   }

@@ -261,7 +261,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   view->getHighlightWords();
   if (helpWanted) view->openHelp(nullptr);
   view->redraw();
-  if (clipAutomation.isActive()) setClipViewer();
+  if (clipAutomation.isActive()) (void)setClipViewer();   // reported there; the automation works without the chain
   DropTarget* dropTarget = nullptr;
   initDragDrop(view->window, 0, &dropTarget);
   loadFallbackView = view;

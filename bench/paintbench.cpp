@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchload.h"
 #include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -33,21 +34,21 @@
 
 void fillPaintStore() {
   textStore.clear();
-  textStore.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true);
-  textStore.addLine("", true);
+  requireDone(textStore.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory", true), "header line");
+  requireDone(textStore.addLine("", true), "header blank");
   char line[256];
   for (int32_t file = 0; file < 40; file++) {
-    textStore.addLine(":file:", true);
+    requireDone(textStore.addLine(":file:", true), "record prefix");
     snprintf(line, sizeof(line), "src/module%02d.cpp", (int)file);
-    textStore.addLine(line, true);
+    requireDone(textStore.addLine(line, true), "file name");
     for (int32_t i = 0; i < 400; i++) {
       snprintf(line, sizeof(line),
                "  int32_t value%d = compute(table[%d], \"painter text %d\");   // repaint every row of the view %d",
                (int)i, (int)(i * 7 % 97), (int)file, (int)i);
-      textStore.addLine(line, true);
+      requireDone(textStore.addLine(line, true), "text line");
     }
   }
-  textStore.finishLoad();
+  requireDone(textStore.finishLoad(), "closing the load");
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

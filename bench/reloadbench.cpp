@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
     double size = (double)largest->used / 1e6;
     double wrap = fastestMs(runs, [&] {
       largest->wrapColumn = 80;
-      largest->applyWrap(4);
+      requireDone(largest->applyWrap(4), "wrap");
       largest->wrapColumn = 0;
-      largest->applyWrap(4);
+      requireDone(largest->applyWrap(4), "unwrap");
     });
     printRow("wrap+unwrap-largest", 1, wrap, 2 * size);
   }

@@ -46,7 +46,7 @@ TextBlock* findBestNameMatch(TextStore* store, SearchSession* target, const char
                              bool* outOutside) {
   if (outOutside) *outOutside = false;
   if (busyMode == 1 || !target || !store || !name) return nullptr;
-  if (!target->pathSelection.isValid) buildSessionPathSelection(*target, true);
+  if (!target->pathSelection.isValid) (void)buildSessionPathSelection(*target, true);   // reported there; the match then sees no selection
   int32_t sourceIndex = sourceLine != 0 ? store->getBlockIndexForLine(sourceLine) : 0;
   if (sourceIndex < 0) sourceIndex = 0;
 

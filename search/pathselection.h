@@ -29,7 +29,7 @@ struct SearchSession;
 // Builds the session's selection for its path mask unless it is current
 // (recompile compiles the masks first). RESULT_DONE, or RESULT_REPORTED when
 // there was no memory for it. Sets the state's selection counts.
-int buildSessionPathSelection(SearchSession& session, bool recompile);
+[[nodiscard]] int buildSessionPathSelection(SearchSession& session, bool recompile);
 // The next selected text after n (n < 0: the first), the one before n; -1
 // when there is none, below -1 when the selection cannot be read (logged).
 int32_t nextSelectedText(SearchSession& session, int32_t n);

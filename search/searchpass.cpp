@@ -448,7 +448,7 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
 
   memset(state.hitMap, 0, HIT_MAP_CELLS);
   compileSessionMasks(session, false);
-  buildSessionPathSelection(session, false);
+  (void)buildSessionPathSelection(session, false);   // reported there; the pass then sees no selection
   session.searchStartTick = (int64_t)port.getTicks();
   session.searchStartPerf = readPerfCounter();
 

@@ -96,7 +96,7 @@ void forgetClipViewer() { clipViewerJoined = false; }
 int32_t offerNamesActiveMode() { return offerNamesMode; }
 
 void rejoinClipViewer(LoadTarget*) {
-  if (offerNamesMode != 0 || clipAutomation.isActive()) setClipViewer();
+  if (offerNamesMode != 0 || clipAutomation.isActive()) (void)setClipViewer();   // reported there
 }
 
 // ---- a change arrives --------------------------------------------------------------------------
@@ -251,7 +251,7 @@ int LoadTarget::openClipboardDialog() {
     clearClipDigests();
   }
   if (applied && liveConfig.scanClipUrl != 0) {
-    setClipViewer();
+    (void)setClipViewer();   // reported there; the automation works without the chain
     if (viewHooks.redraw) viewHooks.redraw(this);
   }
   return applied ? 1 : 0;

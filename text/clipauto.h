@@ -50,7 +50,7 @@ bool isPathSeparator(char c);
 bool isClipDialogOpen();
 
 // Joins the clipboard viewer chain once with view 0's window: 0 or 9.
-int setClipViewer();
+[[nodiscard]] int setClipViewer();
 // The platform part of joining: the next window of the chain (Win32).
 void* joinClipViewerChain(void* window);
 

@@ -147,9 +147,9 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case IDC_CLIP_LOAD_NOW:
         case IDC_CLIP_APPEND_NOW:
         case IDC_CLIP_RESET_TEXT:
-          if (view)
-            view->loadClipText(id == IDC_CLIP_LOAD_NOW ? CLIP_LOAD : id == IDC_CLIP_APPEND_NOW ? CLIP_APPEND : CLIP_CLEAR,
-                               false);
+          if (view)   // reported there; a refusal leaves the texts as they are
+            (void)view->loadClipText(id == IDC_CLIP_LOAD_NOW ? CLIP_LOAD : id == IDC_CLIP_APPEND_NOW ? CLIP_APPEND : CLIP_CLEAR,
+                                     false);
           if (!isChecked(dialog, IDC_CLIP_KEEP_OPEN))
             EndDialog(dialog, 0);
           else if (view && viewHooks.redraw)

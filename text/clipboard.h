@@ -63,9 +63,9 @@ struct Clipboard {
   // bypassSnapshot reads the clipboard even in a snapshot (and fills its
   // cache); sizeOnly answers only the size (null returned).
   char* getText(int32_t* rc, bool bypassSnapshot, num* outSize, bool sizeOnly);
-  int putText(const char* text);   // 0 or 9
+  [[nodiscard]] int putText(const char* text);   // 0 or 9
   bool hasContent();
-  int32_t countLines(int32_t* outCount);   // getText's rc
+  [[nodiscard]] int32_t countLines(int32_t* outCount);   // getText's rc
   const char* getCopyMessage() const { return copyMessage; }
   int32_t getCopiedByteCount() const { return copiedBytes; }
   void getCopyStats(int32_t* bytes, int32_t* lines, int32_t* words) const;

@@ -47,17 +47,17 @@ int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines
   if (!append) block->reset(1);
   if (block->openForAdding() != 0) return logError("failed to (re)load clip (2)") + RESULT_REPORTED;
   if (!append) {
-    block->setFileName(CLIP_TEXT_NAME);
+    (void)block->setFileName(CLIP_TEXT_NAME);   // reported there; the text loads unnamed
     bool isShort = false;
     const char* prefix = store->getRecordPrefix(nullptr, &isShort);
     if (!prefix || !prefix[0]) prefix = CLIP_DEFAULT_PREFIX;
     if (isShort) {
       char header[CLIP_HEADER_SIZE];
       snprintf(header, sizeof(header), "%s %s", prefix, CLIP_TEXT_NAME);
-      block->addText(header, true);
+      (void)block->addText(header, true);   // reported there; close() reports the block's state
     } else {
-      block->addText(prefix, true);
-      block->addText(CLIP_TEXT_NAME, true);
+      (void)block->addText(prefix, true);   // reported there, as below
+      (void)block->addText(CLIP_TEXT_NAME, true);   // reported there; close() reports the block's state
     }
   } else {
     if (block->used >= 3 && strcmp(block->text + block->used - 3, "\n \n") == 0) {
@@ -65,7 +65,7 @@ int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines
       block->text[block->used] = '\0';
       if (block->lineCount > 0) block->lineCount--;
     }
-    if (liveConfig.clipAddSeparator && block->lineCount > 2) block->addText(liveConfig.separatorLine, true);
+    if (liveConfig.clipAddSeparator && block->lineCount > 2) (void)block->addText(liveConfig.separatorLine, true);   // reported there
   }
   if (!clearing) {
     int32_t rc = 0;
@@ -90,7 +90,7 @@ int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines
       free(text);
     }
   }
-  block->addText(" ", false);
+  (void)block->addText(" ", false);   // reported there; close() below gives the result
   int result = block->close();
   block->clipText = true;
   return result == 0 ? RESULT_DONE : RESULT_REPORTED;
@@ -144,7 +144,7 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   int32_t lines = 0;
   int64_t chars = 0;
   int result = fillClipBlock(block, fillFlags, &lines, &chars);
-  store->renumberLines();
+  (void)store->renumberLines();   // reported there; the fill's result is the load's
   standInReanchorBookmarksAfterReload(true);
   for (int32_t i = 0; i < viewListCount(); i++)
     if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
@@ -172,9 +172,9 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   if (viewHooks.setTitle) viewHooks.setTitle(this, title);
   if (type != CLIP_CLEAR) {
     if (liveConfig.clipReloadTop)
-      jumpToClipBlock(false, -1);
+      (void)jumpToClipBlock(false, -1);   // no clip text: the view stays where it is
     else if (liveConfig.clipReloadBottom)
-      jumpToClipBlock(true, -1);
+      (void)jumpToClipBlock(true, -1);   // no clip text: the view stays where it is
   }
   if (viewHooks.composeScreen) viewHooks.composeScreen(this);
   if (!automatic && viewHooks.redraw) viewHooks.redraw(this);

@@ -28,7 +28,7 @@ void LoadTarget::startDropTimer() { setViewWindowTimer(this, TIMER_DROPPED_FILES
 void LoadTarget::loadDrop() {
   if (dropList.getCount() == 0) return;
   bool append = vlConfig.getFlag(OPTION_APPEND_DRAG_DROP) || appendDrop;
-  loadIntoStore("", append ? LOAD_APPEND : 0, &dropList);
+  (void)loadIntoStore("", append ? LOAD_APPEND : 0, &dropList);   // reported there; the drop is done either way
   dropList.reset();
 }
 

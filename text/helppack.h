@@ -22,5 +22,5 @@ std::string packHelpRuns(const uint8_t* data, size_t length);
 // terminator; *outLength (may be null) gets the bytes written. Returns
 // RESULT_DONE, or RESULT_REPORTED (9) when the output would exceed size or
 // a run is cut off by the end of the data; nothing is logged here.
-int32_t unpackHelpRuns(const uint8_t* packed, size_t packedLength, char* destination, size_t size,
+[[nodiscard]] int32_t unpackHelpRuns(const uint8_t* packed, size_t packedLength, char* destination, size_t size,
                        size_t* outLength);

@@ -21,7 +21,7 @@ extern bool helpTextUnpacked;    // helpTextBuffer holds the text
 
 // Unpacks packedHelpText into destination (at most size bytes, no
 // terminator written). RESULT_REPORTED (9) when it does not fit, else 0.
-int32_t unpackHelpText(char* destination, size_t size);
+[[nodiscard]] int32_t unpackHelpText(char* destination, size_t size);
 
 // The unpacked help, unpacked on the first call ("failed to load help" and
 // an empty text when that fails).

@@ -9,7 +9,7 @@
 
 IndexQueue::IndexQueue() : batchBytes(0), ending(false), failure{0, 0}, failures(0) {}
 
-IndexQueue::~IndexQueue() { end(); }
+IndexQueue::~IndexQueue() { (void)end(); }   // failures were reported when they happened
 
 bool IndexQueue::begin(int32_t wanted) {
   if (isActive()) return true;

@@ -64,7 +64,7 @@ struct IndexQueue {
   void submit(TextBlock* block, bool wholeFile);
   // Waits until every block is indexed and stops the workers; 0, or 9 after
   // the first failure was reported.
-  int end();
+  [[nodiscard]] int end();
 
  private:
   void handOver();

@@ -245,7 +245,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   if (!append) {
     (void)vlConfig.setWorkspacePath(root, false);   // reported there; the workspace is then empty
     if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath("zz-bookmarks");   // reported there
-    deriveBookmarkPath(root);
+    (void)deriveBookmarkPath(root);   // reported there; bookmarks then keep the old path
   }
   int32_t files = 0, dirs = 0;
   num bytes = 0;
@@ -486,7 +486,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     nothingLoaded = store->getTextCount() == textsBefore;
 
     clearLoadHooks();
-    store->finishLoad();
+    (void)store->finishLoad();   // reported there; the load's own result goes on
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
     viewHooks.setSubfileFlags(this, hasPrefix, isShort);
@@ -581,9 +581,9 @@ int LoadTarget::loadRawSnapfile(const char* path, bool noRedraw) {
     if (!headerSeen) {
       if (!hasPrefix(line, ":snapfile ")) continue;
       headerSeen = true;
-      store->addLine(line, true);
-      store->addLine("", true);   // stored as one blank
-      store->closeLastBlock();
+      (void)store->addLine(line, true);   // reported there, as below
+      (void)store->addLine("", true);   // stored as one blank; reported there
+      (void)store->closeLastBlock();   // reported there; the raw load goes on
       if (!strstr(line, ",raw,")) {
         logError("cannot fast load non raw snapfiles.");
         logMessage("[note] please use kft snapto with -raw option.");

@@ -88,12 +88,12 @@ extern bool loaderThreadCreationFails;
 
 // Runs the names on loader thread B and waits for it, keeping the view
 // alive. The names' result code.
-int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameList, bool append);
+[[nodiscard]] int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameList, bool append);
 // The body of loader thread B: loads each name. Also run inline.
 void fileCoreThreadMain();
 // Runs the walk command over the prepared file set on loader thread A and
 // waits for it; the counters receive what the walk handled. The walk's result.
-int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes);
+[[nodiscard]] int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes);
 
 // ---- the waiting thread's services ------------------------------------------------------
 
@@ -110,10 +110,10 @@ void sleepWhileLoading(int32_t ms);
 // The configured dir mask in the grammar's form: every word that does not
 // begin with '!' gets a leading '*'; words joined by one blank. 0, or
 // "sub dir mask is too long" and 9 when it would not fit into out.
-int convertSubDirMask(const char* text, char* out, int32_t outSize);
+[[nodiscard]] int convertSubDirMask(const char* text, char* out, int32_t outSize);
 // Builds the file set for loading one folder: the folder as the only root and
 // the configured masks (when active) through the grammar. 0 or 9 (reported).
-int32_t selectFolderForLoad(const char* folder);
+[[nodiscard]] int32_t selectFolderForLoad(const char* folder);
 
 // ---- what other subsystems will provide ----------------------------------------------------
 // Each does the least that keeps the load steps true while its subsystem is
@@ -122,7 +122,7 @@ int32_t selectFolderForLoad(const char* folder);
 // Editors must give up or keep their edits before texts change: true to go on.
 bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 // Saves the open bookmark set before an Open replaces the texts: 0 or 9.
-int32_t saveBookmarksBeforeOpen(LoadTarget* view);
+[[nodiscard]] int32_t saveBookmarksBeforeOpen(LoadTarget* view);
 // Waits until no other view is inside its message handler: true to go on.
 bool waitForOtherViews(LoadTarget* view, const char* purpose);
 // Opens bookmark set 1 of the new texts (and looks for the other set files).
@@ -136,4 +136,4 @@ extern int32_t offerNamesMode;
 // Re-joins the clipboard viewer chain while a name offer mode is set.
 void rejoinClipViewer(LoadTarget* view);
 // Derives the bookmark base path from a load target and stores it: 0 or 9.
-int32_t deriveBookmarkPath(const char* target);
+[[nodiscard]] int32_t deriveBookmarkPath(const char* target);

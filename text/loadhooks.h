@@ -91,20 +91,20 @@ extern LoadTarget* loadFallbackView;
 // ---- the hooks ------------------------------------------------------------------------
 
 // Progress of the walk: 0 go on, 19 stop.
-int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
+[[nodiscard]] int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
                    const char* skippedExtensions);
 // The text sink: a text (length 0: the whole string), add an LF after it or not.
 // 0 go on, 19 stop, else the store's error code.
-int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd);
+[[nodiscard]] int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd);
 // The text sink for a run of whole lines (TextRunCallback of lib/fileset/walk.h): the
 // same as onLoadTextLine for each line, the lines put into the store at once.
-int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines);
+[[nodiscard]] int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines);
 // Loads a file whole as one record of the target.
-int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
+[[nodiscard]] int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
 // The skip filter of Append: never skips.
 int32_t neverSkipFile(const char* path);
 // Asks once per run whether to load past maxLoadMB: 0 go on, 19 stop.
-int checkLoadLimit(uint32_t megabytes);
+[[nodiscard]] int checkLoadLimit(uint32_t megabytes);
 
 // Sets the walk's hooks for a load into the store: the sink and the progress
 // hook, the whole-file hook when fastload is on, the skip filter on Append;

@@ -44,10 +44,10 @@ struct LoadTarget {
 
   // Open and Append, the download cache and the raw snapfile load
   // (text/loadcore.cpp; the flags are those of text/loadcore.h)
-  int openOrAppendTexts(int32_t flags, const char* name);
-  int loadIntoStore(const char* name, int32_t flags, StringTable* nameList);
+  [[nodiscard]] int openOrAppendTexts(int32_t flags, const char* name);
+  [[nodiscard]] int loadIntoStore(const char* name, int32_t flags, StringTable* nameList);
   void showDownloadCache(int32_t mode);
-  int loadRawSnapfile(const char* path, bool noRedraw);
+  [[nodiscard]] int loadRawSnapfile(const char* path, bool noRedraw);
 
   // the pickers and the by-name dialogs (text/pickers.cpp, text/pickers_win.cpp)
   const char* askFileToOpen(const char* title);
@@ -57,20 +57,20 @@ struct LoadTarget {
 
   // reloads (text/reload.cpp) and their support (text/reloadsupport.cpp);
   // tabSize is the view's, for wrapped texts
-  int scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
-  int reloadOneText(TextBlock* block);
+  [[nodiscard]] int scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
+  [[nodiscard]] int reloadOneText(TextBlock* block);
   void noteApplicationActive(bool active);
   int waitForBusyViews(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void rememberTop();
   void restoreTop();
 
   // clip texts and clipboard automation (text/cliptext.cpp, text/clipauto.cpp)
-  int fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
-  int loadClipText(int32_t type, bool automatic);
-  int jumpToClipBlock(bool toBottom, int32_t offset);
-  int loadClipboardNames(bool append);
+  [[nodiscard]] int fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
+  [[nodiscard]] int loadClipText(int32_t type, bool automatic);
+  [[nodiscard]] int jumpToClipBlock(bool toBottom, int32_t offset);
+  [[nodiscard]] int loadClipboardNames(bool append);
   void onClipboardChange();
-  int openClipboardDialog();
+  [[nodiscard]] int openClipboardDialog();
 
   // drag and drop (text/dragdrop.cpp)
   void startDropTimer();

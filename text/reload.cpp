@@ -121,7 +121,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   takeTextOf(block, &fresh);
   if (block->used > 0 && block->wrapColumn > 0) {
     if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
-    block->applyWrap(viewHooks.getTabSize(this));
+    (void)block->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
   }
   if (block->store) block->store->invalidateUnsavedCount();
   return RESULT_DONE;
@@ -223,7 +223,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
             showReloadStatusf(this, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
           }
           viewHooks.holdStatus(this, WRAP_STATUS_HOLD_MS);
-          text->applyWrap(viewHooks.getTabSize(this));
+          (void)text->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
           handled++;
         }
       } else {
@@ -267,7 +267,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
   }
 
   if (handled > 0) {
-    store->renumberLines();
+    (void)store->renumberLines();   // reported there
     if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
     if (prepared) standInReanchorBookmarksAfterReload(reloadedAny);
     for (int32_t i = 0; i < viewListCount(); i++)

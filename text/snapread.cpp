@@ -83,7 +83,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
     blockCapacity = INITIAL_BLOCK_ROOM;
     TextBlock* first = addNewBlock(nullptr, "internal #79292305", OOM_STREAM_BLOCK);
     if (!first) return RESULT_REPORTED;
-    first->openForAdding();
+    (void)first->openForAdding();   // reported there; adding to it then fails and reports
   }
   TextBlock* last = blocks[blockCount - 1];
   if (startsWithRecordPrefix(line) || !last->isOpen()) {
@@ -91,7 +91,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
       if (last->isOpen() && closeStreamBlock(last) != 0) return RESULT_REPORTED;
       last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
       if (!last) return RESULT_REPORTED;
-      last->openForAdding();
+      (void)last->openForAdding();   // reported there; adding to it then fails and reports
     } else if (traceMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }

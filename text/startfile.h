@@ -34,4 +34,4 @@ StartFileKind getStartFileKind(const char* path);
 // changes. The caller then ends the load with TextStore::finishLoad, which
 // also gives a store that stayed empty the intro text; store.colourText tells
 // whether a colour text was loaded. Returns 0, or 9 after reporting.
-int loadStartFile(TextStore& store, const char* path);
+[[nodiscard]] int loadStartFile(TextStore& store, const char* path);

@@ -292,7 +292,7 @@ int TextBlock::close() {
 
 void TextBlock::closeText() {
   open = false;
-  if (!outOfMemory && text && capacity > used + 10) reserve(used + 10);
+  if (!outOfMemory && text && capacity > used + 10) (void)reserve(used + 10);   // a failed shrink keeps the larger buffer
 }
 
 void TextBlock::endAdding() { open = false; }
@@ -859,7 +859,7 @@ int TextBlock::finishFailedReload() {
   if (!text) {
     bool wasOpen = open;
     open = true;
-    addText("[failed to reload]", false);
+    (void)addText("[failed to reload]", false);   // reported there; the text stays empty
     open = wasOpen;
   }
   refreshFileStat();

@@ -62,27 +62,27 @@ struct TextBlock {
   void deleteSelf(int flags);
 
   const char* getFileName() const { return name; }
-  int setFileName(const char* newName);
+  [[nodiscard]] int setFileName(const char* newName);
   bool isOpen() const { return open; }
 
-  int openForAdding();
+  [[nodiscard]] int openForAdding();
   // lineMode: the piece is a line without its blank; one blank is added
   // (also after a blank of its own) and the LF. Else the piece goes in as
   // it is, with an LF when it has none.
-  int addText(const char* piece, bool lineMode, num length = -1);
+  [[nodiscard]] int addText(const char* piece, bool lineMode, num length = -1);
   // Whole lines, each ending in LF and without NUL: each goes in with a
   // blank before its LF, as addText in line mode stores every line.
-  int addPlainLines(const char* lines, num length, uint32_t lineTotal);
-  int reserve(num newCapacity);
-  int close();               // closeText, then indexClosedText reporting its failure
+  [[nodiscard]] int addPlainLines(const char* lines, num length, uint32_t lineTotal);
+  [[nodiscard]] int reserve(num newCapacity);
+  [[nodiscard]] int close();               // closeText, then indexClosedText reporting its failure
   void closeText();          // ends adding and gives back the spare room
   void endAdding();          // ends adding; fitText gives back the spare room later
   void fitText();            // gives back the spare room of a closed text (kept where it cannot)
   // The rest of closing: the line index, the name and times the prefix lines
   // carry, else the file's own. 0, or 9 after an allocation failed: reported
   // unless outFailure is given, which then receives what to report.
-  int indexClosedText(IndexFailure* outFailure);
-  int buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure = nullptr);
+  [[nodiscard]] int indexClosedText(IndexFailure* outFailure);
+  [[nodiscard]] int buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure = nullptr);
 
   const char* getLine(uint32_t i) const;
   const char* getLineAndFlags(uint32_t i, uint32_t* outFlags) const;
@@ -100,30 +100,30 @@ struct TextBlock {
   // indexNow false: the caller builds the line index later. outLines, when
   // given, gets the lines the index of the text will hold (not of a colour
   // text), counted without a pass of its own where a reader thread has.
-  int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true, uint32_t* outLines = nullptr);
+  [[nodiscard]] int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true, uint32_t* outLines = nullptr);
   // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
   // bufferCapacity, starting with ":file:"), named newName unless null.
   // Takes the buffer in every case: on success and when only the line index
   // fails the block owns it; every refusal (no record prefix, no memory for
   // the blanks before bare line ends, no memory for the name) frees it before
   // returning. RESULT_DONE, or RESULT_REPORTED after reporting once.
-  int adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity);
+  [[nodiscard]] int adoptBuffer(const char* newName, char* buffer, num bufferUsed, num bufferCapacity);
   int refreshFileStat();
   int checkFileChanged(int* outReason);
-  int finishFailedReload();
-  int ensureRecordHeader();
+  [[nodiscard]] int finishFailedReload();
+  [[nodiscard]] int ensureRecordHeader();
 
   // Wrapping and the shadow copy of a wrapped text (text/reloadsupport.cpp).
   // The refusals return the reason as a fixed text, or null.
   bool canBeWrapped() const;
   const char* getWrapRefusal() const;
   const char* getEditRefusal(int32_t line) const;
-  int makeShadowCopy();       // 0, or 9 after the out-of-memory report
-  int restoreShadowCopy();    // the unwrapped text back; 0 or 9
+  [[nodiscard]] int makeShadowCopy();       // 0, or 9 after the out-of-memory report
+  [[nodiscard]] int restoreShadowCopy();    // the unwrapped text back; 0 or 9
   void dropShadowCopy();
   // Wraps at wrapColumn (streamWrap: joins paragraph lines first) or, with
   // wrapColumn 0, unwraps. Only blanks and LFs change places; 0 or 9.
-  int applyWrap(int32_t tabSize);
+  [[nodiscard]] int applyWrap(int32_t tabSize);
 
  private:
   void freeContents();

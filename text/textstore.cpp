@@ -70,7 +70,7 @@ TextStore::TextStore() : emptyBlock(this) { zeroFields(); }
 TextStore::~TextStore() { clear(); }
 
 void TextStore::clear() {
-  endBackgroundIndexing();
+  (void)endBackgroundIndexing();   // a failure was reported by its worker; the texts go anyway
   resetLookupCache();
   for (uint32_t i = 0; i < blockCount; i++)
     if (!blocks[i]->external) delete blocks[i];
@@ -160,11 +160,11 @@ int TextStore::addText(const char* text) {
 
 int TextStore::finishLoad() {
   if (blockCount == 0) {
-    addText(INTRO_TEXT);
+    (void)addText(INTRO_TEXT);   // reported there; checked by the block count below
     if (blockCount == 0) return logError("int. #34292221") + RESULT_REPORTED;
   }
   int result = closeLastBlock();
-  renumberLines();
+  (void)renumberLines();   // reported there; closing decides the result
   return result;
 }
 
@@ -229,7 +229,7 @@ int compareBlocksByAddress(const void* a, const void* b) {
 }
 
 int TextStore::renumberLines() {
-  endBackgroundIndexing();
+  (void)endBackgroundIndexing();   // a failure was reported by its worker
   allocatedBytes = usedBytes = indexEntries = lineEntries = 0;
   int64_t sum = 0;
   for (uint32_t i = 0; i < blockCount; i++) {

@@ -107,28 +107,28 @@ struct TextStore {
   // Does nothing: the store needs no preparation before a load; the load
   // drivers call it at the point where one would happen.
   void beginLoad() {}
-  int addLine(const char* line, bool lineMode);   // text/snapread.cpp
-  int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
+  [[nodiscard]] int addLine(const char* line, bool lineMode);   // text/snapread.cpp
+  [[nodiscard]] int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
   // A run of whole lines from the text sink (each ending in LF, no NUL): the
   // same as addLine in plain mode for each line with a blank before its LF.
   // *outTaken is false, and nothing added, when the run needs the
   // line-by-line way: no open last block, or a line starts a record. The
   // caller may know that no line begins with firstByte (0: nothing known).
-  int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken);   // text/snapread.cpp
+  [[nodiscard]] int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken);   // text/snapread.cpp
   TextBlock* appendBlock(TextBlock* block = nullptr);
-  int growBlockTable(uint32_t newRoom);
-  int addText(const char* text);  // a multi-line text, line by line
-  int finishLoad();              // intro text when empty, close, renumber
-  int renumberLines();
+  [[nodiscard]] int growBlockTable(uint32_t newRoom);
+  [[nodiscard]] int addText(const char* text);  // a multi-line text, line by line
+  [[nodiscard]] int finishLoad();              // intro text when empty, close, renumber
+  [[nodiscard]] int renumberLines();
   int parseSnapfileHeader(const char* line);      // text/snapread.cpp
-  int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes);
-  int closeLastBlock();
+  [[nodiscard]] int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes);
+  [[nodiscard]] int closeLastBlock();
   // From here on the blocks the stream reader closes are indexed on worker
   // threads, until endBackgroundIndexing, which waits for all of them; no
   // block may be read in between. False: they are indexed as they close.
   bool beginBackgroundIndexing();
-  int endBackgroundIndexing();   // 0, or 9 after reporting a failure
-  int closeStreamBlock(TextBlock* block);
+  [[nodiscard]] int endBackgroundIndexing();   // 0, or 9 after reporting a failure
+  [[nodiscard]] int closeStreamBlock(TextBlock* block);
 
   // Counts and memory.
   uint32_t getTextCount() const { return blockCount; }

@@ -44,13 +44,13 @@ TextBlock* appendOpenBlock(TextStore* store, const char* name, const char* faile
     logError("%s", failedOpen);
     return nullptr;
   }
-  block->setFileName(name);
+  (void)block->setFileName(name);   // reported there; the text opens unnamed
   return block;
 }
 
 // After the store changed: numbers, bookmarks, selections, filters, screens.
 void finishStoreChange(TextStore* store) {
-  store->renumberLines();
+  (void)store->renumberLines();   // reported there
   standInReanchorBookmarksAfterReload();
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->invalidatePathSelection();
@@ -78,7 +78,7 @@ void markHelpLines(TextBlock* block) {
 void prepareStoreChange(TextStore* store) {
   standInLeaveAllFilterModes();
   killAllViewTimers();
-  if (store->getTextCount() == 0) store->finishLoad();
+  if (store->getTextCount() == 0) (void)store->finishLoad();   // reported there; the new block is appended anyway
   store->resetLookupCache();
 }
 }  // namespace
@@ -106,18 +106,18 @@ void View::openHelp(const char* link) {
     char line[HELP_LINE_CHARS + 1];
     if (isShort) {
       snprintf(line, sizeof(line), "%s %s", prefix, HELP_BLOCK_NAME);
-      block->addText(line, true);
+      (void)block->addText(line, true);   // reported there; close() reports the block's state
     } else {
-      block->addText(prefix, true);
-      block->addText(HELP_BLOCK_NAME, true);
+      (void)block->addText(prefix, true);   // reported there, as below
+      (void)block->addText(HELP_BLOCK_NAME, true);   // reported there; close() reports the block's state
     }
     const char* titles[] = {"Velmora View", "release " __DATE__, portableMode ? "running in portable mode" : nullptr,
                             "made by the Velmora View developers", " "};
     for (const char* title : titles)
-      if (title) block->addText(title, true);
+      if (title) (void)block->addText(title, true);   // reported there
     clearHelpAnchors();
     buildHelpLines(getHelpText(), (int32_t)block->lineCount, appendLine, block);
-    block->close();
+    (void)block->close();   // reported there; the help shows what it holds
     block->helpText = true;
     markHelpLines(block);
     finishStoreChange(store);
@@ -151,9 +151,9 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (!block) return;
   const char* prefix = store->getRecordPrefix(nullptr, nullptr);
   if (!prefix || !prefix[0]) prefix = FIXED_TEXT_PREFIX;
-  block->addText(" ", true);
-  block->addText(prefix, true);
-  block->addText(name, true);
+  (void)block->addText(" ", true);   // reported there; the loop below stops at a failing add
+  (void)block->addText(prefix, true);   // reported there, as above
+  (void)block->addText(name, true);   // reported there, as above
   char line[HELP_LINE_CHARS + 1];
   for (const char* at = text; at && *at;) {
     const char* end = strchr(at, '\n');
@@ -169,7 +169,7 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
     if (block->addText(line, true) != 0) break;
     at = end + 1;
   }
-  block->close();
+  (void)block->close();   // reported there; the text shows what it holds
   finishStoreChange(store);
   if (scroll) {
     state.topLine = block->firstLine > 1 ? block->firstLine - 1 : block->firstLine;

@@ -324,9 +324,9 @@ TEST(FastSearchColourText, AttributeLinesBetweenTheLinesAreNeverHits) {
   TextStore store;
   store.colourText = true;
   TextBlock block(&store);
-  block.openForAdding();
-  block.addText("plain\nneedle foo\nneedle in text\nxxxxxxxxxxxxxx\nfoo\nfoo needle\nlast\nneedle", false);
-  block.close();
+  EXPECT_EQ(block.openForAdding(), 0);
+  EXPECT_EQ(block.addText("plain\nneedle foo\nneedle in text\nxxxxxxxxxxxxxx\nfoo\nfoo needle\nlast\nneedle", false), 0);
+  EXPECT_EQ(block.close(), 0);
   ASSERT_EQ(block.lineCount, 4u);
   auto view = makeSearchView();
   Random random(3);

@@ -321,9 +321,9 @@ TEST(MatchLineOrigin, OnlyLineByLineTextsEndInAnAddedBlank) {
   TextBlock whole(&store);
   ASSERT_EQ(whole.loadWholeFile(path.c_str(), 0), 0);
   TextBlock lines(&store);
-  lines.openForAdding();
-  for (const char* l : {":file:", "a.txt", "one", "ends abc", ""}) lines.addText(l, true);
-  lines.close();
+  EXPECT_EQ(lines.openForAdding(), 0);
+  for (const char* l : {":file:", "a.txt", "one", "ends abc", ""}) EXPECT_EQ(lines.addText(l, true), 0);
+  EXPECT_EQ(lines.close(), 0);
 
   auto view = makeSearchView();
   compileFind(*view, "LEND abc");

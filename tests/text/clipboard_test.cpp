@@ -164,7 +164,7 @@ TEST_F(ClipboardTest, AFailedCopyLeavesTheUsersClipboardAsItWas) {
 }
 
 TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {
-  clipboard.putText("text");
+  EXPECT_EQ(clipboard.putText("text"), 0);
   portLog.failing = "open";
   int32_t rc = 0;
   EXPECT_EQ(clipboard.getText(&rc, false, nullptr, false), nullptr);
@@ -184,7 +184,7 @@ TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {
 }
 
 TEST_F(ClipboardTest, ASnapshotReadsTheClipboardOnce) {
-  clipboard.putText("snap");
+  EXPECT_EQ(clipboard.putText("snap"), 0);
   {
     ClipSnapshotGuard snapshot;
     EXPECT_EQ(readText(), "<1>");   // nothing cached yet
@@ -229,9 +229,9 @@ TEST(ClipText, ShortFormsAndUmlauts) {
 struct ClipTextTest : ClipboardTest {
   void SetUp() override {
     ClipboardTest::SetUp();
-    store.addLine(":snapfile kft, prefix=\":file:\"", true);
-    store.addLine(":file: a.txt", true);
-    store.addLine("alpha", true);
+    EXPECT_EQ(store.addLine(":snapfile kft, prefix=\":file:\"", true), 0);
+    EXPECT_EQ(store.addLine(":file: a.txt", true), 0);
+    EXPECT_EQ(store.addLine("alpha", true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
   }
   TextBlock* clipBlock() {
@@ -252,7 +252,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   uint8_t savedSeparator = liveConfig.clipAddSeparator;
   liveConfig.clipAddSeparator = 1;
   copyString(liveConfig.separatorLine, "-----", CLIP_TEXT_SIZE);
-  clipboard.putText("one\r\ntwo\n");
+  EXPECT_EQ(clipboard.putText("one\r\ntwo\n"), 0);
   clearMessageLog();
   EXPECT_EQ(view->loadClip(CLIP_LOAD, false), 0);
   EXPECT_TRUE(logHas("loaded 2 lines, 9 chars from clip.")) << newestLogLine();
@@ -261,7 +261,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   EXPECT_EQ(clipBlock()->name, std::string("// clip"));
   EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipTextCounter) + " done");
 
-  clipboard.putText("three");
+  EXPECT_EQ(clipboard.putText("three"), 0);
   EXPECT_EQ(view->loadClip(CLIP_APPEND, false), 0);
   expected = {":file: ", "// clip ", "one ", "two ", "----- ", "three ", " "};
   EXPECT_EQ(clipLines(), expected);
@@ -283,7 +283,7 @@ TEST_F(ClipTextTest, ClearingWithoutAClipTextDoesNothing) {
 }
 
 TEST_F(ClipTextTest, ALongClipboardLineIsCut) {
-  clipboard.putText((std::string(5000, 'x') + "\nshort").c_str());
+  EXPECT_EQ(clipboard.putText((std::string(5000, 'x') + "\nshort").c_str()), 0);
   ASSERT_EQ(view->loadClip(CLIP_LOAD, false), 0);
   std::vector<std::string> lines = clipLines();
   ASSERT_EQ(lines.size(), 5u);
@@ -335,7 +335,7 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
 
   // The program's own copy is ignored.
   int32_t before = clipTextCounter;
-  clipboard.putText("own text");
+  EXPECT_EQ(clipboard.putText("own text"), 0);
   noteClipboardChange(view.get());
   EXPECT_EQ(clipTextCounter, before);
 

@@ -177,7 +177,7 @@ static int32_t runStartUpLoad(View* view, TextStore& store, const std::string& f
   int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
   clearLoadHooks();
   resetFileSelection();
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   return result;
 }
 
@@ -501,7 +501,7 @@ TEST_F(LoadCore, ARawSnapfileLoadsEntryByEntryAsWholeBlocks) {
       "gamma";
   std::string file = dir.write("raw.snap", raw);
   EXPECT_EQ(view->fastLoadRawSnapfile(file.c_str(), false), 0);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(describeStore(store),
             "block 0 lines 0-2 name -\n"
             "  |:snapfile kft,1.0.7,lprefix=:file:,raw,memory |\n"

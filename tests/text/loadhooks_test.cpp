@@ -112,7 +112,7 @@ TEST_F(LoadHooks, AHeaderThatComesFirstBecomesTheStoresHeaderUnchanged) {
 
 TEST_F(LoadHooks, AppendDropsTheIncomingHeaderAndTheEmptyLinesAfterIt) {
   loadHeaderState = HEADER_APPEND;
-  store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory\n", true);
+  EXPECT_EQ(store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory\n", true), 0);
   std::vector<std::string> pieces = {":snapfile kft,1.0.7,lprefix=:file:,memory\n", "\n", "\t\r\n", ":file:",
                                      "c.txt", " kept"};
   for (const std::string& piece : pieces) ASSERT_EQ(onLoadTextLine(piece.c_str(), 0, 1), 0);

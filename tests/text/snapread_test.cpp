@@ -121,7 +121,7 @@ TEST(SnapfileStream, RecordsGetExactNamesTimesAndGlobalLineNumbers) {
 TEST(SnapfileStream, ShortPrefixNamesTheRecordFromItsPrefixLine) {
   TextStore store;
   ASSERT_TRUE(feedLines(store, {":snapfile kft,1.0,prefix=##", "##src/name.c  ", "text", "", "##only", "x"}));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   ASSERT_EQ(store.getTextCount(), 3u);
   EXPECT_STREQ(store.getBlock(1)->getFileName(), "src/name.c");
   // A name is taken only when two more lines follow the prefix line.
@@ -132,7 +132,7 @@ TEST(SnapfileStream, ShortPrefixNamesTheRecordFromItsPrefixLine) {
 TEST(SnapfileStream, ClusterRecordsStartWithCreate) {
   TextStore store;
   ASSERT_TRUE(feedLines(store, {":cluster kft,2.0,prefix=+", "+create my.txt", "body", "", "+create b.txt", "x", ""}));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_STREQ(store.getRecordPrefixText(), "+create ");
   ASSERT_EQ(store.getTextCount(), 3u);
   EXPECT_STREQ(store.getBlock(1)->getFileName(), "my.txt");
@@ -145,7 +145,7 @@ TEST(SnapfileStream, HeaderWithoutPrefixKeepsEverythingInBlockZero) {
   lineSignatureHook = [](const char*, size_t) -> uint32_t { return 0x12345600; };
   TextStore store;
   ASSERT_TRUE(feedLines(store, {":snapfile kft,1.0,memory", ":file:", "name", "text"}));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   lineSignatureHook = savedSignature;
   EXPECT_FALSE(store.hasRecordPrefix);
   ASSERT_EQ(store.getTextCount(), 1u);
@@ -156,7 +156,7 @@ TEST(SnapfileStream, HeaderWithoutPrefixKeepsEverythingInBlockZero) {
 TEST(SnapfileStream, PlainLinesWithoutHeaderGoIntoBlockZero) {
   TextStore store;
   ASSERT_TRUE(feedLines(store, {"first", ":file:", "third"}));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_FALSE(store.snapfileStyle);
   EXPECT_EQ(describeStore(store), "block 0 lines 0-3 name -\n  |first |\n  |:file: |\n  |third |\n");
 }
@@ -171,14 +171,14 @@ TEST(SnapfileStream, TwoPrefixLinesInARowAndReuseOfAnEmptyOpenBlock) {
   ASSERT_EQ(store.closeLastBlock(), 0);
   TextBlock* spare = store.appendBlock();
   ASSERT_NE(spare, nullptr);
-  spare->openForAdding();
+  EXPECT_EQ(spare->openForAdding(), 0);
   uint8_t savedTrace = traceMode;
   traceMode = 1;
   ASSERT_TRUE(feedLines(store, {":file:", "b.txt", "y", ""}));
   traceMode = savedTrace;
   EXPECT_TRUE(logHas("reuse otx 3", 5));
   ASSERT_EQ(store.getTextCount(), 4u);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_STREQ(store.getBlock(3)->getFileName(), "b.txt");
   EXPECT_EQ(store.getBlock(3), spare);
 }
@@ -186,7 +186,7 @@ TEST(SnapfileStream, TwoPrefixLinesInARowAndReuseOfAnEmptyOpenBlock) {
 TEST(SnapfileStream, ColourTextKeepsOnlyTextLinesInBlockZero) {
   TextStore store;
   ASSERT_TRUE(feedLines(store, {"<interleaved-attributes-text version=\"1.0\" prefix=\"\">", "t1", "a1", "t2", "a2"}));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_TRUE(store.colourText);
   EXPECT_FALSE(store.hasRecordPrefix);
   EXPECT_EQ(describeStore(store), "block 0 lines 0-2 name -\n  |t1 |\n  |t2 |\n");
@@ -220,7 +220,7 @@ TEST(SnapfileStream, WholeFilesBecomeRecordBlocks) {
   EXPECT_EQ(store.loadWholeFileAsBlock(dir.file("missing.txt").c_str(), &lines, &bytes), 1);
   EXPECT_TRUE(logHas("cannot read: " + dir.file("missing.txt") + " (not found)", 1));
   EXPECT_EQ(store.getTextCount(), 3u);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(describeStore(store).substr(0, 25), "block 0 lines 0-2 name -\n");
   EXPECT_STREQ(store.getLine(2), "");   // a whole-file record begins with an empty line
   EXPECT_STREQ(store.getLine(3), ":file:");

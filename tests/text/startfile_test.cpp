@@ -89,7 +89,7 @@ TEST(StartFile, LongSnapfileLinesAreSplitAndCannotStartARecord) {
   TextStore store;
   ASSERT_EQ(loadStartFile(store, path.c_str()), 0);
   EXPECT_TRUE(logHas("[note] 1 lines longer than 4086 characters were split", 1));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   ASSERT_EQ(store.getTextCount(), 2u);
   Lines lines = globalLines(store);
   ASSERT_EQ(lines.size(), 9u);
@@ -105,7 +105,7 @@ TEST(StartFile, ColourTextMapsAttributeLettersBehindEachTextLine) {
   std::string path = dir.write("colour.txt", COLOUR_HEADER + "\nHello!\nBCGMRY\r\nworld x\nbcgmryz\n");
   TextStore store;
   ASSERT_EQ(loadStartFile(store, path.c_str()), 0);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_TRUE(store.colourText);
   EXPECT_FALSE(store.hasRecordPrefix);
   ASSERT_EQ(store.getTextCount(), 1u);
@@ -130,7 +130,7 @@ TEST(StartFile, ColourTextWithAnEvenNumberOfLinesIsRefused) {
   EXPECT_EQ(boxText, "wrong number of lines");
   EXPECT_EQ(store.getTextCount(), 0u);   // nothing was loaded
   EXPECT_FALSE(store.colourText);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_STREQ(store.getBlock(1)->getFileName(), "// intro");
 }
 
@@ -142,7 +142,7 @@ TEST(StartFile, LongColourLinesAreCutSoThatPairsStayTogether) {
   TextStore store;
   ASSERT_EQ(loadStartFile(store, path.c_str()), 0);
   EXPECT_TRUE(logHas("[note] 2 lines longer than 4086 characters were cut", 1));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   Lines lines = globalLines(store);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], std::string(START_FILE_LINE_LIMIT, 't') + " ");
@@ -186,7 +186,7 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
     startFileLineHook = countAndStop;
     EXPECT_EQ(loadStartFile(store, c.path.c_str()), 0);
     startFileLineHook = nullptr;
-    store.finishLoad();
+    EXPECT_EQ(store.finishLoad(), 0);
     EXPECT_EQ(globalLines(store), c.lines) << c.path << " " << c.stopAfter;
   }
   // The attribute line of the last text line came in before the stop.
@@ -196,6 +196,6 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
   startFileLineHook = countAndStop;
   ASSERT_EQ(loadStartFile(store, colour.c_str()), 0);
   startFileLineHook = nullptr;
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(attributesOf(store.getLine(2)), "66666 ");
 }

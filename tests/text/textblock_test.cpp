@@ -53,17 +53,17 @@ TEST(TextBlockAppend, LineModeEndsEveryLineInABlankAndLF) {
 TEST(TextBlockAppend, PlainModeAddsOnlyAMissingLF) {
   TextStore store;
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("abc", false);
-  b.addText("def\n", false);
-  b.addText("ghij", false, 2);
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("abc", false), 0);
+  EXPECT_EQ(b.addText("def\n", false), 0);
+  EXPECT_EQ(b.addText("ghij", false, 2), 0);
   EXPECT_EQ(bufferOf(b), "abc\ndef\ngh\n");
 }
 
 TEST(TextBlockAppend, GrowsPastManyBuffersWithoutLosingText) {
   TextStore store;
   TextBlock b(&store);
-  b.openForAdding();
+  EXPECT_EQ(b.openForAdding(), 0);
   std::string line(1000, 'q');
   for (int i = 0; i < 5000; i++) ASSERT_EQ(b.addText(line.c_str(), true), 0);
   EXPECT_EQ(b.used, 5000 * 1002);
@@ -81,10 +81,10 @@ TEST(TextBlockAppend, MisuseIsRefusedAndReported) {
   EXPECT_TRUE(logHas("add on non-open textblock", 1));
   EXPECT_EQ(b.close(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("close on closed text block", 1));
-  b.openForAdding();
+  EXPECT_EQ(b.openForAdding(), 0);
   EXPECT_EQ(b.openForAdding(), RESULT_REPORTED);
   EXPECT_TRUE(logHas("text block opened twice for adding", 1));
-  b.addText("hello", true);
+  EXPECT_EQ(b.addText("hello", true), 0);
   EXPECT_EQ(b.reserve(b.used + 5), RESULT_REPORTED);
   EXPECT_TRUE(logHas("int. #2912281", 1));
   EXPECT_EQ(bufferOf(b), "hello \n");
@@ -105,8 +105,10 @@ TEST(TextBlockIndex, LinesWithAndWithoutFinalNewline) {
   for (const Case& c : cases) {
     TextStore store;
     TextBlock b(&store);
-    b.openForAdding();
-    if (!c.text.empty()) b.addText(c.text.c_str(), false, (num)c.text.size());
+    EXPECT_EQ(b.openForAdding(), 0);
+    if (!c.text.empty()) {
+      EXPECT_EQ(b.addText(c.text.c_str(), false, (num)c.text.size()), 0);
+    }
     if (!c.text.empty() && c.text.back() != '\n') {
       b.used--;   // drop the LF plain mode added, to test a final piece without LF
       b.text[b.used] = '\0';
@@ -120,14 +122,14 @@ TEST(TextBlockIndex, LinesWithAndWithoutFinalNewline) {
 TEST(TextBlockIndex, ReopeningUndoesTheSplit) {
   TextStore store;
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("one", true);
-  b.addText("two", true);
-  b.close();
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("one", true), 0);
+  EXPECT_EQ(b.addText("two", true), 0);
+  EXPECT_EQ(b.close(), 0);
   ASSERT_EQ(b.openForAdding(), 0);
   EXPECT_EQ(bufferOf(b), "one \ntwo \n");
-  b.addText("three", true);
-  b.close();
+  EXPECT_EQ(b.addText("three", true), 0);
+  EXPECT_EQ(b.close(), 0);
   EXPECT_EQ(linesOf(b), (Lines{"one ", "two ", "three "}));
 }
 
@@ -135,18 +137,18 @@ TEST(TextBlockIndex, ColourTextKeepsOnlyTheTextLines) {
   TextStore store;
   store.colourText = true;
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("<interleaved-attributes-text version=\"1.0\" prefix=\"\">\ntext1\nattr1\ntext2\nattr2\ndangling", false);
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("<interleaved-attributes-text version=\"1.0\" prefix=\"\">\ntext1\nattr1\ntext2\nattr2\ndangling", false), 0);
   b.used--;   // no final LF
   b.text[b.used] = '\0';
-  b.close();
+  EXPECT_EQ(b.close(), 0);
   EXPECT_EQ(linesOf(b), (Lines{"text1", "text2"}));
   EXPECT_TRUE(logHas("[info] wrong color text ending", 3));
 
   TextBlock c(&store);
-  c.openForAdding();
-  c.addText("t1\na1\nt2\na2\n", false);
-  c.close();
+  EXPECT_EQ(c.openForAdding(), 0);
+  EXPECT_EQ(c.addText("t1\na1\nt2\na2\n", false), 0);
+  EXPECT_EQ(c.close(), 0);
   EXPECT_EQ(linesOf(c), (Lines{"t1", "t2"}));
 }
 
@@ -154,10 +156,10 @@ TEST(TextBlockIndex, RecordPrefixLinesCarryTimeSizeAndName) {
   TextStore store;
   store.setRecordPrefix(":file:", false);
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText(":file: mtime=123 size=456", true);
-  b.addText("dir\\name.txt   ", true);
-  b.addText("body", true);
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText(":file: mtime=123 size=456", true), 0);
+  EXPECT_EQ(b.addText("dir\\name.txt   ", true), 0);
+  EXPECT_EQ(b.addText("body", true), 0);
   ASSERT_EQ(b.close(), 0);
   EXPECT_EQ(b.mtime, 123);
   EXPECT_EQ(b.size, 456);
@@ -180,12 +182,12 @@ TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
   };
   recordKindHook = [](const char* name, const char*) -> uint32_t { return strstr(name, ".c") ? 3 : 1; };
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("head", true);
-  b.addText(":file:a.c", true);
-  b.addText("x", true);
-  b.addText("y", true);
-  b.close();
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("head", true), 0);
+  EXPECT_EQ(b.addText(":file:a.c", true), 0);
+  EXPECT_EQ(b.addText("x", true), 0);
+  EXPECT_EQ(b.addText("y", true), 0);
+  EXPECT_EQ(b.close(), 0);
   uint32_t flags = 0;
   b.getLineAndFlags(0, &flags);
   EXPECT_EQ(flags, 5u << 8);   // before the first prefix line: kind 0
@@ -367,10 +369,10 @@ TEST(TextBlockIndex, AnIndexThatFindsNoMemoryLeavesTheTextAsItWas) {
 TEST(TextBlockLookup, OutOfRangeLinesNeverFail) {
   TextStore store;
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("a", true);
-  b.addText("b", true);
-  b.close();
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("a", true), 0);
+  EXPECT_EQ(b.addText("b", true), 0);
+  EXPECT_EQ(b.close(), 0);
   EXPECT_STREQ(b.getLine(2), "[null2]");
   uint32_t flags = 77;
   EXPECT_STREQ(b.getLineAndFlags(2, &flags), "[null9]");
@@ -389,11 +391,11 @@ TEST(TextBlockLookup, OutOfRangeLinesNeverFail) {
 TEST(TextBlockLookup, LinesAtTheLengthLimitStayWhole) {
   TextStore store;
   TextBlock b(&store);
-  b.openForAdding();
+  EXPECT_EQ(b.openForAdding(), 0);
   std::string longest(4095, 'L');
-  b.addText(longest.c_str(), true);
-  b.addText("after", true);
-  b.close();
+  EXPECT_EQ(b.addText(longest.c_str(), true), 0);
+  EXPECT_EQ(b.addText("after", true), 0);
+  EXPECT_EQ(b.close(), 0);
   EXPECT_EQ(strlen(b.getLine(0)), 4096u);
   EXPECT_STREQ(b.getLine(1), "after ");
 }
@@ -401,13 +403,13 @@ TEST(TextBlockLookup, LinesAtTheLengthLimitStayWhole) {
 TEST(TextBlockReset, KeepModes) {
   TextStore store;
   TextBlock b(&store);
-  b.setFileName("f.txt");
+  EXPECT_EQ(b.setFileName("f.txt"), 0);
   b.mtime = 5;
   b.size = 6;
   b.wrapColumn = 80;
-  b.openForAdding();
-  b.addText("x", true);
-  b.close();
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("x", true), 0);
+  EXPECT_EQ(b.close(), 0);
   b.reset(2);
   EXPECT_STREQ(b.getFileName(), "f.txt");
   EXPECT_EQ(b.mtime, 5);
@@ -492,10 +494,10 @@ TEST(TextBlockFiles, RecordHeaderIsAddedToAnAlmostEmptyReload) {
   TextStore store;
   store.setRecordPrefix(":file:", false);
   TextBlock b(&store);
-  b.openForAdding();
-  b.addText("  \t", false);
+  EXPECT_EQ(b.openForAdding(), 0);
+  EXPECT_EQ(b.addText("  \t", false), 0);
   EXPECT_EQ(b.ensureRecordHeader(), 0);
-  b.close();
+  EXPECT_EQ(b.close(), 0);
   EXPECT_EQ(linesOf(b), (Lines{":file: ", "// tmp ", " "}));
   EXPECT_TRUE(isBlank(""));
   EXPECT_TRUE(isBlank(" \t\r\n"));

@@ -58,13 +58,13 @@ TEST(TextStoreIntro, AnEmptyStoreGetsTheIntroText) {
   // A store that holds something gets no intro.
   TextStore loaded;
   feedLines(loaded, {DEFAULT_HEADER, ":file:", "a", ""});
-  loaded.finishLoad();
+  EXPECT_EQ(loaded.finishLoad(), 0);
   EXPECT_EQ(loaded.findTextByName("// intro"), nullptr);
 }
 
 TEST(TextStoreLookup, LinesNoBlockHoldsGiveNullTextsAndSpareWords) {
   TextStore store;
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   for (int32_t line : {-1, store.getLineCount(), 1000000}) {
     EXPECT_STREQ(store.getLine(line), "[null3]") << line;
     uint32_t flags = 7;
@@ -115,7 +115,7 @@ TEST(TextStoreLookup, ContentLinesLeaveOutThreeFrameLinesPerRecord) {
   for (const Case& c : cases) {
     TextStore store;
     feedLines(store, c.lines);
-    store.finishLoad();
+    EXPECT_EQ(store.finishLoad(), 0);
     EXPECT_EQ(store.getLineCount(), c.total) << c.lines[0];
     EXPECT_EQ(store.getContentLineCount(), c.content) << c.lines[0];
   }
@@ -124,7 +124,7 @@ TEST(TextStoreLookup, ContentLinesLeaveOutThreeFrameLinesPerRecord) {
 TEST(TextStoreTable, GrowsBeforeThe104thBlockAndKeepsEveryBlockInPlace) {
   TextStore store;
   addRecords(store, 102);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   ASSERT_EQ(store.getTextCount(), 103u);
   EXPECT_EQ(store.blockCapacity, 106u);
   EXPECT_EQ(store.blocks, store.initialBlockTable);
@@ -146,7 +146,7 @@ TEST(TextStoreTable, GrowsBeforeThe104thBlockAndKeepsEveryBlockInPlace) {
 
   store.resetLookupCache();
   addRecords(store, 400, 103);   // past 216 x 2 + 4 as well
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.getTextCount(), 504u);
   EXPECT_EQ(store.blockCapacity, 876u);
   for (uint32_t i = 0; i < 103; i++) {
@@ -162,14 +162,14 @@ TEST(TextStoreTable, GrowsBeforeThe104thBlockAndKeepsEveryBlockInPlace) {
   EXPECT_EQ(store.blockCapacity, 0u);
   EXPECT_EQ(store.blocks, store.initialBlockTable);
   addRecords(store, 3);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.getTextCount(), 4u);
   EXPECT_STREQ(store.getBlock(3)->getFileName(), "r2");
 }
 
 TEST(TextStoreTable, AppendedBlocksMustBeNewOrExternal) {
   TextStore store;
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   TextBlock loose(&store);
   EXPECT_EQ(store.appendBlock(&loose), nullptr);
   EXPECT_TRUE(logHas("int. #2129209", 1));
@@ -196,7 +196,7 @@ TEST(TextStoreTable, AppendedBlocksMustBeNewOrExternal) {
 TEST(TextStoreLookup, AHintHoldingTheLineIsReturnedWithoutLookingFurther) {
   TextStore store;
   addRecords(store, 5);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   TextBlock* third = store.getBlock(3);
   store.getLine(0);   // caches block 0
   int32_t index = 42;
@@ -211,12 +211,12 @@ TEST(TextStoreLookup, AHintHoldingTheLineIsReturnedWithoutLookingFurther) {
 TEST(TextStoreLookup, BinaryAndLinearLookupsAgree) {
   TextStore store;
   addRecords(store, 40);
-  store.closeLastBlock();
+  EXPECT_EQ(store.closeLastBlock(), 0);
   TextBlock* empty = store.appendBlock();   // a block without lines between others
   ASSERT_NE(empty, nullptr);
   store.resetLookupCache();
   addRecords(store, 9, 40);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   ASSERT_EQ(empty->firstLine, empty->endLine);
 
   std::vector<int32_t> binary, linear;
@@ -248,7 +248,7 @@ TEST(TextStoreLookup, BinaryAndLinearLookupsAgree) {
 TEST(TextStoreLookup, ABrokenCacheIsReportedOnceAndPassedOver) {
   TextStore store;
   addRecords(store, 3);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   std::string expected = store.getLine(3);
   store.cachedFirstLine = 0;
   store.cachedEndLine = 100;
@@ -264,23 +264,23 @@ TEST(TextStoreLookup, ABrokenCacheIsReportedOnceAndPassedOver) {
 TEST(TextStoreLookup, LinesOfABlockOpenForAddingAreNotHandedOut) {
   TextStore store;
   addRecords(store, 2);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   TextBlock* last = store.getBlock(2);
   int32_t line = last->firstLine + 1;
   ASSERT_STREQ(store.getLine(line), "r1 ");
   ASSERT_EQ(last->openForAdding(), 0);
   // Enough text to move the buffer: the old line pointers would dangle.
-  for (int i = 0; i < 2000; i++) last->addText("more text to grow the buffer", true);
+  for (int i = 0; i < 2000; i++) EXPECT_EQ(last->addText("more text to grow the buffer", true), 0);
   EXPECT_STREQ(store.getLine(line), "[null3]");
   EXPECT_EQ(store.getLineFlags(line), &store.spareFlags);
-  last->close();
+  EXPECT_EQ(last->close(), 0);
   EXPECT_STREQ(store.getLine(line), "r1 ");
 }
 
 TEST(TextStoreAddress, EveryLineFindsItsBlockWithEachMethod) {
   TextStore store;
   addRecords(store, 60);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   struct Method {
     const char* name;
     bool sorted;
@@ -290,7 +290,7 @@ TEST(TextStoreAddress, EveryLineFindsItsBlockWithEachMethod) {
     SwitchSetting sorted(&useSortedBlockLookup, m.sorted);
     SwitchSetting quick(&useQsortForBlockOrder, m.quicksort);
     store.resetLookupCache();
-    store.renumberLines();
+    EXPECT_EQ(store.renumberLines(), 0);
     EXPECT_EQ(store.sortedBlocks != nullptr, m.sorted) << m.name;
     BlockLookupStats before = blockLookupStats;
     for (uint32_t i = 0; i < store.getTextCount(); i++) {
@@ -320,7 +320,7 @@ TEST(TextStoreAddress, EveryLineFindsItsBlockWithEachMethod) {
 TEST(TextStoreAddress, HintsAndBusyMode) {
   TextStore store;
   addRecords(store, 4);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   TextBlock* second = store.getBlock(2);
   int32_t hits = blockLookupStats.hintHits;
   EXPECT_EQ(store.findTextByAddress(second->getLine(1), second), second);
@@ -339,19 +339,19 @@ TEST(TextStoreAddress, HintsAndBusyMode) {
 TEST(TextStoreAddress, BlocksAddedAfterTheSortedArrayWasBuiltAreSafe) {
   TextStore store;
   addRecords(store, 3);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   ASSERT_NE(store.sortedBlocks, nullptr);
   // A caller that forgot to reset the cache before adding a block.
   TextBlock* added = store.appendBlock();
   ASSERT_NE(added, nullptr);
-  added->openForAdding();
-  added->addText("new text", true);
-  added->close();
+  EXPECT_EQ(added->openForAdding(), 0);
+  EXPECT_EQ(added->addText("new text", true), 0);
+  EXPECT_EQ(added->close(), 0);
   EXPECT_EQ(store.findTextByAddress(store.getBlock(1)->getLine(0), nullptr), store.getBlock(1));
   TextBlock* found = store.findTextByAddress(added->getLine(0), nullptr);
   EXPECT_TRUE(found == nullptr || found == added);
   // Renumbering then notices the stale array and builds a fresh one.
-  store.renumberLines();
+  EXPECT_EQ(store.renumberLines(), 0);
   EXPECT_TRUE(logHas("int. #205080651", 2));
   EXPECT_EQ(store.findTextByAddress(added->getLine(0), nullptr), added);
 }
@@ -396,7 +396,7 @@ TEST(TextStoreNames, PrefixListsAndTrimmedComparison) {
   TextStore store;
   feedLines(store, {DEFAULT_HEADER, "", ":file:", "c:\\src\\a.c", "", ":file:", "C:\\SRC\\b.c", "", ":file:",
                     "d:\\x.c", ""});
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.countTextsByPrefixList("c:\\src\\"), 2);
   EXPECT_EQ(store.countTextsByPrefixList("d: c:"), 3);
   EXPECT_EQ(store.findTextByName("c:\\src\\a.c"), store.getBlock(1));
@@ -409,7 +409,7 @@ TEST(TextStoreText, AddTextCutsLongLinesVisibly) {
   std::string text = std::string(DEFAULT_HEADER) + "\n\n:file:\nlong.txt\n" + longLine + "\nshort\nlast";
   ASSERT_EQ(store.addText(text.c_str()), 0);
   EXPECT_TRUE(logHas("[note] 1 lines cut to 4086 characters", 1));
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(std::string(store.getLine(4)), std::string(4086, 'w') + " ");
   EXPECT_STREQ(store.getLine(5), "short ");
   EXPECT_STREQ(store.getLine(6), "last ");   // a final piece without LF is added
@@ -419,7 +419,7 @@ TEST(TextStoreText, AddTextCutsLongLinesVisibly) {
 TEST(TextStoreMemory, TotalsAndTheirLogLine) {
   TextStore store;
   addRecords(store, 10);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   num capacity = 0, used = 0, lines = 0;
   for (uint32_t i = 0; i < store.getTextCount(); i++) {
     capacity += store.getBlock((int32_t)i)->capacity;
@@ -454,7 +454,7 @@ TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
 TEST(TextStoreEdits, UnsavedCountIsCachedUntilMarkedStale) {
   TextStore store;
   addRecords(store, 2);
-  store.finishLoad();
+  EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.countUnsavedTexts(), 0);
   store.invalidateUnsavedCount();
   EXPECT_TRUE(store.unsavedCountStale);
