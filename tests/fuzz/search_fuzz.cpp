@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SearchExpr& expr = view->state.findExpr;
   for (size_t i = 1; i < lines.size(); i++) {
     const char* line = lines[i].c_str();
-    size_t visible = lines[i].size() < (size_t)VIEW_SCRATCH_SIZE - 1 ? lines[i].size() : VIEW_SCRATCH_SIZE - 1;
+    size_t visible = lines[i].size() < (size_t)SESSION_SCRATCH_SIZE - 1 ? lines[i].size() : SESSION_SCRATCH_SIZE - 1;
     int32_t offset = -3, span = -3;
     uint64_t bits = 0;
     bool plain = view->matchLine(line, 0, expr, view->wordFold, &offset, &span, startOffset, &bits);
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fast.prepare(expr, view->wordFold, view->searchSequence != 0)) return 0;
   TextBlock block(nullptr);
   FUZZ_CHECK(block.openForAdding() == 0, "openForAdding failed");
-  for (size_t i = 1; i < lines.size() && i <= SCAN_SEGMENT_LINES; i++) block.addText(lines[i].c_str(), true);
+  for (size_t i = 1; i < lines.size() && i <= SCAN_SEGMENT_LINES; i++)
+    if (block.addText(lines[i].c_str(), true) != 0) return 0;   // a text the block refuses is no case here
   FUZZ_CHECK(block.close() == 0, "close failed");
   view->setLineOrigin(&block);
   std::vector<uint32_t> expected;
