@@ -71,16 +71,8 @@ struct Painted {
   }
   // Writes the painted bitmap as a PNG (into the test's working folder, the build tree).
   bool savePng(const char* path) const {
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> bits((size_t)w * h);
-    if (!GetDIBits(dc, bitmap, 0, (UINT)h, bits.data(), &info, DIB_RGB_COLORS)) return false;
+    std::vector<uint32_t> bits = pixels();
+    if (bits.empty()) return false;
     PixelImage image(false);
     if (image.allocate(w, h) != 0) return false;
     for (int32_t y = 0; y < h; y++)
