@@ -52,7 +52,7 @@ void runDelayedSearch(View* view) {
     view->setFindMask(text, true);
     view->pendingFindText[0] = '\0';
   }
-  typingCalls.setUndo(view, "before search");
+  view->setUndo("before search");
   view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 
