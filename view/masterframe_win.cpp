@@ -47,11 +47,10 @@ int MasterFrame::createWindow() {
   HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y,
                                w, h, nullptr, nullptr, (HINSTANCE)appInstance, nullptr);
   window = frame;
-  if (frame) {
-    RECT client;
-    GetClientRect(frame, &client);
-    clientRect = pixelRectOf(client);
-  }
+  if (!frame) return logError("cannot create the frame window") + RESULT_REPORTED;
+  RECT client;
+  GetClientRect(frame, &client);
+  clientRect = pixelRectOf(client);
   return RESULT_DONE;
 }
 

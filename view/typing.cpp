@@ -148,7 +148,7 @@ void View::typeMaskKey(int32_t key) {
     if (key == KEY_BACKSPACE) {
       if (shift) {
         if (mask[0]) {
-          setFindMask("", true);
+          (void)setFindMask("", true);   // refused only over the intro text, where there is no mask to clear
           changed = true;
         }
       } else {
