@@ -136,7 +136,7 @@ static int reloadConfigForced(View* view) {
 }
 
 static int autoReloadTick(View* view) {
-  (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; each failure is logged there
+  (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; failures are logged
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
     (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here

@@ -401,7 +401,7 @@ static void moveMaskCursor(View* view, KeyAction action) {
     default: break;
   }
   if (*cursor == before) return;
-  view->updateMaskScroll();
+  (void)view->updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   view->composeMaskRows();
   view->redraw();
 }
@@ -417,7 +417,7 @@ static void reloadCurrentText(View* view) {
     view->setStatus("the current text is no file on disk.", true, false);
     return;
   }
-  (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);   // the number reloaded; failures are shown there
+  (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);   // the number reloaded; shown there
 }
 
 // F8: the path mask emptied, then the find mask searches for the class of
@@ -459,7 +459,8 @@ static void saveKey(View* view, bool sh) {
     recomposeAndRedraw(view);
     if (!sh) return;
   }
-  (void)view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);   // the command reports its own failure; the config is saved anyway
+  // the command reports its own failure; the configuration is saved anyway
+  (void)view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
   if (sh) {
     (void)liveConfig.save();   // a failure is logged by save
   } else if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_CTRL_S)) {

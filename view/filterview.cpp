@@ -207,7 +207,7 @@ void View::leaveFilterMode(bool keepQuiet) {
   if (state.findCursor < 0) state.findCursor = 0;
   if (state.pathCursor < 0) state.pathCursor = 0;
   if (pathChanged) invalidatePathSelection();
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   clearWordMarker();
   if (!keepQuiet) notifyFindDialog();
 }
@@ -534,7 +534,7 @@ void View::toggleSubfileMask(bool setDirect) {
   state.selectedFiles = 1;
   state.firstSelectedLine = -1;
   state.selectedLines = -1;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeAndRedraw();
 }
 

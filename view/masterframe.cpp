@@ -303,7 +303,7 @@ void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   if (lineHeight) recalc();
   state.hitMapSize = 0;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
 }
 
 void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -312,7 +312,7 @@ void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   moving = 1;
   moveNativeWindow(x, y, windowW, windowH);
   moving = 0;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeScreen();
   redraw();
 }

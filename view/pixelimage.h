@@ -59,15 +59,16 @@ struct PixelImage {
   // Blits with per-pixel alpha and constant alpha 255 - transparency, or
   // stretches without alpha where the system has no alpha blend. DIB only:
   // RESULT_REPORTED for a buffer image.
-  [[nodiscard]] int draw(void* targetDc, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc, int32_t ySrc,
-           int32_t wSrc, int32_t hSrc, int32_t transparency);
+  [[nodiscard]] int draw(void* targetDc, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc,
+                         int32_t ySrc, int32_t wSrc, int32_t hSrc, int32_t transparency);
   // Scales the source rectangle onto the destination rectangle of this image.
-  [[nodiscard]] int drawScaled(const PixelImage& source, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc,
-                 int32_t ySrc, int32_t wSrc, int32_t hSrc);
+  [[nodiscard]] int drawScaled(const PixelImage& source, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest,
+                               int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc);
   [[nodiscard]] int scaleFrom(const PixelImage& source);
   // colour is 0x00BBGGRR.
   [[nodiscard]] int drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool fill);
-  [[nodiscard]] int drawDotText(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scaleX, int32_t scaleY);
+  [[nodiscard]] int drawDotText(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scaleX,
+                                int32_t scaleY);
 
   // The platform part of allocate and release in DIB mode.
   [[nodiscard]] int allocateDib(int32_t w, int32_t h);

@@ -415,7 +415,10 @@ struct View : SearchSession {
 
   // mask rows (view/maskrows.cpp)
   void composeMaskRows();
-  int32_t updateMaskScroll();
+  // Fits the masks' scroll to their cursors: RESULT_DONE, RESULT_NOTHING_DONE
+  // before the font is measured, RESULT_REPORTED (not logged) for a window
+  // too narrow for any mask text, whose free widths then stay as they were.
+  [[nodiscard]] int32_t updateMaskScroll();
   void colourMaskOperators(const char* text, char* attrs, int32_t length);
 
   // help markup and tabs (view/markup.cpp)
@@ -510,7 +513,8 @@ struct View : SearchSession {
   // neighbour; RESULT_NOTHING_DONE when there is no room or no neighbour.
   [[nodiscard]] int enlarge(int32_t direction);
   // 9 outside the view, 1 when the click resized the tiling, else 0.
-  [[nodiscard]] int handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t columnCount);
+  [[nodiscard]] int handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column,
+                                      int32_t columnCount);
   void resetViews(bool noRaise);
 
   // the set of views (view/viewset.cpp)
@@ -632,8 +636,8 @@ struct View : SearchSession {
   void fillRowContext(RowContext* context) const;
   [[nodiscard]] int drawRowCached(const RowDrawRequest& request);
   // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.
-  [[nodiscard]] int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text, const char* attrs,
-              int32_t kind);
+  [[nodiscard]] int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text,
+                            const char* attrs, int32_t kind);
 
   // font metrics (view/fontmetrics.cpp); dc is an HDC or null
   void updateFontMetrics(void* dc);

@@ -174,7 +174,8 @@ TEST(DrawRowRuns, RunsBreakOnColourAndHitStyle) {
     EXPECT_EQ(rowBackColour('x', context), c.bg);
     RecordingSurface surface;
     int32_t clip = -1;
-    ASSERT_EQ(drawRowRuns(surface, context, 10, 20, (int32_t)strlen(text), clip, text, attrs, ROW_KIND_TEXT), RESULT_DONE);
+    ASSERT_EQ(drawRowRuns(surface, context, 10, 20, (int32_t)strlen(text), clip, text, attrs, ROW_KIND_TEXT),
+              RESULT_DONE);
     std::vector<Call> texts = surface.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "find ");
