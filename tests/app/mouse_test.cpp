@@ -11,6 +11,7 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/viewproc.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -452,6 +453,41 @@ TEST_F(MouseOnView, AClickOnTheFindRowPutsItsCursorThere) {
   send(MOUSE_LEFT_DOWN, x, y);
   EXPECT_EQ(view->state.pathFieldActive, 0);
   EXPECT_EQ(view->state.findCursor, 3);
+}
+
+TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
+  view->wordMarker.line = -1;
+  view->gesture.firstLine = 7;
+  EXPECT_EQ(view->selectWordMarker(), RESULT_REPORTED);
+  EXPECT_EQ(view->gesture.firstLine, 7);   // unchanged
+  view->wordMarker.line = 12;
+  view->wordMarker.firstColumn = 4;
+  view->wordMarker.lastColumn = 8;
+  copyString(view->wordMarker.text, "alpha", WORD_MARKER_TEXT_SIZE);
+  EXPECT_EQ(view->selectWordMarker(), RESULT_DONE);
+  EXPECT_EQ(view->gesture.firstLine, 12);
+  EXPECT_EQ(view->gesture.lastLine, -1);
+  EXPECT_EQ(view->gesture.firstColumn, 4);
+  EXPECT_EQ(view->gesture.lastColumn, 8);
+  EXPECT_EQ(view->gesture.editorMode, 1);
+  EXPECT_EQ(view->gesture.nonBlanks, 5);
+  EXPECT_EQ(view->wordMarker.line, 12);   // the line stays, the columns go
+  EXPECT_EQ(view->wordMarker.firstColumn, -1);
+  // And back, shown for the word-show time on timer 9.
+  int32_t savedShowTime = wordShowTime;
+  wordShowTime = 700;
+  EXPECT_EQ(view->markWordFromGesture(), RESULT_DONE);
+  EXPECT_EQ(view->wordMarker.firstColumn, 4);
+  EXPECT_EQ(calls.rec.timers[TIMER_WORD_MARKER], 700);
+  wordShowTime = savedShowTime;
+  // A reset leaves no selection and its lines and columns at -1.
+  view->saveGesture();
+  view->resetGesture();
+  EXPECT_FALSE(hasSelection(view->gesture));
+  EXPECT_EQ(view->gesture.lastColumn, -1);
+  EXPECT_EQ(view->gesture.editorMode, 0);
+  view->restoreGesture();
+  EXPECT_EQ(view->gesture.firstLine, 12);
 }
 
 TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
