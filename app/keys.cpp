@@ -702,6 +702,8 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
+  // A CONTROL+key between two CONTROL taps spoils the double tap.
+  if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
   if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;

@@ -368,6 +368,28 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   EXPECT_EQ(status(), "word highlights is not available yet.");
 }
 
+TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
+  viewUnderMouse = view.get();
+  view->lastMouseX = view->lastMouseY = 60;
+  calls.rec.clock = 1000;
+  view->onControlPressed();
+  calls.rec.clock = 1080;
+  view->onControlReleased();
+  ASSERT_NE(view->mouse.tapTick, 0);
+  ctrlDown = 1;
+  KeyInput ctrlA = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 1, false, true, false};
+  intptr_t result = 0;
+  runKeyInput(view.get(), ctrlA, &result);
+  ctrlDown = 0;
+  EXPECT_EQ(view->mouse.tapTick, 0);
+  view->statusText[0] = '\0';
+  calls.rec.clock = 1300;
+  view->onControlPressed();
+  calls.rec.clock = 1380;
+  view->onControlReleased();
+  EXPECT_EQ(status(), "");
+}
+
 TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
