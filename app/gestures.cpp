@@ -7,6 +7,7 @@
 
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -15,7 +16,6 @@
 #include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
-#include "app/viewproc.h"
 
 static int64_t now() { return (int64_t)port.getTicks(); }
 

@@ -274,7 +274,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (traceMode)
     logMessage("lbtu x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
   view->setNormalCursor();
-  (void)standInBookmarkPaneClick(view, in.message, in.x, in.y);   // ends a bookmark or splitter drag
+  standInEndBookmarkDrags(view, in.x, in.y);
 
   if (!rightButtonDown && !click && standInSurfHasDirection(view)) {
     standInResetSurf(view);

@@ -7,7 +7,6 @@
 // on a double click (replaced by the editor).
 #include "app/standins.h"
 
-#include "app/mouse.h"
 #include "lib/result.h"
 #include "view/view.h"
 
@@ -36,4 +35,5 @@ bool standInIsOnBarButton(View*, int32_t, int32_t) { return false; }
 void standInOpenClickMenu(View*, int32_t, int32_t, bool, int32_t) {}
 int32_t standInClickMenuHit(View*, int32_t, int32_t) { return 0; }
 bool standInBookmarkPaneClick(View*, uint32_t, int32_t, int32_t) { return false; }
+void standInEndBookmarkDrags(View*, int32_t, int32_t) {}
 void standInToggleEditor(View* view, bool) { standInEditor(view, "editing"); }
