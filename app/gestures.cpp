@@ -69,8 +69,8 @@ void View::onShiftReleased() {
   if (action.what == RELEASE_EXTRACT_TO_FIND) {
     standInApplySelection(this, true, false, action.code, 0);
     char text[STATE_TEXT_SIZE];
-    copyString(text, state.selectionText, sizeof(text));
-    state.selectionText[0] = '\0';
+    copyString(text, state.remarkText, sizeof(text));
+    state.remarkText[0] = '\0';
     (void)setFindMask(text, false);   // nonzero only tells that the intro text shows
     resetGesture();
     typingCalls.commitEditor(this);

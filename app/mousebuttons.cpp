@@ -16,6 +16,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/textstore.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -29,7 +30,6 @@ const int32_t CMD_CLEAR_FIND_MASK = 2074;
 const int32_t CMD_CLEAR_PATH_MASK = 2075;
 const int32_t TIMER_HOVER = 10;
 const int32_t CLICK_MENU_EDGE_PX = 25;       // no click menu this near the right edge
-const int32_t TITLE_TEXT_CHARS = 500;
 
 static int64_t now() { return (int64_t)port.getTicks(); }
 
@@ -61,23 +61,20 @@ bool anyEditorOpen() {
 }
 
 // The name of the current file, or the text of a line, to the clipboard;
-// the text (trimmed, at most TITLE_TEXT_CHARS) also becomes the view's
-// title text, with a newline behind it when flags has 2.
+// the copy (trimmed) also becomes the view's title text, with a newline
+// behind it when flags has 2.
 void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
   const char* text = nullptr;
   if (view->isFileHeaderRow(cell.row)) text = view->currentFile;
   else if (view->isTextRow(cell.row) && cell.line < view->getLineCount(2)) text = view->getLineText(cell.line, 2);
   if (!text) return;
-  char copy[STATE_TEXT_SIZE];
-  while (*text == ' ' || *text == '\t') text++;
-  copyString(copy, text, sizeof(copy));
-  size_t length = strlen(copy);
-  while (length > 0 && (copy[length - 1] == ' ' || copy[length - 1] == '\t')) copy[--length] = '\0';
-  if (length > (size_t)TITLE_TEXT_CHARS) copy[TITLE_TEXT_CHARS] = '\0';
-  view->copyTextToClipboard(copy, 0, cell.line, 0);
-  copyString(view->state.selectionText, copy, STATE_TEXT_SIZE);
-  if ((flags & 2) && strlen(view->state.selectionText) + 1 < (size_t)STATE_TEXT_SIZE)
-    strcat(view->state.selectionText, "\n");
+  // A record line of a snapfile loses its record prefix while the view shows short prefixes.
+  if (text != view->currentFile && view->shortPrefix) {
+    int32_t prefixLength = view->store->getRecordPrefixLength();
+    if (prefixLength > 0 && strncmp(text, view->store->getRecordPrefixText(), (size_t)prefixLength) == 0)
+      text += prefixLength;
+  }
+  view->copyTextToClipboard(text, 0, cell.line, flags);
 }
 
 void putMaskOnClipboard(View* view, bool pathRow) {
@@ -386,7 +383,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   bool filtered = view->getFilterMode() != 0;
   if (in.ctrl && in.shift) {
     copyLineOrName(view, cell, 2);
-    if (view->state.selectionText[0]) (void)view->sendToOtherView(view->state.selectionText, 'y', 0);
+    if (view->state.remarkText[0]) (void)view->sendToOtherView(view->state.remarkText, 'y', 0);
     return handled(result, 0);
   }
   if (in.ctrl) {

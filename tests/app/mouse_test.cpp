@@ -512,6 +512,21 @@ TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   EXPECT_EQ(view->gesture.firstLine, 12);
 }
 
+TEST_F(MouseOnView, ControlClicksCopyAMaskOrWithShiftALine) {
+  setFind(*view, "gamma");
+  int32_t findRowY = view->textTop + 6 + (view->rows - 2) * view->lineHeight + 2;
+  send(MOUSE_LEFT_DOWN, 100, findRowY, true);
+  EXPECT_EQ(calls.rec.clipboard, "gamma");
+  send(MOUSE_LEFT_UP, 100, findRowY, true);
+  // Row 6 shows line 6 of the store, copied without its trailing blank.
+  ASSERT_EQ(lineOf(store, "line 2"), 6);
+  int32_t rowY = view->textTop + 6 * view->lineHeight + 2;
+  send(MOUSE_LEFT_DOWN, 100, rowY, true, true);
+  EXPECT_EQ(calls.rec.clipboard, "line 2");
+  EXPECT_STREQ(view->state.remarkText, calls.rec.clipboard.c_str());   // the title text
+  EXPECT_FALSE(hasSelection(view->gesture));
+}
+
 TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
   EXPECT_EQ(view->sendToOtherView("alpha", 'y', 0), nullptr);
   EXPECT_EQ(status(), "no nearby editor found.");
