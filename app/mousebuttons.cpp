@@ -93,12 +93,12 @@ void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
     view->state.pathFieldActive = 0;
     int32_t length = (int32_t)strlen(view->state.findExpr.maskText);
     view->state.findCursor = clampToRange(maskColumn + view->state.findScroll, 0, length);
-    if (cell.column >= 3 && cell.column <= 5) view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
+    if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
   } else if (view->pathRowShown) {
     view->state.pathFieldActive = 1;
     int32_t length = (int32_t)strlen(view->state.pathMask);
     view->state.pathCursor = clampToRange(maskColumn + view->state.pathScroll, 0, length);
-    if (cell.column >= 3 && cell.column <= 5) view->executeCommand(CMD_CLEAR_PATH_MASK, 0, 0);
+    if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_PATH_MASK, 0, 0);
   }
   view->composeAndRedraw(4116001);
 }
@@ -107,6 +107,9 @@ bool handled(intptr_t* result, intptr_t value) {
   *result = value;
   return true;
 }
+
+// A command run from a click shows its own outcome in the status line; a
+// mouse message has no caller to pass its code to, so the codes are dropped.
 
 // ---- the left button -------------------------------------------------------------------------------
 
@@ -317,7 +320,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
     const MouseGesture& g = view->gesture;
     if (g.lastLine < 0 && g.firstColumn < 0) {
       if (rightButtonDown) {
-        view->executeCommand(CMD_CLONE_VIEW, 4116009, 0);
+        (void)view->executeCommand(CMD_CLONE_VIEW, 4116009, 0);
         view->resetGesture();
         rightButtonDown = 0;
         return handled(result, 1);
@@ -336,7 +339,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       if (shown == 0 || shown == 5) return handled(result, 1);
     }
     if (rightButtonDown) {
-      view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
+      (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
       view->resetGesture();
       rightButtonDown = 0;
       return handled(result, 1);
