@@ -47,7 +47,7 @@ const TypingCalls defaultTypingCalls = {
     standInGetFindDialogState,
     refreshFindDialogWindow,
     standInGetMouseBookDelay,
-    standInGetOtherView,
+    [](View* view) { return view->rview(); },   // the command layer puts its own
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
     [](View* view) { return view->clickMenu.isOpen(); },
