@@ -189,3 +189,18 @@ TEST_F(EditTest, ClosingATextsEditorsEndsThemInEveryViewAndFreesTheBuffer) {
   EXPECT_EQ(text(0)->editBuffer, nullptr);
   EXPECT_EQ(getEditBufferCount(), 1);
 }
+
+TEST_F(EditTest, ReloadingATextEndsItsEditorsUnlessTheyHoldChanges) {
+  load({{"reload.txt", "old\n"}});
+  View* view = newView();
+  Editor* editor = edit(view, 0);
+  dir.write("reload.txt", "new text\n");
+  editor->setModified(true);
+  EXPECT_EQ(store.countUnsavedTexts(), 1);
+  editor->setModified(false);
+  ASSERT_EQ(view->reloadOneText(text(0)), RESULT_DONE);
+  EXPECT_EQ(view->editor, nullptr);
+  EXPECT_EQ(text(0)->editBuffer, nullptr);
+  EXPECT_EQ(getEditBufferCount(), 0);
+  EXPECT_EQ(std::string(text(0)->getLine(2)), "new text ");
+}
