@@ -328,7 +328,8 @@ int EditBuffer::checkIntegrity(const char* tag, int level) {
 
 int EditBuffer::grow(int32_t extra) {
   num wanted = (num)capacity + extra;
-  char* array = wanted + EDIT_ARRAY_SLACK <= EDIT_TEXT_LIMIT ? (char*)malloc((size_t)(wanted + EDIT_ARRAY_SLACK)) : nullptr;
+  char* array =
+      wanted + EDIT_ARRAY_SLACK <= EDIT_TEXT_LIMIT ? (char*)malloc((size_t)(wanted + EDIT_ARRAY_SLACK)) : nullptr;
   if (!array) return reportOutOfMemory(OOM_EDIT_GROW, wanted + EDIT_ARRAY_SLACK) + RESULT_REPORTED;
   int32_t kept = text ? length + 2 : 0;
   if (text) memcpy(array, text, (size_t)kept);

@@ -218,7 +218,8 @@ int32_t Editor::getScreenColumn(bool expandTabs, bool useFreeColumn) const {
   if (steps > COLUMN_STEP_LIMIT) steps = COLUMN_STEP_LIMIT;
   int32_t tab = tabSize();
   int32_t screen = 0;
-  for (int32_t i = 0; i < steps; i++) screen = i < length && buffer->text[start + i] == '\t' ? nextTabStop(screen, tab) : screen + 1;
+  for (int32_t i = 0; i < steps; i++)
+    screen = i < length && buffer->text[start + i] == '\t' ? nextTabStop(screen, tab) : screen + 1;
   return screen - (view ? view->state.horizontalOffset : 0);
 }
 

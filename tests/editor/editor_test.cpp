@@ -157,8 +157,10 @@ TEST_F(EditTest, TheLineOffsetRingNeverAnswersWithAStalePair) {
 
   // A sweep far into the text, then back to its start: every answer is the
   // line's true start, and after the miss no pair of the far lines is left.
-  for (int32_t n : {300, 301, 250, 380, 5, 6, 3}) EXPECT_EQ(editor->findLineStart(first + 2 + n), expectedStart(first + 2 + n)) << n;
-  for (int32_t i = 0; i < LINE_CACHE_SLOTS; i++) EXPECT_LE(editor->cacheLines[i], first + 2 + 5 + LINE_CACHE_LEAD + 1) << i;
+  for (int32_t n : {300, 301, 250, 380, 5, 6, 3})
+    EXPECT_EQ(editor->findLineStart(first + 2 + n), expectedStart(first + 2 + n)) << n;
+  for (int32_t i = 0; i < LINE_CACHE_SLOTS; i++)
+    EXPECT_LE(editor->cacheLines[i], first + 2 + 5 + LINE_CACHE_LEAD + 1) << i;
 
   // A pair whose offset no longer starts a line is dropped, and the walk answers.
   ASSERT_GE(editor->findLineStart(first + 12), 0);
