@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/extcommand.h"
 #include "app/standins.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -44,7 +45,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.findDialogOpen = standInIsFindDialogOpen();
   state.infoBoxShown = standInIsInfoBoxShown(view);
   state.setupOpen = standInIsSetupDialogOpen();
-  state.userCommandWaiting = standInIsUserCommandWaiting();
+  state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;
   return state;
@@ -101,7 +102,7 @@ int closeOrExitView(View* view, bool force) {
 }
 
 void clearSpentStopRequest() {
-  if (userAbort && busyMode == 0 && !standInIsUserCommandWaiting()) userAbort = 0;
+  if (userAbort && busyMode == 0 && !userCommandWaiting != 0) userAbort = 0;
 }
 
 // ---- the find-mask auto reset -------------------------------------------------------------

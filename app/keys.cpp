@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/standins.h"
+#include "app/usercommand.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -693,7 +694,7 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
-  if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
+  if (d.userKey[0] && tryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;
     return true;

@@ -13,8 +13,6 @@
 
 void standInInputPart(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
 
-bool standInTryUserKey(View*, const char*) { return false; }
-
 void standInButtonTip(View*) {}
 
 void standInBackgroundSchedule(View*) {}
@@ -33,7 +31,6 @@ bool standInIsFindDialogOpen() { return false; }
 void standInCloseFindDialog() {}
 bool standInIsInfoBoxShown(View*) { return false; }
 void standInCloseInfoBox(View*) {}
-bool standInIsUserCommandWaiting() { return false; }
 int standInShowHowTo(View*, int32_t) { return 0; }
 
 int standInReloadConfig(View* view, bool, bool* outExists) {

@@ -24,8 +24,6 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// A user key command bound to the key name: none is, so false.
-bool standInTryUserKey(View* view, const char* keyName);
 // Gestures on pressing and releasing SHIFT, CONTROL and ALT: none yet, silent.
 void standInModifierGesture(View* view, int32_t key, bool released);
 // Scrolling by lines (negative: up); the top line stays inside the text.
@@ -35,8 +33,6 @@ bool standInIsFindDialogOpen();
 void standInCloseFindDialog();
 bool standInIsInfoBoxShown(View* view);
 void standInCloseInfoBox(View* view);
-// A user command being waited for: never.
-bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
 // Sending the view to a new view at its right: until sending a phrase or a
@@ -79,6 +75,12 @@ bool standInCommitEditors(View* view, bool allViews);
 void standInStartEditor(View* view);
 // The editor's answer to an input message while the view edits: true when
 // it took the message (its result in *result); *outFlags its out-flags.
+// What a user command reads of the editor: the edited text's name ("" none),
+// the cursor (line index within its text block, screen column, character
+// index) and the Repeat Edit phrases (null when not recorded).
+const char* standInEditedFileName(View* view);
+void standInEditorCommandCursor(View* view, int32_t* outLine, int32_t* outScreenColumn, int32_t* outColumn);
+void standInRepeatEditPhrases(const char** outSource, const char** outDestination);
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);
 

@@ -7,41 +7,9 @@
 #include <vector>
 
 #include "lib/cmdquote.h"
+#include "support/cmdlineparse.h"
 
 namespace {
-
-// The C runtime's reading of a command line (the rules of parse_cmdline).
-std::vector<std::string> parseLikeRuntime(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-    if (i >= line.size()) break;
-    std::string argument;
-    bool inQuotes = false;
-    while (i < line.size() && (inQuotes || (line[i] != ' ' && line[i] != '\t'))) {
-      size_t backslashes = 0;
-      while (i < line.size() && line[i] == '\\') backslashes++, i++;
-      if (i < line.size() && line[i] == '"') {
-        argument.append(backslashes / 2, '\\');
-        if (backslashes % 2) {
-          argument += '"';
-        } else if (inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
-          argument += '"';
-          i++;
-        } else {
-          inQuotes = !inQuotes;
-        }
-        i++;
-      } else {
-        argument.append(backslashes, '\\');
-        if (i < line.size() && (inQuotes || (line[i] != ' ' && line[i] != '\t'))) argument += line[i++];
-      }
-    }
-    out.push_back(argument);
-  }
-  return out;
-}
 
 // What cmd.exe hands on of a line: '^' makes the next character literal;
 // an unescaped special character would act, which the test reports.
