@@ -7,6 +7,7 @@
 
 #include "app/appcalls.h"
 #include "app/closeexit.h"
+#include "app/configcommands.h"
 #include "app/handoff.h"
 #include "app/standins.h"
 #include "lib/port.h"
@@ -112,9 +113,9 @@ static int makeRemarkLine(View* view, bool spacer) {
 
 // ---- the configuration file ----------------------------------------------------------------------
 
-static int editConfigFile(View* view) {
+static int editConfigCommand(View* view) {
   bool exists = false;
-  if (standInReloadConfig(view, false, &exists) >= RESULT_REPORTED) return 0;
+  if (reloadConfig(view, &exists, false) >= RESULT_REPORTED) return 0;
   const char* path = liveConfig.getConfigPath(0, &exists);
   if (!path || !path[0]) {
     logError("unable to find location for config file");
@@ -131,7 +132,7 @@ static int editConfigFile(View* view) {
 
 static int reloadConfigForced(View* view) {
   bool exists = false;
-  if (standInReloadConfig(view, true, &exists) == RESULT_DONE) view->setStatus("config file reloaded.", true, true);
+  if (reloadConfig(view, &exists, true) == CONFIG_RELOADED) view->setStatus("config file reloaded.", true, true);
   return 0;
 }
 
@@ -139,7 +140,7 @@ static int autoReloadTick(View* view) {
   view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
-    (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here
+    (void)reloadConfig(view, &exists, false);   // reported there; only whether the file exists counts here
     if (!exists) liveConfig.autoLoadConfig = 0;
   }
   return 0;
@@ -299,7 +300,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
   *handled = true;
   switch (id) {
     case 2200: standInSetup(view, "the setup dialog"); return 0;
-    case CMD_EDIT_CONFIG: return editConfigFile(view);
+    case CMD_EDIT_CONFIG: return editConfigCommand(view);
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
     case 2207: return clearHistoryAndClipboard(view);

@@ -33,12 +33,6 @@ bool standInIsInfoBoxShown(View*) { return false; }
 void standInCloseInfoBox(View*) {}
 int standInShowHowTo(View*, int32_t) { return 0; }
 
-int standInReloadConfig(View* view, bool, bool* outExists) {
-  if (outExists) *outExists = true;
-  standInInputPart(view, "reloading the configuration file");
-  return RESULT_NOTHING_DONE;
-}
-
 View* standInCloneView(View* view) {
   View* clone = masterFrame.createView(view->index + 1);
   if (!clone) return nullptr;

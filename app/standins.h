@@ -39,8 +39,6 @@ int standInShowHowTo(View* view, int32_t id);
 // position exists, a plain copy of the view's state in a new view. The new
 // view, or null (reported by the frame).
 View* standInCloneView(View* view);
-// Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
-[[nodiscard]] int standInReloadConfig(View* view, bool forced, bool* outExists);
 // The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
 void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
