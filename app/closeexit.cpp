@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/extcommand.h"
+#include "app/finddialog.h"
 #include "app/standins.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -42,7 +43,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.busy = busyMode != 0;
   state.shift = shiftDown != 0;
   state.force = force;
-  state.findDialogOpen = standInIsFindDialogOpen();
+  state.findDialogOpen = isFindDialogOpen();
   state.infoBoxShown = standInIsInfoBoxShown(view);
   state.setupOpen = standInIsSetupDialogOpen();
   state.userCommandWaiting = userCommandWaiting != 0;
@@ -61,7 +62,7 @@ static int exitProgram(View* view) {
   if (standInAskSaveEditsOnExit(view) == SAVE_EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
-  standInCloseFindDialog();
+  closeFindDialog();
   view->waitWhileBusy("exit");
   port.postQuit();
   return CLOSE_OR_EXIT_CLOSED;
@@ -73,7 +74,7 @@ int closeOrExitView(View* view, bool force) {
       userAbort = 1;
       return CLOSE_OR_EXIT_STOPPING_LOAD;
     case CLOSE_FIND_DIALOG:
-      standInCloseFindDialog();
+      closeFindDialog();
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_INFO_BOX:
       standInCloseInfoBox(view);

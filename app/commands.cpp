@@ -8,6 +8,7 @@
 #include "app/appcalls.h"
 #include "app/closeexit.h"
 #include "app/configcommands.h"
+#include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/standins.h"
 #include "lib/port.h"
@@ -103,7 +104,7 @@ static int makeRemarkLine(View* view, bool spacer) {
   forcedSearchDelay = 0;
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
-  standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
+  if (spacer || openRemarkDialog(view, false) == 0) standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -215,7 +216,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
 static int searchCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2050: standInInputPart(view, "the Find dialog"); return 0;
+    case 2050: openFindDialog(view); return 0;
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
@@ -245,7 +246,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
 static int layoutCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2070: standInInputPart(view, "the word highlight dialog"); return 0;
+    case 2070: (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
     case CMD_MAXIMIZE_VIEW:
       if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
       view->toggleMaximize(false);
@@ -343,6 +344,8 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
 }
 
 void installCommandLayer() {
+  typingCalls.getFindDialogState = getFindDialogState;
+  typingCalls.refreshFindDialog = refreshFindDialog;
   viewCommandHooks.executeCommand = runViewCommand;
   viewCommandHooks.closeOrExit = closeOrExitView;
   viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;

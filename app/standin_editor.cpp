@@ -24,3 +24,7 @@ void standInRepeatEditPhrases(const char** outSource, const char** outDestinatio
   *outSource = nullptr;
   *outDestination = nullptr;
 }
+void standInSetRepeatEditPhrases(const char*, const char*) {}
+bool standInEditorFindLine(View*, bool) { return false; }
+void standInRepeatEdit(View*, bool, bool) {}
+void standInEditorShowCursor(View*) {}

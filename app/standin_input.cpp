@@ -1,9 +1,8 @@
-// Stand-in for the other input and command parts (see app/standins.h): user
-// key commands, mouse gestures and scrolling, the mode toggles, tooltips and
-// the info box, the how-to texts, the Find, remark and highlight dialogs and
-// the configuration-file commands, the button tooltips and the background's
-// time-of-day schedule. Each is replaced when its part is built: the mouse
-// handling, the button bar, the dialogs and the external command runner.
+// Stand-in for the other input and command parts (see app/standins.h):
+// mouse gestures and scrolling, the mode toggles, tooltips and the info box,
+// the how-to texts, the button tooltips and the background's time-of-day
+// schedule. Each is replaced when its part is built: the mouse handling, the
+// button bar and the background schedule.
 #include "app/standins.h"
 
 #include "lib/result.h"
@@ -27,8 +26,6 @@ void standInScrollLines(View* view, int32_t lines) {
   view->state.topLine = (int32_t)top;
 }
 
-bool standInIsFindDialogOpen() { return false; }
-void standInCloseFindDialog() {}
 bool standInIsInfoBoxShown(View*) { return false; }
 void standInCloseInfoBox(View*) {}
 int standInShowHowTo(View*, int32_t) { return 0; }

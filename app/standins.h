@@ -1,12 +1,10 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: user key
-//                              commands, mouse gestures and scrolling, the
-//                              mode toggles, tooltips and the info box, the
-//                              how-to texts, the Find, remark and highlight
-//                              dialogs, the configuration-file commands, the
-//                              background's time-of-day schedule
+//   app/standin_input.cpp      the other input and command parts: mouse
+//                              gestures and scrolling, the mode toggles,
+//                              tooltips and the info box, the how-to texts,
+//                              the background's time-of-day schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
@@ -28,9 +26,7 @@ void standInInputPart(View* view, const char* feature);
 void standInModifierGesture(View* view, int32_t key, bool released);
 // Scrolling by lines (negative: up); the top line stays inside the text.
 void standInScrollLines(View* view, int32_t lines);
-// The Find dialog and the info box: never open.
-bool standInIsFindDialogOpen();
-void standInCloseFindDialog();
+// The info box: never open.
 bool standInIsInfoBoxShown(View* view);
 void standInCloseInfoBox(View* view);
 // The how-to text of a command id: none, 0.
@@ -79,6 +75,13 @@ void standInStartEditor(View* view);
 const char* standInEditedFileName(View* view);
 void standInEditorCommandCursor(View* view, int32_t* outLine, int32_t* outScreenColumn, int32_t* outColumn);
 void standInRepeatEditPhrases(const char** outSource, const char** outDestination);
+// What the Find-and-replace dialog asks of the editor: the Repeat Edit
+// phrases recorded, the next or previous line matching the find mask (false
+// none), Repeat Edit (oneStep: one step only), the cursor scrolled into view.
+void standInSetRepeatEditPhrases(const char* source, const char* destination);
+bool standInEditorFindLine(View* view, bool backward);
+void standInRepeatEdit(View* view, bool backward, bool oneStep);
+void standInEditorShowCursor(View* view);
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);
 

@@ -3,6 +3,7 @@
 
 #include "app/closeexit.h"
 #include "app/inputorder.h"
+#include "app/finddialog.h"
 #include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
@@ -231,7 +232,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       closeOrExit(true);
       return 0;
     case WM_DESTROY:
-      standInCloseFindDialog();
+      closeFindDialog();
       waitWhileBusy("exit");
       PostQuitMessage(0);
       return 0;
