@@ -7,8 +7,6 @@
 #include "view/view.h"
 
 int32_t standInGetMouseBookDelay(View*) { return 0; }
-// The right neighbour; sending to a new view comes with the commands.
-View* standInGetOtherView(View* view) { return view->rview(); }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInSetUndo(View*, const char*) {}
