@@ -58,16 +58,16 @@ static bool quoteForParser(const char* argument, bool insideQuotes, char* out, i
 
 bool appendCommandArgument(char* line, int32_t* used, int32_t size, const char* argument, int32_t flags) {
   // The quoted argument is at most twice as long as the argument plus its quotes.
-  int32_t pieceSize = (int32_t)strlen(argument) * 2 + 4;
-  char* piece = new (std::nothrow) char[(size_t)pieceSize];
-  if (!piece) return false;
+  int32_t quotedSize = (int32_t)strlen(argument) * 2 + 4;
+  char* quoted = new (std::nothrow) char[(size_t)quotedSize];
+  if (!quoted) return false;
   int32_t start = *used;
-  bool ok = quoteForParser(argument, (flags & ARGUMENT_INSIDE_QUOTES) != 0, piece, pieceSize);
+  bool ok = quoteForParser(argument, (flags & ARGUMENT_INSIDE_QUOTES) != 0, quoted, quotedSize);
   if (ok && (flags & ARGUMENT_SEPARATE) && *used > 0) ok = appendBytes(line, used, size, " ", 1);
   if (ok)
-    ok = (flags & ARGUMENT_FOR_INTERPRETER) ? appendInterpreterEscaped(line, used, size, piece)
-                                            : appendBytes(line, used, size, piece, (int32_t)strlen(piece));
-  delete[] piece;
+    ok = (flags & ARGUMENT_FOR_INTERPRETER) ? appendInterpreterEscaped(line, used, size, quoted)
+                                            : appendBytes(line, used, size, quoted, (int32_t)strlen(quoted));
+  delete[] quoted;
   if (!ok) {
     *used = start;
     if (size > start) line[start] = '\0';
