@@ -355,3 +355,34 @@ TEST_F(UserCommands, AProgramThatDoesNotStartIsExplainedWithThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MouseOverText, ThePositionAgainstTheLinesAndTheirBlanks) {
+  TextStore store;
+  load(store, Stream().file("a.txt", {"ab  cd", "x"}));
+  std::unique_ptr<View> view = viewOver(store);
+  view->textLeft = 10;
+  view->textTop = 8;
+  view->state.topLine = 0;
+  int32_t line = lineOf(store, "ab  cd");
+  struct Case {
+    int32_t row, column;   // of the text area; row -1: above it
+    bool modes[4];
+  } cases[] = {
+      {line, 0, {true, true, true, true}},      // on 'a'
+      {line, 2, {true, true, true, false}},     // the blanks between two words
+      {line, 7, {true, false, false, false}},   // behind the line's end
+      {line + 1, 0, {true, true, true, true}},
+      {-1, 0, {false, false, false, false}},
+      {1000, 0, {false, false, false, false}},   // below the last line
+  };
+  for (const Case& c : cases) {
+    view->lastMouseX = view->textLeft + c.column * view->charWidth + 1;
+    view->lastMouseY = c.row < 0 ? 2 : view->textTop + c.row * view->lineHeight + 1;
+    for (int32_t mode = 0; mode < 4; mode++)
+      EXPECT_EQ(isMouseOnText(view.get(), mode), c.modes[mode]) << c.row << ":" << c.column << " mode " << mode;
+  }
+}
+
+}  // namespace
