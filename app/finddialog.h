@@ -71,6 +71,8 @@ void acceptRemarkText(View* view, const char* text);
 void acceptHighlightWord(View* view, const char* word);
 
 // ---- the windows (Win32 bodies; elsewhere no dialog ever opens) -----------------------------
+// A view without a window gets no dialog: the dialogs give the focus back
+// to the view's window.
 
 // View::openFindDialog: focuses the open dialog, else opens 820 (editing)
 // or 800 for the view.

@@ -210,6 +210,7 @@ INT_PTR CALLBACK highlightDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 }
 
 int runTextDialog(View* view, int resource, DLGPROC procedure) {
+  if (!view->window) return 1;
   textDialogViewOf = view;
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), (HWND)view->window,
                                    procedure, 0);
@@ -223,6 +224,7 @@ int runTextDialog(View* view, int resource, DLGPROC procedure) {
 // ---- the operations ---------------------------------------------------------------------------------
 
 void openFindDialog(View* view) {
+  if (!view->window) return;
   HWND dialog = dialogWindow();
   if (dialog && IsWindow(dialog)) {
     SetFocus(dialog);
