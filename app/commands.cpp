@@ -363,4 +363,5 @@ void installCommandLayer() {
   viewCommandHooks.executeCommand = runViewCommand;
   viewCommandHooks.closeOrExit = closeOrExitView;
   viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;
+  viewCommandHooks.openRemarkDialog = openRemarkDialog;
 }
