@@ -71,6 +71,104 @@ num sizeOfOpenFile(FILE* file) {
   return (num)_ftelli64(file);
 }
 
+// ---- reading whole files -------------------------------------------------------
+
+// NtCreateFile opens a name relative to a folder's handle, which CreateFile
+// cannot: looked up once in ntdll, which every process has loaded.
+struct NtUnicodeString {
+  USHORT Length;          // bytes
+  USHORT MaximumLength;   // bytes
+  PWSTR Buffer;
+};
+struct NtObjectAttributes {
+  ULONG Length;
+  HANDLE RootDirectory;
+  NtUnicodeString* ObjectName;
+  ULONG Attributes;
+  PVOID SecurityDescriptor;
+  PVOID SecurityQualityOfService;
+};
+struct NtIoStatusBlock {
+  union {
+    LONG Status;
+    PVOID Pointer;
+  };
+  ULONG_PTR Information;
+};
+typedef LONG(WINAPI* NtCreateFileCall)(PHANDLE, ACCESS_MASK, NtObjectAttributes*, NtIoStatusBlock*, PLARGE_INTEGER,
+                                       ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
+const ULONG NT_OBJ_CASE_INSENSITIVE = 0x40;
+const ULONG NT_FILE_OPEN = 1;
+const ULONG NT_FILE_NON_DIRECTORY_FILE = 0x40;
+const ULONG NT_FILE_SYNCHRONOUS_IO_NONALERT = 0x20;
+
+static NtCreateFileCall findNtCreateFile() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll ? (NtCreateFileCall)(void*)GetProcAddress(ntdll, "NtCreateFile") : nullptr;
+}
+static const NtCreateFileCall ntCreateFile = findNtCreateFile();
+
+// A handle open for reading that names no file on a disk (a device, a pipe)
+// is closed and refused, as openFile refuses it.
+static intptr_t keepDiskFile(HANDLE h) {
+  if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return NO_FILE_HANDLE;
+  }
+  return (intptr_t)h;
+}
+
+intptr_t openFolderToRead(const char* path) {
+  if (!ntCreateFile) return NO_FILE_HANDLE;
+  HANDLE h = CreateFileA(path, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return h == INVALID_HANDLE_VALUE ? NO_FILE_HANDLE : (intptr_t)h;
+}
+
+intptr_t openFileToRead(intptr_t folder, const char* name) {
+  if (folder == NO_FILE_HANDLE) {
+    char systemPath[SYSTEM_PATH_SIZE];
+    if (!toSystemPath(name, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
+    return keepDiskFile(CreateFileA(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+  if (!ntCreateFile || strchr(name, '\\') || strchr(name, '/')) return NO_FILE_HANDLE;
+  // The name as CreateFileA would take it: the ANSI code page's characters.
+  // Relative to a folder the system takes it as it stands, so a device
+  // name ("aux.c") names the file.
+  WCHAR wide[FIND_NAME_SIZE + 1];
+  int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, FIND_NAME_SIZE + 1);
+  if (length <= 1) return NO_FILE_HANDLE;
+  NtUnicodeString text = {(USHORT)((length - 1) * sizeof(WCHAR)), (USHORT)(length * sizeof(WCHAR)), wide};
+  NtObjectAttributes attributes = {sizeof(NtObjectAttributes), (HANDLE)folder, &text, NT_OBJ_CASE_INSENSITIVE,
+                                   nullptr, nullptr};
+  NtIoStatusBlock status;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  LONG code = ntCreateFile(&h, GENERIC_READ | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, NT_FILE_OPEN,
+                           NT_FILE_NON_DIRECTORY_FILE | NT_FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (code < 0) return NO_FILE_HANDLE;
+  return keepDiskFile(h);
+}
+
+num readOpenFile(intptr_t file, void* buffer, num size) {
+  num done = 0;
+  while (done < size) {
+    num piece = size - done < 0x40000000 ? size - done : 0x40000000;
+    DWORD got = 0;
+    if (!ReadFile((HANDLE)file, (char*)buffer + done, (DWORD)piece, &got, nullptr)) return -1;
+    done += (num)got;
+    if ((num)got < piece) break;   // a short read of a disk file is its end
+  }
+  return done;
+}
+
+void closeFileHandle(intptr_t handle) {
+  if (handle != NO_FILE_HANDLE) CloseHandle((HANDLE)handle);
+}
+
 // ---- status and attributes -------------------------------------------------
 
 int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {

@@ -65,6 +65,9 @@ extern bool readAheadFiles;
 // it reads a file itself whose read has not finished). Tests turn it on, so
 // that every foreseen file comes from the workers.
 extern bool readAheadWaitsForReads;
+// The readers open each file relative to its directory, held open for the
+// directory's batch (off: by its whole path, as the walk opens a file).
+extern bool readAheadOpensRelative;
 // Called just before a file's content is read for the snapfile writer, by a
 // worker or by the writer itself (null: nothing). Tests change files there,
 // as another program might while a load runs.
