@@ -333,6 +333,10 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   out->file = (uint64_t)st.st_ino;
   return true;
 }
+
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out) {
+  return readFileIdentity(path, out);   // one status call gives both
+}
 #endif
 
 // ---- directory listing ------------------------------------------------------

@@ -148,6 +148,13 @@ struct FileIdentity {
 // The identity of what the path names (a link is followed); false when it
 // has none. One system call or two (Win32: the folder or file is opened).
 bool readFileIdentity(const char* path, FileIdentity* out);
+// The identity of what the path names, known to lie on the volume of an
+// identity read before (volume is that identity's volume: a folder's
+// parent, when the folder is no link): the volume is not asked again. On
+// Win32 that saves the call that asks the volume for its serial number,
+// which under Wine is a round trip to another process for every folder;
+// POSIX reads both with one call as readFileIdentity does.
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out);
 
 // ---- directory listing ------------------------------------------------------
 

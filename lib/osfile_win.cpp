@@ -280,6 +280,36 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   return true;
 }
 
+// NtQueryInformationFile's FileInternalInformation: the file index alone,
+// which GetFileInformationByHandle gives together with the volume's serial
+// number. Looked up once in ntdll.
+typedef LONG(WINAPI* NtQueryInformationFileCall)(HANDLE, NtIoStatusBlock*, PVOID, ULONG, ULONG);
+const ULONG NT_FILE_INTERNAL_INFORMATION = 6;
+
+static NtQueryInformationFileCall findNtQueryInformationFile() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll ? (NtQueryInformationFileCall)(void*)GetProcAddress(ntdll, "NtQueryInformationFile") : nullptr;
+}
+static const NtQueryInformationFileCall ntQueryInformationFile = findNtQueryInformationFile();
+
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out) {
+  if (volume == 0 || !ntQueryInformationFile) return readFileIdentity(path, out);
+  out->volume = out->file = 0;
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  HANDLE h = CreateFileA(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER index;
+  NtIoStatusBlock status;
+  LONG code = ntQueryInformationFile(h, &status, &index, (ULONG)sizeof(index), NT_FILE_INTERNAL_INFORMATION);
+  CloseHandle(h);
+  if (code < 0) return false;
+  out->volume = volume;
+  out->file = (uint64_t)index.QuadPart;   // the same index as GetFileInformationByHandle's
+  return true;
+}
+
 // ---- directory listing ------------------------------------------------------
 
 static void fillFindRecord(const struct __finddata64_t& data, FindRecord* out) {
