@@ -38,8 +38,9 @@
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
 bool readAheadOpensRelative = true;
+bool readAheadWalkReadsAll = false;
 void (*readAheadBeforeRead)(const char* name) = nullptr;
-ReadAheadCounts readAheadCounts = {0, 0, 0};
+ReadAheadCounts readAheadCounts = {0, 0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
 
@@ -241,6 +242,7 @@ static char* currentData = nullptr;  // the buffer its content lies in
 static num currentOffset = 0;        // bytes of the buffer in front of the content
 static num currentCapacity = 0;      // bytes allocated for the buffer
 static ReadAheadScan currentScan = {false, 0, false, false};   // what its reader found in the content
+static num missedJobBytes = -1;      // bytes the listing gave the file whose content takeReadAheadContent missed, or -1
 static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
@@ -467,6 +469,8 @@ static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull)
 // workers and room at once. Null when none; *outBelow tells whether it lies
 // below the top of the stack. Under lock.
 static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+  *outBelow = false;
+  if (readAheadWalkReadsAll) return nullptr;   // the walk reads every file itself
   bool full = false;
   size_t levels = pool.stack.size();
   ReadAheadJob* job = levels > 0 ? nextJobOf(pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
@@ -912,7 +916,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.aheadUnread = 0;
     pool.listingNow = nullptr;
     pool.walkWaits = false;
-    readAheadCounts = {0, 0, 0};
+    readAheadCounts = {0, 0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
     pool.scanWholeFiles = fileLoadCallback != nullptr;
@@ -1129,6 +1133,7 @@ Coi* ReadAheadListing::next() { return at < count ? entries[at++] : nullptr; }
 
 bool takeReadAheadContent(Coi* file) {
   forgetReadAheadFile();
+  missedJobBytes = -1;
   if (!isReadAheadRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
   char* data = nullptr;
   num bytes = 0, allocated = 0;
@@ -1142,6 +1147,7 @@ bool takeReadAheadContent(Coi* file) {
   size_t found = batch->nextTake;
   while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
   if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
+  missedJobBytes = -1;
   // Files foreseen before it were not written after all.
   bool tookOff = false;
   for (size_t i = batch->nextTake; i < found; i++) {
@@ -1163,7 +1169,7 @@ bool takeReadAheadContent(Coi* file) {
   // walk's pace its own (the worker drops what it read). A large one is:
   // the reader is well on, and the walk's own way with it (line by line,
   // the store's text growing) costs several times more.
-  if (!readAheadWaitsForReads) job.state.change(READ_WAITING, READ_GIVEN_UP);
+  if (!readAheadWaitsForReads || readAheadWalkReadsAll) job.state.change(READ_WAITING, READ_GIVEN_UP);
   ReadAheadState state = job.state.get();
   if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
       job.state.change(READ_RUNNING, READ_GIVEN_UP))
@@ -1177,6 +1183,7 @@ bool takeReadAheadContent(Coi* file) {
   }
   if (state != READ_DONE) {
     if (tookOff) wakeForBudgetFromWalk();
+    if (state == READ_GIVEN_UP) missedJobBytes = job.expected;
     return false;
   }
   data = job.data;
@@ -1208,6 +1215,25 @@ bool takeReadAheadContent(Coi* file) {
     run.source = data + offset + run.firstLineBytes;
     currentRun = run;
   }
+  return true;
+}
+
+bool readMissedContent(Coi* file) {
+  num expected = missedJobBytes;
+  missedJobBytes = -1;
+  if (expected < 0 || !isReadAheadRunning() || !file->ioState() || file->io->cache || file->io->fileOpen) return false;
+  const char* name = file->getName();
+  num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
+  num bytes = 0, allocated = 0;
+  char* data = readWholeFile(name, NO_FILE_HANDLE, expected, front, nullptr, 0, &bytes, &allocated);
+  if (!data) return false;   // the walk reads it the usual way and reports
+  file->setContentWithin(data, front, bytes, file->getTime(), false);
+  currentFile = file;
+  currentData = data;
+  currentOffset = front;
+  currentCapacity = allocated;
+  currentScan = ReadAheadScan{false, 0, false, false};
+  readAheadCounts.filesReadByWalk++;
   return true;
 }
 
