@@ -124,7 +124,15 @@ intptr_t openFolderToRead(const char* path) {
   HANDLE h = CreateFileA(path, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  return h == INVALID_HANDLE_VALUE ? NO_FILE_HANDLE : (intptr_t)h;
+  if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
+  // Backup semantics open a file too: only a folder is kept.
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof(basic)) ||
+      !(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(h);
+    return NO_FILE_HANDLE;
+  }
+  return (intptr_t)h;
 }
 
 intptr_t openFileToRead(intptr_t folder, const char* name) {
