@@ -123,27 +123,14 @@ bool isDeviceStream(FILE* file) {
 #ifndef _WIN32
 // ---- reading whole files -------------------------------------------------------
 
-intptr_t openFolderToRead(const char* path) {
+intptr_t openFileToRead(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
-  int fd = open(systemPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return fd < 0 ? NO_FILE_HANDLE : (intptr_t)fd;
-}
-
-intptr_t openFileToRead(intptr_t folder, const char* name) {
-  char systemPath[SYSTEM_PATH_SIZE];
-  int fd;
-  if (folder != NO_FILE_HANDLE) {
-    if (strchr(name, '/') || strchr(name, '\\')) return NO_FILE_HANDLE;
-    fd = openat((int)folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } else {
-    if (!toSystemPath(name, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
-    fd = open(systemPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  }
-  if (fd < 0) return NO_FILE_HANDLE;
-  struct stat status;
   // O_NONBLOCK keeps the open of a pipe from waiting for a writer; a plain
   // file reads the same with it.
+  int fd = open(systemPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return NO_FILE_HANDLE;
+  struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
     return NO_FILE_HANDLE;

@@ -56,24 +56,20 @@ num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 
 // ---- reading whole files -------------------------------------------------------
 
-// The calls with which a loader reads many files one after the other: a
-// folder held open, each of its files opened by its own name relative to
-// it (the system then looks up one name, not every folder of the path
-// again), read with as few calls as the size allows, and closed. Handles
-// are the system's own (a descriptor on POSIX, a HANDLE on Windows).
+// The calls with which a loader reads many files one after the other: each
+// opened, read with as few calls as its size allows (one, when the size is
+// known: a read that comes back short is the file's end) and closed,
+// without a stream's buffer. Handles are the system's own (a descriptor on
+// POSIX, a HANDLE on Windows).
 const intptr_t NO_FILE_HANDLE = -1;
 
-// The folder at path held open for openFileToRead, or NO_FILE_HANDLE.
-intptr_t openFolderToRead(const char* path);
-// Opens for reading the file name inside folder (a handle of
-// openFolderToRead; name is the entry's own name, without a separator), or,
-// with NO_FILE_HANDLE as folder, the file at the path name. A device, a pipe
-// or a folder is refused as openFile refuses it. NO_FILE_HANDLE on failure.
-intptr_t openFileToRead(intptr_t folder, const char* name);
+// Opens the file at path for reading. A device, a pipe or a folder is
+// refused as openFile refuses it. NO_FILE_HANDLE on failure.
+intptr_t openFileToRead(const char* path);
 // Reads up to size bytes at the current position: the bytes read (fewer
 // than size only at the end of the file), or -1 on an error.
 num readOpenFile(intptr_t file, void* buffer, num size);
-// Closes a handle of openFolderToRead or openFileToRead (NO_FILE_HANDLE: nothing).
+// Closes a handle of openFileToRead (NO_FILE_HANDLE: nothing).
 void closeFileHandle(intptr_t handle);
 
 // ---- status and attributes -------------------------------------------------

@@ -73,92 +73,18 @@ num sizeOfOpenFile(FILE* file) {
 
 // ---- reading whole files -------------------------------------------------------
 
-// NtCreateFile opens a name relative to a folder's handle, which CreateFile
-// cannot: looked up once in ntdll, which every process has loaded.
-struct NtUnicodeString {
-  USHORT Length;          // bytes
-  USHORT MaximumLength;   // bytes
-  PWSTR Buffer;
-};
-struct NtObjectAttributes {
-  ULONG Length;
-  HANDLE RootDirectory;
-  NtUnicodeString* ObjectName;
-  ULONG Attributes;
-  PVOID SecurityDescriptor;
-  PVOID SecurityQualityOfService;
-};
-struct NtIoStatusBlock {
-  union {
-    LONG Status;
-    PVOID Pointer;
-  };
-  ULONG_PTR Information;
-};
-typedef LONG(WINAPI* NtCreateFileCall)(PHANDLE, ACCESS_MASK, NtObjectAttributes*, NtIoStatusBlock*, PLARGE_INTEGER,
-                                       ULONG, ULONG, ULONG, ULONG, PVOID, ULONG);
-const ULONG NT_OBJ_CASE_INSENSITIVE = 0x40;
-const ULONG NT_FILE_OPEN = 1;
-const ULONG NT_FILE_NON_DIRECTORY_FILE = 0x40;
-const ULONG NT_FILE_SYNCHRONOUS_IO_NONALERT = 0x20;
-
-static NtCreateFileCall findNtCreateFile() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll ? (NtCreateFileCall)(void*)GetProcAddress(ntdll, "NtCreateFile") : nullptr;
-}
-static const NtCreateFileCall ntCreateFile = findNtCreateFile();
-
-// A handle open for reading that names no file on a disk (a device, a pipe)
-// is closed and refused, as openFile refuses it.
-static intptr_t keepDiskFile(HANDLE h) {
+intptr_t openFileToRead(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
+  HANDLE h = CreateFileA(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
+  // What names no file on a disk (a device, a pipe) is refused, as openFile refuses it.
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
     return NO_FILE_HANDLE;
   }
   return (intptr_t)h;
-}
-
-intptr_t openFolderToRead(const char* path) {
-  if (!ntCreateFile) return NO_FILE_HANDLE;
-  HANDLE h = CreateFileA(path, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
-  // Backup semantics open a file too: only a folder is kept.
-  FILE_BASIC_INFO basic;
-  if (!GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof(basic)) ||
-      !(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(h);
-    return NO_FILE_HANDLE;
-  }
-  return (intptr_t)h;
-}
-
-intptr_t openFileToRead(intptr_t folder, const char* name) {
-  if (folder == NO_FILE_HANDLE) {
-    char systemPath[SYSTEM_PATH_SIZE];
-    if (!toSystemPath(name, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
-    return keepDiskFile(CreateFileA(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  }
-  if (!ntCreateFile || strchr(name, '\\') || strchr(name, '/')) return NO_FILE_HANDLE;
-  // The name as CreateFileA would take it: the ANSI code page's characters.
-  // Relative to a folder the system takes it as it stands, so a device
-  // name ("aux.c") names the file.
-  WCHAR wide[FIND_NAME_SIZE + 1];
-  int length = MultiByteToWideChar(CP_ACP, 0, name, -1, wide, FIND_NAME_SIZE + 1);
-  if (length <= 1) return NO_FILE_HANDLE;
-  NtUnicodeString text = {(USHORT)((length - 1) * sizeof(WCHAR)), (USHORT)(length * sizeof(WCHAR)), wide};
-  NtObjectAttributes attributes = {sizeof(NtObjectAttributes), (HANDLE)folder, &text, NT_OBJ_CASE_INSENSITIVE,
-                                   nullptr, nullptr};
-  NtIoStatusBlock status;
-  HANDLE h = INVALID_HANDLE_VALUE;
-  LONG code = ntCreateFile(&h, GENERIC_READ | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, NT_FILE_OPEN,
-                           NT_FILE_NON_DIRECTORY_FILE | NT_FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-  if (code < 0) return NO_FILE_HANDLE;
-  return keepDiskFile(h);
 }
 
 num readOpenFile(intptr_t file, void* buffer, num size) {
@@ -287,6 +213,14 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   out->file = ((uint64_t)information.nFileIndexHigh << 32) | information.nFileIndexLow;
   return true;
 }
+
+struct NtIoStatusBlock {
+  union {
+    LONG Status;
+    PVOID Pointer;
+  };
+  ULONG_PTR Information;
+};
 
 // NtQueryInformationFile's FileInternalInformation: the file index alone,
 // which GetFileInformationByHandle gives together with the volume's serial

@@ -37,7 +37,6 @@
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
-bool readAheadOpensRelative = true;
 bool readAheadWalkReadsAll = false;
 void (*readAheadBeforeRead)(const char* name) = nullptr;
 ReadAheadCounts readAheadCounts = {0, 0, 0, 0};
@@ -86,14 +85,6 @@ struct ReadAheadJob {
   num offset;            // bytes of data in front of the content
 };
 
-// Whether the readers open a batch's files relative to its directory.
-enum FolderState : uint8_t {
-  FOLDER_NONE,      // no reader has tried to open it
-  FOLDER_OPENING,   // a reader opens it; the others open by path meanwhile
-  FOLDER_OPEN,      // folder is its handle
-  FOLDER_FAILED,    // it could not be opened: files are opened by path
-};
-
 // The files of one directory, in listing order. Invariants: jobs before
 // nextRead are not READ_WAITING unless given up; jobs before nextTake were
 // taken or passed by the walk.
@@ -103,8 +94,6 @@ struct ReadAheadBatch {
   size_t nextTake;       // first job the walk has not come to
   int32_t running;       // workers reading one of its jobs
   bool abandoned;        // off the stack; the last worker to finish frees it
-  FolderState folderState;
-  intptr_t folder;       // the directory held open for its files (FOLDER_OPEN), closed with the batch
 };
 
 // A directory the lister listed, waiting for the walk to enter it.
@@ -170,7 +159,6 @@ static ReadAheadPool pool;
 // ---- helpers ------------------------------------------------------------------------------
 
 static void freeJobs(ReadAheadBatch* batch) {
-  if (batch->folderState == FOLDER_OPEN) closeFileHandle(batch->folder);
   for (ReadAheadJob& job : batch->jobs) {
     free(job.name);
     free(job.data);
@@ -358,26 +346,14 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 
 // ---- reading -------------------------------------------------------------------------------
 
-// The last name of a path (after its last '\\' or '/').
-static const char* baseNameOf(const char* path) {
-  const char* base = path;
-  for (const char* p = path; *p; p++)
-    if (*p == '\\' || *p == '/') base = p + 1;
-  return base;
-}
-
 // The whole content of a file into a new buffer, front bytes into it (at
 // least one byte allocated, so an empty file has a buffer too); null when
 // it cannot be opened or read, or memory runs out.
 // A spare buffer (owned, capacity bytes, or null) serves when it is large
 // enough; else it is freed.
-// folder, when not NO_FILE_HANDLE, is the file's directory held open: the
-// file is opened by its own name relative to it.
-static char* readWholeFile(const char* name, intptr_t folder, num expected, num front, char* spare, num spareCapacity,
-                           num* outBytes, num* outCapacity) {
-  intptr_t file = NO_FILE_HANDLE;
-  if (folder != NO_FILE_HANDLE) file = openFileToRead(folder, baseNameOf(name));
-  if (file == NO_FILE_HANDLE) file = openFileToRead(NO_FILE_HANDLE, name);
+static char* readWholeFile(const char* name, num expected, num front, char* spare, num spareCapacity, num* outBytes,
+                           num* outCapacity) {
+  intptr_t file = openFileToRead(name);
   if (file == NO_FILE_HANDLE) {
     free(spare);
     return nullptr;
@@ -566,23 +542,6 @@ static void freeSpares() {
   pool.spareBytes = 0;
 }
 
-// The directory of the file at path held open, or NO_FILE_HANDLE (also for
-// a name without a folder).
-static intptr_t openFolderOf(const char* path) {
-  const char* base = baseNameOf(path);
-  if (base == path || base - path >= SYSTEM_PATH_SIZE) return NO_FILE_HANDLE;
-  char folder[SYSTEM_PATH_SIZE];
-  size_t length = (size_t)(base - path - 1);
-  if (length == 0) length = 1;   // "\\x": the root itself
-  memcpy(folder, path, length);
-  folder[length] = '\0';
-  if (length == 2 && folder[1] == ':') {   // "C:" alone is the drive's current folder
-    folder[2] = '\\';
-    folder[3] = '\0';
-  }
-  return openFolderToRead(folder);
-}
-
 static void workOnReads() {
   std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
@@ -616,25 +575,13 @@ static void workOnReads() {
     SpareBuffer spare = takeSpare(front + expected + 1 + READ_AHEAD_ROOM);
     std::vector<SpareBuffer> excess;
     takeExcessSpares(&excess);
-    // The first reader of a batch opens its directory; while it does, the
-    // others open their files by path.
-    bool opensFolder = readAheadOpensRelative && batch->folderState == FOLDER_NONE;
-    if (opensFolder) batch->folderState = FOLDER_OPENING;
-    intptr_t folder = batch->folderState == FOLDER_OPEN ? batch->folder : NO_FILE_HANDLE;
     guard.unlock();
     if (wakeNext) pool.workWaits.notify_one();
     for (SpareBuffer& extra : excess) free(extra.data);
-    if (opensFolder) {
-      folder = openFolderOf(name);
-      guard.lock();
-      batch->folder = folder;
-      batch->folderState = folder == NO_FILE_HANDLE ? FOLDER_FAILED : FOLDER_OPEN;
-      guard.unlock();
-    }
 
     num bytes = 0, allocated = 0;
     if (readAheadBeforeRead) readAheadBeforeRead(name);
-    char* data = readWholeFile(name, folder, expected, front, spare.data, spare.capacity, &bytes, &allocated);
+    char* data = readWholeFile(name, expected, front, spare.data, spare.capacity, &bytes, &allocated);
     const char* content = data ? data + front : nullptr;
     PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
     if (data && prepare) prepareRun(name, expected, time, content, bytes, &run);
@@ -731,8 +678,6 @@ static ReadAheadBatch* newBatch() {
   batch->nextRead = batch->nextTake = 0;
   batch->running = 0;
   batch->abandoned = false;
-  batch->folderState = FOLDER_NONE;
-  batch->folder = NO_FILE_HANDLE;
   return batch;
 }
 
@@ -1225,7 +1170,7 @@ bool readMissedContent(Coi* file) {
   const char* name = file->getName();
   num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
   num bytes = 0, allocated = 0;
-  char* data = readWholeFile(name, NO_FILE_HANDLE, expected, front, nullptr, 0, &bytes, &allocated);
+  char* data = readWholeFile(name, expected, front, nullptr, 0, &bytes, &allocated);
   if (!data) return false;   // the walk reads it the usual way and reports
   file->setContentWithin(data, front, bytes, file->getTime(), false);
   currentFile = file;

@@ -65,9 +65,6 @@ extern bool readAheadFiles;
 // it reads a file itself whose read has not finished). Tests turn it on, so
 // that every foreseen file comes from the workers.
 extern bool readAheadWaitsForReads;
-// The readers open each file relative to its directory, held open for the
-// directory's batch (off: by its whole path, as the walk opens a file).
-extern bool readAheadOpensRelative;
 // The walk gives up every foreseen file's read and reads the file itself
 // (readMissedContent). Tests turn it on, so that every foreseen file comes
 // from the walk's own whole read.

@@ -42,42 +42,36 @@ TEST(DeviceName, TheNamesWindowsKeepsForDevicesAreKnownInAnyFolderCaseAndExtensi
   for (const Case& c : cases) EXPECT_EQ(isDeviceName(c.path), c.isDevice) << c.path;
 }
 
-// The loader's reads: a file opened by its own name inside its folder held
-// open, or by its whole path, read whole by one read asking for a byte more
-// than its size (the short read is its end); a folder, a missing name, a
-// name with a separator and a device are refused.
-TEST(ReadWholeFiles, AFileOpensByItsNameInItsFolderOrByPathAndOneReadTakesIt) {
+// The loader's reads: a file opened by its path and read whole by one read
+// asking for a byte more than its size (the short read is its end); a
+// folder, a missing name and a device are refused.
+TEST(ReadWholeFiles, AFileOpensByItsPathAndOneReadTakesIt) {
   TempDir dir;
   const std::string text = "first line\nsecond line\n";
   std::string plain = dir.write("plain.txt", text);
   dir.write("sub/inner.txt", "x\n");
-  intptr_t folder = openFolderToRead(dir.path.c_str());
-  ASSERT_NE(folder, NO_FILE_HANDLE);
-  EXPECT_EQ(openFolderToRead(plain.c_str()), NO_FILE_HANDLE);
   struct Case {
-    bool relative;
-    std::string name;
+    std::string path;
     bool opens;
   } cases[] = {
-      {true, "plain.txt", true},   {false, plain, true},       {true, "sub", false},
-      {true, "missing.txt", false}, {true, "sub/inner.txt", false}, {true, "sub\\inner.txt", false},
-      {false, dir.file("sub"), false},
+      {plain, true},
+      {dir.file("sub"), false},
+      {dir.file("missing.txt"), false},
 #ifdef _WIN32
-      {false, "\\\\.\\NUL", false},
+      {"\\\\.\\NUL", false},
 #else
-      {false, "/dev/null", false},
+      {"/dev/null", false},
 #endif
   };
   for (const Case& c : cases) {
-    intptr_t file = openFileToRead(c.relative ? folder : NO_FILE_HANDLE, c.name.c_str());
-    EXPECT_EQ(file != NO_FILE_HANDLE, c.opens) << c.name;
+    intptr_t file = openFileToRead(c.path.c_str());
+    EXPECT_EQ(file != NO_FILE_HANDLE, c.opens) << c.path;
     if (file == NO_FILE_HANDLE) continue;
     char buffer[64] = {};
-    EXPECT_EQ(readOpenFile(file, buffer, (num)text.size() + 1), (num)text.size()) << c.name;
-    EXPECT_EQ(std::string(buffer), text) << c.name;
-    EXPECT_EQ(readOpenFile(file, buffer, (num)sizeof(buffer)), 0) << c.name;   // at its end
+    EXPECT_EQ(readOpenFile(file, buffer, (num)text.size() + 1), (num)text.size()) << c.path;
+    EXPECT_EQ(std::string(buffer), text) << c.path;
+    EXPECT_EQ(readOpenFile(file, buffer, (num)sizeof(buffer)), 0) << c.path;   // at its end
     closeFileHandle(file);
   }
-  closeFileHandle(folder);
   closeFileHandle(NO_FILE_HANDLE);   // nothing to close
 }
