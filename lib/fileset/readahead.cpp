@@ -1092,7 +1092,6 @@ bool takeReadAheadContent(Coi* file) {
   size_t found = batch->nextTake;
   while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
   if (found == batch->jobs.size()) return false;   // not foreseen: read the usual way
-  missedJobBytes = -1;
   // Files foreseen before it were not written after all.
   bool tookOff = false;
   for (size_t i = batch->nextTake; i < found; i++) {
