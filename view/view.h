@@ -601,6 +601,9 @@ struct View : SearchSession {
   [[nodiscard]] int executeCommand(int32_t id, int32_t a, int32_t b);
   [[nodiscard]] int closeOrExit(bool force);
   bool armFindMaskReset();       // true when it armed (and redrew) the view
+  // The remark dialog (app/finddialog.h): the text typed replaces the find
+  // mask; 0 when OK was chosen. editMode shows the find mask to change it.
+  int openRemarkDialog(bool editMode);
   // the find-mask auto reset and the path mask (app/closeexit.cpp)
   void cycleFindMaskReset(bool toggleOnly);
   int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
