@@ -19,12 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
+#include "search/searchpool.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -260,10 +263,72 @@ static void markMatch(View& view, uint16_t* flags, int32_t line, int32_t nameLin
   if (!(titles && line < nameLine)) flags[line] |= ROW_SHOWN;
 }
 
+// The two bytes of a flag word are written apart: while threads lay out
+// rows, one may write the kind byte of a row whose line marks another reads.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the kind byte is the first of a flag word");
+
+static inline uint16_t lineMarks(const uint16_t* flags, int32_t line) {
+  return (uint16_t)(((const uint8_t*)(flags + line))[1] << 8);
+}
+
 // Sets a row: its text and its kind byte; the high byte belongs to the line index.
 static inline void setRow(View& view, int32_t row, const char* text, uint8_t kind) {
   view.filteredLines[row] = const_cast<char*>(text);
-  view.filteredFlags[row] = (uint16_t)((view.filteredFlags[row] & ~ROW_KIND_MASK) | kind);
+  ((uint8_t*)(view.filteredFlags + row))[0] = kind;
+}
+
+// Where the rows of the filtered view's shown lines stop.
+enum LayoutStop { LAYOUT_ON, LAYOUT_CUT, LAYOUT_WRONG_LINE };
+
+// The rows of the shown lines from to to - 1 of a text in the filtered view,
+// from *row on: a title with its separator and prefix line, every other
+// shown line with its kind byte. A row that would not fit stops it.
+static LayoutStop layOutShownLines(View& view, const TextBlock* block, uint32_t from, uint32_t to, int32_t nameLine,
+                                   bool titles, int32_t lineCount, int32_t capacity, int32_t* row, bool* firstTitle) {
+  const uint16_t* flags = view.filteredFlags;
+  for (uint32_t j = from; j < to; j++) {
+    int32_t line = block->firstLine + (int32_t)j;
+    uint16_t mark = lineMarks(flags, line);
+    if (!(mark & ROW_SHOWN)) continue;
+    if (line >= lineCount) {
+      logMessage("ufview: wrong glnum");
+      return LAYOUT_WRONG_LINE;
+    }
+    bool isTitle = (mark & ROW_TITLE) != 0;
+    // A title takes up to three rows; each row needs room of its own.
+    if (*row + (isTitle ? 3 : 1) > capacity) return LAYOUT_CUT;
+    if (isTitle && titles) {
+      if (!*firstTitle) setRow(view, (*row)++, SEPARATOR_ROW, 0);
+      *firstTitle = false;
+      if (!view.savedShortPrefix && line == nameLine && j > 0) setRow(view, (*row)++, block->getLine(j - 1), 0);
+      setRow(view, (*row)++, block->getLine(j), 0);
+    } else {
+      uint32_t flagWord = 0;
+      const char* text = block->getLineAndFlags(j, &flagWord);
+      setRow(view, (*row)++, text, (uint8_t)(flagWord & LINE_KIND_MASK));
+    }
+  }
+  return LAYOUT_ON;
+}
+
+// The rows layOutShownLines writes for the same lines, counting a separator
+// before every title; *titleRows counts the titles.
+static int32_t countShownRows(const View& view, const TextBlock* block, uint32_t from, uint32_t to, int32_t nameLine,
+                              bool titles, int32_t* titleRows) {
+  const uint16_t* flags = view.filteredFlags;
+  int32_t rows = 0;
+  for (uint32_t j = from; j < to; j++) {
+    int32_t line = block->firstLine + (int32_t)j;
+    uint16_t mark = lineMarks(flags, line);
+    if (!(mark & ROW_SHOWN)) continue;
+    if ((mark & ROW_TITLE) && titles) {
+      rows += 2 + (!view.savedShortPrefix && line == nameLine && j > 0 ? 1 : 0);
+      (*titleRows)++;
+    } else {
+      rows++;
+    }
+  }
+  return rows;
 }
 
 // The full build's marking of the filtered view; RESULT_DONE, RESULT_NOTHING_DONE
@@ -315,6 +380,234 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
   }
   return RESULT_DONE;
 }
+
+// ---- a full build of the filtered view on the search threads ----------------------------------
+
+namespace {
+// What one chunk of a threaded build counted.
+struct ChunkTally {
+  int32_t hits;
+  int32_t shownRows;
+  int32_t firstMatch;   // -1 none
+  int32_t rows;         // rows of its shown lines, a separator before every title counted
+  int32_t titleRows;
+  int32_t firstRow;     // where its rows begin
+  uint8_t firstTitle;   // no title comes before its rows
+};
+
+// A thread's hit map and line count.
+struct alignas(64) ThreadCells {
+  int64_t lines;
+  uint8_t cells[HIT_MAP_CELLS];
+};
+
+// The selection in the chunks of a threaded search pass. Marking: each chunk
+// matches its lines with the pass's fast path, marks them and counts its
+// hits and rows; the name lines shown as titles, which may lie in another
+// chunk, are marked after, in store order, on this thread. Layout: each
+// chunk counts its rows, this thread adds them up in store order, and each
+// chunk writes its rows from where the ones before end. A chunk whose rows
+// might reach the end of the arrays and every one after it are laid out here
+// one after the other, so the list is cut exactly where one thread cuts it.
+class FilterOnThreads : public PoolWork, public RoundCheck {
+ public:
+  FilterOnThreads(View& view, int32_t lineCount, bool titles, int32_t cells)
+      : view(view), lineCount(lineCount), titles(titles), cells(cells) {}
+
+  // False leaves the build to one thread: the expression is not one for the
+  // fast path, the selection is small, or there is no memory for the lists.
+  bool prepare() {
+    if (!searchFastPath || !plan.prepare(view.state.findExpr, view.wordFold, view.searchSequence != 0)) return false;
+    threads = getThreadsForSelection(view);
+    if (threads <= 1 || !cutSelectionIntoChunks(view, &chunks)) return false;
+    size_t pieces = chunks.pieces.size();
+    try {
+      nameLines.resize(pieces);
+      layoutNameLines.resize(pieces);
+      pieceHits.assign(pieces, 0);
+      pieceMarked.assign(pieces, 0);
+      chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
+      threadCells.resize((size_t)threads);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
+    chooseNeedlesBySample(view, plan);
+    return on = true;
+  }
+  bool isOn() const { return on; }
+
+  // The marking; RESULT_NOTHING_DONE when input arrived or a line lay beyond the text.
+  int mark(BuildTally& tally) {
+    bool withPrefix = view.savedHasFileRecords != 0;
+    for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b))
+      view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
+    int32_t nameLine = 0;
+    for (size_t i = 0; i < chunks.pieces.size(); i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      if (i == 0 || piece.text != chunks.pieces[i - 1].text) {
+        if ((int64_t)piece.block->firstLine + piece.block->lineCount > lineCount) {
+          logMessage("ufview: wrong glnum");
+          return RESULT_NOTHING_DONE;
+        }
+        nameLine = withPrefix ? piece.block->getNameLineNumber("ufview.1") : 0;
+      }
+      nameLines[i] = nameLine;
+      layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
+    }
+    deadline = port.getTicks() + BUILD_SLICE_MS;
+    phase = MARKING;
+    bool completed = runOnSearchThreads(*this, chunks.count(), threads, getRoundChunks(threads), this, nullptr);
+    for (const ThreadCells& t : threadCells) {
+      view.state.searchStat3 += (int32_t)t.lines;
+      for (int32_t cell = 0; cell < cells; cell++) view.state.hitMap[cell] |= t.cells[cell];
+    }
+    if (!completed) {
+      view.scheduleSearch(true);
+      view.searchPhase = 0;
+      return RESULT_NOTHING_DONE;
+    }
+    // Per text: its titles, and whether the layout looks at it.
+    uint16_t* flags = view.filteredFlags;
+    for (size_t i = 0; i < chunks.pieces.size();) {
+      size_t end = i + 1;
+      uint32_t hits = pieceHits[i];
+      while (end < chunks.pieces.size() && chunks.pieces[end].text == chunks.pieces[i].text) hits += pieceHits[end++];
+      if (hits > 0) {
+        view.pathSelection.selected[chunks.pieces[i].text] |= SELECTED_WITH_MARKS;
+        if (nameLines[i] > 0 && titles) {
+          flags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+          tally.titles++;
+        }
+        for (size_t k = i; k < end; k++) pieceMarked[k] = 1;
+      }
+      i = end;
+    }
+    for (const ChunkTally& chunk : chunkTallies) {
+      tally.hits += chunk.hits;
+      tally.shownRows += chunk.shownRows;
+      if (tally.firstMatch < 0) tally.firstMatch = chunk.firstMatch;
+    }
+    if (!chunks.pieces.empty()) view.setLineOrigin(chunks.pieces.back().block);
+    return RESULT_DONE;
+  }
+
+  // The rows from *row on, as the single-threaded layout writes them.
+  LayoutStop layOut(int32_t* row, int32_t capacity, bool* firstTitle) {
+    if (traceMode) {   // what the single-threaded layout says of texts without a prefix
+      for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+        const TextBlock* block = view.store->getBlock(b);
+        if (!block->isOpen() && view.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
+      }
+    }
+    phase = COUNTING;
+    (void)runOnSearchThreads(*this, chunks.count(), threads, 0, nullptr, nullptr);   // no check: cannot stop
+    int64_t at = *row;
+    bool first = *firstTitle;
+    uint32_t safeChunks = chunks.count();
+    for (uint32_t c = 0; c < chunks.count(); c++) {
+      ChunkTally& chunk = chunkTallies[c];
+      int32_t rows = chunk.rows - (first && chunk.titleRows > 0 ? 1 : 0);
+      // A title needs three rows of room however many it takes.
+      if (at + rows + 2 > capacity) {
+        safeChunks = c;
+        break;
+      }
+      chunk.firstRow = (int32_t)at;
+      chunk.firstTitle = first ? 1 : 0;
+      at += rows;
+      if (chunk.titleRows > 0) first = false;
+    }
+    phase = WRITING;
+    (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);
+    *row = (int32_t)at;
+    *firstTitle = first;
+    for (uint32_t i = chunks.starts[safeChunks]; i < chunks.pieces.size(); i++) {
+      if (!pieceMarked[i]) continue;
+      const PassPiece& piece = chunks.pieces[i];
+      LayoutStop stop = layOutShownLines(view, piece.block, piece.from, piece.to, layoutNameLines[i], titles,
+                                         lineCount, capacity, row, firstTitle);
+      if (stop != LAYOUT_ON) return stop;
+    }
+    return LAYOUT_ON;
+  }
+
+  void runChunk(uint32_t c, int32_t worker) override {
+    ChunkTally& chunk = chunkTallies[c];
+    if (phase == MARKING) {
+      markChunk(c, worker, chunk);
+      return;
+    }
+    int32_t row = chunk.firstRow;
+    bool firstTitle = chunk.firstTitle != 0;
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      if (!pieceMarked[i]) continue;
+      const PassPiece& piece = chunks.pieces[i];
+      if (phase == COUNTING)
+        chunk.rows += countShownRows(view, piece.block, piece.from, piece.to, layoutNameLines[i], titles,
+                                     &chunk.titleRows);
+      else   // room for every row was counted
+        (void)layOutShownLines(view, piece.block, piece.from, piece.to, layoutNameLines[i], titles, lineCount,
+                               INT32_MAX, &row, &firstTitle);
+    }
+  }
+
+  // Before each round, as a threaded search pass.
+  bool stopsBeforeRound() override {
+    if (port.getTicks() < deadline) return false;
+    deadline += BUILD_SLICE_MS;
+    return port.isInputPending();
+  }
+
+ private:
+  // The marks of one chunk's hits; the title marks wait for the chunk of their name line.
+  void markChunk(uint32_t c, int32_t worker, ChunkTally& chunk) {
+    char ownScratch[MATCH_SCRATCH_SIZE];
+    uint32_t hits[SCAN_SEGMENT_LINES];
+    char* scratch = worker == 0 ? view.matchScratch : ownScratch;
+    ThreadCells& mine = threadCells[(size_t)worker];
+    uint16_t* flags = view.filteredFlags;
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+      pieceHits[i] = found;
+      mine.lines += piece.to - piece.from;
+      int32_t nameLine = nameLines[i];
+      for (uint32_t h = 0; h < found; h++) {
+        int32_t line = piece.block->firstLine + (int32_t)hits[h];
+        uint16_t marks = ROW_MATCH;
+        if (!(titles && line == nameLine)) chunk.shownRows++;
+        if (cells > 0) {
+          int64_t cell = (int64_t)line * cells / lineCount;
+          if (cell >= 0 && cell < cells) mine.cells[cell] |= 1;
+        }
+        chunk.hits++;
+        if (chunk.firstMatch < 0) chunk.firstMatch = line;
+        if (!(titles && line < nameLine)) marks |= ROW_SHOWN;
+        flags[line] |= marks;
+      }
+    }
+  }
+
+  enum Phase { MARKING, COUNTING, WRITING };
+  View& view;
+  int32_t lineCount;
+  bool titles;
+  int32_t cells;
+  bool on = false;
+  int32_t threads = 1;
+  Phase phase = MARKING;
+  uint64_t deadline = 0;
+  FastSearch plan;
+  PassChunks chunks;
+  std::vector<int32_t> nameLines;         // per piece: its text's name line for the marks (0: none)
+  std::vector<int32_t> layoutNameLines;   // per piece: the same for the layout (the first line: none)
+  std::vector<uint32_t> pieceHits;
+  std::vector<uint8_t> pieceMarked;       // its text has a hit
+  std::vector<ChunkTally> chunkTallies;
+  std::vector<ThreadCells> threadCells;
+};
+}  // namespace
 
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
@@ -372,6 +665,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
 
   BuildTally tally = {0, 0, 0, -1};
+  int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
+  FilterOnThreads threadedBuild(*this, lineCount, titles, cells);
   if (!relayoutOnly) {
     state.searchStat3 = 0;
     if (fileList) {
@@ -382,8 +677,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
         tally.shownRows++;
       }
     } else {
-      int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
-      int result = markFilteredLines(*this, lineCount, titles, tally, cells);
+      int result = threadedBuild.prepare() ? threadedBuild.mark(tally)
+                                           : markFilteredLines(*this, lineCount, titles, tally, cells);
       if (result != RESULT_DONE) return result;
     }
   } else {
@@ -407,49 +702,41 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
   bool cut = false;
   bool firstTitle = true;
-  for (int32_t b = fsmnext(-1); b >= 0 && !cut; b = fsmnext(b)) {
+  if (threadedBuild.isOn()) {
+    LayoutStop stop = threadedBuild.layOut(&row, capacity, &firstTitle);
+    if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
+    cut = stop == LAYOUT_CUT;
+  }
+  for (int32_t b = fsmnext(-1); b >= 0 && !cut && !threadedBuild.isOn(); b = fsmnext(b)) {
     TextBlock* block = store->getBlock(b);
     if (block->isOpen()) continue;
     int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
-    uint32_t from = 0, to = block->lineCount;
-    if (fileList) {
-      // The list shows the name line alone.
-      if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
-      from = (uint32_t)(nameLine - block->firstLine);
-      to = from + 1;
-    } else if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) {
+    if (!fileList) {
+      if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
+      LayoutStop stop = layOutShownLines(*this, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
+                                         &row, &firstTitle);
+      if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
+      cut = stop == LAYOUT_CUT;
       continue;
     }
-    for (uint32_t j = from; j < to; j++) {
-      int32_t line = block->firstLine + (int32_t)j;
-      uint16_t mark = filteredFlags[line];
-      if (!(mark & ROW_SHOWN)) continue;
-      if (line >= lineCount) {
-        logMessage("ufview: wrong glnum");
-        return RESULT_NOTHING_DONE;
-      }
-      bool isTitle = (mark & ROW_TITLE) != 0;
-      // A title takes up to three rows; each row needs room of its own.
-      if (row + (isTitle ? 3 : 1) > capacity) {
-        cut = true;
-        break;
-      }
-      if (fileList) {
-        if (!isTitle) continue;
-        const char* text = block->getLine(j);
-        if (savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
-        setRow(*this, row++, text, 0);
-      } else if (isTitle && titles) {
-        if (!firstTitle) setRow(*this, row++, SEPARATOR_ROW, 0);
-        firstTitle = false;
-        if (!savedShortPrefix && line == nameLine && j > 0) setRow(*this, row++, block->getLine(j - 1), 0);
-        setRow(*this, row++, block->getLine(j), 0);
-      } else {
-        uint32_t flagWord = 0;
-        const char* text = block->getLineAndFlags(j, &flagWord);
-        setRow(*this, row++, text, (uint8_t)(flagWord & LINE_KIND_MASK));
-      }
+    // The list shows the name line alone.
+    if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
+    uint32_t j = (uint32_t)(nameLine - block->firstLine);
+    uint16_t mark = lineMarks(filteredFlags, nameLine);
+    if (!(mark & ROW_SHOWN)) continue;
+    if (nameLine >= lineCount) {
+      logMessage("ufview: wrong glnum");
+      return RESULT_NOTHING_DONE;
     }
+    bool isTitle = (mark & ROW_TITLE) != 0;
+    if (row + (isTitle ? 3 : 1) > capacity) {   // a title's room, as in the filtered view
+      cut = true;
+      break;
+    }
+    if (!isTitle) continue;
+    const char* text = block->getLine(j);
+    if (savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+    setRow(*this, row++, text, 0);
   }
   if (cut) {
     logError("filtered list cut at %ld rows: no room for more", (long)capacity);
