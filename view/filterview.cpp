@@ -413,6 +413,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     size_t pieces = chunks.pieces.size();
     try {
       nameLines.resize(pieces);
+      nameOffsets.resize(pieces);
       layoutNameLines.resize(pieces);
       pieceHits.assign(pieces, 0);
       pieceMarked.assign(pieces, 0);
@@ -467,13 +468,22 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       if (hits > 0) {
         view.pathSelection.selected[chunks.pieces[i].text] |= SELECTED_WITH_MARKS;
         if (nameLines[i] > 0 && titles) {
-          flags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
           tally.titles++;
-          if (!placeTitle(i, end, chunk)) titlesPlaced = false;
+          if (!placeTitle(i, end, chunk)) {
+            flags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+            titlesPlaced = false;
+          }
         }
         for (size_t k = i; k < end; k++) pieceMarked[k] = 1;
       }
       i = end;
+    }
+    // A placed title is marked by the chunk of its name line as it counts
+    // its rows; when some title could not be placed, no chunk counts.
+    if (!titlesPlaced) {
+      for (uint32_t c = 0; c < chunks.count(); c++)
+        for (const PlacedTitle& title : chunkTitles[c])
+          flags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
     }
     for (const ChunkTally& chunk : chunkTallies) {
       tally.hits += chunk.hits;
@@ -540,6 +550,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     // its title.
     const std::vector<uint32_t>& shown = chunkShown[c];
     const std::vector<PlacedTitle>& placed = chunkTitles[c];
+    if (phase == COUNTING) {
+      for (const PlacedTitle& title : placed)
+        view.filteredFlags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
+    }
     int32_t rows = 0, titleRows = 0;
     int32_t row = chunk.firstRow;
     bool firstTitle = chunk.firstTitle != 0;
@@ -596,8 +610,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   // its name line (*chunk moves on to it). False when the name line lies
   // outside the text's pieces or there was no memory.
   bool placeTitle(size_t first, size_t end, uint32_t& chunk) {
-    const PassPiece& head = chunks.pieces[first];
-    int64_t line = (int64_t)nameLines[first] - head.block->firstLine;
+    int64_t line = nameOffsets[first];
     for (size_t k = first; k < end; k++) {
       const PassPiece& piece = chunks.pieces[k];
       if (line < piece.from || line >= piece.to) continue;
@@ -633,6 +646,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
       }
       nameLines[i] = nameLine;
+      nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
       layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
       uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
       pieceHits[i] = found;
@@ -673,6 +687,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   FastSearch plan;
   PassChunks chunks;
   std::vector<int32_t> nameLines;         // per piece: its text's name line for the marks (0: none)
+  std::vector<int64_t> nameOffsets;       // per piece: where that name line lies in the text
   std::vector<int32_t> layoutNameLines;   // per piece: the same for the layout (the first line: none)
   std::vector<uint32_t> pieceHits;
   std::vector<uint8_t> pieceMarked;       // its text has a hit
@@ -822,6 +837,36 @@ class FileListOnThreads : public PoolWork {
 };
 }  // namespace
 
+namespace {
+// Zeroes flag words a slice at a time on the search threads.
+class ZeroSlices : public PoolWork {
+ public:
+  static const size_t SLICE_WORDS = 512 << 10;
+  ZeroSlices(uint16_t* words, size_t count) : words(words), count(count) {}
+  uint32_t slices() const { return (uint32_t)((count + SLICE_WORDS - 1) / SLICE_WORDS); }
+  void runChunk(uint32_t slice, int32_t) override {
+    size_t from = (size_t)slice * SLICE_WORDS;
+    size_t n = count - from < SLICE_WORDS ? count - from : SLICE_WORDS;
+    memset(words + from, 0, n * sizeof(uint16_t));
+  }
+
+ private:
+  uint16_t* words;
+  size_t count;
+};
+}  // namespace
+
+// The flag words of a full build cleared: tens of megabytes for a large store.
+static void clearFlagWords(uint16_t* words, size_t count) {
+  ZeroSlices zero(words, count);
+  int32_t threads = getSearchThreadCount();
+  if (threads <= 1 || zero.slices() < 4) {
+    memset(words, 0, count * sizeof(uint16_t));
+    return;
+  }
+  (void)runOnSearchThreads(zero, zero.slices(), threads, 0, nullptr, nullptr);   // no check: cannot stop
+}
+
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
   const uint16_t* flags = view.filteredFlags;
@@ -868,7 +913,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
   if (!relayoutOnly) {
     memset(state.hitMap, 0, HIT_MAP_CELLS);
-    if (filterMarksSet) memset(filteredFlags, 0, (size_t)capacity * sizeof(uint16_t));
+    if (filterMarksSet) clearFlagWords(filteredFlags, (size_t)capacity);
     filterMarksSet = 1;
   }
   compileSearch(false);

@@ -389,7 +389,8 @@ struct Case {
   int32_t capacityOver;   // the rows the build may write beyond the line count; -1 all the arrays hold
 };
 
-// Enters the mode, builds, scrolls and leaves, enters again and builds: every step's outcome.
+// Enters the mode, builds, lays out again, builds again, scrolls and leaves,
+// enters again and builds: every step's outcome.
 std::vector<Built> buildAndReturn(TextStore& store, const Case& c, int32_t mode) {
   std::unique_ptr<View> view = viewOver(store);
   view->setSubfileFlags(true, false);
@@ -404,6 +405,7 @@ std::vector<Built> buildAndReturn(TextStore& store, const Case& c, int32_t mode)
   if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 1)));
   steps.push_back(takeBuilt(*view, view->ufview(true, true, 2)));   // a relayout from the marks
+  steps.push_back(takeBuilt(*view, view->ufview(true, false, 2)));  // a full build over the marks of the last
   view->state.topLine = 3;
   view->entryLine = 4;
   view->leaveFilterMode(true);
