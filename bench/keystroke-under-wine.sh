@@ -2,7 +2,7 @@
 # Keystroke to paint in the running program under Wine: the Windows build
 # on a virtual X server (Xvfb, 1920 x 1200), the kernel corpus's .c and .h
 # files loaded (bench/corpus.sh), AutoFilter on (the default), the search
-# delay at its floor. Types the find mask "print" with xdotool and then, ROUNDS
+# delay forced to 1 ms. Types the find mask "print" with xdotool and then, ROUNDS
 # times, "k" (the six-character literal "printk": a new filtered view) and
 # BackSpace (back to "print"), and times each key from just before xdotool
 # starts to the first screen read whose text area differs from the one
@@ -11,9 +11,11 @@
 # of the area: they change as soon as a key is typed, before any search; the
 # text area changes only when the new filtered rows are painted.
 #
-# The delay: the configuration's "searchdelay" at 11 ms, whose adaptive
-# delay for a typed key is its floor of 10 ms. Message 0x500 cannot ask for
-# less: its 0 means the adaptive delay, and it lasts for one search only.
+# The delay: before each key (outside the timing) bench/searchdelay_win.cpp
+# sends the view message 0x500 with 1 ms, the least it takes (its 0 means the
+# adaptive delay; the view forgets it when its search timer fires). The
+# "searchdelay" setting would not do: its value reaches the configuration
+# record only, never the delay that typing uses, and it refuses 10 ms or less.
 #
 # Usage: bench/keystroke-under-wine.sh [ROUNDS]   (default 15)
 # Prints a row per key and the median and range per key; saves a screenshot
@@ -25,7 +27,7 @@ cd "$top"
 rounds=${1:-15}
 tree=build/windows
 configure_windows "$tree" i686
-cmake --build "$tree" -j2 --target velmora >/dev/null
+cmake --build "$tree" -j2 --target velmora searchdelay_win >/dev/null
 corpus=$(bash bench/corpus.sh)
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 prefix="$top/build/wine-prefix"
@@ -36,21 +38,18 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 Xvfb ":$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$display"
-conf=$(mktemp --suffix=.txt)
-printf 'searchdelay 11\r\nautofilter yes\r\n' > "$conf"
 program=""
 finish() {
   if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
   fi
   kill "$xvfb" 2>/dev/null || true
-  rm -f "$conf"
 }
 trap finish EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 # The corpus is larger than the default load limit, which would ask first.
-VELM_CONFIG=maxload:4000 cmake/wine-run.sh win32 "$tree/velmora.exe" -conf "$(winpath "$conf")" \
+VELM_CONFIG=maxload:4000,autofilter:yes cmake/wine-run.sh win32 "$tree/velmora.exe" \
   "$(winpath "$corpus")" .c .h 2> "$tree/keystroke-stderr.log" &
 program=$!
 
@@ -87,7 +86,8 @@ echo "loaded after about $((SECONDS - started)) s; window $window"
 xdotool windowfocus --sync "$window"
 xdotool type --delay 200 print
 sleep 3
-python3 bench/keystroke-watch.py "$window" "$rounds" k BackSpace
+KEYWATCH_BEFORE="cmake/wine-run.sh win32 $tree/bench/searchdelay_win.exe 1" \
+  python3 bench/keystroke-watch.py "$window" "$rounds" k BackSpace
 import -window root "$tree/keystroke-screen.png"
 echo "screenshot: $tree/keystroke-screen.png"
 xdotool key Escape

@@ -32,7 +32,7 @@ printf '\n%-16s %-9s %10s %10s %11s\n' expression mode native-ms wine-ms wine/na
 tr -d '\r' < "$out/wine.txt" | awk -F'\t' -v native="$out/native.txt" '
   BEGIN { while ((getline line < native) > 0) { split(line, f, "\t"); if (f[1] == "timer") ms[f[3] "\t" f[2]] = f[5] } }
   $1 == "timer" { key = $3 "\t" $2; printf "%-16s %-9s %10.1f %10.1f %11.2f\n", $3, $2, ms[key], $5, $5 / ms[key] }'
-printf '\n%-8s %-16s %12s %14s %10s\n' build expression normal/pass filtered/pass list/pass
+printf '\n%-8s %-16s %12s %14s %10s %11s\n' build expression normal/pass filtered/pass list/pass again/pass
 for build in native wine; do
-  tr -d '\r' < "$out/$build.txt" | awk -F'\t' -v b="$build" '$1 == "ratio" { printf "%-8s %-16s %12s %14s %10s\n", b, $2, $3, $4, $5 }'
+  tr -d '\r' < "$out/$build.txt" | awk -F'\t' -v b="$build" '$1 == "ratio" { printf "%-8s %-16s %12s %14s %10s %11s\n", b, $2, $3, $4, $5, $6 }'
 done

@@ -9,14 +9,16 @@
 //
 // Usage: searchtimerbench FOLDER [RUNS] [EXTENSION ...]
 //   RUNS       rounds per expression, the fastest counts (default 3); a
-//              round times the four one after the other
+//              round times the five one after the other
 //   EXTENSION  file endings to load (default .c .h)
 //
-// Output: one row per expression and mode (pass, normal, filtered, list):
+// Output: one row per expression and mode (pass, normal, filtered, list, and
+// again: the timer once more while the filtered view of the word shows, as
+// when the user types on in it):
 //   timer<TAB>mode<TAB>name<TAB>hits<TAB>ms (fastest)<TAB>ms (slowest)<TAB>mask
 // then per expression the medians over the rounds of each round's ratio to
 // its own pass, so that a machine whose speed drifts still compares alike:
-//   ratio<TAB>name<TAB>normal/pass<TAB>filtered/pass<TAB>list/pass
+//   ratio<TAB>name<TAB>normal/pass<TAB>filtered/pass<TAB>list/pass<TAB>again/pass
 // The painter's copy to the window is not included: it draws the composed
 // rows and does not depend on the expression.
 #include <algorithm>
@@ -54,6 +56,18 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
   auto start = std::chrono::steady_clock::now();
   view->onTimer(VIEW_TIMER_SEARCH);
   view->composeScreen(4121501);
+  return since(start);
+}
+
+// The timer again while the filtered view of the same word shows, as
+// when the user types on in the filtered view.
+static double refireOnce(View* view, const Expression& e) {
+  view->autoFilter = 1;
+  view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
+  copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
+  auto start = std::chrono::steady_clock::now();
+  view->onTimer(VIEW_TIMER_SEARCH);
+  view->composeScreen(4121504);
   return since(start);
 }
 
@@ -96,10 +110,10 @@ int main(int argc, char** argv) {
   view->clientW = 1600;
   view->state.hitMapSize = HIT_MAP_CELLS;
   liveConfig.exitFilterOnSingleHit = 1;
-  const char* const modes[] = {"pass", "normal", "filtered", "list"};
+  const char* const modes[] = {"pass", "normal", "filtered", "list", "again"};
   for (const Expression& e : expressions) {
-    std::vector<double> times[4];
-    int32_t hits[4] = {0, 0, 0, 0};
+    std::vector<double> times[5];
+    int32_t hits[5] = {0, 0, 0, 0, 0};
     for (long r = 0; r < runs; r++) {
       times[0].push_back(passOnce(view, e));
       hits[0] = view->state.hitCount;
@@ -107,18 +121,21 @@ int main(int argc, char** argv) {
       hits[1] = view->state.hitCount;
       times[2].push_back(fireOnce(view, e, true));
       hits[2] = view->state.hitCount;
+      times[4].push_back(refireOnce(view, e));
+      hits[4] = view->state.hitCount;
       times[3].push_back(listOnce(view, e));
       hits[3] = view->filteredCount;
     }
-    for (int m = 0; m < 4; m++) {
+    for (int m = 0; m < 5; m++) {
       printf("timer\t%s\t%s\t%ld\t%.1f\t%.1f\t%s\n", modes[m], e.name, (long)hits[m],
              *std::min_element(times[m].begin(), times[m].end()), *std::max_element(times[m].begin(), times[m].end()),
              e.mask);
     }
-    std::vector<double> ratios[3];
+    std::vector<double> ratios[4];
     for (long r = 0; r < runs; r++)
-      for (int m = 1; m < 4; m++) ratios[m - 1].push_back(times[m][(size_t)r] / times[0][(size_t)r]);
-    printf("ratio\t%s\t%.2f\t%.2f\t%.2f\n", e.name, median(ratios[0]), median(ratios[1]), median(ratios[2]));
+      for (int m = 1; m < 5; m++) ratios[m - 1].push_back(times[m][(size_t)r] / times[0][(size_t)r]);
+    printf("ratio\t%s\t%.2f\t%.2f\t%.2f\t%.2f\n", e.name, median(ratios[0]), median(ratios[1]), median(ratios[2]),
+           median(ratios[3]));
     fflush(stdout);
   }
   if (view->getFilterMode() != 0) view->leaveFilterMode(true);
