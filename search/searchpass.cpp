@@ -11,13 +11,14 @@
 // The lines that match are found by the fast path (search/fastsearch.h): on
 // one thread in steps that end where the line-by-line pass would read the
 // clock, so that it gives way at the same lines; on a large store in chunks
-// shared by worker threads in rounds, merged into exactly the count, map and
-// first hit of the single-threaded pass. Only the user-interface thread reads
-// the clock and asks for input (the input queue is its own), once before
-// each round; a round opens when every chunk of the one before is taken, and
-// a pass that gives way waits for the chunks taken, so it gives way after
-// the same chunks however the threads were scheduled. Expressions the fast path refuses, and every
-// pass while searchFastPath is off, match line by line with matchSessionLine.
+// shared by the search threads (search/searchpool.h) in rounds, merged into
+// exactly the count, map and first hit of the single-threaded pass. Only the
+// user-interface thread reads the clock and asks for input (the input queue
+// is its own), once before each round; a round opens when every chunk of the
+// one before is taken, and a pass that gives way waits for the chunks taken,
+// so it gives way after the same chunks however the threads were scheduled.
+// Expressions the fast path refuses, and every pass while searchFastPath is
+// off, match line by line with matchSessionLine.
 #include <cstring>
 #include <new>
 #include <thread>

@@ -15,7 +15,10 @@
 //
 // A full build is one pass over the selected texts with the search pass's
 // fast path where the expression allows it, so a filtered view appears as
-// fast as the search pass counts its hits.
+// fast as the search pass counts its hits: on a large selection in the
+// pass's chunks on the search threads, its rows counted and written per
+// chunk and joined in store order (FilterOnThreads below; the list of files
+// likewise, FileListOnThreads), on a small one on this thread alone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
