@@ -42,7 +42,6 @@
 const uint16_t ROW_SHOWN = 0x100;
 const uint16_t ROW_TITLE = 0x200;
 const uint16_t ROW_MATCH = 0x400;
-const uint16_t ROW_KIND_MASK = 0x00FF;
 // Beside 1 (selected) in the path selection's byte of a text: the last full
 // build marked lines of it, so the layout need not look at the others.
 const uint8_t SELECTED_WITH_MARKS = 2;
@@ -844,7 +843,7 @@ namespace {
 // Zeroes flag words a slice at a time on the search threads.
 class ZeroSlices : public PoolWork {
  public:
-  static const size_t SLICE_WORDS = 512 << 10;
+  static constexpr size_t SLICE_WORDS = 512 << 10;
   ZeroSlices(uint16_t* words, size_t count) : words(words), count(count) {}
   uint32_t slices() const { return (uint32_t)((count + SLICE_WORDS - 1) / SLICE_WORDS); }
   void runChunk(uint32_t slice, int32_t) override {
