@@ -13,4 +13,3 @@ bool standInShowsNoHitHint(View*) { return false; }
 void standInSetUndo(View*, const char*) {}
 void standInCommitEditor(View*) {}
 void standInFindAgainInEditor(View*, bool) {}
-void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }

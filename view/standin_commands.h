@@ -1,7 +1,7 @@
 // Stand-ins for what typing, the filter modes, the navigation and the jumps
 // ask of parts that are not built yet: the command and start-up layer (the
 // Find dialog, the click menu, the position
-// history, the clipboard status line), the bookmark pane's hover delay and the
+// history), the bookmark pane's hover delay and the
 // editor's commit and find-again. Each answers as
 // a program without those parts would: no dialog, no menu,
 // nothing to commit. They are the defaults of typingCalls (view/typing.h);
@@ -21,4 +21,3 @@ bool standInShowsNoHitHint(View* view);
 void standInSetUndo(View* view, const char* reason);
 void standInCommitEditor(View* view);
 void standInFindAgainInEditor(View* view, bool backwards);
-void standInShowClipboardStatus(View* view);

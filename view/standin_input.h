@@ -1,24 +1,19 @@
 // Stand-in for the input handler and the editor: the program-wide input
 // state the composer and the mask rows read, and the editor's answers about
-// its cursor. Replaced when the mouse handling (the input state and the
-// hover word) and the editor (its cursor and lines) are built; until then
-// they hold what a view sees with no key held and no editor.
+// its cursor. Replaced when the input state and the editor (its cursor and
+// lines) are built; until then they hold what a view sees with no key held and no editor.
 #pragma once
 
 #include <cstdint>
 
+#include "view/screen.h"
+
 struct View;
 struct Editor;
-
-const int HOVER_WORD_SIZE = 510;
 
 // Sampled by the view message handler on every message.
 extern uint8_t shiftDown, ctrlDown, altDown;
 extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
-// The word the mouse rests on (hover highlight), "" none, and the one it
-// rested on before the last move.
-extern char hoverWord[HOVER_WORD_SIZE];
-extern char previousHoverWord[HOVER_WORD_SIZE];
 // Two views move together (the handler's line-match mode).
 extern uint8_t lineMatchOn;
 

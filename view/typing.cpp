@@ -57,7 +57,7 @@ const TypingCalls defaultTypingCalls = {
     standInSetUndo,
     standInCommitEditor,
     standInFindAgainInEditor,
-    standInShowClipboardStatus,
+    [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };
 TypingCalls typingCalls = defaultTypingCalls;

@@ -208,6 +208,7 @@ struct View : SearchSession {
   MouseGesture gesture;          // current mouse selection
   MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
   MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
+  TextSurf surf;                 // text surfing (app/surf.cpp)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
   StringTable* clipWords;        // clipboard-group word list, not owned; null none
@@ -638,11 +639,36 @@ struct View : SearchSession {
   // by an element drawn over the text
   bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
 
-  // services of start-up and input (view/standin_startup.cpp until they exist)
+  // mouse selection and its actions (app/selection.cpp)
+  int32_t selectWordAtCell(int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
+  void extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags);
+  [[nodiscard]] int applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags);
+  [[nodiscard]] int followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly);
+  // copying (view/navigation.cpp): the characters of a line a copy takes,
+  // the clipboard's copy message as the status
+  int32_t getCopyLength(const char* text);
+  void showClipboardStatus();
+  // the global line of a line of the line source, -1 none (view/navigation.cpp)
+  int32_t getSourceLine(int32_t line);
+  // word highlights and filtered-line jumps (app/highlights.cpp), maximizing (view/viewset.cpp)
+  void toggleWordHighlight(int32_t row, int32_t column, bool allViews);
+  void toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report);
+  void addHighlightEntry(const char* entry, bool redraw);
+  [[nodiscard]] int jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn);
+  void sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn);
   void toggleMaximize(bool clearOnly);
-  void resetMaskRowLimit();
-  void setTooltip(const char* text);
+  void resetMaskRowLimit() { maskButtonsLeft = 0; }
+  // the partner view follows by lines (app/surf.cpp)
+  void scrollPartnerView(int32_t delta, bool redraw);
+
+  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
+  // line, 3 past the text; the line as shown with its tabs expanded into out
+  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   int32_t checkWordAtCell(int32_t row, int32_t column);
+  int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
+
+  // services of start-up and input (view/standin_startup.cpp until they exist)
+  void setTooltip(const char* text);
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
