@@ -27,17 +27,16 @@ void resetSurf(TextSurf& surf) {
 
 namespace {
 
-// A one-pixel move that reverses the last one within the jitter time.
+// A one-pixel move that reverses the last one within the jitter time. A
+// tremble goes on as long as its reversals follow within that time, so each
+// of them counts as jitter, not only every second one.
 bool isJitter(TextSurf& surf, int64_t now, int32_t d, int32_t* lastD) {
   if (d != 1 && d != -1) return false;
-  if (surf.jitterTick != 0 && now - surf.jitterTick < SURF_JITTER_MS && d == -*lastD) {
-    surf.lastJitterTick = now;
-    surf.jitterTick = 0;
-    return true;
-  }
+  bool jitter = surf.jitterTick != 0 && now - surf.jitterTick < SURF_JITTER_MS && d == -*lastD;
+  if (jitter) surf.lastJitterTick = now;
   surf.jitterTick = now;
   *lastD = d;
-  return false;
+  return jitter;
 }
 
 void decide(TextSurf& surf, const SurfStep& step, int32_t x, int32_t y) {
