@@ -342,6 +342,48 @@ TEST(Links, OnlyWebAndFtpAddressesGoToTheSystem) {
   for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.target), c.opens) << c.target;
 }
 
+TEST_F(SelectionOnView, AHelpLinkOpensOnlyWebAddressesAndAsOneTarget) {
+  use({"see <<file://c:/tools/run.exe>> here", "web <<http://example.org/a b>> here", "plain <<x>>", "x"});
+  for (const char* text : {"see", "web"}) {
+    int32_t line = lineOf(store, std::string(text) + (text[0] == 's' ? " <<file://c:/tools/run.exe>> here"
+                                                                       : " <<http://example.org/a b>> here"));
+    ASSERT_GE(line, 0);
+    uint32_t* flags = view->getLineFlagsForUpdate(line, true);
+    *flags = (*flags & ~(uint32_t)KIND_LANGUAGE_MASK) | LANGUAGE_HELP;
+  }
+  clearMessageLog();
+  bool onLink = false;
+  int32_t see = lineOf(store, "see <<file://c:/tools/run.exe>> here");
+  EXPECT_NE(view->followHelpLink(see, 7, false, &onLink, false), RESULT_DONE);
+  EXPECT_FALSE(logHas("cannot open"));   // never handed to the system
+  int32_t web = lineOf(store, "web <<http://example.org/a b>> here");
+  EXPECT_EQ(view->followHelpLink(web, 30, false, &onLink, false), 3);   // beside the link
+  EXPECT_FALSE(onLink);
+  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, true), RESULT_DONE);
+  EXPECT_TRUE(onLink);
+  EXPECT_FALSE(logHas("cannot open"));   // test only
+  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, false), RESULT_DONE);
+  // The platform body here only reports what it would open: the whole address as one target.
+  EXPECT_TRUE(logHas("cannot open http://example.org/a b here."));
+  // A line that is no help text has no links.
+  EXPECT_EQ(view->followHelpLink(lineOf(store, "plain <<x>>"), 8, false, &onLink, false), 2);
+}
+
+TEST_F(SelectionOnView, AHelpAnchorLinkShowsItsTargetLine) {
+  view->openHelp(nullptr);
+  int32_t line = lineOf(store, "   <<1: What the program does/Chapter 1: What the program does>>");
+  ASSERT_GE(line, 0);
+  bool onLink = false;
+  view->focusOffsets[0] = 2;
+  view->focusOffsets[1] = 12;
+  EXPECT_EQ(view->followHelpLink(line, 5, false, &onLink, false), RESULT_DONE);
+  EXPECT_TRUE(onLink);
+  int32_t target = view->focusLine;
+  ASSERT_GT(target, line);
+  EXPECT_EQ(std::string(view->getLineText(target, 2)).find("Chapter 1"), 0u);
+  EXPECT_EQ(view->state.topLine, target - 2);   // a chapter start shows near the top
+}
+
 // ---- word highlights ------------------------------------------------------------------------------------
 
 TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
