@@ -25,7 +25,11 @@ namespace {
 
 class SelectionOnView : public testing::Test {
  protected:
-  void SetUp() override { use({"foo_bar(1)", "foo bar", "a  ", "b", "c ", "", "x"}); }
+  void SetUp() override {
+    savedCount = viewCount;
+    savedView0 = views[0];
+    use({"foo_bar(1)", "foo bar", "a  ", "b", "c ", "", "x"});
+  }
   void use(const Lines& text) {
     view.reset();
     store.clear();
@@ -34,8 +38,6 @@ class SelectionOnView : public testing::Test {
     view->textTop = 8;
     view->textLeft = 10;
     installCommandLayer();
-    savedCount = viewCount;
-    savedView0 = views[0];
     viewCount = 1;
     views[0] = view.get();
     leftButtonDown = rightButtonDown = middleButtonDown = 0;
