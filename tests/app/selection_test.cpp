@@ -438,4 +438,33 @@ TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
   view->filteredCount = 0;
 }
 
+TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
+  Lines text;
+  for (int i = 0; i < 60; i++) text.push_back("row " + std::to_string(i));
+  use(text);
+  // A filtered view of every tenth line.
+  const int32_t count = 6;
+  view->filteredLines = (char**)malloc(sizeof(char*) * count);
+  view->filteredFlags = (uint16_t*)malloc(sizeof(uint16_t) * count);
+  for (int32_t i = 0; i < count; i++) {
+    view->filteredLines[i] = (char*)store.getLine(lineOf(store, "row " + std::to_string(i * 10)));
+    view->filteredFlags[i] = 0x100;
+  }
+  view->filteredCount = count;
+  view->filterMode = 1;
+  view->state.topLine = 0;
+  int32_t source = lineOf(store, "row 40");
+  EXPECT_EQ(view->getSourceLine(4), source);
+  EXPECT_EQ(view->getSourceLine(count), -1);
+  // Beside a short row's text nothing happens unless any column counts.
+  copyString(view->screen.text[4], "row 40", SCREEN_ROW_SIZE);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 20, false), 2);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 3, false), 3);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 1, false), RESULT_DONE);
+  EXPECT_EQ(view->getFilterMode(false), 0);
+  EXPECT_EQ(view->state.topLine, source - 4);
+  EXPECT_EQ(view->focusLine, source);
+  EXPECT_EQ(view->getSourceLine(7), 7);   // the normal view's lines are the texts' own
+}
+
 }  // namespace
