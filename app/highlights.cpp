@@ -17,6 +17,7 @@
 #include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 #include "view/viewset.h"
 
 const int32_t HIGHLIGHT_KIND_CHARS = 20;
@@ -61,7 +62,7 @@ void View::addHighlightEntry(const char* entry, bool redraw) {
 }
 
 void View::toggleWordHighlight(int32_t row, int32_t column, bool allViews) {
-  bool found = selectWordAtCell(row, column, 0) == 0;
+  bool found = selectWordAtCell(row, column, 0) == WORD_FOUND;
   bool local = usesLocalHighlights();
   bool first = true;
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
@@ -110,12 +111,12 @@ int32_t findSourceLine(View* view, const char* text) {
 
 bool isFilteredView(const View* view) { return view->getFilterMode(false) != 0; }
 
-// 0 the cell lies on text, 2 past the row's text, 3 on a blank or TAB.
+// RESULT_DONE when the cell lies on text, else why not.
 int32_t cellOnText(View* view, int32_t row, int32_t column) {
   const char* shown = view->screen.text[row];
-  if (column < 0 || column >= (int32_t)strlen(shown)) return 2;
-  if (shown[column] == ' ' || shown[column] == '\t') return 3;
-  return 0;
+  if (column < 0 || column >= (int32_t)strlen(shown)) return JUMP_PAST_ROW_TEXT;
+  if (shown[column] == ' ' || shown[column] == '\t') return JUMP_ON_BLANK;
+  return RESULT_DONE;
 }
 
 }  // namespace
@@ -125,24 +126,24 @@ int View::jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn) {
     setStatus("int. error #901", true, false);
     return RESULT_REPORTED;
   }
-  if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return 1;
+  if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return JUMP_ROW_OUT;
   if (!anyColumn) {
     int32_t onText = cellOnText(this, row, column);
     if (onText != 0) return onText;
   }
   int32_t line = state.topLine + row;
-  if (line >= getLineCount(0)) return 4;
+  if (line >= getLineCount(0)) return JUMP_PAST_LINES;
   const char* text = sourceTextOf(this, line);
   focusLine = line;
   int32_t found = findSourceLine(this, text);
   if (found < 0) {
     setStatus("[blue] no selectable line.", true, false);
-    return 5;
+    return JUMP_NO_SOURCE;
   }
   leaveFilterMode(true);
   if (found >= getLineCount(0)) {
     setStatus("invalid line.", true, false);
-    return 5;
+    return JUMP_NO_SOURCE;
   }
   state.topLine = found < row ? 0 : found - row;
   focusLine = found;

@@ -221,7 +221,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     if (followsLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
     bool filtered = view->getFilterMode() != 0;
     if (optionOn(OPT_ASSIST) && !editing) {
-      if (view->checkWordAtCell(cell.row, cell.column) == 0) {   // a word lies there
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         if (filtered) return handled(result, 0);
       } else {
         view->clearWordMarker();
@@ -306,7 +306,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
   if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
-    if (view->checkWordAtCell(cell.row, cell.column) == 0) {   // a word lies there
+    if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
@@ -344,7 +344,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
     if (anyModifier(in)) return handled(result, 1);
     if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
       int shown = view->jumpFromFilteredLine(cell.row, cell.column, false);
-      if (shown == 0 || shown == 5) return handled(result, 1);
+      if (shown == RESULT_DONE || shown == JUMP_NO_SOURCE) return handled(result, 1);
     }
     if (rightButtonDown) {
       (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
@@ -420,7 +420,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
     if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
-      if (view->checkWordAtCell(cell.row, cell.column) == 0) {   // a word lies there
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         view->clearWordMarker();
       } else {
         standInOpenClickMenu(view, in.x, in.y, false, filtered ? 5 : 0);

@@ -71,7 +71,7 @@ bool onlyBlanks(const char* text) {
 
 int32_t View::selectWordAtCell(int32_t row, int32_t column, int32_t flags) {
   int32_t line = state.topLine + row;
-  if (line < 0 || line >= getLineCount(2)) return 1;
+  if (line < 0 || line >= getLineCount(2)) return WORD_PAST_LINE;
   char text[WORK_LINE_SIZE];
   bool header = false;
   int32_t length = readWorkLine(line, text, &header);
@@ -81,15 +81,15 @@ int32_t View::selectWordAtCell(int32_t row, int32_t column, int32_t flags) {
   gesture.endOpen = 0;
   int32_t first = 0, last = 0;
   int32_t found = wordRangeAt(text, length, column, (flags & 1) != 0, &first, &last);
-  if (found == 1) return 1;
-  if (found == 2) {
+  if (found == WORD_PAST_LINE) return WORD_PAST_LINE;
+  if (found == WORD_BLANKS_ONLY) {
     gesture.firstColumn = gesture.lastColumn = -1;
-    return 2;
+    return WORD_BLANKS_ONLY;
   }
   gesture.firstColumn = first;
   gesture.lastColumn = last;
   copyRange(state.selectionText, SELECTION_TEXT_CHARS + 1, text, first, last - first + 1);
-  return 0;
+  return WORD_FOUND;
 }
 
 // ---- widening a selection --------------------------------------------------------------------------
@@ -254,7 +254,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
   if (g.lastLine < 0) {
     if (g.firstLine >= getLineCount(2)) {
       resetGesture();
-      return 2;
+      return SELECTION_LINE_GONE;
     }
     char text[WORK_LINE_SIZE];
     bool header = false;
@@ -270,7 +270,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
       if (first + count > length) count = length > first ? length - first : 0;
       copyRange(state.remarkText, SELECTION_TEXT_CHARS + 1, text, first, count);
       const char* title = state.remarkText;
-      if (mode == 'x') return 3;
+      if (mode == 'x') return SELECTION_EXTRACTED;
       if (onlyBlanks(title)) {
         if (isEditing()) {
           if (mode != 'w' && !toSearch && !toBookmark) {
@@ -320,14 +320,14 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
 int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly) {
   if (outOnLink) *outOnLink = false;
   int32_t source = getSourceLine(line);
-  if (source < 0) return 1;
+  if (source < 0) return LINK_NO_SOURCE;
   const uint8_t* kind = getLineFlags(line, 2);
-  if (!kind || !(*kind & 8)) return 2;
+  if (!kind || !(*kind & 8)) return LINK_NOT_HELP;
   const char* text = getLineText(line, 2);
   // The link under the column: "<<shown/pattern>>" shows as "shown".
   const char* open = strstr(text, "<<");
   const char* close = open ? strstr(open + 2, ">>") : nullptr;
-  if (!open || !close) return 3;
+  if (!open || !close) return LINK_NONE_THERE;
   const char* inner = open + 2;
   // Only web and ftp addresses go to the system, as the one thing to open;
   // any other link text is a help anchor looked for in the text.
@@ -338,10 +338,10 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
   int32_t at = column + state.horizontalOffset;
   bool onLink = at >= before && at < before + (int32_t)(shownEnd - inner);
   if (outOnLink) *outOnLink = onLink;
-  if (!onLink) return 3;
+  if (!onLink) return LINK_NONE_THERE;
   if (web) {
     if (testOnly) return RESULT_DONE;
-    if (getFilterMode() != 0) return 1;
+    if (getFilterMode() != 0) return LINK_NO_SOURCE;
     char target[SHELL_TARGET_CHARS + 1];
     copyRange(target, sizeof(target), inner, 0, (int32_t)(shownEnd - inner));
     (void)shellOpen(target);   // it reports its own failures
@@ -349,8 +349,8 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
   }
   char shown[VIEW_LINE_BUFFER_SIZE];
   int32_t target = -1;
-  if (!expandMarkup(line, text, shown, sizeof(shown), nullptr, 0, column, &target) || target < 0) return 4;
-  if (target >= getLineCount(2) && target >= store->getLineCount()) return 5;
+  if (!expandMarkup(line, text, shown, sizeof(shown), nullptr, 0, column, &target) || target < 0) return LINK_NO_TARGET;
+  if (target >= getLineCount(2) && target >= store->getLineCount()) return LINK_TARGET_BEYOND;
   if (testOnly) return RESULT_DONE;
   const char* targetText = store->getLineCount() > target ? getLineText(target, 2) : "";
   int32_t offset = focusOffsets[1];

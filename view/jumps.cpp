@@ -330,7 +330,7 @@ TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* referen
 
 int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromFirstNonBlank, int32_t* outFirst,
                     int32_t* outLast) {
-  if (column < 0 || column >= length) return 1;
+  if (column < 0 || column >= length) return WORD_PAST_LINE;
   int32_t first = column, last = column;
   while (first > 0 && isMouseWordChar((uint8_t)text[first - 1])) first--;
   while (last + 1 < length && isMouseWordChar((uint8_t)text[last + 1])) last++;
@@ -341,8 +341,8 @@ int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromF
   *outFirst = first;
   *outLast = last;
   for (int32_t i = first; i <= last; i++)
-    if (text[i] != ' ' && text[i] != '\t') return 0;
-  return 2;
+    if (text[i] != ' ' && text[i] != '\t') return WORD_FOUND;
+  return WORD_BLANKS_ONLY;
 }
 
 // The line as the screen shows it, its tabs expanded so that text columns
@@ -368,14 +368,14 @@ int32_t View::readWorkLine(int32_t line, char* out, bool* outFromHeader) {
 
 int32_t View::checkWordAtCell(int32_t row, int32_t column) {
   int32_t line = state.topLine + row;
-  if (row < 0 || line >= getLineCount(2)) return 3;
+  if (row < 0 || line >= getLineCount(2)) return CELL_PAST_TEXT;
   char text[WORK_LINE_SIZE];
   bool header = false;
   int32_t length = readWorkLine(line, text, &header);
   if (!header) column += state.horizontalOffset;
   int32_t first = 0, last = 0;
   int32_t found = wordRangeAt(text, length, column, false, &first, &last);
-  if (found == 1) return 2;
-  return found == 0 ? 0 : 1;
+  if (found == WORD_PAST_LINE) return CELL_PAST_LINE;
+  return found == WORD_FOUND ? CELL_WORD : CELL_BLANKS;
 }
 

@@ -101,6 +101,23 @@ struct ViewButtons {
 };
 const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
+// What the selection actions, the help links and the filtered-line jumps
+// answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
+const int SELECTION_LINE_GONE = 2;       // the selected line is no longer there
+const int SELECTION_EXTRACTED = 3;       // mode 'x': the text waits in the title
+const int LINK_NO_SOURCE = 1;            // no source line, or a web link in a filtered view
+const int LINK_NOT_HELP = 2;             // the line is no help text
+const int LINK_NONE_THERE = 3;           // no link at the column
+const int LINK_NO_TARGET = 4;            // a link without a target line
+const int LINK_TARGET_BEYOND = 5;        // a target beyond the text
+const int JUMP_ROW_OUT = 1;              // a row of 600 or more
+const int JUMP_PAST_ROW_TEXT = 2;        // the column lies past the row's text
+const int JUMP_ON_BLANK = 3;             // a blank or TAB at the column
+const int JUMP_PAST_LINES = 4;           // the row lies beyond the lines
+const int JUMP_NO_SOURCE = 5;            // no source line found
+// What View::checkWordAtCell finds at a cell.
+const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
+
 // ---- the view -------------------------------------------------------------------
 
 struct View : SearchSession {

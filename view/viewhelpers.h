@@ -28,5 +28,6 @@ int32_t copyLengthOf(const char* text, bool trim, bool keepFirst);
 // while the one after it is; with fromFirstNonBlank the range starts at the
 // line's first non-blank. 0 a range with a non-blank, 1 the column past the
 // line, 2 blanks only.
+const int32_t WORD_FOUND = 0, WORD_PAST_LINE = 1, WORD_BLANKS_ONLY = 2;
 int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromFirstNonBlank, int32_t* outFirst,
                     int32_t* outLast);
