@@ -406,6 +406,9 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
   view->toggleHighlightWord("Foo", "any", false, true);
   EXPECT_EQ(std::string(view->statusText), "word already highlighted.");
   EXPECT_EQ(view->countAnyHighlights(), 2);
+  view->addHighlightEntry("red bar", true);   // a ready entry of another kind
+  EXPECT_EQ(list->count, 3);
+  EXPECT_EQ(view->countAnyHighlights(), 2);
   // A toggle on empty space removes them all.
   view->toggleWordHighlight(row("x") + 3, 0, false);
   EXPECT_EQ(list->count, 0);

@@ -243,9 +243,6 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   EXPECT_EQ(spareView.weight, 0);
 }
 
-}  // namespace
-#endif
-
 TEST_F(ViewSetFixture, MaximizingHidesTheOthersOnlyInsideTheMasterFrame) {
   add(0);
   add(1);
@@ -266,3 +263,6 @@ TEST_F(ViewSetFixture, MaximizingHidesTheOthersOnlyInsideTheMasterFrame) {
   views[0]->toggleMaximize(false);
   EXPECT_FALSE(views[1]->noRedraw);
 }
+
+}  // namespace
+#endif
