@@ -364,9 +364,11 @@ TEST_F(SelectionOnView, AHelpLinkOpensOnlyWebAddressesAndAsOneTarget) {
   EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, true), RESULT_DONE);
   EXPECT_TRUE(onLink);
   EXPECT_FALSE(logHas("cannot open"));   // test only
-  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, false), RESULT_DONE);
+#ifndef _WIN32
   // The platform body here only reports what it would open: the whole address as one target.
+  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, false), RESULT_DONE);
   EXPECT_TRUE(logHas("cannot open http://example.org/a b here."));
+#endif
   // A line that is no help text has no links.
   EXPECT_EQ(view->followHelpLink(lineOf(store, "plain <<x>>"), 8, false, &onLink, false), 2);
 }
