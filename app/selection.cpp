@@ -260,9 +260,9 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
     bool header = false;
     int32_t length = readWorkLine(g.firstLine, text, &header);
     int32_t first = g.firstColumn, last = g.lastColumn;
-    if (g.editorMode && editor) {
-      first = standInScreenColumnFromText(editor, g.firstLine, first);
-      last = standInScreenColumnFromText(editor, g.firstLine, last);
+    if (g.editorMode && editor && editorLineHooks.screenColumnFromText) {
+      first = editorLineHooks.screenColumnFromText(editor, g.firstLine, first);
+      last = editorLineHooks.screenColumnFromText(editor, g.firstLine, last);
     }
     if (g.endOpen) last--;
     if (first >= 0 && first < WORK_LINE_COLUMNS && last >= 0 && last < WORK_LINE_COLUMNS && last >= first) {

@@ -118,11 +118,15 @@ TEST_F(SelectionOnView, ADragOverThreeLinesCopiesThemTrimmed) {
 }
 
 TEST_F(SelectionOnView, AnEditorSelectionDraggedBackIsStoredForwardWithItsDirection) {
-  view->editor = (Editor*)view.get();   // only tested for being there: the drag is the editor's kind
+  // The editor is only tested for being there: the lines come from the store.
+  EditorLineHooks savedHooks = editorLineHooks;
+  editorLineHooks = EditorLineHooks();
+  view->editor = (Editor*)view.get();
   int32_t line = lineOf(store, "foo_bar(1)");
   view->extendSelection(line, 10, GESTURE_PLAIN, 0);
   view->extendSelection(line, 5, GESTURE_PLAIN, 2);
   view->editor = nullptr;
+  editorLineHooks = savedHooks;
   EXPECT_EQ(view->gesture.editorMode, 1);
   EXPECT_EQ(view->gesture.firstColumn, 5);
   EXPECT_EQ(view->gesture.lastColumn, 10);
