@@ -11,4 +11,3 @@ void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInCommitEditor(View*) {}
 void standInFindAgainInEditor(View*, bool) {}
-void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }

@@ -60,7 +60,7 @@ const TypingCalls defaultTypingCalls = {
     [](View*, const char*) {},
     standInCommitEditor,
     standInFindAgainInEditor,
-    standInShowClipboardStatus,
+    [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };
 TypingCalls typingCalls = defaultTypingCalls;
