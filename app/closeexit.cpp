@@ -103,7 +103,7 @@ int closeOrExitView(View* view, bool force) {
 }
 
 void clearSpentStopRequest() {
-  if (userAbort && busyMode == 0 && !userCommandWaiting != 0) userAbort = 0;
+  if (userAbort && busyMode == 0 && userCommandWaiting == 0) userAbort = 0;
 }
 
 // ---- the find-mask auto reset -------------------------------------------------------------
