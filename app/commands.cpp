@@ -140,7 +140,7 @@ static int reloadConfigForced(View* view) {
 }
 
 static int autoReloadTick(View* view) {
-  view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);
+  (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; failures are logged
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
     (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here
@@ -229,7 +229,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
-      view->setFindMask("", false);
+      (void)view->setFindMask("", false);   // over the intro text there is no mask to clear
       return 0;
     case CMD_CLEAR_PATH_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);

@@ -401,7 +401,7 @@ static void moveMaskCursor(View* view, KeyAction action) {
     default: break;
   }
   if (*cursor == before) return;
-  view->updateMaskScroll();
+  (void)view->updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   view->composeMaskRows();
   view->redraw();
 }
@@ -417,7 +417,7 @@ static void reloadCurrentText(View* view) {
     view->setStatus("the current text is no file on disk.", true, false);
     return;
   }
-  view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);
+  (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);   // the number reloaded; shown there
 }
 
 // F8: the path mask emptied, then the find mask searches for the class of
@@ -429,7 +429,7 @@ static void classSearch(View* view) {
   view->setPathMask("", true);
   char expression[PENDING_FIND_SIZE * 4];
   snprintf(expression, sizeof(expression), "class* %s NOT public %s NOT ; NOT extends %s", word, word, word);
-  view->setFindMask(expression, false);
+  (void)view->setFindMask(expression, false);   // over the intro text there is no mask to search with
 }
 
 static void powerSettings() {
@@ -459,7 +459,8 @@ static void saveKey(View* view, bool sh) {
     recomposeAndRedraw(view);
     if (!sh) return;
   }
-  view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
+  // the command reports its own failure; the configuration is saved anyway
+  (void)view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
   if (sh) {
     (void)liveConfig.save();   // a failure is logged by save
   } else if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_CTRL_S)) {
@@ -482,12 +483,14 @@ static bool passRepeatEditGuard(View* view) {
   return true;
 }
 
+// Every action shows or logs its own outcome where it happens; a key has no
+// caller to pass a code to, so the codes of the actions are dropped here.
 static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
   bool sh = in.shift;
   int32_t pageRows = pageRowsOf(view);
   switch (d.action) {
     case KA_NONE: break;
-    case KA_COMMAND: view->executeCommand(d.argument, 0, 0); break;
+    case KA_COMMAND: (void)view->executeCommand(d.argument, 0, 0); break;
     case KA_SWITCH_MASK_FIELD:
       view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
       recomposeAndRedraw(view);
@@ -498,7 +501,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_ESCAPE_RELEASED:
       if (view->escapePending) {
         view->escapePending = 0;
-        view->closeOrExit(false);
+        (void)view->closeOrExit(false);
       }
       break;
     case KA_MODIFIER_RELEASED: standInModifierGesture(view, d.argument, true); break;
@@ -550,14 +553,14 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->typeMaskKey(KEY_DELETE);
       break;
     case KA_COPY_VIEW_TEXT:
-      if (d.argument) view->copyAllText();
+      if (d.argument) (void)view->copyAllText();
       else view->copyScreenText();
       break;
     case KA_PASTE: standInInputPart(view, "pasting the clipboard"); break;
     case KA_CLEAR_MASK:
       view->recordKeystroke(KEY_CODE_INSERT);
       if (view->state.pathFieldActive) view->setPathMask("", false);
-      else view->setFindMask("", false);
+      else (void)view->setFindMask("", false);
       break;
     case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
     case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
@@ -567,7 +570,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
-      if (standInCommitEditors(view, true)) view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      if (standInCommitEditors(view, true)) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
       if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
@@ -624,7 +627,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_OPEN_FIND_DIALOG: standInInputPart(view, "the Find dialog"); break;
     case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
     case KA_JUMP_OR_GOTO_LINE:
-      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) view->showGotoLineDialog();
+      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
       break;
     case KA_OPEN_HIGHLIGHT_DIALOG: standInInputPart(view, "the word highlight dialog"); break;
     case KA_TOGGLE_AUTO_INDENT: {
@@ -643,22 +646,22 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_AUTO_RELOAD: standInInputPart(view, "switching automatic reload"); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
-    case KA_OPEN_OR_APPEND: view->openOrAppend(0, nullptr); break;
+    case KA_OPEN_OR_APPEND: (void)view->openOrAppend(0, nullptr); break;
     case KA_POWER_SETTINGS: powerSettings(); break;
     case KA_SEARCH_DELAY_CYCLE:
       cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
       view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
       break;
     case KA_REMARK_LINE:
-      if (passRepeatEditGuard(view)) view->executeCommand(d.argument, 0, 0);
+      if (passRepeatEditGuard(view)) (void)view->executeCommand(d.argument, 0, 0);
       break;
     case KA_SAVE: saveKey(view, sh); break;
     case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
     case KA_PATH_MASK_UP: view->pathMaskUp(); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
-    case KA_WRAP: view->wrapCurrentFile(sh); break;
+    case KA_WRAP: (void)view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
-      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) view->showFileInOtherView();
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
       break;
     case KA_UNDO: (void)view->useUndo(false); break;   // a missing step says so in the status line
     case KA_REDO: (void)view->useRedo(false); break;

@@ -54,7 +54,7 @@ struct Painted {
     bitmap = CreateCompatibleBitmap(screen, w, h);
     ReleaseDC(nullptr, screen);
     displaced = SelectObject(dc, bitmap);
-    view->paint(dc, view->textLeft, view->textTop);
+    EXPECT_EQ(view->paint(dc, view->textLeft, view->textTop), RESULT_DONE);
   }
   ~Painted() {
     SelectObject(dc, displaced);
@@ -149,7 +149,7 @@ struct PainterWindows : testing::Test {
     View* view = views[0];
     *outView = view;
     view->setTitle(true, "notes.txt and main.c");
-    view->setFindMask("printf", false);
+    ASSERT_EQ(view->setFindMask("printf", false), 0);
     view->compileSearch(false);
     view->runSearchPass(true);
     for (const char* line : log) logMessage("%s", line);
