@@ -113,6 +113,17 @@ TEST_F(History, AStoreAfterAStepBackCutsOffTheForwardSteps) {
   EXPECT_STREQ(view->statusText, "no further history steps.");
 }
 
+TEST_F(History, ANewNumberOfStepsEmptiesTheRing) {
+  steps("5");
+  storeAt(10);
+  storeAt(20);
+  View::clearHistoryIfStepsChanged(6);
+  EXPECT_EQ(validSlots(), 2) << "the same number: the ring stays";
+  steps("7");
+  View::clearHistoryIfStepsChanged(6);
+  EXPECT_EQ(validSlots(), 0);
+}
+
 TEST_F(History, ABookmarkJumpIsAStepBack) {
   steps("5");
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
