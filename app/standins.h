@@ -7,8 +7,8 @@
 //                              how-to texts, the Find, remark and highlight
 //                              dialogs, the configuration-file commands, the
 //                              background's time-of-day schedule
-//   app/standin_bookmarks.cpp  the bookmark files, sets, clipboard text and
-//                              pane, and the remark dialog
+//   app/standin_bookmarks.cpp  hiding the bookmark pane and the remark
+//                              dialog
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 // A feature that does something for the user says in the status line that it
@@ -51,17 +51,9 @@ void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
 void standInBackgroundSchedule(View* view);
 
-// ---- the bookmark files, sets, clipboard text and pane (app/standin_bookmarks.cpp) ------
+// ---- hiding the bookmark pane and the remark dialog (app/standin_bookmarks.cpp) ------
 
 void standInBookmarks(View* view, const char* feature);
-// Start-up and shutdown: look for the set files, open the start set, save
-// the open set at exit (0 saved or nothing to save, above 1 when it could
-// not be written).
-void standInScanBookmarkSets(View* view);
-void standInLoadStartBookmarkSet(View* view, int32_t set);
-int32_t standInSaveBookmarksAtExit(View* view);
-// A step of the bookmark drag on its timer: no bookmark can be dragged yet.
-void standInBookmarkDragStep(View* view);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 

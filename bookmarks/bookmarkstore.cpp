@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -52,6 +53,7 @@ void installBookmarkStore() {
   typingCalls.setUndo = [](View* view, const char* reason) { view->setUndo(reason); };
   bookmarkLinks.clearBookmarkSlots = clearBookmarkSlots;
   bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there
+  installBookmarkFiles();
 }
 
 // ---- helpers ---------------------------------------------------------------------------
@@ -128,7 +130,7 @@ void View::fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode) {
   if (mode == 1 || mode == 2) {
     copyString(bookmark.remarkText, state.findExpr.maskText, STATE_TEXT_CHARS + 1);
     bookmark.isRemark = 1;
-    setFindMask("", false);
+    (void)setFindMask("", false);   // only whether the intro text shows; the mask is emptied either way
     if (mode == 1) setStatus("bookmark remark created.", false, false);
   }
   copyString(bookmark.lineText, getLineText(line, 1), STATE_TEXT_CHARS + 1);
@@ -210,8 +212,10 @@ int View::selectBookmark(int32_t index) {
 }
 
 bool View::hasBookmarksToSave(bool changedOnly) {
-  if (bookmarkLinks.openBookmarkSet() == -1 || !bookmarkSlots[0].valid) return false;
-  return !changedOnly || bookmarksChanged;
+  if (bookmarkLinks.openBookmarkSet() == -1) return false;
+  // A list emptied by clearing or deleting is a change to save like any other.
+  if (changedOnly) return bookmarksChanged;
+  return bookmarkSlots[0].valid || bookmarksChanged;
 }
 
 // ---- text positions ------------------------------------------------------------------------------
@@ -261,7 +265,7 @@ static void focusFileOfSpotLine(View* view) {
   view->state.selectedFiles = 1;
   view->state.firstSelectedLine = block->getPrefixLineNumber(nullptr);
   view->state.pathFieldActive = 0;
-  view->updateMaskScroll();
+  (void)view->updateMaskScroll();   // whether the scroll moved; the caller redraws anyway
 }
 
 // What every jump ends with, to a bookmark or through the history.

@@ -46,7 +46,8 @@ const TypingCalls defaultTypingCalls = {
     [](const char* text) { return clipboard.putText(text) == 0; },
     standInGetFindDialogState,
     refreshFindDialogWindow,
-    standInGetMouseBookDelay,
+    // The bookmark pane sets its own when start-up installs the bookmarks.
+    [](View*) -> int32_t { return 0; },
     standInGetOtherView,
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
