@@ -253,8 +253,8 @@ int View::saveBookmarkSet(int32_t set, bool silent) {
     if (!mayOverwritePartlyLoaded(set, count, fileName)) return BOOKMARKS_DECLINED;
   } else if (!silent && !bookmarkPathConfirmed) {
     if (!port.messageBox(MESSAGE_BOX_YES_NO, "save bookmarks to this path?", fileName)) return BOOKMARKS_DECLINED;
+    bookmarkPathConfirmed = true;
   }
-  bookmarkPathConfirmed = true;
   const char* central = liveConfig.centralBookDir;
   if (central[0] && strncmp(fileName, central, strlen(central)) == 0 && createParentDirs(fileName) != 0) {
     logMessage("failed to create directories for:");
