@@ -30,6 +30,11 @@ const char* const BOOKMARK_SAVE_SUFFIX = ".saving";   // the new file written be
 // The clipboard text of a bookmark list begins with this (its version follows).
 const char* const BOOKMARK_LIST_HEADER_START = ":velmora-view-bookmarks,";
 
+// The line in hand of the clipboard text: View::formatBookmarkLine writes
+// it, View::parseBookmarkLine reads it.
+const int32_t BOOKMARK_LINE_BUFFER_SIZE = 4096;
+extern char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
+
 // Results of the saves, loads and the set operations beside 0.
 const int BOOKMARKS_DECLINED = 1;    // the user said no
 const int BOOKMARKS_LAST_LOST = 1;   // loading: the last record was loaded but lost

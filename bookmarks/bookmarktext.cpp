@@ -27,8 +27,7 @@ const int32_t COPIED_STATUS_MS = 3000;
 const char* const IMPORT_ERROR = "bookmark import error: ";
 }  // namespace
 
-// The line in hand: formatBookmarkLine writes it, parseBookmarkLine reads it.
-static char bookmarkLineBuffer[BOOKMARK_SUBFILE_NAME_SIZE];
+char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
 
 // ---- copying ----------------------------------------------------------------------------
 
