@@ -65,7 +65,7 @@ int View::openBookmarkSet(int32_t set) {
   else showStatusf("bookmark set %ld open.", (long)set);
   (void)liveConfig.touch(STARTBMSET_KEY);   // a key id inside 1..999
   View::redrawAllViews(false);
-  return 0;
+  return result;
 }
 
 void View::loadStartBookmarkSet(int32_t set) {

@@ -63,7 +63,9 @@ class SetFiles : public testing::Test {
   void SetUp() override {
     loadSnapStream(store, SnapStream()
                               .file("C:\\work\\docs\\alpha.txt", numberedLines("alpha", 20))
-                              .file("C:\\work\\docs\\beta.txt", numberedLines("beta", 20)));
+                              .file("C:\\work\\docs\\beta.txt", numberedLines("beta", 20))
+                              .file("C:\\work\\docs\\notes.txt",
+                                    {"see [this] here", "a [bracketed] title line", "ends in blanks", "a heading"}));
     view = viewOver(store);
     view->setSubfileFlags(true, false);
     setting.reset(new BookmarkSetting(view.get()));

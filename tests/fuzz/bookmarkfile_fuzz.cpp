@@ -21,6 +21,7 @@
 #include "lib/port.h"
 #include "search/codepage.h"
 #include "settings/bookmarklinks.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/view.h"

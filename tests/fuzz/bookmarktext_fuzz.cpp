@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
 #include "search/codepage.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/view.h"
