@@ -8,6 +8,7 @@
 #include "app/closeexit.h"
 #include "app/commands.h"
 #include "app/handoff.h"
+#include "app/mouse.h"
 #include "app/standins.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -30,7 +31,7 @@ const int32_t OPT_SAVE_CONFIG_ON_CTRL_S = 249;
 const int32_t KEY_CODE_INSERT = 45;        // the INSERT key in the keystroke ring
 const int32_t KEY_CODE_DELETE = 46;        // the DELETE key in the keystroke ring
 const int32_t HORIZONTAL_STEP = 10;        // columns SHIFT+LEFT and SHIFT+RIGHT move
-const int32_t BOTTOM_ALLOWANCE_ROWS = 3;   // rows below the text the page keys keep free
+const int32_t BOTTOM_ALLOWANCE_ROWS = SCROLL_BOTTOM_ALLOWANCE;   // rows below the text the page keys keep free
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
 const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
@@ -317,7 +318,7 @@ KeyContext keyContextOf(View* view) {
   cx.editing = view->isEditing();
   cx.filterMode = view->getFilterMode(false);
   cx.fileRecords = view->hasFileRecords != 0;
-  cx.selection = view->gesture.startLine >= 0 || view->gesture.startColumn >= 0;
+  cx.selection = view->gesture.firstLine >= 0 || view->gesture.firstColumn >= 0;
   cx.jumpByCtrlCursor = liveConfig.jumpByCtrlCursor != 0;
   cx.filterOnCtrlF = liveConfig.filterOnCtrlF != 0;
   cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
@@ -347,10 +348,11 @@ int32_t nextBackpale(int32_t value) {
 
 // A page is the text rows the view shows less one, which stays in sight: the
 // rows above the mask rows' allowance, less the top bar's rows and the file
-// header row.
+// header row; at least one row, however small the window or large the font.
 int32_t pageRowsOf(View* view) {
   if (view->lineHeight <= 0) return PAGE_ROWS_UNMEASURED;
-  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
+  int32_t rows = (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
+  return rows < 1 ? 1 : rows;
 }
 
 // ---- the actions ---------------------------------------------------------------------------------
@@ -366,14 +368,15 @@ static void topLineToEnd(View* view) {
   if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
 }
 
-// Page scrolling. Below a page (a view of fewer than five rows) nothing moves.
+// Page scrolling by n rows (pageRowsOf gives at least one).
 void View::scrollPageUp(int32_t n) {
   if (n < 1) return;
   state.topLine = state.topLine < n ? 0 : state.topLine - n;
 }
 
 // A page down while another whole page follows; else to the last page, the
-// one that ends with the bottom allowance; a text shorter than a page stays.
+// one that ends with the bottom allowance (also from beyond it); a text
+// shorter than a page stays.
 void View::scrollPageDown(int32_t n) {
   if (n < 1) return;
   int64_t total = (int64_t)getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
@@ -483,6 +486,12 @@ static bool passRepeatEditGuard(View* view) {
   return true;
 }
 
+static void releaseModifier(View* view, KeyName key) {
+  if (key == KEY_NAME_SHIFT) view->onShiftReleased();
+  else if (key == KEY_NAME_CONTROL) view->onControlReleased();
+  else if (key == KEY_NAME_ALT) view->onAltReleased();
+}
+
 // Every action shows or logs its own outcome where it happens; a key has no
 // caller to pass a code to, so the codes of the actions are dropped here.
 static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
@@ -495,7 +504,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
       recomposeAndRedraw(view);
       break;
-    case KA_CONTROL_PRESSED: standInModifierGesture(view, KEY_NAME_CONTROL, false); break;
+    case KA_CONTROL_PRESSED: view->onControlPressed(); break;
     case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
     case KA_ESCAPE_PRESSED: view->escapePending = 1; break;
     case KA_ESCAPE_RELEASED:
@@ -504,7 +513,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
         (void)view->closeOrExit(false);
       }
       break;
-    case KA_MODIFIER_RELEASED: standInModifierGesture(view, d.argument, true); break;
+    case KA_MODIFIER_RELEASED: releaseModifier(view, (KeyName)d.argument); break;
     case KA_SET_ALT_DOWN: altDown = 1; break;
     case KA_GOTO_FILE_START:
       if (traceMode) logMessage(d.argument == 1 ? "to file start" : "to local file start");
@@ -531,8 +540,8 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_SCROLL_PAGE_UP: view->scrollPageUp(pageRows); break;
     case KA_SCROLL_PAGE_DOWN: view->scrollPageDown(pageRows); break;
-    case KA_SCROLL_LINE_UP: standInScrollLines(view, -1); break;
-    case KA_SCROLL_LINE_DOWN: standInScrollLines(view, 1); break;
+    case KA_SCROLL_LINE_UP: view->scrollLineUp(); break;
+    case KA_SCROLL_LINE_DOWN: view->scrollLineDown(pageRows); break;
     case KA_MASK_CURSOR_HOME: case KA_MASK_CURSOR_END: case KA_MASK_CURSOR_LEFT: case KA_MASK_CURSOR_RIGHT:
       moveMaskCursor(view, d.action);
       break;
@@ -702,6 +711,8 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
+  // A CONTROL+key between two CONTROL taps spoils the double tap.
+  if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
   if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;

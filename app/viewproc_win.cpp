@@ -22,7 +22,6 @@
 #include "view/viewset.h"
 
 int32_t lastKeyDown = 0;
-View* viewUnderMouse = nullptr;
 int32_t clipEventBusy = 0;
 
 // ---- the window procedure ------------------------------------------------------------------------

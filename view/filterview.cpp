@@ -495,8 +495,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   singleHitLine = tally.firstMatch;
 
   if (assist && state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
-    gesture.startLine = gesture.endLine = -1;
-    gesture.startColumn = gesture.endColumn = -1;
+    gesture.firstLine = gesture.lastLine = -1;
+    gesture.firstColumn = gesture.lastColumn = -1;
     typingCalls.openNoHitHint(this, clientW / 2, clientH / 2 - 20);
   } else if (typingCalls.showsNoHitHint(this)) {
     typingCalls.closeClickMenu(this);

@@ -7,8 +7,6 @@
 #include "view/view.h"
 
 bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
-// The right neighbour; sending to a new view comes with the commands.
-View* standInGetOtherView(View* view) { return view->rview(); }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInCommitEditor(View*) {}

@@ -48,7 +48,7 @@ const TypingCalls defaultTypingCalls = {
     refreshFindDialogWindow,
     // The bookmark pane sets its own when start-up installs the bookmarks.
     [](View*) -> int32_t { return 0; },
-    standInGetOtherView,
+    [](View* view) { return view->rview(); },   // the command layer puts its own
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
     [](View* view) { return view->clickMenu.isOpen(); },

@@ -131,8 +131,9 @@ View::View() {
   filterWordHits = 1;
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
-  gesture.startLine = gesture.endLine = -1;
-  gesture.startColumn = gesture.endColumn = -1;
+  clearGesture(gesture);
+  clearGesture(gestureBackup);
+  clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 

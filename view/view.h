@@ -236,6 +236,8 @@ struct View : SearchSession {
   uint8_t oneClickSearch;        // a click on a word searches it
   uint8_t escapePending;         // ESCAPE went down in this view; its release acts
   MouseGesture gesture;          // current mouse selection
+  MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
+  MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
   StringTable* clipWords;        // clipboard-group word list, not owned; null none
@@ -671,8 +673,7 @@ struct View : SearchSession {
   // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
   // WM_SYSCHAR (app/keys_win.cpp).
   bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // Mouse buttons, moves and the wheel (view/standin_mouse.cpp until the
-  // mouse handling exists).
+  // Mouse buttons, moves and the wheel (app/mouse_win.cpp).
   bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
   // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
   void onTimer(int32_t id);
@@ -726,6 +727,33 @@ struct View : SearchSession {
   void scrollPageUp(int32_t n);
   void scrollPageDown(int32_t n);
 
+  // the mouse (app/mouse.h): gestures and modifier releases (app/gestures.cpp)
+  void resetGesture();
+  void saveGesture() { gestureBackup = gesture; }
+  void restoreGesture() { gesture = gestureBackup; }
+  [[nodiscard]] int selectWordMarker();   // RESULT_REPORTED (9) when no word marker is set
+  [[nodiscard]] int markWordFromGesture();
+  void onControlPressed();
+  void onShiftReleased();
+  void onControlReleased();
+  void onAltReleased();
+  // scrolling (app/scrolling.cpp): neither recomposes nor redraws
+  void scrollLineUp();
+  void scrollLineDown(int32_t pageRows);
+  void scrollToLine(int32_t line);
+  void setWheelJumpMode(bool on) { mouse.wheelJumpMode = on ? 1 : 0; }
+  void onMouseWheel(int32_t delta);
+  // sending a phrase or a position to another view (app/sendview.cpp); each
+  // returns the target or null. top < 0: no position.
+  View* sendToOtherView(const char* text, char mode, int32_t flags);
+  View* sendToView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag, View* target);
+  View* sendToRightView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag);
+  View* findNextEditorView();
+  void unmaximizeAllViews();
+  // the button messages (app/mousebuttons.cpp): a press or release consumed
+  // by an element drawn over the text
+  bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
+
   // services of start-up and input (view/standin_startup.cpp until they exist)
   void toggleMaximize(bool clearOnly);
   void resetMaskRowLimit();
@@ -774,6 +802,9 @@ struct EditorLineHooks {
   void (*clearLineCache)(Editor* editor);   // the view was activated
 };
 extern EditorLineHooks editorLineHooks;
+// Sets the mouse cursor of a view (View::setNormalCursor); set by the input
+// handler, null without a window.
+extern void (*viewCursorHook)(View* view);
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
 // A bookmark set is open and the user has not hidden the pane.

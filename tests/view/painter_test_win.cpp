@@ -202,10 +202,10 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   ASSERT_NO_FATAL_FAILURE(openSearchedView(
       {"[blue] loaded 2 texts", "[note] one file was skipped", "[error] cannot open missing.txt"}, &view));
   // the selection: a few columns of the sixth row
-  view->gesture.startLine = view->state.topLine + 5;
-  view->gesture.endLine = -1;
-  view->gesture.startColumn = 2;
-  view->gesture.endColumn = 12;
+  view->gesture.firstLine = view->state.topLine + 5;
+  view->gesture.lastLine = -1;
+  view->gesture.firstColumn = 2;
+  view->gesture.lastColumn = 12;
   view->focusLine = view->state.topLine + 8;
   view->setCurrentFileName("notes.txt");
   loaderThreadRunning = 1;
