@@ -130,7 +130,7 @@ void View::fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode) {
   if (mode == 1 || mode == 2) {
     copyString(bookmark.remarkText, state.findExpr.maskText, STATE_TEXT_CHARS + 1);
     bookmark.isRemark = 1;
-    (void)setFindMask("", false);   // only whether the intro text shows; the mask is emptied either way
+    (void)setFindMask("", false);   // refused only over the intro text, where no remark is made from
     if (mode == 1) setStatus("bookmark remark created.", false, false);
   }
   copyString(bookmark.lineText, getLineText(line, 1), STATE_TEXT_CHARS + 1);
@@ -265,7 +265,7 @@ static void focusFileOfSpotLine(View* view) {
   view->state.selectedFiles = 1;
   view->state.firstSelectedLine = block->getPrefixLineNumber(nullptr);
   view->state.pathFieldActive = 0;
-  (void)view->updateMaskScroll();   // whether the scroll moved; the caller redraws anyway
+  (void)view->updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
 }
 
 // What every jump ends with, to a bookmark or through the history.

@@ -1,7 +1,6 @@
 // Stand-ins for what typing, the filter modes, the navigation and the jumps
 // ask of parts that are not built yet: the command and start-up layer (the
-// Find dialog, the click menu, the position
-// history, the clipboard status line) and the
+// Find dialog, the click menu, the clipboard status line) and the
 // editor's commit and find-again. Each answers as
 // a program without those parts would: no dialog, no menu,
 // nothing to commit. They are the defaults of typingCalls (view/typing.h);

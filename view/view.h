@@ -548,23 +548,23 @@ struct View : SearchSession {
   // (bookmarks/), above view/, which calls none of them ----
   // the store (bookmarks/bookmarkstore.cpp). mode 0 a bookmark of the line,
   // 1 a remark of the find mask, 2 the selected remark's text replaced.
-  int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
+  [[nodiscard]] int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
   void fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode);
   void deleteBookmark(int32_t index, bool noRedraw);
   // 'u' 'd' move (selectOnly: select the neighbour), 'l' 'r' outdent and
   // indent; withControl: only the selected line.
   void moveBookmark(int32_t code, bool selectOnly, bool withControl);
   void swapBookmarks(int32_t a, int32_t b);
-  int selectBookmark(int32_t index);
+  [[nodiscard]] int selectBookmark(int32_t index);
   // slot -1: the current history slot. 0 done, 1 nothing to go to.
-  int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
+  [[nodiscard]] int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
   bool hasBookmarksToSave(bool changedOnly);
   void recordTextPosition(ViewState& position);
   void restoreTextPosition(ViewState& position);
   // re-anchoring (bookmarks/anchoring.cpp); results are BOOKMARK_ codes
-  int anchorBookmark(ViewState& bookmark, int32_t lineInText);
-  int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
-  int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  [[nodiscard]] int anchorBookmark(ViewState& bookmark, int32_t lineInText);
+  [[nodiscard]] int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  [[nodiscard]] int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
   bool askFarBookmarkSearch(const char* title);
   void anchorBookmarksBeforeReload();
   void reanchorBookmarksAfterReload(bool readjust);
