@@ -3,7 +3,7 @@
 // highlights, help links and filtered-line jumps, text surfing and the
 // partner view (replaced by the mouse selection, hover and surfing), the
 // button bar (replaced by the button bar), the click menu (replaced by the
-// click menu), the bookmark pane (replaced by the bookmarks) and the editor
+// click menu) and the editor
 // on a double click (replaced by the editor).
 #include "app/standins.h"
 
@@ -34,6 +34,4 @@ bool standInButtonRelease(View*, int32_t, int32_t, bool) { return false; }
 bool standInIsOnBarButton(View*, int32_t, int32_t) { return false; }
 void standInOpenClickMenu(View*, int32_t, int32_t, bool, int32_t) {}
 int32_t standInClickMenuHit(View*, int32_t, int32_t) { return 0; }
-bool standInBookmarkPaneClick(View*, uint32_t, int32_t, int32_t) { return false; }
-void standInEndBookmarkDrags(View*, int32_t, int32_t) {}
 void standInToggleEditor(View* view, bool) { standInEditor(view, "editing"); }

@@ -15,7 +15,7 @@
 //                              yet: the selection and its actions, the word
 //                              highlights, help links and filtered-line
 //                              jumps, text surfing, the button bar, the
-//                              click menu, the bookmark pane
+//                              click menu
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -76,10 +76,6 @@ bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
-// The bookmark pane over the text: takes no click, and no bookmark or
-// splitter drag is there to end on the left release.
-bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
-void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
 // Opening or ending the editor on a double click: not available yet.
 void standInToggleEditor(View* view, bool end);
 
