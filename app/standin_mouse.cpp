@@ -1,5 +1,6 @@
 // Stand-in for the parts the mouse buttons reach that are not built yet (see
-// app/standins.h): the selection's drag and its actions, the word
+// app/standins.h): the selection's drag and its actions (a bookmark of its
+// line is made already, through the bookmark store), the word
 // highlights, help links and filtered-line jumps, text surfing and the
 // partner view (replaced by the mouse selection, hover and surfing), the
 // button bar (replaced by the button bar), the click menu (replaced by the
@@ -8,6 +9,10 @@
 #include "app/standins.h"
 
 #include "lib/result.h"
+
+namespace {
+const int32_t NOTIFY_REDRAW_VIEW = 3;   // the view notification that redraws
+}
 #include "view/view.h"
 
 void standInExtendSelection(View* view, int32_t line, int32_t, int32_t kind, int32_t flags) {
@@ -18,8 +23,14 @@ void standInExtendSelection(View* view, int32_t line, int32_t, int32_t kind, int
 }
 
 void standInApplySelection(View* view, bool, bool bookmarkIntent, char, int32_t) {
-  if (bookmarkIntent) standInBookmarks(view, "creating bookmarks");
-  else standInInputPart(view, "selection actions");
+  if (!bookmarkIntent) {
+    standInInputPart(view, "selection actions");
+    return;
+  }
+  // A bookmark of the selection's line, as the selection actions will make it.
+  if (view->gesture.firstLine < 0 || view->addBookmark(view->gesture.firstLine, 0) != 0) return;
+  view->notifyOtherViews(NOTIFY_REDRAW_VIEW, 0, 0);
+  view->setStatus("bookmark created.", true, false);
 }
 
 bool standInFollowHelpLink(View*, int32_t, int32_t, bool, bool) { return false; }

@@ -53,9 +53,9 @@ void standInBackgroundSchedule(View* view);
 // The selection of a press: a bare line mark (no columns) of the kind at the
 // line, which the releases act on; the drag that widens it is not built.
 void standInExtendSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags);
-// The action on the selection with its intents and code: a bookmark says
-// that bookmarks are not available yet, anything else that selection actions
-// are not.
+// The action on the selection with its intents and code: a bookmark intent
+// makes a bookmark of the selection's first line ("bookmark created."),
+// anything else says that selection actions are not available yet.
 void standInApplySelection(View* view, bool searchIntent, bool bookmarkIntent, char code, int32_t flags);
 // A help-text link under the mouse: none is followed yet, false.
 bool standInFollowHelpLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly);
