@@ -3,10 +3,9 @@
 // copies and its name check, and copying a file that fails part-way.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 
+#include "lib/dirpath.h"
 #include "settings/bookmarkbase.h"
 #include "setfiles_fixture.h"
 
@@ -137,7 +136,7 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
   pickerAnswerHook = answerPicker;
   setting->asked.answer = true;
 
-  ASSERT_EQ(mkdir(dir.file("my.docs").c_str(), 0700), 0);
+  ASSERT_TRUE(makeDirectory(dir.file("my.docs").c_str()));
   chosenName = dir.file("my.docs") + "/notes.txt";
   EXPECT_EQ(view->saveBookmarksTo(), 1);
   EXPECT_EQ(setting->asked.lastText, "no filename extensions are allowed\nexcept .vlbm or .1.vlbm");
