@@ -13,8 +13,10 @@ using namespace bookmarktest;
 
 namespace {
 
+#ifndef _WIN32
 std::string chosenName;
 const char* answerPicker(int32_t, const char*, int32_t*) { return chosenName.empty() ? nullptr : chosenName.c_str(); }
+#endif
 
 int chunksLeft = 0;
 size_t failWhenNoChunksLeft(FILE* file, const void* data, size_t length) {
@@ -108,6 +110,9 @@ TEST_F(SetFiles, TheStartSetIsOpenedAndReported) {
   EXPECT_EQ(partlyLoadedSet, 5);
 }
 
+// The pickers answer through pickerAnswerHook only without a window; on
+// Windows they are the system's dialogs.
+#ifndef _WIN32
 TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
   TempDir other;
   std::string otherBase = other.file("kept");
@@ -158,6 +163,8 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
   EXPECT_EQ(setting->asked.lastText,
             "bookmark files already exist at the\nselected target location.\ncan they be overwritten?");
 }
+
+#endif
 
 TEST_F(SetFiles, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
   std::string source = dir.write("source.vlbm", std::string(3 * BOOKMARK_COPY_BLOCK + 10, 's'));
