@@ -191,3 +191,31 @@ TEST_F(SetFiles, ControlSSavesSilentlyAndSaysSo) {
   EXPECT_EQ(view->saveBookmarksCommand(true), 0);
   EXPECT_STREQ(view->statusText, "bookmarks saved.");
 }
+
+TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
+  mark("alpha 2");
+  view->deleteBookmark(0, true);   // an emptied list is a change to save too
+  ASSERT_EQ(countBookmarks(), 0);
+  setting->asked.answer = true;
+  bookmarkWriteHook = [](FILE*, const void*, size_t) -> size_t { return 0; };
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 9);   // the Open does not go on
+  EXPECT_TRUE(bookmarksChanged);
+  bookmarkWriteHook = nullptr;
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);
+  EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);   // nothing changed since
+
+  SetFileBytes file(1);
+  file.remark("kept");
+  writeWhole(setFile(1), file.bytes());
+  writeWhole(setFile(6), SetFileBytes(0).bytes() + "eod0");
+  ::openBookmarkSet = 4;
+  auto savedCheck = liveConfig.checkBookFiles;
+  liveConfig.checkBookFiles = 1;
+  bookmarkHooks.openAfterLoad(view.get());
+  liveConfig.checkBookFiles = savedCheck;
+  EXPECT_EQ(::openBookmarkSet, 1);
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "kept");
+  EXPECT_EQ(bookmarkSetMask, 1 | 32);
+}
