@@ -41,3 +41,22 @@
 #define IDC_CLIP_MIN_LINES 984
 #define IDC_CLIP_ALLOW_DUPS 985
 #define IDC_CLIP_OFFER_NAMES 997
+
+// The Find dialog and the Find-and-replace dialog (modeless).
+#define IDD_FIND 800
+#define IDD_FIND_REPLACE 820
+#define IDC_FIND_TEXT 801
+#define IDC_FIND_PATH 802
+#define IDC_FIND_PREVIOUS 803
+#define IDC_FIND_NEXT 804
+#define IDC_FIND_FILTERED 805
+#define IDC_FIND_HINT 807
+#define IDC_FIND_CASE 810
+#define IDC_FIND_REPLACE 811
+#define IDC_FIND_MORE 812
+
+// The bookmark remark and the word highlight dialogs.
+#define IDD_REMARK 900
+#define IDC_REMARK_TEXT 901
+#define IDD_HIGHLIGHT 920
+#define IDC_HIGHLIGHT_WORD 921

@@ -9,5 +9,3 @@
 
 // No editor exists yet: nothing to commit or to close.
 bool standInCommitAllEditors(LoadTarget*) { return true; }
-bool standInTextHasUnsavedEdits(const TextBlock* block) { return block && block->editBuffer != nullptr; }
-void standInCloseEditorsOfText(TextBlock*) {}

@@ -11,7 +11,3 @@ struct LoadTarget;
 // editor
 // True when every editor gave up or kept its edits (nothing to commit yet).
 bool standInCommitAllEditors(LoadTarget* view);
-// An attached edit buffer counts as holding unsaved edits: no reload may
-// overwrite what the user typed.
-bool standInTextHasUnsavedEdits(const TextBlock* block);
-void standInCloseEditorsOfText(TextBlock* block);

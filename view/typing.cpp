@@ -44,7 +44,8 @@ bool isMouseOverWindow(void*) { return true; }
 
 const TypingCalls defaultTypingCalls = {
     [](const char* text) { return clipboard.putText(text) == 0; },
-    standInGetFindDialogState,
+    // No Find dialog until the command layer installs its own (app/finddialog.h).
+    [](View*, const char**, const char**, bool*) { return false; },
     refreshFindDialogWindow,
     // The bookmark pane sets its own when start-up installs the bookmarks.
     [](View*) -> int32_t { return 0; },
