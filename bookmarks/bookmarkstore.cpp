@@ -283,6 +283,20 @@ static int finishJump(View* view, int32_t previousTabSize, const char* source) {
   return RESULT_DONE;
 }
 
+// A second click on the selected remark: its text in the remark dialog, and
+// OK replaces it. The view's own state stays as it was.
+static void editSelectedRemark(View* view, const Bookmark& remark) {
+  port.killTimer(view->window, TIMER_SEARCH);
+  view->searchTimerArmed = 0;
+  view->scratchState = view->state;
+  copyString(view->state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
+  if (view->openRemarkDialog(true) == 0)
+    (void)view->addBookmark(0, 2);   // refused only while the pane is hidden, which the click rules out
+  view->state = view->scratchState;
+  view->composeMaskRows();
+  View::redrawAllViews(false);
+}
+
 int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
   int32_t previousTabSize = state.tabSize;
   if (slot == -1) {
@@ -320,9 +334,14 @@ int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
   }
   state.isRemark = 0;
   if (bookmark.isRemark) {
-    const char* text = bookmark.remarkText;
-    while (*text == ' ') text++;
-    showStatusf("%s%.*s", "", REMARK_STATUS_CHARS, text);
+    int64_t sinceRelease = (int64_t)port.getTicks() - mouse.lastLeftUpTick;
+    if (slot == selectedBookmark && mouse.lastLeftUpTick >= 0 && sinceRelease < REMARK_EDIT_CLICK_MS) {
+      editSelectedRemark(this, bookmark);
+    } else {
+      const char* text = bookmark.remarkText;
+      while (*text == ' ') text++;
+      showStatusf("%s%.*s", "", REMARK_STATUS_CHARS, text);
+    }
   }
   if (focusFile && !bookmark.isRemark) focusFileOfSpotLine(this);
   if (bookmarkHintPending) {

@@ -30,6 +30,7 @@ const int32_t BOOKMARK_LIST_SLOTS = 100;   // slots a list may use: 0..99
 const int32_t BOOKMARK_FREE_SLOTS = 95;    // slots the free-slot search fills: 0..94
 const int32_t BOOKMARK_SUBFILE_NAME_SIZE = 4096;
 const int32_t REMARK_STATUS_CHARS = 4056;  // a remark's text shown in the status line
+const int32_t REMARK_EDIT_CLICK_MS = 400;  // a click on the selected remark this soon after a release edits it
 
 // Result codes of re-anchoring, ORed by the import.
 const int BOOKMARK_FOUND = 0;

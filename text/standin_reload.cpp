@@ -1,11 +1,8 @@
-// Stand-ins for the editor as keeping texts current needs it (see
-// standin_reload.h); replaced when the editor is built.
+// Stand-in for the edit sessions as keeping texts current needs them (see
+// standin_reload.h); replaced when the edit sessions are built.
 #include "text/standin_reload.h"
 
 #include "text/loadtarget.h"
-#include "text/reloadsupport.h"
-#include "text/textblock.h"
-#include "text/viewhooks.h"
 
-// No editor exists yet: nothing to commit or to close.
+// No edit session commits yet: nothing to commit.
 bool standInCommitAllEditors(LoadTarget*) { return true; }

@@ -8,6 +8,7 @@
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
 #include "text/snapstream.h"
+#include "view/commandhooks.h"
 
 using namespace bookmarktest;
 
@@ -211,4 +212,30 @@ TEST_F(BookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
   EXPECT_STREQ(view->state.pathMask, "a.txt");
   EXPECT_EQ(view->state.pathCursor, 5);
   EXPECT_EQ(view->state.selectedFiles, 1);
+}
+
+TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
+  copyString(view->state.findExpr.maskText, "old heading", SEARCH_MASK_SIZE);
+  ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
+  ASSERT_EQ(selectedBookmark, 0);
+  copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
+  ViewCommandHooks savedHooks = viewCommandHooks;
+  static std::string shownText;
+  viewCommandHooks.openRemarkDialog = [](View* v, bool editMode) {
+    shownText = std::string(editMode ? "edit:" : "new:") + v->state.findExpr.maskText;
+    copyString(v->state.findExpr.maskText, "new heading", SEARCH_MASK_SIZE);
+    return 0;
+  };
+  port.getTicks = [] { return (uint64_t)100000; };
+  view->mouse.lastLeftUpTick = 100000 - 500;   // too long ago: the text is only shown
+  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  EXPECT_EQ(shownText, "");
+  EXPECT_STREQ(view->statusText, "old heading");
+  view->mouse.lastLeftUpTick = 100000 - 100;
+  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  EXPECT_EQ(shownText, "edit:old heading");
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "new heading");
+  EXPECT_EQ(countBookmarks(), 1) << "rewritten in place";
+  EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "the view keeps its own mask";
+  viewCommandHooks = savedHooks;
 }
