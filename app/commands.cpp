@@ -3,8 +3,7 @@
 // configuration file and the per-view search switches of the setup dialog.
 #include "app/commands.h"
 
-#include "app/mouse.h"
-
+#include <cstdlib>
 #include <cstring>
 
 #include "app/appcalls.h"
@@ -14,6 +13,7 @@
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -21,6 +21,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/clipboard.h"
 #include "text/loadcore.h"
 #include "text/reload.h"
 #include "view/commandhooks.h"
@@ -94,10 +95,41 @@ static int toggleResultLineHighlight(View* view) {
 
 // ---- bookmarks ---------------------------------------------------------------------------------
 
-static int saveBookmarksCommand(View* view) {
-  if (!vlConfig.hasBookmarkPath() || bookmarkLinks.openBookmarkSet() == -1) return 0;
-  standInBookmarks(view, "saving bookmarks");
-  return 0;
+static int saveBookmarksCommand(View* view) { return view->saveBookmarksCommand(port.isShiftDown()); }
+
+// Command 2085: the clipboard's bookmark list replaces the list.
+static int importBookmarksFromClipboard(View* view) {
+  int32_t rc = 0;
+  num size = 0;
+  char* text = clipboard.getText(&rc, false, &size, false);
+  if (!text || strncmp(text, BOOKMARK_LIST_HEADER_START, strlen(BOOKMARK_LIST_HEADER_START)) != 0) {
+    free(text);
+    (void)port.messageBox(MESSAGE_BOX_OK, "cannot import bookmarks",
+                          "no suitable text found in clipboard:\n- text must be ASCII (no rich text format)\n"
+                          "- it must start with \":velmora-view-bookmarks\"\n");   // an OK box
+    return 0;
+  }
+  if (bookmarkLinks.openBookmarkSet() == -1) (void)view->openBookmarkSet(1);   // said in the status line
+  int result = view->importBookmarks(text);
+  free(text);
+  if (result == 0) {
+    view->setStatus("bookmarks imported.", true, false);
+    return 0;
+  }
+  const struct {
+    int bit;
+    const char* text;
+  } reasons[] = {{BOOKMARK_INTERNAL, "internal error"}, {BOOKMARK_NOT_FOUND, "content mismatch"},
+                 {BOOKMARK_WRONG_FORMAT, "wrong line format"}, {BOOKMARK_FILE_NOT_LOADED, "filename(s) mismatch"},
+                 {BOOKMARK_LINE_TOO_SHORT, "line(s) too short"}};
+  const char* reason = "wrong format";
+  for (const auto& r : reasons)
+    if (result & r.bit) {
+      reason = r.text;
+      break;
+    }
+  view->showStatusf("%s during import, some bookmarks lost. setup for details.", reason);
+  return result;
 }
 
 // Remark (2060) and spacer (2061) lines are made from the view's state with
@@ -109,7 +141,7 @@ static int makeRemarkLine(View* view, bool spacer) {
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
   // A spacer is a remark with an empty text; a remark's text comes from the
-  // remark dialog.
+  // remark dialog, which leaves it in the find mask.
   if (spacer || openRemarkDialog(view, false) == 0)
     (void)view->addBookmark(0, 1);   // refused while the pane is hidden (said there) or no list shows
   view->state = view->scratchState;
@@ -301,8 +333,8 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
     case 2083: standInBookmarks(view, "the bookmark pane"); return 0;
-    case 2084: standInBookmarks(view, "exporting bookmarks"); return 0;
-    case 2085: standInBookmarks(view, "importing bookmarks"); return 0;
+    case 2084: return view->copyBookmarksToClipboard();
+    case 2085: return importBookmarksFromClipboard(view);
     default: *handled = false; return 0;
   }
 }

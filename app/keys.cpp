@@ -607,7 +607,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
       break;
     case KA_TOGGLE_BOOKMARK_PANE: standInBookmarks(view, "the bookmark pane"); break;
-    case KA_OPEN_BOOKMARK_SET: standInBookmarks(view, "bookmark sets"); break;
+    case KA_OPEN_BOOKMARK_SET:
+      bookmarksHidden = 0;
+      (void)view->openBookmarkSet(d.argument);   // said in the status line
+      break;
     case KA_TOGGLE_USER_KEYS: standInInputPart(view, "user key commands"); break;
     case KA_RETURN:
       if (view->state.horizontalOffset != 0) {

@@ -146,7 +146,7 @@ void applyStartMasks(View* view) {
 
 void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
-  if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
+  if (first && vlConfig.hasBookmarkPath() && first->saveBookmarksAtExit() > 1)
     logError("cannot write bookmark file");
   if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
@@ -281,10 +281,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
 
   if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);   // reported there
-  if (liveConfig.checkBookFiles) standInScanBookmarkSets(view);
+  if (liveConfig.checkBookFiles) view->scanBookmarkSets();
   if (liveConfig.startBookmarkSet >= 1 && liveConfig.startBookmarkSet <= 9) {
     view->composeScreen();
-    standInLoadStartBookmarkSet(view, liveConfig.startBookmarkSet);
+    view->loadStartBookmarkSet(liveConfig.startBookmarkSet);
   }
   startupDone = 1;
   TextBlock* single = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/bookmarkclicks.h"
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/standins.h"
@@ -283,7 +284,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (traceMode)
     logMessage("lbtu x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
   view->setNormalCursor();
-  standInEndBookmarkDrags(view, in.x, in.y);
+  endBookmarkDrags(view);
 
   if (!rightButtonDown && !click && (view->surf.state == SURF_VERTICAL || view->surf.state == SURF_HORIZONTAL)) {
     resetSurf(view->surf);
@@ -470,7 +471,7 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
       view->resetGesture();
       return handled(result, 1);
     }
-    if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+    if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
     if (followsLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
     if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
       view->sendFilteredLine(cell.row, cell.column, ' ', false);
@@ -493,7 +494,7 @@ bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116016);
   }
   if (tryUserKey(view, "mbuttondown")) return handled(result, 1);
-  if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+  if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
   if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
     startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
   return false;
@@ -528,7 +529,7 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
 }  // namespace
 
 bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  if (standInBookmarkPaneClick(this, message, x, y)) return true;
+  if (routeBookmarkPaneClick(this, message, x, y)) return true;
   int press = standInButtonPress(this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
     if (press == 1) mouse.lastLeftUpTick = -1;

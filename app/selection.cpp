@@ -24,6 +24,10 @@
 #include "view/viewhelpers.h"
 #include "view/viewset.h"
 
+namespace {
+const int32_t NOTIFY_REDRAW = 3;   // the view notification that redraws
+}
+
 const int32_t WORK_LINE_COLUMNS = 4096;
 const int32_t SELECTION_TEXT_CHARS = 500;
 const int32_t COPY_SPARE = 1000;
@@ -298,7 +302,10 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
         state.remarkText[0] = '\0';
         recompose = true;
       } else if (toBookmark) {
-        standInBookmarks(this, "creating bookmarks");
+        if (addBookmark(g.firstLine, 0) == RESULT_DONE) {
+          notifyOtherViews(NOTIFY_REDRAW, 0, 0);
+          setStatus("bookmark created.", true, false);
+        }
       } else {
         typingCalls.putClipboardText(title);
         showClipboardStatus();

@@ -5,13 +5,11 @@
 //                              toggles, tooltips and the info box, the
 //                              how-to texts, the background's time-of-day
 //                              schedule
-//   app/standin_bookmarks.cpp  the bookmark files, sets, clipboard text and
-//                              pane
+//   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
-//                              yet: the button bar, the click menu, the
-//                              bookmark pane
+//                              yet: the button bar, the click menu
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -38,6 +36,7 @@ void standInBackgroundSchedule(View* view);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 
+//                              yet: the button bar, the click menu
 // The button bar: no press or release is taken, no point is on a button.
 int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
 bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);
@@ -45,24 +44,12 @@ bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
-// The bookmark pane over the text: takes no click, and no bookmark or
-// splitter drag is there to end on the left release.
-bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
-void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
 // Opening or ending the editor on a double click: not available yet.
 void standInToggleEditor(View* view, bool end);
 
-// ---- the bookmark files, sets, clipboard text and pane (app/standin_bookmarks.cpp) ------
+// ---- hiding the bookmark pane (app/standin_bookmarks.cpp) ---------------------------
 
 void standInBookmarks(View* view, const char* feature);
-// Start-up and shutdown: look for the set files, open the start set, save
-// the open set at exit (0 saved or nothing to save, above 1 when it could
-// not be written).
-void standInScanBookmarkSets(View* view);
-void standInLoadStartBookmarkSet(View* view, int32_t set);
-int32_t standInSaveBookmarksAtExit(View* view);
-// A step of the bookmark drag on its timer: no bookmark can be dragged yet.
-void standInBookmarkDragStep(View* view);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 

@@ -162,7 +162,7 @@ void View::onTimer(int32_t id) {
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      standInBookmarkDragStep(this);
+      onBookmarkDragTimer();
       break;
     case VIEW_TIMER_BACKGROUND:
       standInBackgroundSchedule(this);   // the timer keeps its rhythm for it

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -52,6 +53,7 @@ void installBookmarkStore() {
   typingCalls.setUndo = [](View* view, const char* reason) { view->setUndo(reason); };
   bookmarkLinks.clearBookmarkSlots = clearBookmarkSlots;
   bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there
+  installBookmarkFiles();
 }
 
 // ---- helpers ---------------------------------------------------------------------------
@@ -210,8 +212,10 @@ int View::selectBookmark(int32_t index) {
 }
 
 bool View::hasBookmarksToSave(bool changedOnly) {
-  if (bookmarkLinks.openBookmarkSet() == -1 || !bookmarkSlots[0].valid) return false;
-  return !changedOnly || bookmarksChanged;
+  if (bookmarkLinks.openBookmarkSet() == -1) return false;
+  // A list emptied by clearing or deleting is a change to save like any other.
+  if (changedOnly) return bookmarksChanged;
+  return bookmarkSlots[0].valid || bookmarksChanged;
 }
 
 // ---- text positions ------------------------------------------------------------------------------

@@ -493,7 +493,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     viewHooks.setSubfileFlags(this, hasPrefix, isShort);
     logLoadStats(*store);
     if (!append) viewHooks.resetPosition(this);
-    if (loadNames) openBookmarksAfterLoad(this);
+    if (loadNames && !append) openBookmarksAfterLoad(this);
     updateMenusAfterLoad(this);
   }
 

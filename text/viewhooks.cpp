@@ -2,6 +2,9 @@
 // it) and the bookmarks' hooks around rebuilds (the bookmark store fills them).
 #include "text/viewhooks.h"
 
+#include "lib/result.h"
+#include "text/loadcore.h"
+
 ViewHooks viewHooks = {};
 BookmarkHooks bookmarkHooks = {};
 
@@ -11,6 +14,14 @@ void leaveAllFilterModes(bool remember) {
 
 void restoreAllFilterModes(int32_t callerTag) {
   if (viewHooks.restoreFilterModesAll) viewHooks.restoreFilterModesAll(callerTag);
+}
+
+int32_t saveBookmarksBeforeOpen(LoadTarget* view) {
+  return bookmarkHooks.saveBeforeOpen ? bookmarkHooks.saveBeforeOpen(view) : RESULT_DONE;
+}
+
+void openBookmarksAfterLoad(LoadTarget* view) {
+  if (bookmarkHooks.openAfterLoad) bookmarkHooks.openAfterLoad(view);
 }
 
 void anchorBookmarksBeforeReload(LoadTarget* view) {

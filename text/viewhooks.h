@@ -81,6 +81,11 @@ struct BookmarkHooks {
   void (*anchorBeforeReload)(LoadTarget* view);
   void (*reanchorAfterReload)(LoadTarget* view, bool readjust);
   void (*clearForOpen)(LoadTarget* view);
+  // Before a fresh Open: the open set's changes saved (0, or 9 when they
+  // could not be written and the Open must not go on). After a fresh load:
+  // set 1 of the new texts opened and the set files looked for.
+  int32_t (*saveBeforeOpen)(LoadTarget* view);
+  void (*openAfterLoad)(LoadTarget* view);
 };
 extern BookmarkHooks bookmarkHooks;
 void anchorBookmarksBeforeReload(LoadTarget* view);

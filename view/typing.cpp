@@ -47,7 +47,8 @@ const TypingCalls defaultTypingCalls = {
     // No Find dialog until the command layer installs its own (app/finddialog.h).
     [](View*, const char**, const char**, bool*) { return false; },
     refreshFindDialogWindow,
-    standInGetMouseBookDelay,
+    // The bookmark pane sets its own when start-up installs the bookmarks.
+    [](View*) -> int32_t { return 0; },
     [](View* view) { return view->rview(); },   // the command layer puts its own
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },

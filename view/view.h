@@ -42,6 +42,7 @@ struct TextBlock;
 struct TextStore;
 struct Editor;
 struct Language;
+struct TagWriter;
 
 // ---- limits ---------------------------------------------------------------
 
@@ -76,6 +77,18 @@ const int HISTORY_SLOTS = 19;
 struct HistoryRing {
   ViewState slots[HISTORY_SLOTS];
   int32_t nextSlot;
+};
+
+// The mouse on the bookmark pane (bookmarks/bookmarkpane.cpp): the drags
+// under way, set only between a button's press and its release.
+struct BookmarkPaneDrag {
+  uint8_t splitter;          // the pane's left edge is being dragged
+  uint8_t bookmark;          // a bookmark row is being dragged
+  int32_t lastX, lastY;      // mouse position of the previous drag step
+  int32_t steps;             // horizontal moves over the selected row
+  uint8_t sideways;          // a sideways drag is under way (opens the bookmark in another view)
+  int32_t sidewaysRow;       // its bookmark row
+  int32_t sidewaysStartX;    // its start x
 };
 
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
@@ -180,6 +193,8 @@ struct View : SearchSession {
   int32_t rememberedFilterMode;  // the filter mode left by leaveFilterModesAll, 0 none
   HistoryRing history;           // back and forward positions (bookmarks/history.cpp)
   ViewState swapSlot;            // swap space of swapBookmarks
+  BookmarkPaneDrag paneDrag;     // the mouse on the bookmark pane
+  int64_t lastLeftReleaseTick;   // ms tick of the last left-button release, 0 none (double clicks)
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
 
   // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
@@ -588,6 +603,44 @@ struct View : SearchSession {
   static void clearHistoryIfStepsChanged(int32_t notedSlots);
   // the diagnostic dump (bookmarks/recenterrors.cpp)
   void dumpBookmarks();
+  // the set files (bookmarks/bookmarkfile.cpp). saveBookmarkSet: 0 written,
+  // 1 declined, 9 error (reported); loadBookmarkSet: 0 all loaded, 1 the
+  // last record was loaded but lost, 5 no file, 9 an error.
+  int32_t getCommonFolderLength();
+  const char* getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine);
+  void writeBookmarkRecord(TagWriter& out, ViewState& bookmark, int32_t commonLength);
+  int saveBookmarkSet(int32_t set, bool silent);
+  int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
+  // the sets (bookmarks/bookmarksets.cpp)
+  int openBookmarkSet(int32_t set);
+  void loadStartBookmarkSet(int32_t set);
+  void scanBookmarkSets();
+  int loadBookmarksFrom();
+  int saveBookmarksTo();
+  int clearBookmarkSet();
+  // CONTROL+S: a silent save when the list changed or withShift.
+  int saveBookmarksCommand(bool withShift);
+  // At exit, when the open set's list changed: 0 saved or nothing to save,
+  // 1 declined, 9 not written.
+  int saveBookmarksAtExit();
+  // the list as clipboard text (bookmarks/bookmarktext.cpp)
+  int copyBookmarksToClipboard();
+  void formatBookmarkLine(const ViewState& bookmark, int32_t commonLength);
+  int importBookmarks(const char* text);
+  int parseBookmarkLine(ViewState& slot);
+  // the pane (bookmarks/bookmarkpane.cpp). mode 0 left, 1 right, 2 middle
+  // button; with outRow only the row under the point is reported.
+  bool clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX);
+  bool clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet);
+  bool startBookmarkSplitterDrag(int32_t x, int32_t y);
+  bool dragBookmarkSplitter(int32_t x, int32_t y);
+  void endBookmarkSplitterDrag();
+  void startBookmarkDrag(int32_t x, int32_t y);
+  void dragBookmark(int32_t x, int32_t y);
+  void endBookmarkDrag();
+  bool pickDragTargetView(int32_t startX, int32_t x);
+  // View timer 6: a held click on the selected row starts a drag.
+  void onBookmarkDragTimer();
 
   // size, tiling and resizing (view/masterframe.cpp)
   void setSize(int32_t x, int32_t y, int32_t w, int32_t h);
