@@ -207,7 +207,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
       shiftDown = 1;
       return view->closeOrExit(true);
     case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case 2011: standInInputPart(view, "switching automatic reload"); return 0;
+    case 2011: view->toggleAutoReload(); return 0;
     case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
     case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
@@ -223,7 +223,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case 2058: standInInputPart(view, "switching auto filter"); return 0;
+    case 2058: view->toggleAutoFilter(); return 0;
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -233,9 +233,9 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case 2081: standInInputPart(view, "switching file names in the filtered view"); return 0;
+    case 2081: view->toggleFilenameDisplay(); return 0;
     case 2086: view->toggleFileList(); return 0;
-    case 2087: standInInputPart(view, "minimizing all views"); return 0;
+    case 2087: view->minimizeAll(); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case 2176:
@@ -266,8 +266,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
     case 2104: return masterFrame.switchFrameMode(true);
     case 2105: return appCalls.chooseFont(view, 0);
     case 2106: return appCalls.chooseFont(view, 2);
-    case 2107: standInInputPart(view, "resetting the fonts"); return 0;
-    case 2108: standInInputPart(view, "showing blanks and TABs"); return 0;
+    case 2107: view->resetFonts(); return 0;
+    case 2108: view->toggleShowBlanks(); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -293,9 +293,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case 2083: standInBookmarks(view, "the bookmark pane"); return 0;
+    case 2083: view->toggleBookmarkPane(false); return 0;
     case 2084: standInBookmarks(view, "exporting bookmarks"); return 0;
-    case 2085: standInBookmarks(view, "importing bookmarks"); return 0;
+    case 2085: return view->pasteClipboard(true);
     default: *handled = false; return 0;
   }
 }

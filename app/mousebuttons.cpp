@@ -48,6 +48,9 @@ namespace {
 bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
 bool isMaskRow(const View* view, int32_t row) { return row >= view->rows - 2; }
 bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; }
+// Clicks and moves over the buttons stay away from the editor, the selection
+// and the mask-row click.
+bool isOnBarButton(View* view, int32_t x, int32_t y) { return view->isOnTopBarButton(x, y) || view->isOnMaskRowButton(x, y); }
 
 // The selection a press starts, at the current selection's first line when
 // asked and one exists, else at the pressed line.
@@ -136,7 +139,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (standInIsOnBarButton(view, in.x, in.y)) {
+  if (isOnBarButton(view, in.x, in.y)) {
     view->resetGesture();
     view->closeClickMenu(4116002);
     return handled(result, 1);
@@ -149,7 +152,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116004);
     return handled(result, 1);
   }
-  if (standInIsInfoBoxShown(view) && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
+  if (view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
   if (view->isOnScrollBar(in.x, in.y)) {
     int32_t where = view->hitTestScrollThumb(in.x, in.y);
     if (where == 2) {
@@ -234,7 +237,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (standInIsOnBarButton(view, in.x, in.y)) return handled(result, 0);
+    if (isOnBarButton(view, in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -298,7 +301,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
+  if (doubleClick && aboveMasks && !isOnBarButton(view, in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) > 0) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
@@ -315,7 +318,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       return handled(result, 1);
     }
   }
-  if (standInButtonRelease(view, in.x, in.y, false)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, false) != 0) return handled(result, 1);
 
   if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
     const MouseGesture& g = view->gesture;
@@ -410,7 +413,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     else if (view->isTextRow(cell.row)) standInToggleWordHighlight(view, cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
+  if (view->isTextRow(cell.row) && !isOnBarButton(view, in.x, in.y)) {
     if (standInFollowHelpLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
       if (view->checkWordAtCell(cell.row, cell.column) > 0) {
@@ -454,7 +457,7 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
     return handled(result, 1);
   }
-  if (standInButtonRelease(view, in.x, in.y, true)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, true) != 0) return handled(result, 1);
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
       if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
@@ -523,6 +526,7 @@ bool moveMouse(View* view, const MouseInput& in) {
   view->lastMouseX = in.x;
   view->lastMouseY = in.y;
   (void)view->updateMousePosition(in.x, in.y, nullptr);   // what changed is not needed here
+  (void)view->updateButtonTips(in.x, in.y);   // the hover pass always visits every button
   return false;
 }
 
@@ -530,7 +534,7 @@ bool moveMouse(View* view, const MouseInput& in) {
 
 bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   if (standInBookmarkPaneClick(this, message, x, y)) return true;
-  int press = standInButtonPress(this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+  int press = onButtonPress(x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
     if (press == 1) mouse.lastLeftUpTick = -1;
     return true;

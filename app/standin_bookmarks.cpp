@@ -10,3 +10,7 @@ void standInLoadStartBookmarkSet(View*, int32_t) {}
 int32_t standInSaveBookmarksAtExit(View*) { return 0; }
 void standInFreeRecentBookmarkErrors() {}
 void standInBookmarkDragStep(View*) {}
+int32_t standInImportBookmarks(View* view, const char*) {
+  standInBookmarks(view, "importing bookmarks");
+  return -1;
+}

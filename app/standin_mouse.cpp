@@ -2,8 +2,7 @@
 // app/standins.h): the selection's drag and its actions, the word
 // highlights, help links and filtered-line jumps, text surfing and the
 // partner view (replaced by the mouse selection, hover and surfing), the
-// button bar (replaced by the button bar), the click menu (replaced by the
-// click menu), the bookmark pane (replaced by the bookmarks) and the editor
+// click menu (replaced by the click menu), the bookmark pane (replaced by the bookmarks) and the editor
 // on a double click (replaced by the editor).
 #include "app/standins.h"
 
@@ -29,9 +28,6 @@ void standInSendFilteredLine(View* view, int32_t, int32_t, char) { standInInputP
 void standInScrollPartnerView(View*, int32_t) {}
 bool standInSurfHasDirection(View*) { return false; }
 void standInResetSurf(View*) {}
-int standInButtonPress(View*, int32_t, int32_t, bool) { return 0; }
-bool standInButtonRelease(View*, int32_t, int32_t, bool) { return false; }
-bool standInIsOnBarButton(View*, int32_t, int32_t) { return false; }
 void standInOpenClickMenu(View*, int32_t, int32_t, bool, int32_t) {}
 int32_t standInClickMenuHit(View*, int32_t, int32_t) { return 0; }
 bool standInBookmarkPaneClick(View*, uint32_t, int32_t, int32_t) { return false; }

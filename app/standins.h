@@ -1,8 +1,7 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: the mode
-//                              toggles, tooltips and the info box, the
+//   app/standin_input.cpp      the other input and command parts: the
 //                              how-to texts, the background's time-of-day
 //                              schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
@@ -11,8 +10,8 @@
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
 //                              yet: the selection and its actions, the word
 //                              highlights, help links and filtered-line
-//                              jumps, text surfing, the button bar, the
-//                              click menu, the bookmark pane
+//                              jumps, text surfing, the click menu, the
+//                              bookmark pane
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -27,13 +26,8 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// The info box: never open.
-bool standInIsInfoBoxShown(View* view);
-void standInCloseInfoBox(View* view);
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
-// The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
-void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
 void standInBackgroundSchedule(View* view);
 
@@ -58,10 +52,6 @@ void standInScrollPartnerView(View* view, int32_t lines);
 // Text surfing: never in progress, nothing to reset.
 bool standInSurfHasDirection(View* view);
 void standInResetSurf(View* view);
-// The button bar: no press or release is taken, no point is on a button.
-int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
@@ -84,6 +74,10 @@ int32_t standInSaveBookmarksAtExit(View* view);
 void standInFreeRecentBookmarkErrors();
 // A step of the bookmark drag on its timer: no bookmark can be dragged yet.
 void standInBookmarkDragStep(View* view);
+// Importing a bookmark list from the clipboard text: says that bookmarks are
+// not available yet and returns -1 (nothing imported, nothing more to say);
+// the import returns its result flag word, 0 all imported.
+int32_t standInImportBookmarks(View* view, const char* text);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 

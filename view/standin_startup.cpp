@@ -1,7 +1,7 @@
 // Stand-in for start-up, input and commands: the services the views ask of
 // the view message handler and the command dispatcher before those exist;
-// replaced when the mouse handling, the button bar's commands (tooltips,
-// the mask rows' limit) and the editor (the word under a cell) are built.
+// replaced when the mouse handling, the button bar's commands (the mask
+// rows' limit) and the editor (the word under a cell) are built.
 // Each does the least that keeps the views' own promises.
 #include "view/masterframe.h"
 #include "view/view.h"
@@ -21,6 +21,5 @@ void View::toggleMaximize(bool clearOnly) {
 }
 
 void View::resetMaskRowLimit() {}
-void View::setTooltip(const char*) {}
 // Word under a cell while editing: the editor is not there yet, so blanks.
 int32_t View::checkWordAtCell(int32_t, int32_t) { return 0; }
