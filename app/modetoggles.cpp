@@ -175,9 +175,9 @@ void View::toggleFilenameDisplay() {
 }
 
 void View::toggleWordSequence() {
-  setStatusExpiry(1000);
   searchSequence = searchSequence ? 0 : 1;
   setStatus(searchSequence ? "checking search word sequence." : "ignoring search word sequence.", false, false);
+  setStatusExpiry(1000);
   scheduleSearch(false);
 }
 
@@ -187,17 +187,17 @@ void View::toggleResultHighlight() {
 
 void View::toggleShowBlanks() {
   highlightTabs = highlightTabs ? 0 : 1;
-  setStatusExpiry(1500);
   setStatus(highlightTabs ? "[blue] TABs are shown in blue, spaces in yellow." : "[blue] TABs highlighting off.", false,
             false);
+  setStatusExpiry(1500);
   composeAndRedraw();
 }
 
 void View::toggleSearchOperators() {
   allowOperators = allowOperators ? 0 : 1;
-  setStatusExpiry(1500);
   setStatus(allowOperators ? "[blue] AND OR NOT * used as operators." : "[blue] AND OR NOT * treated as search text.",
             false, false);
+  setStatusExpiry(1500);
   composeMaskRows();
   redraw();
   if (!isEditing()) scheduleSearch(false);
@@ -244,9 +244,9 @@ int View::pasteClipboard(bool fromMenu) {
   if (strncmp(text, BOOKMARK_LIST_HEADER, strlen(BOOKMARK_LIST_HEADER)) == 0) {
     int32_t flags = standInImportBookmarks(this, text);
     if (flags >= 0) {
-      setStatusExpiry(3000);
       if (flags != 0) showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
       else showStatusf("bookmarks imported.");
+      setStatusExpiry(3000);
     }
   } else if (fromMenu) {
     (void)port.messageBox(0, "cannot import bookmarks",

@@ -218,6 +218,7 @@ void View::showStatistics(bool full, int32_t x, int32_t y) {
   int32_t files = store ? (int32_t)store->getFileCount() : 0;
   int32_t bodyLines = store ? store->getContentLineCount() : 0;
   int32_t allLines = store ? store->getLineCount() : 0;
+  if (files == 0) bodyLines = allLines = 0;   // an empty store holds no lines of text
   if (state.selectedFiles > 0) files = state.selectedFiles;
   if (state.selectedLines > 0) bodyLines = (int32_t)state.selectedLines;
   if (!full) {
