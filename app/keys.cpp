@@ -28,7 +28,6 @@
 #include "view/viewset.h"
 
 const int32_t OPT_SCROLL_ALL_VIEWS = 251;
-const int32_t OPT_AUTO_INDENT = 238;
 const int32_t OPT_SAVE_CONFIG_ON_CTRL_S = 249;
 const int32_t KEY_CODE_INSERT = 45;        // the INSERT key in the keystroke ring
 const int32_t KEY_CODE_DELETE = 46;        // the DELETE key in the keystroke ring
