@@ -48,9 +48,6 @@ namespace {
 bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
 bool isMaskRow(const View* view, int32_t row) { return row >= view->rows - 2; }
 bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; }
-// Clicks and moves over the buttons stay away from the editor, the selection
-// and the mask-row click.
-bool isOnBarButton(View* view, int32_t x, int32_t y) { return view->isOnTopBarButton(x, y) || view->isOnMaskRowButton(x, y); }
 
 // The selection a press starts, at the current selection's first line when
 // asked and one exists, else at the pressed line.
@@ -139,7 +136,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (isOnBarButton(view, in.x, in.y)) {
+  if (view->isOnTopBarButton(in.x, in.y)) {
     view->resetGesture();
     view->closeClickMenu(4116002);
     return handled(result, 1);
@@ -237,7 +234,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (isOnBarButton(view, in.x, in.y)) return handled(result, 0);
+    if (view->isOnMaskRowButton(in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -301,7 +298,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !isOnBarButton(view, in.x, in.y)) {
+  if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) > 0) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
@@ -413,7 +410,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     else if (view->isTextRow(cell.row)) standInToggleWordHighlight(view, cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !isOnBarButton(view, in.x, in.y)) {
+  if (view->isTextRow(cell.row) && !view->isOnTopBarButton(in.x, in.y)) {
     if (standInFollowHelpLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
       if (view->checkWordAtCell(cell.row, cell.column) > 0) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/mouse.h"
 #include "lib/basic.h"
 #include "lib/output.h"
 #include "lib/result.h"
@@ -108,6 +109,30 @@ TEST_F(ButtonBar, AClickEndsTheMouseButtonStateAndKeepsTheTipAway) {
   EXPECT_TRUE(view->hitButton(b, 105, 55, false));
   EXPECT_EQ(leftButtonDown, 0);
   EXPECT_EQ(b.hoverStamp, calls.rec.clock - 10000);
+}
+
+TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
+  // Two mask-row buttons on the find row: one acts on the press, one on the release.
+  int32_t rowY = view->textTop + (view->rows - 2) * view->lineHeight + 8;
+  view->resetButtonRects();
+  view->setButtonRect(view->buttons.showtabButton, 500, rowY - 4, 33, 15);
+  view->setButtonRect(view->buttons.noseqButton, 540, rowY - 4, 33, 15);
+  view->highlightTabs = 0;
+  view->searchSequence = 0;
+  intptr_t result = 0;
+  auto click = [&](int32_t x) {
+    MouseInput in = {};
+    in.x = x;
+    in.y = rowY;
+    in.message = MOUSE_LEFT_DOWN;
+    (void)runMouseInput(view.get(), in, &result);
+    in.message = MOUSE_LEFT_UP;
+    (void)runMouseInput(view.get(), in, &result);
+  };
+  click(510);
+  EXPECT_EQ(view->highlightTabs, 1);
+  click(550);
+  EXPECT_EQ(view->searchSequence, 1);
 }
 
 TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
