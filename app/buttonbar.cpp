@@ -298,7 +298,7 @@ void releaseOpenMenuItem(View* view, int32_t item) {
     case 9: (void)view->loadClip(1, false); break;
     case 10: (void)view->loadClipboardFileNames(true); break;
     case 11:
-      standInSetup(view, "the loading filters");
+      standInSetup(view, "the loading filter dialog");
       view->redraw();
       break;
     default: break;
@@ -555,7 +555,7 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.loadingFilterButton, x, y, false)) {
-    standInSetup(this, "the loading filters");
+    standInSetup(this, "the loading filter dialog");
     redraw();
     return 1;
   }
