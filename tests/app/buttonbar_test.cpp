@@ -329,4 +329,17 @@ TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {
   EXPECT_EQ(messageLogDisplayMode, 2);
 }
 
+TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
+  view->autoFilter = 0;
+  EXPECT_EQ(release(view->buttons.filterIconButton, true), 1);
+  EXPECT_EQ(view->autoFilter, 1);
+  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
+  EXPECT_EQ(view->tooltipX, 110 - 30);
+  (void)view->updateButtonTips(400, 300);   // the mouse elsewhere
+  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
+  view->setTooltip("plain tip");
+  (void)view->updateButtonTips(400, 300);
+  EXPECT_STREQ(view->tooltipText, "");
+}
+
 }  // namespace
