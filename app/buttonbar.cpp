@@ -452,11 +452,11 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
   }
   if (hitButton(b.backButton, x, y, false)) {
     if (ctrlDown) run(this, CMD_HISTORY_JUMP);
-    else standInBookmarks(this, "the position history");
+    else (void)useUndo(false);   // at the oldest position nothing happens
     return 1;
   }
   if (hitButton(b.forwardButton, x, y, false)) {
-    standInBookmarks(this, "the position history");
+    (void)useRedo(false);   // at the newest position nothing happens
     return 1;
   }
   if (hitButton(b.caseButton, x, y, false)) {
