@@ -44,7 +44,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.shift = shiftDown != 0;
   state.force = force;
   state.findDialogOpen = isFindDialogOpen();
-  state.infoBoxShown = standInIsInfoBoxShown(view);
+  state.infoBoxShown = view->isInfoBoxShown();
   state.setupOpen = standInIsSetupDialogOpen();
   state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
@@ -77,7 +77,7 @@ int closeOrExitView(View* view, bool force) {
       closeFindDialog();
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_INFO_BOX:
-      standInCloseInfoBox(view);
+      view->showInfoBox(nullptr, 0);
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_REFUSE_SETUP:
       view->setStatus("#close the setup dialog first", true, false);

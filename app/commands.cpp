@@ -97,41 +97,6 @@ static int toggleResultLineHighlight(View* view) {
 
 static int saveBookmarksCommand(View* view) { return view->saveBookmarksCommand(port.isShiftDown()); }
 
-// Command 2085: the clipboard's bookmark list replaces the list.
-static int importBookmarksFromClipboard(View* view) {
-  int32_t rc = 0;
-  num size = 0;
-  char* text = clipboard.getText(&rc, false, &size, false);
-  if (!text || strncmp(text, BOOKMARK_LIST_HEADER_START, strlen(BOOKMARK_LIST_HEADER_START)) != 0) {
-    free(text);
-    (void)port.messageBox(MESSAGE_BOX_OK, "cannot import bookmarks",
-                          "no suitable text found in clipboard:\n- text must be ASCII (no rich text format)\n"
-                          "- it must start with \":velmora-view-bookmarks\"\n");   // an OK box
-    return 0;
-  }
-  if (bookmarkLinks.openBookmarkSet() == -1) (void)view->openBookmarkSet(1);   // said in the status line
-  int result = view->importBookmarks(text);
-  free(text);
-  if (result == 0) {
-    view->setStatus("bookmarks imported.", true, false);
-    return 0;
-  }
-  const struct {
-    int bit;
-    const char* text;
-  } reasons[] = {{BOOKMARK_INTERNAL, "internal error"}, {BOOKMARK_NOT_FOUND, "content mismatch"},
-                 {BOOKMARK_WRONG_FORMAT, "wrong line format"}, {BOOKMARK_FILE_NOT_LOADED, "filename(s) mismatch"},
-                 {BOOKMARK_LINE_TOO_SHORT, "line(s) too short"}};
-  const char* reason = "wrong format";
-  for (const auto& r : reasons)
-    if (result & r.bit) {
-      reason = r.text;
-      break;
-    }
-  view->showStatusf("%s during import, some bookmarks lost. setup for details.", reason);
-  return result;
-}
-
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
 static int makeRemarkLine(View* view, bool spacer) {
@@ -246,7 +211,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
       shiftDown = 1;
       return view->closeOrExit(true);
     case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case 2011: standInInputPart(view, "switching automatic reload"); return 0;
+    case 2011: view->toggleAutoReload(); return 0;
     case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
     case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
@@ -262,7 +227,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case 2058: standInInputPart(view, "switching auto filter"); return 0;
+    case 2058: view->toggleAutoFilter(); return 0;
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -272,9 +237,9 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case 2081: standInInputPart(view, "switching file names in the filtered view"); return 0;
+    case 2081: view->toggleFilenameDisplay(); return 0;
     case 2086: view->toggleFileList(); return 0;
-    case 2087: standInInputPart(view, "minimizing all views"); return 0;
+    case 2087: view->minimizeAll(); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case 2176:
@@ -305,8 +270,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
     case 2104: return masterFrame.switchFrameMode(true);
     case 2105: return appCalls.chooseFont(view, 0);
     case 2106: return appCalls.chooseFont(view, 2);
-    case 2107: standInInputPart(view, "resetting the fonts"); return 0;
-    case 2108: standInInputPart(view, "showing blanks and TABs"); return 0;
+    case 2107: view->resetFonts(); return 0;
+    case 2108: view->toggleShowBlanks(); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -332,9 +297,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case 2083: standInBookmarks(view, "the bookmark pane"); return 0;
+    case 2083: view->toggleBookmarkPane(false); return 0;
     case 2084: return view->copyBookmarksToClipboard();
-    case 2085: return importBookmarksFromClipboard(view);
+    case 2085: return view->pasteClipboard(true);
     default: *handled = false; return 0;
   }
 }

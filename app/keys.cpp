@@ -566,7 +566,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (d.argument) (void)view->copyAllText();
       else view->copyScreenText();
       break;
-    case KA_PASTE: standInInputPart(view, "pasting the clipboard"); break;
+    case KA_PASTE: (void)view->pasteClipboard(false); break;   // always 0
     case KA_CLEAR_MASK:
       view->recordKeystroke(KEY_CODE_INSERT);
       if (view->state.pathFieldActive) view->setPathMask("", false);
@@ -574,10 +574,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
     case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
-    case KA_CYCLE_RESULT_FOCUS: standInInputPart(view, "cycling the result focus"); break;
+    case KA_CYCLE_RESULT_FOCUS: view->cycleResultFocus(); break;
     case KA_HORIZONTAL_LAYOUT: masterFrame.toggleHorizontalLayout(); break;
-    case KA_TOGGLE_OPERATORS: standInInputPart(view, "switching the search operators"); break;
-    case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
+    case KA_TOGGLE_OPERATORS: view->toggleSearchOperators(); break;
+    case KA_TOGGLE_WORD_SEQUENCE: view->toggleWordSequence(); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
       if (standInCommitEditors(view, true)) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
@@ -601,12 +601,12 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)handOffCurrentFile(view, (HandOffTarget)d.argument);
       break;
     case KA_REDRAW: recomposeAndRedraw(view); break;
-    case KA_MINIMIZE_ALL: standInInputPart(view, "minimizing all views"); break;
+    case KA_MINIMIZE_ALL: view->minimizeAll(); break;
     case KA_MOVE_BOOKMARK:
       // UP and DOWN without SHIFT only select the neighbour.
       view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
       break;
-    case KA_TOGGLE_BOOKMARK_PANE: standInBookmarks(view, "the bookmark pane"); break;
+    case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
     case KA_OPEN_BOOKMARK_SET:
       bookmarksHidden = 0;
       (void)view->openBookmarkSet(d.argument);   // said in the status line
@@ -622,7 +622,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       }
       break;
     case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
-    case KA_TOGGLE_AUTO_FILTER: standInInputPart(view, "switching auto filter"); break;
+    case KA_TOGGLE_AUTO_FILTER: view->toggleAutoFilter(); break;
     case KA_CYCLE_BACKPALE:
       liveConfig.backPale = nextBackpale(liveConfig.backPale);
       logMessage("backpale = %ld", (long)liveConfig.backPale);
@@ -630,7 +630,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->redraw();
       break;
     case KA_EMPTY_KEY_HOOK: break;
-    case KA_TOGGLE_FILENAMES: standInInputPart(view, "switching file names in the filtered view"); break;
+    case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
     case KA_SAVE_AND_END_EDIT:
       standInEditor(view, "saving edits");
       break;
@@ -649,14 +649,14 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->showStatusf("auto indent %s", on ? "on" : "off");
       break;
     }
-    case KA_TOGGLE_POSITION_HIGHLIGHT: standInInputPart(view, "the position highlight"); break;
+    case KA_TOGGLE_POSITION_HIGHLIGHT: view->togglePositionHighlight(); break;
     case KA_SKIP_CTRL_ENTER:
       if (traceMode) logMessage("skip ctrl+enter");
       break;
     case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
     case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
     case KA_TOGGLE_GRAY_EXCLUDED: standInInputPart(view, "graying excluded files"); break;
-    case KA_TOGGLE_AUTO_RELOAD: standInInputPart(view, "switching automatic reload"); break;
+    case KA_TOGGLE_AUTO_RELOAD: view->toggleAutoReload(); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
     case KA_OPEN_OR_APPEND: (void)view->openOrAppend(0, nullptr); break;
@@ -669,7 +669,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (passRepeatEditGuard(view)) (void)view->executeCommand(d.argument, 0, 0);
       break;
     case KA_SAVE: saveKey(view, sh); break;
-    case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
+    case KA_TOGGLE_SHOW_BLANKS: view->toggleShowBlanks(); break;
     case KA_PATH_MASK_UP: view->pathMaskUp(); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
     case KA_WRAP: (void)view->wrapCurrentFile(sh); break;

@@ -145,7 +145,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (standInIsOnBarButton(view, in.x, in.y)) {
+  if (view->isOnTopBarButton(in.x, in.y)) {
     view->resetGesture();
     view->closeClickMenu(4116002);
     return handled(result, 1);
@@ -158,7 +158,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116004);
     return handled(result, 1);
   }
-  if (standInIsInfoBoxShown(view) && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
+  if (view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
   if (view->isOnScrollBar(in.x, in.y)) {
     int32_t where = view->hitTestScrollThumb(in.x, in.y);
     if (where == 2) {
@@ -243,7 +243,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (standInIsOnBarButton(view, in.x, in.y)) return handled(result, 0);
+    if (view->isOnMaskRowButton(in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -307,7 +307,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
+  if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
@@ -324,7 +324,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       return handled(result, 1);
     }
   }
-  if (standInButtonRelease(view, in.x, in.y, false)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, false) != 0) return handled(result, 1);
 
   if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
     const MouseGesture& g = view->gesture;
@@ -419,7 +419,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     else if (view->isTextRow(cell.row)) view->toggleWordHighlight(cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
+  if (view->isTextRow(cell.row) && !view->isOnTopBarButton(in.x, in.y)) {
     if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
@@ -463,7 +463,7 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
     return handled(result, 1);
   }
-  if (standInButtonRelease(view, in.x, in.y, true)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, true) != 0) return handled(result, 1);
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
       if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
@@ -530,7 +530,7 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
 
 bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   if (routeBookmarkPaneClick(this, message, x, y)) return true;
-  int press = standInButtonPress(this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+  int press = onButtonPress(x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
     if (press == 1) mouse.lastLeftUpTick = -1;
     return true;

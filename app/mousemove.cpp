@@ -150,11 +150,13 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (left || right || middle) return false;
 
-  // Hover: the text position and the hover word.
+  // Hover: the button tips first, then the text position and the hover word.
+  bool tipShown = view->updateButtonTips(in.x, in.y);
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
   if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;
   if (liveConfig.wordShowDelay > 0 && trackHoverWord(view)) redrawMode = 2;
   if (redrawMode == 2) view->composeScreen();
   if (redrawMode != 0) view->redraw();
-  return false;
+  if (tipShown) *result = 1;
+  return tipShown;
 }

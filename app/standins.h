@@ -1,15 +1,14 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: the mode
-//                              toggles, tooltips and the info box, the
+//   app/standin_input.cpp      the other input and command parts: the
 //                              how-to texts, the background's time-of-day
 //                              schedule
 //   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
-//                              yet: the button bar, the click menu
+//                              yet: the click menu
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -24,23 +23,13 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// The info box: never open.
-bool standInIsInfoBoxShown(View* view);
-void standInCloseInfoBox(View* view);
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
-// The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
-void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
 void standInBackgroundSchedule(View* view);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 
-//                              yet: the button bar, the click menu
-// The button bar: no press or release is taken, no point is on a button.
-int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);

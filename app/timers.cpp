@@ -143,7 +143,7 @@ void View::onTimer(int32_t id) {
       redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
-      standInButtonTip(this);
+      (void)updateButtonTips(lastMouseX, lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (isEditing()) {

@@ -101,6 +101,7 @@ const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
 
 const int INFO_TEXT_SIZE = 790;        // the info box's text, with its NUL
 const int TOOLTIP_TEXT_SIZE = 500;
+const int TOOLTIP_TARGET_SIZE = 50;
 
 // The clickable elements of a view, one hit rectangle each, as the last
 // paint placed them. resetButtonRects walks them as one array.
@@ -300,6 +301,10 @@ struct View : SearchSession {
   char tooltipText[TOOLTIP_TEXT_SIZE];   // '!' first: centred on the anchor; "" none
   int32_t tooltipX, tooltipY;    // its anchor, client pixels
   int64_t tooltipExpiry;         // ms tick the tooltip ends
+  char tooltipHelpTarget[TOOLTIP_TARGET_SIZE];   // help link of the tip's "@(...)" ending, "" none
+  uint8_t positionHighlightActive;         // the position highlight follows the mouse now
+  uint8_t positionHighlightShift;          // SHIFT was held when it was switched on
+  uint8_t easySettingsNotice;    // Easy Settings were switched on from the statistics button
   uint8_t lineColumnSwitch;      // the line/column box follows the mouse
   uint8_t lineColumnStyle;       // with the global line too
   uint8_t lineColumnBoxShown;    // the last paint drew the box
@@ -800,11 +805,43 @@ struct View : SearchSession {
   // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
   // line, 3 past the text; the line as shown with its tabs expanded into out
   // (WORK_LINE_SIZE), from the top row's file header when it shows there
+  // tooltips and the info box (view/tooltips.cpp; the hover pass in
+  // app/tooltips.cpp): no text clears the tip
+  void setTooltip(const char* text, int32_t tag = 0, bool keepPosition = false, int32_t x = 0, int32_t y = 0);
+  void showInfoBox(const char* text, int32_t mode);
+  bool isInfoBoxShown() const { return infoText[0] != '\0'; }
+  void formatClipboardStats(char* buffer, int32_t size);
+  bool updateButtonTips(int32_t x, int32_t y);
+  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog);
+  void showStatistics(bool full, int32_t x, int32_t y);
+  // the button bar (app/buttonbar.cpp)
+  bool hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly);
+  bool isOnTopBarButton(int32_t x, int32_t y);
+  bool isOnMaskRowButton(int32_t x, int32_t y);
+  int onButtonPress(int32_t x, int32_t y, bool rightButton);
+  int onButtonRelease(int32_t x, int32_t y, bool rightButton);
+  bool isDragTargetView() const;
+  // mode toggles and clipboard commands (app/modetoggles.cpp)
+  void toggleBookmarkPane(bool rightClick);
+  void toggleAutoReload();
+  void toggleAutoFilter();
+  void minimizeAll();
+  void minimizeOrRestoreViews();
+  void togglePositionHighlight();
+  void cycleResultFocus();
+  void toggleFilenameDisplay();
+  void toggleWordSequence();
+  void toggleResultHighlight();
+  void toggleShowBlanks();
+  void toggleSearchOperators();
+  void resetFonts();
+  void insertIntoMask(const char* text);
+  void copyViewText(bool all);
+  int pasteClipboard(bool fromMenu);
+  void redrawOtherViews();
   int32_t checkWordAtCell(int32_t row, int32_t column);
   int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
 
-  // services of start-up and input (view/standin_startup.cpp until they exist)
-  void setTooltip(const char* text);
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
