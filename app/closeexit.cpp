@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/setupcalls.h"
 #include "app/standins.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -43,7 +44,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.force = force;
   state.findDialogOpen = standInIsFindDialogOpen();
   state.infoBoxShown = standInIsInfoBoxShown(view);
-  state.setupOpen = standInIsSetupDialogOpen();
+  state.setupOpen = isSetupDialogOpen();
   state.userCommandWaiting = standInIsUserCommandWaiting();
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;

@@ -8,6 +8,7 @@
 #include "app/appcalls.h"
 #include "app/closeexit.h"
 #include "app/handoff.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -143,6 +144,20 @@ static int autoReloadTick(View* view) {
     if (!exists) liveConfig.autoLoadConfig = 0;
   }
   return 0;
+}
+
+// ---- the update web page ------------------------------------------------------------------------
+
+// The page that tells whether a newer program exists; it reads the version
+// the program sends along.
+const char* const UPDATE_PAGE_ADDRESS = "https://www.tessaly.example/velmora-view/update?version=1.00";
+
+static int openUpdatePage(View* view) {
+  if (!port.startProgram(HAND_OFF_ASSOCIATED, UPDATE_PAGE_ADDRESS)) {
+    view->showStatusf("cannot open %s", UPDATE_PAGE_ADDRESS);
+    return RESULT_REPORTED;
+  }
+  return RESULT_DONE;
 }
 
 // ---- the per-view search switches of the setup dialog -------------------------------------------
@@ -298,7 +313,7 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
 static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2200: standInSetup(view, "the setup dialog"); return 0;
+    case 2200: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
     case CMD_EDIT_CONFIG: return editConfigFile(view);
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
@@ -309,7 +324,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case 2211: standInInputPart(view, "the line match nearby text"); return 0;
     case 2250: view->openHelp(nullptr); return 0;
     case 2251: standInInputPart(view, "the About box"); return 0;
-    case 2252: standInSetup(view, "the update web page"); return 0;
+    case 2252: return openUpdatePage(view);
     case 2350: view->updateFontMetrics(nullptr); return 0;
     case 2351: view->composeAndRedraw(a); return 0;
     case 2352:

@@ -9,7 +9,6 @@
 //                              background's time-of-day schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
-//   app/standin_setup.cpp      the setup dialog
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -81,8 +80,3 @@ void standInStartEditor(View* view);
 // it took the message (its result in *result); *outFlags its out-flags.
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);
-
-// ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
-
-bool standInIsSetupDialogOpen();
-void standInSetup(View* view, const char* feature);

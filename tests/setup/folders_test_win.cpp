@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 
 TEST(InstallHelperWindows, DocumentsAndProgramFilesAreFound) {
   char path[SHELL_PATH_SIZE];
