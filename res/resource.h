@@ -41,3 +41,6 @@
 #define IDC_CLIP_MIN_LINES 984
 #define IDC_CLIP_ALLOW_DUPS 985
 #define IDC_CLIP_OFFER_NAMES 997
+
+// The setup dialog; its control ids are the option table's row ids 101..282.
+#define IDD_SETUP 100
