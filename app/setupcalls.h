@@ -12,6 +12,8 @@ struct View;
 struct SetupCalls {
   // View::openSetupDialog: 0 opened and closed again, 9 already open.
   int (*openSetupDialog)(View* view);
+  // View::openSetupWorkspacePage: the same on the workspace page.
+  int (*openSetupWorkspacePage)(View* view);
   // Whether the setup dialog is open.
   bool (*isSetupDialogOpen)();
 };
@@ -20,4 +22,5 @@ extern SetupCalls setupCalls;
 
 // The table's answers, with the defaults of a program without the dialog.
 [[nodiscard]] int openSetupDialog(View* view);
+[[nodiscard]] int openSetupWorkspacePage(View* view);
 bool isSetupDialogOpen();

@@ -334,8 +334,8 @@ int32_t InstallHelper::writeUninstallEntry(RegistryRoot root, const char* dir, c
   size_t dirLength = strlen(dir);
   snprintf(uninstaller, sizeof(uninstaller), "%s%svlremove.exe", dir,
            dirLength > 0 && dir[dirLength - 1] == '\\' ? "" : "\\");
-  if (createStartMenuShortcut(0x0017 /* common programs */, PRODUCT_NAME, "Uninstall Velmora View", uninstaller) != 0)
-    (void)createStartMenuShortcut(0x0002 /* the user's programs */, PRODUCT_NAME, "Uninstall Velmora View",
+  if (createStartMenuShortcut(CSIDL_COMMON_PROGRAMS_FOLDER, PRODUCT_NAME, UNINSTALL_SHORTCUT_NAME, uninstaller) != 0)
+    (void)createStartMenuShortcut(CSIDL_PROGRAMS_FOLDER, PRODUCT_NAME, UNINSTALL_SHORTCUT_NAME,
                                   uninstaller);   // without a shortcut the entry still uninstalls
   struct {
     const char* name;
@@ -371,8 +371,15 @@ int32_t InstallHelper::removeRegistrations(bool keepInstallKey) {
       // The key goes only when nothing else is kept in it.
       if (registryHive->countValues(root, INSTALL_KEY) == 0 && registryHive->countSubkeys(root, INSTALL_KEY) == 0)
         note(deleteRegistryKey(root, INSTALL_KEY));
+      // So does the maker's key, when nothing else is kept in it.
+      if (registryHive->keyExists(root, INSTALL_VENDOR_KEY) && registryHive->countValues(root, INSTALL_VENDOR_KEY) == 0 &&
+          registryHive->countSubkeys(root, INSTALL_VENDOR_KEY) == 0)
+        note(deleteRegistryKey(root, INSTALL_VENDOR_KEY));
     }
   }
+  // The uninstall entry's start-menu shortcut (file names of the program's own in the shell's folders).
+  (void)removeStartMenuShortcut(CSIDL_COMMON_PROGRAMS_FOLDER, PRODUCT_NAME, UNINSTALL_SHORTCUT_NAME, nullptr);
+  (void)removeStartMenuShortcut(CSIDL_PROGRAMS_FOLDER, PRODUCT_NAME, UNINSTALL_SHORTCUT_NAME, nullptr);
   if (result != INSTALL_DONE && !errorPending) setError("cannot change registry");
   return result;
 }

@@ -23,10 +23,14 @@ const char* const FOLDER_VERB_KEY = "Folder\\shell\\Velm";
 const char* const FOLDER_VERB_COMMAND_KEY = "Folder\\shell\\Velm\\command";
 const char* const VERB_TEXT = "Browse with Velmora View";
 const char* const ARCHIVE_CLASS_TEXT = "Velm Browsable Archive";
+const char* const INSTALL_VENDOR_KEY = "Software\\Tessaly";
 const char* const INSTALL_KEY = "Software\\Tessaly\\VelmoraView";
 const char* const INSTALL_DIR_VALUE = "InstallDir";
 const char* const UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora View";
 const char* const PRODUCT_NAME = "Velmora View";
+const char* const UNINSTALL_SHORTCUT_NAME = "Uninstall Velmora View";
+const int32_t CSIDL_COMMON_PROGRAMS_FOLDER = 0x0017;   // the start menu's programs of all users
+const int32_t CSIDL_PROGRAMS_FOLDER = 0x0002;          // the user's own
 const char* const PRODUCT_WEB_PAGE = "https://www.tessaly.example/velmora-view";
 
 // Limits (bytes, terminator included unless said otherwise).
@@ -118,8 +122,9 @@ struct InstallHelper {
   [[nodiscard]] int32_t writeUninstallEntry(RegistryRoot root, const char* dir, const char* versionBlock,
                                             int32_t blockLength);
   // Removes every registration this program made (verb, class, the
-  // extensions pointed at the class, the uninstall entries) and, unless
-  // keepInstallKey, the install key. 0, or the first failure's code (the
+  // extensions pointed at the class, the uninstall entries naming it, the
+  // uninstall entry's start-menu shortcut) and, unless keepInstallKey, the
+  // install folder value with its keys when they are then empty. 0, or the first failure's code (the
   // text through setError); the others are still tried.
   [[nodiscard]] int32_t removeRegistrations(bool keepInstallKey);
 

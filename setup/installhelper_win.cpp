@@ -3,6 +3,7 @@
 // IShellLinkA and IPersistFile.
 #include <windows.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@
 static_assert(SPECIAL_FOLDER_DOCUMENTS == CSIDL_PERSONAL, "Documents folder number");
 static_assert(SPECIAL_FOLDER_PROGRAM_FILES == CSIDL_PROGRAM_FILES, "Program Files folder number");
 static_assert(SHELL_PATH_SIZE == MAX_PATH, "shell path size");
+static_assert(CSIDL_COMMON_PROGRAMS_FOLDER == CSIDL_COMMON_PROGRAMS && CSIDL_PROGRAMS_FOLDER == CSIDL_PROGRAMS,
+              "start-menu folder numbers");
 
 namespace {
 

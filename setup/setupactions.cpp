@@ -21,7 +21,6 @@
 #include "view/fontmetrics.h"
 #include "view/view.h"
 #include "view/viewset.h"
-#include "view/viewwindow.h"
 
 namespace {
 
@@ -246,7 +245,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     case 177: case 186: case 195: case 204: changeLineSpacing(view, id, +1); refill = 1; break;
     case 217:
       (void)vlConfig.setDefaultFonts();   // reported there
-      createFonts();
+      recreateDisplayFonts();
       redraw = true;
       refill = 1;
       break;

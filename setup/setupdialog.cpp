@@ -32,8 +32,6 @@ SetupDialog::SetupDialog() {
 
 bool SetupDialog::isOpen() { return setupDialog != nullptr; }
 
-bool isSetupDialogOpen() { return SetupDialog::isOpen(); }
-
 int SetupDialog::showModal(View* view) {
   if (setupDialog) {
     logError("Dialog already open, please close first");
@@ -68,13 +66,12 @@ int SetupDialog::startMaskTimer(int32_t ms) {
 // ---- pages and controls -------------------------------------------------------------------------------
 
 void SetupDialog::fillControls() {
+  // The path row first: it also sets the texts of its label and its button.
+  const char* configPath = "";
+  if (vlConfig.fillConfigPathRow(window, OPT_CONFIG_PATH, &configPath) != RESULT_DONE) configPath = "";
   for (OptionRow& row : optionRows) {
     if (!dialogHasItem(window, row.id) || row.id == messageFieldId) continue;
-    const char* text = row.buffer;
-    if (row.id == OPT_CONFIG_PATH) {
-      const char* path = "";
-      if (vlConfig.fillConfigPathRow(window, row.id, &path) == RESULT_DONE) text = path;
-    }
+    const char* text = row.id == OPT_CONFIG_PATH ? configPath : row.buffer;
     char number[24];
     switch (row.type) {
       case OPTION_STRING: setItemText(window, row.id, text ? text : ""); break;
@@ -247,8 +244,8 @@ int SetupDialog::handleInputTest(void* dialogWindow, uint32_t message, uintptr_t
 
 // ---- the run -----------------------------------------------------------------------------------------------
 
-int openSetupDialog(View* view) {
-  if (isSetupDialogOpen()) {
+int showSetupDialog(View* view) {
+  if (SetupDialog::isOpen()) {
     view->showStatusf("Setup dialog is already open.");
     return RESULT_REPORTED;
   }
@@ -256,8 +253,8 @@ int openSetupDialog(View* view) {
   return RESULT_DONE;
 }
 
-int openSetupWorkspacePage(View* view) {
-  if (isSetupDialogOpen()) {
+int showSetupWorkspacePage(View* view) {
+  if (SetupDialog::isOpen()) {
     view->showStatusf("Setup dialog is already open.");
     return RESULT_REPORTED;
   }
@@ -291,10 +288,12 @@ void runSetupPendingAction(View* view, SetupDialog& dialog) {
 }
 
 void installSetupDialog() {
-  setupCalls.openSetupDialog = openSetupDialog;
-  setupCalls.isSetupDialogOpen = isSetupDialogOpen;
+  setupCalls.openSetupDialog = showSetupDialog;
+  setupCalls.openSetupWorkspacePage = showSetupWorkspacePage;
+  setupCalls.isSetupDialogOpen = SetupDialog::isOpen;
 }
 
 #ifndef _WIN32
 void runModalSetupDialog(View* view) {}
+void recreateDisplayFonts() {}
 #endif

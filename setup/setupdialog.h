@@ -71,10 +71,11 @@ extern SetupDialog* setupDialog;          // the open dialog's record, null when
 extern int32_t setupPage;                 // the page shown last, 1..5
 extern int32_t setupHistoryStepsAtOpen;   // the history depth when the dialog opened
 
-bool isSetupDialogOpen();
-// "Setup dialog is already open." and 9 while open, else the dialog (on the last page) and 0.
-[[nodiscard]] int openSetupDialog(View* view);
-[[nodiscard]] int openSetupWorkspacePage(View* view);
+// The command layer's openSetupDialog and openSetupWorkspacePage
+// (app/setupcalls.h): "Setup dialog is already open." and 9 while open, else
+// the dialog (on the last page, or on page 2) and 0.
+[[nodiscard]] int showSetupDialog(View* view);
+[[nodiscard]] int showSetupWorkspacePage(View* view);
 // The whole run: 9 when open; the history depth noted, the page set (-1
 // keeps the last), the modal run, the touched keys saved, the pending action.
 [[nodiscard]] int runSetupDialog(View* view, int32_t page);
@@ -96,3 +97,5 @@ void installSetupDialog();
 // ends when the dialog does; elsewhere nothing is shown. The dialog's
 // messages go to setupDialog.
 void runModalSetupDialog(View* view);
+// The display fonts made again from the font settings (Windows); elsewhere nothing.
+void recreateDisplayFonts();

@@ -5,6 +5,7 @@
 #include "setup/setupdialog.h"
 #include "view/view.h"
 #include "view/viewset.h"
+#include "view/viewwindow.h"
 
 namespace {
 
@@ -21,3 +22,5 @@ void runModalSetupDialog(View* view) {
   DialogBoxParamA((HINSTANCE)appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
                   setupDialogProc, 0);
 }
+
+void recreateDisplayFonts() { createFonts(); }

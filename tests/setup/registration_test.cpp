@@ -25,11 +25,17 @@ struct RecordingHive : MemoryHive {
 
 struct RegistrationTest : testing::Test {
   RecordingHive hive;
+  RegistryHive* saved = nullptr;
   void SetUp() override {
     memset(&installHelper, 0, sizeof(installHelper));
+    saved = registryHive;
     registryHive = &hive;
   }
-  void TearDown() override { registryHive = nullptr; }
+  void TearDown() override {
+    // The uninstall entry's start-menu shortcut, where the system made one.
+    (void)installHelper.removeRegistrations(true);
+    registryHive = saved;
+  }
   std::string takeError() {
     const char* text = installHelper.takeError();
     return text ? text : "";
