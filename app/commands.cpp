@@ -3,6 +3,7 @@
 // configuration file and the per-view search switches of the setup dialog.
 #include "app/commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/appcalls.h"
@@ -21,6 +22,7 @@
 #include "view/commandhooks.h"
 #include "view/displaycache.h"
 #include "view/masterframe.h"
+#include "view/screen.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -149,12 +151,15 @@ static int autoReloadTick(View* view) {
 // ---- the update web page ------------------------------------------------------------------------
 
 // The page that tells whether a newer program exists; it reads the version
-// the program sends along.
-const char* const UPDATE_PAGE_ADDRESS = "https://www.tessaly.example/velmora-view/update?version=1.00";
+// the program sends along (the last word of the product title).
+const char* const UPDATE_PAGE_ADDRESS = "https://www.tessaly.example/velmora-view/update?version=%s";
 
 static int openUpdatePage(View* view) {
-  if (!port.startProgram(HAND_OFF_ASSOCIATED, UPDATE_PAGE_ADDRESS)) {
-    view->showStatusf("cannot open %s", UPDATE_PAGE_ADDRESS);
+  const char* version = strrchr(productTitle, ' ');
+  char address[200];
+  snprintf(address, sizeof(address), UPDATE_PAGE_ADDRESS, version ? version + 1 : productTitle);
+  if (!port.startProgram(HAND_OFF_ASSOCIATED, address)) {
+    view->showStatusf("cannot open %s", address);
     return RESULT_REPORTED;
   }
   return RESULT_DONE;

@@ -30,11 +30,10 @@ const int32_t SPACING_ELEMENT = 3;   // the line spacing's element of a font's n
 const int32_t HISTORY_FIELD_MAX = 15;
 
 const char* const EXPLORER_QUESTION =
-    "An explorer command that calls this program's executable is about to be created:\n"
-    "the folder popup menu will offer \"Browse with Velmora View\".\n\n"
-    "The executable must always stay present on this machine in its current folder\n"
-    "for the command to work. To remove the command later, run Velmora View and\n"
-    "use Setup again.\n\n"
+    "An explorer command that calls this program's executable is about to be created: the folder popup menu "
+    "will offer \"Browse with Velmora View\".\n\n"
+    "The executable must always stay present on this machine, in its current folder, for the command to work. "
+    "To remove the command later, run Velmora View and use Setup again.\n\n"
     "Do you really want to continue?";
 
 const char* const ADMIN_RIGHTS_MESSAGE =

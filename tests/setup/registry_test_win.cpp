@@ -1,7 +1,6 @@
 // Registration and unregistration against the system's registry: every key
 // and value the program writes is there after registering, and afterwards
-// the classes root and the program's own keys hold exactly what they held
-// before, byte for byte.
+// every key it may touch holds exactly what it held before, byte for byte.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,11 +55,15 @@ std::string dumpTree(HKEY root, const char* path) {
   return out;
 }
 
-// What the program may touch: the whole classes root, its own keys under the
-// current user and both uninstall entries.
+// Every key the program may touch: the extension keys, the folder verbs, its
+// class, its own keys under the current user and both uninstall entries.
+// (Not the whole classes root: other programs of the run may change it.)
 std::string snapshot() {
-  return dumpTree(HKEY_CLASSES_ROOT, "") + dumpTree(HKEY_CURRENT_USER, "Software\\Tessaly") +
-         dumpTree(HKEY_CURRENT_USER, UNINSTALL_KEY) + dumpTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
+  std::string out;
+  for (const char* const* ext = allExtensions; *ext; ext++) out += dumpTree(HKEY_CLASSES_ROOT, *ext);
+  out += dumpTree(HKEY_CLASSES_ROOT, "Folder\\shell") + dumpTree(HKEY_CLASSES_ROOT, ARCHIVE_CLASS_NAME);
+  return out + dumpTree(HKEY_CURRENT_USER, "Software\\Tessaly") + dumpTree(HKEY_CURRENT_USER, UNINSTALL_KEY) +
+         dumpTree(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
 }
 
 std::string classesText(const char* path, const char* name) {

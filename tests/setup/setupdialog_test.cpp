@@ -165,10 +165,13 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
   EXPECT_STREQ(dialog.createToPath, "C:\\velm\\velm-config.txt");
 }
 
-TEST_F(SetupDialogTest, ASecondOpeningIsRefused) {
+TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
   setupDialog = &dialog;
-  EXPECT_EQ(openSetupDialog(view.get()), 9);
+  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
   EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
+  EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
+  EXPECT_EQ(view->closeOrExit(true), 0);   // stayed
+  EXPECT_TRUE(logHas("cannot exit velm as long as setup is open"));
   EXPECT_EQ(runSetupDialog(view.get(), -1), 9);
   EXPECT_TRUE(logHas("Dialog already open, please close first"));
   setupDialog = nullptr;
