@@ -84,7 +84,7 @@ void changeLineSpacing(View* view, int32_t id, int32_t step) {
   if (spacing > SPACING_MAX) spacing = SPACING_MAX;
   (void)vlConfig.setArrayValue(arrayRow, SPACING_ELEMENT, spacing);   // rows of the table: cannot fail
   (void)vlConfig.setInt(arrayRow + 2, spacing);
-  (void)liveConfig.touch(arrayRow - 1);
+  (void)vlConfig.touchIfStored(arrayRow - 1);   // the font name row carries the key
   view->runCommandInAllViews(2350, 0, 0);
   view->runCommandInAllViews(2351, 0, 0);
 }
@@ -178,7 +178,8 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       if (exists) {
         dialog.pendingAction = SETUP_PENDING_EDIT;
       } else {
-        if (port.isKeyHeld(KEY_SHIFT) || port.isKeyHeld(KEY_CONTROL)) path = liveConfig.getConfigPath(1, &exists);
+        if (port.isKeyHeld(KEY_SHIFT) || port.isKeyHeld(KEY_CONTROL))
+          path = liveConfig.getConfigPath(CONFIG_PATH_SEARCH_AGAIN, &exists);   // prefers Documents
         copyString(dialog.createToPath, path ? path : "", sizeof(dialog.createToPath));
         dialog.pendingAction = SETUP_PENDING_CREATE_FOUND;
       }

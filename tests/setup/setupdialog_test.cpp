@@ -8,11 +8,13 @@
 
 #ifndef _WIN32
 
+#include <cstring>
 #include <string>
 
 #include "app/commands.h"
 #include "app/setupcalls.h"
 #include "settings/config.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
@@ -87,6 +89,7 @@ struct SetupDialogTest : testing::Test {
     registryHive = nullptr;
     ownExePathHook = nullptr;
     optionTableLinks.getConfigPath = nullptr;
+    (void)liveConfig.setConfigPath("");   // the lookups of the test leave their suggestion there
     (void)vlConfig.resetToDefaults();
   }
 
@@ -163,6 +166,22 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
   EXPECT_TRUE(model.ended);
   EXPECT_EQ(dialog.pendingAction, SETUP_PENDING_CREATE_FOUND);
   EXPECT_STREQ(dialog.createToPath, "C:\\velm\\velm-config.txt");
+
+  // With SHIFT held the Documents folder is suggested instead.
+  specialFolderHook = [](int32_t, char* buffer, int32_t) -> int32_t {
+    strcpy(buffer, "C:\\Users\\me\\Documents");
+    return 0;
+  };
+  port.isKeyHeld = [](int32_t key) { return key == KEY_SHIFT; };
+  SetupDialog shifted;
+  shifted.owner = view.get();
+  DialogModel again = model;
+  again.ended = false;
+  shifted.handleMessage(&again, DIALOG_INIT, 0, 0);
+  shifted.handleMessage(&again, DIALOG_COMMAND, 109, 0);
+  EXPECT_TRUE(again.ended);
+  EXPECT_STREQ(shifted.createToPath, "C:\\Users\\me\\Documents\\velm-config.txt");
+  specialFolderHook = nullptr;
 }
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
