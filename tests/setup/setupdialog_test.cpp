@@ -336,9 +336,13 @@ TEST_F(SetupDialogTest, LineSpacingStaysWithinItsBoundsAndSelectsTheFont) {
   EXPECT_EQ(vlConfig.getInt(170), 1);
 }
 
-TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothing) {
+TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothingAndAFailureIsShown) {
   EXPECT_EQ(createDesktopShortcut(view.get()), 1);
   EXPECT_NE(lastBox.find("Do you want to create an icon now?"), std::string::npos);
+  // Without a shell no link can be made: the failure is said, not passed over.
+  answerYes = true;
+  EXPECT_EQ(createDesktopShortcut(view.get()), 0);
+  EXPECT_EQ(lastBox, "error: shortcut icon creation failed.");
 }
 
 TEST_F(SetupDialogTest, TheInputTestShowsThePathAndTheMouseButtons) {
