@@ -231,7 +231,8 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       break;
     }
     case 170: case 179: case 188: case 197:
-      redraw = selectFontLine(*fontLineOf(id)) || true;
+      (void)selectFontLine(*fontLineOf(id));   // a radio button redraws even when it was already on
+      redraw = true;
       refill = 1;
       break;
     case 174: case 183: case 192: case 201: case 210: {
