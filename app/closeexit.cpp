@@ -62,7 +62,7 @@ static int exitProgram(View* view) {
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   standInCloseFindDialog();
-  view->waitWhileBusy("exit");
+  (void)view->waitWhileBusy("exit");   // the exit goes on either way: the wait only gives the other handlers time
   port.postQuit();
   return CLOSE_OR_EXIT_CLOSED;
 }
@@ -93,7 +93,7 @@ int closeOrExitView(View* view, bool force) {
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_VIEW:
       standInCommitEditors(view, false);
-      masterFrame.closeView(view->index);
+      if (masterFrame.closeView(view->index) != RESULT_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
       return CLOSE_OR_EXIT_CLOSED;
     case CLOSE_EXIT:
       return exitProgram(view);

@@ -9,6 +9,7 @@
 #include "app/appcalls.h"
 #include "app/closeexit.h"
 #include "app/handoff.h"
+#include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "app/standins.h"
 #include "lib/port.h"
@@ -139,7 +140,7 @@ static int reloadConfigForced(View* view) {
 }
 
 static int autoReloadTick(View* view) {
-  view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);
+  (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; failures are logged
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
     (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here
@@ -242,7 +243,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
-      view->setFindMask("", false);
+      (void)view->setFindMask("", false);   // over the intro text there is no mask to clear
       return 0;
     case CMD_CLEAR_PATH_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -336,7 +337,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case 2356: return standInCloneView(view) ? 0 : 1;
+    case 2356: return view->sendToRightView("", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }
@@ -361,7 +362,18 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   return standInShowHowTo(view, id);
 }
 
+// The view a file reference or the current file is shown in: the one a
+// position sent with 'r' reaches (a new view when there is only this one).
+static View* otherViewOf(View* view) {
+  switch (chooseSendRoute('r', view->rview() != nullptr, viewCount, false, false)) {
+    case SEND_FIRST: return viewCount > 0 ? views[0] : nullptr;
+    case SEND_RIGHT: return view->rview() ? view->rview() : view->sendToRightView("", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
+    default: return nullptr;
+  }
+}
+
 void installCommandLayer() {
+  typingCalls.getOtherView = otherViewOf;
   viewCommandHooks.executeCommand = runViewCommand;
   viewCommandHooks.closeOrExit = closeOrExitView;
   viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;

@@ -8,6 +8,7 @@
 #include "app/closeexit.h"
 #include "app/commands.h"
 #include "app/handoff.h"
+#include "app/mouse.h"
 #include "app/standins.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -30,7 +31,7 @@ const int32_t OPT_SAVE_CONFIG_ON_CTRL_S = 249;
 const int32_t KEY_CODE_INSERT = 45;        // the INSERT key in the keystroke ring
 const int32_t KEY_CODE_DELETE = 46;        // the DELETE key in the keystroke ring
 const int32_t HORIZONTAL_STEP = 10;        // columns SHIFT+LEFT and SHIFT+RIGHT move
-const int32_t BOTTOM_ALLOWANCE_ROWS = 3;   // rows below the text the page keys keep free
+const int32_t BOTTOM_ALLOWANCE_ROWS = SCROLL_BOTTOM_ALLOWANCE;   // rows below the text the page keys keep free
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
 const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
@@ -317,7 +318,7 @@ KeyContext keyContextOf(View* view) {
   cx.editing = view->isEditing();
   cx.filterMode = view->getFilterMode(false);
   cx.fileRecords = view->hasFileRecords != 0;
-  cx.selection = view->gesture.startLine >= 0 || view->gesture.startColumn >= 0;
+  cx.selection = view->gesture.firstLine >= 0 || view->gesture.firstColumn >= 0;
   cx.jumpByCtrlCursor = liveConfig.jumpByCtrlCursor != 0;
   cx.filterOnCtrlF = liveConfig.filterOnCtrlF != 0;
   cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
@@ -347,10 +348,11 @@ int32_t nextBackpale(int32_t value) {
 
 // A page is the text rows the view shows less one, which stays in sight: the
 // rows above the mask rows' allowance, less the top bar's rows and the file
-// header row.
+// header row; at least one row, however small the window or large the font.
 int32_t pageRowsOf(View* view) {
   if (view->lineHeight <= 0) return PAGE_ROWS_UNMEASURED;
-  return (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
+  int32_t rows = (view->clientH - view->textTop) / view->lineHeight - BOTTOM_ALLOWANCE_ROWS - 1 - view->getTopBarRows();
+  return rows < 1 ? 1 : rows;
 }
 
 // ---- the actions ---------------------------------------------------------------------------------
@@ -366,14 +368,15 @@ static void topLineToEnd(View* view) {
   if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
 }
 
-// Page scrolling. Below a page (a view of fewer than five rows) nothing moves.
+// Page scrolling by n rows (pageRowsOf gives at least one).
 void View::scrollPageUp(int32_t n) {
   if (n < 1) return;
   state.topLine = state.topLine < n ? 0 : state.topLine - n;
 }
 
 // A page down while another whole page follows; else to the last page, the
-// one that ends with the bottom allowance; a text shorter than a page stays.
+// one that ends with the bottom allowance (also from beyond it); a text
+// shorter than a page stays.
 void View::scrollPageDown(int32_t n) {
   if (n < 1) return;
   int64_t total = (int64_t)getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
@@ -401,7 +404,7 @@ static void moveMaskCursor(View* view, KeyAction action) {
     default: break;
   }
   if (*cursor == before) return;
-  view->updateMaskScroll();
+  (void)view->updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   view->composeMaskRows();
   view->redraw();
 }
@@ -417,7 +420,7 @@ static void reloadCurrentText(View* view) {
     view->setStatus("the current text is no file on disk.", true, false);
     return;
   }
-  view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);
+  (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);   // the number reloaded; shown there
 }
 
 // F8: the path mask emptied, then the find mask searches for the class of
@@ -429,7 +432,7 @@ static void classSearch(View* view) {
   view->setPathMask("", true);
   char expression[PENDING_FIND_SIZE * 4];
   snprintf(expression, sizeof(expression), "class* %s NOT public %s NOT ; NOT extends %s", word, word, word);
-  view->setFindMask(expression, false);
+  (void)view->setFindMask(expression, false);   // over the intro text there is no mask to search with
 }
 
 static void powerSettings() {
@@ -459,7 +462,8 @@ static void saveKey(View* view, bool sh) {
     recomposeAndRedraw(view);
     if (!sh) return;
   }
-  view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
+  // the command reports its own failure; the configuration is saved anyway
+  (void)view->executeCommand(CMD_SAVE_BOOKMARKS, 0, 0);
   if (sh) {
     (void)liveConfig.save();   // a failure is logged by save
   } else if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_CTRL_S)) {
@@ -482,26 +486,34 @@ static bool passRepeatEditGuard(View* view) {
   return true;
 }
 
+static void releaseModifier(View* view, KeyName key) {
+  if (key == KEY_NAME_SHIFT) view->onShiftReleased();
+  else if (key == KEY_NAME_CONTROL) view->onControlReleased();
+  else if (key == KEY_NAME_ALT) view->onAltReleased();
+}
+
+// Every action shows or logs its own outcome where it happens; a key has no
+// caller to pass a code to, so the codes of the actions are dropped here.
 static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
   bool sh = in.shift;
   int32_t pageRows = pageRowsOf(view);
   switch (d.action) {
     case KA_NONE: break;
-    case KA_COMMAND: view->executeCommand(d.argument, 0, 0); break;
+    case KA_COMMAND: (void)view->executeCommand(d.argument, 0, 0); break;
     case KA_SWITCH_MASK_FIELD:
       view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
       recomposeAndRedraw(view);
       break;
-    case KA_CONTROL_PRESSED: standInModifierGesture(view, KEY_NAME_CONTROL, false); break;
+    case KA_CONTROL_PRESSED: view->onControlPressed(); break;
     case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
     case KA_ESCAPE_PRESSED: view->escapePending = 1; break;
     case KA_ESCAPE_RELEASED:
       if (view->escapePending) {
         view->escapePending = 0;
-        view->closeOrExit(false);
+        (void)view->closeOrExit(false);
       }
       break;
-    case KA_MODIFIER_RELEASED: standInModifierGesture(view, d.argument, true); break;
+    case KA_MODIFIER_RELEASED: releaseModifier(view, (KeyName)d.argument); break;
     case KA_SET_ALT_DOWN: altDown = 1; break;
     case KA_GOTO_FILE_START:
       if (traceMode) logMessage(d.argument == 1 ? "to file start" : "to local file start");
@@ -528,8 +540,8 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_SCROLL_PAGE_UP: view->scrollPageUp(pageRows); break;
     case KA_SCROLL_PAGE_DOWN: view->scrollPageDown(pageRows); break;
-    case KA_SCROLL_LINE_UP: standInScrollLines(view, -1); break;
-    case KA_SCROLL_LINE_DOWN: standInScrollLines(view, 1); break;
+    case KA_SCROLL_LINE_UP: view->scrollLineUp(); break;
+    case KA_SCROLL_LINE_DOWN: view->scrollLineDown(pageRows); break;
     case KA_MASK_CURSOR_HOME: case KA_MASK_CURSOR_END: case KA_MASK_CURSOR_LEFT: case KA_MASK_CURSOR_RIGHT:
       moveMaskCursor(view, d.action);
       break;
@@ -550,14 +562,14 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->typeMaskKey(KEY_DELETE);
       break;
     case KA_COPY_VIEW_TEXT:
-      if (d.argument) view->copyAllText();
+      if (d.argument) (void)view->copyAllText();
       else view->copyScreenText();
       break;
     case KA_PASTE: standInInputPart(view, "pasting the clipboard"); break;
     case KA_CLEAR_MASK:
       view->recordKeystroke(KEY_CODE_INSERT);
       if (view->state.pathFieldActive) view->setPathMask("", false);
-      else view->setFindMask("", false);
+      else (void)view->setFindMask("", false);
       break;
     case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
     case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
@@ -567,7 +579,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
-      if (standInCommitEditors(view, true)) view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      if (standInCommitEditors(view, true)) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
       if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
@@ -621,7 +633,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_OPEN_FIND_DIALOG: standInInputPart(view, "the Find dialog"); break;
     case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
     case KA_JUMP_OR_GOTO_LINE:
-      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) view->showGotoLineDialog();
+      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
       break;
     case KA_OPEN_HIGHLIGHT_DIALOG: standInInputPart(view, "the word highlight dialog"); break;
     case KA_TOGGLE_AUTO_INDENT: {
@@ -640,22 +652,22 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_AUTO_RELOAD: standInInputPart(view, "switching automatic reload"); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
-    case KA_OPEN_OR_APPEND: view->openOrAppend(0, nullptr); break;
+    case KA_OPEN_OR_APPEND: (void)view->openOrAppend(0, nullptr); break;
     case KA_POWER_SETTINGS: powerSettings(); break;
     case KA_SEARCH_DELAY_CYCLE:
       cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
       view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
       break;
     case KA_REMARK_LINE:
-      if (passRepeatEditGuard(view)) view->executeCommand(d.argument, 0, 0);
+      if (passRepeatEditGuard(view)) (void)view->executeCommand(d.argument, 0, 0);
       break;
     case KA_SAVE: saveKey(view, sh); break;
     case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
     case KA_PATH_MASK_UP: view->pathMaskUp(); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
-    case KA_WRAP: view->wrapCurrentFile(sh); break;
+    case KA_WRAP: (void)view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
-      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) view->showFileInOtherView();
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
       break;
     case KA_UNDO: standInBookmarks(view, "the position history"); break;
     case KA_REDO: standInBookmarks(view, "the position history"); break;
@@ -693,6 +705,8 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
+  // A CONTROL+key between two CONTROL taps spoils the double tap.
+  if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
   if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;

@@ -137,7 +137,7 @@ void applyStartMasks(View* view) {
   }
   if (liveConfig.findMaskText[0]) {
     if (traceMode) logMessage("[blue] using -find argument");
-    view->setFindMask(liveConfig.findMaskText, true);
+    (void)view->setFindMask(liveConfig.findMaskText, true);   // called only when more than the intro text is loaded
     given = true;
   }
   if (given) view->scheduleSearch(false);
@@ -290,7 +290,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   bool introOnly = view->isIntroTextOnly(&single);
   if (introOnly) view->composeAndRedraw();
   else if (single && startEditor) standInStartEditor(view);
-  masterFrame.updateMenuStates();
+  (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
   liveConfig.clearTouched();
   if (!introOnly) applyStartMasks(view);
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();

@@ -1,15 +1,13 @@
 // Stand-in for the other input and command parts (see app/standins.h): user
-// key commands, mouse gestures and scrolling, the mode toggles, tooltips and
-// the info box, the how-to texts, the Find, remark and highlight dialogs and
-// the configuration-file commands, the button tooltips and the background's
-// time-of-day schedule. Each is replaced when its part is built: the mouse
-// handling, the button bar, the dialogs and the external command runner.
+// key commands, the mode toggles, tooltips and the info box, the how-to
+// texts, the Find, remark and highlight dialogs and the configuration-file
+// commands, the button tooltips and the background's time-of-day schedule.
+// Each is replaced when its part is built: the button bar, the dialogs and
+// the external command runner.
 #include "app/standins.h"
 
 #include "lib/result.h"
-#include "view/masterframe.h"
 #include "view/view.h"
-#include "view/viewset.h"
 
 void standInInputPart(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
 
@@ -19,15 +17,6 @@ void standInButtonTip(View*) {}
 
 void standInBackgroundSchedule(View*) {}
 
-void standInModifierGesture(View*, int32_t, bool) {}
-
-void standInScrollLines(View* view, int32_t lines) {
-  int32_t count = view->getLineCount(0);
-  int64_t top = (int64_t)view->state.topLine + lines;
-  if (top > count - 1) top = count - 1;
-  if (top < 0) top = 0;
-  view->state.topLine = (int32_t)top;
-}
 
 bool standInIsFindDialogOpen() { return false; }
 void standInCloseFindDialog() {}
@@ -41,13 +30,3 @@ int standInReloadConfig(View* view, bool, bool* outExists) {
   standInInputPart(view, "reloading the configuration file");
   return RESULT_NOTHING_DONE;
 }
-
-View* standInCloneView(View* view) {
-  View* clone = masterFrame.createView(view->index + 1);
-  if (!clone) return nullptr;
-  clone->copyStateFrom(*view, true);
-  clone->activate(true);
-  clone->composeAndRedraw(4121601);
-  return clone;
-}
-

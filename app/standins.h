@@ -2,13 +2,18 @@
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
 //   app/standin_input.cpp      the other input and command parts: user key
-//                              commands, mouse gestures and scrolling, the
-//                              mode toggles, tooltips and the info box, the
+//                              commands, the mode toggles, tooltips and the
+//                              info box, the
 //                              how-to texts, the Find, remark and highlight
 //                              dialogs, the configuration-file commands, the
 //                              background's time-of-day schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
+//   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
+//                              yet: the selection and its actions, the word
+//                              highlights, help links and filtered-line
+//                              jumps, text surfing, the button bar, the
+//                              click menu, the bookmark pane
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -25,10 +30,6 @@ struct View;
 void standInInputPart(View* view, const char* feature);
 // A user key command bound to the key name: none is, so false.
 bool standInTryUserKey(View* view, const char* keyName);
-// Gestures on pressing and releasing SHIFT, CONTROL and ALT: none yet, silent.
-void standInModifierGesture(View* view, int32_t key, bool released);
-// Scrolling by lines (negative: up); the top line stays inside the text.
-void standInScrollLines(View* view, int32_t lines);
 // The Find dialog and the info box: never open.
 bool standInIsFindDialogOpen();
 void standInCloseFindDialog();
@@ -38,16 +39,47 @@ void standInCloseInfoBox(View* view);
 bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
-// Sending the view to a new view at its right: until sending a phrase or a
-// position exists, a plain copy of the view's state in a new view. The new
-// view, or null (reported by the frame).
-View* standInCloneView(View* view);
 // Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
 [[nodiscard]] int standInReloadConfig(View* view, bool forced, bool* outExists);
 // The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
 void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
 void standInBackgroundSchedule(View* view);
+
+// ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
+
+// The selection of a press: a bare line mark (no columns) of the kind at the
+// line, which the releases act on; the drag that widens it is not built.
+void standInExtendSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags);
+// The action on the selection with its intents and code: a bookmark says
+// that bookmarks are not available yet, anything else that selection actions
+// are not.
+void standInApplySelection(View* view, bool searchIntent, bool bookmarkIntent, char code, int32_t flags);
+// A help-text link under the mouse: none is followed yet, false.
+bool standInFollowHelpLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly);
+// The word highlight at a cell: not available yet.
+void standInToggleWordHighlight(View* view, int32_t row, int32_t column, bool allViews);
+// A click on a filtered line: RESULT_NOTHING_DONE, nothing shown.
+int standInJumpFromFilteredLine(View* view, int32_t row, int32_t column);
+void standInSendFilteredLine(View* view, int32_t row, int32_t column, char mode);
+// The partner view's scrolling with SHIFT+wheel: none.
+void standInScrollPartnerView(View* view, int32_t lines);
+// Text surfing: never in progress, nothing to reset.
+bool standInSurfHasDirection(View* view);
+void standInResetSurf(View* view);
+// The button bar: no press or release is taken, no point is on a button.
+int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
+bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);
+bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
+// The click menu: opens nothing; no button is hit.
+void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
+int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
+// The bookmark pane over the text: takes no click, and no bookmark or
+// splitter drag is there to end on the left release.
+bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
+void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
+// Opening or ending the editor on a double click: not available yet.
+void standInToggleEditor(View* view, bool end);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 

@@ -49,7 +49,7 @@ void runDelayedSearch(View* view) {
   if (view->pendingFindText[0]) {
     char text[PENDING_FIND_SIZE];
     copyString(text, view->pendingFindText, sizeof(text));
-    view->setFindMask(text, true);
+    (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
     view->pendingFindText[0] = '\0';
   }
   typingCalls.setUndo(view, "before search");
@@ -59,7 +59,7 @@ void runDelayedSearch(View* view) {
   bool emptyFind = view->state.findExpr.maskText[0] == '\0';
   if (view->autoFilter && view->getFilterMode(false) == 0 && (view->hasFileRecords || !emptyFind)) {
     if (emptyFind) {
-      view->buildPathSelection(true);
+      (void)view->buildPathSelection(true);   // out of memory, reported there: the counts below stay as they were
       if (traceMode)
         logMessage("%ld files, 1stline=%ld", (long)view->state.selectedFiles, (long)view->state.firstSelectedLine);
       if (view->state.selectedFiles == 1) {
@@ -72,9 +72,10 @@ void runDelayedSearch(View* view) {
         view->redraw();
         return;
       }
-      view->enterFilterMode(2, false);
+      // reported there; the view then stays unfiltered and the search below runs in it
+      (void)view->enterFilterMode(2, false);
     } else {
-      view->enterFilterMode(1, false);
+      (void)view->enterFilterMode(1, false);   // as above
     }
   }
 
@@ -147,7 +148,7 @@ void View::onTimer(int32_t id) {
         showBlueStatus("Editor active, autoreload skipped.", true);
         autoReloadPostponed = 1;
       } else {
-        executeCommand(COMMAND_AUTO_RELOAD, 0, 0);
+        (void)executeCommand(COMMAND_AUTO_RELOAD, 0, 0);   // the reload reports its own failures
       }
       break;
     case VIEW_TIMER_CONFIG_CHECK:

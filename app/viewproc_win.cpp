@@ -22,7 +22,6 @@
 #include "view/viewset.h"
 
 int32_t lastKeyDown = 0;
-View* viewUnderMouse = nullptr;
 int32_t clipEventBusy = 0;
 
 // ---- the window procedure ------------------------------------------------------------------------
@@ -75,7 +74,7 @@ int32_t yOf(LPARAM lParam) { return (int32_t)(short)HIWORD(lParam); }
 void paintView(View* view, HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  view->paint(dc, view->textLeft, view->textTop);
+  (void)view->paint(dc, view->textLeft, view->textTop);   // a failure is logged there; the paint ends either way
   EndPaint(window, &paint);
 }
 
@@ -228,11 +227,11 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       return 1;   // the painter covers the whole client area
     case WM_CLOSE:
       // Alt+F4 and the close box take the same road as ESCAPE.
-      closeOrExit(true);
+      (void)closeOrExit(true);   // the outcome is shown there; a view that stays keeps its window
       return 0;
     case WM_DESTROY:
       standInCloseFindDialog();
-      waitWhileBusy("exit");
+      (void)waitWhileBusy("exit");   // the window is gone: the exit goes on, a timeout is logged there
       PostQuitMessage(0);
       return 0;
     case WM_MOVE:

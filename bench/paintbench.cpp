@@ -85,7 +85,7 @@ struct CountingSurface : PaintSurface {
   void drawText(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) override { calls++; }
   void row(View*, RowDrawRequest& r) override {
     int32_t clip = r.clipX;
-    drawRowRuns(*this, context, r.x, r.y, r.columns, clip, r.text, r.attributes, r.kind);
+    requireDone(drawRowRuns(*this, context, r.x, r.y, r.columns, clip, r.text, r.attributes, r.kind), "row");
   }
   void helpPictures(View*, int32_t) override {}
   void background(View*, int32_t, int32_t) override {}
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   view->bookLineHeight = view->logLineHeight = 16;
   view->columns = (PAINT_VIEW_W - 18) / 8;
   view->rows = (PAINT_VIEW_H - 18) / 16;
-  view->setFindMask("painter", false);
+  requireDone(view->setFindMask("painter", false), "find mask");
   view->compileSearch(false);
   view->runSearchPass(true);
   logMessage("[error] a red line of the log");

@@ -30,7 +30,10 @@ int paintInWindow(int32_t paints) {
   masterFrame.setArea(0, 0, PAINT_VIEW_W, PAINT_VIEW_H + 40, 20, true);
   View* view = masterFrame.createView(0);
   if (!view) return 1;
-  view->setFindMask("painter", false);
+  if (view->setFindMask("painter", false) != 0) {
+    fprintf(stderr, "paintbench: the find mask cannot be set\n");
+    return 1;
+  }
   view->compileSearch(false);
   view->runSearchPass(true);
   logMessage("[error] a red line of the log");
@@ -38,8 +41,8 @@ int paintInWindow(int32_t paints) {
   RECT client;
   GetClientRect((HWND)view->window, &client);
   HDC windowDc = GetDC((HWND)view->window);
-  view->paint(windowDc, view->textLeft, view->textTop);   // measures the fonts
-  int first = view->paint(windowDc, view->textLeft, view->textTop);
+  int first = view->paint(windowDc, view->textLeft, view->textTop);   // measures the fonts
+  if (first == 0) first = view->paint(windowDc, view->textLeft, view->textTop);
   ReleaseDC((HWND)view->window, windowDc);
   if (first != 0) {
     fprintf(stderr, "paintbench: the view does not paint\n");
@@ -52,15 +55,16 @@ int paintInWindow(int32_t paints) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
   ReleaseDC(nullptr, screen);
   HGDIOBJ displaced = SelectObject(dc, bitmap);
+  int failed = 0;   // any paint's code but RESULT_DONE
   for (int32_t cache = 1; cache >= 0; cache--) {
-    vlConfig.setFlag(OPT_DISPLAY_CACHE, cache);
+    (void)vlConfig.setFlag(OPT_DISPLAY_CACHE, cache);   // a row of the table: cannot fail
     for (int32_t scroll = 0; scroll <= 1; scroll++) {
       view->state.topLine = 0;
-      view->paint(dc, view->textLeft, view->textTop);
+      failed |= view->paint(dc, view->textLeft, view->textTop);
       auto start = std::chrono::steady_clock::now();
       for (int32_t i = 0; i < paints; i++) {
         if (scroll) view->state.topLine = i % 1000;
-        view->paint(dc, view->textLeft, view->textTop);
+        failed |= view->paint(dc, view->textLeft, view->textTop);
       }
       GdiFlush();
       std::string name = std::string(cache ? "display cache" : "no cache") + (scroll ? ", scrolling" : ", still screen");
@@ -72,5 +76,9 @@ int paintInWindow(int32_t paints) {
   DeleteDC(dc);
   destroyAllViews();
   masterFrame.destroyWindow();
+  if (failed != 0) {
+    fprintf(stderr, "paintbench: a paint failed\n");
+    return 1;
+  }
   return 0;
 }

@@ -478,22 +478,22 @@ void View::composeScreen(int32_t callerTag) {
       // 18. Selection.
       {
         const MouseGesture& g = gesture;
-        int32_t endAdjust = g.exclusiveEnd ? 0 : 1;
-        if (g.endLine != -1 && g.startLine >= 0 && g.startLine <= line && line <= g.endLine) {
+        int32_t endAdjust = g.endOpen ? 0 : 1;
+        if (g.lastLine != -1 && g.firstLine >= 0 && g.firstLine <= line && line <= g.lastLine) {
           int32_t first = 0, end = SCREEN_CELLS;
-          if (g.mode == 1) {
-            int32_t startColumn = g.startColumn, endColumn = g.endColumn;
+          if (g.editorMode == 1) {
+            int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
             if (isEditing()) {
-              startColumn = standInScreenColumnFromText(editor, g.startLine, startColumn) - offset;
-              endColumn = standInScreenColumnFromText(editor, g.endLine, endColumn) - offset;
+              startColumn = standInScreenColumnFromText(editor, g.firstLine, startColumn) - offset;
+              endColumn = standInScreenColumnFromText(editor, g.lastLine, endColumn) - offset;
             }
-            if (line == g.startLine) first = startColumn < 0 ? 0 : startColumn;
-            if (line == g.endLine) end = endColumn + endAdjust;
+            if (line == g.firstLine) first = startColumn < 0 ? 0 : startColumn;
+            if (line == g.lastLine) end = endColumn + endAdjust;
           }
           if (first <= end && end <= SCREEN_CELLS)
             for (int32_t c = first; c < end && c < SCREEN_CELLS; c++) cells[c] = ATTR_SELECTION;
-        } else if (g.endLine == -1 && g.startLine == line && g.startColumn >= 0 && g.endColumn >= 0) {
-          int32_t startColumn = g.startColumn, endColumn = g.endColumn;
+        } else if (g.lastLine == -1 && g.firstLine == line && g.firstColumn >= 0 && g.lastColumn >= 0) {
+          int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
           if (isEditing()) {
             startColumn = standInScreenColumnFromText(editor, line, startColumn);
             endColumn = standInScreenColumnFromText(editor, line, endColumn);
@@ -509,7 +509,7 @@ void View::composeScreen(int32_t callerTag) {
             for (int32_t c = startColumn; c < end; c++) cells[c] = letter;
             if (traceMode)
               logMessage("smark: lcol=%ld len=%ld sc=%ld ec=%ld", (long)startColumn, (long)(end - startColumn),
-                         (long)g.startColumn, (long)g.endColumn);
+                         (long)g.firstColumn, (long)g.lastColumn);
           }
         }
       }

@@ -68,7 +68,7 @@ static DisplayCacheSlot* claimSlot(DisplayCache* cache, int32_t index, int32_t l
 
 DisplayCacheSlot* DisplayCache::lookup(int32_t line, int32_t columnCount, const char* text, const char* attributes,
                                       int32_t* outIndex) {
-  updateUsable();
+  (void)updateUsable();   // no room leaves usable 0: the loop below finds no slot
   *outIndex = -1;
   int32_t found = -1, firstFree = -1, oldest = -1;
   int32_t oldestDistance = -1;

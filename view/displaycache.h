@@ -41,7 +41,7 @@ struct DisplayCache {
   explicit DisplayCache(View* owner);
   void clear();
   // Fits usable to the bitmap; RESULT_REPORTED (not logged) when there is no room.
-  int updateUsable();
+  [[nodiscard]] int updateUsable();
   // The slot for the row, and its index; isValid 0 means the caller must
   // draw it and then store text, attributes, pixelWidth and columns. Null
   // when the cache has no usable slot.

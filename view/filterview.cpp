@@ -95,14 +95,14 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
     return;
   }
   if (enterFilterMode(type, false) != 0) return;
-  ufview(quiet, false, callerTag);
+  (void)ufview(quiet, false, callerTag);   // reported there; the status below says which mode it is
   if (!quiet) setStatus(hasWord ? "filtered view." : "list of files.", true, false);
 }
 
 void View::toggleFileList() {
   if (filterMode == 1) {
     filterMode = 2;
-    ufview(false, false, 4111001);
+    (void)ufview(false, false, 4111001);   // reported there
     return;
   }
   toggleFilterMode(2, false, 4111002);
@@ -207,7 +207,7 @@ void View::leaveFilterMode(bool keepQuiet) {
   if (state.findCursor < 0) state.findCursor = 0;
   if (state.pathCursor < 0) state.pathCursor = 0;
   if (pathChanged) invalidatePathSelection();
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   clearWordMarker();
   if (!keepQuiet) notifyFindDialog();
 }
@@ -495,8 +495,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   singleHitLine = tally.firstMatch;
 
   if (assist && state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
-    gesture.startLine = gesture.endLine = -1;
-    gesture.startColumn = gesture.endColumn = -1;
+    gesture.firstLine = gesture.lastLine = -1;
+    gesture.firstColumn = gesture.lastColumn = -1;
     typingCalls.openNoHitHint(this, clientW / 2, clientH / 2 - 20);
   } else if (typingCalls.showsNoHitHint(this)) {
     typingCalls.closeClickMenu(this);
@@ -534,7 +534,7 @@ void View::toggleSubfileMask(bool setDirect) {
   state.selectedFiles = 1;
   state.firstSelectedLine = -1;
   state.selectedLines = -1;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeAndRedraw();
 }
 
@@ -551,7 +551,7 @@ void View::onSearchTimer() {
     pendingFindText[0] = '\0';
   }
   if (filterMode != 0) {
-    ufview(false, false, 4111004);
+    (void)ufview(false, false, 4111004);   // reported there; the timer has no caller to tell
     return;
   }
   runSearchPass(false);

@@ -19,7 +19,7 @@ void View::relayoutKeepFocus() {
   updateFontMetrics(nullptr);
   if (getFilterMode() != 0) {
     int32_t oldLeadIn = leadInRows;
-    if (oldLeadIn != 0) ufview(true, true, 6306);
+    if (oldLeadIn != 0) (void)ufview(true, true, 6306);   // reported there; the focus line is kept below
     state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);
   }
   composeAndRedraw(6304);

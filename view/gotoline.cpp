@@ -13,15 +13,15 @@
 int View::showGotoLineDialog() {
   if (getFilterMode() != 0) {
     setStatus("close filtered view first.", true, false);
-    return 1;
+    return GOTO_LINE_NOT_ASKED;
   }
   if (mouseLine < 0 || mouseLine >= getLineCount(2)) {
     setStatus("place mouse within visible text first.", true, false);
-    return 1;
+    return GOTO_LINE_NOT_ASKED;
   }
   static char input[GOTO_INPUT_SIZE];
   memset(input, 0, sizeof(input));
-  if (runGotoLineDialog(this, input, sizeof(input)) != GOTO_BUTTON_ID) return 1;
+  if (runGotoLineDialog(this, input, sizeof(input)) != GOTO_BUTTON_ID) return GOTO_LINE_NOT_ASKED;
   return gotoLineOfMouseText(strtol(input, nullptr, 10));
 }
 
@@ -29,7 +29,7 @@ int View::gotoLineOfMouseText(long n) {
   TextBlock* block = blockForLine(mouseLine, nullptr, nullptr, 6300);
   if (!block) {
     logError("unable to find text location");
-    return 2;
+    return GOTO_LINE_NO_TEXT;
   }
   // The typed number counts from the text's header line. A number that
   // would leave the text (one past its last line included, which is the
@@ -51,7 +51,7 @@ int View::gotoLineOfMouseText(long n) {
   } else {
     logError("line outside range: %ld", line);
   }
-  return 0;
+  return GOTO_LINE_MOVED;
 }
 
 #ifndef _WIN32

@@ -11,6 +11,12 @@ const int32_t GOTO_BUTTON_ID = 631;         // "Goto"
 const int32_t GOTO_EDIT_ID = 632;
 const int32_t GOTO_CANCEL_ID = 617;         // "Cancel"
 
+// What View::showGotoLineDialog did: each outcome but the move was shown on
+// the status line or logged where it happened.
+const int GOTO_LINE_MOVED = 0;              // the view moved to the line
+const int GOTO_LINE_NOT_ASKED = 1;          // filtered view, no text line at the mouse, or cancelled
+const int GOTO_LINE_NO_TEXT = 2;            // no text holds the mouse line (logged)
+
 struct View;
 
 // Platform body, for every dialog of the views: centres a window (an HWND)

@@ -225,7 +225,8 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     target->setPathMask(reference.text, true);
     if (target->getFilterMode() == 0) target->toggleFilterMode(2, false, 4106002);
   } else {
-    target->showFileLine(block, reference.lineNumber > 0 ? reference.lineNumber : 0);
+    // reported there; the jump found its file, which the target shows
+    (void)target->showFileLine(block, reference.lineNumber > 0 ? reference.lineNumber : 0);
   }
   typingCalls.activate(this);
   return RESULT_DONE;
@@ -273,7 +274,7 @@ TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* referen
   (void)lineNumber;
   View* target = static_cast<View*>(targetView);   // every load target is a view's
   if (busyMode != 0 || !target) return nullptr;
-  target->buildPathSelection(true);
+  (void)target->buildPathSelection(true);   // out of memory, reported there: every text counts as selected
   int32_t sourceIndex = 0;
   bool sourceInPath = true;
   if (sourceLine != 0) {

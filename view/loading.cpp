@@ -68,7 +68,8 @@ int View::wrapCurrentFile(bool stream) {
   int32_t column = WRAP_DEFAULT_COLUMN;
   if (charWidth > 0) column = (clientW - (isWide() ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;
-  reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
+  // the number of texts wrapped; a refusal is shown or logged there
+  (void)reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
   return RESULT_DONE;
 }
 

@@ -347,7 +347,7 @@ void View::composeMaskRows() {
   const char* status = statusText[0] == '#' ? statusText + 1 : statusText;
   if (busyMode == 0) {
     const MouseGesture& g = gesture;
-    bool oneLineSelection = g.startLine >= 0 && g.endLine == -1 && g.startColumn >= 0 && g.startColumn != g.endColumn;
+    bool oneLineSelection = g.firstLine >= 0 && g.lastLine == -1 && g.firstColumn >= 0 && g.firstColumn != g.lastColumn;
     if (oneLineSelection && !editing) {
       const char* verb = assist ? "" : "search";
       const char* where = "";

@@ -201,18 +201,22 @@ int MasterFrame::computeTiling() {
   if (viewCount == 0) return RESULT_NOTHING_DONE;
   int64_t step = TILE_UNITS / viewCount;
   int64_t runningX = 0;
+  int result = RESULT_DONE;
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
     int64_t share = view->weight;
     if (i + 1 < viewCount && views[i + 1]) share += DEFAULT_WEIGHT - views[i + 1]->weight;
     int64_t relW = step * share / DEFAULT_WEIGHT;
-    if (view->maximized) setrelpos(view, 0, 0, TILE_UNITS, TILE_UNITS);
-    else if (liveConfig.startLean && !isMasterMode() && viewCount == 1) setrelpos(view, LEAN_X, 0, LEAN_W, TILE_UNITS);
-    else setrelpos(view, runningX, 0, relW, TILE_UNITS);
+    int placed;
+    if (view->maximized) placed = setrelpos(view, 0, 0, TILE_UNITS, TILE_UNITS);
+    else if (liveConfig.startLean && !isMasterMode() && viewCount == 1)
+      placed = setrelpos(view, LEAN_X, 0, LEAN_W, TILE_UNITS);
+    else placed = setrelpos(view, runningX, 0, relW, TILE_UNITS);
+    if (placed != RESULT_DONE) result = placed;   // that view keeps its rectangle; the others are still tiled
     runningX += relW;
   }
-  return RESULT_DONE;
+  return result;
 }
 
 int MasterFrame::placeViews(bool move) {
@@ -242,7 +246,7 @@ int MasterFrame::placeViews(bool move) {
 void MasterFrame::toggleHorizontalLayout() {
   stacked = stacked ? 0 : 1;
   notifyAllViews(1, 0, 0);
-  placeViews(true);
+  (void)placeViews(true);   // without views there is nothing to place
   notifyAllViews(2, 0, 0);
 }
 
@@ -266,8 +270,10 @@ void MasterFrame::takeFrameRectangle(int32_t left, int32_t top, int32_t frameW, 
   width = w;
   widthThird = w / 3;
   widthHalf = w / 2;
-  computeTiling();
-  placeViews(true);
+  // a rectangle refused is reported there, and without views there is
+  // nothing to place: the frame area and the space setting follow anyway
+  (void)computeTiling();
+  (void)placeViews(true);
   int32_t top0, right0, bottom0, left0;
   getSpaceMargins(&top0, &right0, &bottom0, &left0);
   char text[SPACE_TEXT_CHARS + 1];
@@ -280,7 +286,7 @@ void MasterFrame::takeFrameRectangle(int32_t left, int32_t top, int32_t frameW, 
 int MasterFrame::runMenuCommand(int32_t id) {
   if (id == MENU_MAXIMIZE_FRAME) return toggleMaximized();
   View* target = menuTarget();
-  if (target) target->executeCommand(id, 0, 0);
+  if (target) (void)target->executeCommand(id, 0, 0);   // the command reports its own failure
   return RESULT_DONE;
 }
 
@@ -297,7 +303,7 @@ void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   if (lineHeight) recalc();
   state.hitMapSize = 0;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
 }
 
 void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -306,7 +312,7 @@ void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   moving = 1;
   moveNativeWindow(x, y, windowW, windowH);
   moving = 0;
-  updateMaskScroll();
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeScreen();
   redraw();
 }
@@ -326,8 +332,9 @@ int View::enlarge(int32_t direction) {
   } else {
     return RESULT_NOTHING_DONE;
   }
-  masterFrame.computeTiling();
-  masterFrame.placeViews(true);
+  // this view and a neighbour are there; a rectangle refused is reported there
+  (void)masterFrame.computeTiling();
+  (void)masterFrame.placeViews(true);
   return RESULT_DONE;
 }
 
@@ -341,12 +348,12 @@ int View::handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row,
     bool first = column < BORDER_COLUMNS, last = column >= columnCount - BORDER_COLUMNS;
     if (!first && !last) return RESULT_DONE;
     if (first && isEditing() && checkWordAtCell(row, column) < 2) return RESULT_DONE;
-    enlarge(first ? -1 : 1);
+    (void)enlarge(first ? -1 : 1);   // no room or no neighbour: the tiling stays
     return RESULT_NOTHING_DONE;
   }
   if ((message == MSG_RBUTTONDOWN || message == MSG_RBUTTONUP) && onScrollBar &&
       x >= scrollTrackX() + SCROLL_TRACK_MARGIN_PX) {
-    enlarge(1);
+    (void)enlarge(1);   // as above
     return RESULT_NOTHING_DONE;
   }
   return RESULT_DONE;
@@ -380,8 +387,9 @@ void View::resetViews(bool noRaise) {
     View* right = rview();
     if (right && right->weight > step) right->weight -= step;
   }
-  masterFrame.computeTiling();
-  masterFrame.placeViews(true);
+  // at least three views are there; a rectangle refused is reported there
+  (void)masterFrame.computeTiling();
+  (void)masterFrame.placeViews(true);
 }
 
 // ---- POSIX bodies ---------------------------------------------------------------------------
@@ -408,7 +416,7 @@ int MasterFrame::findCoveringWindow() {
 int MasterFrame::switchFrameMode(bool overscan) {
   frameMode = isMasterMode() ? 0 : 1;
   isolatedFrame = overscan ? 0 : 1;
-  placeViews(false);
+  (void)placeViews(false);   // without views there is nothing to place
   (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;

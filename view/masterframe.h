@@ -61,9 +61,11 @@ struct MasterFrame {
   // geometry and area
   void readWorkArea();
   void setDefaultLayout();
-  int parseArea(const char* text);    // RESULT_REPORTED for fewer than four fields
-  int parseSpace(const char* text);   // RESULT_REPORTED for margins beyond the work area
+  [[nodiscard]] int parseArea(const char* text);    // RESULT_REPORTED for fewer than four fields
+  [[nodiscard]] int parseSpace(const char* text);   // RESULT_REPORTED for margins beyond the work area
+  // Takes the area, fitted into the work area outside trace mode; always RESULT_DONE.
   int setArea(int32_t areaX, int32_t areaY, int32_t areaW, int32_t areaH, int32_t extra, bool exactHeight);
+  // The frame's distances from the work area's edges; always RESULT_DONE.
   int getSpaceMargins(int32_t* top, int32_t* right, int32_t* bottom, int32_t* left) const;
   bool isMasterMode() const { return frameMode == 1; }
   int32_t getOriginX() const;
@@ -74,8 +76,10 @@ struct MasterFrame {
   int32_t toPixelsY(int64_t rel) const;
 
   // tiling
-  int computeTiling();               // RESULT_NOTHING_DONE without views
-  int placeViews(bool move);         // RESULT_NOTHING_DONE without views
+  // RESULT_NOTHING_DONE without views; RESULT_REPORTED when setrelpos
+  // refused a view's rectangle (that view keeps its own, the others are tiled).
+  [[nodiscard]] int computeTiling();
+  [[nodiscard]] int placeViews(bool move);         // RESULT_NOTHING_DONE without views
   void toggleHorizontalLayout();
   void notifyAllViews(int32_t code, int32_t a, int32_t b);
   // The frame area took the window rectangle (left, top, width, height): the
@@ -85,19 +89,20 @@ struct MasterFrame {
 
   // the set of views (view/viewset.cpp)
   View* createView(int32_t index);   // null on failure, reported
-  int closeView(int32_t index);
+  [[nodiscard]] int closeView(int32_t index);
   View* findActiveView();
   View* menuTarget();                // views[currentView], else views[0], else null
 
   // the frame window (masterframe_win.cpp; POSIX: no window)
-  int createWindow();
+  [[nodiscard]] int createWindow();   // RESULT_REPORTED (logged) when the system made no window
   void setTitle(const char* text);
   void setCurrentView(int32_t index) { currentView = index; }
+  // These three always return RESULT_DONE: they change a mode and cannot fail.
   int toggleMinimized();
   int toggleMaximized();
   int switchFrameMode(bool overscan);
-  int updateMenuStates();
-  int runMenuCommand(int32_t id);
+  [[nodiscard]] int updateMenuStates();
+  [[nodiscard]] int runMenuCommand(int32_t id);
   int findCoveringWindow();          // the covered flag of the covered view, 0 none
   void destroyWindow();
 };
@@ -113,7 +118,7 @@ extern int32_t borderAllowanceY;
 
 // Validates and stores a view's relative rectangle; RESULT_REPORTED (logged)
 // when it leaves the unit square, the rectangle then stays as it was.
-int setrelpos(View* view, int64_t relX, int64_t relY, int64_t relW, int64_t relH);
+[[nodiscard]] int setrelpos(View* view, int64_t relX, int64_t relY, int64_t relW, int64_t relH);
 
 // The desktop's work area in screen pixels: false when the system cannot
 // tell (the rectangle is then left as it was).

@@ -9,6 +9,7 @@
 #include "lib/basic.h"
 #include "lib/result.h"
 #include "settings/config.h"
+#include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/masterframe.h"
@@ -47,11 +48,10 @@ int MasterFrame::createWindow() {
   HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y,
                                w, h, nullptr, nullptr, (HINSTANCE)appInstance, nullptr);
   window = frame;
-  if (frame) {
-    RECT client;
-    GetClientRect(frame, &client);
-    clientRect = pixelRectOf(client);
-  }
+  if (!frame) return logError("cannot create the frame window") + RESULT_REPORTED;
+  RECT client;
+  GetClientRect(frame, &client);
+  clientRect = pixelRectOf(client);
   return RESULT_DONE;
 }
 
@@ -101,10 +101,12 @@ int MasterFrame::updateMenuStates() {
 
 // Re-creates every view's window at its rectangle under the parent.
 static void recreateViewWindows(HWND parent) {
-  masterFrame.placeViews(false);
+  (void)masterFrame.placeViews(false);   // without views there is nothing to place
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
-    view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH);
+    // A view left without a window can neither be seen nor closed: say so, as creating one does.
+    if (view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH) != RESULT_DONE)
+      showMessageBox("error", "cannot create window.");
   }
   refreshAllViewTitles();
 }
@@ -134,7 +136,7 @@ int MasterFrame::switchFrameMode(bool overscan) {
     for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->destroyWindow();
     frameMode = 1;
     borderAllowanceX = borderAllowanceY = 0;
-    createWindow();
+    if (createWindow() != RESULT_DONE) frameMode = 0;   // reported there; the views stay free windows
     recreateViewWindows((HWND)window);
     if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
   }
@@ -218,14 +220,15 @@ static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam
     case WM_CLOSE:
       if (viewCount > 0 && views[0]) {
         shiftDown = 1;
-        views[0]->closeOrExit(true);
+        (void)views[0]->closeOrExit(true);   // the outcome is shown there; a view that stays keeps the frame
       } else {
         masterFrame.window = nullptr;
         DestroyWindow(window);
       }
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) >= FIRST_MENU_COMMAND) masterFrame.runMenuCommand(LOWORD(wParam));
+      // the command reports its own failure; a menu has no caller to tell
+      if (LOWORD(wParam) >= FIRST_MENU_COMMAND) (void)masterFrame.runMenuCommand(LOWORD(wParam));
       return 0;
     case WM_MENUSELECT:
       masterFrame.lastMenuSelectTick = (int64_t)getTicks();

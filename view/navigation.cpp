@@ -46,7 +46,7 @@ void View::gotoNextHit() {
     return;
   }
   if (getFilterMode() == 0) {
-    gnm(-1, false);
+    (void)gnm(-1, false);   // each outcome is shown or reported there
     return;
   }
   if (isFileList() || state.hitCount != 0) {
@@ -104,7 +104,7 @@ int View::gnm(int32_t from, bool skipHeaderLines) {
   }
   compileSearch(false);
   pullHitIntoView(*this);
-  buildPathSelection(false);
+  (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t start = from >= 0 ? from : state.currentHitLine + 1;
   int missing = 0;
   int32_t b = store->getBlockIndexForLine(start, &missing);
@@ -146,7 +146,7 @@ void View::gpm() {
   compileSearch(false);
   pullHitIntoView(*this);
   if (state.currentHitLine == 0) state.currentHitLine = clampLine(state.topLine + getFocusOffset());
-  buildPathSelection(false);
+  (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t start = state.currentHitLine - 1;
   int missing = 0;
   int32_t b = start >= 0 ? store->getBlockIndexForLine(start, &missing) : -1;
@@ -192,7 +192,7 @@ static int32_t blockIndexOf(View& view, int32_t line) {
 }
 
 void View::gotoFileStart() {
-  buildPathSelection(false);
+  (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t top = state.topLine;
   int32_t topBlock = blockIndexOf(*this, top);
   int32_t focus = top + getFocusOffset();
@@ -211,7 +211,7 @@ void View::gotoFileStart() {
 }
 
 void View::gotoFileEnd() {
-  buildPathSelection(false);
+  (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t k = rows - 5;
   int32_t probe = state.topLine + k;
   const char* further = withinPathSelection(*this) ? "no further file within path selection" : "no further file";
@@ -237,7 +237,7 @@ void View::gotoFileEnd() {
 }
 
 void View::gln() {
-  buildPathSelection(false);
+  (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t probe = state.topLine + 2;
   const char* further = withinPathSelection(*this) ? "no further file within path selection" : "no further file";
   if (probe < 0 || probe >= getLineCount(1)) {

@@ -47,7 +47,7 @@ int View::showFileInOtherView() {
 
   typingCalls.showWithoutActivating(target);
   int32_t offset = sourceLine - sourceBlock->firstLine;
-  target->showFileLine(match, offset - 1);
+  (void)target->showFileLine(match, offset - 1);   // reported there; the file was found
   if (lineMatchOn) composeAndRedraw();
   typingCalls.activate(this);
   return RESULT_DONE;

@@ -63,7 +63,8 @@ struct GdiPaintSurface : PaintSurface {
   }
   void skin(int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
             int32_t transparency) override {
-    if (skinImage.dc) skinImage.draw(dc, dx, dy, dw, dh, sx, sy, sw, sh, transparency);
+    // the skin is a DIB image (it has a DC), which draw never refuses
+    if (skinImage.dc) (void)skinImage.draw(dc, dx, dy, dw, dh, sx, sy, sw, sh, transparency);
   }
   void skinCopy(int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx, int32_t sy) override {
     if (skinDc) BitBlt(dc, dx, dy, w, h, skinDc, sx, sy, SRCCOPY);
@@ -117,7 +118,7 @@ struct GdiPaintSurface : PaintSurface {
     request.target = dc;
     request.cache = view->cacheDc;
     request.font = depth > 0 ? fonts[depth - 1] : nullptr;
-    view->drawRowCached(request);
+    (void)view->drawRowCached(request);   // reported there; the row stays as the background left it
   }
   void helpPictures(View* view, int32_t top) override;
   void background(View* view, int32_t w, int32_t h) override {
@@ -196,7 +197,7 @@ void prepareBitmaps(View* view, HDC paint, int32_t dw, int32_t dh) {
     view->cacheBitmapHeight = dh + CACHE_EXTRA_HEIGHT;
   }
   if (view->displayCache) {
-    view->displayCache->updateUsable();
+    (void)view->displayCache->updateUsable();   // too small a bitmap leaves no usable slot: rows draw uncached
     view->displayCache->clear();
   }
 }
@@ -242,7 +243,8 @@ int View::drawRowCached(const RowDrawRequest& request) {
     RECT row = {0, slot->y, clientW, slot->y + lineHeight};
     FillRect(cache, &row, (HBRUSH)GetStockObject(WHITE_BRUSH));
     int32_t width = -1;
-    drawRow(cache, 0, slot->y, request.columns, width, request.text, request.attributes, request.kind);
+    // reported there; the slot then keeps the blank row
+    (void)drawRow(cache, 0, slot->y, request.columns, width, request.text, request.attributes, request.kind);
     displayCache->storeDrawn(slot, request.text, request.attributes, width, request.columns);
     if (previousFont) SelectObject(cache, previousFont);
   }

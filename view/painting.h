@@ -28,7 +28,7 @@ extern const char* const skinButtonNames[SKIN_GRID_ROWS][SKIN_GRID_COLUMNS];
 // Image position of a named button relative to the grid origin, with the
 // "on" image for rows 0 to 4; RESULT_DONE, or RESULT_REPORTED (not logged)
 // when the name is not in the grid.
-int findNamedButton(const char* name, uint8_t on, int32_t* outX, int32_t* outY);
+[[nodiscard]] int findNamedButton(const char* name, uint8_t on, int32_t* outX, int32_t* outY);
 
 // ---- skin sprites and placed icons ----------------------------------------------
 
@@ -113,7 +113,7 @@ struct RowSurface {
 // Draws one composed row in runs of equal mode and colours. columns above
 // 800 logs "int. #2191101" and returns RESULT_REPORTED; clipX: right limit
 // (> 0) or -1 on entry, the pixel width up to the last run's right edge on return.
-int drawRowRuns(RowSurface& surface, const RowContext& context, int32_t x, int32_t y, int32_t columns,
+[[nodiscard]] int drawRowRuns(RowSurface& surface, const RowContext& context, int32_t x, int32_t y, int32_t columns,
                 int32_t& clipX, const char* text, const char* attrs, int32_t kind);
 
 // One row for View::drawRowCached.

@@ -1251,14 +1251,14 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   drawFrameTiles(this, s, w, h);
   // layers 16 to 21
   if (bookmarkPane.basePath && bookmarkPane.basePath[0]) drawBookmarkPane(this, s, n);
-  if (!thumbDragged) drawScrollBar(s, h);
+  if (!thumbDragged) (void)drawScrollBar(s, h);   // no room for the bar: the paint goes on without it
   drawLogo(this, s);
   drawMessageLogOverlay(this, s, n);
   drawTopRightButtons(this, s, n);
   drawMaskRowButtons(this, s, n);
   // layers 22 and 23
   drawTextRows(this, s, n);
-  if (thumbDragged) drawScrollBar(s, h);
+  if (thumbDragged) (void)drawScrollBar(s, h);   // as above
   // layer 24: the boxes on top
   drawChangedFilesCorner(this, s, n);
   drawInfoBox(this, s, n);

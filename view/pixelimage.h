@@ -43,41 +43,42 @@ struct PixelImage {
   void release();
   // Size in pixels; RESULT_REPORTED (logged) when the memory or bitmap
   // cannot be had. A buffer image starts white and opaque.
-  int allocate(int32_t w, int32_t h);
+  [[nodiscard]] int allocate(int32_t w, int32_t h);
   void setPixel(int32_t x, int32_t y, uint32_t value);
   uint32_t getPixel(int32_t x, int32_t y) const;
 
   // Decodes a PNG; RESULT_REPORTED (logged) for a PNG that is broken,
   // truncated or too large, the image then unchanged.
-  int loadPngFromMemory(const uint8_t* data, int64_t size);
-  int loadPngFile(const char* path);
+  [[nodiscard]] int loadPngFromMemory(const uint8_t* data, int64_t size);
+  [[nodiscard]] int loadPngFile(const char* path);
   // A PNG of the image in a new malloc'ed buffer (the caller frees it);
   // null, logged, when it cannot be made.
   uint8_t* encodePng(int64_t* outSize) const;
-  int savePng(const char* path) const;
+  [[nodiscard]] int savePng(const char* path) const;
 
   // Blits with per-pixel alpha and constant alpha 255 - transparency, or
   // stretches without alpha where the system has no alpha blend. DIB only:
   // RESULT_REPORTED for a buffer image.
-  int draw(void* targetDc, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc, int32_t ySrc,
-           int32_t wSrc, int32_t hSrc, int32_t transparency);
+  [[nodiscard]] int draw(void* targetDc, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc,
+                         int32_t ySrc, int32_t wSrc, int32_t hSrc, int32_t transparency);
   // Scales the source rectangle onto the destination rectangle of this image.
-  int drawScaled(const PixelImage& source, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest, int32_t xSrc,
-                 int32_t ySrc, int32_t wSrc, int32_t hSrc);
-  int scaleFrom(const PixelImage& source);
+  [[nodiscard]] int drawScaled(const PixelImage& source, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest,
+                               int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc);
+  [[nodiscard]] int scaleFrom(const PixelImage& source);
   // colour is 0x00BBGGRR.
-  int drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool fill);
-  int drawDotText(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scaleX, int32_t scaleY);
+  [[nodiscard]] int drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool fill);
+  [[nodiscard]] int drawDotText(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t scaleX,
+                                int32_t scaleY);
 
   // The platform part of allocate and release in DIB mode.
-  int allocateDib(int32_t w, int32_t h);
+  [[nodiscard]] int allocateDib(int32_t w, int32_t h);
   void releaseDib();
   // A DIB-to-DIB scaled blit with the system's alpha blend; false when it
   // cannot be done that way.
   bool blendScaled(const PixelImage& source, int32_t xDest, int32_t yDest, int32_t wDest, int32_t hDest,
                    int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc);
   // drawRect of a DIB image on its DC.
-  int drawRectOnDc(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool fill);
+  [[nodiscard]] int drawRectOnDc(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool fill);
   // The colour (0x00BBGGRR) as this image's pixel word, opaque.
   uint32_t wordFromColour(uint32_t colour) const;
 };

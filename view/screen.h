@@ -91,16 +91,62 @@ struct PicturePlacement {
   int32_t left, top, right, bottom;
 };
 
-// The view's current mouse selection, filled by the input handler.
+// The view's mouse selection: the press (button and modifiers) fixes its
+// kind, the release of the button or of the modifier held during the drag
+// fixes the action. firstLine -1 means no selection, whatever the rest holds.
+const int32_t GESTURE_PLAIN = 0;          // becomes the search word
+const int32_t GESTURE_SEND = 1;           // sent to another view, or a bookmark
+const int32_t GESTURE_WORD_HIGHLIGHT = 2;
+const int32_t GESTURE_TO_EDITOR = 5;      // sent into the next editing view
+const int32_t GESTURE_EXTRACT = 6;        // extracted into the search word while editing
 struct MouseGesture {
-  int32_t mode;             // 1 stream selection made by the editor
-  int32_t startLine;        // global line, -1 none
-  int32_t endLine;          // -1: a selection within one line
-  int32_t startColumn;      // text columns, -1 none
-  int32_t endColumn;
-  int32_t kind;             // 2: dragged to become a new word highlight
-  uint8_t exclusiveEnd;     // the end column itself is not selected
+  int32_t editorMode;       // 1 a character-exact selection inside the editor
+  int32_t firstLine;        // global line, -1 none
+  int32_t lastLine;         // -1: a selection within one line
+  int32_t firstColumn;      // text columns, -1 none (a bare line mark)
+  int32_t lastColumn;
+  int32_t kind;             // GESTURE_PLAIN .. GESTURE_EXTRACT
+  int32_t nonBlanks, blanks;   // characters inside a one-line selection
+  uint8_t endOpen;          // the last column itself is not selected
+  uint8_t findHit;          // made by a find inside the editor
+  int32_t direction;        // drag direction of an editor selection: -1, 0, 1
+  int32_t modifierStart;    // started with flag 4 while SHIFT, CONTROL or ALT was held
 };
+
+// The reset record: every field 0, the lines and columns -1.
+inline void clearGesture(MouseGesture& g) {
+  g = MouseGesture();
+  g.firstLine = g.lastLine = g.firstColumn = g.lastColumn = -1;
+}
+inline bool hasSelection(const MouseGesture& g) { return g.firstLine >= 0; }
+
+// What the mouse handling keeps per view beside the selection: the left
+// press that arms the click detection, the button-up stamps of the double
+// click, the CONTROL tap memory, the wheel's accumulated delta and the
+// result-jump mode. Ticks are ms; -1 (press and button-up stamps) or 0 (the
+// tap memory) none.
+struct MouseState {
+  int32_t pressX, pressY;          // where the left button went down
+  int64_t pressTick;               // -1 none (and after a click-menu release)
+  int64_t previousPressTick;
+  int32_t topAtPress;              // the top line when the left button went down
+  int64_t lastLeftUpTick, lastRightUpTick;
+  uint8_t leftButtonInView;        // the left button went down in this view
+  uint8_t modifierClickLatch;      // the editor's first modifier press acts once until CONTROL is released
+  uint8_t maskPasteMode;           // SHIFT+INSERT inserts into the mask instead of replacing it
+  uint8_t backpaleChanged;         // ALT+drag changed the background paleness
+  int64_t controlPressTick;        // the CONTROL press; 0 none
+  int32_t tapX, tapY;              // the mouse at the last short CONTROL tap; 0 none
+  int64_t tapTick;                 // that tap; 0 none
+  int32_t wheelDelta;              // wheel delta not yet turned into scrolling (a notch is 120)
+  uint8_t wheelJumpMode;           // the wheel steps through results; the lock cursor shows
+};
+
+inline void clearMouseState(MouseState& m) {
+  m = MouseState();
+  m.pressTick = m.previousPressTick = -1;
+  m.lastLeftUpTick = m.lastRightUpTick = -1;
+}
 
 // The word marker (a word marked by a jump or the hover), -1 when cleared.
 struct WordMarker {

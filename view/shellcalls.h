@@ -12,11 +12,11 @@ const int32_t SHELL_TARGET_CHARS = 2048;   // characters of a target passed on
 
 // RESULT_DONE when the system took the target, RESULT_REFUSED for a target
 // refused here, RESULT_REPORTED when the system failed.
-int32_t shellOpen(const char* target);
-int32_t shellExplore(const char* folder);
+[[nodiscard]] int32_t shellOpen(const char* target);
+[[nodiscard]] int32_t shellExplore(const char* folder);
 
 // True when the target may be passed on (reported otherwise).
 bool checkShellTarget(const char* target);
 
 // Platform body: the system's open (verb "open") or explore call.
-int32_t shellExecute(const char* verb, const char* target);
+[[nodiscard]] int32_t shellExecute(const char* verb, const char* target);

@@ -8,8 +8,6 @@
 
 bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
 int32_t standInGetMouseBookDelay(View*) { return 0; }
-// The right neighbour; sending to a new view comes with the commands.
-View* standInGetOtherView(View* view) { return view->rview(); }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInSetUndo(View*, const char*) {}

@@ -1,9 +1,9 @@
 // Stand-ins for what typing, the filter modes, the navigation and the jumps
 // ask of parts that are not built yet: the command and start-up layer (the
-// Find dialog, sending to the other view, the click menu, the position
+// Find dialog, the click menu, the position
 // history, the clipboard status line), the bookmark pane's hover delay and the
 // editor's commit and find-again. Each answers as
-// a program without those parts would: no dialog, no other view, no menu,
+// a program without those parts would: no dialog, no menu,
 // nothing to commit. They are the defaults of typingCalls (view/typing.h);
 // each is replaced when its part is built: the Find dialog and the click
 // menu with the dialogs and the mouse handling, the hover delay with the
@@ -16,7 +16,6 @@ struct View;
 
 bool standInGetFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered);
 int32_t standInGetMouseBookDelay(View* view);
-View* standInGetOtherView(View* view);
 void standInOpenNoHitHint(View* view, int32_t x, int32_t y);
 bool standInShowsNoHitHint(View* view);
 void standInSetUndo(View* view, const char* reason);

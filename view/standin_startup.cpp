@@ -15,8 +15,9 @@ void View::toggleMaximize(bool clearOnly) {
     view->noRedraw = maximized;
     if (masterFrame.isMasterMode()) showNativeWindow(view->window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
   }
-  masterFrame.computeTiling();
-  masterFrame.placeViews(true);
+  // at least this view is there; a rectangle refused is reported there
+  (void)masterFrame.computeTiling();
+  (void)masterFrame.placeViews(true);
 }
 
 void View::resetMaskRowLimit() {}

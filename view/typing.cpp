@@ -47,7 +47,7 @@ const TypingCalls defaultTypingCalls = {
     standInGetFindDialogState,
     refreshFindDialogWindow,
     standInGetMouseBookDelay,
-    standInGetOtherView,
+    [](View* view) { return view->rview(); },   // the command layer puts its own
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
     [](View* view) { return view->clickMenu.isOpen(); },
@@ -128,7 +128,7 @@ void View::typeMaskKey(int32_t key) {
     }
     if (!changed) return;
     invalidatePathSelection();
-    updateMaskScroll();
+    (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
     state.selectedFiles = -1;
     state.firstSelectedLine = -1;
     state.selectedLines = -1;
@@ -148,7 +148,7 @@ void View::typeMaskKey(int32_t key) {
     if (key == KEY_BACKSPACE) {
       if (shift) {
         if (mask[0]) {
-          setFindMask("", true);
+          (void)setFindMask("", true);   // refused only over the intro text, where there is no mask to clear
           changed = true;
         }
       } else {
@@ -160,7 +160,7 @@ void View::typeMaskKey(int32_t key) {
       changed = insertCharacter(mask, &state.findCursor, FIND_MASK_TYPED_LIMIT, key);
     }
     if (!changed) return;
-    updateMaskScroll();
+    (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
     if (firstTypingTick == 0) firstTypingTick = now();
     lastTypingTick = now();
   }

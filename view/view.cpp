@@ -43,7 +43,9 @@ static void bindViewHooks() {
   viewHooks.getViewCount = []() { return viewCount; };
   viewHooks.getViewAt = [](int32_t i) -> LoadTarget* { return i >= 0 && i < viewCount ? views[i] : nullptr; };
   viewHooks.isWide = [](const LoadTarget* view) { return viewOf(view)->isWide(); };
-  viewHooks.setFindMask = [](LoadTarget* view, const char* text) { viewOf(view)->setFindMask(text, false); };
+  viewHooks.setFindMask = [](LoadTarget* view, const char* text) {
+    (void)viewOf(view)->setFindMask(text, false);   // over the intro text there is no mask to set
+  };
   viewHooks.setPathMask = [](LoadTarget* view, const char* text) { viewOf(view)->setPathMask(text, false); };
   viewHooks.setTitle = [](LoadTarget* view, const char* text) { viewOf(view)->setTitle(true, "%s", text); };
   viewHooks.getRows = [](const LoadTarget* view) { return viewOf(view)->rows; };
@@ -127,8 +129,9 @@ View::View() {
   filterWordHits = 1;
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
-  gesture.startLine = gesture.endLine = -1;
-  gesture.startColumn = gesture.endColumn = -1;
+  clearGesture(gesture);
+  clearGesture(gestureBackup);
+  clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 

@@ -206,6 +206,8 @@ struct View : SearchSession {
   uint8_t oneClickSearch;        // a click on a word searches it
   uint8_t escapePending;         // ESCAPE went down in this view; its release acts
   MouseGesture gesture;          // current mouse selection
+  MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
+  MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
   StringTable* clipWords;        // clipboard-group word list, not owned; null none
@@ -302,9 +304,9 @@ struct View : SearchSession {
   void toggleFileList();
   void toggleFilterView();
   void toggleFilterMode(int32_t type, bool quiet, int32_t callerTag);
-  int enterFilterMode(int32_t type, bool noSync);
+  [[nodiscard]] int enterFilterMode(int32_t type, bool noSync);
   void leaveFilterMode(bool keepQuiet);
-  int ufview(bool quiet, bool relayoutOnly, int32_t callerTag);
+  [[nodiscard]] int ufview(bool quiet, bool relayoutOnly, int32_t callerTag);
   void toggleSubfileMask(bool setDirect);
   // View timer 1: the delayed search runs (a filter build in a filter mode).
   void onSearchTimer();
@@ -312,26 +314,26 @@ struct View : SearchSession {
   // hit and file navigation, copying (view/navigation.cpp)
   void gotoNextHit();
   void gotoPreviousHit();
-  int gnm(int32_t from, bool skipHeaderLines);
+  [[nodiscard]] int gnm(int32_t from, bool skipHeaderLines);
   void gpm();
   void gotoFileStart();
   void gotoFileEnd();
   void gln();
-  int showFileLine(TextBlock* block, int32_t lineInText);
+  [[nodiscard]] int showFileLine(TextBlock* block, int32_t lineInText);
   void copyTextToClipboard(const char* text, int32_t reserved, int32_t flashLine, int32_t flags);
-  int copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int64_t* outBytes);
-  int copyAllText();
+  [[nodiscard]] int copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int64_t* outBytes);
+  [[nodiscard]] int copyAllText();
   void copyScreenText();
   bool clickOverviewBar(int32_t x, int32_t y);
 
   // the word marker and jumps to a file and line (view/jumps.cpp)
   void clearWordMarker();
-  int markWordUnderMouse(bool wholeLine, bool raw);
+  [[nodiscard]] int markWordUnderMouse(bool wholeLine, bool raw);
   bool isMouseOverFileText();
-  int jumpToReferenceUnderMouse(bool asPathMask);
+  [[nodiscard]] int jumpToReferenceUnderMouse(bool asPathMask);
 
   // path selection
-  int buildPathSelection(bool recompile);
+  [[nodiscard]] int buildPathSelection(bool recompile);
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
@@ -341,11 +343,11 @@ struct View : SearchSession {
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
   // LOAD_SINGLE_FILE of text/loadcore.h): asks for a name unless one is given,
   // then loadTexts. 1 when nothing was loaded, else the load's result.
-  int openOrAppend(int32_t flags, const char* name);
+  [[nodiscard]] int openOrAppend(int32_t flags, const char* name);
   // Loads the name, or every name of the list, into the view's store.
-  int loadTexts(const char* name, int32_t flags, StringTable* nameList);
+  [[nodiscard]] int loadTexts(const char* name, int32_t flags, StringTable* nameList);
   // Loads a raw snapfile entry by entry as whole blocks, without the walk.
-  int fastLoadRawSnapfile(const char* path, bool noRedraw);
+  [[nodiscard]] int fastLoadRawSnapfile(const char* path, bool noRedraw);
   // Lists (1) or deletes (2) what the download cache holds.
   void showCacheInfo(int32_t mode);
   // After a load: whether the store holds file records, with a short prefix.
@@ -389,7 +391,7 @@ struct View : SearchSession {
   void setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }
 
   // mask setters (view/masksetters.cpp)
-  int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
+  [[nodiscard]] int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
   void setPathMask(const char* text, bool noSearch);
   void setPendingFindText(const char* text, int32_t delayMs);
   void setFileRefTemplate(const char* templateText);
@@ -415,7 +417,10 @@ struct View : SearchSession {
 
   // mask rows (view/maskrows.cpp)
   void composeMaskRows();
-  int32_t updateMaskScroll();
+  // Fits the masks' scroll to their cursors: RESULT_DONE, RESULT_NOTHING_DONE
+  // before the font is measured, RESULT_REPORTED (not logged) for a window
+  // too narrow for any mask text, whose free widths then stay as they were.
+  [[nodiscard]] int32_t updateMaskScroll();
   void colourMaskOperators(const char* text, char* attrs, int32_t length);
 
   // help markup and tabs (view/markup.cpp)
@@ -460,7 +465,7 @@ struct View : SearchSession {
   // Shows the text under the mouse in another view at the same line: 0 shown
   // (or no other view), 5 no current file or no text of its name there, 6 no
   // text line under the mouse.
-  int showFileInOtherView();
+  [[nodiscard]] int showFileInOtherView();
   // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
   // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
   void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
@@ -473,7 +478,7 @@ struct View : SearchSession {
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, else a FONT_CHOICE_ code (view/fontmetrics.h).
-  int chooseFont(int32_t slot);
+  [[nodiscard]] int chooseFont(int32_t slot);
   void toggleMainFont();
   void toggleBookFont();
   void relayoutKeepFocus();
@@ -482,11 +487,11 @@ struct View : SearchSession {
   void openHelp(const char* link);
   void loadFixedText(const char* name, const char* text, bool scroll);
 
-  // the Goto-line dialog (view/gotoline.cpp): 0 moved, 1 not asked or
-  // cancelled, 2 no text at the mouse.
-  int showGotoLineDialog();
-  // Moves to line n (as typed) of the text holding mouseLine.
-  int gotoLineOfMouseText(long n);
+  // the Goto-line dialog (view/gotoline.cpp): a GOTO_LINE_ code (view/gotoline.h).
+  [[nodiscard]] int showGotoLineDialog();
+  // Moves to line n (as typed) of the text holding mouseLine: GOTO_LINE_MOVED
+  // (a line beyond the range is logged), or GOTO_LINE_NO_TEXT.
+  [[nodiscard]] int gotoLineOfMouseText(long n);
   StringTable* getHighlightWords();
   bool usesLocalHighlights() const;
   int32_t countAnyHighlights();
@@ -508,13 +513,14 @@ struct View : SearchSession {
   void moveWindow(int32_t x, int32_t y, int32_t w, int32_t h);
   // -1 grows this view at its left neighbour's cost, +1 shrinks the right
   // neighbour; RESULT_NOTHING_DONE when there is no room or no neighbour.
-  int enlarge(int32_t direction);
+  [[nodiscard]] int enlarge(int32_t direction);
   // 9 outside the view, 1 when the click resized the tiling, else 0.
-  int handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t columnCount);
+  [[nodiscard]] int handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column,
+                                      int32_t columnCount);
   void resetViews(bool noRaise);
 
   // the set of views (view/viewset.cpp)
-  int createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h);
+  [[nodiscard]] int createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h);
   void destroyWindow();
   void deleteSelf();
   void setActive(bool on);
@@ -524,7 +530,7 @@ struct View : SearchSession {
   static void redrawViewByIndex(int32_t n, bool noCompose);
   static int32_t redrawAllViews(bool noCompose);
   bool isHiddenByMaximized() const;
-  int notify(int32_t code, int32_t a);
+  int notify(int32_t code, int32_t a);   // always RESULT_DONE
   void notifyAllViews(int32_t code, int32_t a, int32_t b);
   void notifyOtherViews(int32_t code, int32_t a, int32_t b);
   void runCommandInAllViews(int32_t id, int32_t a, int32_t b);
@@ -551,8 +557,7 @@ struct View : SearchSession {
   // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
   // WM_SYSCHAR (app/keys_win.cpp).
   bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // Mouse buttons, moves and the wheel (view/standin_mouse.cpp until the
-  // mouse handling exists).
+  // Mouse buttons, moves and the wheel (app/mouse_win.cpp).
   bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
   // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
   void onTimer(int32_t id);
@@ -568,21 +573,21 @@ struct View : SearchSession {
   // ---- keeping texts current (view/loading.cpp): each calls the load
   // target's operation (text/loadtarget.h) ----
 
-  int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
+  [[nodiscard]] int waitWhileBusy(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void onActivateApp(bool active);
   void handleClipboardChange();
   void rememberTopLine();
   void restoreTopLine();
-  int wrapCurrentFile(bool stream);
+  [[nodiscard]] int wrapCurrentFile(bool stream);
   // The painter shows the intro screen: start-up is done and only the intro text is loaded.
   bool isShowingIntro() { return startupDone && isIntroTextOnly(nullptr); }
-  int reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
-  int reloadText(TextBlock* block);
-  int loadClip(int32_t type, bool automatic);
-  int fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
-  int jumpToClipText(bool toBottom, int32_t offset);
-  int loadClipboardFileNames(bool append);
-  int showClipboardDialog();
+  [[nodiscard]] int reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
+  [[nodiscard]] int reloadText(TextBlock* block);
+  [[nodiscard]] int loadClip(int32_t type, bool automatic);
+  [[nodiscard]] int fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars);
+  [[nodiscard]] int jumpToClipText(bool toBottom, int32_t offset);
+  [[nodiscard]] int loadClipboardFileNames(bool append);
+  [[nodiscard]] int showClipboardDialog();
   void armDropTimer();
   void loadDroppedFiles();
   void startFileMonitor(const char* path, int32_t delay);
@@ -593,18 +598,45 @@ struct View : SearchSession {
   void clearLastEditPosition();
 
   // the command layer (view/commandhooks.cpp passes them on to app/)
-  int executeCommand(int32_t id, int32_t a, int32_t b);
-  int closeOrExit(bool force);
+  [[nodiscard]] int executeCommand(int32_t id, int32_t a, int32_t b);
+  [[nodiscard]] int closeOrExit(bool force);
   bool armFindMaskReset();       // true when it armed (and redrew) the view
   // the find-mask auto reset and the path mask (app/closeexit.cpp)
   void cycleFindMaskReset(bool toggleOnly);
-  int stopFindMaskReset(bool noRedraw);
+  int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
   void pathMaskUp();
   // the page keys (app/keys.cpp): the top line n rows up or down; down stops
   // where the last page shows the text's end and the bottom allowance.
   // Neither recomposes nor redraws.
   void scrollPageUp(int32_t n);
   void scrollPageDown(int32_t n);
+
+  // the mouse (app/mouse.h): gestures and modifier releases (app/gestures.cpp)
+  void resetGesture();
+  void saveGesture() { gestureBackup = gesture; }
+  void restoreGesture() { gesture = gestureBackup; }
+  [[nodiscard]] int selectWordMarker();   // RESULT_REPORTED (9) when no word marker is set
+  [[nodiscard]] int markWordFromGesture();
+  void onControlPressed();
+  void onShiftReleased();
+  void onControlReleased();
+  void onAltReleased();
+  // scrolling (app/scrolling.cpp): neither recomposes nor redraws
+  void scrollLineUp();
+  void scrollLineDown(int32_t pageRows);
+  void scrollToLine(int32_t line);
+  void setWheelJumpMode(bool on) { mouse.wheelJumpMode = on ? 1 : 0; }
+  void onMouseWheel(int32_t delta);
+  // sending a phrase or a position to another view (app/sendview.cpp); each
+  // returns the target or null. top < 0: no position.
+  View* sendToOtherView(const char* text, char mode, int32_t flags);
+  View* sendToView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag, View* target);
+  View* sendToRightView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag);
+  View* findNextEditorView();
+  void unmaximizeAllViews();
+  // the button messages (app/mousebuttons.cpp): a press or release consumed
+  // by an element drawn over the text
+  bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
 
   // services of start-up and input (view/standin_startup.cpp until they exist)
   void toggleMaximize(bool clearOnly);
@@ -615,7 +647,7 @@ struct View : SearchSession {
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
-  int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
+  [[nodiscard]] int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
 
   // the layers of a paint (view/paintlayers.cpp) over a surface that holds the
   // window system's calls; L and T are the text origin, W x H the client size
@@ -623,17 +655,17 @@ struct View : SearchSession {
   void setButtonRect(ButtonRect& button, int32_t x, int32_t y, int32_t w, int32_t h) { button.setFromSize(x, y, w, h); }
   void drawNamedButton(PaintSurface& surface, const char* name, uint8_t on, int32_t x, int32_t y, ButtonRect* button,
                        int32_t width);
-  int drawScrollBar(PaintSurface& surface, int32_t h);
-  int drawLoadedFilesGauge(PaintSurface& surface);   // 0 drawn or too few texts, 1 too narrow
+  [[nodiscard]] int drawScrollBar(PaintSurface& surface, int32_t h);
+  [[nodiscard]] int drawLoadedFilesGauge(PaintSurface& surface);   // 0 drawn or too few texts, 1 too narrow
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again
   void releaseDisplayCacheBitmap();   // frees the painter's cache DC and bitmap
   void fillRowContext(RowContext* context) const;
-  int drawRowCached(const RowDrawRequest& request);
+  [[nodiscard]] int drawRowCached(const RowDrawRequest& request);
   // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.
-  int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text, const char* attrs,
-              int32_t kind);
+  [[nodiscard]] int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text,
+                            const char* attrs, int32_t kind);
 
   // font metrics (view/fontmetrics.cpp); dc is an HDC or null
   void updateFontMetrics(void* dc);
@@ -654,6 +686,9 @@ struct EditorLineHooks {
   void (*clearLineCache)(Editor* editor);   // the view was activated
 };
 extern EditorLineHooks editorLineHooks;
+// Sets the mouse cursor of a view (View::setNormalCursor); set by the input
+// handler, null without a window.
+extern void (*viewCursorHook)(View* view);
 // Whether a view shows the bookmark pane; set by the bookmark pane's code.
 extern bool (*showsBookmarkListHook)(const View* view);
 // A bookmark set is open and the user has not hidden the pane.

@@ -5,3 +5,11 @@
 // The scroll track is the one the painter drew last (none before the first
 // paint).
 int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
+
+void (*viewCursorHook)(View* view) = nullptr;
+
+// The input handler shows the arrow, or the wheel's result-jump cursor while
+// that mode is on; without a window nothing shows.
+void View::setNormalCursor() {
+  if (viewCursorHook) viewCursorHook(this);
+}

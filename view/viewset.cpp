@@ -55,7 +55,7 @@ View* MasterFrame::createView(int32_t index) {
   }
   if (index < 0) index = 0;
   if (index > viewCount) index = viewCount;
-  if (isMasterMode() && !window) createWindow();
+  if (isMasterMode() && !window && createWindow() != RESULT_DONE) return nullptr;   // reported there
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   View* view = new (std::nothrow) View();
@@ -68,8 +68,9 @@ View* MasterFrame::createView(int32_t index) {
   views[index] = view;
   viewCount++;
   renumberViews(index);
-  computeTiling();
-  placeViews(false);
+  // a rectangle refused is reported there; the new view is there to place
+  (void)computeTiling();
+  (void)placeViews(false);
   void* parent = isMasterMode() ? window : nullptr;
   if (view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH) != RESULT_DONE) {
     // A view without a window would be a slot nobody can see or close.
@@ -80,11 +81,12 @@ View* MasterFrame::createView(int32_t index) {
     renumberViews(index);
     if (lastActiveView == view) lastActiveView = nullptr;
     delete view;
-    computeTiling();
-    placeViews(true);
+    // reported there, or no view is left to tile
+    (void)computeTiling();
+    (void)placeViews(true);
     return nullptr;
   }
-  placeViews(true);
+  (void)placeViews(true);   // the new view is there to place
   refreshAllViewTitles();
   return view;
 }
@@ -120,8 +122,9 @@ int MasterFrame::closeView(int32_t index) {
     }
   }
   for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->resetMaskRowLimit();
-  computeTiling();
-  placeViews(true);
+  // reported there, or no view is left to tile
+  (void)computeTiling();
+  (void)placeViews(true);
   refreshAllViewTitles();
   return RESULT_DONE;
 }
@@ -281,7 +284,7 @@ void View::handleActivate(bool activated) {
     setTooltip(nullptr);
     if (wasActiveBefore) redraw();
   }
-  masterFrame.updateMenuStates();
+  (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
 }
 
 void View::redraw() {
@@ -339,7 +342,8 @@ void View::notifyOtherViews(int32_t code, int32_t a, int32_t b) {
 }
 
 void View::runCommandInAllViews(int32_t id, int32_t a, int32_t b) {
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->executeCommand(id, a, b);
+  // each view reports its own failure; the others still run the command
+  for (int32_t i = 0; i < viewCount && views[i]; i++) (void)views[i]->executeCommand(id, a, b);
 }
 
 bool anyViewEditing() {

@@ -62,7 +62,7 @@ const int32_t SHOW_RESTORE = 9;
 
 // Registers the frame class and the view class; RESULT_REPORTED when one
 // cannot be registered.
-int registerWindowClasses();
+[[nodiscard]] int registerWindowClasses();
 // Creates a view window of the given kind; null on failure.
 void* createNativeViewWindow(View* view, void* parent, int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h);
 void destroyNativeWindow(void* window);

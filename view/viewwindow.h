@@ -25,4 +25,4 @@ void deleteFonts();
 
 // Decodes the skin pictures from the resources; 0 when both decoded, else
 // the number (1 or 2) of the first that failed.
-int32_t decodeSkinImages();
+[[nodiscard]] int32_t decodeSkinImages();

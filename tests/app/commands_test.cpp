@@ -47,7 +47,7 @@ TEST_F(Commands, CommandsThatNeedASecondViewSaySo) {
   EXPECT_EQ(status(), "create another view first, then use this in second view.");
   EXPECT_EQ(view->executeCommand(CMD_ENLARGE_RIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "create another view first, then use this in first view.");
-  view->executeCommand(CMD_HORIZONTAL_LAYOUT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_HORIZONTAL_LAYOUT, 0, 0), 0);
   EXPECT_EQ(status(), "please create another view first.");
 }
 
@@ -57,39 +57,39 @@ TEST_F(Commands, IdsWithoutAnActionDoNothing) {
     EXPECT_EQ(view->executeCommand(id, 0, 0), 0) << id;
     EXPECT_EQ(status(), "") << id;
   }
-  view->executeCommand(2166, 0, 0);
+  EXPECT_EQ(view->executeCommand(2166, 0, 0), 0);
   EXPECT_EQ(status(), "to move text: start editing in two views");
 }
 
 TEST_F(Commands, TabSizeCommandsWriteTheStatusLine) {
   view->state.tabSize = 5;
-  view->executeCommand(CMD_TAB_SIZE_CYCLE, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_TAB_SIZE_CYCLE, 0, 0), 0);
   EXPECT_EQ(view->state.tabSize, 3);
   EXPECT_EQ(status(), "TAB size 3");
   view->state.tabSize = 5;
-  view->executeCommand(CMD_WIDE_TAB_SIZE_CYCLE, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_WIDE_TAB_SIZE_CYCLE, 0, 0), 0);
   EXPECT_EQ(status(), "TAB size 20");
 }
 
 TEST_F(Commands, TheWordHitHighlightSwitchesWithItsTexts) {
   view->filterWordHits = 0;
-  view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "word hits are higlighted in filter view.");
-  view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "no higlight of word hits in filter view.");
   EXPECT_EQ(view->filterWordHits, 0);
 }
 
 TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
   view->state.currentHitLine = 0;
-  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "search result lines will be highlighted.");
-  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "search result highlighting switched off.");
   view->state.topLine = 0;
   view->state.currentHitLine = 4;
   view->statusText[0] = '\0';
-  view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(view->focusLine, 4);
   EXPECT_EQ(status(), "");
 }
@@ -97,14 +97,14 @@ TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
 TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   setFind(*view, "beta");
   calls.rec.timers[TIMER_SEARCH] = 500;
-  view->executeCommand(CMD_SPACER_LINE, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
   EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
 }
 
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   setFind(*view, "alpha");
-  view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
+  EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "");
   EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
   EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
@@ -119,14 +119,14 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
                {229, &View::oneClickSearch},   {230, &View::highlightResultLine}, {231, &View::markExcluded}};
   for (const Case& c : cases) {
     view.get()->*c.field = 0;
-    view->executeCommand(CMD_SET_SEARCH_SWITCH, c.control, 1);
+    EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, c.control, 1), 0);
     EXPECT_EQ(view.get()->*c.field, 1) << c.control;
   }
-  view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1);
+  EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1), 0);
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
   // Other controls change nothing.
   view->autoFilter = 0;
-  view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1);
+  EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1), 0);
   EXPECT_EQ(view->autoFilter, 0);
 }
 

@@ -2,11 +2,13 @@
 // private messages, the cursor answer, the quiet other views during a load,
 // the in-use count while a message is handled, the clipboard-viewer chain
 // (a change named after our window is forwarded, a nested clipboard change
-// is dropped but still goes down the chain) and a window without a view.
+// is dropped but still goes down the chain), a window without a view, and
+// the mouse messages as the window system sends them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/inputorder.h"
@@ -25,6 +27,8 @@
 #include "view/typing.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
+#include "view/typingtest.h"
+#include "app/mouse.h"
 
 namespace {
 
@@ -178,4 +182,28 @@ TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) 
     if (message.message == WM_QUIT) quit = true;
   EXPECT_TRUE(quit);
   userAbort = 0;   // set by the exit for every loop that polls it
+}
+
+TEST_F(ViewProcedure, TheWheelScrollsInProportionToItsDeltaAndTheDoubleClickTimeIsTheSystems) {
+  TextStore store;
+  std::vector<std::string> text;
+  for (int i = 0; i < 200; i++) text.push_back("line " + std::to_string(i));
+  typingtest::load(store, typingtest::Stream().file("wheel.txt", text));
+  view->store = &store;
+  view->state.topLine = 20;
+  // The wheel's position is on the screen.
+  POINT point = {60, 60};
+  ClientToScreen((HWND)view->window, &point);
+  LPARAM where = MAKELPARAM(point.x, point.y);
+  for (int i = 0; i < 4; i++) send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-30), where);
+  EXPECT_EQ(view->state.topLine, 25);
+  send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)WHEEL_DELTA), where);
+  EXPECT_EQ(view->state.topLine, 20);
+  // An extra button ends with 1, bound to a user key or not.
+  EXPECT_EQ(send(WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), MAKELPARAM(60, 60)), 1);
+  // Every button message reads the double-click time anew.
+  UINT systemTime = GetDoubleClickTime();
+  send(WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+  EXPECT_EQ(clickRules.doubleClickMs, (int64_t)systemTime);
+  view->store = &textStore;
 }

@@ -118,9 +118,9 @@ TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
     clearMessageLog();
     TextBlock* b = store.getBlock(2);
     if (c.byBlock)
-      view->reloadScan(c.flags, nullptr, b, 0, false);
+      EXPECT_EQ(view->reloadScan(c.flags, nullptr, b, 0, false), 1) << c.what;
     else
-      view->reloadScan(c.flags, b->name, nullptr, 0, false);
+      EXPECT_EQ(view->reloadScan(c.flags, b->name, nullptr, 0, false), 1) << c.what;
     EXPECT_EQ(bodyOf(2), before) << c.what;
     EXPECT_TRUE(logHas("the loaded text stays as it was.")) << c.what << ": " << newestLogLine();
   }

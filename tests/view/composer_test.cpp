@@ -370,8 +370,8 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
       {"copy flash", [&](View& v) { v.copiedLine = line; }, "@@@@@@@@@@@@@@@@", true},
       {"multi-line selection",
        [&](View& v) {
-         v.gesture.startLine = line - 1;
-         v.gesture.endLine = line;
+         v.gesture.firstLine = line - 1;
+         v.gesture.lastLine = line;
        },
        nullptr, false},
   };
@@ -454,10 +454,10 @@ TEST_F(ComposerTest, GoldenScreens) {
          EXPECT_EQ(list->addEntry("orange line"), 0);
          EXPECT_EQ(list->addEntry("notes"), 0);   // no colour: logged, rotating colour
          EXPECT_EQ(list->addEntry("blue "), 0);   // nothing after the blank: skipped
-         v.gesture.startLine = lineAfterName(t.store, "notes.txt") + 1;
-         v.gesture.endLine = -1;
-         v.gesture.startColumn = 2;
-         v.gesture.endColumn = 6;
+         v.gesture.firstLine = lineAfterName(t.store, "notes.txt") + 1;
+         v.gesture.lastLine = -1;
+         v.gesture.firstColumn = 2;
+         v.gesture.lastColumn = 6;
        }},
       {"filtered-title",
        [](ComposerTest&, View& v) {

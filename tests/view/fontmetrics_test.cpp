@@ -129,7 +129,7 @@ TEST_F(CacheFixture, SizesItselfToTheBitmap) {
     view->cacheBitmapHeight = c.bitmapHeight;
     view->lineHeight = c.lineHeight;
     clearMessageLog();
-    cache->updateUsable();
+    EXPECT_EQ(cache->updateUsable(), c.usable > 0 ? RESULT_DONE : RESULT_REPORTED) << c.bitmapHeight;
     EXPECT_EQ(cache->usable, c.usable) << c.bitmapHeight;
     EXPECT_EQ(logHas("drawcache.full: 200/200"), c.noted) << c.bitmapHeight;
   }

@@ -190,7 +190,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   buildBackgroundBitmap();
   for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(i), nullptr);
   views[1]->state.topLine = 10;
-  views[1]->setFindMask("printf", false);
+  ASSERT_EQ(views[1]->setFindMask("printf", false), 0);
   views[1]->compileSearch(false);
   views[2]->state.topLine = 18;
   views[0]->setTitle(true, "notes.txt");
@@ -204,7 +204,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   showForLooking();
   // One above the other, each view as wide as the frame: the help view has
   // room for its picture beside the text.
-  masterFrame.closeView(0);
+  ASSERT_EQ(masterFrame.closeView(0), RESULT_DONE);
   int32_t pictureLine = 0;
   while (pictureLine < textStore.getLineCount() && strncmp(textStore.getLine(pictureLine), "{pic:", 5) != 0)
     pictureLine++;
@@ -247,7 +247,7 @@ TEST(DibPictures, DrawWithPerPixelAlpha) {
   EXPECT_GE(GetBValue(behind), 250);
   // Transparency 255 leaves the target as it was.
   FillRect(target, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
-  image.draw(target, 0, 0, 2, 1, 0, 0, -1, -1, 255);
+  ASSERT_EQ(image.draw(target, 0, 0, 2, 1, 0, 0, -1, -1, 255), RESULT_DONE);
   EXPECT_EQ(GetPixel(target, 0, 0), RGB(0, 0, 0));
   SelectObject(target, old);
   DeleteObject(bitmap);

@@ -243,10 +243,10 @@ TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
   EXPECT_EQ(view->updateMaskScroll(), 0);
   EXPECT_EQ(view->state.findScroll, 0);
   view->state.findCursor = 120;
-  view->updateMaskScroll();
+  EXPECT_EQ(view->updateMaskScroll(), 0);
   EXPECT_EQ(view->state.findScroll, 71);   // the cursor is the last visible cell
   setFind("short");
-  view->updateMaskScroll();
+  EXPECT_EQ(view->updateMaskScroll(), 0);
   EXPECT_EQ(view->state.findScroll, 0);
   EXPECT_EQ(view->findFreeWidth, (50 - 5) * 10);
   view->charWidth = 0;

@@ -51,7 +51,7 @@ struct FrameFixture : testing::Test {
 TEST_F(FrameFixture, TwoViewsShareTheFrameByTheirWeights) {
   makeViews(2);
   views[1]->weight = 1200;
-  masterFrame.computeTiling();
+  ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
   EXPECT_EQ(rel(0).x, 0);
   EXPECT_EQ(rel(0).w, 40000);
   EXPECT_EQ(rel(1).x, 40000);
@@ -83,10 +83,22 @@ TEST_F(FrameFixture, HorizontalLayoutStacksTheViews) {
   EXPECT_EQ(views[2]->windowY, 399);
 }
 
+TEST_F(FrameFixture, ATilingThatLeavesTheFrameIsReportedAndThatViewKeepsItsRectangle) {
+  makeViews(2);
+  ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
+  Rel before = rel(1);
+  views[0]->weight = 2500;   // the first view's share alone is wider than the frame
+  clearMessageLog();
+  EXPECT_EQ(masterFrame.computeTiling(), RESULT_REPORTED);
+  EXPECT_EQ(rel(0).w, 50000);   // refused: the rectangle it had
+  EXPECT_EQ(rel(1).x, before.x);
+  EXPECT_NE(std::string(newestLogLine()).find("setrelpos: wrong"), std::string::npos) << newestLogLine();
+}
+
 TEST_F(FrameFixture, AMaximizedViewFillsTheFrameAndALeanStartShowsTheMiddle) {
   makeViews(2);
   views[0]->maximized = 1;
-  masterFrame.computeTiling();
+  ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
   EXPECT_EQ(rel(0).w, 100000);
   EXPECT_EQ(rel(1).x, 50000);   // the running x counts the maximized view's share
   destroyAllViews();

@@ -54,7 +54,7 @@ struct Painted {
     bitmap = CreateCompatibleBitmap(screen, w, h);
     ReleaseDC(nullptr, screen);
     displaced = SelectObject(dc, bitmap);
-    view->paint(dc, view->textLeft, view->textTop);
+    EXPECT_EQ(view->paint(dc, view->textLeft, view->textTop), RESULT_DONE);
   }
   ~Painted() {
     SelectObject(dc, displaced);
@@ -149,7 +149,7 @@ struct PainterWindows : testing::Test {
     View* view = views[0];
     *outView = view;
     view->setTitle(true, "notes.txt and main.c");
-    view->setFindMask("printf", false);
+    ASSERT_EQ(view->setFindMask("printf", false), 0);
     view->compileSearch(false);
     view->runSearchPass(true);
     for (const char* line : log) logMessage("%s", line);
@@ -202,10 +202,10 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   ASSERT_NO_FATAL_FAILURE(openSearchedView(
       {"[blue] loaded 2 texts", "[note] one file was skipped", "[error] cannot open missing.txt"}, &view));
   // the selection: a few columns of the sixth row
-  view->gesture.startLine = view->state.topLine + 5;
-  view->gesture.endLine = -1;
-  view->gesture.startColumn = 2;
-  view->gesture.endColumn = 12;
+  view->gesture.firstLine = view->state.topLine + 5;
+  view->gesture.lastLine = -1;
+  view->gesture.firstColumn = 2;
+  view->gesture.lastColumn = 12;
   view->focusLine = view->state.topLine + 8;
   view->setCurrentFileName("notes.txt");
   loaderThreadRunning = 1;

@@ -174,7 +174,8 @@ TEST(DrawRowRuns, RunsBreakOnColourAndHitStyle) {
     EXPECT_EQ(rowBackColour('x', context), c.bg);
     RecordingSurface surface;
     int32_t clip = -1;
-    drawRowRuns(surface, context, 10, 20, (int32_t)strlen(text), clip, text, attrs, ROW_KIND_TEXT);
+    ASSERT_EQ(drawRowRuns(surface, context, 10, 20, (int32_t)strlen(text), clip, text, attrs, ROW_KIND_TEXT),
+              RESULT_DONE);
     std::vector<Call> texts = surface.texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "find ");
@@ -190,7 +191,7 @@ TEST(DrawRowRuns, CurrentFileRowAndMaskRowBackgrounds) {
   context.showsCurrentFile = 1;
   RecordingSurface surface;
   int32_t clip = -1;
-  drawRowRuns(surface, context, 0, 0, 6, clip, "ab  cd", "ccxx__", ROW_KIND_FIRST);
+  ASSERT_EQ(drawRowRuns(surface, context, 0, 0, 6, clip, "ab  cd", "ccxx__", ROW_KIND_FIRST), RESULT_DONE);
   for (const Call& c : surface.texts()) EXPECT_EQ(c.colour, 0xBB0000u);
   // the find row: backgrounds are white, columns outside the mask text transparent
   context = makeContext();
@@ -198,7 +199,7 @@ TEST(DrawRowRuns, CurrentFileRowAndMaskRowBackgrounds) {
   context.findEnd = 5;
   RecordingSurface find;
   clip = -1;
-  drawRowRuns(find, context, 0, 0, 6, clip, "> word", "  xxxx", ROW_KIND_FIND);
+  ASSERT_EQ(drawRowRuns(find, context, 0, 0, 6, clip, "> word", "  xxxx", ROW_KIND_FIND), RESULT_DONE);
   for (const Call& c : find.calls) EXPECT_FALSE(c.what == "fill");
   std::vector<Call> texts = find.texts();
   ASSERT_GE(texts.size(), 2u);
@@ -209,11 +210,11 @@ TEST(DrawRowRuns, ClipLimitsAndLinkUnderline) {
   RowContext context = makeContext();
   RecordingSurface surface;
   int32_t clip = 5;   // below the row's x 10: nothing drawn
-  drawRowRuns(surface, context, 10, 0, 4, clip, "abcd", "llll", ROW_KIND_TEXT);
+  ASSERT_EQ(drawRowRuns(surface, context, 10, 0, 4, clip, "abcd", "llll", ROW_KIND_TEXT), RESULT_DONE);
   EXPECT_TRUE(surface.texts().empty());
   RecordingSurface first;
   clip = 10;   // equal to x: only the first column
-  drawRowRuns(first, context, 10, 0, 4, clip, "abcd", "llll", ROW_KIND_TEXT);
+  ASSERT_EQ(drawRowRuns(first, context, 10, 0, 4, clip, "abcd", "llll", ROW_KIND_TEXT), RESULT_DONE);
   ASSERT_EQ(first.texts().size(), 1u);
   EXPECT_EQ(first.texts()[0].text, "a");
   EXPECT_EQ(clip, 8);
@@ -228,7 +229,7 @@ TEST(DrawRowRuns, NegativeLineSpacingPadsBackgrounds) {
   context.lineSpacing = -2;
   RecordingSurface surface;
   int32_t clip = -1;
-  drawRowRuns(surface, context, 0, 0, 6, clip, "ab cd ", "  ss  ", ROW_KIND_TEXT);
+  ASSERT_EQ(drawRowRuns(surface, context, 0, 0, 6, clip, "ab cd ", "  ss  ", ROW_KIND_TEXT), RESULT_DONE);
   bool padded = false;
   for (const Call& c : surface.calls) {
     if (c.what == "fill" && c.colour == 0x50FFFF) padded = c.b == 2 && c.d == 16;

@@ -171,13 +171,13 @@ TEST(PixelImages, PixelAccessOutsideTheImageIsIgnored) {
 TEST(PixelImages, RectanglesDotTextAndScaling) {
   PixelImage image(false);
   ASSERT_EQ(image.allocate(40, 20), RESULT_DONE);
-  image.drawRect(2, 2, 5, 4, 0x0000FF, false);   // red outline
+  ASSERT_EQ(image.drawRect(2, 2, 5, 4, 0x0000FF, false), RESULT_DONE);   // red outline
   EXPECT_EQ(image.getPixel(2, 2), bufferWord(255, 0, 0, 255));
   EXPECT_EQ(image.getPixel(6, 5), bufferWord(255, 0, 0, 255));
   EXPECT_EQ(image.getPixel(4, 3), 0xFFFFFFFFu);   // inside stays
-  image.drawRect(10, 10, 2, 2, 0xFF0000, true);   // blue fill
+  ASSERT_EQ(image.drawRect(10, 10, 2, 2, 0xFF0000, true), RESULT_DONE);   // blue fill
   EXPECT_EQ(image.getPixel(11, 11), bufferWord(0, 0, 255, 255));
-  image.drawDotText(20, 1, "1", 0x000000, 1, 1);
+  ASSERT_EQ(image.drawDotText(20, 1, "1", 0x000000, 1, 1), RESULT_DONE);
   // The glyph of "1": the stem in the middle column, the foot across.
   EXPECT_EQ(image.getPixel(22, 3), bufferWord(0, 0, 0, 255));
   EXPECT_EQ(image.getPixel(21, 7), bufferWord(0, 0, 0, 255));

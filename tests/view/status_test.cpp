@@ -147,7 +147,7 @@ TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
   feedTwoFiles(store);
   auto view = viewOver(store);
   view->findMaskResetArmed = 1;
-  view->setFindMask("x", true);
+  ASSERT_EQ(view->setFindMask("x", true), 0);
   EXPECT_EQ(view->findMaskResetArmed, 1);
 }
 

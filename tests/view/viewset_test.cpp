@@ -99,8 +99,8 @@ TEST_F(ViewSetFixture, MarkersRepeatEveryThreeViewsAndFollowTheLayout) {
   EXPECT_EQ(std::string(views[1]->getTitleMarker()), "= ");
   EXPECT_EQ(std::string(views[2]->getTitleMarker()), "\\/ ");
   EXPECT_EQ(std::string(views[3]->getTitleMarker()), "");
-  masterFrame.closeView(3);
-  masterFrame.closeView(2);
+  ASSERT_EQ(masterFrame.closeView(3), RESULT_DONE);
+  ASSERT_EQ(masterFrame.closeView(2), RESULT_DONE);
   EXPECT_EQ(std::string(views[1]->getTitleMarker()), "\\/ ");
 }
 

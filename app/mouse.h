@@ -1,0 +1,146 @@
+// The mouse of a view: its buttons and clicks, the gestures and the
+// modifier releases that act on a selection, scrolling by line, page and
+// wheel, and sending a phrase or a position to another view.
+//
+// The rules that decide are portable tables here (the click detector, the
+// CONTROL tap with the clock passed in, the wheel arithmetic, the choice of
+// the target view); the button handlers (app/mousebuttons.cpp) run on a
+// MouseInput that the window side (app/mouse_win.cpp) fills from the
+// message, so that all of it runs without a window.
+#pragma once
+
+#include <cstdint>
+
+struct View;
+struct MouseGesture;
+struct MouseState;
+
+// ---- clicks -----------------------------------------------------------------------------------
+
+struct ClickRules {
+  int32_t tolerance;          // pixels in x and y for a click
+  int32_t doubleTolerance;    // pixels in x and y for a double click
+  int64_t clickMs;            // a click lasts less than this
+  int64_t doubleClickMs;      // a second button-up within this is a double click (the system's setting)
+};
+// The rules in force; the window side sets doubleClickMs from the system.
+extern ClickRules clickRules;
+const int64_t DEFAULT_DOUBLE_CLICK_MS = 500;   // the system's default when it gives none
+
+// A release at (x, y) at now is a click of the press in the record: within
+// the tolerance of the press, the press known and less than clickMs old, and
+// the top line moved by less than 2 lines meanwhile.
+bool isClick(const MouseState& mouse, const ClickRules& rules, int32_t x, int32_t y, int64_t now, int32_t topLine);
+// A button-up at (x, y) at now is the second half of a double click after
+// the button-up at (lastX, lastY) at lastUpTick (-1 none).
+bool isDoubleClick(const ClickRules& rules, int32_t lastX, int32_t lastY, int64_t lastUpTick, int32_t x, int32_t y,
+                   int64_t now);
+
+// The cell under a client point: row and column from the text origin, both
+// 0 while no line height or character width is known (and a point left of
+// the origin is column 0), the line top line + row.
+struct MouseCell {
+  int32_t row, column, line;
+};
+MouseCell cellAt(const View& view, int32_t x, int32_t y);
+// Text columns of the view: (client width - origin) / character width, 800
+// unmeasured, less 3 in a wide view.
+int32_t columnCountOf(const View& view);
+
+// ---- the CONTROL tap --------------------------------------------------------------------------
+
+const int64_t CONTROL_TAP_MS = 1000;   // a tap is shorter; a second one must follow within it
+
+// CONTROL went down: its press tick, or none while ALT is held.
+void noteControlPressed(MouseState& mouse, int64_t now, bool altHeld);
+// CONTROL went up without a selection at mouse (x, y): true when this is the
+// second tap of a double tap at the same place over this view (the memory is
+// then spent); otherwise the memory becomes this tap (a short press) or is
+// cleared.
+bool noteControlReleased(MouseState& mouse, int64_t now, int32_t x, int32_t y, bool overThisView, bool altHeld);
+// A CONTROL+click at (x, y) follows a tap there within the tap time.
+bool followsControlTap(const MouseState& mouse, int64_t now, int32_t x, int32_t y);
+void clearControlTap(MouseState& mouse);
+
+// ---- what a release does with the selection ----------------------------------------------------
+
+// The action of a release: applySelection with the intents and the code
+// letter, or something of its own.
+enum ReleaseDo {
+  RELEASE_NOTHING = 0,
+  RELEASE_APPLY,              // applySelection(search, bookmark, code)
+  RELEASE_EXTRACT_TO_FIND,    // SHIFT in edit mode over kind 6: 'x' then the title text becomes the find mask
+  RELEASE_EDITOR_COPY,        // CONTROL over a modifier-started editor selection: 'E', restore, paste
+};
+struct ReleaseAction {
+  ReleaseDo what;
+  bool searchIntent, bookmarkIntent;
+  char code;
+};
+ReleaseAction shiftReleaseAction(const MouseGesture& gesture, bool editing);
+ReleaseAction controlReleaseAction(const MouseGesture& gesture, bool shiftHeld, bool editing);
+ReleaseAction altReleaseAction(const MouseGesture& gesture);
+
+// ---- scrolling --------------------------------------------------------------------------------
+
+const int32_t SCROLL_BOTTOM_ALLOWANCE = 3;   // lines a view may scroll past the end of its text
+const int32_t WHEEL_NOTCH = 120;             // the wheel delta of one notch
+const int32_t WHEEL_NOTCH_LINES = 5;         // lines one notch scrolls
+
+// Turns a wheel delta into lines (positive: up) in proportion, a notch being
+// WHEEL_NOTCH_LINES; what is left of a line stays in *accumulated for the
+// next message.
+int32_t wheelLines(int32_t* accumulated, int32_t delta);
+
+// The top line after scrolling the given lines up (negative: down) by
+// wheel: up stops at 0, down moves only while top + rows < lines + allowance.
+int32_t wheelScrolledTop(int32_t top, int32_t lines, int32_t rows, int32_t lineCount);
+
+// ---- sending to another view -----------------------------------------------------------------
+
+enum SendRoute {
+  SEND_NONE = 0,
+  SEND_LEFT,         // the left neighbour, the last view from the first
+  SEND_EDITOR,       // the next editing view
+  SEND_RIGHT,        // the right neighbour, or a new view right of this one
+  SEND_FIRST,        // view 0 (from the last of several views)
+};
+// Send flags.
+const int32_t SEND_RESET_OFFSET = 1;      // the target's horizontal offset becomes 0
+const int32_t SEND_NO_ACTIVATE = 2;
+const int32_t SEND_NEW_VIEW = 8;          // right side: a new view always
+const int32_t SEND_NO_STATE_COPY = 16;
+
+// The route of a mode letter from a view with or without a right
+// neighbour among viewCount views, with the buttons held.
+SendRoute chooseSendRoute(char mode, bool hasRightNeighbour, int32_t viewCount, bool leftDown, bool rightDown);
+
+// ---- the button messages -------------------------------------------------------------------------
+
+// The window system's mouse message numbers, which the handlers take as they are.
+const uint32_t MOUSE_MOVE = 0x0200;
+const uint32_t MOUSE_LEFT_DOWN = 0x0201;
+const uint32_t MOUSE_LEFT_UP = 0x0202;
+const uint32_t MOUSE_RIGHT_DOWN = 0x0204;
+const uint32_t MOUSE_RIGHT_UP = 0x0205;
+const uint32_t MOUSE_MIDDLE_DOWN = 0x0207;
+const uint32_t MOUSE_MIDDLE_UP = 0x0208;
+const uint32_t MOUSE_WHEEL = 0x020A;
+const uint32_t MOUSE_X_DOWN = 0x020B;
+const uint32_t MOUSE_X_UP = 0x020C;
+
+// One mouse message as the view message handler sampled it.
+struct MouseInput {
+  uint32_t message;     // MOUSE_MOVE .. MOUSE_X_UP
+  int32_t x, y;         // client pixels
+  bool shift, ctrl;     // the key flags of the message
+  int32_t keyFlags;     // all of them, for the traces
+  int32_t xButton;      // the extra button, 1 or 2
+  int32_t wheelDelta;   // signed; a notch is WHEEL_NOTCH
+};
+
+// Carries out one mouse message on the view: true when it is handled (its
+// result in *result), false when it goes on to the default window procedure.
+bool runMouseInput(View* view, const MouseInput& input, intptr_t* result);
+// The user-key name of an extra button: "xbutton%ludown" or "xbutton%luup".
+void formatXButtonName(char* out, int32_t size, int32_t button, bool down);

@@ -1,0 +1,42 @@
+// The view's mouse messages as the window system sends them: each becomes a
+// MouseInput for the portable handlers (app/mousebuttons.cpp); the mouse
+// cursor of the wheel's result-jump mode.
+#include <windows.h>
+
+#include "app/mouse.h"
+#include "app/startup.h"
+#include "view/view.h"
+
+bool View::onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
+  MouseInput input;
+  input.message = message;
+  input.x = (int32_t)(short)LOWORD(lParam);
+  input.y = (int32_t)(short)HIWORD(lParam);
+  input.keyFlags = (int32_t)GET_KEYSTATE_WPARAM(wParam);
+  input.shift = (input.keyFlags & MK_SHIFT) != 0;
+  input.ctrl = (input.keyFlags & MK_CONTROL) != 0;
+  input.xButton = (int32_t)GET_XBUTTON_WPARAM(wParam);
+  input.wheelDelta = 0;
+  if (message == WM_MOUSEWHEEL) {
+    input.wheelDelta = (int32_t)GET_WHEEL_DELTA_WPARAM(wParam);
+    // The wheel's position is on the screen; the handlers want the client's.
+    POINT point = {input.x, input.y};
+    ScreenToClient((HWND)window, &point);
+    input.x = point.x;
+    input.y = point.y;
+  }
+  // The double-click time is the user's system setting, read as it is now.
+  UINT doubleClickMs = GetDoubleClickTime();
+  clickRules.doubleClickMs = doubleClickMs > 0 ? (int64_t)doubleClickMs : DEFAULT_DOUBLE_CLICK_MS;
+  return runMouseInput(this, input, result);
+}
+
+// The arrow, or the lock cursor while the wheel steps through results.
+static void setViewCursor(View* view) {
+  void* cursor = view->mouse.wheelJumpMode && programCursors.lock ? programCursors.lock : programCursors.arrow;
+  if (cursor) SetCursor((HCURSOR)cursor);
+}
+
+static struct CursorHookInstaller {
+  CursorHookInstaller() { viewCursorHook = setViewCursor; }
+} cursorHookInstaller;

@@ -1,0 +1,556 @@
+// The mouse-button branches of the view message handler (see mouse.h): the
+// left, right, middle and extra buttons. The view detects its clicks and
+// double clicks itself from tick stamps and positions, gives presses to the
+// elements drawn over the text first, and starts selections whose meaning
+// the release of the button or of a modifier decides (app/gestures.cpp).
+#include <cstdio>
+#include <cstring>
+
+#include "app/keys.h"
+#include "app/mouse.h"
+#include "app/standins.h"
+#include "app/viewproc.h"
+#include "lib/basic.h"
+#include "lib/clamp.h"
+#include "lib/port.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/standin_input.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+View* viewUnderMouse = nullptr;
+
+const int32_t OPT_DOUBLE_CLICK_SAVE = 234;   // the option table's row of "doubleclicksave"
+const int32_t CMD_CLONE_VIEW = 2356;
+const int32_t CMD_CLEAR_FIND_MASK = 2074;
+const int32_t CMD_CLEAR_PATH_MASK = 2075;
+const int32_t TIMER_HOVER = 10;
+const int32_t CLICK_MENU_EDGE_PX = 25;       // no click menu this near the right edge
+
+static int64_t now() { return (int64_t)port.getTicks(); }
+
+void View::clearMouseButtonState() {
+  leftButtonDown = rightButtonDown = middleButtonDown = 0;
+  mouse.leftButtonInView = 0;
+}
+
+void formatXButtonName(char* out, int32_t size, int32_t button, bool down) {
+  snprintf(out, (size_t)size, down ? "xbutton%ludown" : "xbutton%luup", (unsigned long)button);
+}
+
+namespace {
+
+bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
+bool isMaskRow(const View* view, int32_t row) { return row >= view->rows - 2; }
+bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; }
+
+// The selection a press starts, at the current selection's first line when
+// asked and one exists, else at the pressed line.
+void startSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags) {
+  standInExtendSelection(view, line, column, kind, flags);
+}
+
+bool anyEditorOpen() {
+  for (int32_t i = 0; i < viewCount && views[i]; i++)
+    if (views[i]->isEditing()) return true;
+  return false;
+}
+
+// The name of the current file, or the text of a line, to the clipboard;
+// the copy (trimmed) also becomes the view's title text, with a newline
+// behind it when flags has 2.
+void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
+  const char* text = nullptr;
+  if (view->isFileHeaderRow(cell.row)) text = view->currentFile;
+  else if (view->isTextRow(cell.row) && cell.line < view->getLineCount(2)) text = view->getLineText(cell.line, 2);
+  if (!text) return;
+  // A record line of a snapfile loses its record prefix while the view shows short prefixes.
+  if (text != view->currentFile && view->shortPrefix) {
+    int32_t prefixLength = view->store->getRecordPrefixLength();
+    if (prefixLength > 0 && strncmp(text, view->store->getRecordPrefixText(), (size_t)prefixLength) == 0)
+      text += prefixLength;
+  }
+  view->copyTextToClipboard(text, 0, cell.line, flags);
+}
+
+void putMaskOnClipboard(View* view, bool pathRow) {
+  typingCalls.putClipboardText(pathRow ? view->state.pathMask : view->state.findExpr.maskText);
+  typingCalls.showClipboardStatus(view);
+}
+
+// A press on one of the two mask rows: that mask becomes the active field
+// with its cursor under the mouse; columns 3 to 5 clear it.
+void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
+  typingCalls.commitEditor(view);
+  (void)view->stopFindMaskReset(true);   // nothing to report: it only stops the timer
+  int32_t maskRow = ((in.y - view->textTop) - 6) / view->lineHeight - (view->rows - 2);
+  int32_t maskColumn = cell.column - 7;
+  if (maskRow <= 0) {
+    view->state.pathFieldActive = 0;
+    int32_t length = (int32_t)strlen(view->state.findExpr.maskText);
+    view->state.findCursor = clampToRange(maskColumn + view->state.findScroll, 0, length);
+    if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
+  } else if (view->pathRowShown) {
+    view->state.pathFieldActive = 1;
+    int32_t length = (int32_t)strlen(view->state.pathMask);
+    view->state.pathCursor = clampToRange(maskColumn + view->state.pathScroll, 0, length);
+    if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_PATH_MASK, 0, 0);
+  }
+  view->composeAndRedraw(4116001);
+}
+
+bool handled(intptr_t* result, intptr_t value) {
+  *result = value;
+  return true;
+}
+
+// A command run from a click shows its own outcome in the status line; a
+// mouse message has no caller to pass its code to, so the codes are dropped.
+
+// ---- the left button -------------------------------------------------------------------------------
+
+bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
+  if (liveConfig.linuxMode && !view->active) {
+    view->setActive(true);
+    if (traceMode) logMessage("[blue] view %lu active (lbd)", (unsigned long)(view->index + 1));
+    lastActiveView = view;
+    view->redraw();
+  }
+  leftButtonDown = 1;
+  view->mouse.leftButtonInView = 1;
+  if (traceMode)
+    logMessage("lbtd x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
+  ctrlDown = in.ctrl ? 1 : 0;
+  shiftDown = in.shift ? 1 : 0;
+  view->setTooltip(nullptr);
+  MouseState& m = view->mouse;
+  m.pressX = in.x;
+  m.pressY = in.y;
+  m.previousPressTick = m.pressTick;
+  m.pressTick = now();
+  m.topAtPress = view->state.topLine;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+
+  if (standInIsOnBarButton(view, in.x, in.y)) {
+    view->resetGesture();
+    view->closeClickMenu(4116002);
+    return handled(result, 1);
+  }
+  if (view->openMenu.shown) return handled(result, 1);
+  if (view->clickMenu.isOpen()) {
+    if (standInClickMenuHit(view, in.x, in.y) != 0) return handled(result, 1);
+    view->closeClickMenu(4116003);
+    view->resetGesture();
+    view->composeAndRedraw(4116004);
+    return handled(result, 1);
+  }
+  if (standInIsInfoBoxShown(view) && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
+  if (view->isOnScrollBar(in.x, in.y)) {
+    int32_t where = view->hitTestScrollThumb(in.x, in.y);
+    if (where == 2) {
+      view->thumbDragged = 1;
+      view->clickOverviewBar(in.x, in.y);
+      return handled(result, 1);
+    }
+    if (where == 1 || where == 3) {
+      if (where == 1) view->scrollPageUp(pageRowsOf(view));
+      else view->scrollPageDown(pageRowsOf(view));
+      view->clearMouseButtonState();
+      view->composeAndRedraw(4116005);
+      return handled(result, 1);
+    }
+  }
+  if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
+    return handled(result, 1);
+
+  bool editing = view->isEditing();
+  if (in.ctrl) {
+    if (isMaskRow(view, cell.row)) {
+      putMaskOnClipboard(view, cell.row == view->rows - 1);
+      return handled(result, 0);
+    }
+    if (in.shift) {
+      copyLineOrName(view, cell, 0);
+      return handled(result, 0);
+    }
+    if (optionOn(OPT_ASSIST) && view->isFileHeaderRow(cell.row)) {
+      copyLineOrName(view, cell, 0);
+    } else if (cell.row == 0) {
+      const char* topBar = view->screen.text[0];
+      if (topBar[0]) {
+        typingCalls.putClipboardText(topBar);
+        typingCalls.showClipboardStatus(view);
+      }
+    } else if (followsControlTap(view->mouse, now(), in.x, in.y)) {
+      clearControlTap(view->mouse);
+      startSelection(view, cell.line, cell.column, GESTURE_WORD_HIGHLIGHT, 4);
+      view->setNormalCursor();
+    } else {
+      startSelection(view, cell.line, cell.column, GESTURE_PLAIN, 4);
+    }
+    return handled(result, 0);
+  }
+  if (altDown) {
+    if (view->getFilterMode() != 0) {
+      view->setStatus("cannot create bookmark in filtered view.", false, false);
+      view->composeMaskRows();
+      view->redraw();
+    } else {
+      startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
+      port.killTimer(view->window, TIMER_HOVER);
+    }
+    return handled(result, 0);
+  }
+  if (in.shift) {
+    startSelection(view, cell.line, cell.column, editing ? GESTURE_EXTRACT : GESTURE_PLAIN, 0);
+    return handled(result, 0);
+  }
+  if (view->isTextRow(cell.row)) {
+    if (standInFollowHelpLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
+    bool filtered = view->getFilterMode() != 0;
+    if (optionOn(OPT_ASSIST) && !editing) {
+      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+        if (filtered) return handled(result, 0);
+      } else {
+        view->clearWordMarker();
+        if (!filtered && in.x < view->clientW - CLICK_MENU_EDGE_PX) {
+          startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
+          standInOpenClickMenu(view, in.x, in.y, true, 0);
+          view->redraw();
+          return handled(result, 0);
+        }
+      }
+    }
+    if (filtered) return handled(result, 0);
+    if (view->oneClickSearch) {
+      int32_t line = hasSelection(view->gesture) ? view->gesture.firstLine : cell.line;
+      startSelection(view, line, cell.column, GESTURE_PLAIN, 0);
+    }
+    return handled(result, 0);
+  }
+  if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
+    if (standInIsOnBarButton(view, in.x, in.y)) return handled(result, 0);
+    clickMaskRow(view, in, cell);
+  }
+  return handled(result, 0);
+}
+
+bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
+  ctrlDown = in.ctrl ? 1 : 0;
+  shiftDown = in.shift ? 1 : 0;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  int32_t line = view->clampLine(cell.line);
+  if (view->thumbDragged) {
+    view->thumbDragged = 0;
+    view->clearMouseButtonState();
+    view->redraw();
+    return handled(result, 1);
+  }
+  MouseState& m = view->mouse;
+  bool pressed = leftButtonDown && m.leftButtonInView;
+  leftButtonDown = 0;
+  m.leftButtonInView = 0;
+  if (!pressed) return handled(result, 1);
+
+  int64_t t = now();
+  bool menuHit = view->clickMenu.isOpen() && standInClickMenuHit(view, in.x, in.y) != 0;
+  bool click = isClick(m, clickRules, in.x, in.y, t, view->state.topLine);
+  bool doubleClick =
+      !menuHit && isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastLeftUpTick, in.x, in.y, t);
+  if (doubleClick) {
+    click = false;
+    if (traceMode)
+      logMessage("ldub x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
+  }
+  view->lastMouseX = in.x;
+  view->lastMouseY = in.y;
+  m.lastLeftUpTick = t;
+  viewUnderMouse = view;
+  view->setWheelJumpMode(false);
+  if (traceMode)
+    logMessage("lbtu x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
+  view->setNormalCursor();
+  standInEndBookmarkDrags(view, in.x, in.y);
+
+  if (!rightButtonDown && !click && standInSurfHasDirection(view)) {
+    standInResetSurf(view);
+    return false;
+  }
+  standInResetSurf(view);
+
+  if (view->clickMenu.isOpen()) {
+    if (doubleClick) {
+      view->closeClickMenu(4116006);
+      view->redraw();
+    } else {
+      m.pressTick = -1;
+      if (click && !menuHit) {
+        view->closeClickMenu(4116007);
+        view->redraw();
+      }
+      return handled(result, 1);
+    }
+  }
+  bool editing = view->isEditing();
+  bool aboveMasks = !isMaskRow(view, cell.row);
+  if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
+    if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+      if (editing) {
+        (void)view->selectWordMarker();   // without a marker nothing is selected
+      } else {
+        standInToggleEditor(view, false);
+        view->clearWordMarker();
+      }
+      view->composeAndRedraw(4116008);
+      return handled(result, 1);
+    }
+    if (editing) {
+      view->resetViews(false);
+      if (optionOn(OPT_DOUBLE_CLICK_SAVE)) standInToggleEditor(view, true);
+      return handled(result, 1);
+    }
+  }
+  if (standInButtonRelease(view, in.x, in.y, false)) return handled(result, 1);
+
+  if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
+    const MouseGesture& g = view->gesture;
+    if (g.lastLine < 0 && g.firstColumn < 0) {
+      if (rightButtonDown) {
+        (void)view->executeCommand(CMD_CLONE_VIEW, 4116009, 0);
+        view->resetGesture();
+        rightButtonDown = 0;
+        return handled(result, 1);
+      }
+    } else {
+      standInApplySelection(view, true, false, 'l', 0);
+    }
+    view->resetGesture();
+    click = false;
+  }
+  if (!editing && view->getFilterMode() != 0 && view->isTextRow(cell.row)) {
+    if (!rightButtonDown && standInFollowHelpLink(view, line, cell.column, false, false)) return handled(result, 1);
+    if (anyModifier(in)) return handled(result, 1);
+    if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
+      int shown = standInJumpFromFilteredLine(view, cell.row, cell.column);
+      if (shown == 0 || shown == 5) return handled(result, 1);
+    }
+    if (rightButtonDown) {
+      (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
+      view->resetGesture();
+      rightButtonDown = 0;
+      return handled(result, 1);
+    }
+  }
+  if (!editing && doubleClick && !aboveMasks) {
+    bool pathRow = cell.row == view->rows - 1;
+    const char* mask = pathRow ? view->state.pathMask : view->state.findExpr.maskText;
+    int32_t maskColumn = cell.column - 7;
+    if (maskColumn >= 0 && maskColumn < (int32_t)strlen(mask)) {
+      m.maskPasteMode = m.maskPasteMode ? 0 : 1;
+      if (m.maskPasteMode) {
+        logMessage("mode set: insert into mask from clipboard");
+        view->setStatus("Press INSERT to clear, or SHIFT+INSERT to insert from clipboard.", true, false);
+      } else {
+        logMessage("mode set: replace whole mask from clipboard");
+        view->setStatus("Press INSERT to clear, or SHIFT+INSERT to replace from clipboard.", true, false);
+      }
+      return handled(result, 1);
+    }
+  }
+  if (doubleClick && aboveMasks) view->resetViews(false);
+  if (!viewsStacked && !hasSelection(view->gesture) &&
+      view->handleBorderClick(in.message, in.x, in.y, cell.row, cell.column, columnCountOf(*view)) == 1)
+    return handled(result, 1);
+  // A single click that opens the editor (option oneclickedit) comes with the editor.
+  return false;
+}
+
+// ---- the right button ------------------------------------------------------------------------------
+
+bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
+  rightButtonDown = 1;
+  ctrlDown = in.ctrl ? 1 : 0;
+  shiftDown = in.shift ? 1 : 0;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  if (view->clickMenu.isOpen()) {
+    view->closeClickMenu(4116011);
+    view->resetGesture();
+    view->composeAndRedraw(4116012);
+  }
+  if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
+    return handled(result, 1);
+  bool filtered = view->getFilterMode() != 0;
+  if (in.ctrl && in.shift) {
+    copyLineOrName(view, cell, 2);
+    if (view->state.remarkText[0]) (void)view->sendToOtherView(view->state.remarkText, 'y', 0);
+    return handled(result, 0);
+  }
+  if (in.ctrl) {
+    if (view->isFileHeaderRow(cell.row)) {
+      copyLineOrName(view, cell, 0);
+      return handled(result, 0);
+    }
+    if (isMaskRow(view, cell.row)) return handled(result, 0);
+    int32_t kind = anyEditorOpen() ? GESTURE_TO_EDITOR : GESTURE_SEND;
+    if (kind == GESTURE_SEND && filtered) view->setStatus("cannot create bookmark in filtered view.", true, false);
+    else startSelection(view, cell.line, cell.column, kind, 0);
+    return false;
+  }
+  if (in.shift) {
+    startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
+    return false;
+  }
+  if (altDown) {
+    if (view->isFileHeaderRow(cell.row)) copyLineOrName(view, cell, 0);
+    else if (view->isTextRow(cell.row)) standInToggleWordHighlight(view, cell.row, cell.column, false);
+    return false;
+  }
+  if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
+    if (standInFollowHelpLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
+    if (optionOn(OPT_ASSIST)) {
+      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+        view->clearWordMarker();
+      } else {
+        standInOpenClickMenu(view, in.x, in.y, false, filtered ? 5 : 0);
+        view->redraw();
+        return false;
+      }
+    }
+    if (filtered) return false;
+    if (!view->isOnScrollBar(in.x, in.y)) {
+      int32_t line = hasSelection(view->gesture) ? view->gesture.firstLine : cell.line;
+      startSelection(view, line, cell.column, GESTURE_SEND, 0);
+    }
+  }
+  return false;
+}
+
+bool isBareLineMark(const MouseGesture& g) {
+  return g.lastLine < 0 && (g.firstColumn < 0 || g.firstColumn == g.lastColumn);
+}
+
+bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  if (!rightButtonDown) return handled(result, 1);
+  rightButtonDown = 0;
+  int64_t t = now();
+  MouseState& m = view->mouse;
+  bool doubleClick = isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastRightUpTick, in.x, in.y, t);
+  if (doubleClick && traceMode) logMessage("rdub x=%d y=%d", (int)in.x, (int)in.y);
+  view->lastMouseX = in.x;
+  view->lastMouseY = in.y;
+  viewUnderMouse = view;
+  m.lastRightUpTick = t;
+  view->setWheelJumpMode(false);
+  if (view->clickMenu.isOpen()) {
+    if (!doubleClick) return handled(result, 1);
+    view->closeClickMenu(4116013);
+    view->composeAndRedraw(4116014);
+    if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
+    return handled(result, 1);
+  }
+  if (standInButtonRelease(view, in.x, in.y, true)) return handled(result, 1);
+  if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
+    if (hasSelection(view->gesture)) {
+      if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
+      else standInApplySelection(view, true, false, 'r', 0);
+      view->resetGesture();
+      return handled(result, 1);
+    }
+    if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+    if (standInFollowHelpLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
+    if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
+      standInSendFilteredLine(view, cell.row, cell.column, ' ');
+      return handled(result, 1);
+    }
+  }
+  if (view->handleBorderClick(in.message, in.x, in.y, cell.row, cell.column, columnCountOf(*view)) == 1)
+    return handled(result, 1);
+  return handled(result, 0);
+}
+
+// ---- the middle and extra buttons -------------------------------------------------------------------
+
+bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
+  middleButtonDown = 1;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  if (view->clickMenu.isOpen()) {
+    view->closeClickMenu(4116015);
+    view->resetGesture();
+    view->composeAndRedraw(4116016);
+  }
+  if (standInTryUserKey(view, "mbuttondown")) return handled(result, 1);
+  if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+  if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
+    startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
+  return false;
+}
+
+bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
+  if (!middleButtonDown) return handled(result, 1);
+  middleButtonDown = 0;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  if (standInTryUserKey(view, "mbuttonup")) return handled(result, 1);
+  if (hasSelection(view->gesture)) {
+    if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'm', 0);
+    else standInApplySelection(view, true, false, 'm', 0);
+    view->resetGesture();
+    return handled(result, 1);
+  }
+  if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
+    standInSendFilteredLine(view, cell.row, cell.column, 'm');
+    return handled(result, 1);
+  }
+  return false;
+}
+
+bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
+  char name[USER_KEY_NAME_SIZE];
+  formatXButtonName(name, sizeof(name), in.xButton, in.message == MOUSE_X_DOWN);
+  if (traceMode) logMessage("[blue] %s", name);
+  (void)standInTryUserKey(view, name);   // bound or not, the message ends here
+  return handled(result, 1);
+}
+
+// A mouse move: the last mouse position and the line and file under it. The
+// hover word, the drags and surfing of a move plug in here.
+bool moveMouse(View* view, const MouseInput& in) {
+  view->lastMouseX = in.x;
+  view->lastMouseY = in.y;
+  (void)view->updateMousePosition(in.x, in.y, nullptr);   // what changed is not needed here
+  return false;
+}
+
+}  // namespace
+
+bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
+  if (standInBookmarkPaneClick(this, message, x, y)) return true;
+  int press = standInButtonPress(this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+  if (press != 0) {
+    if (press == 1) mouse.lastLeftUpTick = -1;
+    return true;
+  }
+  if ((message == MOUSE_LEFT_DOWN || message == MOUSE_LEFT_UP) && clickOverviewBar(x, y)) return true;
+  return false;
+}
+
+bool runMouseInput(View* view, const MouseInput& in, intptr_t* result) {
+  switch (in.message) {
+    case MOUSE_MOVE: return moveMouse(view, in);
+    case MOUSE_LEFT_DOWN: return leftDown(view, in, result);
+    case MOUSE_LEFT_UP: return leftUp(view, in, result);
+    case MOUSE_RIGHT_DOWN: return rightDown(view, in, result);
+    case MOUSE_RIGHT_UP: return rightUp(view, in, result);
+    case MOUSE_MIDDLE_DOWN: return middleDown(view, in, result);
+    case MOUSE_MIDDLE_UP: return middleUp(view, in, result);
+    case MOUSE_X_DOWN: case MOUSE_X_UP: return extraButton(view, in, result);
+    case MOUSE_WHEEL:
+      view->onMouseWheel(in.wheelDelta);
+      return false;
+    default: return false;
+  }
+}
