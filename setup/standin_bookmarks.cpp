@@ -16,7 +16,7 @@ static int notYet(View* view, const char* feature) {
 int standInLoadBookmarksFrom(View* view) { return notYet(view, "loading bookmarks from a file"); }
 int standInSaveBookmarksTo(View* view) { return notYet(view, "saving bookmarks to a file"); }
 int standInClearBookmarkSet(View* view) { return notYet(view, "clearing the bookmark set"); }
-void standInShowRecentErrors(View* view) { (void)notYet(view, "the recent bookmark errors"); }
+void standInShowRecentErrors(View* view) { (void)notYet(view, "the list of recent bookmark errors"); }
 int standInCopyBookmarksToClipboard(View* view) { return notYet(view, "copying bookmarks to the clipboard"); }
 int standInImportBookmarksFromClipboard(View* view) { return notYet(view, "importing bookmarks from the clipboard"); }
 void standInClearHistoryIfStepsChanged(View* view) {}
