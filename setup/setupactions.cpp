@@ -158,7 +158,7 @@ void historySteps(SetupDialog& dialog) {
     if (steps > 1000) break;
   }
   long clamped = steps > HISTORY_FIELD_MAX ? HISTORY_FIELD_MAX : steps;
-  char number[16];
+  char number[24];   // any long
   snprintf(number, sizeof(number), "%ld", clamped);
   if (strcmp(number, text) != 0 && steps != clamped) {
     (void)dialog.showMessage(5000, "up to %d history steps are supported.", (int)HISTORY_FIELD_MAX);
