@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "app/extcommand.h"
+#include "app/finddialog.h"
 #include "app/setupcalls.h"
 #include "app/standins.h"
 #include "lib/paths.h"
@@ -42,10 +44,10 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.busy = busyMode != 0;
   state.shift = shiftDown != 0;
   state.force = force;
-  state.findDialogOpen = standInIsFindDialogOpen();
+  state.findDialogOpen = isFindDialogOpen();
   state.infoBoxShown = standInIsInfoBoxShown(view);
   state.setupOpen = isSetupDialogOpen();
-  state.userCommandWaiting = standInIsUserCommandWaiting();
+  state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;
   return state;
@@ -61,7 +63,7 @@ static int exitProgram(View* view) {
   if (standInAskSaveEditsOnExit(view) == SAVE_EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
-  standInCloseFindDialog();
+  closeFindDialog();
   (void)view->waitWhileBusy("exit");   // the exit goes on either way: the wait only gives the other handlers time
   port.postQuit();
   return CLOSE_OR_EXIT_CLOSED;
@@ -73,7 +75,7 @@ int closeOrExitView(View* view, bool force) {
       userAbort = 1;
       return CLOSE_OR_EXIT_STOPPING_LOAD;
     case CLOSE_FIND_DIALOG:
-      standInCloseFindDialog();
+      closeFindDialog();
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_INFO_BOX:
       standInCloseInfoBox(view);
@@ -102,7 +104,7 @@ int closeOrExitView(View* view, bool force) {
 }
 
 void clearSpentStopRequest() {
-  if (userAbort && busyMode == 0 && !standInIsUserCommandWaiting()) userAbort = 0;
+  if (userAbort && busyMode == 0 && !userCommandWaiting != 0) userAbort = 0;
 }
 
 // ---- the find-mask auto reset -------------------------------------------------------------

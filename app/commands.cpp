@@ -8,6 +8,8 @@
 
 #include "app/appcalls.h"
 #include "app/closeexit.h"
+#include "app/configcommands.h"
+#include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/setupcalls.h"
@@ -106,7 +108,7 @@ static int makeRemarkLine(View* view, bool spacer) {
   forcedSearchDelay = 0;
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
-  standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
+  if (spacer || openRemarkDialog(view, false) == 0) standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -116,9 +118,9 @@ static int makeRemarkLine(View* view, bool spacer) {
 
 // ---- the configuration file ----------------------------------------------------------------------
 
-static int editConfigFile(View* view) {
+static int editConfigCommand(View* view) {
   bool exists = false;
-  if (standInReloadConfig(view, false, &exists) >= RESULT_REPORTED) return 0;
+  if (reloadConfig(view, &exists, false) >= RESULT_REPORTED) return 0;
   const char* path = liveConfig.getConfigPath(0, &exists);
   if (!path || !path[0]) {
     logError("unable to find location for config file");
@@ -135,7 +137,7 @@ static int editConfigFile(View* view) {
 
 static int reloadConfigForced(View* view) {
   bool exists = false;
-  if (standInReloadConfig(view, true, &exists) == RESULT_DONE) view->setStatus("config file reloaded.", true, true);
+  if (reloadConfig(view, &exists, true) == CONFIG_RELOADED) view->setStatus("config file reloaded.", true, true);
   return 0;
 }
 
@@ -143,7 +145,7 @@ static int autoReloadTick(View* view) {
   (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; failures are logged
   if (liveConfig.autoLoadConfig) {
     bool exists = true;
-    (void)standInReloadConfig(view, false, &exists);   // reported there; only whether the file exists counts here
+    (void)reloadConfig(view, &exists, false);   // reported there; only whether the file exists counts here
     if (!exists) liveConfig.autoLoadConfig = 0;
   }
   return 0;
@@ -235,7 +237,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
 static int searchCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2050: standInInputPart(view, "the Find dialog"); return 0;
+    case 2050: openFindDialog(view); return 0;
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
@@ -265,7 +267,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
 static int layoutCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2070: standInInputPart(view, "the word highlight dialog"); return 0;
+    case 2070: (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
     case CMD_MAXIMIZE_VIEW:
       if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
       view->toggleMaximize(false);
@@ -320,7 +322,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
   *handled = true;
   switch (id) {
     case 2200: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
-    case CMD_EDIT_CONFIG: return editConfigFile(view);
+    case CMD_EDIT_CONFIG: return editConfigCommand(view);
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
     case 2207: return clearHistoryAndClipboard(view);
@@ -373,8 +375,11 @@ static View* otherViewOf(View* view) {
 }
 
 void installCommandLayer() {
+  typingCalls.getFindDialogState = getFindDialogState;
+  typingCalls.refreshFindDialog = refreshFindDialog;
   typingCalls.getOtherView = otherViewOf;
   viewCommandHooks.executeCommand = runViewCommand;
   viewCommandHooks.closeOrExit = closeOrExitView;
   viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;
+  viewCommandHooks.openRemarkDialog = openRemarkDialog;
 }

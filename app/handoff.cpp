@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/cmdquote.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
@@ -24,20 +25,18 @@ static bool canBeOneArgument(const char* name) {
 
 bool quoteFileArgument(const char* name, char* out, int32_t size) {
   if (size > 0) out[0] = '\0';
-  if (!canBeOneArgument(name)) return false;
-  size_t length = strlen(name);
-  // A backslash before the closing quote would escape it for the program's
-  // own argument parser: the folder "C:\a b\" is passed as "C:\a b\\".
-  size_t trailing = 0;
-  while (trailing < length && name[length - 1 - trailing] == '\\') trailing++;
-  if ((int64_t)length + (int64_t)trailing + 3 > size) return false;
-  char* to = out;
-  *to++ = '"';
-  memcpy(to, name, length);
-  to += length;
-  for (size_t i = 0; i < trailing; i++) *to++ = '\\';
-  *to++ = '"';
-  *to = '\0';
+  if (!canBeOneArgument(name) || size < 3) return false;
+  // Always in quotes; a backslash before the closing quote is doubled, so
+  // the folder "C:\a b\" is passed as "C:\a b\\".
+  int32_t used = 1;
+  out[0] = '"';
+  out[1] = '\0';
+  if (!appendCommandArgument(out, &used, size - 1, name, ARGUMENT_INSIDE_QUOTES)) {
+    out[0] = '\0';
+    return false;
+  }
+  out[used++] = '"';
+  out[used] = '\0';
   return true;
 }
 

@@ -7,9 +7,11 @@
 
 #include "app/closeexit.h"
 #include "app/commands.h"
+#include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "app/usercommand.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -26,7 +28,6 @@
 #include "view/viewset.h"
 
 const int32_t OPT_SCROLL_ALL_VIEWS = 251;
-const int32_t OPT_AUTO_INDENT = 238;
 const int32_t OPT_SAVE_CONFIG_ON_CTRL_S = 249;
 const int32_t KEY_CODE_INSERT = 45;        // the INSERT key in the keystroke ring
 const int32_t KEY_CODE_DELETE = 46;        // the DELETE key in the keystroke ring
@@ -630,12 +631,12 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
       (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
       break;
-    case KA_OPEN_FIND_DIALOG: standInInputPart(view, "the Find dialog"); break;
+    case KA_OPEN_FIND_DIALOG: openFindDialog(view); break;
     case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
     case KA_JUMP_OR_GOTO_LINE:
       if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
       break;
-    case KA_OPEN_HIGHLIGHT_DIALOG: standInInputPart(view, "the word highlight dialog"); break;
+    case KA_OPEN_HIGHLIGHT_DIALOG: (void)openHighlightDialog(view); break;   // Cancel changes nothing
     case KA_TOGGLE_AUTO_INDENT: {
       int32_t on = vlConfig.getFlag(OPT_AUTO_INDENT) ? 0 : 1;
       (void)vlConfig.setFlag(OPT_AUTO_INDENT, on);   // a row of the table: cannot fail
@@ -707,7 +708,7 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   int32_t topBefore = view->state.topLine;
   // A CONTROL+key between two CONTROL taps spoils the double tap.
   if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
-  if (d.userKey[0] && standInTryUserKey(view, d.userKey)) {
+  if (d.userKey[0] && tryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;
     return true;

@@ -1,7 +1,8 @@
 // The main message loop and the pump (see messageloop.h). Key messages go
 // through translateKeyMessage, which keeps the numeric-pad keys untranslated
 // while user commands are bound to them; the Find dialog sees its messages
-// first in the main loop only.
+// first in both, so that its keys (TAB, ESCAPE) work while a long operation
+// pumps.
 #include <windows.h>
 
 #include "app/messageloop.h"
@@ -29,6 +30,8 @@ void pumpPendingMessages() {
       PostQuitMessage((int)message.wParam);
       return;
     }
+    HWND findDialog = (HWND)findDialogWindow;
+    if (findDialog && IsWindow(findDialog) && IsDialogMessageA(findDialog, &message)) continue;
     translateKeyMessage(&message);
     DispatchMessageA(&message);
   }

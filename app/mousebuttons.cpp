@@ -9,6 +9,7 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/clamp.h"
@@ -483,7 +484,7 @@ bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
     view->resetGesture();
     view->composeAndRedraw(4116016);
   }
-  if (standInTryUserKey(view, "mbuttondown")) return handled(result, 1);
+  if (tryUserKey(view, "mbuttondown")) return handled(result, 1);
   if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
   if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
     startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
@@ -494,7 +495,7 @@ bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
   if (!middleButtonDown) return handled(result, 1);
   middleButtonDown = 0;
   MouseCell cell = cellAt(*view, in.x, in.y);
-  if (standInTryUserKey(view, "mbuttonup")) return handled(result, 1);
+  if (tryUserKey(view, "mbuttonup")) return handled(result, 1);
   if (hasSelection(view->gesture)) {
     if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'm', 0);
     else standInApplySelection(view, true, false, 'm', 0);
@@ -512,7 +513,7 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
   char name[USER_KEY_NAME_SIZE];
   formatXButtonName(name, sizeof(name), in.xButton, in.message == MOUSE_X_DOWN);
   if (traceMode) logMessage("[blue] %s", name);
-  (void)standInTryUserKey(view, name);   // bound or not, the message ends here
+  (void)tryUserKey(view, name);   // bound or not, the message ends here
   return handled(result, 1);
 }
 

@@ -14,3 +14,17 @@ bool standInEditorHandleMessage(View*, uint32_t, uintptr_t, intptr_t, intptr_t*,
   *outFlags = 0;
   return false;
 }
+const char* standInEditedFileName(View*) { return ""; }
+void standInEditorCommandCursor(View*, int32_t* outLine, int32_t* outScreenColumn, int32_t* outColumn) {
+  *outLine = 2;
+  *outScreenColumn = 0;
+  *outColumn = 0;
+}
+void standInRepeatEditPhrases(const char** outSource, const char** outDestination) {
+  *outSource = nullptr;
+  *outDestination = nullptr;
+}
+void standInSetRepeatEditPhrases(const char*, const char*) {}
+bool standInEditorFindLine(View*, bool) { return false; }
+void standInRepeatEdit(View*, bool, bool) {}
+void standInEditorShowCursor(View*) {}

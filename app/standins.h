@@ -1,12 +1,10 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: user key
-//                              commands, the mode toggles, tooltips and the
-//                              info box, the
-//                              how-to texts, the Find, remark and highlight
-//                              dialogs, the configuration-file commands, the
-//                              background's time-of-day schedule
+//   app/standin_input.cpp      the other input and command parts: the mode
+//                              toggles, tooltips and the info box, the
+//                              how-to texts, the background's time-of-day
+//                              schedule
 //   app/standin_bookmarks.cpp  bookmarks and the position history
 //   app/standin_editor.cpp     the editor
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
@@ -28,19 +26,11 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// A user key command bound to the key name: none is, so false.
-bool standInTryUserKey(View* view, const char* keyName);
-// The Find dialog and the info box: never open.
-bool standInIsFindDialogOpen();
-void standInCloseFindDialog();
+// The info box: never open.
 bool standInIsInfoBoxShown(View* view);
 void standInCloseInfoBox(View* view);
-// A user command being waited for: never.
-bool standInIsUserCommandWaiting();
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
-// Reloading the configuration file: whether it exists; RESULT_NOTHING_DONE.
-[[nodiscard]] int standInReloadConfig(View* view, bool forced, bool* outExists);
 // The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
 void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
@@ -110,5 +100,18 @@ bool standInCommitEditors(View* view, bool allViews);
 void standInStartEditor(View* view);
 // The editor's answer to an input message while the view edits: true when
 // it took the message (its result in *result); *outFlags its out-flags.
+// What a user command reads of the editor: the edited text's name ("" none),
+// the cursor (line index within its text block, screen column, character
+// index) and the Repeat Edit phrases (null when not recorded).
+const char* standInEditedFileName(View* view);
+void standInEditorCommandCursor(View* view, int32_t* outLine, int32_t* outScreenColumn, int32_t* outColumn);
+void standInRepeatEditPhrases(const char** outSource, const char** outDestination);
+// What the Find-and-replace dialog asks of the editor: the Repeat Edit
+// phrases recorded, the next or previous line matching the find mask (false
+// none), Repeat Edit (oneStep: one step only), the cursor scrolled into view.
+void standInSetRepeatEditPhrases(const char* source, const char* destination);
+bool standInEditorFindLine(View* view, bool backward);
+void standInRepeatEdit(View* view, bool backward, bool oneStep);
+void standInEditorShowCursor(View* view);
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);

@@ -2,6 +2,7 @@
 #include "app/timers.h"
 
 #include "app/closeexit.h"
+#include "app/configcommands.h"
 #include "app/commands.h"
 #include "app/standins.h"
 #include "lib/basic.h"
@@ -155,7 +156,7 @@ void View::onTimer(int32_t id) {
       if (isEditing()) break;
       if (liveConfig.autoLoadConfig) {
         bool exists = true;
-        (void)standInReloadConfig(this, false, &exists);   // reported there; only whether the file exists counts here
+        (void)reloadConfig(this, &exists, false);   // reported there; only whether the file exists counts here
         if (!exists) liveConfig.autoLoadConfig = 0;
       }
       break;

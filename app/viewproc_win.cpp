@@ -3,6 +3,7 @@
 
 #include "app/closeexit.h"
 #include "app/inputorder.h"
+#include "app/finddialog.h"
 #include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
@@ -230,7 +231,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       (void)closeOrExit(true);   // the outcome is shown there; a view that stays keeps its window
       return 0;
     case WM_DESTROY:
-      standInCloseFindDialog();
+      closeFindDialog();
       (void)waitWhileBusy("exit");   // the window is gone: the exit goes on, a timeout is logged there
       PostQuitMessage(0);
       return 0;

@@ -116,6 +116,11 @@ void noLoopToEnd() {}
 bool noBox(int32_t, const char*, const char*) { return false; }
 bool noProgram(HandOffKind, const char*) { return false; }
 bool existsOnDisk(const char* path, bool directoryAllowed) { return fileExists(path, directoryAllowed); }
+// The viewer starts the user's programs on Windows only; elsewhere nothing starts.
+ProcessHandle noProcess(const char*, bool) { return nullptr; }
+bool noWait(ProcessHandle, int32_t, int32_t*) { return true; }
+void noClose(ProcessHandle) {}
+int32_t noInterpreter(const char*) { return -1; }
 }  // namespace
 
 // ---- the table and the port --------------------------------------------------------------
@@ -127,6 +132,7 @@ constexpr Port systemPort = {
     {processOpenClipboard, processClose, processEmpty, processIsFormatAvailable, processGetData, processSetData,
      processAllocate, processRelease, processLock, processUnlock, processSizeOf, processDropCount,
      processDropName},
+    {noProcess, noWait, noClose, noInterpreter},
 };
 
 Port port = systemPort;

@@ -40,8 +40,23 @@ const uint32_t CLIP_FORMAT_TEXT = 1;      // CF_TEXT
 const uint32_t CLIP_FORMAT_DROP = 15;     // CF_HDROP
 
 typedef void* ClipMemory;   // a global memory handle
+typedef void* ProcessHandle;   // a started program (a process handle)
 
 // ---- the port ------------------------------------------------------------------------
+
+// Programs the user's commands start and wait for.
+struct ProcessPort {
+  // Starts a whole command line as it is (never through a command
+  // interpreter), minimized when asked; null when it did not start.
+  ProcessHandle (*start)(const char* commandLine, bool minimized);
+  // Waits at most ms for the program: true when it has ended, its exit
+  // code in *outCode.
+  bool (*wait)(ProcessHandle process, int32_t ms, int32_t* outCode);
+  void (*close)(ProcessHandle process);
+  // Runs a text through the command interpreter (the C runtime's system);
+  // its result, -1 when there is none.
+  int32_t (*runInterpreter)(const char* text);
+};
 
 // The system's clipboard calls.
 struct ClipboardPort {
@@ -84,6 +99,7 @@ struct Port {
   // Whether a path names an existing file (directories allowed when asked).
   bool (*fileExists)(const char* path, bool directoryAllowed);
   ClipboardPort clipboard;
+  ProcessPort process;
 };
 
 // What the program calls.

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -85,6 +86,42 @@ bool startProgram(HandOffKind kind, const char* target) {
   return (INT_PTR)result > 32;
 }
 
+// A program of the user's commands: CreateProcessA gets a private, writable
+// copy of the command line; the thread handle is not needed.
+ProcessHandle startProcess(const char* commandLine, bool minimized) {
+  size_t length = strlen(commandLine);
+  char* line = new (std::nothrow) char[length + 1];
+  if (!line) return nullptr;
+  memcpy(line, commandLine, length + 1);
+  STARTUPINFOA startup;
+  memset(&startup, 0, sizeof(startup));
+  startup.cb = sizeof(startup);
+  if (minimized) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_MINIMIZE;
+  }
+  PROCESS_INFORMATION process;
+  memset(&process, 0, sizeof(process));
+  BOOL started = CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  delete[] line;
+  if (!started) return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+bool waitForProcess(ProcessHandle process, int32_t ms, int32_t* outCode) {
+  if (WaitForSingleObject((HANDLE)process, (DWORD)ms) != WAIT_OBJECT_0) return false;
+  DWORD code = 0;
+  if (GetExitCodeProcess((HANDLE)process, &code)) *outCode = (int32_t)code;
+  return true;
+}
+
+void closeProcess(ProcessHandle process) {
+  if (process) CloseHandle((HANDLE)process);
+}
+
+int32_t runInterpreter(const char* text) { return (int32_t)system(text); }
+
 bool existsOnDisk(const char* path, bool directoryAllowed) { return fileExists(path, directoryAllowed); }
 
 // ---- the clipboard ----------------------------------------------------------------------------
@@ -114,6 +151,7 @@ constexpr Port systemPort = {
     existsOnDisk,
     {openClipboard, closeClipboard, emptyClipboard, isFormatAvailable, getData, setData, allocate, release, lock,
      unlock, sizeOf, dropCount, dropName},
+    {startProcess, waitForProcess, closeProcess, runInterpreter},
 };
 
 Port port = systemPort;

@@ -44,3 +44,22 @@
 
 // The setup dialog; its control ids are the option table's row ids 101..282.
 #define IDD_SETUP 100
+
+// The Find dialog and the Find-and-replace dialog (modeless).
+#define IDD_FIND 800
+#define IDD_FIND_REPLACE 820
+#define IDC_FIND_TEXT 801
+#define IDC_FIND_PATH 802
+#define IDC_FIND_PREVIOUS 803
+#define IDC_FIND_NEXT 804
+#define IDC_FIND_FILTERED 805
+#define IDC_FIND_HINT 807
+#define IDC_FIND_CASE 810
+#define IDC_FIND_REPLACE 811
+#define IDC_FIND_MORE 812
+
+// The bookmark remark and the word highlight dialogs.
+#define IDD_REMARK 900
+#define IDC_REMARK_TEXT 901
+#define IDD_HIGHLIGHT 920
+#define IDC_HIGHLIGHT_WORD 921

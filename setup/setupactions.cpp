@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/appcalls.h"
-#include "app/standins.h"
+#include "app/configcommands.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -188,7 +188,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     }
     case 110: {
       bool exists = false;
-      if (standInReloadConfig(view, false, &exists) == RESULT_NOTHING_DONE) logMessage("[blue] no changes in config file.");
+      if (reloadConfig(view, &exists, false) == CONFIG_RELOAD_NOTHING) logMessage("[blue] no changes in config file.");
       refill = 1;
       break;
     }
@@ -246,7 +246,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     case 177: case 186: case 195: case 204: changeLineSpacing(view, id, +1); refill = 1; break;
     case 217:
       (void)vlConfig.setDefaultFonts();   // reported there
-      recreateDisplayFonts();
+      recreateProgramFonts();
       redraw = true;
       refill = 1;
       break;

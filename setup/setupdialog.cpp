@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/configcommands.h"
 #include "app/setupcalls.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -278,11 +279,11 @@ int runSetupDialog(View* view, int32_t page) {
 
 void runSetupPendingAction(View* view, SetupDialog& dialog) {
   switch (dialog.pendingAction) {
-    case SETUP_PENDING_EDIT: (void)view->executeCommand(2201, 0, 0); break;   // reported there
+    case SETUP_PENDING_EDIT: (void)editConfigFile(view); break;   // a missing file is reported there
     case SETUP_PENDING_CREATE_FOUND:
-      if (standInCreateConfigFile(view, dialog.createToPath) != 0) (void)liveConfig.setConfigPath("");
+      if (createConfigFile(view, dialog.createToPath) != 0) (void)liveConfig.setConfigPath("");
       break;
-    case SETUP_PENDING_CREATE_CHOSEN: (void)standInCreateConfigFile(view, dialog.createToPath); break;
+    case SETUP_PENDING_CREATE_CHOSEN: (void)createConfigFile(view, dialog.createToPath); break;   // reported there
     default: break;
   }
 }
@@ -295,5 +296,4 @@ void installSetupDialog() {
 
 #ifndef _WIN32
 void runModalSetupDialog(View* view) {}
-void recreateDisplayFonts() {}
 #endif

@@ -97,5 +97,3 @@ void installSetupDialog();
 // ends when the dialog does; elsewhere nothing is shown. The dialog's
 // messages go to setupDialog.
 void runModalSetupDialog(View* view);
-// The display fonts made again from the font settings (Windows); elsewhere nothing.
-void recreateDisplayFonts();

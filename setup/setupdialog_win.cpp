@@ -5,7 +5,6 @@
 #include "setup/setupdialog.h"
 #include "view/view.h"
 #include "view/viewset.h"
-#include "view/viewwindow.h"
 
 namespace {
 
@@ -22,5 +21,3 @@ void runModalSetupDialog(View* view) {
   DialogBoxParamA((HINSTANCE)appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
                   setupDialogProc, 0);
 }
-
-void recreateDisplayFonts() { createFonts(); }

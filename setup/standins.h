@@ -4,7 +4,6 @@
 //                                clipboard, the recent bookmark errors and the
 //                                position history (setup buttons 116 to 121,
 //                                the history depth after the dialog)
-//   setup/standin_config.cpp     creating the configuration file
 // Each says in the status line that the feature is not available yet and
 // answers as a program without the part; each file goes when its part is built.
 #pragma once
@@ -24,8 +23,3 @@ int standInImportBookmarksFromClipboard(View* view);
 // After the dialog: the history rings are emptied when the depth changed;
 // without the history there is nothing to empty.
 void standInClearHistoryIfStepsChanged(View* view);
-
-// ---- the configuration file (setup/standin_config.cpp) ----
-// Creating the configuration file at path: 0, nothing was created and
-// nothing is to be undone.
-int standInCreateConfigFile(View* view, const char* path);

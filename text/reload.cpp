@@ -108,7 +108,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   }
   fclose(probe);
 
-  standInCloseEditorsOfText(block);
+  if (block->editBuffer && closeEditorsOfTextHook) closeEditorsOfTextHook(block);
   TextBlock fresh(block->store);
   fresh.wrapColumn = 0;
   if (fresh.setFileName(name) != 0) return RESULT_REPORTED;
@@ -188,14 +188,14 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
       break;
     }
     if (text->editBuffer) {
-      if (standInTextHasUnsavedEdits(text)) {
+      if (text->getEditState() == 2) {
         if (block || fileName)
           showReloadBlueStatusf(this, "file in edit, no reload.");
         else
           logMessage("[note] in edit, no reload: %s", text->name);
         continue;
       }
-      standInCloseEditorsOfText(text);
+      if (closeEditorsOfTextHook) closeEditorsOfTextHook(text);
     }
 
     int reason = 0;
@@ -321,7 +321,7 @@ void LoadTarget::noteApplicationActive(bool active) {
   bool unsaved = false;
   if (store)
     for (uint32_t i = 0; i < store->getTextCount() && !unsaved; i++)
-      unsaved = standInTextHasUnsavedEdits(store->getBlock((int32_t)i));
+      unsaved = store->getBlock((int32_t)i)->getEditState() == 2;
   if (unsaved) {
     if (autoReload || autoConfig) showReloadBlueStatusf(this, "Editor(s) have unsaved changes, no reload.");
     return;

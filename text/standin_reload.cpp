@@ -20,7 +20,5 @@ void standInRestoreAllFilterModes() {}
 void standInAnchorBookmarksBeforeReload() {}
 void standInReanchorBookmarksAfterReload(bool) {}
 
-// No editor exists yet: nothing to commit or to close.
+// No edit session commits yet: nothing to commit.
 bool standInCommitAllEditors(LoadTarget*) { return true; }
-bool standInTextHasUnsavedEdits(const TextBlock* block) { return block && block->editBuffer != nullptr; }
-void standInCloseEditorsOfText(TextBlock*) {}

@@ -4,13 +4,12 @@
 //     store changes and entering it again afterwards;
 //   - the bookmarks: anchoring them to their lines before texts are reloaded
 //     and re-anchoring them afterwards;
-//   - the editor: committing the editors, whether a text holds unsaved
-//     edits, closing the editors of a text.
+//   - the edit sessions: committing the editors.
 // Each does the least that keeps the store and the views consistent while
 // its part does not exist; each is replaced when its part is built: the
 // filter modes' memory when the filter views learn to remember their modes,
-// the bookmarks' when the bookmarks are built, the editor's when the editor
-// is built.
+// the bookmarks' when the bookmarks are built, the editors' commit when the
+// edit sessions are built.
 #pragma once
 
 struct TextBlock;
@@ -25,10 +24,6 @@ void standInAnchorBookmarksBeforeReload();
 // adjust: something was reloaded, so the lines may have moved.
 void standInReanchorBookmarksAfterReload(bool adjust = true);
 
-// editor
+// edit sessions
 // True when every editor gave up or kept its edits (nothing to commit yet).
 bool standInCommitAllEditors(LoadTarget* view);
-// An attached edit buffer counts as holding unsaved edits: no reload may
-// overwrite what the user typed.
-bool standInTextHasUnsavedEdits(const TextBlock* block);
-void standInCloseEditorsOfText(TextBlock* block);

@@ -21,6 +21,8 @@
 
 uint32_t (*lineSignatureHook)(const char* line, size_t length) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
+bool (*editBufferModifiedHook)(const EditBuffer* buffer) = nullptr;
+void (*closeEditorsOfTextHook)(TextBlock* block) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
 enum {
@@ -95,6 +97,12 @@ void TextBlock::reset(int keep) {
     size = keptSize;
     seenSize = keptSeen;
   }
+}
+
+int TextBlock::getEditState() const {
+  if (!editBuffer) return 0;
+  if (!editBufferModifiedHook || editBufferModifiedHook(editBuffer)) return 2;
+  return 1;
 }
 
 void TextBlock::deleteSelf(int flags) {

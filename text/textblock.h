@@ -62,6 +62,9 @@ struct TextBlock {
   void deleteSelf(int flags);
 
   const char* getFileName() const { return name; }
+  // 0 no edit buffer attached, 1 attached, 2 attached and holding changes
+  // not yet saved.
+  int getEditState() const;
   [[nodiscard]] int setFileName(const char* newName);
   bool isOpen() const { return open; }
 
@@ -146,3 +149,12 @@ bool isBlank(const char* text);
 // bytes at line, which hold no NUL (the line may go on behind them).
 extern uint32_t (*lineSignatureHook)(const char* line, size_t length);
 extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);
+
+// What the editor (editor/, above this module) answers about the edit buffer
+// a block links. editBufferModifiedHook: whether it holds changes not yet
+// saved; set by the first edit buffer made, and while it is unset a linked
+// buffer counts as modified, so that nothing overwrites it.
+// closeEditorsOfTextHook: ends every editor of the text and lets its buffer
+// go; null while no editor was ever made (then there is none to end).
+extern bool (*editBufferModifiedHook)(const EditBuffer* buffer);
+extern void (*closeEditorsOfTextHook)(TextBlock* block);

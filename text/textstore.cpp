@@ -13,7 +13,6 @@
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "text/indexqueue.h"
-#include "text/standin_reload.h"
 
 TextStore textStore;
 
@@ -541,7 +540,7 @@ int32_t TextStore::countUnsavedTexts() {
   if (unsavedCountStale) {
     unsavedCount = 0;
     for (uint32_t i = 0; i < blockCount; i++)
-      if (standInTextHasUnsavedEdits(blocks[i])) unsavedCount++;   // text/standin_reload.h
+      if (blocks[i]->getEditState() == 2) unsavedCount++;
     unsavedCountStale = false;
   }
   return unsavedCount;

@@ -9,7 +9,7 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-ViewCommandHooks viewCommandHooks = {nullptr, nullptr, nullptr};
+ViewCommandHooks viewCommandHooks = {nullptr, nullptr, nullptr, nullptr};
 
 int View::executeCommand(int32_t id, int32_t a, int32_t b) {
   if (viewCommandHooks.executeCommand) return viewCommandHooks.executeCommand(this, id, a, b);
@@ -31,4 +31,10 @@ int View::closeOrExit(bool force) {
 bool View::armFindMaskReset() {
   if (viewCommandHooks.armFindMaskReset) return viewCommandHooks.armFindMaskReset(this);
   return false;
+}
+
+// Without the command layer no dialog asks: as if cancelled.
+int View::openRemarkDialog(bool editMode) {
+  if (viewCommandHooks.openRemarkDialog) return viewCommandHooks.openRemarkDialog(this, editMode);
+  return RESULT_NOTHING_DONE;
 }

@@ -17,6 +17,8 @@ struct ViewCommandHooks {
   int (*closeOrExit)(View* view, bool force);
   // View::armFindMaskReset: true when it armed the view (and redrew it).
   bool (*armFindMaskReset)(View* view);
+  // View::openRemarkDialog: the remark dialog over the view's find mask; 0 OK.
+  int (*openRemarkDialog)(View* view, bool editMode);
 };
 
 extern ViewCommandHooks viewCommandHooks;

@@ -44,6 +44,12 @@ const int32_t POSITION_LAST_CELL = 798;
 
 static bool isAssistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
 
+// The screen column of a character index while the view edits (tabs
+// expanded); the index itself when no editor answers.
+static int32_t editorScreenColumn(Editor* editor, int32_t line, int32_t index) {
+  return editorLineHooks.screenColumnFromText ? editorLineHooks.screenColumnFromText(editor, line, index) : index;
+}
+
 // ---- colour names ------------------------------------------------------------------------
 
 uint8_t colorNameToAttribute(const char* name) {
@@ -244,7 +250,7 @@ void View::composeScreen(int32_t callerTag) {
   const char* prefix = store->getRecordPrefixText();
   int32_t currentFileLength = (int32_t)strlen(currentFile);
   int32_t cursorLine = -1, cursorColumn = -1;
-  if (isEditing()) standInEditorCursor(editor, &cursorLine, &cursorColumn);
+  if (isEditing() && editorLineHooks.getCursor) editorLineHooks.getCursor(editor, &cursorLine, &cursorColumn);
   screen.screenIsEmpty = 1;
   const bool findMaskSet = state.findExpr.maskText[0] != '\0';
   const bool usesTab = state.findExpr.usesTab;
@@ -484,8 +490,8 @@ void View::composeScreen(int32_t callerTag) {
           if (g.editorMode == 1) {
             int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
             if (isEditing()) {
-              startColumn = standInScreenColumnFromText(editor, g.firstLine, startColumn) - offset;
-              endColumn = standInScreenColumnFromText(editor, g.lastLine, endColumn) - offset;
+              startColumn = editorScreenColumn(editor, g.firstLine, startColumn) - offset;
+              endColumn = editorScreenColumn(editor, g.lastLine, endColumn) - offset;
             }
             if (line == g.firstLine) first = startColumn < 0 ? 0 : startColumn;
             if (line == g.lastLine) end = endColumn + endAdjust;
@@ -495,8 +501,8 @@ void View::composeScreen(int32_t callerTag) {
         } else if (g.lastLine == -1 && g.firstLine == line && g.firstColumn >= 0 && g.lastColumn >= 0) {
           int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
           if (isEditing()) {
-            startColumn = standInScreenColumnFromText(editor, line, startColumn);
-            endColumn = standInScreenColumnFromText(editor, line, endColumn);
+            startColumn = editorScreenColumn(editor, line, startColumn);
+            endColumn = editorScreenColumn(editor, line, endColumn);
           }
           startColumn -= offset;
           endColumn -= offset;

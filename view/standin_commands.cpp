@@ -1,12 +1,11 @@
 // Stand-in answers of the command layer, the bookmark pane and the editor
 // for typing, the filter modes, the navigation and the jumps (see
-// standin_commands.h); replaced when the dialogs, the bookmarks and the
-// editor are built.
+// standin_commands.h); replaced when the mouse handling, the bookmarks and
+// the editor are built.
 #include "view/standin_commands.h"
 
 #include "view/view.h"
 
-bool standInGetFindDialogState(View*, const char**, const char**, bool*) { return false; }
 int32_t standInGetMouseBookDelay(View*) { return 0; }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }

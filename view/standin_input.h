@@ -1,14 +1,12 @@
-// Stand-in for the input handler and the editor: the program-wide input
-// state the composer and the mask rows read, and the editor's answers about
-// its cursor. Replaced when the mouse handling (the input state and the
-// hover word) and the editor (its cursor and lines) are built; until then
-// they hold what a view sees with no key held and no editor.
+// Stand-in for the input handler: the program-wide input state the composer
+// and the mask rows read. Replaced when the mouse handling (the input state
+// and the hover word) is built; until then it holds what a view sees with no
+// key held.
 #pragma once
 
 #include <cstdint>
 
 struct View;
-struct Editor;
 
 const int HOVER_WORD_SIZE = 510;
 
@@ -24,11 +22,3 @@ extern uint8_t lineMatchOn;
 
 // Marks clipboard-group words in the cells (the input handler's word list).
 void standInMarkClipWords(View* view, const char* text, char* attrs, int32_t cells);
-
-// The editor's cursor: line (global) and screen column; false when the
-// editor gives none.
-bool standInEditorCursor(Editor* editor, int32_t* outLine, int32_t* outScreenColumn);
-// The screen column of a character index of a line while editing.
-int32_t standInScreenColumnFromText(Editor* editor, int32_t line, int32_t index);
-// The text lines of the edit buffer.
-int32_t standInEditorLineCount(Editor* editor);

@@ -44,7 +44,8 @@ bool isMouseOverWindow(void*) { return true; }
 
 const TypingCalls defaultTypingCalls = {
     [](const char* text) { return clipboard.putText(text) == 0; },
-    standInGetFindDialogState,
+    // No Find dialog until the command layer installs its own (app/finddialog.h).
+    [](View*, const char**, const char**, bool*) { return false; },
     refreshFindDialogWindow,
     standInGetMouseBookDelay,
     [](View* view) { return view->rview(); },   // the command layer puts its own

@@ -601,6 +601,9 @@ struct View : SearchSession {
   [[nodiscard]] int executeCommand(int32_t id, int32_t a, int32_t b);
   [[nodiscard]] int closeOrExit(bool force);
   bool armFindMaskReset();       // true when it armed (and redrew) the view
+  // The remark dialog (app/finddialog.h): the text typed replaces the find
+  // mask; 0 when OK was chosen. editMode shows the find mask to change it.
+  int openRemarkDialog(bool editMode);
   // the find-mask auto reset and the path mask (app/closeexit.cpp)
   void cycleFindMaskReset(bool toggleOnly);
   int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
@@ -684,6 +687,13 @@ struct EditorLineHooks {
   TextBlock* (*blockForLine)(Editor* editor, int32_t line, TextBlock* hint, int32_t* outIndex, int* outInBuffer);
   int32_t (*blockIndexForLine)(Editor* editor, int32_t line, int* outMissing);
   void (*clearLineCache)(Editor* editor);   // the view was activated
+  // The cursor: global line and screen column (tabs expanded, less the
+  // horizontal offset); false when the editor gives none.
+  bool (*getCursor)(Editor* editor, int32_t* outLine, int32_t* outScreenColumn);
+  // The screen column of a character index of a global line (tabs
+  // expanded); outside the edited text the index itself.
+  int32_t (*screenColumnFromText)(Editor* editor, int32_t line, int32_t index);
+  int32_t (*getTextLineCount)(Editor* editor);   // text lines of the buffer
 };
 extern EditorLineHooks editorLineHooks;
 // Sets the mouse cursor of a view (View::setNormalCursor); set by the input

@@ -105,7 +105,8 @@ int MasterFrame::closeView(int32_t index) {
   renumberViews(index);
   while (index > viewCount - 1 && index > 0) index--;
   if (lastActiveView == removed) lastActiveView = nullptr;
-  if (findDialogView >= viewCount) findDialogView = -1;
+  // The Find dialog moves on to the last view; without views it closes itself.
+  if (findDialogView >= viewCount) findDialogView = viewCount - 1;
   removed->deleteSelf();
   if (isMasterMode()) {
     for (int32_t i = 0; i < viewCount && views[i]; i++) {

@@ -1,7 +1,9 @@
 // Running external programs, Win32 body: one command line quoted for the C
-// runtime's argument parser, inheritable handles for the redirections, and
-// CreateProcessA without a shell.
+// runtime's argument parser (lib/cmdquote.h), inheritable handles for the
+// redirections, and CreateProcessA without a shell.
 #include "lib/tool/toolprocess.h"
+
+#include "lib/cmdquote.h"
 
 #include <windows.h>
 
@@ -10,39 +12,6 @@
 // ---- the command line ---------------------------------------------------------------
 
 const int COMMAND_LINE_SIZE = 32768;   // characters CreateProcessA accepts
-
-// Appends one argument as the C runtime reads it back: in quotes when it
-// holds a blank, a tab or a quote or is empty; a quote is written as \",
-// and the backslashes before a quote or before the closing quote are doubled.
-static bool appendQuoted(char* line, size_t& used, const char* argument) {
-  bool quote = !argument[0] || strpbrk(argument, " \t\"") != nullptr;
-  char piece[COMMAND_LINE_SIZE];
-  size_t length = 0;
-  if (quote) piece[length++] = '"';
-  for (const char* p = argument; *p; p++) {
-    size_t backslashes = 0;
-    while (p[backslashes] == '\\') backslashes++;
-    if (backslashes > 0) {
-      bool beforeQuote = p[backslashes] == '"' || (p[backslashes] == '\0' && quote);
-      size_t count = beforeQuote ? backslashes * 2 : backslashes;
-      if (length + count >= sizeof(piece)) return false;
-      memset(piece + length, '\\', count);
-      length += count;
-      p += backslashes - 1;
-      continue;
-    }
-    if (length + 2 >= sizeof(piece)) return false;
-    if (*p == '"') piece[length++] = '\\';
-    piece[length++] = *p;
-  }
-  if (quote) piece[length++] = '"';
-  if (used + length + 2 >= (size_t)COMMAND_LINE_SIZE) return false;
-  if (used > 0) line[used++] = ' ';
-  memcpy(line + used, piece, length);
-  used += length;
-  line[used] = '\0';
-  return true;
-}
 
 // ---- the redirections -------------------------------------------------------------------
 
@@ -74,10 +43,11 @@ int32_t startAndWait(const char* program, const char* const* arguments, int32_t 
                      ToolStreamMode outputMode, const char* outputPath, ToolStreamMode errorMode,
                      const char* errorPath) {
   static char line[COMMAND_LINE_SIZE];
-  size_t used = 0;
+  int32_t used = 0;
   line[0] = '\0';
-  bool fits = appendQuoted(line, used, program);
-  for (int32_t i = 0; fits && i < count; i++) fits = appendQuoted(line, used, arguments[i]);
+  bool fits = appendCommandArgument(line, &used, COMMAND_LINE_SIZE, program, ARGUMENT_SEPARATE);
+  for (int32_t i = 0; fits && i < count; i++)
+    fits = appendCommandArgument(line, &used, COMMAND_LINE_SIZE, arguments[i], ARGUMENT_SEPARATE);
   if (!fits) return TOOL_COMMAND_NOT_STARTED;
 
   bool inputOwned = inputFromNothing, outputOwned = false, errorOwned = false;

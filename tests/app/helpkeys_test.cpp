@@ -142,11 +142,11 @@ const std::map<std::string, Expected> EXPECTED = {
     {"Ctrl+E", {KA_RESUME_OR_EXTERNAL_EDITOR, -1, "external editor"}},
     {"Esc", {KA_ESCAPE_PRESSED, -1, "ends the program"}},
     {"Shift+Esc", {KA_ESCAPE_PRESSED, -1, "ends the program"}},
+    {"Ctrl+F", {KA_OPEN_FIND_DIALOG, -1, "Find dialog"}},
+    {"Ctrl+H", {KA_OPEN_HIGHLIGHT_DIALOG, -1, "highlight dialog"}},
     // The keys of features still to come: their actions say "not available yet".
     {"Shift+Insert", {KA_PASTE, -1, "pastes"}},
     {"Ctrl+V", {KA_PASTE, -1, "pastes"}},
-    {"Ctrl+F", {KA_OPEN_FIND_DIALOG, -1, "Find dialog"}},
-    {"Ctrl+H", {KA_OPEN_HIGHLIGHT_DIALOG, -1, "highlight dialog"}},
     {"Shift+F4", {KA_TOGGLE_WORD_SEQUENCE, -1, "word order"}},
     {"Ctrl+F4", {KA_TOGGLE_OPERATORS, -1, "operators"}},
     {"Ctrl+Shift+A", {KA_TOGGLE_AUTO_FILTER, -1, "automatic filtered view"}},

@@ -1,0 +1,238 @@
+// The configuration-file commands (see configcommands.h).
+#include "app/configcommands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/background.h"
+#include "app/extcommand.h"
+#include "lib/basic.h"
+#include "lib/cmdquote.h"
+#include "lib/fsquery.h"
+#include "lib/osfile.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "settings/busyguard.h"
+#include "settings/config.h"
+#include "settings/configsave.h"
+#include "settings/defaultconfig.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/clipauto.h"
+#include "view/pictures.h"
+#include "view/view.h"
+
+#ifndef _WIN32
+void recreateProgramFonts() {}
+#endif
+
+int32_t compareOptionalStrings(const char* a, const char* b) {
+  bool hasA = a && a[0], hasB = b && b[0];
+  if (!hasA && !hasB) return OPTIONAL_SAME;
+  if (hasA && hasB) return strcmp(a, b) == 0 ? OPTIONAL_SAME : OPTIONAL_CHANGED;
+  return hasA ? OPTIONAL_CHANGED : OPTIONAL_UNSET;
+}
+
+// ---- Notepad ----------------------------------------------------------------------------
+
+// "notepad <path>" with the path as one argument; the hand-off re-arms the
+// automatic reload.
+static void handToNotepad(View* view, const char* path) {
+  char line[CONFIG_PATH_SIZE * 2 + 16] = "notepad";
+  int32_t used = (int32_t)strlen(line);
+  if (appendCommandArgument(line, &used, (int32_t)sizeof(line), path, ARGUMENT_SEPARATE)) {
+    int32_t code = 0;
+    (void)runExternalCommand(view, line, &code, false, true);   // quiet: Notepad missing is no error here
+  }
+  liveConfig.autoLoadConfig = liveConfig.autoLoadConfigSetting;
+}
+
+int editConfigFile(View* view) {
+  bool exists = false;
+  const char* path = liveConfig.getConfigPath(0, &exists);
+  if (!path || !path[0]) return logError("unable to find location for config file") + RESULT_NOTHING_DONE;
+  if (!fileExists(path, false)) {
+    logMessage("[note] no config file exists for editing");
+    return RESULT_NOTHING_DONE;
+  }
+  handToNotepad(view, path);
+  return RESULT_DONE;
+}
+
+// ---- creating -----------------------------------------------------------------------------
+
+// Writes the default text to a temporary file beside path and renames it
+// over path. RESULT_DONE; CONFIG_SAVE_CANNOT_WRITE or CONFIG_SAVE_WRITE_FAILED
+// with path as it was.
+static int32_t writeDefaultConfig(const char* path) {
+  char tempPath[CONFIG_PATH_SIZE + 16];
+  snprintf(tempPath, sizeof(tempPath), "%s%s", path, SAVE_TEMP_SUFFIX);
+  // The text holds its CR LF line ends already: written as it is.
+  FILE* file = openFile(tempPath, "wb");
+  if (!file) return CONFIG_SAVE_CANNOT_WRITE;
+  size_t length = strlen(defaultConfigText);
+  long error = 0;
+  bool written = fwrite(defaultConfigText, 1, length, file) == length && fflush(file) == 0 &&
+                 flushFileToDisk(file, &error);
+  if (fclose(file) != 0) written = false;
+  if (!written) {
+    (void)removeFile(tempPath);   // a leftover is only a stray file beside the configuration
+    return CONFIG_SAVE_WRITE_FAILED;
+  }
+  if (!replaceFileWith(tempPath, path, &error)) {
+    (void)removeFile(tempPath);
+    return CONFIG_SAVE_CANNOT_WRITE;
+  }
+  return RESULT_DONE;
+}
+
+int createConfigFile(View* view, const char* path) {
+  bool exists = fileExists(path, false);
+  const char* question = exists ? "Do you want to overwrite this config file,\nresetting it to default values?\n"
+                                : "Do you want to create the following config file?\n";
+  char text[CONFIG_PATH_SIZE + 200];
+  snprintf(text, sizeof(text), "%s\n%s", question, path);
+  if (!port.messageBox(MESSAGE_BOX_YES_NO, exists ? "Overwrite this config file?" : "Create a config file?", text))
+    return RESULT_NOTHING_DONE;
+  int32_t rc = writeDefaultConfig(path);
+  if (rc == CONFIG_SAVE_CANNOT_WRITE) {
+    (void)port.messageBox(MESSAGE_BOX_OK, "Error", "Cannot write file");   // an OK box has nothing to answer
+  } else if (rc == CONFIG_SAVE_WRITE_FAILED) {
+    (void)port.messageBox(MESSAGE_BOX_OK, "Error", "Failed to fully write file, possibly disk full");
+  } else if (liveConfig.setConfigPath(path) == RESULT_DONE) {
+    handToNotepad(view, path);
+  }
+  view->composeScreen(4510801);
+  view->redraw();
+  return RESULT_DONE;
+}
+
+// ---- reloading ------------------------------------------------------------------------------
+
+namespace {
+
+// The option rows' values and texts, to put back what a trial load changed.
+struct OptionSnapshot {
+  int32_t values[OPTION_ROW_COUNT];
+  char* buffers[OPTION_ROW_COUNT];
+  size_t sizes[OPTION_ROW_COUNT];
+  bool complete;
+
+  static size_t bufferSize(const OptionRow& row) {
+    if (!row.buffer || row.length <= 0) return 0;
+    return row.type == OPTION_INT_ARRAY ? (size_t)row.length * 4 + 40 : (size_t)row.length + 10;
+  }
+  OptionSnapshot() : complete(true) {
+    for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
+      values[i] = optionRows[i].value;
+      sizes[i] = bufferSize(optionRows[i]);
+      buffers[i] = sizes[i] ? new (std::nothrow) char[sizes[i]] : nullptr;
+      if (sizes[i] && !buffers[i]) complete = false;
+      if (buffers[i]) memcpy(buffers[i], optionRows[i].buffer, sizes[i]);
+    }
+  }
+  void restore() {
+    for (int32_t i = 0; i < OPTION_ROW_COUNT; i++) {
+      optionRows[i].value = values[i];
+      if (buffers[i] && optionRows[i].buffer && bufferSize(optionRows[i]) == sizes[i])
+        memcpy(optionRows[i].buffer, buffers[i], sizes[i]);
+    }
+  }
+  ~OptionSnapshot() {
+    for (char* buffer : buffers) delete[] buffer;
+  }
+  OptionSnapshot(const OptionSnapshot&) = delete;
+  OptionSnapshot& operator=(const OptionSnapshot&) = delete;
+};
+
+// The message log as it stands, to drop the lines that repeat a trial's.
+struct LogSnapshot {
+  char lines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];
+  int64_t stamps[MESSAGE_LOG_LINES];
+  uint8_t transient;
+  LogSnapshot() {
+    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+    memcpy(lines, messageLogLines, sizeof(lines));
+    memcpy(stamps, messageLogStamps, sizeof(stamps));
+    transient = messageLogTransient;
+  }
+  void restore() {
+    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+    memcpy(messageLogLines, lines, sizeof(lines));
+    memcpy(messageLogStamps, stamps, sizeof(stamps));
+    messageLogTransient = transient;
+  }
+};
+
+// Loads the file on a scratch configuration, with the option rows put back
+// afterwards: CONFIG_LOADED when the live configuration can load it too.
+int32_t tryLoad(const char* path) {
+  OptionSnapshot options;
+  if (!options.complete) return reportOutOfMemory(4510802, (num)sizeof(OptionSnapshot)) + CONFIG_NO_MEMORY;
+  Config* trial = new (std::nothrow) Config();
+  if (!trial) return reportOutOfMemory(4510803, (num)sizeof(Config)) + CONFIG_NO_MEMORY;
+  int32_t rc = trial->setConfigPath(path) == RESULT_DONE ? trial->load(false) : CONFIG_STOPPED;
+  delete trial;
+  options.restore();
+  return rc;
+}
+
+}  // namespace
+
+int reloadConfig(View* view, bool* outExists, bool force) {
+  bool exists = false;
+  const char* found = liveConfig.getConfigPath(0, &exists);
+  if (!found || !found[0]) return CONFIG_RELOAD_NOTHING;
+  char path[CONFIG_PATH_SIZE];
+  copyString(path, found, sizeof(path));
+  num time = getFileTime(path);
+  if (outExists) *outExists = time > 0;
+  if (time <= 0 || (!force && time == liveConfig.fileTime)) return CONFIG_RELOAD_NOTHING;
+
+  BusyGuard busy(2, view);
+  if (view->waitWhileBusy("reload config") != 0) return CONFIG_RELOAD_NOTHING;
+
+  uint64_t fontDigest = vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST);
+  if (tryLoad(path) != CONFIG_LOADED) {
+    logMessage("[error] config file not reloaded; the settings in force stay.");
+    return RESULT_REPORTED;
+  }
+  if (previousConfig.copyFrom(liveConfig) != RESULT_DONE) return RESULT_REPORTED;
+  LogSnapshot log;   // the trial logged what this load would log again
+  liveConfig.languages.clear();
+  int32_t rc = liveConfig.setConfigPath(path) == RESULT_DONE ? liveConfig.load(false) : CONFIG_STOPPED;
+  log.restore();
+  if (rc != CONFIG_LOADED) return logError("config file changed while it was reloaded") + RESULT_REPORTED;
+  logMessage(" ");
+  logMessage("config file reloaded.");
+
+  // The background picture.
+  bool changed = backgroundLoaded && (previousConfig.backFlip != liveConfig.backFlip ||
+                                      previousConfig.backRepeat != liveConfig.backRepeat ||
+                                      previousConfig.backReprev != liveConfig.backReprev);
+  int32_t background = compareOptionalStrings(liveConfig.background, previousConfig.background);
+  if (background == OPTIONAL_CHANGED) changed = true;
+  if (background == OPTIONAL_UNSET) {
+    logMessage("[blue] background image disabled.");
+    backgroundLoaded = 0;
+  }
+  if (changed && liveConfig.background[0]) {
+    logMessage("[blue] loading background image:");
+    logMessage("[blue] %s", liveConfig.background);
+    if (loadBackgroundPicture() == BACKGROUND_PICTURE_LOADED) buildBackgroundBitmap();
+  }
+
+  // The fonts.
+  if (vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST) != fontDigest) {
+    logMessage("[blue] font settings were changed in config file.");
+    recreateProgramFonts();
+    view->runCommandInAllViews(CMD_FONT_METRICS, 0, 0);
+    view->runCommandInAllViews(CMD_DISPLAY_CACHE, 0, 0);
+    view->runCommandInAllViews(CMD_REDRAW, 0, 0);
+  }
+  if (clipAutomation.isActive()) (void)setClipViewer();   // a failure to join is logged there
+  view->redraw();
+  return CONFIG_RELOADED;
+}

@@ -1,0 +1,46 @@
+// The commands on the configuration file as a whole: open it in Notepad,
+// create (or reset) it from the built-in default text, and reload it while
+// the program runs. Reading, parsing and saving the file belong to the
+// configuration object (settings/config.h).
+//
+// The one idea of the reload: the file is tried first on a scratch
+// configuration, so that a file that cannot be read or stops with a syntax
+// error leaves the configuration in force as it was (the option rows, the
+// language table, the key commands); only a file that loads is loaded into
+// the live configuration.
+#pragma once
+
+#include <cstdint>
+
+struct View;
+
+const int32_t FONT_OPTION_FIRST = 170;   // the option rows of the font settings
+const int32_t FONT_OPTION_LAST = 214;
+const int32_t CMD_FONT_METRICS = 2350;
+const int32_t CMD_REDRAW = 2351;
+const int32_t CMD_DISPLAY_CACHE = 2352;
+
+// Results of compareOptionalStrings.
+const int32_t OPTIONAL_SAME = 0;       // both missing, or equal
+const int32_t OPTIONAL_CHANGED = 1;    // a set and b missing, or both set and different
+const int32_t OPTIONAL_UNSET = 2;      // only b set
+int32_t compareOptionalStrings(const char* a, const char* b);
+
+// View::editConfigFile: 0 after handing the file to Notepad (started or
+// not), 1 when there is no location or no file.
+int editConfigFile(View* view);
+// View::createConfigFile: 1 when the user declined, else 0 (also after a
+// write error, which a box reports). The file is written through a
+// temporary file beside it.
+int createConfigFile(View* view, const char* path);
+// Results of reloadConfig besides RESULT_REPORTED.
+const int CONFIG_RELOAD_NOTHING = 0;
+const int CONFIG_RELOADED = 1;
+// View::reloadConfig: 1 reloaded, 9 the file could not be loaded (reported;
+// nothing changed), 0 nothing done (no path or file, an unchanged time
+// stamp without force, other views stayed busy). *outExists is set only
+// when a path exists.
+[[nodiscard]] int reloadConfig(View* view, bool* outExists, bool force);
+
+// Platform body (configcommands_win.cpp): the program's fonts made anew.
+void recreateProgramFonts();

@@ -1,0 +1,145 @@
+// What the Find, Find-and-replace, remark and highlight dialogs do with
+// their fields (see finddialog.h); the windows are in finddialog_win.cpp.
+#include "app/finddialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/standins.h"
+#include "lib/basic.h"
+#include "lib/tables.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+int32_t findDialogLeft = -1, findDialogTop = -1;
+uint8_t findDialogNoHitsShown = 0;
+uint8_t findDialogBackward = 0;
+int32_t textDialogLeft = -1, textDialogTop = -1;
+
+View* boundFindDialogView() {
+  if (findDialogView >= viewCount) findDialogView = viewCount - 1;
+  if (findDialogView < 0 || viewCount <= 0) {
+    findDialogView = -1;
+    return nullptr;
+  }
+  return views[findDialogView];
+}
+
+const char* findDialogHint(int32_t control, bool editing) {
+  struct Hint {
+    int32_t control;
+    const char* viewing;   // null: the control is not in that dialog
+    const char* editing;
+  } static const hints[] = {
+      {FIND_CONTROL_NEXT, "[F3 in main window]", "Find next occurrence"},
+      {FIND_CONTROL_PREVIOUS, "[SHIFT+F3 in main window]", "Find previous occurrence"},
+      {FIND_CONTROL_FILTERED, "Results only [F4 in main window]", nullptr},
+      {FIND_CONTROL_CLOSE, "Continue search without this dialog", nullptr},
+      {FIND_CONTROL_TEXT, "Use AND OR NOT to combine words", ""},
+      {FIND_CONTROL_PATH, "For example: .cpp OR .hpp", ""},
+      {FIND_CONTROL_REPLACE, nullptr, "Replace current, or repeat find/replace"},
+  };
+  for (const Hint& hint : hints) {
+    if (hint.control != control) continue;
+    const char* text = editing ? hint.editing : hint.viewing;
+    return text ? text : "";
+  }
+  return "";
+}
+
+void formatFindDialogCaption(View* view, char* out, int32_t size) {
+  snprintf(out, (size_t)size, view->isEditing() ? "%s Find And Replace" : "%s Find", view->getTitleMarker());
+}
+
+void applyFindDialogFields(View* view, const char* find, const char* path, bool filtered, bool typed,
+                           bool boxClicked) {
+  if (typed) view->recordKeystroke(KEY_FROM_FIND_DIALOG);
+  bool findChanged = strcmp(find, view->state.findExpr.maskText) != 0;
+  bool pathChanged = strcmp(path, view->state.pathMask) != 0;
+  if (!findChanged && !pathChanged && !boxClicked) return;
+  typingCalls.showWithoutActivating(view);
+  view->setPathMask(path, true);
+  view->highlightResultLine = 1;
+  if (filtered) {
+    (void)view->setFindMask(find, false);   // the intro text refuses it silently
+    if (view->getFilterMode(true) == 0) {
+      if (view->getFilterMode() != 0) view->leaveFilterMode(true);
+      view->toggleFilterMode(1, true, 4512901);
+    }
+    (void)view->setFindMask(find, false);
+    view->scheduleSearch(false);
+  } else {
+    if (view->getFilterMode() != 0) view->leaveFilterMode(false);
+    (void)view->setFindMask(find, true);
+    view->runSearchPass(false);
+    view->composeAndRedraw(4512902);
+  }
+}
+
+// The editing view: the two fields become the Repeat Edit phrases, the find
+// text the view's find mask.
+static void takeRepeatEditPhrases(View* view, const char* find, const char* replace) {
+  standInSetRepeatEditPhrases(find, replace);
+  copyString(view->state.findExpr.maskText, find, FIND_MASK_CHARS + 1);
+}
+
+bool stepFindDialog(View* view, bool forward, const char* find, const char* replace) {
+  typingCalls.showWithoutActivating(view);
+  if (!view->isEditing()) {
+    if (forward) view->gotoNextHit();
+    else view->gotoPreviousHit();
+    return true;
+  }
+  findDialogBackward = forward ? 0 : 1;
+  takeRepeatEditPhrases(view, find, replace);
+  logMessage("[blue] skip to %s %s", forward ? "next" : "prev", find);
+  bool found = standInEditorFindLine(view, !forward);
+  standInEditorShowCursor(view);
+  view->composeAndRedraw(4512903);
+  return found;
+}
+
+void replaceFromFindDialog(View* view, const char* find, const char* replace, bool oneStep) {
+  if (!view->isEditing()) return;
+  typingCalls.showWithoutActivating(view);
+  takeRepeatEditPhrases(view, find, replace);
+  standInRepeatEdit(view, findDialogBackward != 0, oneStep);
+  standInEditorShowCursor(view);
+  view->composeAndRedraw(4512904);
+}
+
+void setFindDialogCase(View* view, bool on) {
+  view->state.findExpr.caseSensitive = on ? 1 : 0;
+  logMessage("[blue] %s", on ? "case" : "nocase");
+}
+
+void acceptRemarkText(View* view, const char* text) {
+  memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
+  copyString(view->state.findExpr.maskText, text, REMARK_TEXT_CHARS + 1);
+}
+
+void acceptHighlightWord(View* view, const char* word) {
+  char entry[HIGHLIGHT_WORD_CHARS + 8];
+  snprintf(entry, sizeof(entry), "any %.*s", (int)HIGHLIGHT_WORD_CHARS, word);
+  StringTable* list = view->getHighlightWords();
+  if (!list || list->addEntry(entry) != 0) return;   // out of memory is reported by the table
+  View::redrawAllViews(false);
+}
+
+// ---- no dialogs outside Windows -------------------------------------------------------------
+
+#ifndef _WIN32
+void openFindDialog(View*) {}
+void closeFindDialog() {
+  findDialogWindow = nullptr;
+  findDialogView = -1;
+}
+bool isFindDialogOpen() { return findDialogWindow != nullptr; }
+bool getFindDialogState(View*, const char**, const char**, bool*) { return false; }
+void refreshFindDialog(View*) {}
+int openRemarkDialog(View*, bool) { return 1; }
+int openHighlightDialog(View*) { return 1; }
+#endif

@@ -1,0 +1,279 @@
+// Win32 bodies of the Find, Find-and-replace, remark and highlight dialogs
+// (800, 820, 900 and 920 of the resources): the windows and their messages.
+// What the fields do is in finddialog.cpp.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/finddialog.h"
+#include "lib/basic.h"
+#include "res/resource.h"
+#include "settings/messagelog.h"
+#include "view/gotoline.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+
+uint8_t fillingFields = 0;      // the dialog fills its own fields: commands are not handled
+char findText[FIND_FIELD_SIZE];
+char pathText[FIND_FIELD_SIZE];
+char stateFind[FIND_FIELD_SIZE];
+char statePath[FIND_FIELD_SIZE];
+
+HWND dialogWindow() { return (HWND)findDialogWindow; }
+
+void forgetFindDialog() {
+  findDialogWindow = nullptr;
+  findDialogView = -1;
+}
+
+void rememberPosition(HWND dialog, int32_t* left, int32_t* top) {
+  RECT rect;
+  if (!GetWindowRect(dialog, &rect)) return;
+  *left = rect.left;
+  *top = rect.top;
+}
+
+// Moves the dialog to where it was, or centres it in the frame.
+void placeDialog(HWND dialog, int32_t left, int32_t top) {
+  if (left > 0 && top > 0) SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
+  else centerWindowInArea(dialog);
+}
+
+// A field's text, at most FIND_FIELD_CHARS characters.
+void readField(HWND dialog, int id, char* out) {
+  if (!GetDlgItemTextA(dialog, id, out, FIND_FIELD_CHARS + 1)) out[0] = '\0';
+}
+
+void setFieldWhenDifferent(HWND dialog, int id, const char* text, bool always) {
+  char shown[FIND_FIELD_SIZE];
+  readField(dialog, id, shown);
+  char wanted[FIND_FIELD_SIZE];
+  copyString(wanted, text, sizeof(wanted));
+  if (always || strcmp(shown, wanted) != 0) SetDlgItemTextA(dialog, id, wanted);
+}
+
+// The fields from the view (WM_INITDIALOG and the refresh message).
+void fillFromView(HWND dialog, View* view, bool initialising) {
+  fillingFields = 1;
+  findDialogNoHitsShown = 0;
+  char caption[VIEW_TITLE_SIZE + 40];
+  formatFindDialogCaption(view, caption, (int32_t)sizeof(caption));
+  if (view->isEditing()) {
+    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, true);
+    CheckDlgButton(dialog, IDC_FIND_CASE, view->state.findExpr.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
+    findDialogBackward = 0;
+  } else {
+    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, initialising);
+    setFieldWhenDifferent(dialog, IDC_FIND_PATH, view->state.pathMask, initialising);
+    CheckDlgButton(dialog, IDC_FIND_FILTERED, view->getFilterMode() != 0 ? BST_CHECKED : BST_UNCHECKED);
+  }
+  SetWindowTextA(dialog, caption);
+  if (initialising) placeDialog(dialog, findDialogLeft, findDialogTop);
+  fillingFields = 0;
+}
+
+void showHint(HWND dialog, const char* text) { SetDlgItemTextA(dialog, IDC_FIND_HINT, text); }
+
+INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  View* view = boundFindDialogView();
+  if (!view) {
+    if (message == WM_INITDIALOG || dialogWindow() == dialog) {
+      DestroyWindow(dialog);
+      forgetFindDialog();
+    }
+    return FALSE;
+  }
+  switch (message) {
+    case WM_INITDIALOG:
+      fillFromView(dialog, view, true);
+      return TRUE;
+    case FIND_DIALOG_RETARGET:
+      fillFromView(dialog, view, false);
+      return TRUE;
+    case WM_SETCURSOR: {
+      if (findDialogNoHitsShown) return FALSE;
+      int id = GetDlgCtrlID((HWND)wParam);
+      showHint(dialog, findDialogHint(id, view->isEditing()));
+      return FALSE;
+    }
+    case WM_CHAR:
+      logMessage("dialog.wmchar");
+      view->redraw();
+      return FALSE;
+    case WM_COMMAND: {
+      if (fillingFields) return FALSE;
+      int id = LOWORD(wParam);
+      int notification = HIWORD(wParam);
+      if (!findDialogNoHitsShown) showHint(dialog, "");
+      bool editing = view->isEditing();
+      if (editing && ((id >= IDC_FIND_TEXT && id <= IDC_FIND_FILTERED) || id == IDC_FIND_REPLACE)) {
+        readField(dialog, IDC_FIND_TEXT, findText);
+        readField(dialog, IDC_FIND_PATH, pathText);
+      }
+      switch (id) {
+        case IDCANCEL:
+          rememberPosition(dialog, &findDialogLeft, &findDialogTop);
+          if (view->window) SetFocus((HWND)view->window);
+          DestroyWindow(dialog);
+          forgetFindDialog();
+          return TRUE;
+        case IDC_FIND_TEXT:
+        case IDC_FIND_PATH:
+        case IDC_FIND_FILTERED: {
+          if (editing) {
+            if (view->window) ShowWindow((HWND)view->window, SW_SHOWNOACTIVATE);
+            return TRUE;
+          }
+          bool typed = id != IDC_FIND_FILTERED && notification == EN_CHANGE;
+          bool clicked = id == IDC_FIND_FILTERED && notification == BN_CLICKED;
+          if (id != IDC_FIND_FILTERED && !typed) return TRUE;   // focus and other notifications
+          readField(dialog, IDC_FIND_TEXT, findText);
+          readField(dialog, IDC_FIND_PATH, pathText);
+          bool filtered = IsDlgButtonChecked(dialog, IDC_FIND_FILTERED) == BST_CHECKED;
+          applyFindDialogFields(view, findText, pathText, filtered, typed, clicked);
+          return TRUE;
+        }
+        case IDC_FIND_PREVIOUS:
+        case IDC_FIND_NEXT:
+          if (!stepFindDialog(view, id == IDC_FIND_NEXT, findText, pathText)) {
+            showHint(dialog, "no further hits");
+            findDialogNoHitsShown = 1;
+          }
+          return TRUE;
+        case IDC_FIND_CASE:
+          setFindDialogCase(view, IsDlgButtonChecked(dialog, IDC_FIND_CASE) == BST_CHECKED);
+          return TRUE;
+        case IDC_FIND_REPLACE:
+          replaceFromFindDialog(view, findText, pathText, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// ---- the remark and highlight dialogs ------------------------------------------------------------
+
+View* textDialogViewOf = nullptr;
+uint8_t remarkEditMode = 0;
+uint8_t textDialogStarting = 0;
+
+INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, bool remark) {
+  View* view = textDialogViewOf;
+  switch (message) {
+    case WM_INITDIALOG:
+      textDialogStarting = 1;
+      placeDialog(dialog, textDialogLeft, textDialogTop);
+      if (remark && remarkEditMode && view) {
+        char text[REMARK_TEXT_CHARS + 1];
+        copyString(text, view->state.findExpr.maskText, sizeof(text));
+        SetDlgItemTextA(dialog, IDC_REMARK_TEXT, text);
+        SetWindowTextA(dialog, "Edit Bookmark Remark");
+        SetDlgItemTextA(dialog, IDOK, "Change Remark Line");
+      }
+      textDialogStarting = 0;
+      return TRUE;
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (textDialogStarting || (id != IDOK && id != IDCANCEL)) return FALSE;
+      if (id == IDOK && view) {
+        if (remark) {
+          char text[REMARK_TEXT_CHARS + 1];
+          if (!GetDlgItemTextA(dialog, IDC_REMARK_TEXT, text, (int)sizeof(text))) text[0] = '\0';
+          acceptRemarkText(view, text);
+        } else {
+          char word[HIGHLIGHT_WORD_CHARS + 1];
+          if (!GetDlgItemTextA(dialog, IDC_HIGHLIGHT_WORD, word, (int)sizeof(word))) word[0] = '\0';
+          acceptHighlightWord(view, word);
+        }
+      }
+      rememberPosition(dialog, &textDialogLeft, &textDialogTop);
+      EndDialog(dialog, id);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK remarkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return textDialogProc(dialog, message, wParam, true);
+}
+INT_PTR CALLBACK highlightDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return textDialogProc(dialog, message, wParam, false);
+}
+
+int runTextDialog(View* view, int resource, DLGPROC procedure) {
+  if (!view->window) return 1;
+  textDialogViewOf = view;
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), (HWND)view->window,
+                                   procedure, 0);
+  textDialogViewOf = nullptr;
+  if (view->window) SetFocus((HWND)view->window);
+  return result == IDOK ? 0 : 1;
+}
+
+}  // namespace
+
+// ---- the operations ---------------------------------------------------------------------------------
+
+void openFindDialog(View* view) {
+  if (!view->window) return;
+  HWND dialog = dialogWindow();
+  if (dialog && IsWindow(dialog)) {
+    SetFocus(dialog);
+    return;
+  }
+  findDialogView = view->index;
+  int resource = view->isEditing() ? IDD_FIND_REPLACE : IDD_FIND;
+  dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), GetDesktopWindow(),
+                              findDialogProc, 0);
+  if (!dialog) {
+    logError("cannot open the Find dialog");
+    forgetFindDialog();
+    return;
+  }
+  findDialogWindow = dialog;
+  ShowWindow(dialog, SW_SHOW);
+  SetFocus(GetDlgItem(dialog, IDC_FIND_TEXT));
+}
+
+void closeFindDialog() {
+  HWND dialog = dialogWindow();
+  if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+  forgetFindDialog();
+}
+
+bool isFindDialogOpen() {
+  HWND dialog = dialogWindow();
+  return dialog && IsWindow(dialog);
+}
+
+bool getFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered) {
+  HWND dialog = dialogWindow();
+  if (!dialog || !IsWindow(dialog) || boundFindDialogView() != view || view->isEditing()) return false;
+  readField(dialog, IDC_FIND_TEXT, stateFind);
+  readField(dialog, IDC_FIND_PATH, statePath);
+  *outFind = stateFind;
+  *outPath = statePath;
+  *outFiltered = IsDlgButtonChecked(dialog, IDC_FIND_FILTERED) == BST_CHECKED;
+  return true;
+}
+
+void refreshFindDialog(View* view) {
+  HWND dialog = dialogWindow();
+  if (dialog && IsWindow(dialog) && boundFindDialogView() == view) PostMessageA(dialog, FIND_DIALOG_RETARGET, 0, 0);
+}
+
+int openRemarkDialog(View* view, bool editMode) {
+  remarkEditMode = editMode ? 1 : 0;
+  return runTextDialog(view, IDD_REMARK, remarkDialogProc);
+}
+
+int openHighlightDialog(View* view) { return runTextDialog(view, IDD_HIGHLIGHT, highlightDialogProc); }

@@ -1,0 +1,165 @@
+// The configuration-file commands: editing hands the file to Notepad as one
+// argument, creating asks first and writes the default text whole, a
+// reload takes a changed file and a file that cannot be loaded changes
+// nothing of the configuration in force.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/configcommands.h"
+#include "lib/fsquery.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "lib/tables.h"
+#include "settings/config.h"
+#include "settings/defaultconfig.h"
+#include "settings/optiontable.h"
+#include "support/cmdlineparse.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+const int32_t OPT_RUN_EDITOR_ROW = 241;
+
+std::vector<std::string>* startedLines = nullptr;
+std::vector<std::string>* boxes = nullptr;
+bool answerYes = false;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ConfigCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha"}));
+    view = viewOver(store);
+    installCommandLayer();
+    EXPECT_EQ(vlConfig.init(), 0);   // the text options get their buffers and defaults
+    startedLines = &started;
+    boxes = &shown;
+    answerYes = false;
+    port.process.start = [](const char* line, bool) -> ProcessHandle {
+      startedLines->push_back(line);
+      return (ProcessHandle)startedLines;
+    };
+    port.process.close = [](ProcessHandle) {};
+    port.messageBox = [](int32_t, const char* caption, const char* text) {
+      boxes->push_back(std::string(caption) + "|" + text);
+      return answerYes;
+    };
+    savedCount = viewCount;
+    savedFirst = views[0];
+    viewCount = 1;
+    views[0] = view.get();
+  }
+  void TearDown() override {
+    viewCount = savedCount;
+    views[0] = savedFirst;
+    startedLines = nullptr;
+    boxes = nullptr;
+    liveConfig.freeAll();
+    liveConfig.setDefaults();
+    (void)vlConfig.resetToDefaults();   // the next test starts from the defaults
+  }
+  std::string usePath(const std::string& name) {
+    std::string path = dir.file(name);
+    EXPECT_EQ(liveConfig.setConfigPath(path.c_str()), RESULT_DONE);
+    return path;
+  }
+
+  RecordingCalls calls;
+  TempDir dir;
+  TextStore store;
+  std::unique_ptr<View> view;
+  std::vector<std::string> started, shown;
+  int32_t savedCount = 0;
+  View* savedFirst = nullptr;
+};
+
+TEST(ConfigCompare, OptionalStrings) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int32_t expected;
+  } cases[] = {
+      {nullptr, nullptr, OPTIONAL_SAME}, {"", nullptr, OPTIONAL_SAME},     {"x.jpg", "x.jpg", OPTIONAL_SAME},
+      {"x.jpg", nullptr, OPTIONAL_CHANGED}, {"x.jpg", "y.jpg", OPTIONAL_CHANGED}, {"", "y.jpg", OPTIONAL_UNSET},
+  };
+  for (const Case& c : cases) EXPECT_EQ(compareOptionalStrings(c.a, c.b), c.expected) << (c.a ? c.a : "null");
+}
+
+TEST_F(ConfigCommands, EditingAMissingFileOnlyNotesIt) {
+  usePath("never made.txt");
+  EXPECT_EQ(editConfigFile(view.get()), RESULT_NOTHING_DONE);
+  EXPECT_TRUE(logHas("[note] no config file exists for editing"));
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(ConfigCommands, CreatingAsksThenWritesTheDefaultTextAndOpensItAsOneArgument) {
+  std::string path = usePath("my config & 100%.txt");
+  answerYes = false;
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_NOTHING_DONE);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Create a config file?|Do you want to create the following config file?\n", 0), 0u);
+  EXPECT_FALSE(fileExists(path.c_str(), false));
+
+  answerYes = true;
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
+  EXPECT_EQ(readFile(path), std::string(defaultConfigText));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(parseLikeRuntime(started[0]), (std::vector<std::string>{"notepad", path}));
+
+  // Over an existing file the question is the overwrite one; NO keeps the file.
+  dir.write("my config & 100%.txt", "config-version 154\r\nmine\r\n");
+  answerYes = false;
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_NOTHING_DONE);
+  EXPECT_EQ(shown.back().rfind("Overwrite this config file?|Do you want to overwrite this config file,", 0), 0u);
+  EXPECT_EQ(readFile(path), "config-version 154\r\nmine\r\n");
+}
+
+TEST_F(ConfigCommands, AFileThatCannotBeWrittenIsReportedInABox) {
+  std::string path = dir.file("no such folder/velm-config.txt");
+  answerYes = true;
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
+  EXPECT_EQ(shown.back(), "Error|Cannot write file");
+  EXPECT_TRUE(started.empty());
+}
+
+TEST_F(ConfigCommands, AReloadTakesTheChangedFileAndAFailedOneChangesNothing) {
+  std::string path = usePath("velm-config.txt");
+  dir.write("velm-config.txt", "config-version 154\r\nruneditor first.exe\r\non key f9\r\n   run one\r\n");
+  ASSERT_EQ(liveConfig.load(false), CONFIG_LOADED);
+  bool exists = false;
+  EXPECT_EQ(reloadConfig(view.get(), &exists, false), CONFIG_RELOAD_NOTHING);   // unchanged time stamp
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(reloadConfig(view.get(), &exists, true), CONFIG_RELOADED);
+  EXPECT_TRUE(logHas("config file reloaded."));
+  EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "first.exe");
+
+  // A file that stops with a syntax error: nothing of it is applied.
+  dir.write("velm-config.txt", "runeditor second.exe\r\nconfig-version 154\r\n");
+  EXPECT_EQ(reloadConfig(view.get(), &exists, true), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("config-version must be first entry."));
+  EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "first.exe");
+  ASSERT_NE(liveConfig.userCommands, nullptr);
+  EXPECT_EQ(liveConfig.userCommands->getCount(), 1);
+
+  dir.write("velm-config.txt", "config-version 154\r\nruneditor third.exe\r\n");
+  EXPECT_EQ(reloadConfig(view.get(), &exists, true), CONFIG_RELOADED);
+  EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "third.exe");
+  EXPECT_EQ(liveConfig.userCommands->getCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The remark and highlight dialogs from the program's resources, driven as a
+// user would: OK writes the typed text, Cancel changes nothing, and the
+// remark dialog in edit mode shows the text and its own captions. Also the
+// Find dialog's caption and its fields read from the view.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/finddialog.h"
+#include "lib/basic.h"
+#include "lib/tables.h"
+#include "res/resource.h"
+#include "support/dialogscript_win.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace dialogscript;
+using namespace typingtest;
+
+namespace {
+
+class TextDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha"}));
+    view = viewOver(store);
+    view->window = frame.window;
+  }
+  void TearDown() override { view->window = nullptr; }
+  PlainWindow frame{100, 80, 900, 600};
+  TextStore store;
+  std::unique_ptr<View> view;
+};
+
+TEST_F(TextDialogs, CancelInTheRemarkDialogChangesNothingAndOkTakesTheText) {
+  copyString(view->state.findExpr.maskText, "kept", FIND_MASK_CHARS + 1);
+  std::string caption, button;
+  int result = runDriven(
+      "Create Bookmark Remark",
+      [&](HWND dialog) {
+        char text[100];
+        GetWindowTextA(dialog, text, sizeof(text));
+        caption = text;
+        typeAndPress(dialog, IDC_REMARK_TEXT, "typed", IDCANCEL);
+      },
+      [&] { return openRemarkDialog(view.get(), false); });
+  ASSERT_TRUE(driver().done);
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(caption, "Create Bookmark Remark");
+  EXPECT_STREQ(view->state.findExpr.maskText, "kept");
+
+  result = runDriven(
+      "Edit Bookmark Remark",
+      [&](HWND dialog) {
+        EXPECT_EQ(itemText(dialog, IDC_REMARK_TEXT), "kept");
+        button = itemText(dialog, IDOK);
+        typeAndPress(dialog, IDC_REMARK_TEXT, "a remark", IDOK);
+      },
+      [&] { return openRemarkDialog(view.get(), true); });
+  ASSERT_TRUE(driver().done);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(button, "Change Remark Line");
+  EXPECT_STREQ(view->state.findExpr.maskText, "a remark");
+  EXPECT_EQ(GetFocus(), frame.window) << "the focus returns to the view window";
+}
+
+TEST_F(TextDialogs, TheHighlightDialogAddsTheWord) {
+  StringTable* list = view->getHighlightWords();
+  ASSERT_NE(list, nullptr);
+  list->reset();
+  int result = runDriven(
+      "Add Word Highlight", [&](HWND dialog) { typeAndPress(dialog, IDC_HIGHLIGHT_WORD, "beta", IDOK); },
+      [&] { return openHighlightDialog(view.get()); });
+  ASSERT_TRUE(driver().done);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(list->getCount(), 1);
+  EXPECT_STREQ(list->getEntry(0, __LINE__), "any beta");
+  result = runDriven(
+      "Add Word Highlight", [&](HWND dialog) { typeAndPress(dialog, IDC_HIGHLIGHT_WORD, "gamma", IDCANCEL); },
+      [&] { return openHighlightDialog(view.get()); });
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(list->getCount(), 1);
+}
+
+TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
+  RecordingCalls calls;
+  int32_t savedCount = viewCount;
+  View* savedFirst = views[0];
+  viewCount = 1;
+  views[0] = view.get();
+  view->index = 0;
+  copyString(view->state.findExpr.maskText, "alpha", FIND_MASK_CHARS + 1);
+  copyString(view->state.pathMask, ".txt", PATH_MASK_CHARS + 1);
+  openFindDialog(view.get());
+  ASSERT_TRUE(isFindDialogOpen());
+  HWND dialog = (HWND)findDialogWindow;
+  char caption[100];
+  GetWindowTextA(dialog, caption, sizeof(caption));
+  EXPECT_EQ(std::string(caption), std::string(view->getTitleMarker()) + " Find");
+  EXPECT_EQ(itemText(dialog, IDC_FIND_TEXT), "alpha");
+  EXPECT_EQ(itemText(dialog, IDC_FIND_PATH), ".txt");
+  // A text longer than a field holds arrives cut to the field's buffer.
+  const char* find = nullptr;
+  const char* path = nullptr;
+  bool filtered = true;
+  SetDlgItemTextA(dialog, IDC_FIND_PATH, std::string(600, 'p').c_str());
+  ASSERT_TRUE(getFindDialogState(view.get(), &find, &path, &filtered));
+  EXPECT_EQ(strlen(path), (size_t)FIND_FIELD_CHARS);
+  EXPECT_FALSE(filtered);
+  SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(isFindDialogOpen());
+  EXPECT_EQ(findDialogView, -1);
+  viewCount = savedCount;
+  views[0] = savedFirst;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// User commands under Windows: a program of the test's own, started through
+// CreateProcessA (action 3) and through the command interpreter (action 6),
+// gets a file name holding blanks, '&', '%', '^', '|', '<' and '>' as the
+// one argument it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/commands.h"
+#include "app/usercommand.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string standInTool() {
+  std::string path = VELM_STAND_IN_TOOL;
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
+  TempDir dir;
+  std::string program = dir.file("showargs.exe");
+  fs::copy_file(standInTool(), program);
+  std::string log = dir.file("calls.log");
+  SetEnvironmentVariableA("STAND_IN_LOG", log.c_str());
+  TextStore store;
+  load(store, Stream().file("a.txt", {"alpha"}));
+  std::unique_ptr<View> view = viewOver(store);
+  installCommandLayer();
+  TestPort own;
+  port.process = systemPort.process;
+  port.pumpMessages = [] {};
+
+  const char* names[] = {"a b & 100%.txt", "x ^ y.txt", "p | q.txt", "l < g > .txt"};
+  for (int32_t action : {USER_ACTION_RUN_AND_WAIT, USER_ACTION_INTERPRETER}) {
+    for (const char* base : names) {
+      std::string name = dir.file(base);
+      copyString(view->currentFile, name.c_str(), CURRENT_FILE_SIZE);
+      fs::remove(log);
+      std::string templateText = "\"" + program + "\" $curfile";
+      ASSERT_EQ(runUserCommand(view.get(), templateText.c_str(), action, 0, nullptr, 0, nullptr), RESULT_DONE);
+      EXPECT_EQ(readFile(log), "showargs\n\t" + name + "\nend\n") << action << " " << base;
+    }
+  }
+  SetEnvironmentVariableA("STAND_IN_LOG", nullptr);
+}
+
+}  // namespace
