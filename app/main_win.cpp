@@ -19,6 +19,8 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkstore.h"
+#include "bookmarks/recenterrors.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -30,6 +32,7 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
+#include "search/searchpool.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
@@ -151,8 +154,9 @@ void shutDown(char* commandLine, void* dropTarget) {
   clipboard.clear();
   dropList.reset();
   destroyAllViews();
+  endSearchThreads();   // no view searches any more
   masterFrame.destroyWindow();
-  standInFreeRecentBookmarkErrors();
+  freeRecentErrors();
   textStore.clear();
   skinImage.release();
   skinImage2.release();
@@ -202,6 +206,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  installBookmarkStore();   // before the globals: their reset empties the bookmark slots
   initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {

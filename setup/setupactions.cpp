@@ -7,6 +7,7 @@
 
 #include "app/appcalls.h"
 #include "app/configcommands.h"
+#include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -212,7 +213,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     case 116: refill = standInLoadBookmarksFrom(view) == 0; break;
     case 117: refill = standInSaveBookmarksTo(view) == 0; break;
     case 118: refill = standInClearBookmarkSet(view) == 0; break;
-    case 119: standInShowRecentErrors(view); break;
+    case 119: showRecentErrors(); break;
     case 120: refill = standInCopyBookmarksToClipboard(view) == 0; break;
     case 121: refill = standInImportBookmarksFromClipboard(view) == 0; break;
     case OPT_REGISTER_EXPLORER: refill = explorerRegistration(view, dialog, checked); break;

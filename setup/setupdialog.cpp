@@ -168,7 +168,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
   if (id == DIALOG_CANCEL_ID) {
     port.killTimer(window, SETUP_INPUT_TIMER);
     endDialog(window, id);
-    standInClearHistoryIfStepsChanged(owner);
+    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
     return 1;
   }
   if (id >= 101 && id <= 100 + SETUP_PAGE_COUNT) {
@@ -193,7 +193,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
     focusDialog(window);
   } else {
     endDialog(window, id);
-    standInClearHistoryIfStepsChanged(owner);
+    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
   }
   return 1;
 }

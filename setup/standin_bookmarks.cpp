@@ -1,8 +1,7 @@
-// Stand-in for the bookmark sets (load from, save to, clear), the bookmark
-// list on the clipboard, the recent bookmark errors and the position
-// history, as the setup dialog calls them (see setup/standins.h); replaced
-// when the bookmark files and sets, the bookmark list as clipboard text, the
-// recent bookmark errors and the position history are built.
+// Stand-in for the bookmark sets (load from, save to, clear) and the
+// bookmark list on the clipboard (copy, import), as the setup dialog calls
+// them (see setup/standins.h); replaced when the bookmark files and sets and
+// the bookmark list as clipboard text are built.
 #include "setup/standins.h"
 
 #include "lib/result.h"
@@ -16,7 +15,5 @@ static int notYet(View* view, const char* feature) {
 int standInLoadBookmarksFrom(View* view) { return notYet(view, "loading bookmarks from a file"); }
 int standInSaveBookmarksTo(View* view) { return notYet(view, "saving bookmarks to a file"); }
 int standInClearBookmarkSet(View* view) { return notYet(view, "clearing the bookmark set"); }
-void standInShowRecentErrors(View* view) { (void)notYet(view, "the list of recent bookmark errors"); }
 int standInCopyBookmarksToClipboard(View* view) { return notYet(view, "copying bookmarks to the clipboard"); }
 int standInImportBookmarksFromClipboard(View* view) { return notYet(view, "importing bookmarks from the clipboard"); }
-void standInClearHistoryIfStepsChanged(View* view) {}

@@ -1,28 +1,11 @@
-// Stand-ins for what keeping texts current asks of parts that are not built
-// yet, one group per missing part:
-//   - the filter modes' memory: leaving every view's filter mode before the
-//     store changes and entering it again afterwards;
-//   - the bookmarks: anchoring them to their lines before texts are reloaded
-//     and re-anchoring them afterwards;
-//   - the edit sessions: committing the editors.
-// Each does the least that keeps the store and the views consistent while
-// its part does not exist; each is replaced when its part is built: the
-// filter modes' memory when the filter views learn to remember their modes,
-// the bookmarks' when the bookmarks are built, the editors' commit when the
-// edit sessions are built.
+// Stand-in for what keeping texts current asks of the edit sessions, which
+// are not built yet: committing the editors. It does the least that keeps
+// the store and the views consistent while they do not exist; it is
+// replaced when the edit sessions are built.
 #pragma once
 
 struct TextBlock;
 struct LoadTarget;
-
-// filter modes
-void standInLeaveAllFilterModes();
-void standInRestoreAllFilterModes();
-
-// bookmarks
-void standInAnchorBookmarksBeforeReload();
-// adjust: something was reloaded, so the lines may have moved.
-void standInReanchorBookmarksAfterReload(bool adjust = true);
 
 // edit sessions
 // True when every editor gave up or kept its edits (nothing to commit yet).
