@@ -8,6 +8,7 @@
 
 #include "app/configcommands.h"
 #include "app/finddialog.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -103,7 +104,7 @@ void pressSetupButton(View* view, bool right) {
     return;
   }
   if (!right) {
-    standInSetup(view, "the setup dialog");
+    (void)openSetupDialog(view);   // a second opening says so in the status line
     return;
   }
   rightButtonDown = 0;
@@ -298,7 +299,7 @@ void releaseOpenMenuItem(View* view, int32_t item) {
     case 9: (void)view->loadClip(1, false); break;
     case 10: (void)view->loadClipboardFileNames(true); break;
     case 11:
-      standInSetup(view, "the loading filter dialog");
+      (void)openSetupWorkspacePage(view);   // a second opening says so in the status line
       view->redraw();
       break;
     default: break;
@@ -555,7 +556,7 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.loadingFilterButton, x, y, false)) {
-    standInSetup(this, "the loading filter dialog");
+    (void)openSetupWorkspacePage(this);   // a second opening says so in the status line
     redraw();
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "app/extcommand.h"
 #include "app/finddialog.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -45,7 +46,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.force = force;
   state.findDialogOpen = isFindDialogOpen();
   state.infoBoxShown = view->isInfoBoxShown();
-  state.setupOpen = standInIsSetupDialogOpen();
+  state.setupOpen = isSetupDialogOpen();
   state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;

@@ -3,6 +3,7 @@
 // configuration file and the per-view search switches of the setup dialog.
 #include "app/commands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
@@ -27,6 +29,7 @@
 #include "view/commandhooks.h"
 #include "view/displaycache.h"
 #include "view/masterframe.h"
+#include "view/screen.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -149,6 +152,23 @@ static int autoReloadTick(View* view) {
     if (!exists) liveConfig.autoLoadConfig = 0;
   }
   return 0;
+}
+
+// ---- the update web page ------------------------------------------------------------------------
+
+// The page that tells whether a newer program exists; it reads the version
+// the program sends along (the last word of the product title).
+const char* const UPDATE_PAGE_ADDRESS = "https://www.tessaly.example/velmora-view/update?version=%s";
+
+static int openUpdatePage(View* view) {
+  const char* version = strrchr(productTitle, ' ');
+  char address[200];
+  snprintf(address, sizeof(address), UPDATE_PAGE_ADDRESS, version ? version + 1 : productTitle);
+  if (!port.startProgram(HAND_OFF_ASSOCIATED, address)) {
+    view->showStatusf("cannot open %s", address);
+    return RESULT_REPORTED;
+  }
+  return RESULT_DONE;
 }
 
 // ---- the per-view search switches of the setup dialog -------------------------------------------
@@ -307,7 +327,7 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
 static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2200: standInSetup(view, "the setup dialog"); return 0;
+    case 2200: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
     case CMD_EDIT_CONFIG: return editConfigCommand(view);
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
@@ -318,7 +338,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case 2211: standInInputPart(view, "the line match nearby text"); return 0;
     case 2250: view->openHelp(nullptr); return 0;
     case 2251: standInInputPart(view, "the About box"); return 0;
-    case 2252: standInSetup(view, "the update web page"); return 0;
+    case 2252: return openUpdatePage(view);
     case 2350: view->updateFontMetrics(nullptr); return 0;
     case 2351: view->composeAndRedraw(a); return 0;
     case 2352:

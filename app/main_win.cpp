@@ -39,6 +39,8 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
+#include "setup/installhelper.h"
+#include "setup/setupdialog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/dragdrop.h"
@@ -180,6 +182,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   port = programPort();
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
+  installDesktopIntegration();   // the settings' folder and registration questions
+  installSetupDialog();
   initSearchCharClasses((int32_t)GetACP());
   srand((unsigned)getTicks());
   detectPortableMode();

@@ -6,7 +6,6 @@
 //                              schedule
 //   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
-//   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
 //                              yet: the click menu
 // A feature that does something for the user says in the status line that it
@@ -71,8 +70,3 @@ void standInRepeatEdit(View* view, bool backward, bool oneStep);
 void standInEditorShowCursor(View* view);
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);
-
-// ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
-
-bool standInIsSetupDialogOpen();
-void standInSetup(View* view, const char* feature);

@@ -146,4 +146,25 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
   EXPECT_EQ(view->autoFilter, 0);
 }
 
+TEST_F(Commands, WithoutTheSetupDialogItsCommandSaysSo) {
+  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(status(), "the setup dialog is not part of this program.");
+}
+
+TEST_F(Commands, TheUpdatePageGetsTheProgramVersion) {
+  static std::string opened;
+  static HandOffKind kind;
+  port.startProgram = [](HandOffKind how, const char* target) {
+    kind = how;
+    opened = target;
+    return true;
+  };
+  EXPECT_EQ(view->executeCommand(2252, 0, 0), 0);
+  EXPECT_EQ(kind, HAND_OFF_ASSOCIATED);
+  EXPECT_EQ(opened, "https://www.tessaly.example/velmora-view/update?version=1.5.5");
+  port.startProgram = [](HandOffKind, const char*) { return false; };
+  EXPECT_EQ(view->executeCommand(2252, 0, 0), 9);
+  EXPECT_EQ(status(), "cannot open https://www.tessaly.example/velmora-view/update?version=1.5.5");
+}
+
 }  // namespace
