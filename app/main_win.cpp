@@ -21,6 +21,7 @@
 #include "app/standins.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/output.h"
@@ -285,7 +286,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   TextBlock* single = nullptr;
   bool introOnly = view->isIntroTextOnly(&single);
   if (introOnly) view->composeAndRedraw();
-  else if (single && startEditor) standInStartEditor(view);
+  else if (single && startEditor) (void)toggleEditor(view, 0, view->store->getBlock(view->store->getTextCount() > 1 ? 1 : 0));   // a refusal is shown there
   (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
   liveConfig.clearTouched();
   if (!introOnly) applyStartMasks(view);

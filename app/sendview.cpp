@@ -4,6 +4,8 @@
 // next view that edits, into whose editor the phrase is typed.
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "editor/sessions.h"
+#include "lib/result.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
@@ -64,7 +66,7 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
     *outDone = true;
     return false;
   }
-  return standInCommitEditors(target, false);
+  return commitEditor(target, "send") <= RESULT_NOTHING_DONE;
 }
 
 // The state the target takes over from the source: all of it for a pure

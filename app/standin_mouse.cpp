@@ -36,4 +36,3 @@ void standInOpenClickMenu(View*, int32_t, int32_t, bool, int32_t) {}
 int32_t standInClickMenuHit(View*, int32_t, int32_t) { return 0; }
 bool standInBookmarkPaneClick(View*, uint32_t, int32_t, int32_t) { return false; }
 void standInEndBookmarkDrags(View*, int32_t, int32_t) {}
-void standInToggleEditor(View* view, bool) { standInEditor(view, "editing"); }

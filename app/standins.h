@@ -69,8 +69,6 @@ int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
 // splitter drag is there to end on the left release.
 bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
 void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
-// Opening or ending the editor on a double click: not available yet.
-void standInToggleEditor(View* view, bool end);
 
 // ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
 
@@ -90,15 +88,6 @@ void standInBookmarkDragStep(View* view);
 void standInEditor(View* view, const char* feature);
 // The editor's first claim on a command id while the view edits: declined, 0.
 int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
-// Asks to save the edits before the program ends: SAVE_EDITS_GO_ON, or
-// SAVE_EDITS_CANCELLED when the user cancelled the end.
-const int SAVE_EDITS_GO_ON = 0;
-const int SAVE_EDITS_CANCELLED = 1;
-int standInAskSaveEditsOnExit(View* view);
-// Writes a view's or every view's edits back into their texts: true done.
-bool standInCommitEditors(View* view, bool allViews);
-// Start-up's "-edit": starts editing the one loaded text.
-void standInStartEditor(View* view);
 // The editor's answer to an input message while the view edits: true when
 // it took the message (its result in *result); *outFlags its out-flags.
 // What a user command reads of the editor: the edited text's name ("" none),

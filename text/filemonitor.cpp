@@ -100,7 +100,7 @@ void LoadTarget::checkMonitor() {
     logMessage("stopping file monitor.");
     return;
   }
-  if (!standInCommitAllEditors(this)) return;
+  if (!commitAllEditorsFor(this)) return;
   // The store answers no name while a load or reload runs: ask again later.
   if (busyMode != 0) {
     logMessage("repeating filemon during reload.");

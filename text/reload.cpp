@@ -132,7 +132,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
 int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn,
                                    bool stream) {
   if (busyMode != 0 || !store) return 0;
-  if (!standInCommitAllEditors(this)) return 0;
+  if (!commitAllEditorsFor(this)) return 0;
   if (block && !block->name) return 0;
   BusyGuard guard(2, this);
   if (waitForBusyViews("reload") != 0) return 0;

@@ -19,6 +19,3 @@ void standInRestoreAllFilterModes() {}
 // No bookmarks are kept yet.
 void standInAnchorBookmarksBeforeReload() {}
 void standInReanchorBookmarksAfterReload(bool) {}
-
-// No edit session commits yet: nothing to commit.
-bool standInCommitAllEditors(LoadTarget*) { return true; }

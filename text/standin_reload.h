@@ -3,13 +3,11 @@
 //   - the filter modes' memory: leaving every view's filter mode before the
 //     store changes and entering it again afterwards;
 //   - the bookmarks: anchoring them to their lines before texts are reloaded
-//     and re-anchoring them afterwards;
-//   - the edit sessions: committing the editors.
+//     and re-anchoring them afterwards.
 // Each does the least that keeps the store and the views consistent while
 // its part does not exist; each is replaced when its part is built: the
 // filter modes' memory when the filter views learn to remember their modes,
-// the bookmarks' when the bookmarks are built, the editors' commit when the
-// edit sessions are built.
+// the bookmarks' when the bookmarks are built.
 #pragma once
 
 struct TextBlock;
@@ -23,7 +21,3 @@ void standInRestoreAllFilterModes();
 void standInAnchorBookmarksBeforeReload();
 // adjust: something was reloaded, so the lines may have moved.
 void standInReanchorBookmarksAfterReload(bool adjust = true);
-
-// edit sessions
-// True when every editor gave up or kept its edits (nothing to commit yet).
-bool standInCommitAllEditors(LoadTarget* view);

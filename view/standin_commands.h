@@ -16,6 +16,5 @@ int32_t standInGetMouseBookDelay(View* view);
 void standInOpenNoHitHint(View* view, int32_t x, int32_t y);
 bool standInShowsNoHitHint(View* view);
 void standInSetUndo(View* view, const char* reason);
-void standInCommitEditor(View* view);
 void standInFindAgainInEditor(View* view, bool backwards);
 void standInShowClipboardStatus(View* view);

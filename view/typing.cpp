@@ -56,7 +56,8 @@ const TypingCalls defaultTypingCalls = {
     standInOpenNoHitHint,
     standInShowsNoHitHint,
     standInSetUndo,
-    standInCommitEditor,
+    // The edit sessions (editor/, above view/) point this at their commit.
+    [](View*) {},
     standInFindAgainInEditor,
     standInShowClipboardStatus,
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
