@@ -31,6 +31,7 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
+#include "search/searchpool.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
@@ -150,6 +151,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   clipboard.clear();
   dropList.reset();
   destroyAllViews();
+  endSearchThreads();   // no view searches any more
   masterFrame.destroyWindow();
   standInFreeRecentBookmarkErrors();
   textStore.clear();

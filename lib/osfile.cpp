@@ -121,6 +121,41 @@ bool isDeviceStream(FILE* file) {
 #endif
 
 #ifndef _WIN32
+// ---- reading whole files -------------------------------------------------------
+
+intptr_t openFileToRead(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
+  // O_NONBLOCK keeps the open of a pipe from waiting for a writer; a plain
+  // file reads the same with it.
+  int fd = open(systemPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return NO_FILE_HANDLE;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return NO_FILE_HANDLE;
+  }
+  return (intptr_t)fd;
+}
+
+num readOpenFile(intptr_t file, void* buffer, num size) {
+  num done = 0;
+  while (done < size) {
+    ssize_t got = read((int)file, (char*)buffer + done, (size_t)(size - done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    done += (num)got;
+    if (got == 0 || done < size) break;   // a short read of a plain file is its end: no call to learn it again
+  }
+  return done;
+}
+
+void closeFileHandle(intptr_t handle) {
+  if (handle != NO_FILE_HANDLE) close((int)handle);
+}
+
 int seekFile(FILE* file, num offset) { return fseeko(file, (off_t)offset, SEEK_SET) == 0 ? 0 : -1; }
 
 num sizeOfOpenFile(FILE* file) {
@@ -284,6 +319,10 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   out->volume = (uint64_t)st.st_dev;
   out->file = (uint64_t)st.st_ino;
   return true;
+}
+
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out) {
+  return readFileIdentity(path, out);   // one status call gives both
 }
 #endif
 

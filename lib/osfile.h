@@ -54,6 +54,24 @@ bool isDeviceStream(FILE* file);
 int seekFile(FILE* file, num offset);    // from the start; 0 or -1
 num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 
+// ---- reading whole files -------------------------------------------------------
+
+// The calls with which a loader reads many files one after the other: each
+// opened, read with as few calls as its size allows (one, when the size is
+// known: a read that comes back short is the file's end) and closed,
+// without a stream's buffer. Handles are the system's own (a descriptor on
+// POSIX, a HANDLE on Windows).
+const intptr_t NO_FILE_HANDLE = -1;
+
+// Opens the file at path for reading. A device, a pipe or a folder is
+// refused as openFile refuses it. NO_FILE_HANDLE on failure.
+intptr_t openFileToRead(const char* path);
+// Reads up to size bytes at the current position: the bytes read (fewer
+// than size only at the end of the file), or -1 on an error.
+num readOpenFile(intptr_t file, void* buffer, num size);
+// Closes a handle of openFileToRead (NO_FILE_HANDLE: nothing).
+void closeFileHandle(intptr_t handle);
+
 // ---- status and attributes -------------------------------------------------
 
 // Both bodies: the system's own status record into the caller's raw buffer
@@ -126,6 +144,13 @@ struct FileIdentity {
 // The identity of what the path names (a link is followed); false when it
 // has none. One system call or two (Win32: the folder or file is opened).
 bool readFileIdentity(const char* path, FileIdentity* out);
+// The identity of what the path names, known to lie on the volume of an
+// identity read before (volume is that identity's volume: a folder's
+// parent, when the folder is no link): the volume is not asked again. On
+// Win32 that saves the call that asks the volume for its serial number,
+// which under Wine is a round trip to another process for every folder;
+// POSIX reads both with one call as readFileIdentity does.
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out);
 
 // ---- directory listing ------------------------------------------------------
 

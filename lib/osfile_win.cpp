@@ -71,6 +71,38 @@ num sizeOfOpenFile(FILE* file) {
   return (num)_ftelli64(file);
 }
 
+// ---- reading whole files -------------------------------------------------------
+
+intptr_t openFileToRead(const char* path) {
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
+  HANDLE h = CreateFileA(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
+  // What names no file on a disk (a device, a pipe) is refused, as openFile refuses it.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return NO_FILE_HANDLE;
+  }
+  return (intptr_t)h;
+}
+
+num readOpenFile(intptr_t file, void* buffer, num size) {
+  num done = 0;
+  while (done < size) {
+    num piece = size - done < 0x40000000 ? size - done : 0x40000000;
+    DWORD got = 0;
+    if (!ReadFile((HANDLE)file, (char*)buffer + done, (DWORD)piece, &got, nullptr)) return -1;
+    done += (num)got;
+    if ((num)got < piece) break;   // a short read of a disk file is its end
+  }
+  return done;
+}
+
+void closeFileHandle(intptr_t handle) {
+  if (handle != NO_FILE_HANDLE) CloseHandle((HANDLE)handle);
+}
+
 // ---- status and attributes -------------------------------------------------
 
 int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize) {
@@ -179,6 +211,44 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   if (!known) return false;
   out->volume = (uint64_t)information.dwVolumeSerialNumber + 1;   // a serial number of 0 stays known
   out->file = ((uint64_t)information.nFileIndexHigh << 32) | information.nFileIndexLow;
+  return true;
+}
+
+struct NtIoStatusBlock {
+  union {
+    LONG Status;
+    PVOID Pointer;
+  };
+  ULONG_PTR Information;
+};
+
+// NtQueryInformationFile's FileInternalInformation: the file index alone,
+// which GetFileInformationByHandle gives together with the volume's serial
+// number. Looked up once in ntdll.
+typedef LONG(WINAPI* NtQueryInformationFileCall)(HANDLE, NtIoStatusBlock*, PVOID, ULONG, ULONG);
+const ULONG NT_FILE_INTERNAL_INFORMATION = 6;
+
+static NtQueryInformationFileCall findNtQueryInformationFile() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll ? (NtQueryInformationFileCall)(void*)GetProcAddress(ntdll, "NtQueryInformationFile") : nullptr;
+}
+static const NtQueryInformationFileCall ntQueryInformationFile = findNtQueryInformationFile();
+
+bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* out) {
+  if (volume == 0 || !ntQueryInformationFile) return readFileIdentity(path, out);
+  out->volume = out->file = 0;
+  char systemPath[SYSTEM_PATH_SIZE];
+  if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
+  HANDLE h = CreateFileA(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER index;
+  NtIoStatusBlock status;
+  LONG code = ntQueryInformationFile(h, &status, &index, (ULONG)sizeof(index), NT_FILE_INTERNAL_INFORMATION);
+  CloseHandle(h);
+  if (code < 0) return false;
+  out->volume = volume;
+  out->file = (uint64_t)index.QuadPart;   // the same index as GetFileInformationByHandle's
   return true;
 }
 

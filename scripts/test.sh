@@ -56,7 +56,7 @@ stage "native tests with AddressSanitizer and UBSan" san_tests
 
 tsan_build() {
   cmake -S . -B build/native-tsan "${san_flags[@]}" -DVELM_TSAN=ON >/dev/null
-  cmake --build build/native-tsan --target test_text test_search -j"$jobs"
+  cmake --build build/native-tsan --target test_text test_search test_view -j"$jobs"
 }
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
@@ -65,9 +65,11 @@ tsan_tests() {
   # Every search test but the one that compares the scan over single blocks
   # on this thread alone: the threaded pass runs in most of them.
   build/native-tsan/tests/test_search --gtest_filter='-FastSearchEquivalence.TheScanFindsExactlyTheLinesTheMatcherAccepts'
+  # The filtered view and the list of files built on the search threads.
+  build/native-tsan/tests/test_view --gtest_filter='FilterViewThreads.*'
 
 }
-stage "native build with ThreadSanitizer (the text and search tests)" tsan_build
+stage "native build with ThreadSanitizer (the text, search and view tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
 
 m32_build() {

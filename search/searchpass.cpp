@@ -11,18 +11,16 @@
 // The lines that match are found by the fast path (search/fastsearch.h): on
 // one thread in steps that end where the line-by-line pass would read the
 // clock, so that it gives way at the same lines; on a large store in chunks
-// shared by worker threads in rounds, merged into exactly the count, map and
-// first hit of the single-threaded pass. Only the user-interface thread reads
-// the clock and asks for input (the input queue is its own), once before
-// each round; a round opens when every chunk of the one before is taken, and
-// a pass that gives way waits for the chunks taken, so it gives way after
-// the same chunks however the threads were scheduled. Expressions the fast path refuses, and every
-// pass while searchFastPath is off, match line by line with matchSessionLine.
-#include <atomic>
-#include <condition_variable>
+// shared by the search threads (search/searchpool.h) in rounds, merged into
+// exactly the count, map and first hit of the single-threaded pass. Only the
+// user-interface thread reads the clock and asks for input (the input queue
+// is its own), once before each round; a round opens when every chunk of the
+// one before is taken, and a pass that gives way waits for the chunks taken,
+// so it gives way after the same chunks however the threads were scheduled.
+// Expressions the fast path refuses, and every pass while searchFastPath is
+// off, match line by line with matchSessionLine.
 #include <cstring>
-#include <mutex>
-#include <system_error>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "search/fastsearch.h"
 #include "search/matchline.h"
 #include "search/pathselection.h"
+#include "search/searchpool.h"
 #include "search/searchsession.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
@@ -188,12 +187,6 @@ static bool scanOnOneThread(SearchSession& session, PassFrame& frame, const Fast
 // ---- the fast path on several threads ------------------------------------------------
 
 namespace {
-// A run of lines of one block, searched in one step.
-struct PassPiece {
-  const TextBlock* block;
-  uint32_t from, to;
-};
-
 // What one thread found. Threads take chunks in rising order, so a thread's
 // first hit lies in the lowest chunk it found one in.
 struct alignas(64) ThreadTally {
@@ -204,94 +197,53 @@ struct alignas(64) ThreadTally {
   uint8_t hitMap[HIT_MAP_CELLS];
 };
 
-// Chunks [0, roundEnd) may be taken; chunk c is taken by whoever moves
-// nextChunk past c.
-struct SharedPass {
-  const FastSearch* plan;
-  const PassPiece* pieces;
-  const uint32_t* chunkStarts;   // chunk c is pieces chunkStarts[c]..chunkStarts[c + 1]-1
-  uint32_t chunkCount;
-  int32_t cells, viewLines;
-  std::atomic<uint32_t> nextChunk;
-  std::atomic<uint32_t> roundEnd;        // written under lock
-  bool over;                             // under lock: no round will open any more
-  std::mutex lock;
-  std::condition_variable roundOpened;   // workers wait here between rounds
+// A pass's chunks as the search threads run them.
+class ScanWork : public PoolWork, public RoundCheck {
+ public:
+  ScanWork(const FastSearch& plan, const PassChunks& chunks, PassFrame& frame, ThreadTally* tallies,
+           char* callerScratch, bool noAbort)
+      : plan(plan), chunks(chunks), frame(frame), tallies(tallies), callerScratch(callerScratch), noAbort(noAbort) {}
+  void runChunk(uint32_t chunk, int32_t worker) override {
+    char ownScratch[MATCH_SCRATCH_SIZE];
+    uint32_t hits[SCAN_SEGMENT_LINES];
+    char* scratch = worker == 0 ? callerScratch : ownScratch;
+    ThreadTally& tally = tallies[worker];
+    for (uint32_t i = chunks.starts[chunk]; i < chunks.starts[chunk + 1]; i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+      tally.lines += piece.to - piece.from;
+      for (uint32_t h = 0; h < found; h++) {
+        int32_t line = piece.block->firstLine + (int32_t)hits[h];
+        if (tally.hitCount++ == 0) {
+          tally.firstChunk = chunk;
+          tally.firstHit = line;
+        }
+        int32_t cell = hitMapCell(line, frame.cells, frame.viewLines);
+        if (cell >= 0) tally.hitMap[cell] |= 1;
+      }
+    }
+  }
+  // Before each round, as the single-threaded pass every 1,024 lines.
+  bool stopsBeforeRound() override { return !noAbort && isInputEndingSlice(frame); }
+
+ private:
+  const FastSearch& plan;
+  const PassChunks& chunks;
+  PassFrame& frame;
+  ThreadTally* tallies;
+  char* callerScratch;
+  bool noAbort;
 };
 }  // namespace
 
-static void searchChunk(const SharedPass& pass, uint32_t chunk, ThreadTally& tally, uint32_t* hits, char* scratch) {
-  for (uint32_t i = pass.chunkStarts[chunk]; i < pass.chunkStarts[chunk + 1]; i++) {
-    const PassPiece& piece = pass.pieces[i];
-    uint32_t found = pass.plan->findHits(*piece.block, piece.from, piece.to, hits, scratch);
-    tally.lines += piece.to - piece.from;
-    for (uint32_t h = 0; h < found; h++) {
-      int32_t line = piece.block->firstLine + (int32_t)hits[h];
-      if (tally.hitCount++ == 0) {
-        tally.firstChunk = chunk;
-        tally.firstHit = line;
-      }
-      int32_t cell = hitMapCell(line, pass.cells, pass.viewLines);
-      if (cell >= 0) tally.hitMap[cell] |= 1;
-    }
-  }
-}
-
-// Takes the next chunk of the open round, or false when the round has none left.
-static bool takeChunk(SharedPass& pass, uint32_t* outChunk) {
-  uint32_t next = pass.nextChunk.load(std::memory_order_relaxed);
-  while (next < pass.roundEnd.load(std::memory_order_acquire)) {
-    if (pass.nextChunk.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
-      *outChunk = next;
-      return true;
-    }
-  }
-  return false;
-}
-
-// A worker: chunks of each round as they open, until the pass is over.
-static void workOnChunks(SharedPass* pass, ThreadTally* tally) {
-  uint32_t hits[SCAN_SEGMENT_LINES];
-  char scratch[MATCH_SCRATCH_SIZE];
-  for (;;) {
-    uint32_t chunk;
-    if (takeChunk(*pass, &chunk)) {
-      searchChunk(*pass, chunk, *tally, hits, scratch);
-      continue;
-    }
-    std::unique_lock<std::mutex> hold(pass->lock);
-    pass->roundOpened.wait(hold, [pass] {
-      return pass->over || pass->nextChunk.load(std::memory_order_relaxed) <
-                               pass->roundEnd.load(std::memory_order_relaxed);
-    });
-    if (pass->over) return;
-  }
-}
-
-// Opens chunks up to end to every thread.
-static void openRound(SharedPass& pass, uint32_t end) {
-  {
-    std::lock_guard<std::mutex> hold(pass.lock);
-    pass.roundEnd.store(end, std::memory_order_release);
-  }
-  pass.roundOpened.notify_all();
-}
-
-// Tells the workers that no round will open any more.
-static void endRounds(SharedPass& pass) {
-  {
-    std::lock_guard<std::mutex> hold(pass.lock);
-    pass.over = true;
-  }
-  pass.roundOpened.notify_all();
-}
-
-// Cuts the selected texts into pieces and the pieces into chunks of about
-// chunkBytes. False when there was no memory for the lists.
-static bool cutIntoChunks(SearchSession& session, std::vector<PassPiece>* pieces, std::vector<uint32_t>* chunkStarts) {
+bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   uint32_t pieceLines = searchThreading.pieceLines;
   if (pieceLines < 1 || pieceLines > SCAN_SEGMENT_LINES) pieceLines = SCAN_SEGMENT_LINES;
   num chunkBytes = searchThreading.chunkBytes > 0 ? searchThreading.chunkBytes : 1;
+  std::vector<PassPiece>& pieces = chunks->pieces;
+  std::vector<uint32_t>& starts = chunks->starts;
+  pieces.clear();
+  starts.clear();
   try {
     num bytesInChunk = 0;
     for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
@@ -299,50 +251,44 @@ static bool cutIntoChunks(SearchSession& session, std::vector<PassPiece>* pieces
       if (block->isOpen() || block->lineCount == 0 || !block->lineStarts) continue;
       for (uint32_t from = 0; from < block->lineCount; from += pieceLines) {
         uint32_t to = block->lineCount - from > pieceLines ? from + pieceLines : block->lineCount;
-        if (pieces->empty() || bytesInChunk >= chunkBytes) {
-          chunkStarts->push_back((uint32_t)pieces->size());
+        if (pieces.empty() || bytesInChunk >= chunkBytes) {
+          starts.push_back((uint32_t)pieces.size());
           bytesInChunk = 0;
         }
-        pieces->push_back(PassPiece{block, from, to});
+        pieces.push_back(PassPiece{block, b, from, to});
         const char* end = to < block->lineCount ? block->lineStarts[to] : block->text + block->used;
         bytesInChunk += (num)(end - block->lineStarts[from]);
       }
     }
-    chunkStarts->push_back((uint32_t)pieces->size());
+    starts.push_back((uint32_t)pieces.size());
   } catch (const std::bad_alloc&) {
+    pieces.clear();
+    starts.clear();
     return false;
   }
   return true;
 }
 
-// The selection shared out over threads. False when the pass gave way;
-// -1 when it could not be shared out (then nothing was counted).
+uint32_t getRoundChunks(int32_t threads) {
+  uint32_t roundChunks = searchThreading.roundChunks;
+  if (roundChunks == 0) roundChunks = PASS_ROUND_CHUNKS_PER_THREAD * (uint32_t)(threads > 0 ? threads : 1);
+  return roundChunks;
+}
+
+// The selection shared out over the search threads. False when the pass
+// gave way; -1 when it could not be shared out (then nothing was counted).
 static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSearch& plan, int32_t threadCount,
                          bool noAbort) {
-  std::vector<PassPiece> pieces;
-  std::vector<uint32_t> chunkStarts;
-  if (!cutIntoChunks(session, &pieces, &chunkStarts)) return -1;
-  SharedPass pass;
-  pass.plan = &plan;
-  pass.pieces = pieces.data();
-  pass.chunkStarts = chunkStarts.data();
-  pass.chunkCount = (uint32_t)chunkStarts.size() - 1;
-  pass.cells = frame.cells;
-  pass.viewLines = frame.viewLines;
-  pass.nextChunk = 0;
-  pass.roundEnd = 0;
-  pass.over = false;
-  if (pass.chunkCount < (uint32_t)threadCount) threadCount = (int32_t)pass.chunkCount;
+  PassChunks chunks;
+  if (!cutSelectionIntoChunks(session, &chunks)) return -1;
+  uint32_t chunkCount = chunks.count();
+  if (chunkCount < (uint32_t)threadCount) threadCount = (int32_t)chunkCount;
   if (threadCount < 1) threadCount = 1;
-  uint32_t roundChunks = searchThreading.roundChunks;
-  if (roundChunks == 0) roundChunks = PASS_ROUND_CHUNKS_PER_THREAD * (uint32_t)threadCount;
-  if (noAbort) roundChunks = pass.chunkCount;
+  uint32_t roundChunks = noAbort ? chunkCount : getRoundChunks(threadCount);
 
   std::vector<ThreadTally> tallies;
-  std::vector<std::thread> workers;
   try {
     tallies.resize((size_t)threadCount);
-    workers.reserve((size_t)threadCount - 1);
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -350,35 +296,11 @@ static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSea
     memset(&tally, 0, sizeof(tally));
     tally.firstChunk = UINT32_MAX;
   }
+  ScanWork work(plan, chunks, frame, tallies.data(), session.matchScratch, noAbort);
+  bool gaveWay = !runOnSearchThreads(work, chunkCount, threadCount, roundChunks, &work, nullptr);
 
-  // Before each round, this thread looks at the clock as the single-threaded
-  // pass does every 1,024 lines; then it works along until every chunk of
-  // the round is taken. Workers never wait for each other.
-  bool gaveWay = false;
-  uint32_t hits[SCAN_SEGMENT_LINES];
-  for (uint32_t end = 0; end < pass.chunkCount;) {
-    if (!noAbort && isInputEndingSlice(frame)) {
-      gaveWay = true;
-      break;
-    }
-    end = pass.chunkCount - end > roundChunks ? end + roundChunks : pass.chunkCount;
-    openRound(pass, end);
-    for (int32_t t = (int32_t)workers.size() + 1; t < threadCount; t++) {
-      try {
-        workers.emplace_back(workOnChunks, &pass, &tallies[(size_t)t]);
-      } catch (const std::system_error&) {
-        threadCount = t;   // fewer threads; those there do the rest
-      }
-    }
-    uint32_t chunk;
-    while (takeChunk(pass, &chunk)) searchChunk(pass, chunk, tallies[0], hits, session.matchScratch);
-  }
-  endRounds(pass);
-  for (std::thread& worker : workers) worker.join();
-
-  // The workers are done, so the chunks searched are those of the rounds
-  // opened, the lowest ones: the lowest chunk with a hit holds the first hit,
-  // even of a pass that gave way.
+  // The chunks searched are those of the rounds opened, the lowest ones: the
+  // lowest chunk with a hit holds the first hit, even of a pass that gave way.
   const ThreadTally* first = nullptr;
   int64_t lines = 0;
   for (const ThreadTally& tally : tallies) {
@@ -396,7 +318,7 @@ static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSea
     viewHooks.scheduleSearch(&session, true);
     return 0;
   }
-  if (!pieces.empty()) setSessionLineOrigin(session, pieces.back().block);
+  if (!chunks.pieces.empty()) setSessionLineOrigin(session, chunks.pieces.back().block);
   return 1;
 }
 
@@ -406,7 +328,7 @@ static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSea
 const uint32_t PASS_SAMPLE_TEXTS = 16;
 const num PASS_SAMPLE_BYTES = 64 << 10;
 
-static void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
+void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
   if (!plan.hasChoices()) return;
   const char* texts[PASS_SAMPLE_TEXTS];
   num lengths[PASS_SAMPLE_TEXTS];
@@ -432,6 +354,12 @@ static num selectedBytes(SearchSession& session) {
     if (!block->isOpen()) bytes += block->used;
   }
   return bytes;
+}
+
+int32_t getThreadsForSelection(SearchSession& session) {
+  int32_t threads = getSearchThreadCount();
+  if (threads > 1 && selectedBytes(session) < searchThreading.minBytes) threads = 1;
+  return threads;
 }
 
 // ---- the pass ---------------------------------------------------------------------
@@ -464,9 +392,8 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
     } else {
       chooseNeedlesBySample(session, plan);
       int threaded = -1;
-      int32_t threads = getSearchThreadCount();
-      if (threads > 1 && selectedBytes(session) >= searchThreading.minBytes)
-        threaded = scanOnThreads(session, frame, plan, threads, noAbort);
+      int32_t threads = getThreadsForSelection(session);
+      if (threads > 1) threaded = scanOnThreads(session, frame, plan, threads, noAbort);
       completed = threaded < 0 ? scanOnOneThread(session, frame, plan, noAbort) : threaded == 1;
     }
     if (!completed) return;

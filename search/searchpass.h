@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lib/basic.h"
 
@@ -41,6 +42,40 @@ extern SearchThreading searchThreading;
 
 // The threads a pass over a large store uses, the user-interface thread included.
 int32_t getSearchThreadCount();
+
+// ---- the selection in chunks ------------------------------------------------------
+
+struct TextBlock;
+
+// A run of lines of one text, searched in one step.
+struct PassPiece {
+  const TextBlock* block;
+  int32_t text;          // the block's number in the store
+  uint32_t from, to;     // its lines from to to - 1
+};
+
+// The selected texts cut into pieces of at most searchThreading.pieceLines
+// lines and the pieces into chunks of about searchThreading.chunkBytes, in
+// store order: chunk c is pieces starts[c] to starts[c + 1] - 1. Texts not
+// yet indexed and empty ones have no piece.
+struct PassChunks {
+  std::vector<PassPiece> pieces;
+  std::vector<uint32_t> starts;
+  uint32_t count() const { return starts.empty() ? 0 : (uint32_t)starts.size() - 1; }
+};
+
+// False when there was no memory for the lists.
+bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks);
+// The threads a pass over the session's selection takes: 1 when it stays on
+// this thread (one thread configured, or a selection below minBytes).
+int32_t getThreadsForSelection(SearchSession& session);
+// Chunks between two looks at the clock for threads threads.
+uint32_t getRoundChunks(int32_t threads);
+
+struct FastSearch;
+// Lets a plan whose chains offer several needles choose by a sample of the
+// session's selection; the plan finds the same lines whatever it chooses.
+void chooseNeedlesBySample(SearchSession& session, FastSearch& plan);
 
 // ---- the pass -------------------------------------------------------------------
 

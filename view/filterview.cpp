@@ -15,16 +15,23 @@
 //
 // A full build is one pass over the selected texts with the search pass's
 // fast path where the expression allows it, so a filtered view appears as
-// fast as the search pass counts its hits.
+// fast as the search pass counts its hits: on a large selection in the
+// pass's chunks on the search threads, its rows counted and written per
+// chunk and joined in store order (FilterOnThreads below; the list of files
+// likewise, FileListOnThreads), on a small one on this thread alone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <new>
+#include <vector>
 
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
+#include "search/searchpool.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -35,7 +42,6 @@
 const uint16_t ROW_SHOWN = 0x100;
 const uint16_t ROW_TITLE = 0x200;
 const uint16_t ROW_MATCH = 0x400;
-const uint16_t ROW_KIND_MASK = 0x00FF;
 // Beside 1 (selected) in the path selection's byte of a text: the last full
 // build marked lines of it, so the layout need not look at the others.
 const uint8_t SELECTED_WITH_MARKS = 2;
@@ -260,11 +266,62 @@ static void markMatch(View& view, uint16_t* flags, int32_t line, int32_t nameLin
   if (!(titles && line < nameLine)) flags[line] |= ROW_SHOWN;
 }
 
+// The two bytes of a flag word are written apart: while threads lay out
+// rows, one may write the kind byte of a row whose line marks another reads.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the kind byte is the first of a flag word");
+
+static inline uint16_t lineMarks(const uint16_t* flags, int32_t line) {
+  return (uint16_t)(((const uint8_t*)(flags + line))[1] << 8);
+}
+
 // Sets a row: its text and its kind byte; the high byte belongs to the line index.
 static inline void setRow(View& view, int32_t row, const char* text, uint8_t kind) {
   view.filteredLines[row] = const_cast<char*>(text);
-  view.filteredFlags[row] = (uint16_t)((view.filteredFlags[row] & ~ROW_KIND_MASK) | kind);
+  ((uint8_t*)(view.filteredFlags + row))[0] = kind;
 }
+
+// Where the rows of the filtered view's shown lines stop.
+enum LayoutStop { LAYOUT_ON, LAYOUT_CUT, LAYOUT_WRONG_LINE };
+
+// The rows of one shown line of a text in the filtered view at *row: a
+// title with its separator and prefix line, any other line with its kind
+// byte. A line that would not fit stops the layout.
+static inline LayoutStop layOutLine(View& view, const TextBlock* block, uint32_t j, uint16_t mark, int32_t nameLine,
+                                    bool titles, int32_t lineCount, int32_t capacity, int32_t* row, bool* firstTitle) {
+  int32_t line = block->firstLine + (int32_t)j;
+  if (line >= lineCount) {
+    logMessage("ufview: wrong glnum");
+    return LAYOUT_WRONG_LINE;
+  }
+  bool isTitle = (mark & ROW_TITLE) != 0;
+  // A title takes up to three rows; each row needs room of its own.
+  if (*row + (isTitle ? 3 : 1) > capacity) return LAYOUT_CUT;
+  if (isTitle && titles) {
+    if (!*firstTitle) setRow(view, (*row)++, SEPARATOR_ROW, 0);
+    *firstTitle = false;
+    if (!view.savedShortPrefix && line == nameLine && j > 0) setRow(view, (*row)++, block->getLine(j - 1), 0);
+    setRow(view, (*row)++, block->getLine(j), 0);
+  } else {
+    uint32_t flagWord = 0;
+    const char* text = block->getLineAndFlags(j, &flagWord);
+    setRow(view, (*row)++, text, (uint8_t)(flagWord & LINE_KIND_MASK));
+  }
+  return LAYOUT_ON;
+}
+
+// The rows of the shown lines from to to - 1 of a text, from *row on.
+static LayoutStop layOutShownLines(View& view, const TextBlock* block, uint32_t from, uint32_t to, int32_t nameLine,
+                                   bool titles, int32_t lineCount, int32_t capacity, int32_t* row, bool* firstTitle) {
+  const uint16_t* flags = view.filteredFlags;
+  for (uint32_t j = from; j < to; j++) {
+    uint16_t mark = lineMarks(flags, block->firstLine + (int32_t)j);
+    if (!(mark & ROW_SHOWN)) continue;
+    LayoutStop stop = layOutLine(view, block, j, mark, nameLine, titles, lineCount, capacity, row, firstTitle);
+    if (stop != LAYOUT_ON) return stop;
+  }
+  return LAYOUT_ON;
+}
+
 
 // The full build's marking of the filtered view; RESULT_DONE, RESULT_NOTHING_DONE
 // when input arrived or a line lay beyond the text.
@@ -316,6 +373,502 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
   return RESULT_DONE;
 }
 
+// ---- a full build of the filtered view on the search threads ----------------------------------
+
+namespace {
+// What one chunk of a threaded build counted.
+struct ChunkTally {
+  int32_t hits;
+  int32_t shownRows;
+  int32_t firstMatch;   // -1 none
+  int32_t rows;         // rows of its shown lines, a separator before every title counted
+  int32_t titleRows;
+  int32_t firstRow;     // where its rows begin
+  uint8_t firstTitle;   // no title comes before its rows
+};
+
+// A thread's hit map and line count.
+struct alignas(64) ThreadCells {
+  int64_t lines;
+  uint8_t cells[HIT_MAP_CELLS];
+};
+
+// The selection in the chunks of a threaded search pass. Marking: each chunk
+// matches its lines with the pass's fast path, marks them and counts its
+// hits and rows; the name lines shown as titles, which may lie in another
+// chunk, are marked after, in store order, on this thread. Layout: each
+// chunk counts its rows, this thread adds them up in store order, and each
+// chunk writes its rows from where the ones before end. A chunk whose rows
+// might reach the end of the arrays and every one after it are laid out here
+// one after the other, so the list is cut exactly where one thread cuts it.
+class FilterOnThreads : public PoolWork, public RoundCheck {
+ public:
+  FilterOnThreads(View& view, int32_t lineCount, bool titles, int32_t cells)
+      : view(view), lineCount(lineCount), titles(titles), cells(cells) {}
+
+  // False leaves the build to one thread: the expression is not one for the
+  // fast path, the selection is small, or there is no memory for the lists.
+  bool prepare() {
+    if (!searchFastPath || !plan.prepare(view.state.findExpr, view.wordFold, view.searchSequence != 0)) return false;
+    threads = getThreadsForSelection(view);
+    if (threads <= 1 || !cutSelectionIntoChunks(view, &chunks)) return false;
+    size_t pieces = chunks.pieces.size();
+    try {
+      nameLines.resize(pieces);
+      nameOffsets.resize(pieces);
+      layoutNameLines.resize(pieces);
+      pieceHits.assign(pieces, 0);
+      pieceMarked.assign(pieces, 0);
+      chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
+      chunkShown.resize(chunks.count());
+      chunkTitles.resize(chunks.count());
+      shownEnds.assign(pieces, 0);
+      threadCells.resize((size_t)threads);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
+    chooseNeedlesBySample(view, plan);
+    return on = true;
+  }
+  bool isOn() const { return on; }
+
+  // The marking; RESULT_NOTHING_DONE when input arrived or a line lay beyond the text.
+  int mark(BuildTally& tally) {
+    for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b))
+      view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
+    if (traceMode && view.savedHasFileRecords) {   // what the single-threaded marking says of texts without a prefix
+      for (size_t i = 0; i < chunks.pieces.size(); i++)
+        if (i == 0 || chunks.pieces[i].text != chunks.pieces[i - 1].text)
+          (void)chunks.pieces[i].block->getNameLineNumber("ufview.1");
+    }
+    deadline = port.getTicks() + BUILD_SLICE_MS;
+    phase = MARKING;
+    bool completed = runOnSearchThreads(*this, chunks.count(), threads, getRoundChunks(threads), this, nullptr);
+    for (const ThreadCells& t : threadCells) {
+      view.state.searchStat3 += (int32_t)t.lines;
+      for (int32_t cell = 0; cell < cells; cell++) view.state.hitMap[cell] |= t.cells[cell];
+    }
+    if (outOfMemory) titlesPlaced = false;
+    if (wrongLine) {
+      logMessage("ufview: wrong glnum");
+      return RESULT_NOTHING_DONE;
+    }
+    if (!completed) {
+      view.scheduleSearch(true);
+      view.searchPhase = 0;
+      return RESULT_NOTHING_DONE;
+    }
+    // Per text: its titles, and whether the layout looks at it. A title
+    // joins the shown lines of the chunk that holds its name line.
+    uint16_t* flags = view.filteredFlags;
+    uint32_t chunk = 0;
+    for (size_t i = 0; i < chunks.pieces.size();) {
+      size_t end = i + 1;
+      uint32_t hits = pieceHits[i];
+      while (end < chunks.pieces.size() && chunks.pieces[end].text == chunks.pieces[i].text) hits += pieceHits[end++];
+      if (hits > 0) {
+        view.pathSelection.selected[chunks.pieces[i].text] |= SELECTED_WITH_MARKS;
+        if (nameLines[i] > 0 && titles) {
+          tally.titles++;
+          if (!placeTitle(i, end, chunk)) {
+            flags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+            titlesPlaced = false;
+          }
+        }
+        for (size_t k = i; k < end; k++) pieceMarked[k] = 1;
+      }
+      i = end;
+    }
+    // A placed title is marked by the chunk of its name line as it counts
+    // its rows; when some title could not be placed, no chunk counts.
+    if (!titlesPlaced) {
+      for (uint32_t c = 0; c < chunks.count(); c++)
+        for (const PlacedTitle& title : chunkTitles[c])
+          flags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
+    }
+    for (const ChunkTally& chunk : chunkTallies) {
+      tally.hits += chunk.hits;
+      tally.shownRows += chunk.shownRows;
+      if (tally.firstMatch < 0) tally.firstMatch = chunk.firstMatch;
+    }
+    if (!chunks.pieces.empty()) view.setLineOrigin(chunks.pieces.back().block);
+    return RESULT_DONE;
+  }
+
+  // The rows from *row on, as the single-threaded layout writes them.
+  LayoutStop layOut(int32_t* row, int32_t capacity, bool* firstTitle) {
+    if (traceMode) {   // what the single-threaded layout says of texts without a prefix
+      for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
+        const TextBlock* block = view.store->getBlock(b);
+        if (!block->isOpen() && view.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
+      }
+    }
+    phase = COUNTING;
+    uint32_t counted = titlesPlaced ? chunks.count() : 0;
+    (void)runOnSearchThreads(*this, counted, threads, 0, nullptr, nullptr);   // no check: cannot stop
+    int64_t at = *row;
+    bool first = *firstTitle;
+    uint32_t safeChunks = counted;
+    for (uint32_t c = 0; c < counted; c++) {
+      ChunkTally& chunk = chunkTallies[c];
+      int32_t rows = chunk.rows - (first && chunk.titleRows > 0 ? 1 : 0);
+      // A title needs three rows of room however many it takes.
+      if (at + rows + 2 > capacity) {
+        safeChunks = c;
+        break;
+      }
+      chunk.firstRow = (int32_t)at;
+      chunk.firstTitle = first ? 1 : 0;
+      at += rows;
+      if (chunk.titleRows > 0) first = false;
+    }
+    phase = WRITING;
+    (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);
+    *row = (int32_t)at;
+    *firstTitle = first;
+    for (uint32_t i = chunks.starts[safeChunks]; i < chunks.pieces.size(); i++) {
+      if (!pieceMarked[i]) continue;
+      const PassPiece& piece = chunks.pieces[i];
+      LayoutStop stop = layOutShownLines(view, piece.block, piece.from, piece.to, layoutNameLines[i], titles,
+                                         lineCount, capacity, row, firstTitle);
+      if (stop != LAYOUT_ON) return stop;
+    }
+    return LAYOUT_ON;
+  }
+
+  void runChunk(uint32_t c, int32_t worker) override {
+    ChunkTally& chunk = chunkTallies[c];
+    if (phase == MARKING) {
+      try {
+        markChunk(c, worker, chunk);
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;   // the layout then runs on this thread, from the marks
+      }
+      return;
+    }
+    // The shown lines of each piece: its hits, and the name lines of the
+    // titles placed in it, in line order; a name line that is a hit too is
+    // its title.
+    const std::vector<uint32_t>& shown = chunkShown[c];
+    const std::vector<PlacedTitle>& placed = chunkTitles[c];
+    if (phase == COUNTING) {
+      for (const PlacedTitle& title : placed)
+        view.filteredFlags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
+    }
+    int32_t rows = 0, titleRows = 0;
+    int32_t row = chunk.firstRow;
+    bool firstTitle = chunk.firstTitle != 0;
+    uint32_t at = 0, title = 0;
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      uint32_t hitsEnd = shownEnds[i];
+      for (;;) {
+        bool isTitle = title < placed.size() && placed[title].piece == i;
+        bool isHit = at < hitsEnd;
+        if (!isTitle && !isHit) break;
+        uint32_t j;
+        if (isTitle && (!isHit || placed[title].line <= shown[at])) {
+          j = placed[title++].line;
+          if (isHit && shown[at] == j) at++;
+        } else {
+          j = shown[at++];
+          isTitle = false;
+        }
+        if (phase == COUNTING) {
+          if (isTitle) {
+            rows += 2 + (!view.savedShortPrefix && j > 0 && piece.block->firstLine + (int32_t)j == layoutNameLines[i]);
+            titleRows++;
+          } else {
+            rows++;
+          }
+        } else {   // room for every row was counted
+          (void)layOutLine(view, piece.block, j, isTitle ? ROW_SHOWN | ROW_TITLE : ROW_SHOWN, layoutNameLines[i],
+                           titles, lineCount, INT32_MAX, &row, &firstTitle);
+        }
+      }
+    }
+    if (phase == COUNTING) {
+      chunk.rows = rows;
+      chunk.titleRows = titleRows;
+    }
+  }
+
+  // Before each round, as a threaded search pass.
+  bool stopsBeforeRound() override {
+    if (port.getTicks() < deadline) return false;
+    deadline += BUILD_SLICE_MS;
+    return port.isInputPending();
+  }
+
+ private:
+  // A title's name line: its piece and its number in the text.
+  struct PlacedTitle {
+    uint32_t piece;
+    uint32_t line;
+  };
+
+  // Puts the title of the text of pieces first to end - 1 into the chunk of
+  // its name line (*chunk moves on to it). False when the name line lies
+  // outside the text's pieces or there was no memory.
+  bool placeTitle(size_t first, size_t end, uint32_t& chunk) {
+    int64_t line = nameOffsets[first];
+    for (size_t k = first; k < end; k++) {
+      const PassPiece& piece = chunks.pieces[k];
+      if (line < piece.from || line >= piece.to) continue;
+      while (chunks.starts[chunk + 1] <= k) chunk++;
+      try {
+        chunkTitles[chunk].push_back(PlacedTitle{(uint32_t)k, (uint32_t)line});
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The marks of one chunk's hits; the title marks wait for the chunk of their name line.
+  void markChunk(uint32_t c, int32_t worker, ChunkTally& chunk) {
+    char ownScratch[MATCH_SCRATCH_SIZE];
+    uint32_t hits[SCAN_SEGMENT_LINES];
+    char* scratch = worker == 0 ? view.matchScratch : ownScratch;
+    ThreadCells& mine = threadCells[(size_t)worker];
+    uint16_t* flags = view.filteredFlags;
+    bool withPrefix = view.savedHasFileRecords != 0;
+    int32_t nameLine = 0;
+    int32_t hitCount = 0, shownRows = 0, firstMatch = -1;
+    std::vector<uint32_t>& shown = chunkShown[c];
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      if (i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text) {
+        if ((int64_t)piece.block->firstLine + piece.block->lineCount > lineCount) {
+          wrongLine = true;   // said once the threads are done
+          return;
+        }
+        nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
+      }
+      nameLines[i] = nameLine;
+      nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
+      layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
+      uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+      pieceHits[i] = found;
+      mine.lines += piece.to - piece.from;
+      if (found > 0 && firstMatch < 0) firstMatch = piece.block->firstLine + (int32_t)hits[0];
+      hitCount += (int32_t)found;
+      for (uint32_t h = 0; h < found; h++) {
+        int32_t line = piece.block->firstLine + (int32_t)hits[h];
+        uint16_t marks = ROW_MATCH;
+        if (!(titles && line == nameLine)) shownRows++;
+        if (cells > 0) {
+          int64_t cell = (int64_t)line * cells / lineCount;
+          if (cell >= 0 && cell < cells) mine.cells[cell] |= 1;
+        }
+        if (!(titles && line < nameLine)) {
+          marks |= ROW_SHOWN;
+          shown.push_back(hits[h]);
+        }
+        flags[line] |= marks;
+      }
+      shownEnds[i] = (uint32_t)shown.size();
+    }
+    chunk.hits = hitCount;
+    chunk.shownRows = shownRows;
+    chunk.firstMatch = firstMatch;
+  }
+
+  enum Phase { MARKING, COUNTING, WRITING };
+  View& view;
+  int32_t lineCount;
+  bool titles;
+  int32_t cells;
+  bool on = false;
+  int32_t threads = 1;
+  Phase phase = MARKING;
+  uint64_t deadline = 0;
+  std::atomic<bool> wrongLine{false};   // a text reaches beyond the line count
+  FastSearch plan;
+  PassChunks chunks;
+  std::vector<int32_t> nameLines;         // per piece: its text's name line for the marks (0: none)
+  std::vector<int64_t> nameOffsets;       // per piece: where that name line lies in the text
+  std::vector<int32_t> layoutNameLines;   // per piece: the same for the layout (the first line: none)
+  std::vector<uint32_t> pieceHits;
+  std::vector<uint8_t> pieceMarked;       // its text has a hit
+  std::vector<ChunkTally> chunkTallies;
+  std::vector<std::vector<uint32_t>> chunkShown;   // per chunk: its shown hits (numbers in their text)
+  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its chunk's
+  std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
+  bool titlesPlaced = true;                        // else the layout runs on this thread
+  std::atomic<bool> outOfMemory{false};
+  std::vector<ThreadCells> threadCells;
+};
+}  // namespace
+
+// ---- a full build of the list of files on the search threads ---------------------------------------
+
+namespace {
+const int32_t LIST_THREADS_MIN_TEXTS = 4096;   // below, one thread lists faster
+const int32_t LIST_CHUNK_TEXTS_MAX = 512;
+
+// The selected texts in chunks of a few hundred: each chunk finds the name
+// lines of its texts and marks those inside their own text (no other text
+// has them); a name line outside its text, which another text may share, is
+// marked here after, in store order. The rows are counted, added up and
+// written per chunk as in the filtered view, the chunks near the arrays' end
+// here one after the other.
+class FileListOnThreads : public PoolWork {
+ public:
+  FileListOnThreads(View& view, int32_t lineCount) : view(view), lineCount(lineCount) {}
+
+  bool prepare() {
+    threads = getSearchThreadCount();
+    if (threads <= 1) return false;
+    try {
+      for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) texts.push_back(b);
+      if (searchThreading.minBytes > 0 && (int32_t)texts.size() < LIST_THREADS_MIN_TEXTS) return false;
+      num perChunk = searchThreading.chunkBytes / 512;
+      chunkTexts = perChunk < 1 ? 1 : perChunk > LIST_CHUNK_TEXTS_MAX ? LIST_CHUNK_TEXTS_MAX : (int32_t)perChunk;
+      chunkCount = (uint32_t)((texts.size() + (size_t)chunkTexts - 1) / (size_t)chunkTexts);
+      nameLines.resize(texts.size());
+      placed.resize(texts.size());
+      chunkRows.assign(chunkCount, 0);
+      chunkFirstRow.assign(chunkCount, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return on = true;
+  }
+  bool isOn() const { return on; }
+
+  // The marks; counts a shown row per selected text.
+  void mark(BuildTally& tally) {
+    if (traceMode && view.savedHasFileRecords)   // what the single-threaded marking says of texts without a prefix
+      for (int32_t b : texts) (void)view.store->getBlock(b)->getNameLineNumber("ufview.1");
+    phase = MARKING;
+    (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);   // no check: cannot stop
+    for (size_t i = 0; i < texts.size(); i++) {
+      if (placed[i] == OUTSIDE && nameLines[i] >= 0 && nameLines[i] < lineCount)
+        view.filteredFlags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+      tally.shownRows++;
+    }
+  }
+
+  // The rows from *row on; LAYOUT_CUT where one thread cuts the list.
+  LayoutStop layOut(int32_t* row, int32_t capacity) {
+    if (traceMode && view.savedHasFileRecords)
+      for (int32_t b : texts)
+        if (!view.store->getBlock(b)->isOpen()) (void)view.store->getBlock(b)->getNameLineNumber("ufview.2");
+    phase = COUNTING;
+    (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);
+    int64_t at = *row;
+    uint32_t safeChunks = chunkCount;
+    for (uint32_t c = 0; c < chunkCount; c++) {
+      if (at + chunkRows[c] + 2 > capacity) {   // a name needs a title's three rows of room
+        safeChunks = c;
+        break;
+      }
+      chunkFirstRow[c] = (int32_t)at;
+      at += chunkRows[c];
+    }
+    phase = WRITING;
+    (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);
+    *row = (int32_t)at;
+    for (size_t i = (size_t)safeChunks * (size_t)chunkTexts; i < texts.size(); i++) {
+      if (!isListed(i)) continue;
+      if (*row + 3 > capacity) return LAYOUT_CUT;
+      writeRow(i, (*row)++);
+    }
+    return LAYOUT_ON;
+  }
+
+  void runChunk(uint32_t c, int32_t) override {
+    size_t from = (size_t)c * (size_t)chunkTexts;
+    size_t to = from + (size_t)chunkTexts < texts.size() ? from + (size_t)chunkTexts : texts.size();
+    if (phase == MARKING) {
+      bool withPrefix = view.savedHasFileRecords != 0;
+      for (size_t i = from; i < to; i++) {
+        const TextBlock* block = view.store->getBlock(texts[i]);
+        int32_t nameLine = withPrefix ? block->getNameLineNumber(nullptr) : block->firstLine;
+        nameLines[i] = nameLine;
+        bool inside = nameLine >= block->firstLine && nameLine < block->endLine;
+        placed[i] = !inside ? OUTSIDE : block->isOpen() ? INSIDE_OPEN : INSIDE;
+        if (inside && nameLine >= 0 && nameLine < lineCount) view.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
+      }
+    } else if (phase == COUNTING) {
+      int32_t rows = 0;
+      for (size_t i = from; i < to; i++) rows += isListed(i) ? 1 : 0;
+      chunkRows[c] = rows;
+    } else {
+      int32_t row = chunkFirstRow[c];
+      for (size_t i = from; i < to; i++)
+        if (isListed(i)) writeRow(i, row++);
+    }
+  }
+
+ private:
+  // Where a text's name line lies: in the text, in a text not yet indexed, outside its text.
+  enum Place : uint8_t { INSIDE, INSIDE_OPEN, OUTSIDE };
+
+  // The single-threaded layout gives text i a row.
+  bool isListed(size_t i) const {
+    if (placed[i] != INSIDE) return false;
+    if (nameLines[i] >= lineCount) return false;   // never marked
+    uint16_t mark = lineMarks(view.filteredFlags, nameLines[i]);
+    return (mark & (ROW_SHOWN | ROW_TITLE)) == (ROW_SHOWN | ROW_TITLE);
+  }
+  void writeRow(size_t i, int32_t row) {
+    const TextBlock* block = view.store->getBlock(texts[i]);
+    const char* text = block->getLine((uint32_t)(nameLines[i] - block->firstLine));
+    int32_t prefixLength = view.savedHasFileRecords ? view.store->getRecordPrefixLength() : 0;
+    if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+    setRow(view, row, text, 0);
+  }
+
+  enum Phase { MARKING, COUNTING, WRITING };
+  View& view;
+  int32_t lineCount;
+  bool on = false;
+  int32_t threads = 1;
+  int32_t chunkTexts = 1;
+  uint32_t chunkCount = 0;
+  Phase phase = MARKING;
+  std::vector<int32_t> texts;       // the selected texts in store order
+  std::vector<int32_t> nameLines;   // per selected text
+  std::vector<uint8_t> placed;      // per selected text, a Place
+  std::vector<int32_t> chunkRows;
+  std::vector<int32_t> chunkFirstRow;
+};
+}  // namespace
+
+namespace {
+// Zeroes flag words a slice at a time on the search threads.
+class ZeroSlices : public PoolWork {
+ public:
+  static constexpr size_t SLICE_WORDS = 512 << 10;
+  ZeroSlices(uint16_t* words, size_t count) : words(words), count(count) {}
+  uint32_t slices() const { return (uint32_t)((count + SLICE_WORDS - 1) / SLICE_WORDS); }
+  void runChunk(uint32_t slice, int32_t) override {
+    size_t from = (size_t)slice * SLICE_WORDS;
+    size_t n = count - from < SLICE_WORDS ? count - from : SLICE_WORDS;
+    memset(words + from, 0, n * sizeof(uint16_t));
+  }
+
+ private:
+  uint16_t* words;
+  size_t count;
+};
+}  // namespace
+
+// The flag words of a full build cleared: tens of megabytes for a large store.
+static void clearFlagWords(uint16_t* words, size_t count) {
+  ZeroSlices zero(words, count);
+  int32_t threads = getSearchThreadCount();
+  if (threads <= 1 || zero.slices() < 4) {
+    memset(words, 0, count * sizeof(uint16_t));
+    return;
+  }
+  (void)runOnSearchThreads(zero, zero.slices(), threads, 0, nullptr, nullptr);   // no check: cannot stop
+}
+
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
   const uint16_t* flags = view.filteredFlags;
@@ -362,7 +915,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
   if (!relayoutOnly) {
     memset(state.hitMap, 0, HIT_MAP_CELLS);
-    if (filterMarksSet) memset(filteredFlags, 0, (size_t)capacity * sizeof(uint16_t));
+    if (filterMarksSet) clearFlagWords(filteredFlags, (size_t)capacity);
     filterMarksSet = 1;
   }
   compileSearch(false);
@@ -372,9 +925,14 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
 
   BuildTally tally = {0, 0, 0, -1};
+  int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
+  FilterOnThreads threadedBuild(*this, lineCount, titles, cells);
+  FileListOnThreads listOnThreads(*this, lineCount);
   if (!relayoutOnly) {
     state.searchStat3 = 0;
-    if (fileList) {
+    if (fileList && listOnThreads.prepare()) {
+      listOnThreads.mark(tally);
+    } else if (fileList) {
       for (int32_t b = fsmnext(-1); b >= 0; b = fsmnext(b)) {
         TextBlock* block = store->getBlock(b);
         int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.1") : block->firstLine;
@@ -382,8 +940,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
         tally.shownRows++;
       }
     } else {
-      int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
-      int result = markFilteredLines(*this, lineCount, titles, tally, cells);
+      int result = threadedBuild.prepare() ? threadedBuild.mark(tally)
+                                           : markFilteredLines(*this, lineCount, titles, tally, cells);
       if (result != RESULT_DONE) return result;
     }
   } else {
@@ -407,49 +965,43 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
   bool cut = false;
   bool firstTitle = true;
-  for (int32_t b = fsmnext(-1); b >= 0 && !cut; b = fsmnext(b)) {
+  if (threadedBuild.isOn()) {
+    LayoutStop stop = threadedBuild.layOut(&row, capacity, &firstTitle);
+    if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
+    cut = stop == LAYOUT_CUT;
+  } else if (listOnThreads.isOn()) {
+    cut = listOnThreads.layOut(&row, capacity) == LAYOUT_CUT;
+  }
+  for (int32_t b = fsmnext(-1); b >= 0 && !cut && !threadedBuild.isOn() && !listOnThreads.isOn(); b = fsmnext(b)) {
     TextBlock* block = store->getBlock(b);
     if (block->isOpen()) continue;
     int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
-    uint32_t from = 0, to = block->lineCount;
-    if (fileList) {
-      // The list shows the name line alone.
-      if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
-      from = (uint32_t)(nameLine - block->firstLine);
-      to = from + 1;
-    } else if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) {
+    if (!fileList) {
+      if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
+      LayoutStop stop = layOutShownLines(*this, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
+                                         &row, &firstTitle);
+      if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
+      cut = stop == LAYOUT_CUT;
       continue;
     }
-    for (uint32_t j = from; j < to; j++) {
-      int32_t line = block->firstLine + (int32_t)j;
-      uint16_t mark = filteredFlags[line];
-      if (!(mark & ROW_SHOWN)) continue;
-      if (line >= lineCount) {
-        logMessage("ufview: wrong glnum");
-        return RESULT_NOTHING_DONE;
-      }
-      bool isTitle = (mark & ROW_TITLE) != 0;
-      // A title takes up to three rows; each row needs room of its own.
-      if (row + (isTitle ? 3 : 1) > capacity) {
-        cut = true;
-        break;
-      }
-      if (fileList) {
-        if (!isTitle) continue;
-        const char* text = block->getLine(j);
-        if (savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
-        setRow(*this, row++, text, 0);
-      } else if (isTitle && titles) {
-        if (!firstTitle) setRow(*this, row++, SEPARATOR_ROW, 0);
-        firstTitle = false;
-        if (!savedShortPrefix && line == nameLine && j > 0) setRow(*this, row++, block->getLine(j - 1), 0);
-        setRow(*this, row++, block->getLine(j), 0);
-      } else {
-        uint32_t flagWord = 0;
-        const char* text = block->getLineAndFlags(j, &flagWord);
-        setRow(*this, row++, text, (uint8_t)(flagWord & LINE_KIND_MASK));
-      }
+    // The list shows the name line alone.
+    if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
+    uint32_t j = (uint32_t)(nameLine - block->firstLine);
+    uint16_t mark = lineMarks(filteredFlags, nameLine);
+    if (!(mark & ROW_SHOWN)) continue;
+    if (nameLine >= lineCount) {
+      logMessage("ufview: wrong glnum");
+      return RESULT_NOTHING_DONE;
     }
+    bool isTitle = (mark & ROW_TITLE) != 0;
+    if (row + (isTitle ? 3 : 1) > capacity) {   // a title's room, as in the filtered view
+      cut = true;
+      break;
+    }
+    if (!isTitle) continue;
+    const char* text = block->getLine(j);
+    if (savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+    setRow(*this, row++, text, 0);
   }
   if (cut) {
     logError("filtered list cut at %ld rows: no room for more", (long)capacity);

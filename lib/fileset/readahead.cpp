@@ -37,8 +37,9 @@
 
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
+bool readAheadWalkReadsAll = false;
 void (*readAheadBeforeRead)(const char* name) = nullptr;
-ReadAheadCounts readAheadCounts = {0, 0, 0};
+ReadAheadCounts readAheadCounts = {0, 0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
 
@@ -229,6 +230,7 @@ static char* currentData = nullptr;  // the buffer its content lies in
 static num currentOffset = 0;        // bytes of the buffer in front of the content
 static num currentCapacity = 0;      // bytes allocated for the buffer
 static ReadAheadScan currentScan = {false, 0, false, false};   // what its reader found in the content
+static num missedJobBytes = -1;      // bytes the listing gave the file whose content takeReadAheadContent missed, or -1
 static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
 
@@ -351,12 +353,11 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
 // enough; else it is freed.
 static char* readWholeFile(const char* name, num expected, num front, char* spare, num spareCapacity, num* outBytes,
                            num* outCapacity) {
-  FILE* file = openFile(name, "rb");
-  if (!file) {
+  intptr_t file = openFileToRead(name);
+  if (file == NO_FILE_HANDLE) {
     free(spare);
     return nullptr;
   }
-  setvbuf(file, nullptr, _IONBF, 0);
   // One byte more tells whether the file grew; the room behind serves a
   // caller that puts a header in front (takeReadAheadBuffer).
   num capacity = front + expected + 1 + READ_AHEAD_ROOM;
@@ -379,14 +380,21 @@ static char* readWholeFile(const char* name, num expected, num front, char* spar
       data = grown;
       capacity *= 2;
     }
-    size_t got = fread(data + used, 1, (size_t)(capacity - used), file);
-    used += (num)got;
-    if (got == 0) {
-      failed = ferror(file) != 0;
+    // Sized from the listing, the first read takes the whole file and comes
+    // back short, which says that it ended. It asks for no more than that
+    // (a spare buffer may be much larger): Wine checks every page of the
+    // buffer a read is given.
+    num asked = capacity - used;
+    if (used == front && expected + 1 < asked) asked = expected + 1;
+    num got = readOpenFile(file, data + used, asked);
+    if (got < 0) {
+      failed = true;
       break;
     }
+    used += got;
+    if (got < asked) break;
   }
-  fclose(file);
+  closeFileHandle(file);
   if (failed) {
     free(data);
     return nullptr;
@@ -437,6 +445,8 @@ static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull)
 // workers and room at once. Null when none; *outBelow tells whether it lies
 // below the top of the stack. Under lock.
 static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+  *outBelow = false;
+  if (readAheadWalkReadsAll) return nullptr;   // the walk reads every file itself
   bool full = false;
   size_t levels = pool.stack.size();
   ReadAheadJob* job = levels > 0 ? nextJobOf(pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
@@ -851,7 +861,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.aheadUnread = 0;
     pool.listingNow = nullptr;
     pool.walkWaits = false;
-    readAheadCounts = {0, 0, 0};
+    readAheadCounts = {0, 0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
     pool.scanWholeFiles = fileLoadCallback != nullptr;
@@ -1068,6 +1078,7 @@ Coi* ReadAheadListing::next() { return at < count ? entries[at++] : nullptr; }
 
 bool takeReadAheadContent(Coi* file) {
   forgetReadAheadFile();
+  missedJobBytes = -1;
   if (!isReadAheadRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
   char* data = nullptr;
   num bytes = 0, allocated = 0;
@@ -1102,7 +1113,7 @@ bool takeReadAheadContent(Coi* file) {
   // walk's pace its own (the worker drops what it read). A large one is:
   // the reader is well on, and the walk's own way with it (line by line,
   // the store's text growing) costs several times more.
-  if (!readAheadWaitsForReads) job.state.change(READ_WAITING, READ_GIVEN_UP);
+  if (!readAheadWaitsForReads || readAheadWalkReadsAll) job.state.change(READ_WAITING, READ_GIVEN_UP);
   ReadAheadState state = job.state.get();
   if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
       job.state.change(READ_RUNNING, READ_GIVEN_UP))
@@ -1116,6 +1127,7 @@ bool takeReadAheadContent(Coi* file) {
   }
   if (state != READ_DONE) {
     if (tookOff) wakeForBudgetFromWalk();
+    if (state == READ_GIVEN_UP) missedJobBytes = job.expected;
     return false;
   }
   data = job.data;
@@ -1147,6 +1159,25 @@ bool takeReadAheadContent(Coi* file) {
     run.source = data + offset + run.firstLineBytes;
     currentRun = run;
   }
+  return true;
+}
+
+bool readMissedContent(Coi* file) {
+  num expected = missedJobBytes;
+  missedJobBytes = -1;
+  if (expected < 0 || !isReadAheadRunning() || !file->ioState() || file->io->cache || file->io->fileOpen) return false;
+  const char* name = file->getName();
+  num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
+  num bytes = 0, allocated = 0;
+  char* data = readWholeFile(name, expected, front, nullptr, 0, &bytes, &allocated);
+  if (!data) return false;   // the walk reads it the usual way and reports
+  file->setContentWithin(data, front, bytes, file->getTime(), false);
+  currentFile = file;
+  currentData = data;
+  currentOffset = front;
+  currentCapacity = allocated;
+  currentScan = ReadAheadScan{false, 0, false, false};
+  readAheadCounts.filesReadByWalk++;
   return true;
 }
 

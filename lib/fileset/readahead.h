@@ -65,6 +65,10 @@ extern bool readAheadFiles;
 // it reads a file itself whose read has not finished). Tests turn it on, so
 // that every foreseen file comes from the workers.
 extern bool readAheadWaitsForReads;
+// The walk gives up every foreseen file's read and reads the file itself
+// (readMissedContent). Tests turn it on, so that every foreseen file comes
+// from the walk's own whole read.
+extern bool readAheadWalkReadsAll;
 // Called just before a file's content is read for the snapfile writer, by a
 // worker or by the writer itself (null: nothing). Tests change files there,
 // as another program might while a load runs.
@@ -75,6 +79,7 @@ struct ReadAheadCounts {
   int32_t filesTaken;   // files whose content a worker read
   int32_t runsTaken;    // prepared runs a store took as its text
   int32_t dirsTaken;    // directory listings the lister made
+  int32_t filesReadByWalk;   // foreseen files the walk read whole itself (readMissedContent)
 };
 extern ReadAheadCounts readAheadCounts;
 
@@ -146,6 +151,14 @@ struct PreparedRun {
 // the next file. False when there is none (also while it is still being
 // read): the file is read the usual way.
 bool takeReadAheadContent(Coi* file);
+// After takeReadAheadContent found no content for a file it foresaw (no
+// reader had begun it, or the walk gave up a small file's running read):
+// reads the file whole now, on the caller's thread, as a reader would, and
+// gives it to the file as its whole-file cache, so that the binary probe
+// and the writer's reads open it once between them instead of once each.
+// False when the file was not such a one or cannot be read (it is then
+// read the usual way, which reports the failure).
+bool readMissedContent(Coi* file);
 // The prepared run of the file whose content was taken last, or null.
 const PreparedRun* getPreparedRun();
 // When the run of length bytes and lines lines at source is the prepared

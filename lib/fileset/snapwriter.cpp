@@ -360,7 +360,10 @@ static int32_t writeEntry(Coi* file) {
 
 int32_t writeSnapEntry(Coi* file) {
   // Content a reader thread fetched already serves the probe and the reads.
-  if (!takeReadAheadContent(file) && readAheadBeforeRead) readAheadBeforeRead(file->getName());
+  if (!takeReadAheadContent(file)) {
+    if (readAheadBeforeRead) readAheadBeforeRead(file->getName());
+    readMissedContent(file);   // when it cannot, the writer reads the file the usual way
+  }
   int32_t result = writeEntry(file);
   forgetReadAheadFile();
   return result;

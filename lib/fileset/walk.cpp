@@ -170,11 +170,21 @@ static bool noteFirstReach(std::unordered_set<FileIdentity, IdentityHash>& noted
 }
 
 // Whether the walk enters the folder for the first time (a folder without an
-// identity always counts as new); a folder reached again is counted.
-static bool isFirstReachOfFolder(Coi* dir) {
+// identity always counts as new); a folder reached again is counted. The
+// identity read stays with the folder: a subfolder that is no link lies on
+// its parent's volume (only a link leads to another), which its identity
+// then need not ask for again. parent: the folder dir was listed in, or null.
+static bool isFirstReachOfFolder(Coi* dir, const Coi* parent) {
   if (!reached) return true;
   FileIdentity identity = {dir->volumeId, dir->fileId};
-  if (!identity.isKnown() && !readFileIdentity(dir->getName(), &identity)) return true;
+  if (!identity.isKnown()) {
+    bool read = parent && parent->volumeId != 0 && !dir->link
+                    ? readFileIdentityOnVolume(dir->getName(), parent->volumeId, &identity)
+                    : readFileIdentity(dir->getName(), &identity);
+    if (!read) return true;
+    dir->volumeId = identity.volume;
+    dir->fileId = identity.file;
+  }
   if (noteFirstReach(reached->folders, identity)) return true;
   reached->foldersSkipped++;
   if (globalOptions.verbose || traceFiles()) printf("reached a second time, skipped: %s\n", dir->getName());
@@ -393,7 +403,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     WalkCounters subtree = {0, 0, 0};
     int result = 0;
     bool descend = globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
-    if (descend && !isFirstReachOfFolder(entry)) return 0;
+    if (descend && !isFirstReachOfFolder(entry, dir)) return 0;
     WalkDirectory subdirectory;
     if (descend) result = walkDirTree(entry, depth + 1, subtree, subdirectory);
     counters.dirs++;
@@ -466,7 +476,7 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
   ReadAheadListing listing;
   bool listed = false;
   if (dir->isDir()) {
-    if (depth == 0 && !isFirstReachOfFolder(dir)) return 0;
+    if (depth == 0 && !isFirstReachOfFolder(dir, nullptr)) return 0;
     if (dir->openDir() != 0) {
       if (globalOptions.verbose >= 2) printf("cannot read dir: %s\n", dir->getName());
       return 0;

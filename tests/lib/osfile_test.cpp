@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "lib/osfile.h"
 #include "support/fixtures.h"
@@ -39,4 +40,38 @@ TEST(DeviceName, TheNamesWindowsKeepsForDevicesAreKnownInAnyFolderCaseAndExtensi
       {"my.aux", false},        {"C:", false},                  {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isDeviceName(c.path), c.isDevice) << c.path;
+}
+
+// The loader's reads: a file opened by its path and read whole by one read
+// asking for a byte more than its size (the short read is its end); a
+// folder, a missing name and a device are refused.
+TEST(ReadWholeFiles, AFileOpensByItsPathAndOneReadTakesIt) {
+  TempDir dir;
+  const std::string text = "first line\nsecond line\n";
+  std::string plain = dir.write("plain.txt", text);
+  dir.write("sub/inner.txt", "x\n");
+  struct Case {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {plain, true},
+      {dir.file("sub"), false},
+      {dir.file("missing.txt"), false},
+#ifdef _WIN32
+      {"\\\\.\\NUL", false},
+#else
+      {"/dev/null", false},
+#endif
+  };
+  for (const Case& c : cases) {
+    intptr_t file = openFileToRead(c.path.c_str());
+    EXPECT_EQ(file != NO_FILE_HANDLE, c.opens) << c.path;
+    if (file == NO_FILE_HANDLE) continue;
+    char buffer[64] = {};
+    EXPECT_EQ(readOpenFile(file, buffer, (num)text.size() + 1), (num)text.size()) << c.path;
+    EXPECT_EQ(std::string(buffer), text) << c.path;
+    EXPECT_EQ(readOpenFile(file, buffer, (num)sizeof(buffer)), 0) << c.path;   // at its end
+    closeFileHandle(file);
+  }
+  closeFileHandle(NO_FILE_HANDLE);   // nothing to close
 }

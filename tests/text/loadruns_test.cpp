@@ -72,6 +72,7 @@ struct LoadRuns : LoadTest {
     backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
+    readAheadWalkReadsAll = false;
     LoadTest::TearDown();
   }
 
@@ -190,6 +191,32 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
     readAheadWaitsForReads = false;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     EXPECT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
+    EXPECT_EQ(describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
+                  std::to_string(loadStats.lines) + "\n",
+              lineByLine);
+  }
+}
+
+TEST_F(LoadRuns, FilesTheWalkReadsWholeItselfBuildTheSameStore) {
+  // No reader reads: the walk reads every foreseen file whole itself, one
+  // open for the binary probe and the writer together, line by line and in
+  // the whole-file mode.
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
+  for (uint8_t wholeFiles : {0, 1}) {
+    SCOPED_TRACE(wholeFiles ? "whole files" : "line by line");
+    liveConfig.fastLoad = wholeFiles;
+    std::string lineByLine = load(false, true, "second");
+    readAheadWalkReadsAll = true;
+    sinkTakesLineRuns = true;
+    backgroundIndexing = true;
+    readAheadFiles = true;
+    readAheadWaitsForReads = false;
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    EXPECT_GT(readAheadCounts.filesReadByWalk, 3);
+    EXPECT_EQ(readAheadCounts.filesTaken, 0);
+    EXPECT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
+    readAheadWalkReadsAll = false;
     EXPECT_EQ(describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
                   std::to_string(loadStats.lines) + "\n",
               lineByLine);

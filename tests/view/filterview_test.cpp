@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lib/result.h"
+#include "search/fastsearch.h"
+#include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
@@ -299,4 +302,211 @@ TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
   view->filterCapacity = 18;   // fewer rows than lines
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_REPORTED);
   EXPECT_TRUE(logHas("fvupdate.1 19 18"));
+}
+
+// ---- the build on the search threads against the build on one ------------------------------------
+
+namespace {
+// A small generator with the same sequence on every platform.
+struct Random {
+  uint64_t state;
+  explicit Random(uint64_t seed) : state(seed * 2654435761u + 1) {}
+  uint32_t below(uint32_t n) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return (uint32_t)(state >> 11) % n;
+  }
+};
+
+// 70 texts: most with hits here and there, some dense, some without any,
+// an empty one, a one-line one and long ones whose only hit stands far from
+// the name line, so that their pieces lie in several chunks.
+void generateStore(TextStore& store) {
+  const char* const words[] = {"needle", "hay", "stack", "foo", "bar", "needles", "Needle", "x"};
+  Random random(40);
+  Stream stream;
+  for (int t = 0; t < 70; t++) {
+    Lines lines;
+    uint32_t count = t == 5 ? 0 : t == 6 ? 1 : t % 17 == 3 ? 400 : random.below(80);
+    uint32_t density = t % 9 == 4 ? 0 : t % 7 == 2 ? 1 : 2 + random.below(6);   // 0: no hit at all
+    for (uint32_t i = 0; i < count; i++) {
+      std::string line;
+      uint32_t n = 1 + random.below(5);
+      for (uint32_t w = 0; w < n; w++) {
+        const char* word = words[1 + random.below(7)];
+        if (density > 0 && random.below(density) == 0) word = "needle";
+        if (density == 0 && (word[0] == 'n' || word[0] == 'N')) word = "hay";
+        line += (w ? " " : "") + std::string(word);
+      }
+      lines.push_back(line);
+    }
+    if (count == 400) {   // one hit, at the far end
+      for (std::string& line : lines) line = "hay stack";
+      lines.back() = "hay needle";
+    }
+    stream.file("t" + std::to_string(t) + ".txt", lines);
+  }
+  load(store, stream);
+}
+
+// What a build leaves for the user and for leaving and entering again.
+struct Built {
+  int result = 0;
+  std::vector<const char*> rows;
+  std::vector<uint16_t> flags;   // marks of the lines and kinds of the rows
+  std::vector<uint8_t> hitMap;
+  std::vector<uint8_t> selected;
+  std::vector<int64_t> figures;
+  std::string status;
+  bool operator==(const Built& o) const {
+    return result == o.result && rows == o.rows && flags == o.flags && hitMap == o.hitMap &&
+           selected == o.selected && figures == o.figures && status == o.status;
+  }
+};
+
+Built takeBuilt(View& view, int result) {
+  Built b;
+  b.result = result;
+  if (view.getFilterMode() != 0) {
+    b.rows.assign(view.filteredLines, view.filteredLines + view.filteredCount);
+    b.flags.assign(view.filteredFlags, view.filteredFlags + view.filterCapacity);
+    b.selected.assign(view.pathSelection.selected, view.pathSelection.selected + view.pathSelection.builtCount);
+  }
+  b.hitMap.assign(view.state.hitMap, view.state.hitMap + HIT_MAP_CELLS);
+  b.figures = {view.filteredCount,      view.state.hitCount,  view.singleHitLine,     view.leadInRows,
+               view.state.searchStat3,  view.state.topLine,   view.state.currentHitLine, view.entryLine,
+               view.focusLine,          view.searchPhase,     view.searchTimerArmed,  view.getFilterMode()};
+  b.status = view.statusText;
+  return b;
+}
+
+struct Case {
+  const char* mask;
+  const char* path;
+  int32_t titles;
+  int32_t clientH;
+  int32_t capacityOver;   // the rows the build may write beyond the line count; -1 all the arrays hold
+};
+
+// Enters the mode, builds, lays out again, builds again, scrolls and leaves,
+// enters again and builds: every step's outcome.
+std::vector<Built> buildAndReturn(TextStore& store, const Case& c, int32_t mode) {
+  std::unique_ptr<View> view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  view->state.hitMapSize = 301;
+  view->showFileTitles = c.titles;
+  view->clientH = c.clientH;
+  view->state.topLine = 9;
+  setFind(*view, c.mask);
+  copyString(view->state.pathMask, c.path, PATH_MASK_SIZE);
+  std::vector<Built> steps;
+  EXPECT_EQ(view->enterFilterMode(mode, true), RESULT_DONE);
+  if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
+  steps.push_back(takeBuilt(*view, view->ufview(true, false, 1)));
+  steps.push_back(takeBuilt(*view, view->ufview(true, true, 2)));   // a relayout from the marks
+  steps.push_back(takeBuilt(*view, view->ufview(true, false, 2)));  // a full build over the marks of the last
+  view->state.topLine = 3;
+  view->entryLine = 4;
+  view->leaveFilterMode(true);
+  steps.push_back(takeBuilt(*view, 0));
+  EXPECT_EQ(view->enterFilterMode(mode, true), RESULT_DONE);
+  if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
+  steps.push_back(takeBuilt(*view, view->ufview(true, false, 3)));
+  return steps;
+}
+
+struct ThreadingFor {
+  SearchThreading saved = searchThreading;
+  explicit ThreadingFor(const SearchThreading& threading) { searchThreading = threading; }
+  ~ThreadingFor() { searchThreading = saved; }
+};
+}  // namespace
+
+TEST(FilterViewThreads, OneThreadAndTheSearchThreadsBuildTheSameRows) {
+  RecordingCalls calls;
+  TextStore store;
+  generateStore(store);
+  int32_t lines = store.getLineCount();
+  ASSERT_GT(lines, 3000);
+  const Case cases[] = {
+      {"needle", "", 1, 400, -1},
+      {"needle", "", 0, 400, -1},
+      {"needle", "t1", 1, 400, -1},
+      {"needle OR foo", "", 1, 400, -1},
+      {"WORD needle", "", 1, 100000, -1},   // lead-in rows
+      {"hay AND stack", "", 1, 400, -1},
+      {"needle NOT hay", "", 1, 400, -1},
+      {"absent", "", 1, 400, -1},
+      // Every line but the empty ones, under 600 rows of lead-in: the list
+      // is cut, at a title or at a line, somewhere among the last texts.
+      {"hay OR stack OR foo OR bar OR x OR needle", "", 1, 100000, 0},
+      {"hay OR stack OR foo OR bar OR x OR needle", "", 1, 100000, 1},
+      {"hay OR stack OR foo OR bar OR x OR needle", "", 1, 100000, 2},
+      {"hay OR stack OR foo OR bar OR x OR needle", "", 1, 100000, 300},
+      {"hay OR stack OR foo OR bar OR x OR needle", "", 0, 100000, 7},
+  };
+  const SearchThreading oneThread{1, 0, 1, SCAN_SEGMENT_LINES, 0};
+  const SearchThreading threadings[] = {
+      {4, 0, 1, 7, 0},           // a chunk per piece of 7 lines: texts across many chunks
+      {3, 0, 2048, 100, 1},      // chunks across texts, a round per chunk
+      {8, 0, 1 << 30, SCAN_SEGMENT_LINES, 0},   // one chunk
+      {16, 0, 600, 13, 5},
+  };
+  bool sawCut = false;
+  for (const Case& c : cases) {
+    for (int32_t mode : {1, 2}) {
+      std::vector<Built> expected;
+      {
+        ThreadingFor one(oneThread);
+        expected = buildAndReturn(store, c, mode);
+      }
+      sawCut |= expected[0].status.find("cut at") != std::string::npos;
+      for (const SearchThreading& threading : threadings) {
+        ThreadingFor shared(threading);
+        std::vector<Built> steps = buildAndReturn(store, c, mode);
+        ASSERT_EQ(steps.size(), expected.size());
+        for (size_t i = 0; i < steps.size(); i++)
+          EXPECT_TRUE(steps[i] == expected[i])
+              << c.mask << " path '" << c.path << "' titles " << c.titles << " capacity +" << c.capacityOver
+              << " mode " << mode << " threads " << threading.threads << " piece lines " << threading.pieceLines
+              << " step " << i << ": " << steps[i].figures[0] << " rows, " << steps[i].figures[1] << " hits, '"
+              << steps[i].status << "' against " << expected[i].figures[0] << ", " << expected[i].figures[1]
+              << ", '" << expected[i].status << "'";
+      }
+    }
+  }
+  EXPECT_TRUE(sawCut);
+}
+
+TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
+  RecordingCalls calls;
+  TextStore store;
+  generateStore(store);
+  std::vector<Built> expected;
+  const Case c{"needle", "", 1, 400, -1};
+  {
+    ThreadingFor one(SearchThreading{1, 0, 1, SCAN_SEGMENT_LINES, 0});
+    expected = buildAndReturn(store, c, 1);
+  }
+  ThreadingFor shared(SearchThreading{4, 0, 1, 7, 3});
+  std::unique_ptr<View> view = viewOver(store);
+  view->setSubfileFlags(true, false);
+  view->state.hitMapSize = 301;
+  view->state.topLine = 9;
+  setFind(*view, c.mask);
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  // The clock passes the slice at every look; input waits.
+  calls.rec.inputPending = true;
+  port.getTicks = [] { return (uint64_t)(recorder->clock += 60); };
+  EXPECT_EQ(view->ufview(true, false, 1), RESULT_NOTHING_DONE);
+  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->filteredCount, 0);   // nothing shown changed
+  calls.rec.inputPending = false;
+  Built built = takeBuilt(*view, view->ufview(true, false, 1));
+  EXPECT_EQ(built.figures[10], 1);   // the search the stopped build scheduled is still armed
+  built.figures[10] = expected[0].figures[10];
+  EXPECT_EQ(built.figures, expected[0].figures);
+  EXPECT_TRUE(built == expected[0]);
 }

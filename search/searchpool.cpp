@@ -1,0 +1,186 @@
+// The pool of search threads. A run is a generation: the calling thread
+// publishes the work under the lock, wakes the threads it wants, opens the
+// rounds and, once no round will open any more, waits until every thread
+// that joined the run has left it. A thread joins a run only while its
+// rounds are still open; one that wakes later sleeps on to the next run.
+//
+// Chunks are taken from an atomic counter below the open round's end, so
+// taking one costs no lock; the lock guards the generation, the round's end
+// as written, the end of the rounds and the count of threads in the run.
+#include "search/searchpool.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "search/searchpass.h"
+
+namespace {
+struct SearchPool {
+  std::mutex lock;
+  std::condition_variable wake;   // threads wait here for a run and for its rounds
+  std::condition_variable left;   // the caller waits here for the threads to leave
+  std::vector<std::thread> threads;
+  bool ending = false;            // under lock: every thread returns
+  std::atomic<bool> running{false};   // a run is on
+  bool atExitSet = false;
+
+  // The run, written under lock before the threads are woken.
+  uint64_t generation = 0;
+  PoolWork* work = nullptr;
+  int32_t wanted = 0;            // threads numbered below it (the caller is 0) take part
+  bool roundsOver = true;        // under lock: no round will open any more
+  int32_t inRun = 0;             // under lock: pool threads in the run
+  std::atomic<uint32_t> nextChunk{0};
+  std::atomic<uint32_t> roundEnd{0};
+};
+
+SearchPool& thePool() {
+  // Never destroyed: the threads end through endSearchThreads, at the latest
+  // at exit, while the pool's lock and signals still exist.
+  static SearchPool* pool = new SearchPool;
+  return *pool;
+}
+
+bool takeChunk(SearchPool& pool, uint32_t* outChunk) {
+  uint32_t next = pool.nextChunk.load(std::memory_order_relaxed);
+  while (next < pool.roundEnd.load(std::memory_order_acquire)) {
+    if (pool.nextChunk.compare_exchange_weak(next, next + 1, std::memory_order_relaxed)) {
+      *outChunk = next;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A pool thread, number worker: sleeps until a run wants it, works its
+// rounds, leaves it, and sleeps again until the pool ends.
+void poolThread(SearchPool* pool, int32_t worker) {
+  uint64_t seen = 0;
+  std::unique_lock<std::mutex> hold(pool->lock);
+  for (;;) {
+    pool->wake.wait(hold, [&] {
+      return pool->ending || (pool->generation != seen && !pool->roundsOver && worker < pool->wanted);
+    });
+    if (pool->ending) return;
+    seen = pool->generation;
+    pool->inRun++;
+    PoolWork* work = pool->work;
+    for (;;) {
+      hold.unlock();
+      uint32_t chunk;
+      while (takeChunk(*pool, &chunk)) work->runChunk(chunk, worker);
+      hold.lock();
+      pool->wake.wait(hold, [&] {
+        return pool->roundsOver || pool->nextChunk.load(std::memory_order_relaxed) <
+                                       pool->roundEnd.load(std::memory_order_relaxed);
+      });
+      if (pool->roundsOver && pool->nextChunk.load(std::memory_order_relaxed) >=
+                                  pool->roundEnd.load(std::memory_order_relaxed))
+        break;
+    }
+    if (--pool->inRun == 0) pool->left.notify_all();
+  }
+}
+
+void endAtExit() { endSearchThreads(); }
+
+// Starts pool threads until there are count; fewer when the system refuses.
+void startThreads(SearchPool& pool, int32_t count) {
+  if (!pool.atExitSet) {
+    pool.atExitSet = true;
+    (void)std::atexit(endAtExit);   // without it the threads simply end with the process
+  }
+  while ((int32_t)pool.threads.size() < count) {
+    try {
+      pool.threads.emplace_back(poolThread, &pool, (int32_t)pool.threads.size() + 1);
+    } catch (const std::system_error&) {
+      return;
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  }
+}
+}  // namespace
+
+// Chunks one after the other on the calling thread, with the same rounds.
+static bool runHere(PoolWork& work, uint32_t chunkCount, uint32_t roundChunks, RoundCheck* check) {
+  for (uint32_t chunk = 0; chunk < chunkCount; chunk++) {
+    if (chunk % roundChunks == 0 && check && check->stopsBeforeRound()) return false;
+    work.runChunk(chunk, 0);
+  }
+  return true;
+}
+
+bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, uint32_t roundChunks,
+                        RoundCheck* check, int32_t* outThreads) {
+  SearchPool& pool = thePool();
+  if (roundChunks == 0) roundChunks = chunkCount > 0 ? chunkCount : 1;
+  if (threads > SEARCH_THREADS_MAX) threads = SEARCH_THREADS_MAX;
+  if ((uint32_t)threads > chunkCount) threads = (int32_t)chunkCount;
+  if (threads <= 1 || pool.running.exchange(true)) {
+    if (outThreads) *outThreads = 1;
+    return runHere(work, chunkCount, roundChunks, check);
+  }
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    startThreads(pool, threads - 1);
+    if ((int32_t)pool.threads.size() + 1 < threads) threads = (int32_t)pool.threads.size() + 1;
+    pool.generation++;
+    pool.work = &work;
+    pool.wanted = threads;
+    pool.roundsOver = false;
+    pool.nextChunk.store(0, std::memory_order_relaxed);
+    pool.roundEnd.store(0, std::memory_order_relaxed);
+  }
+  if (outThreads) *outThreads = threads;
+  bool stopped = false;
+  for (uint32_t end = 0; end < chunkCount;) {
+    if (check && check->stopsBeforeRound()) {
+      stopped = true;
+      break;
+    }
+    end = chunkCount - end > roundChunks ? end + roundChunks : chunkCount;
+    {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      pool.roundEnd.store(end, std::memory_order_release);
+    }
+    pool.wake.notify_all();
+    uint32_t chunk;
+    while (takeChunk(pool, &chunk)) work.runChunk(chunk, 0);
+  }
+  {
+    std::unique_lock<std::mutex> hold(pool.lock);
+    pool.roundsOver = true;
+    pool.wake.notify_all();
+    pool.left.wait(hold, [&] { return pool.inRun == 0; });
+    pool.work = nullptr;
+    pool.wanted = 0;
+  }
+  pool.running = false;
+  return !stopped;
+}
+
+void endSearchThreads() {
+  SearchPool& pool = thePool();
+  std::vector<std::thread> ending;
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.ending = true;
+    ending.swap(pool.threads);
+  }
+  pool.wake.notify_all();
+  for (std::thread& thread : ending) thread.join();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  pool.ending = false;
+}
+
+int32_t searchThreadsAlive() {
+  SearchPool& pool = thePool();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  return (int32_t)pool.threads.size();
+}
