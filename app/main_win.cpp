@@ -288,7 +288,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   TextBlock* single = nullptr;
   bool introOnly = view->isIntroTextOnly(&single);
   if (introOnly) view->composeAndRedraw();
-  else if (single && startEditor) (void)toggleEditor(view, 0, view->store->getBlock(view->store->getTextCount() > 1 ? 1 : 0));   // a refusal is shown there
+  else if (single && startEditor) (void)toggleEditor(view, 0, single);   // a refusal is shown there
   (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
   liveConfig.clearTouched();
   if (!introOnly) applyStartMasks(view);

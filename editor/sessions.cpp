@@ -15,6 +15,7 @@
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "text/filemonitor.h"
+#include "text/loadcore.h"
 #include "text/reloadsupport.h"
 #include "text/standin_reload.h"
 #include "text/textblock.h"
@@ -348,14 +349,16 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
       }
       if (failed) {
         failures++;
-        handled++;
-        // A text whose save failed keeps its buffer and editors: nothing
-        // reloads the file over its edits.
-        if (revertMode == EDITS_SAVE && stopAtFailure) {
-          stoppedByFailure = true;
-          break;
+        if (revertMode == EDITS_SAVE) {
+          // A text whose save failed keeps its buffer and editors: nothing
+          // reloads the file over its edits.
+          handled++;
+          if (stopAtFailure) {
+            stoppedByFailure = true;
+            break;
+          }
+          continue;
         }
-        if (revertMode == EDITS_SAVE) continue;
       }
       if (closeEditors) {
         closeEditorsOfText(block);
@@ -473,6 +476,9 @@ void installSessionHooks() {
     deleteEditor(view->suspendedEditor);
   };
   typingCalls.commitEditor = [](View* view) { (void)commitEditor(view, "typing"); };   // reported there
+  askSaveEditsBeforeLoadHook = [](LoadTarget* target) {
+    return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
+  };
   commitAllEditorsHook = [](LoadTarget* target) {
     return commitAllEditors(static_cast<View*>(target), "load") == RESULT_DONE;
   };
