@@ -14,6 +14,7 @@
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkstore.h"
 #include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -108,7 +109,10 @@ static int makeRemarkLine(View* view, bool spacer) {
   forcedSearchDelay = 0;
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
-  if (spacer || openRemarkDialog(view, false) == 0) standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
+  // A spacer is a remark with an empty text; a remark's text comes from the
+  // remark dialog.
+  if (spacer || openRemarkDialog(view, false) == 0)
+    (void)view->addBookmark(0, 1);   // refused while the pane is hidden (said there) or no list shows
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -173,10 +177,13 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
 
 // ---- clearing history and clipboard ---------------------------------------------------------------
 
-static int clearHistoryAndClipboard(View* view) {
+static int clearHistoryAndClipboard(View*) {
   typingCalls.putClipboardText("");
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->redraw();
-  standInBookmarks(view, "clearing the position history");
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    memset(static_cast<void*>(views[i]->history.slots), 0, sizeof(views[i]->history.slots));
+    selectedBookmark = -1;
+    views[i]->redraw();
+  }
   return 0;
 }
 

@@ -603,7 +603,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_REDRAW: recomposeAndRedraw(view); break;
     case KA_MINIMIZE_ALL: standInInputPart(view, "minimizing all views"); break;
-    case KA_MOVE_BOOKMARK: standInBookmarks(view, "moving bookmarks"); break;
+    case KA_MOVE_BOOKMARK:
+      // UP and DOWN without SHIFT only select the neighbour.
+      view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
+      break;
     case KA_TOGGLE_BOOKMARK_PANE: standInBookmarks(view, "the bookmark pane"); break;
     case KA_OPEN_BOOKMARK_SET: standInBookmarks(view, "bookmark sets"); break;
     case KA_TOGGLE_USER_KEYS: standInInputPart(view, "user key commands"); break;
@@ -671,8 +674,8 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_JUMP_OR_OTHER_VIEW:
       if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
       break;
-    case KA_UNDO: standInBookmarks(view, "the position history"); break;
-    case KA_REDO: standInBookmarks(view, "the position history"); break;
+    case KA_UNDO: (void)view->useUndo(false); break;   // a missing step says so in the status line
+    case KA_REDO: (void)view->useRedo(false); break;
   }
 }
 

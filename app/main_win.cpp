@@ -19,6 +19,8 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkstore.h"
+#include "bookmarks/recenterrors.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "editor/sessions.h"
@@ -153,7 +155,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   destroyAllViews();
   endSearchThreads();   // no view searches any more
   masterFrame.destroyWindow();
-  standInFreeRecentBookmarkErrors();
+  freeRecentErrors();
   textStore.clear();
   skinImage.release();
   skinImage2.release();
@@ -201,6 +203,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  installBookmarkStore();   // before the globals: their reset empties the bookmark slots
   initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {

@@ -1,5 +1,6 @@
-// Stand-in for bookmarks and the position history (see app/standins.h);
-// replaced when the bookmarks and the position history are built.
+// Stand-in for the bookmark files, the sets, the clipboard text of the list,
+// the pane and the remark dialog (see app/standins.h); replaced when those
+// are built. The store, the re-anchoring and the history are bookmarks/.
 #include "app/standins.h"
 
 #include "view/view.h"
@@ -8,5 +9,4 @@ void standInBookmarks(View* view, const char* feature) { view->showStatusf("%s i
 void standInScanBookmarkSets(View*) {}
 void standInLoadStartBookmarkSet(View*, int32_t) {}
 int32_t standInSaveBookmarksAtExit(View*) { return 0; }
-void standInFreeRecentBookmarkErrors() {}
 void standInBookmarkDragStep(View*) {}

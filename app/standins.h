@@ -5,7 +5,8 @@
 //                              toggles, tooltips and the info box, the
 //                              how-to texts, the background's time-of-day
 //                              schedule
-//   app/standin_bookmarks.cpp  bookmarks and the position history
+//   app/standin_bookmarks.cpp  the bookmark files, sets, clipboard text and
+//                              pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
@@ -70,16 +71,15 @@ int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
 bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
 void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
 
-// ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
+// ---- the bookmark files, sets, clipboard text and pane (app/standin_bookmarks.cpp) ------
 
 void standInBookmarks(View* view, const char* feature);
 // Start-up and shutdown: look for the set files, open the start set, save
 // the open set at exit (0 saved or nothing to save, above 1 when it could
-// not be written), free the recent bookmark errors.
+// not be written).
 void standInScanBookmarkSets(View* view);
 void standInLoadStartBookmarkSet(View* view, int32_t set);
 int32_t standInSaveBookmarksAtExit(View* view);
-void standInFreeRecentBookmarkErrors();
 // A step of the bookmark drag on its timer: no bookmark can be dragged yet.
 void standInBookmarkDragStep(View* view);
 

@@ -53,7 +53,7 @@ void runDelayedSearch(View* view) {
     (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
     view->pendingFindText[0] = '\0';
   }
-  typingCalls.setUndo(view, "before search");
+  view->setUndo("before search");
   view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 

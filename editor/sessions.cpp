@@ -17,9 +17,9 @@
 #include "text/filemonitor.h"
 #include "text/loadcore.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewhooks.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -179,9 +179,9 @@ int commitAllBuffers(View* view) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (!block || !block->editBuffer) continue;
     if (!any) {
-      standInLeaveAllFilterModes();
+      leaveAllFilterModes(true);
       killAllViewTimers();
-      standInAnchorBookmarksBeforeReload();
+      anchorBookmarksBeforeReload(view);
       any = true;
     }
     int32_t lines = 0;
@@ -193,10 +193,10 @@ int commitAllBuffers(View* view) {
   }
   if (any) {
     (void)store->renumberLines();   // the index of every block is built already
-    standInReanchorBookmarksAfterReload(true);
+    reanchorBookmarksAfterReload(view, true);
     restoreTopLines(false);
   }
-  standInRestoreAllFilterModes();
+  restoreAllFilterModes(21612);
   View::redrawAllViews(false);
   return result;
 }
@@ -294,16 +294,16 @@ int newUntitledText(View* view) {
   {
     BusyGuard guard(2, view);
     if (view->waitWhileBusy("new text") != 0) return logError("failed to create new text") + RESULT_REPORTED;
-    standInLeaveAllFilterModes();
+    leaveAllFilterModes(true);
     killAllViewTimers();
-    standInAnchorBookmarksBeforeReload();
+    anchorBookmarksBeforeReload(view);
     block = store->appendBlock();
     if (!block) return logError("failed to open text (2)") + 10;
     if (block->setFileName(name) != RESULT_DONE) return logError("failed to open text (3)") + 11;
     if (store->addText(":file:") != RESULT_DONE || store->addText(name) != RESULT_DONE ||
         store->addText(" ") != RESULT_DONE || store->finishLoad() != RESULT_DONE)
       return logError("failed to open text (3)") + 11;
-    standInReanchorBookmarksAfterReload(true);
+    reanchorBookmarksAfterReload(view, true);
     forEachView([](View* each) { each->invalidatePathSelection(); });
   }
   if (block->firstLine > 1) view->state.topLine = block->firstLine - 1;
@@ -330,9 +330,9 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
       TextBlock* block = store->getBlock((int32_t)i);
       if (!block || !block->editBuffer || (onlyText && block != onlyText)) continue;
       if (!touched) {
-        standInLeaveAllFilterModes();
+        leaveAllFilterModes(true);
         killAllViewTimers();
-        standInAnchorBookmarksBeforeReload();
+        anchorBookmarksBeforeReload(view);
         touched = true;
       }
       EditBuffer* buffer = block->editBuffer;
@@ -384,10 +384,10 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     } else if (traceMode) {
       view->showStatusf("[info] no files to revert.");
     }
-    if (touched) standInReanchorBookmarksAfterReload(true);
+    if (touched) reanchorBookmarksAfterReload(view, true);
     if (handled > 0) restoreTopLines(false);
   }
-  standInRestoreAllFilterModes();
+  restoreAllFilterModes(21612);
   store->invalidateUnsavedCount();
   (void)checkEditorLocks("saveall");   // reported there
   if (stoppedAt) {

@@ -2,8 +2,9 @@
 // above them: the number of the open bookmark set (written back as
 // startbmset), the base name of a bookmark file given on the command line,
 // and the start-up reset of the slots and the recent-errors list. The bookmarks module
-// points these links at its own functions; until it exists, the stand-ins in
-// standin_bookmarks.cpp answer.
+// points these links at its own functions: the store sets the last two at
+// start-up (null until then); until the sets and files exist, the stand-ins
+// in standin_bookmarks.cpp answer the first two.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,7 @@ struct BookmarkLinks {
 
 extern BookmarkLinks bookmarkLinks;
 
-// Stand-ins for the bookmarks module until it exists: no set is ever open
-// (-1); ".vlbm" and a set number before it are taken off a file name.
+// Stand-ins for the bookmark sets and files until they exist: no set is ever
+// open (-1); ".vlbm" and a set number before it are taken off a file name.
 int32_t standInOpenBookmarkSet();
 int32_t standInStripBookmarkFileExtension(char* path);
-// No slots and no recent-errors list exist without that module: nothing to do.
-void standInClearBookmarkSlots();
-void standInAddRecentError(const char* text);

@@ -1,15 +1,15 @@
-// Stand-in for the bookmarks module: the answers the settings and the views
-// ask of it (see bookmarklinks.h); replaced when the bookmarks are built,
-// whose module points bookmarkLinks at its own functions. Without that
-// module no bookmark set can be open and there are no slots to clear; the
-// file-name rule is the module's own, so that "-book" names the same base as
-// the bookmark files will.
+// Stand-in for the bookmark sets and files: the answers the settings and the
+// views ask of them (see bookmarklinks.h); replaced when the sets and files
+// are built, whose code points bookmarkLinks at its own functions. Until
+// then no bookmark set can be open; the file-name rule is theirs, so that
+// "-book" names the same base as the bookmark files will. The slots and the
+// recent errors are the bookmark store's, which sets its two links at
+// start-up (installBookmarkStore); they stay null without it.
 #include <cstring>
 
 #include "settings/bookmarklinks.h"
 
-BookmarkLinks bookmarkLinks = {standInOpenBookmarkSet, standInStripBookmarkFileExtension, standInClearBookmarkSlots,
-                               standInAddRecentError};
+BookmarkLinks bookmarkLinks = {standInOpenBookmarkSet, standInStripBookmarkFileExtension, nullptr, nullptr};
 
 int32_t standInOpenBookmarkSet() { return -1; }
 
@@ -25,6 +25,3 @@ int32_t standInStripBookmarkFileExtension(char* path) {
     path[length - 2] = '\0';
   return 0;
 }
-
-void standInClearBookmarkSlots() {}
-void standInAddRecentError(const char*) {}

@@ -13,7 +13,6 @@
 #include "text/loadtarget.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"

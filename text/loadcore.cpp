@@ -147,10 +147,11 @@ void buildGlobalDictionary() {}
 // The target's bookmarks lie beside it (or in the central folder).
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }
 
-// Open empties the store; the bookmarks go with the texts once they exist.
+// Open empties the store, and the bookmarks go with the texts.
 static void clearTextsForOpen(LoadTarget* view) {
   view->store->clear();
   view->store->colourText = false;
+  if (bookmarkHooks.clearForOpen) bookmarkHooks.clearForOpen(view);
 }
 
 // Texts are about to change under every filter, timer and selection.

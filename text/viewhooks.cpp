@@ -1,4 +1,22 @@
-// The table of view services that loading and searching call; view/ fills it.
+// The table of view services that loading and searching call (view/ fills
+// it) and the bookmarks' hooks around rebuilds (the bookmark store fills them).
 #include "text/viewhooks.h"
 
 ViewHooks viewHooks = {};
+BookmarkHooks bookmarkHooks = {};
+
+void leaveAllFilterModes(bool remember) {
+  if (viewHooks.leaveFilterModesAll) viewHooks.leaveFilterModesAll(remember);
+}
+
+void restoreAllFilterModes(int32_t callerTag) {
+  if (viewHooks.restoreFilterModesAll) viewHooks.restoreFilterModesAll(callerTag);
+}
+
+void anchorBookmarksBeforeReload(LoadTarget* view) {
+  if (bookmarkHooks.anchorBeforeReload) bookmarkHooks.anchorBeforeReload(view);
+}
+
+void reanchorBookmarksAfterReload(LoadTarget* view, bool readjust) {
+  if (bookmarkHooks.reanchorAfterReload) bookmarkHooks.reanchorAfterReload(view, readjust);
+}

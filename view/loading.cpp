@@ -12,7 +12,6 @@
 #include "text/textblock.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/tabguess.h"
 
 // ---- Open and Append -------------------------------------------------------------

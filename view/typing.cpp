@@ -55,7 +55,9 @@ const TypingCalls defaultTypingCalls = {
     [](View* view) { view->closeClickMenu(); },
     standInOpenNoHitHint,
     standInShowsNoHitHint,
-    standInSetUndo,
+    // The history ring belongs to the bookmark store above view/, which
+    // points this at View::setUndo when start-up installs it.
+    [](View*, const char*) {},
     // The edit sessions (editor/, above view/) point this at their commit.
     [](View*) {},
     standInFindAgainInEditor,

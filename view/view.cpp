@@ -71,6 +71,8 @@ static void bindViewHooks() {
   };
   viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
   viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
+  viewHooks.leaveFilterModesAll = View::leaveFilterModesAll;
+  viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
 }
 
 View::View() {

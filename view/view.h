@@ -66,6 +66,18 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
+// The position history of a view: the ring uses the first n slots, n from
+// the setting historymaxsteps (VLConfig::getHistorySteps: 0 off, else 3 to
+// 16). nextSlot is where the next stored position goes; after a step it is
+// the slot of the position shown. A slot's valid flag tells whether it
+// holds a position; its cachedBlock is always null (positions are kept as
+// text index and line in text, so they survive renumbered lines).
+const int HISTORY_SLOTS = 19;
+struct HistoryRing {
+  ViewState slots[HISTORY_SLOTS];
+  int32_t nextSlot;
+};
+
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
 const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
@@ -149,6 +161,9 @@ struct View : SearchSession {
   ViewState unfilteredState;     // the normal view's state while a filter mode shows
   ViewState scratchState;        // the filter mode's state while it is left
   FilterMemo filterMemo;         // where the filtered view was when it was last left
+  int32_t rememberedFilterMode;  // the filter mode left by leaveFilterModesAll, 0 none
+  HistoryRing history;           // back and forward positions (bookmarks/history.cpp)
+  ViewState swapSlot;            // swap space of swapBookmarks
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
 
   // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
@@ -508,6 +523,54 @@ struct View : SearchSession {
   void setNormalCursor();
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
   int32_t getLastMoveKind() const { return lastMoveKind; }
+
+  // Every view leaves its filter mode, noting it when remember is set; and
+  // every view that noted one and is in none enters it again (the noted
+  // modes are forgotten). Around every change of the store.
+  static void leaveFilterModesAll(bool remember);
+  static void restoreFilterModesAll(int32_t callerTag);
+
+  // ---- bookmarks and the position history: the bookmark store
+  // (bookmarks/), above view/, which calls none of them ----
+  // the store (bookmarks/bookmarkstore.cpp). mode 0 a bookmark of the line,
+  // 1 a remark of the find mask, 2 the selected remark's text replaced.
+  [[nodiscard]] int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
+  void fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode);
+  void deleteBookmark(int32_t index, bool noRedraw);
+  // 'u' 'd' move (selectOnly: select the neighbour), 'l' 'r' outdent and
+  // indent; withControl: only the selected line.
+  void moveBookmark(int32_t code, bool selectOnly, bool withControl);
+  void swapBookmarks(int32_t a, int32_t b);
+  [[nodiscard]] int selectBookmark(int32_t index);
+  // slot -1: the current history slot. 0 done, 1 nothing to go to.
+  [[nodiscard]] int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
+  bool hasBookmarksToSave(bool changedOnly);
+  void recordTextPosition(ViewState& position);
+  void restoreTextPosition(ViewState& position);
+  // re-anchoring (bookmarks/anchoring.cpp); results are BOOKMARK_ codes
+  [[nodiscard]] int anchorBookmark(ViewState& bookmark, int32_t lineInText);
+  [[nodiscard]] int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  [[nodiscard]] int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  bool askFarBookmarkSearch(const char* title);
+  void anchorBookmarksBeforeReload();
+  void reanchorBookmarksAfterReload(bool readjust);
+  void clearTextsAndBookmarks();
+  int32_t bookmarkRowsOffset() const;
+  // the history ring (bookmarks/history.cpp)
+  void setUndo(const char* reason);
+  int useUndo(bool testOnly);    // 1 stepped (testOnly: possible), else 0
+  int useRedo(bool testOnly);
+  bool canUseUndo() { return useUndo(true) != 0; }
+  bool canUseRedo() { return useRedo(true) != 0; }
+  int32_t historySlotCount() const;
+  int32_t wrapHistoryIndex(int32_t i) const;
+  int32_t prevHistoryIndex(int32_t i) const;
+  int32_t nextHistoryIndex(int32_t i) const;
+  // After the setup dialog: when the slot count differs from notedSlots,
+  // every view's ring is emptied and the view redrawn.
+  static void clearHistoryIfStepsChanged(int32_t notedSlots);
+  // the diagnostic dump (bookmarks/recenterrors.cpp)
+  void dumpBookmarks();
 
   // size, tiling and resizing (view/masterframe.cpp)
   void setSize(int32_t x, int32_t y, int32_t w, int32_t h);

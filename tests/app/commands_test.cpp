@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "bookmarks/bookmarkstore.h"
+#include "settings/bookmarklinks.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
@@ -100,6 +102,20 @@ TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
   EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
+}
+
+TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
+  BookmarkLinks savedLinks = bookmarkLinks;
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  clearBookmarkSlots();
+  setFind(*view, "beta");
+  EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
+  EXPECT_EQ(bookmarkSlots[0].valid, 1);
+  EXPECT_EQ(bookmarkSlots[0].isRemark, 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
+  EXPECT_STREQ(view->state.findExpr.maskText, "beta");
+  clearBookmarkSlots();
+  bookmarkLinks = savedLinks;
 }
 
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {
