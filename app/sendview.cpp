@@ -4,6 +4,7 @@
 // next view that edits, into whose editor the phrase is typed.
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "editor/editor.h"
 #include "editor/sessions.h"
 #include "lib/result.h"
 #include "view/masterframe.h"
@@ -57,9 +58,8 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
   if (target->isFileMonitorActive()) target->stopFileMonitor(true);
   if (!target->isEditing()) return true;
   if (mode == 'y') {
-    // Typing into another view's editor comes with the editor.
-    (void)text;
-    standInEditor(target, "typing into the editor");
+    // A phrase typed into another view's editor at its cursor.
+    (void)target->editor->insertText(text);   // a refusal is reported there
     target->composeScreen(4119005);
     if (!(flags & SEND_NO_ACTIVATE)) target->activate(false);
     target->redraw();

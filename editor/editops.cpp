@@ -8,7 +8,8 @@
 // cannot be recorded is not made, and an undo step is applied only when
 // every offset it names lies inside the text as it is now.
 //
-// Left out: the selection's deletion, paste and reindent, Repeat Edit.
+// Left out: the selection's deletion and reindent, Repeat Edit.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -17,6 +18,7 @@
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/clipboard.h"
 #include "text/textblock.h"
 #include "view/standin_input.h"
 #include "view/view.h"
@@ -323,4 +325,21 @@ int Editor::insertBlock(const char* text, bool cursorFollows, bool keepCache) {
   adjustOtherCursors(false, offset, count);
   (void)checkIntegrity("iblock", keepCache ? 0 : 1);   // a repair is reported there
   return RESULT_DONE;
+}
+
+// ---- pasting ------------------------------------------------------------------------------------------
+
+int Editor::insertText(const char* text) { return insertBlock(text, true, false); }
+
+int Editor::paste() {
+  int32_t rc = CLIP_READ_NOTHING;
+  num size = 0;
+  char* text = clipboard.getText(&rc, false, &size, false);
+  if (!text) {
+    logMessage("[note] no clip text available.");
+    return RESULT_NOTHING_DONE;
+  }
+  int result = insertBlock(text, true, false);   // the CRs are dropped there
+  free(text);
+  return result;
 }

@@ -170,6 +170,11 @@ struct Editor {
   [[nodiscard]] int insertChar(char character, int flags);
   // The one place where text is added; CRs of text are dropped.
   [[nodiscard]] int insertBlock(const char* text, bool cursorFollows, bool keepCache);
+  // A given text, or the clipboard's, inserted at the cursor (the cursor
+  // follows). The clipboard without text: "[note] no clip text available."
+  // and RESULT_NOTHING_DONE.
+  [[nodiscard]] int insertText(const char* text);
+  [[nodiscard]] int paste();
   [[nodiscard]] int recordUndo(char kind, int32_t atColumn, int32_t atLine, const char* text, int32_t length,
                                int32_t offset, int32_t lineBreaks, int32_t lineCountBefore);
   // The last recorded step undone: RESULT_DONE, RESULT_NOTHING_DONE ("no

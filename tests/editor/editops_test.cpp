@@ -148,3 +148,14 @@ TEST_F(EditOpsTest, UndoKeepsAnotherViewsCursorInsideTheText) {
   EXPECT_LE(start + second->column, second->buffer->length);
   EXPECT_LE(second->line, second->buffer->lineCount - 2);
 }
+
+TEST_F(EditOpsTest, ASentTextLosesItsCarriageReturnsAndOneUndoTakesItOut) {
+  open("ab\n");
+  put(editor, 2, 1);
+  ASSERT_EQ(editor->insertText("x\r\ny"), RESULT_DONE);
+  EXPECT_EQ(textOf(editor), "ax\nyb\n");
+  EXPECT_EQ(editor->line, 3);
+  EXPECT_EQ(editor->column, 1);
+  ASSERT_EQ(editor->undo(), RESULT_DONE);
+  EXPECT_EQ(textOf(editor), "ab\n");
+}
