@@ -15,6 +15,7 @@
 #include "lib/basic.h"
 #include "lib/clamp.h"
 #include "lib/port.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -53,7 +54,14 @@ bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; 
 // The selection a press starts, at the current selection's first line when
 // asked and one exists, else at the pressed line.
 void startSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags) {
-  standInExtendSelection(view, line, column, kind, flags);
+  view->extendSelection(line, column, kind, flags);
+}
+
+// A help-text link under the mouse was followed (or, test only, is there);
+// a link without a target also takes the message.
+bool followsLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly) {
+  bool onLink = false;
+  return view->followHelpLink(line, column, toOtherView, &onLink, testOnly) == RESULT_DONE || onLink;
 }
 
 bool anyEditorOpen() {
@@ -212,10 +220,10 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (view->isTextRow(cell.row)) {
-    if (standInFollowHelpLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
+    if (followsLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
     bool filtered = view->getFilterMode() != 0;
     if (optionOn(OPT_ASSIST) && !editing) {
-      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         if (filtered) return handled(result, 0);
       } else {
         view->clearWordMarker();
@@ -278,11 +286,11 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   view->setNormalCursor();
   standInEndBookmarkDrags(view, in.x, in.y);
 
-  if (!rightButtonDown && !click && standInSurfHasDirection(view)) {
-    standInResetSurf(view);
+  if (!rightButtonDown && !click && (view->surf.state == SURF_VERTICAL || view->surf.state == SURF_HORIZONTAL)) {
+    resetSurf(view->surf);
     return false;
   }
-  standInResetSurf(view);
+  resetSurf(view->surf);
 
   if (view->clickMenu.isOpen()) {
     if (doubleClick) {
@@ -300,7 +308,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
   if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
-    if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+    if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
@@ -328,17 +336,17 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
         return handled(result, 1);
       }
     } else {
-      standInApplySelection(view, true, false, 'l', 0);
+      (void)view->applySelection(true, false, 'l', 0);   // it shows its own outcome
     }
     view->resetGesture();
     click = false;
   }
   if (!editing && view->getFilterMode() != 0 && view->isTextRow(cell.row)) {
-    if (!rightButtonDown && standInFollowHelpLink(view, line, cell.column, false, false)) return handled(result, 1);
+    if (!rightButtonDown && followsLink(view, line, cell.column, false, false)) return handled(result, 1);
     if (anyModifier(in)) return handled(result, 1);
     if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
-      int shown = standInJumpFromFilteredLine(view, cell.row, cell.column);
-      if (shown == 0 || shown == 5) return handled(result, 1);
+      int shown = view->jumpFromFilteredLine(cell.row, cell.column, false);
+      if (shown == RESULT_DONE || shown == JUMP_NO_SOURCE) return handled(result, 1);
     }
     if (rightButtonDown) {
       (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
@@ -408,13 +416,13 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (altDown) {
     if (view->isFileHeaderRow(cell.row)) copyLineOrName(view, cell, 0);
-    else if (view->isTextRow(cell.row)) standInToggleWordHighlight(view, cell.row, cell.column, false);
+    else if (view->isTextRow(cell.row)) view->toggleWordHighlight(cell.row, cell.column, false);
     return false;
   }
   if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
-    if (standInFollowHelpLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
+    if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
-      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         view->clearWordMarker();
       } else {
         standInOpenClickMenu(view, in.x, in.y, false, filtered ? 5 : 0);
@@ -459,14 +467,14 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
       if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
-      else standInApplySelection(view, true, false, 'r', 0);
+      else (void)view->applySelection(true, false, 'r', 0);   // it shows its own outcome
       view->resetGesture();
       return handled(result, 1);
     }
     if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
-    if (standInFollowHelpLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
+    if (followsLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
     if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-      standInSendFilteredLine(view, cell.row, cell.column, ' ');
+      view->sendFilteredLine(cell.row, cell.column, ' ', false);
       return handled(result, 1);
     }
   }
@@ -499,12 +507,12 @@ bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
   if (tryUserKey(view, "mbuttonup")) return handled(result, 1);
   if (hasSelection(view->gesture)) {
     if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'm', 0);
-    else standInApplySelection(view, true, false, 'm', 0);
+    else (void)view->applySelection(true, false, 'm', 0);   // it shows its own outcome
     view->resetGesture();
     return handled(result, 1);
   }
   if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-    standInSendFilteredLine(view, cell.row, cell.column, 'm');
+    view->sendFilteredLine(cell.row, cell.column, 'm', false);
     return handled(result, 1);
   }
   return false;
@@ -516,15 +524,6 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
   if (traceMode) logMessage("[blue] %s", name);
   (void)tryUserKey(view, name);   // bound or not, the message ends here
   return handled(result, 1);
-}
-
-// A mouse move: the last mouse position and the line and file under it. The
-// hover word, the drags and surfing of a move plug in here.
-bool moveMouse(View* view, const MouseInput& in) {
-  view->lastMouseX = in.x;
-  view->lastMouseY = in.y;
-  (void)view->updateMousePosition(in.x, in.y, nullptr);   // what changed is not needed here
-  return false;
 }
 
 }  // namespace
@@ -542,7 +541,7 @@ bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, 
 
 bool runMouseInput(View* view, const MouseInput& in, intptr_t* result) {
   switch (in.message) {
-    case MOUSE_MOVE: return moveMouse(view, in);
+    case MOUSE_MOVE: return runMouseMove(view, in, result);
     case MOUSE_LEFT_DOWN: return leftDown(view, in, result);
     case MOUSE_LEFT_UP: return leftUp(view, in, result);
     case MOUSE_RIGHT_DOWN: return rightDown(view, in, result);

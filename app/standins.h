@@ -10,10 +10,8 @@
 //   app/standin_editor.cpp     the editor
 //   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
-//                              yet: the selection and its actions, the word
-//                              highlights, help links and filtered-line
-//                              jumps, text surfing, the button bar, the
-//                              click menu, the bookmark pane
+//                              yet: the button bar, the click menu, the
+//                              bookmark pane
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -40,25 +38,6 @@ void standInBackgroundSchedule(View* view);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 
-// The selection of a press: a bare line mark (no columns) of the kind at the
-// line, which the releases act on; the drag that widens it is not built.
-void standInExtendSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags);
-// The action on the selection with its intents and code: a bookmark says
-// that bookmarks are not available yet, anything else that selection actions
-// are not.
-void standInApplySelection(View* view, bool searchIntent, bool bookmarkIntent, char code, int32_t flags);
-// A help-text link under the mouse: none is followed yet, false.
-bool standInFollowHelpLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly);
-// The word highlight at a cell: not available yet.
-void standInToggleWordHighlight(View* view, int32_t row, int32_t column, bool allViews);
-// A click on a filtered line: RESULT_NOTHING_DONE, nothing shown.
-int standInJumpFromFilteredLine(View* view, int32_t row, int32_t column);
-void standInSendFilteredLine(View* view, int32_t row, int32_t column, char mode);
-// The partner view's scrolling with SHIFT+wheel: none.
-void standInScrollPartnerView(View* view, int32_t lines);
-// Text surfing: never in progress, nothing to reset.
-bool standInSurfHasDirection(View* view);
-void standInResetSurf(View* view);
 // The button bar: no press or release is taken, no point is on a button.
 int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
 bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);

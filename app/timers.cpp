@@ -9,6 +9,7 @@
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "view/screen.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -177,6 +178,9 @@ void View::onTimer(int32_t id) {
       composeAndRedraw(4121105);
       break;
     case VIEW_TIMER_HOVER_WORD:
+      // The mouse rested on the word: the highlight shows until the word changes.
+      port.killTimer(window, VIEW_TIMER_HOVER_WORD);
+      hoverHighlightActive = 1;
       redrawAllViews(false);
       break;
     case VIEW_TIMER_CLIPBOARD:

@@ -10,4 +10,3 @@ int32_t standInGetMouseBookDelay(View*) { return 0; }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
 void standInFindAgainInEditor(View*, bool) {}
-void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }

@@ -61,7 +61,7 @@ const TypingCalls defaultTypingCalls = {
     // The edit sessions (editor/, above view/) point this at their commit.
     [](View*) {},
     standInFindAgainInEditor,
-    standInShowClipboardStatus,
+    [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };
 TypingCalls typingCalls = defaultTypingCalls;

@@ -113,6 +113,23 @@ struct ViewButtons {
 };
 const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
+// What the selection actions, the help links and the filtered-line jumps
+// answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
+const int SELECTION_LINE_GONE = 2;       // the selected line is no longer there
+const int SELECTION_EXTRACTED = 3;       // mode 'x': the text waits in the title
+const int LINK_NO_SOURCE = 1;            // no source line, or a web link in a filtered view
+const int LINK_NOT_HELP = 2;             // the line is no help text
+const int LINK_NONE_THERE = 3;           // no link at the column
+const int LINK_NO_TARGET = 4;            // a link without a target line
+const int LINK_TARGET_BEYOND = 5;        // a target beyond the text
+const int JUMP_ROW_OUT = 1;              // a row of 600 or more
+const int JUMP_PAST_ROW_TEXT = 2;        // the column lies past the row's text
+const int JUMP_ON_BLANK = 3;             // a blank or TAB at the column
+const int JUMP_PAST_LINES = 4;           // the row lies beyond the lines
+const int JUMP_NO_SOURCE = 5;            // no source line found
+// What View::checkWordAtCell finds at a cell.
+const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
+
 // ---- the view -------------------------------------------------------------------
 
 struct View : SearchSession {
@@ -224,6 +241,7 @@ struct View : SearchSession {
   MouseGesture gesture;          // current mouse selection
   MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
   MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
+  TextSurf surf;                 // text surfing (app/surf.cpp)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
   StringTable* clipWords;        // clipboard-group word list, not owned; null none
@@ -705,11 +723,36 @@ struct View : SearchSession {
   // by an element drawn over the text
   bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
 
-  // services of start-up and input (view/standin_startup.cpp until they exist)
+  // mouse selection and its actions (app/selection.cpp)
+  int32_t selectWordAtCell(int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
+  void extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags);
+  [[nodiscard]] int applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags);
+  [[nodiscard]] int followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly);
+  // copying (view/navigation.cpp): the characters of a line a copy takes,
+  // the clipboard's copy message as the status
+  int32_t getCopyLength(const char* text);
+  void showClipboardStatus();
+  // the global line of a line of the line source, -1 none (view/navigation.cpp)
+  int32_t getSourceLine(int32_t line);
+  // word highlights and filtered-line jumps (app/highlights.cpp), maximizing (view/viewset.cpp)
+  void toggleWordHighlight(int32_t row, int32_t column, bool allViews);
+  void toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report);
+  void addHighlightEntry(const char* entry, bool redraw);
+  [[nodiscard]] int jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn);
+  void sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn);
   void toggleMaximize(bool clearOnly);
-  void resetMaskRowLimit();
-  void setTooltip(const char* text);
+  void resetMaskRowLimit() { maskButtonsLeft = 0; }
+  // the partner view follows by lines (app/surf.cpp)
+  void scrollPartnerView(int32_t delta, bool redraw);
+
+  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
+  // line, 3 past the text; the line as shown with its tabs expanded into out
+  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   int32_t checkWordAtCell(int32_t row, int32_t column);
+  int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
+
+  // services of start-up and input (view/standin_startup.cpp until they exist)
+  void setTooltip(const char* text);
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);

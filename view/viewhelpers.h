@@ -16,3 +16,18 @@ void initViewGlobals();
 
 // A hook that does nothing, for tables of actions.
 inline void emptyHook() {}
+
+// The characters of a line that a copy takes: with trimming, a text of one
+// blank gives 0 and trailing blanks go (the first character stays, blank or
+// not, with keepFirst); without, only the one blank that loading adds behind
+// a line goes.
+int32_t copyLengthOf(const char* text, bool trim, bool keepFirst);
+
+// The word range grown from a column of a line of length characters:
+// leftwards while the character before it is a word character, rightwards
+// while the one after it is; with fromFirstNonBlank the range starts at the
+// line's first non-blank. 0 a range with a non-blank, 1 the column past the
+// line, 2 blanks only.
+const int32_t WORD_FOUND = 0, WORD_PAST_LINE = 1, WORD_BLANKS_ONLY = 2;
+int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromFirstNonBlank, int32_t* outFirst,
+                    int32_t* outLast);

@@ -517,3 +517,24 @@ void View::activate(bool force) {
   if (masterFrame.isMasterMode()) activateAmongViews(this);
 }
 #endif
+
+// ---- maximizing ------------------------------------------------------------------------------------
+
+void View::toggleMaximize(bool clearOnly) {
+  maximized = clearOnly ? 0 : (maximized ? 0 : 1);
+  if (masterFrame.isMasterMode()) {
+    for (int32_t i = 0; i < viewCount && views[i]; i++) {
+      View* view = views[i];
+      view->resetMaskRowLimit();
+      if (view == this) {
+        view->noRedraw = 0;
+        continue;
+      }
+      view->noRedraw = maximized;
+      showNativeWindow(view->window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
+    }
+  }
+  // at least this view is there; a rectangle refused is reported there
+  (void)masterFrame.computeTiling();
+  (void)masterFrame.placeViews(true);
+}

@@ -365,7 +365,7 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   view->onControlPressed();
   calls.rec.clock = 1380;
   view->onControlReleased();
-  EXPECT_EQ(status(), "word highlights is not available yet.");
+  EXPECT_EQ(status(), "word added to highlights.");
 }
 
 TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
@@ -414,9 +414,9 @@ TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
 
 TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   altDown = 1;
-  send(MOUSE_LEFT_DOWN, 60, 60);
+  send(MOUSE_LEFT_DOWN, 20, 60);   // on the word "line"
   EXPECT_EQ(view->gesture.kind, GESTURE_SEND);
-  send(MOUSE_LEFT_UP, 60, 60);
+  send(MOUSE_LEFT_UP, 20, 60);
   EXPECT_TRUE(hasSelection(view->gesture));   // the button's release did nothing
   EXPECT_EQ(status(), "");
   altDown = 0;
