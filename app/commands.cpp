@@ -17,6 +17,7 @@
 #include "app/standins.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
@@ -219,13 +220,13 @@ static bool isEditorOnlyId(int32_t id) {
 static int fileCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2000: standInEditor(view, "a new untitled text"); return 0;
+    case 2000: return newUntitledText(view);
     case CMD_OPEN: return view->openOrAppend(0, nullptr);
     case CMD_APPEND: return view->openOrAppend(LOAD_APPEND, nullptr);
-    case 2003: standInEditor(view, "saving edits"); return 0;
-    case 2004: standInEditor(view, "saving edits"); return 0;
+    case 2003: return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);
+    case 2004: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
     case CMD_SAVE_BOOKMARKS: return saveBookmarksCommand(view);
-    case 2006: standInEditor(view, "saving a text under a new name"); return 0;
+    case 2006: return saveTextAs(view);
     case CMD_CLOSE: return view->closeOrExit(true);
     case CMD_EXIT:
       shiftDown = 1;
@@ -235,7 +236,8 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
     case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
     case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
-    case 2151: case 2152: standInEditor(view, "ending the edit"); return 0;
+    case 2151: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
+    case 2152: return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr);
     default: *handled = false; return 0;
   }
 }

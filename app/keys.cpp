@@ -12,6 +12,7 @@
 #include "app/mouse.h"
 #include "app/standins.h"
 #include "app/usercommand.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -459,7 +460,7 @@ static void powerSettings() {
 
 static void saveKey(View* view, bool sh) {
   if (view->isEditing()) {
-    standInEditor(view, "saving edits");
+    (void)saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);   // the summary and failures are logged there
     recomposeAndRedraw(view);
     if (!sh) return;
   }
@@ -580,10 +581,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_WORD_SEQUENCE: view->toggleWordSequence(); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
-      if (standInCommitEditors(view, true)) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      if (commitAllEditors(view, "reload") == RESULT_DONE) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
+      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentText(view);
       break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
@@ -632,7 +633,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_EMPTY_KEY_HOOK: break;
     case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
     case KA_SAVE_AND_END_EDIT:
-      standInEditor(view, "saving edits");
+      (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
       break;
     case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
       (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);

@@ -23,6 +23,7 @@
 #include "bookmarks/recenterrors.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/output.h"
@@ -294,7 +295,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   TextBlock* single = nullptr;
   bool introOnly = view->isIntroTextOnly(&single);
   if (introOnly) view->composeAndRedraw();
-  else if (single && startEditor) standInStartEditor(view);
+  else if (single && startEditor) (void)toggleEditor(view, 0, single);   // a refusal is shown there
   (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
   liveConfig.clearTouched();
   if (!introOnly) applyStartMasks(view);

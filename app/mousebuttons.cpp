@@ -12,6 +12,7 @@
 #include "app/standins.h"
 #include "app/usercommand.h"
 #include "app/viewproc.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/clamp.h"
 #include "lib/port.h"
@@ -312,7 +313,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
-        standInToggleEditor(view, false);
+        (void)toggleEditor(view, 0, nullptr);   // a refusal is shown there
         view->clearWordMarker();
       }
       view->composeAndRedraw(4116008);
@@ -320,7 +321,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
     }
     if (editing) {
       view->resetViews(false);
-      if (optionOn(OPT_DOUBLE_CLICK_SAVE)) standInToggleEditor(view, true);
+      if (optionOn(OPT_DOUBLE_CLICK_SAVE)) (void)toggleEditor(view, 0, nullptr);   // a failed save is shown there
       return handled(result, 1);
     }
   }

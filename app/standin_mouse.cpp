@@ -7,4 +7,3 @@
 
 void standInOpenClickMenu(View*, int32_t, int32_t, bool, int32_t) {}
 int32_t standInClickMenuHit(View*, int32_t, int32_t) { return 0; }
-void standInToggleEditor(View* view, bool) { standInEditor(view, "editing"); }

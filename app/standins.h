@@ -32,8 +32,6 @@ void standInBackgroundSchedule(View* view);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
-// Opening or ending the editor on a double click: not available yet.
-void standInToggleEditor(View* view, bool end);
 
 // ---- hiding the bookmark pane (app/standin_bookmarks.cpp) ---------------------------
 
@@ -44,15 +42,6 @@ void standInBookmarks(View* view, const char* feature);
 void standInEditor(View* view, const char* feature);
 // The editor's first claim on a command id while the view edits: declined, 0.
 int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
-// Asks to save the edits before the program ends: SAVE_EDITS_GO_ON, or
-// SAVE_EDITS_CANCELLED when the user cancelled the end.
-const int SAVE_EDITS_GO_ON = 0;
-const int SAVE_EDITS_CANCELLED = 1;
-int standInAskSaveEditsOnExit(View* view);
-// Writes a view's or every view's edits back into their texts: true done.
-bool standInCommitEditors(View* view, bool allViews);
-// Start-up's "-edit": starts editing the one loaded text.
-void standInStartEditor(View* view);
 // The editor's answer to an input message while the view edits: true when
 // it took the message (its result in *result); *outFlags its out-flags.
 // What a user command reads of the editor: the edited text's name ("" none),

@@ -15,7 +15,6 @@
 #include "text/loadcore.h"
 #include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
@@ -113,7 +112,7 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
       return CLIP_REFUSED;
     }
   }
-  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  if (!commitAllEditorsFor(this)) return CLIP_REFUSED;
   BusyGuard guard(2, this);
   if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
@@ -200,7 +199,7 @@ int LoadTarget::jumpToClipBlock(bool toBottom, int32_t offset) {
 
 int LoadTarget::loadClipboardNames(bool append) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
-  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  if (!commitAllEditorsFor(this)) return CLIP_REFUSED;
   int32_t rc = 0;
   num size = 0;
   char* text = clipboard.getText(&rc, false, &size, false);

@@ -395,6 +395,12 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
+bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view) = nullptr;
+
+bool commitEditorsBeforeLoad(LoadTarget* view, bool) {
+  return !askSaveEditsBeforeLoadHook || askSaveEditsBeforeLoadHook(view);
+}
+
 int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
   if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;

@@ -27,7 +27,6 @@
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
@@ -132,7 +131,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
 int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn,
                                    bool stream) {
   if (busyMode != 0 || !store) return 0;
-  if (!standInCommitAllEditors(this)) return 0;
+  if (!commitAllEditorsFor(this)) return 0;
   if (block && !block->name) return 0;
   BusyGuard guard(2, this);
   if (waitForBusyViews("reload") != 0) return 0;

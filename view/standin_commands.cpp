@@ -8,5 +8,4 @@
 
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
-void standInCommitEditor(View*) {}
 void standInFindAgainInEditor(View*, bool) {}

@@ -13,5 +13,4 @@ struct View;
 
 void standInOpenNoHitHint(View* view, int32_t x, int32_t y);
 bool standInShowsNoHitHint(View* view);
-void standInCommitEditor(View* view);
 void standInFindAgainInEditor(View* view, bool backwards);

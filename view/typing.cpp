@@ -59,7 +59,8 @@ const TypingCalls defaultTypingCalls = {
     // The history ring belongs to the bookmark store above view/, which
     // points this at View::setUndo when start-up installs it.
     [](View*, const char*) {},
-    standInCommitEditor,
+    // The edit sessions (editor/, above view/) point this at their commit.
+    [](View*) {},
     standInFindAgainInEditor,
     [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },

@@ -138,6 +138,7 @@ View::View() {
 }
 
 View::~View() {
+  if ((editor || suspendedEditor) && editorLineHooks.releaseEditors) editorLineHooks.releaseEditors(this);
   releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;

@@ -154,6 +154,7 @@ struct View : SearchSession {
   int32_t filteredCount;         // filtered lines; filteredLines[i] valid for i < filteredCount
   uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
   Editor* editor;                // active editor, null while not editing
+  Editor* suspendedEditor;       // an editor kept after a commit to be resumed, or null
   int32_t charWidth;             // text font character width, pixels; 0 until measured
   int32_t lineHeight;            // text row height, pixels; 0 until measured
   int32_t clientW;               // usable client width, pixels
@@ -890,6 +891,9 @@ struct EditorLineHooks {
   // expanded); outside the edited text the index itself.
   int32_t (*screenColumnFromText)(Editor* editor, int32_t line, int32_t index);
   int32_t (*getTextLineCount)(Editor* editor);   // text lines of the buffer
+  // A view going away: its active and suspended editors are deleted (their
+  // buffers stay with their texts, edits and all).
+  void (*releaseEditors)(View* view);
 };
 extern EditorLineHooks editorLineHooks;
 // Sets the mouse cursor of a view (View::setNormalCursor); set by the input
