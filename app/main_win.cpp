@@ -18,6 +18,7 @@
 #include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
+#include "app/schedule.h"
 #include "app/standins.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
@@ -217,6 +218,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
   buildKeywordSets();
   (void)loadBackgroundPicture();   // logged there; the views draw without a picture
+  backgroundScheduleOn = hasScheduleEntries(liveConfig.userCommands) ? 1 : 0;
   setSnapHeaderFlags(SNAP_HEADER_ALL);
   applyAreaAndSpace();
 

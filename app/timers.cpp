@@ -165,7 +165,7 @@ void View::onTimer(int32_t id) {
       onBookmarkDragTimer();
       break;
     case VIEW_TIMER_BACKGROUND:
-      standInBackgroundSchedule(this);   // the timer keeps its rhythm for it
+      applyBackgroundSchedule();
       port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:

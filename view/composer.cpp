@@ -459,7 +459,7 @@ void View::composeScreen(int32_t callerTag) {
       }
 
       // 15. Clipboard words.
-      if (clipWords && textLength > offset) standInMarkClipWords(this, text + offset, cells, SCREEN_CELLS);
+      if (clipWordList && textLength > offset) markClipWords(text + offset, cells, SCREEN_CELLS);
 
       // 16. Hover word.
       if (liveConfig.wordShowDelay > 0 && hoverWord[0] && hoverHighlightActive)

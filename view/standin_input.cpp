@@ -5,5 +5,3 @@
 uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
 uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
 uint8_t lineMatchOn = 0;
-
-void standInMarkClipWords(View*, const char*, char*, int32_t) {}

@@ -14,6 +14,3 @@ extern uint8_t shiftDown, ctrlDown, altDown;
 extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
 // Two views move together (the handler's line-match mode).
 extern uint8_t lineMatchOn;
-
-// Marks clipboard-group words in the cells (the input handler's word list).
-void standInMarkClipWords(View* view, const char* text, char* attrs, int32_t cells);

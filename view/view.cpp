@@ -2,6 +2,8 @@
 // another view's state.
 #include "view/view.h"
 
+#include "view/clipwords.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -145,6 +147,8 @@ View::~View() {
   destroyWindow();
   delete highlightWords;
   highlightWords = nullptr;
+  delete clipWordList;
+  clipWordList = nullptr;
   // A view closed while it shows a filtered view or a list of files still
   // owns their arrays.
   free(filteredLines);

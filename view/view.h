@@ -105,6 +105,8 @@ const int TOOLTIP_TARGET_SIZE = 50;
 
 // The clickable elements of a view, one hit rectangle each, as the last
 // paint placed them. resetButtonRects walks them as one array.
+struct ClipWordSet;
+
 struct ViewButtons {
   // top-right window buttons
   ButtonRect closeButton, minimizeButton, maximizeButton, layoutButton, newViewButton, frameButton, cycleButton;
@@ -253,6 +255,8 @@ struct View : SearchSession {
   uint8_t positionHighlightWithLine;       // the position block also shows the mouse line
   uint8_t highlightResultLine;   // the whole line of the current result is highlighted
   uint8_t oneClickSearch;        // a click on a word searches it
+  uint8_t rememberedAutoFilter;  // autoFilter when the user-key layout was left (app/viewswitches.cpp)
+  uint8_t rememberedOneClick;    // oneClickSearch then
   uint8_t escapePending;         // ESCAPE went down in this view; its release acts
   MouseGesture gesture;          // current mouse selection
   MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
@@ -260,7 +264,7 @@ struct View : SearchSession {
   TextSurf surf;                 // text surfing (app/surf.cpp)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
-  StringTable* clipWords;        // clipboard-group word list, not owned; null none
+  ClipWordSet* clipWordList;     // clipboard-group words (view/clipwords.h), owned; null off
   int32_t composeMillis;         // ms of the last composition
   int32_t pictureCount;          // placements of this composition
   PicturePlacement picturePlacements[PICTURE_PLACEMENT_LIMIT];
@@ -701,6 +705,28 @@ struct View : SearchSession {
   bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
   // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
   void onTimer(int32_t id);
+  // Timer 7 of view 0 (app/schedule.cpp): loads the background picture the
+  // time-of-day entries choose now, when it differs from the current one.
+  void applyBackgroundSchedule();
+  // The clipboard word-group match (view/clipwords.cpp): switches it off when
+  // on, else builds the word set from the clipboard text; and the composer's
+  // colouring of one line's cells by it.
+  void toggleClipWordMatch();
+  void markClipWords(const char* text, char* attrs, int32_t cells);
+  // The view switches (app/viewswitches.cpp): the user-key layout against
+  // the default keyboard layout (CONTROL+SPACE), graying the files the path
+  // mask excludes, the line match of this view and the next, and the
+  // column of this view in the last, incomplete row of three: 0 or 1, else -1.
+  void toggleUserKeys();
+  void userKeysOff();
+  void toggleGrayExcluded();
+  void toggleLineMatch();
+  int32_t getLastRowSlot() const;
+  void emptyKeyHook() {}
+  // The how-to text of a menu command in the info box (app/howto.cpp): 1
+  // shown, 0 none; and the About box, modal over the view's window.
+  int showHowTo(int32_t id);
+  void showAbout();
 
   // The view message handler (app/viewproc_win.cpp): every message of the
   // view's window (an HWND) after the window procedure kept the clipboard
