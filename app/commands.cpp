@@ -334,12 +334,12 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
     case 2207: return clearHistoryAndClipboard(view);
-    case 2208: standInInputPart(view, "clip group match"); return 0;
-    case 2209: standInInputPart(view, "the clip group match text"); return 0;
-    case 2210: standInInputPart(view, "line match nearby"); return 0;
-    case 2211: standInInputPart(view, "the line match nearby text"); return 0;
+    case 2208: view->toggleClipWordMatch(); return 0;
+    case 2209: return view->showHowTo(id);
+    case 2210: view->toggleLineMatch(); return 0;
+    case 2211: return view->showHowTo(id);
     case 2250: view->openHelp(nullptr); return 0;
-    case 2251: standInInputPart(view, "the About box"); return 0;
+    case 2251: view->showAbout(); return 0;
     case 2252: return openUpdatePage(view);
     case 2350: view->updateFontMetrics(nullptr); return 0;
     case 2351: view->composeAndRedraw(a); return 0;
@@ -365,11 +365,7 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (!handled) result = settingsCommand(view, id, a, b, &handled);
   if (handled) return result;
   if (isEditorOnlyId(id)) return 0;
-  if (id == 2166) {
-    view->showStatusf("to move text: start editing in two views");
-    return 0;
-  }
-  return standInShowHowTo(view, id);
+  return view->showHowTo(id);
 }
 
 // The view a file reference or the current file is shown in: the one a

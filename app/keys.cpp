@@ -612,7 +612,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       bookmarksHidden = 0;
       (void)view->openBookmarkSet(d.argument);   // said in the status line
       break;
-    case KA_TOGGLE_USER_KEYS: standInInputPart(view, "user key commands"); break;
+    case KA_TOGGLE_USER_KEYS: view->toggleUserKeys(); break;
     case KA_RETURN:
       if (view->state.horizontalOffset != 0) {
         view->state.horizontalOffset = 0;
@@ -630,7 +630,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->applyBackpale();
       view->redraw();
       break;
-    case KA_EMPTY_KEY_HOOK: break;
+    case KA_EMPTY_KEY_HOOK: view->emptyKeyHook(); break;
     case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
     case KA_SAVE_AND_END_EDIT:
       (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
@@ -639,7 +639,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
       break;
     case KA_OPEN_FIND_DIALOG: openFindDialog(view); break;
-    case KA_CLIP_WORD_MATCH: standInInputPart(view, "clip group match"); break;
+    case KA_CLIP_WORD_MATCH: view->toggleClipWordMatch(); break;
     case KA_JUMP_OR_GOTO_LINE:
       if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
       break;
@@ -656,7 +656,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
     case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
-    case KA_TOGGLE_GRAY_EXCLUDED: standInInputPart(view, "graying excluded files"); break;
+    case KA_TOGGLE_GRAY_EXCLUDED: view->toggleGrayExcluded(); break;
     case KA_TOGGLE_AUTO_RELOAD: view->toggleAutoReload(); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;

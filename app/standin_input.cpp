@@ -1,6 +1,5 @@
-// Stand-in for the other input and command parts (see app/standins.h): the
-// how-to texts and the background's time-of-day schedule. Each is replaced
-// when its part is built.
+// Stand-in for the other input and command parts (see app/standins.h): a
+// feature not built yet says so in the status line.
 #include "app/standins.h"
 
 #include "lib/result.h"
@@ -8,8 +7,4 @@
 
 void standInInputPart(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
 
-void standInBackgroundSchedule(View*) {}
-
-
-int standInShowHowTo(View*, int32_t) { return 0; }
 

@@ -2,8 +2,7 @@
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
 //   app/standin_input.cpp      the other input and command parts: the
-//                              how-to texts, the background's time-of-day
-//                              schedule
+//                              quick option panel
 //   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
@@ -22,10 +21,6 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// The how-to text of a command id: none, 0.
-int standInShowHowTo(View* view, int32_t id);
-// The time-of-day schedule of the background on its timer: none yet.
-void standInBackgroundSchedule(View* view);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 
