@@ -198,7 +198,8 @@ void releaseCaseButton(View* view, bool right) {
 
 void pressSearchSettingsButton(View* view, bool right) {
   if (!right) {
-    standInInputPart(view, "the quick option panel");
+    view->optionPanel.toggleShown();
+    view->redraw();
     return;
   }
   view->markExcluded = view->markExcluded ? 0 : 1;
@@ -357,6 +358,10 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
   item = clipUrlMenu.shown ? clipUrlMenu.hitTest(x, y, true) : 0;
   if (item > 0) {
     releaseClipMenuItem(this, item);
+    return 1;
+  }
+  if (optionPanel.click(x, y) != 0) {
+    redraw();
     return 1;
   }
   ViewButtons& b = buttons;

@@ -151,6 +151,11 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->closeClickMenu(4116002);
     return handled(result, 1);
   }
+  if (view->optionPanel.shown) {
+    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
+    return handled(result, 1);
+  }
   if (view->openMenu.shown) return handled(result, 1);
   if (view->clickMenu.isOpen()) {
     if (standInClickMenuHit(view, in.x, in.y) != 0) return handled(result, 1);

@@ -163,6 +163,15 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (left || right || middle) return false;
 
+  // The option panel hides when the mouse leaves it; meanwhile only button tips.
+  if (view->optionPanel.shown) {
+    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->composeAndRedraw(4112001);
+    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    *result = 1;
+    return true;
+  }
+
   // Hover: the button tips first, then the text position and the hover word.
   bool tipShown = view->updateButtonTips(in.x, in.y);
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);

@@ -1,8 +1,6 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: the
-//                              quick option panel
 //   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
@@ -16,11 +14,6 @@
 #include <cstdint>
 
 struct View;
-
-// ---- other input and command parts (app/standin_input.cpp) ----------------------------
-
-// Status "<feature> is not available yet." with a redraw.
-void standInInputPart(View* view, const char* feature);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 

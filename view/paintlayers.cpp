@@ -1021,6 +1021,26 @@ void drawPopupItem(PaintSurface& s, const PopupItem& item, bool centred) {
   s.drawText(item.text, (int32_t)strlen(item.text), centred ? r.x0 : r.x0 + 6, r.y0, r.x1, r.y1, format);
 }
 
+// The quick option panel: per switch its frame, its box, the box filled while
+// on, and its label beside the box.
+void drawOptionPanel(const OptionPanel& panel, PaintSurface& s) {
+  const uint32_t PANEL_FILL = 0xF0F0F0, SWITCH_ON = 0x3296FF, GREY_LABEL = 0x999999;
+  for (int32_t i = 0; i < OPTION_PANEL_SWITCHES; i++) {
+    const ButtonRect& r = panel.items[i].rect;
+    const ButtonRect& box = panel.boxes[i];
+    s.box(r.x0 - 4, r.y0 - 3, r.x1 + 4, r.y1 + 1, BLACK, PANEL_FILL);
+    s.box(box.x0, box.y0, box.x1, box.y1, BLACK, PANEL_FILL);
+    if (panel.getSwitch(i)) s.box(box.x0 + 2, box.y0 + 2, box.x1 - 2, box.y1 - 2, BLACK, SWITCH_ON);
+    s.setMode(1);
+    s.setTextColour(panel.isGreyLabel(i) ? GREY_LABEL : BLACK);
+    const char* text = panel.items[i].text;
+    bool leftColumn = i < OPTION_PANEL_ROWS;
+    int32_t left = leftColumn ? r.x0 + 2 : box.x1 + 6;
+    int32_t right = leftColumn ? box.x0 - 6 : r.x1;
+    s.drawText(text, (int32_t)strlen(text), left, r.y0, right, r.y1, PAINT_TEXT_SINGLE | PAINT_TEXT_VCENTER);
+  }
+}
+
 void drawPopups(View* view, PaintSurface& s) {
   ViewButtons& b = view->buttons;
   if (view->openMenu.shown && b.openButton.x0 >= 0 && s.selectFont(PAINT_FONT_MENU)) {
@@ -1029,6 +1049,14 @@ void drawPopups(View* view, PaintSurface& s) {
                           measureMenuText);
     for (int32_t i = 0; i < OPEN_MENU_ITEMS; i++)
       if (!OpenMenu::isHiddenItem(i)) drawPopupItem(s, view->openMenu.items[i], longTexts || i == 10);
+    s.restoreFont();
+  }
+  if (view->optionPanel.shown && b.searchSettingsButton.x0 > 0 && s.selectFont(PAINT_FONT_MENU)) {
+    OptionPanel& panel = view->optionPanel;
+    const ButtonRect& anchor = b.searchSettingsButton;
+    int32_t rightLimit = view->clientW - 2 * view->textLeft - 4;
+    panel.layout((anchor.x0 + anchor.x1) / 2, anchor.y0 - 4, rightLimit, view->isWide(), &s, measureMenuText);
+    drawOptionPanel(panel, s);
     s.restoreFont();
   }
   if (view->clipUrlMenu.shown && b.clipButton.x0 >= 0 && s.selectFont(PAINT_FONT_MENU)) {

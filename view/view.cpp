@@ -89,6 +89,7 @@ View::View() {
   // the painter's records: no button placed, popups hidden with their texts
   resetButtonRects();
   openMenu = OpenMenu();
+  optionPanel.init(this);
   clipUrlMenu = ClipUrlMenu();
   editModeMenu = EditModeMenu();
   pathRowShown = 1;

@@ -32,6 +32,7 @@
 #include "view/clickmenu.h"
 #include "view/screen.h"
 #include "view/popups.h"
+#include "view/optionpanel.h"
 
 struct DisplayCache;
 struct PaintSurface;
@@ -283,6 +284,7 @@ struct View : SearchSession {
   ViewButtons buttons;           // every button as the last paint placed it
   ButtonRect infoBoxRect;        // the info box as last drawn
   OpenMenu openMenu;             // the open/append popup below "open"
+  OptionPanel optionPanel;       // the quick option panel above "1click"
   ClipUrlMenu clipUrlMenu;       // the clip-URL popup below "clip"
   EditModeMenu editModeMenu;
   void* composeDc;               // memory DC of the composition bitmap (HDC), made at the first paint
