@@ -8,6 +8,7 @@
 
 #include "app/bookmarkclicks.h"
 #include "app/keys.h"
+#include "app/clickmenuactions.h"
 #include "app/mouse.h"
 #include "app/standins.h"
 #include "app/usercommand.h"
@@ -158,7 +159,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (view->openMenu.shown) return handled(result, 1);
   if (view->clickMenu.isOpen()) {
-    if (standInClickMenuHit(view, in.x, in.y) != 0) return handled(result, 1);
+    if (view->clickMenu.hitTest(in.x, in.y, true) != 0) return handled(result, 1);
     view->closeClickMenu(4116003);
     view->resetGesture();
     view->composeAndRedraw(4116004);
@@ -235,7 +236,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
         view->clearWordMarker();
         if (!filtered && in.x < view->clientW - CLICK_MENU_EDGE_PX) {
           startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
-          standInOpenClickMenu(view, in.x, in.y, true, 0);
+          (void)view->clickMenu.open(in.x, in.y, in.y, true, 0);
           view->redraw();
           return handled(result, 0);
         }
@@ -273,7 +274,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (!pressed) return handled(result, 1);
 
   int64_t t = now();
-  bool menuHit = view->clickMenu.isOpen() && standInClickMenuHit(view, in.x, in.y) != 0;
+  bool menuHit = view->clickMenu.isOpen() && view->clickMenu.hitTest(in.x, in.y, true) != 0;
   bool click = isClick(m, clickRules, in.x, in.y, t, view->state.topLine);
   bool doubleClick =
       !menuHit && isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastLeftUpTick, in.x, in.y, t);
@@ -304,6 +305,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       view->redraw();
     } else {
       m.pressTick = -1;
+      if (releaseOverClickMenu(view, in.x, in.y)) return handled(result, 1);
       if (click && !menuHit) {
         view->closeClickMenu(4116007);
         view->redraw();
@@ -431,7 +433,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         view->clearWordMarker();
       } else {
-        standInOpenClickMenu(view, in.x, in.y, false, filtered ? 5 : 0);
+        (void)view->clickMenu.open(in.x, in.y, in.y, false, filtered ? 5 : 0);
         view->redraw();
         return false;
       }

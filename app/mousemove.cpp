@@ -107,6 +107,10 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   MouseCell cell = cellAt(*view, in.x, in.y);
   // 0 nothing to show, 1 repaint, 2 recompose and repaint
   int32_t redrawMode = 0;
+  if (view->clickMenu.isOpen()) {
+    view->clickMenu.track(in.x, in.y);
+    redrawMode = 1;   // hovering grows a button, leaving closes the menu
+  }
 
   // A bookmark dragged sideways picks the view it goes to.
   if (view->paneDrag.sideways) {

@@ -3,8 +3,6 @@
 // file per missing part:
 //   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
-//   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
-//                              yet: the click menu
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -14,12 +12,6 @@
 #include <cstdint>
 
 struct View;
-
-// ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
-
-// The click menu: opens nothing; no button is hit.
-void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
-int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
 
 // ---- hiding the bookmark pane (app/standin_bookmarks.cpp) ---------------------------
 

@@ -137,6 +137,7 @@ void View::onTimer(int32_t id) {
     case VIEW_TIMER_REFRESH:
       refreshArmTick = 0;
       if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
+      if (clickMenu.isOpen() && lastMouseX >= 0) clickMenu.track(lastMouseX, lastMouseY);
       redraw();
       break;
     case VIEW_TIMER_BUTTON_PRESS:

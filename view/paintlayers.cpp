@@ -8,6 +8,7 @@
 // cache's copies and the help-picture strips are the Windows body's
 // (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
+#include "view/standin_input.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1041,6 +1042,35 @@ void drawOptionPanel(const OptionPanel& panel, PaintSurface& s) {
   }
 }
 
+// The click menu on top of the view: nothing while the opening button is
+// held or in the first 100 ms, then its sprites fading in; the hovered one
+// opaque and at full size, shrinking ones at 60 % otherwise.
+void drawClickMenu(View* view, PaintSurface& s) {
+  ClickMenu& menu = view->clickMenu;
+  if (!menu.isOpen()) return;
+  int64_t tick = (int64_t)getTicks();
+  if (rightButtonDown || (menu.openedByLeft && leftButtonDown)) {
+    menu.openTick = tick;
+    return;
+  }
+  menu.fresh = 0;
+  int64_t t = tick - menu.openTick;
+  if (t < CLICK_MENU_FADE_START_MS) return;
+  int32_t transparency = ClickMenu::transparencyAt(t);
+  for (int32_t i = 0; i < menu.buttonCount; i++) {
+    const ClickMenuButton& b = menu.buttons[i];
+    const SkinSprite* sprite = ClickMenu::getSprite(b.resid);
+    if (!sprite) continue;
+    bool hovered = b.hoverStamp != 0;
+    int32_t percent = 100;
+    if (!hovered && menu.shrinks(i) && b.state == 0) percent = 60;
+    if (menu.mode == CLICK_MENU_FILTERED && menu.flags != 0 && i == 2) percent = 80;
+    int32_t w = b.width * percent / 100, h = b.height * percent / 100;
+    int32_t x = b.x + (b.width - w) / 2, y = b.y + (b.height - h) / 2;
+    s.skin(x, y, w, h, sprite->left, sprite->top, sprite->getWidth(), sprite->getHeight(), hovered ? 0 : transparency);
+  }
+}
+
 void drawPopups(View* view, PaintSurface& s) {
   ViewButtons& b = view->buttons;
   if (view->openMenu.shown && b.openButton.x0 >= 0 && s.selectFont(PAINT_FONT_MENU)) {
@@ -1291,6 +1321,7 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   drawChangedFilesCorner(this, s, n);
   drawInfoBox(this, s, n);
   drawPopups(this, s);
+  drawClickMenu(this, s);
   drawTooltip(this, s);
   drawLineColumnBox(this, s);
   drawLoadingBox(this, s);

@@ -728,6 +728,9 @@ struct View : SearchSession {
   // The how-to text of a menu command in the info box (app/howto.cpp): 1
   // shown, 0 none; and the About box, modal over the view's window.
   int showHowTo(int32_t id);
+  // The action of a click-menu button (app/clickmenuactions.cpp): code is
+  // mode x 100 + button index, kind the menu's mode x 100 + flags; 0.
+  int runClickMenuAction(int32_t code, int32_t kind);
   void showAbout();
 
   // The view message handler (app/viewproc_win.cpp): every message of the

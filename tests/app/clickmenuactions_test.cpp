@@ -1,0 +1,70 @@
+// The click menu's actions and a release over the open menu: which codes
+// keep the menu open, the opening click's own release, and the global
+// search button's answer on an empty path mask.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/clickmenuactions.h"
+#include "app/commands.h"
+#include "support/fixtures.h"
+#include "view/typingtest.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+class ClickMenuActions : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
+    view = viewOver(store);
+    installCommandLayer();
+    savedCount = viewCount;
+    savedFirst = views[0];
+    viewCount = 1;
+    views[0] = view.get();
+    clearGesture(view->gesture);
+  }
+  void TearDown() override {
+    viewCount = savedCount;
+    views[0] = savedFirst;
+  }
+  const ClickMenuButton& button(int32_t i) { return view->clickMenu.buttons[i]; }
+  TextStore store;
+  std::unique_ptr<View> view;
+  int32_t savedCount = 0;
+  View* savedFirst = nullptr;
+};
+
+TEST_F(ClickMenuActions, GlobalSearchClearsThePathOrSaysItIsEmpty) {
+  view->state.pathMask[0] = '\0';
+  EXPECT_EQ(view->runClickMenuAction(109, 100), 0);
+  EXPECT_STREQ(view->statusText, "path is empty already.");
+  copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
+  EXPECT_EQ(view->runClickMenuAction(109, 100), 0);
+  EXPECT_STREQ(view->state.pathMask, "");
+}
+
+TEST_F(ClickMenuActions, SteppingButtonsKeepTheMenuOthersCloseIt) {
+  (void)view->clickMenu.open(300, 200, 200, false, 0);
+  ASSERT_TRUE(view->clickMenu.isOpen());
+  EXPECT_TRUE(releaseOverClickMenu(view.get(), button(2).x + 1, button(2).y + 1));   // 102: top of file
+  EXPECT_TRUE(view->clickMenu.isOpen());
+  EXPECT_TRUE(releaseOverClickMenu(view.get(), button(9).x + 1, button(9).y + 1));   // 109
+  EXPECT_FALSE(view->clickMenu.isOpen());
+  EXPECT_FALSE(releaseOverClickMenu(view.get(), 5, 5));
+}
+
+TEST_F(ClickMenuActions, TheOpeningLeftClicksReleaseIsIgnored) {
+  (void)view->clickMenu.open(300, 200, 200, true, 0);
+  int32_t x = 300, y = 200;
+  while (view->clickMenu.hitTest(x, y, true) != 0) x += 3;   // the click point itself, off every button
+  EXPECT_TRUE(releaseOverClickMenu(view.get(), x, y));
+  EXPECT_TRUE(view->clickMenu.isOpen());
+  EXPECT_EQ(view->clickMenu.openedByLeft, 0);
+}
+
+}  // namespace
