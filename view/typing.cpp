@@ -12,6 +12,7 @@
 #include "lib/port.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
+#include "settings/config.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "text/clipboard.h"
@@ -19,7 +20,6 @@
 #include "view/typing.h"
 #include "view/view.h"
 
-int32_t searchDelay = 800;
 int32_t forcedSearchDelay = 0;
 int64_t firstTypingTick = 0;
 int32_t wordShowTime = 1500;
