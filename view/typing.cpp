@@ -261,7 +261,11 @@ void View::scheduleSearch(bool typing) {
 
   compileSearch(true);
   composeMaskRows();
-  redraw();
+  // A search due at once (a delay forced from outside, or the floor) paints
+  // the mask rows itself when it starts, the key included: a paint here would
+  // show the same row a few milliseconds sooner and hold back the new rows by
+  // a whole paint. An editing view's timer searches nothing, so it paints here.
+  if (delay > MIN_SEARCH_DELAY_MS || isEditing()) redraw();
 
   char title[2 * TITLE_MASK_CHARS + 100];
   if (instanceId[0])
