@@ -1108,13 +1108,16 @@ bool takeReadAheadContent(Coi* file) {
   }
   batch->nextTake = found + 1;
   ReadAheadJob& job = batch->jobs[found];
-  // A file whose read has not begun the walk reads itself at once. One
-  // whose read runs it waits for, however small: reading it again would
-  // cost its open, read and close a second time (under Wine three more
-  // requests to the one server, which every reader waits for as well),
-  // where the wait costs a wake-up and the reader is well on.
+  // A small file whose read runs still is not waited for: the walk reads
+  // it itself at once, which costs about as much as the wait and keeps the
+  // walk's pace its own (the worker drops what it read). A large one is:
+  // the reader is well on, and the walk's own way with it (line by line,
+  // the store's text growing) costs several times more.
   if (!readAheadWaitsForReads || readAheadWalkReadsAll) job.state.change(READ_WAITING, READ_GIVEN_UP);
   ReadAheadState state = job.state.get();
+  if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
+      job.state.change(READ_RUNNING, READ_GIVEN_UP))
+    state = READ_GIVEN_UP;
   if (state == READ_WAITING || state == READ_RUNNING) {
     std::unique_lock<std::mutex> guard(pool.lock);
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {

@@ -48,6 +48,7 @@ struct Coi;
 const int32_t READ_AHEAD_WORKERS_MAX = 4;              // worker threads at most
 const num READ_AHEAD_BYTES = 96 * 1048576;              // bytes read and not yet taken, at most
 const num READ_AHEAD_FILE_LIMIT = 64 * 1048576;        // larger files are read the usual way
+const num READ_AHEAD_WAIT_BYTES = 256 * 1024;          // the walk waits for a running read of a file this large
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
 const int32_t READ_AHEAD_SPARES = 64;                  // content buffers kept for the readers to use again, at most
