@@ -1,11 +1,14 @@
 // Close and exit, the find-mask auto reset and path-mask-up (see closeexit.h).
 #include "app/closeexit.h"
 
+
 #include <cstring>
 
 #include "app/extcommand.h"
 #include "app/finddialog.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
+#include "editor/sessions.h"
 #include "lib/paths.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -44,8 +47,8 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.shift = shiftDown != 0;
   state.force = force;
   state.findDialogOpen = isFindDialogOpen();
-  state.infoBoxShown = standInIsInfoBoxShown(view);
-  state.setupOpen = standInIsSetupDialogOpen();
+  state.infoBoxShown = view->isInfoBoxShown();
+  state.setupOpen = isSetupDialogOpen();
   state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;
@@ -59,7 +62,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
 static int exitProgram(View* view) {
   if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !askYesNo("Please confirm:", "Exit Velmora View?"))
     return CLOSE_OR_EXIT_STAYED;
-  if (standInAskSaveEditsOnExit(view) == SAVE_EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
+  if (askSaveEditsOnExit(view) == EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   closeFindDialog();
@@ -77,7 +80,7 @@ int closeOrExitView(View* view, bool force) {
       closeFindDialog();
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_INFO_BOX:
-      standInCloseInfoBox(view);
+      view->showInfoBox(nullptr, 0);
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_REFUSE_SETUP:
       view->setStatus("#close the setup dialog first", true, false);
@@ -93,7 +96,9 @@ int closeOrExitView(View* view, bool force) {
       view->setStatus("#Press SHIFT+ESCAPE to close Velmora View.", true, false);
       return CLOSE_OR_EXIT_STAYED;
     case CLOSE_VIEW:
-      standInCommitEditors(view, false);
+      // The view's edits go back into their texts; its editors end with it,
+      // the buffers and their unsaved changes stay for the exit question.
+      if (commitEditor(view, "close") > RESULT_NOTHING_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
       if (masterFrame.closeView(view->index) != RESULT_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
       return CLOSE_OR_EXIT_CLOSED;
     case CLOSE_EXIT:
@@ -103,7 +108,7 @@ int closeOrExitView(View* view, bool force) {
 }
 
 void clearSpentStopRequest() {
-  if (userAbort && busyMode == 0 && !userCommandWaiting != 0) userAbort = 0;
+  if (userAbort && busyMode == 0 && userCommandWaiting == 0) userAbort = 0;
 }
 
 // ---- the find-mask auto reset -------------------------------------------------------------

@@ -3,8 +3,8 @@
 // configuration file and the per-view search switches of the setup dialog.
 #include "app/commands.h"
 
-#include "app/mouse.h"
-
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/appcalls.h"
@@ -13,18 +13,24 @@
 #include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
+#include "app/setupcalls.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
+#include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/clipboard.h"
 #include "text/loadcore.h"
 #include "text/reload.h"
 #include "view/commandhooks.h"
 #include "view/displaycache.h"
 #include "view/masterframe.h"
+#include "view/screen.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -93,11 +99,7 @@ static int toggleResultLineHighlight(View* view) {
 
 // ---- bookmarks ---------------------------------------------------------------------------------
 
-static int saveBookmarksCommand(View* view) {
-  if (!vlConfig.hasBookmarkPath() || bookmarkLinks.openBookmarkSet() == -1) return 0;
-  standInBookmarks(view, "saving bookmarks");
-  return 0;
-}
+static int saveBookmarksCommand(View* view) { return view->saveBookmarksCommand(port.isShiftDown()); }
 
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
@@ -107,7 +109,10 @@ static int makeRemarkLine(View* view, bool spacer) {
   forcedSearchDelay = 0;
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
-  if (spacer || openRemarkDialog(view, false) == 0) standInBookmarks(view, spacer ? "spacer lines" : "remark lines");
+  // A spacer is a remark with an empty text; a remark's text comes from the
+  // remark dialog, which leaves it in the find mask.
+  if (spacer || openRemarkDialog(view, false) == 0)
+    (void)view->addBookmark(0, 1);   // refused while the pane is hidden (said there) or no list shows
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -150,6 +155,23 @@ static int autoReloadTick(View* view) {
   return 0;
 }
 
+// ---- the update web page ------------------------------------------------------------------------
+
+// The page that tells whether a newer program exists; it reads the version
+// the program sends along (the last word of the product title).
+const char* const UPDATE_PAGE_ADDRESS = "https://www.tessaly.example/velmora-view/update?version=%s";
+
+static int openUpdatePage(View* view) {
+  const char* version = strrchr(productTitle, ' ');
+  char address[200];
+  snprintf(address, sizeof(address), UPDATE_PAGE_ADDRESS, version ? version + 1 : productTitle);
+  if (!port.startProgram(HAND_OFF_ASSOCIATED, address)) {
+    view->showStatusf("cannot open %s", address);
+    return RESULT_REPORTED;
+  }
+  return RESULT_DONE;
+}
+
 // ---- the per-view search switches of the setup dialog -------------------------------------------
 
 static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
@@ -172,10 +194,13 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
 
 // ---- clearing history and clipboard ---------------------------------------------------------------
 
-static int clearHistoryAndClipboard(View* view) {
+static int clearHistoryAndClipboard(View*) {
   typingCalls.putClipboardText("");
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->redraw();
-  standInBookmarks(view, "clearing the position history");
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    memset(static_cast<void*>(views[i]->history.slots), 0, sizeof(views[i]->history.slots));
+    selectedBookmark = -1;
+    views[i]->redraw();
+  }
   return 0;
 }
 
@@ -195,23 +220,24 @@ static bool isEditorOnlyId(int32_t id) {
 static int fileCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2000: standInEditor(view, "a new untitled text"); return 0;
+    case 2000: return newUntitledText(view);
     case CMD_OPEN: return view->openOrAppend(0, nullptr);
     case CMD_APPEND: return view->openOrAppend(LOAD_APPEND, nullptr);
-    case 2003: standInEditor(view, "saving edits"); return 0;
-    case 2004: standInEditor(view, "saving edits"); return 0;
+    case 2003: return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);
+    case 2004: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
     case CMD_SAVE_BOOKMARKS: return saveBookmarksCommand(view);
-    case 2006: standInEditor(view, "saving a text under a new name"); return 0;
+    case 2006: return saveTextAs(view);
     case CMD_CLOSE: return view->closeOrExit(true);
     case CMD_EXIT:
       shiftDown = 1;
       return view->closeOrExit(true);
     case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case 2011: standInInputPart(view, "switching automatic reload"); return 0;
+    case 2011: view->toggleAutoReload(); return 0;
     case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
     case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
-    case 2151: case 2152: standInEditor(view, "ending the edit"); return 0;
+    case 2151: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
+    case 2152: return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr);
     default: *handled = false; return 0;
   }
 }
@@ -223,7 +249,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case 2058: standInInputPart(view, "switching auto filter"); return 0;
+    case 2058: view->toggleAutoFilter(); return 0;
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -233,9 +259,9 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case 2081: standInInputPart(view, "switching file names in the filtered view"); return 0;
+    case 2081: view->toggleFilenameDisplay(); return 0;
     case 2086: view->toggleFileList(); return 0;
-    case 2087: standInInputPart(view, "minimizing all views"); return 0;
+    case 2087: view->minimizeAll(); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case 2176:
@@ -266,8 +292,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
     case 2104: return masterFrame.switchFrameMode(true);
     case 2105: return appCalls.chooseFont(view, 0);
     case 2106: return appCalls.chooseFont(view, 2);
-    case 2107: standInInputPart(view, "resetting the fonts"); return 0;
-    case 2108: standInInputPart(view, "showing blanks and TABs"); return 0;
+    case 2107: view->resetFonts(); return 0;
+    case 2108: view->toggleShowBlanks(); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -293,9 +319,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case 2083: standInBookmarks(view, "the bookmark pane"); return 0;
-    case 2084: standInBookmarks(view, "exporting bookmarks"); return 0;
-    case 2085: standInBookmarks(view, "importing bookmarks"); return 0;
+    case 2083: view->toggleBookmarkPane(false); return 0;
+    case 2084: return view->copyBookmarksToClipboard();
+    case 2085: return view->pasteClipboard(true);
     default: *handled = false; return 0;
   }
 }
@@ -303,7 +329,7 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
 static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2200: standInSetup(view, "the setup dialog"); return 0;
+    case 2200: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
     case CMD_EDIT_CONFIG: return editConfigCommand(view);
     case 2202: return reloadConfigForced(view);
     case 2206: return liveConfig.saveAndReport();
@@ -314,7 +340,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case 2211: standInInputPart(view, "the line match nearby text"); return 0;
     case 2250: view->openHelp(nullptr); return 0;
     case 2251: standInInputPart(view, "the About box"); return 0;
-    case 2252: standInSetup(view, "the update web page"); return 0;
+    case 2252: return openUpdatePage(view);
     case 2350: view->updateFontMetrics(nullptr); return 0;
     case 2351: view->composeAndRedraw(a); return 0;
     case 2352:

@@ -39,7 +39,7 @@ int32_t compareOptionalStrings(const char* a, const char* b) {
 
 // "notepad <path>" with the path as one argument; the hand-off re-arms the
 // automatic reload.
-static void handToNotepad(View* view, const char* path) {
+void openConfigInNotepad(View* view, const char* path) {
   char line[CONFIG_PATH_SIZE * 2 + 16] = "notepad";
   int32_t used = (int32_t)strlen(line);
   if (appendCommandArgument(line, &used, (int32_t)sizeof(line), path, ARGUMENT_SEPARATE)) {
@@ -57,7 +57,7 @@ int editConfigFile(View* view) {
     logMessage("[note] no config file exists for editing");
     return RESULT_NOTHING_DONE;
   }
-  handToNotepad(view, path);
+  openConfigInNotepad(view, path);
   return RESULT_DONE;
 }
 
@@ -102,7 +102,7 @@ int createConfigFile(View* view, const char* path) {
   } else if (rc == CONFIG_SAVE_WRITE_FAILED) {
     (void)port.messageBox(MESSAGE_BOX_OK, "Error", "Failed to fully write file, possibly disk full");
   } else if (liveConfig.setConfigPath(path) == RESULT_DONE) {
-    handToNotepad(view, path);
+    openConfigInNotepad(view, path);
   }
   view->composeScreen(4510801);
   view->redraw();

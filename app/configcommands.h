@@ -29,6 +29,9 @@ int32_t compareOptionalStrings(const char* a, const char* b);
 // View::editConfigFile: 0 after handing the file to Notepad (started or
 // not), 1 when there is no location or no file.
 int editConfigFile(View* view);
+// Hands an existing configuration file to Notepad, its path as one
+// argument, and re-arms the configuration watch from its setting.
+void openConfigInNotepad(View* view, const char* path);
 // View::createConfigFile: 1 when the user declined, else 0 (also after a
 // write error, which a box reports). The file is written through a
 // temporary file beside it.

@@ -124,9 +124,7 @@ void acceptRemarkText(View* view, const char* text) {
 void acceptHighlightWord(View* view, const char* word) {
   char entry[HIGHLIGHT_WORD_CHARS + 8];
   snprintf(entry, sizeof(entry), "any %.*s", (int)HIGHLIGHT_WORD_CHARS, word);
-  StringTable* list = view->getHighlightWords();
-  if (!list || list->addEntry(entry) != 0) return;   // out of memory is reported by the table
-  View::redrawAllViews(false);
+  view->addHighlightEntry(entry, true);
 }
 
 // ---- no dialogs outside Windows -------------------------------------------------------------

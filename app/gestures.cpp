@@ -67,7 +67,7 @@ void View::onShiftReleased() {
   }
   ReleaseAction action = shiftReleaseAction(gesture, isEditing());
   if (action.what == RELEASE_EXTRACT_TO_FIND) {
-    standInApplySelection(this, true, false, action.code, 0);
+    (void)applySelection(true, false, action.code, 0);   // it shows its own outcome
     char text[STATE_TEXT_SIZE];
     copyString(text, state.remarkText, sizeof(text));
     state.remarkText[0] = '\0';
@@ -76,7 +76,7 @@ void View::onShiftReleased() {
     typingCalls.commitEditor(this);
     scheduleSearch(false);
   } else if (action.what == RELEASE_APPLY) {
-    standInApplySelection(this, action.searchIntent, action.bookmarkIntent, action.code, 0);
+    (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     endGesture(this);
   }
 }
@@ -86,7 +86,7 @@ void View::onControlReleased() {
   if (hasSelection(gesture)) {
     ReleaseAction action = controlReleaseAction(gesture, shiftDown != 0, isEditing());
     if (action.what == RELEASE_APPLY) {
-      standInApplySelection(this, action.searchIntent, action.bookmarkIntent, action.code, 0);
+      (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
       if (wordShowTime != 0) {
         port.killTimer(window, TIMER_WORD_MARKER);
@@ -95,7 +95,7 @@ void View::onControlReleased() {
         wordMarker.lastColumn = gesture.lastColumn;
         port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
       }
-      standInApplySelection(this, false, false, action.code, 0);
+      (void)applySelection(false, false, action.code, 0);   // it shows its own outcome
       restoreGesture();
     }
     if (!isEditing()) resetGesture();
@@ -107,7 +107,7 @@ void View::onControlReleased() {
   bool overThisView = viewUnderMouse == this;
   if (noteControlReleased(mouse, now(), lastMouseX, lastMouseY, overThisView, altDown != 0)) {
     MouseCell cell = cellAt(*this, lastMouseX, lastMouseY);
-    standInToggleWordHighlight(this, cell.row, cell.column, shiftDown != 0);
+    toggleWordHighlight(cell.row, cell.column, shiftDown != 0);
   }
 }
 
@@ -118,6 +118,6 @@ void View::onAltReleased() {
   }
   ReleaseAction action = altReleaseAction(gesture);
   if (action.what != RELEASE_APPLY) return;
-  standInApplySelection(this, action.searchIntent, action.bookmarkIntent, action.code, 0);
+  (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
   endGesture(this);
 }

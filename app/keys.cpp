@@ -12,6 +12,7 @@
 #include "app/mouse.h"
 #include "app/standins.h"
 #include "app/usercommand.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -459,7 +460,7 @@ static void powerSettings() {
 
 static void saveKey(View* view, bool sh) {
   if (view->isEditing()) {
-    standInEditor(view, "saving edits");
+    (void)saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);   // the summary and failures are logged there
     recomposeAndRedraw(view);
     if (!sh) return;
   }
@@ -566,7 +567,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (d.argument) (void)view->copyAllText();
       else view->copyScreenText();
       break;
-    case KA_PASTE: standInInputPart(view, "pasting the clipboard"); break;
+    case KA_PASTE: (void)view->pasteClipboard(false); break;   // always 0
     case KA_CLEAR_MASK:
       view->recordKeystroke(KEY_CODE_INSERT);
       if (view->state.pathFieldActive) view->setPathMask("", false);
@@ -574,16 +575,16 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
     case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
-    case KA_CYCLE_RESULT_FOCUS: standInInputPart(view, "cycling the result focus"); break;
+    case KA_CYCLE_RESULT_FOCUS: view->cycleResultFocus(); break;
     case KA_HORIZONTAL_LAYOUT: masterFrame.toggleHorizontalLayout(); break;
-    case KA_TOGGLE_OPERATORS: standInInputPart(view, "switching the search operators"); break;
-    case KA_TOGGLE_WORD_SEQUENCE: standInInputPart(view, "switching the word sequence"); break;
+    case KA_TOGGLE_OPERATORS: view->toggleSearchOperators(); break;
+    case KA_TOGGLE_WORD_SEQUENCE: view->toggleWordSequence(); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_RELOAD_SCAN:
-      if (standInCommitEditors(view, true)) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      if (commitAllEditors(view, "reload") == RESULT_DONE) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || standInCommitEditors(view, true)) reloadCurrentText(view);
+      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentText(view);
       break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
@@ -601,10 +602,16 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)handOffCurrentFile(view, (HandOffTarget)d.argument);
       break;
     case KA_REDRAW: recomposeAndRedraw(view); break;
-    case KA_MINIMIZE_ALL: standInInputPart(view, "minimizing all views"); break;
-    case KA_MOVE_BOOKMARK: standInBookmarks(view, "moving bookmarks"); break;
-    case KA_TOGGLE_BOOKMARK_PANE: standInBookmarks(view, "the bookmark pane"); break;
-    case KA_OPEN_BOOKMARK_SET: standInBookmarks(view, "bookmark sets"); break;
+    case KA_MINIMIZE_ALL: view->minimizeAll(); break;
+    case KA_MOVE_BOOKMARK:
+      // UP and DOWN without SHIFT only select the neighbour.
+      view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
+      break;
+    case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
+    case KA_OPEN_BOOKMARK_SET:
+      bookmarksHidden = 0;
+      (void)view->openBookmarkSet(d.argument);   // said in the status line
+      break;
     case KA_TOGGLE_USER_KEYS: standInInputPart(view, "user key commands"); break;
     case KA_RETURN:
       if (view->state.horizontalOffset != 0) {
@@ -616,7 +623,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       }
       break;
     case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
-    case KA_TOGGLE_AUTO_FILTER: standInInputPart(view, "switching auto filter"); break;
+    case KA_TOGGLE_AUTO_FILTER: view->toggleAutoFilter(); break;
     case KA_CYCLE_BACKPALE:
       liveConfig.backPale = nextBackpale(liveConfig.backPale);
       logMessage("backpale = %ld", (long)liveConfig.backPale);
@@ -624,9 +631,9 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->redraw();
       break;
     case KA_EMPTY_KEY_HOOK: break;
-    case KA_TOGGLE_FILENAMES: standInInputPart(view, "switching file names in the filtered view"); break;
+    case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
     case KA_SAVE_AND_END_EDIT:
-      standInEditor(view, "saving edits");
+      (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
       break;
     case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
       (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
@@ -643,14 +650,14 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->showStatusf("auto indent %s", on ? "on" : "off");
       break;
     }
-    case KA_TOGGLE_POSITION_HIGHLIGHT: standInInputPart(view, "the position highlight"); break;
+    case KA_TOGGLE_POSITION_HIGHLIGHT: view->togglePositionHighlight(); break;
     case KA_SKIP_CTRL_ENTER:
       if (traceMode) logMessage("skip ctrl+enter");
       break;
     case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
     case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
     case KA_TOGGLE_GRAY_EXCLUDED: standInInputPart(view, "graying excluded files"); break;
-    case KA_TOGGLE_AUTO_RELOAD: standInInputPart(view, "switching automatic reload"); break;
+    case KA_TOGGLE_AUTO_RELOAD: view->toggleAutoReload(); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
     case KA_OPEN_OR_APPEND: (void)view->openOrAppend(0, nullptr); break;
@@ -663,15 +670,15 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (passRepeatEditGuard(view)) (void)view->executeCommand(d.argument, 0, 0);
       break;
     case KA_SAVE: saveKey(view, sh); break;
-    case KA_TOGGLE_SHOW_BLANKS: standInInputPart(view, "showing blanks and TABs"); break;
+    case KA_TOGGLE_SHOW_BLANKS: view->toggleShowBlanks(); break;
     case KA_PATH_MASK_UP: view->pathMaskUp(); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
     case KA_WRAP: (void)view->wrapCurrentFile(sh); break;
     case KA_JUMP_OR_OTHER_VIEW:
       if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
       break;
-    case KA_UNDO: standInBookmarks(view, "the position history"); break;
-    case KA_REDO: standInBookmarks(view, "the position history"); break;
+    case KA_UNDO: (void)view->useUndo(false); break;   // a missing step says so in the status line
+    case KA_REDO: (void)view->useRedo(false); break;
   }
 }
 

@@ -19,8 +19,11 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/standins.h"
+#include "bookmarks/bookmarkstore.h"
+#include "bookmarks/recenterrors.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/output.h"
@@ -37,6 +40,8 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
+#include "setup/installhelper.h"
+#include "setup/setupdialog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/dragdrop.h"
@@ -144,7 +149,7 @@ void applyStartMasks(View* view) {
 
 void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
-  if (first && vlConfig.hasBookmarkPath() && standInSaveBookmarksAtExit(first) > 1)
+  if (first && vlConfig.hasBookmarkPath() && first->saveBookmarksAtExit() > 1)
     logError("cannot write bookmark file");
   if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
@@ -152,7 +157,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   destroyAllViews();
   endSearchThreads();   // no view searches any more
   masterFrame.destroyWindow();
-  standInFreeRecentBookmarkErrors();
+  freeRecentErrors();
   textStore.clear();
   skinImage.release();
   skinImage2.release();
@@ -178,6 +183,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   port = programPort();
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
+  installDesktopIntegration();   // the settings' folder and registration questions
+  installSetupDialog();
   initSearchCharClasses((int32_t)GetACP());
   srand((unsigned)getTicks());
   detectPortableMode();
@@ -200,6 +207,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
+  installBookmarkStore();   // before the globals: their reset empties the bookmark slots
   initViewGlobals();
   resetLoadStats(0);
   if (traceMode) {
@@ -278,16 +286,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
 
   if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);   // reported there
-  if (liveConfig.checkBookFiles) standInScanBookmarkSets(view);
+  if (liveConfig.checkBookFiles) view->scanBookmarkSets();
   if (liveConfig.startBookmarkSet >= 1 && liveConfig.startBookmarkSet <= 9) {
     view->composeScreen();
-    standInLoadStartBookmarkSet(view, liveConfig.startBookmarkSet);
+    view->loadStartBookmarkSet(liveConfig.startBookmarkSet);
   }
   startupDone = 1;
   TextBlock* single = nullptr;
   bool introOnly = view->isIntroTextOnly(&single);
   if (introOnly) view->composeAndRedraw();
-  else if (single && startEditor) standInStartEditor(view);
+  else if (single && startEditor) (void)toggleEditor(view, 0, single);   // a refusal is shown there
   (void)masterFrame.updateMenuStates();   // the menu only follows the states; nothing to report
   liveConfig.clearTouched();
   if (!introOnly) applyStartMasks(view);

@@ -14,6 +14,7 @@
 struct View;
 struct MouseGesture;
 struct MouseState;
+struct TextSurf;
 
 // ---- clicks -----------------------------------------------------------------------------------
 
@@ -142,5 +143,61 @@ struct MouseInput {
 // Carries out one mouse message on the view: true when it is handled (its
 // result in *result), false when it goes on to the default window procedure.
 bool runMouseInput(View* view, const MouseInput& input, intptr_t* result);
+// A mouse move (app/mousemove.cpp): true when handled (its result in
+// *result), false for the default window procedure.
+bool runMouseMove(View* view, const MouseInput& input, intptr_t* result);
+// Sets the surf cursor of the state and pins the pointer at the client point;
+// set by the window side, null without a window.
+extern void (*surfPointerHook)(View* view, int32_t state, int32_t x, int32_t y);
 // The user-key name of an extra button: "xbutton%ludown" or "xbutton%luup".
 void formatXButtonName(char* out, int32_t size, int32_t button, bool down);
+
+// ---- moves and drags ---------------------------------------------------------------------------
+
+// A drag with only the left button moves the selection end once the mouse is
+// this far from the press in x, or farther in y.
+const int32_t SELECTION_DRAG_PX = 4;
+bool isBeyondDragThreshold(int32_t pressX, int32_t pressY, int32_t x, int32_t y);
+
+// ALT+drag paleness: one step for every PALE_STEP_PX pixels moved, however
+// many messages the mouse sends for them; up makes the picture paler. The
+// pixels short of a step stay in *pending. Returns the new paleness, kept in
+// BACKPALE_MIN .. BACKPALE_MAX.
+const int32_t PALE_STEP_PX = 4;
+const int32_t BACKPALE_MIN = 1, BACKPALE_MAX = 30;
+int32_t paleAfterDrag(int32_t pale, int32_t* pending, int32_t dy);
+
+// ---- text surfing ----------------------------------------------------------------------------------
+
+const int64_t SURF_JITTER_MS = 40;      // a one-pixel reversal within this is a tremble
+const int64_t SURF_PAUSE_MS = 200;      // a longer pause re-anchors the direction
+const int32_t SURF_OFFSET_LIMIT = 4096; // the horizontal offset surfing reaches at most
+
+// What one surf step reads and moves: the clock, the settings, the view's
+// rows and lines, its top line and horizontal offset, and with shift the
+// partner view, which follows by the lines the top line moved.
+struct SurfStep {
+  int64_t now;
+  bool horizontalSurf;        // enablehsurf
+  int32_t sensitivity;        // surfsensitivity, pixels that decide the direction
+  int32_t visibleRows;
+  int32_t lineCount;
+  int32_t reservedRows;       // bottom rows the view keeps
+  int32_t* topLine;
+  int32_t* horizontalOffset;
+  bool shift;
+  void (*followPartner)(void* context, int32_t delta);   // null none
+  void* context;
+};
+void resetSurf(TextSurf& surf);
+// One mouse move of a left drag on the text from (px, py) to (x, y): 0
+// nothing moved, 2 the top line or the horizontal offset changed.
+int32_t moveSurf(TextSurf& surf, SurfStep& step, int32_t x, int32_t y, int32_t px, int32_t py);
+
+// ---- words and links under the mouse ---------------------------------------------------------------
+
+// A link target taken from loaded text that may go to the system's open: a
+// web or ftp address (http, https, ftp) and nothing else.
+bool isOpenableLink(const char* target);
+// The comparison of a highlight word against a list entry "kind word".
+bool highlightEntryMatches(const char* entry, const char* word, bool caseSensitive);

@@ -37,6 +37,18 @@ static void setViewCursor(View* view) {
   if (cursor) SetCursor((HCURSOR)cursor);
 }
 
+// While surfing: the surf cursor of the direction, and the pointer back at
+// the client point where the drag was.
+static void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y) {
+  void* cursor = state == SURF_VERTICAL ? programCursors.sizeNorthSouth : programCursors.sizeWestEast;
+  if (cursor) SetCursor((HCURSOR)cursor);
+  POINT point = {x, y};
+  if (ClientToScreen((HWND)view->window, &point)) SetCursorPos(point.x, point.y);
+}
+
 static struct CursorHookInstaller {
-  CursorHookInstaller() { viewCursorHook = setViewCursor; }
+  CursorHookInstaller() {
+    viewCursorHook = setViewCursor;
+    surfPointerHook = pinSurfPointer;
+  }
 } cursorHookInstaller;

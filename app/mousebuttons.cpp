@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/bookmarkclicks.h"
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/standins.h"
 #include "app/usercommand.h"
 #include "app/viewproc.h"
+#include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/clamp.h"
 #include "lib/port.h"
+#include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -52,7 +55,14 @@ bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; 
 // The selection a press starts, at the current selection's first line when
 // asked and one exists, else at the pressed line.
 void startSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags) {
-  standInExtendSelection(view, line, column, kind, flags);
+  view->extendSelection(line, column, kind, flags);
+}
+
+// A help-text link under the mouse was followed (or, test only, is there);
+// a link without a target also takes the message.
+bool followsLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly) {
+  bool onLink = false;
+  return view->followHelpLink(line, column, toOtherView, &onLink, testOnly) == RESULT_DONE || onLink;
 }
 
 bool anyEditorOpen() {
@@ -136,7 +146,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (standInIsOnBarButton(view, in.x, in.y)) {
+  if (view->isOnTopBarButton(in.x, in.y)) {
     view->resetGesture();
     view->closeClickMenu(4116002);
     return handled(result, 1);
@@ -149,7 +159,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116004);
     return handled(result, 1);
   }
-  if (standInIsInfoBoxShown(view) && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
+  if (view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
   if (view->isOnScrollBar(in.x, in.y)) {
     int32_t where = view->hitTestScrollThumb(in.x, in.y);
     if (where == 2) {
@@ -211,10 +221,10 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (view->isTextRow(cell.row)) {
-    if (standInFollowHelpLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
+    if (followsLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
     bool filtered = view->getFilterMode() != 0;
     if (optionOn(OPT_ASSIST) && !editing) {
-      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         if (filtered) return handled(result, 0);
       } else {
         view->clearWordMarker();
@@ -234,7 +244,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (standInIsOnBarButton(view, in.x, in.y)) return handled(result, 0);
+    if (view->isOnMaskRowButton(in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -275,13 +285,13 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (traceMode)
     logMessage("lbtu x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
   view->setNormalCursor();
-  standInEndBookmarkDrags(view, in.x, in.y);
+  endBookmarkDrags(view);
 
-  if (!rightButtonDown && !click && standInSurfHasDirection(view)) {
-    standInResetSurf(view);
+  if (!rightButtonDown && !click && (view->surf.state == SURF_VERTICAL || view->surf.state == SURF_HORIZONTAL)) {
+    resetSurf(view->surf);
     return false;
   }
-  standInResetSurf(view);
+  resetSurf(view->surf);
 
   if (view->clickMenu.isOpen()) {
     if (doubleClick) {
@@ -298,12 +308,12 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !standInIsOnBarButton(view, in.x, in.y)) {
-    if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+  if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
+    if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
-        standInToggleEditor(view, false);
+        (void)toggleEditor(view, 0, nullptr);   // a refusal is shown there
         view->clearWordMarker();
       }
       view->composeAndRedraw(4116008);
@@ -311,11 +321,11 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
     }
     if (editing) {
       view->resetViews(false);
-      if (optionOn(OPT_DOUBLE_CLICK_SAVE)) standInToggleEditor(view, true);
+      if (optionOn(OPT_DOUBLE_CLICK_SAVE)) (void)toggleEditor(view, 0, nullptr);   // a failed save is shown there
       return handled(result, 1);
     }
   }
-  if (standInButtonRelease(view, in.x, in.y, false)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, false) != 0) return handled(result, 1);
 
   if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
     const MouseGesture& g = view->gesture;
@@ -327,17 +337,17 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
         return handled(result, 1);
       }
     } else {
-      standInApplySelection(view, true, false, 'l', 0);
+      (void)view->applySelection(true, false, 'l', 0);   // it shows its own outcome
     }
     view->resetGesture();
     click = false;
   }
   if (!editing && view->getFilterMode() != 0 && view->isTextRow(cell.row)) {
-    if (!rightButtonDown && standInFollowHelpLink(view, line, cell.column, false, false)) return handled(result, 1);
+    if (!rightButtonDown && followsLink(view, line, cell.column, false, false)) return handled(result, 1);
     if (anyModifier(in)) return handled(result, 1);
     if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
-      int shown = standInJumpFromFilteredLine(view, cell.row, cell.column);
-      if (shown == 0 || shown == 5) return handled(result, 1);
+      int shown = view->jumpFromFilteredLine(cell.row, cell.column, false);
+      if (shown == RESULT_DONE || shown == JUMP_NO_SOURCE) return handled(result, 1);
     }
     if (rightButtonDown) {
       (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
@@ -407,13 +417,13 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (altDown) {
     if (view->isFileHeaderRow(cell.row)) copyLineOrName(view, cell, 0);
-    else if (view->isTextRow(cell.row)) standInToggleWordHighlight(view, cell.row, cell.column, false);
+    else if (view->isTextRow(cell.row)) view->toggleWordHighlight(cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !standInIsOnBarButton(view, in.x, in.y)) {
-    if (standInFollowHelpLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
+  if (view->isTextRow(cell.row) && !view->isOnTopBarButton(in.x, in.y)) {
+    if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
-      if (view->checkWordAtCell(cell.row, cell.column) > 0) {
+      if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         view->clearWordMarker();
       } else {
         standInOpenClickMenu(view, in.x, in.y, false, filtered ? 5 : 0);
@@ -454,18 +464,18 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
     return handled(result, 1);
   }
-  if (standInButtonRelease(view, in.x, in.y, true)) return handled(result, 1);
+  if (view->onButtonRelease(in.x, in.y, true) != 0) return handled(result, 1);
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
       if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
-      else standInApplySelection(view, true, false, 'r', 0);
+      else (void)view->applySelection(true, false, 'r', 0);   // it shows its own outcome
       view->resetGesture();
       return handled(result, 1);
     }
-    if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
-    if (standInFollowHelpLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
+    if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+    if (followsLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
     if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-      standInSendFilteredLine(view, cell.row, cell.column, ' ');
+      view->sendFilteredLine(cell.row, cell.column, ' ', false);
       return handled(result, 1);
     }
   }
@@ -485,7 +495,7 @@ bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116016);
   }
   if (tryUserKey(view, "mbuttondown")) return handled(result, 1);
-  if (standInBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
+  if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
   if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
     startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
   return false;
@@ -498,12 +508,12 @@ bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
   if (tryUserKey(view, "mbuttonup")) return handled(result, 1);
   if (hasSelection(view->gesture)) {
     if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'm', 0);
-    else standInApplySelection(view, true, false, 'm', 0);
+    else (void)view->applySelection(true, false, 'm', 0);   // it shows its own outcome
     view->resetGesture();
     return handled(result, 1);
   }
   if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-    standInSendFilteredLine(view, cell.row, cell.column, 'm');
+    view->sendFilteredLine(cell.row, cell.column, 'm', false);
     return handled(result, 1);
   }
   return false;
@@ -517,20 +527,11 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
   return handled(result, 1);
 }
 
-// A mouse move: the last mouse position and the line and file under it. The
-// hover word, the drags and surfing of a move plug in here.
-bool moveMouse(View* view, const MouseInput& in) {
-  view->lastMouseX = in.x;
-  view->lastMouseY = in.y;
-  (void)view->updateMousePosition(in.x, in.y, nullptr);   // what changed is not needed here
-  return false;
-}
-
 }  // namespace
 
 bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  if (standInBookmarkPaneClick(this, message, x, y)) return true;
-  int press = standInButtonPress(this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+  if (routeBookmarkPaneClick(this, message, x, y)) return true;
+  int press = onButtonPress(x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
     if (press == 1) mouse.lastLeftUpTick = -1;
     return true;
@@ -541,7 +542,7 @@ bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, 
 
 bool runMouseInput(View* view, const MouseInput& in, intptr_t* result) {
   switch (in.message) {
-    case MOUSE_MOVE: return moveMouse(view, in);
+    case MOUSE_MOVE: return runMouseMove(view, in, result);
     case MOUSE_LEFT_DOWN: return leftDown(view, in, result);
     case MOUSE_LEFT_UP: return leftUp(view, in, result);
     case MOUSE_RIGHT_DOWN: return rightDown(view, in, result);

@@ -4,6 +4,9 @@
 // next view that edits, into whose editor the phrase is typed.
 #include "app/mouse.h"
 #include "app/standins.h"
+#include "editor/editor.h"
+#include "editor/sessions.h"
+#include "lib/result.h"
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
@@ -55,16 +58,15 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
   if (target->isFileMonitorActive()) target->stopFileMonitor(true);
   if (!target->isEditing()) return true;
   if (mode == 'y') {
-    // Typing into another view's editor comes with the editor.
-    (void)text;
-    standInEditor(target, "typing into the editor");
+    // A phrase typed into another view's editor at its cursor.
+    (void)target->editor->insertText(text);   // a refusal is reported there
     target->composeScreen(4119005);
     if (!(flags & SEND_NO_ACTIVATE)) target->activate(false);
     target->redraw();
     *outDone = true;
     return false;
   }
-  return standInCommitEditors(target, false);
+  return commitEditor(target, "send") <= RESULT_NOTHING_DONE;
 }
 
 // The state the target takes over from the source: all of it for a pure

@@ -1,12 +1,9 @@
-// Stand-in for bookmarks and the position history (see app/standins.h);
-// replaced when the bookmarks and the position history are built.
+// Stand-in for what of the bookmarks is not built yet: hiding and showing
+// the pane (CONTROL+Q, command 2083; see app/standins.h); replaced when the
+// mode toggles are built. The store, the files, the sets, the clipboard text, the pane and
+// the history are bookmarks/.
 #include "app/standins.h"
 
 #include "view/view.h"
 
 void standInBookmarks(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
-void standInScanBookmarkSets(View*) {}
-void standInLoadStartBookmarkSet(View*, int32_t) {}
-int32_t standInSaveBookmarksAtExit(View*) { return 0; }
-void standInFreeRecentBookmarkErrors() {}
-void standInBookmarkDragStep(View*) {}

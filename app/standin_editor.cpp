@@ -7,9 +7,6 @@
 
 void standInEditor(View* view, const char* feature) { view->showStatusf("%s is not available yet.", feature); }
 int standInEditorCommand(View*, int32_t, int32_t, int32_t) { return 0; }
-int standInAskSaveEditsOnExit(View*) { return SAVE_EDITS_GO_ON; }
-bool standInCommitEditors(View*, bool) { return true; }
-void standInStartEditor(View*) {}
 bool standInEditorHandleMessage(View*, uint32_t, uintptr_t, intptr_t, intptr_t*, int32_t* outFlags) {
   *outFlags = 0;
   return false;

@@ -1,18 +1,13 @@
 // Stand-ins for what the keys, the timers, the command dispatcher and close
 // and exit call in parts of the program that are not built yet. There is one
 // file per missing part:
-//   app/standin_input.cpp      the other input and command parts: the mode
-//                              toggles, tooltips and the info box, the
+//   app/standin_input.cpp      the other input and command parts: the
 //                              how-to texts, the background's time-of-day
 //                              schedule
-//   app/standin_bookmarks.cpp  bookmarks and the position history
+//   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
-//   app/standin_setup.cpp      the setup dialog
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
-//                              yet: the selection and its actions, the word
-//                              highlights, help links and filtered-line
-//                              jumps, text surfing, the button bar, the
-//                              click menu, the bookmark pane
+//                              yet: the click menu
 // A feature that does something for the user says in the status line that it
 // is not available yet; the answers others wait for (is a dialog open, did
 // the editor take the command) are those of a program without the part. Each
@@ -27,78 +22,26 @@ struct View;
 
 // Status "<feature> is not available yet." with a redraw.
 void standInInputPart(View* view, const char* feature);
-// The info box: never open.
-bool standInIsInfoBoxShown(View* view);
-void standInCloseInfoBox(View* view);
 // The how-to text of a command id: none, 0.
 int standInShowHowTo(View* view, int32_t id);
-// The button tooltip's timer: no button bar shows tooltips yet, nothing to do.
-void standInButtonTip(View* view);
 // The time-of-day schedule of the background on its timer: none yet.
 void standInBackgroundSchedule(View* view);
 
 // ---- what the mouse buttons reach (app/standin_mouse.cpp) ------------------------------
 
-// The selection of a press: a bare line mark (no columns) of the kind at the
-// line, which the releases act on; the drag that widens it is not built.
-void standInExtendSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags);
-// The action on the selection with its intents and code: a bookmark says
-// that bookmarks are not available yet, anything else that selection actions
-// are not.
-void standInApplySelection(View* view, bool searchIntent, bool bookmarkIntent, char code, int32_t flags);
-// A help-text link under the mouse: none is followed yet, false.
-bool standInFollowHelpLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly);
-// The word highlight at a cell: not available yet.
-void standInToggleWordHighlight(View* view, int32_t row, int32_t column, bool allViews);
-// A click on a filtered line: RESULT_NOTHING_DONE, nothing shown.
-int standInJumpFromFilteredLine(View* view, int32_t row, int32_t column);
-void standInSendFilteredLine(View* view, int32_t row, int32_t column, char mode);
-// The partner view's scrolling with SHIFT+wheel: none.
-void standInScrollPartnerView(View* view, int32_t lines);
-// Text surfing: never in progress, nothing to reset.
-bool standInSurfHasDirection(View* view);
-void standInResetSurf(View* view);
-// The button bar: no press or release is taken, no point is on a button.
-int standInButtonPress(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInButtonRelease(View* view, int32_t x, int32_t y, bool rightButton);
-bool standInIsOnBarButton(View* view, int32_t x, int32_t y);
 // The click menu: opens nothing; no button is hit.
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
-// The bookmark pane over the text: takes no click, and no bookmark or
-// splitter drag is there to end on the left release.
-bool standInBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y);
-void standInEndBookmarkDrags(View* view, int32_t x, int32_t y);
-// Opening or ending the editor on a double click: not available yet.
-void standInToggleEditor(View* view, bool end);
 
-// ---- bookmarks and the position history (app/standin_bookmarks.cpp) -------------------
+// ---- hiding the bookmark pane (app/standin_bookmarks.cpp) ---------------------------
 
 void standInBookmarks(View* view, const char* feature);
-// Start-up and shutdown: look for the set files, open the start set, save
-// the open set at exit (0 saved or nothing to save, above 1 when it could
-// not be written), free the recent bookmark errors.
-void standInScanBookmarkSets(View* view);
-void standInLoadStartBookmarkSet(View* view, int32_t set);
-int32_t standInSaveBookmarksAtExit(View* view);
-void standInFreeRecentBookmarkErrors();
-// A step of the bookmark drag on its timer: no bookmark can be dragged yet.
-void standInBookmarkDragStep(View* view);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 
 void standInEditor(View* view, const char* feature);
 // The editor's first claim on a command id while the view edits: declined, 0.
 int standInEditorCommand(View* view, int32_t id, int32_t a, int32_t b);
-// Asks to save the edits before the program ends: SAVE_EDITS_GO_ON, or
-// SAVE_EDITS_CANCELLED when the user cancelled the end.
-const int SAVE_EDITS_GO_ON = 0;
-const int SAVE_EDITS_CANCELLED = 1;
-int standInAskSaveEditsOnExit(View* view);
-// Writes a view's or every view's edits back into their texts: true done.
-bool standInCommitEditors(View* view, bool allViews);
-// Start-up's "-edit": starts editing the one loaded text.
-void standInStartEditor(View* view);
 // The editor's answer to an input message while the view edits: true when
 // it took the message (its result in *result); *outFlags its out-flags.
 // What a user command reads of the editor: the edited text's name ("" none),
@@ -116,8 +59,3 @@ void standInRepeatEdit(View* view, bool backward, bool oneStep);
 void standInEditorShowCursor(View* view);
 bool standInEditorHandleMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result,
                                 int32_t* outFlags);
-
-// ---- the setup dialog (app/standin_setup.cpp) -------------------------------------------
-
-bool standInIsSetupDialogOpen();
-void standInSetup(View* view, const char* feature);

@@ -9,6 +9,7 @@
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "view/screen.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -53,7 +54,7 @@ void runDelayedSearch(View* view) {
     (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
     view->pendingFindText[0] = '\0';
   }
-  typingCalls.setUndo(view, "before search");
+  view->setUndo("before search");
   view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 
@@ -142,7 +143,7 @@ void View::onTimer(int32_t id) {
       redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
-      standInButtonTip(this);
+      (void)updateButtonTips(lastMouseX, lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (isEditing()) {
@@ -161,7 +162,7 @@ void View::onTimer(int32_t id) {
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      standInBookmarkDragStep(this);
+      onBookmarkDragTimer();
       break;
     case VIEW_TIMER_BACKGROUND:
       standInBackgroundSchedule(this);   // the timer keeps its rhythm for it
@@ -177,6 +178,9 @@ void View::onTimer(int32_t id) {
       composeAndRedraw(4121105);
       break;
     case VIEW_TIMER_HOVER_WORD:
+      // The mouse rested on the word: the highlight shows until the word changes.
+      port.killTimer(window, VIEW_TIMER_HOVER_WORD);
+      hoverHighlightActive = 1;
       redrawAllViews(false);
       break;
     case VIEW_TIMER_CLIPBOARD:

@@ -23,7 +23,6 @@
 #include "view/viewset.h"
 
 int32_t lastKeyDown = 0;
-int32_t clipEventBusy = 0;
 
 // ---- the window procedure ------------------------------------------------------------------------
 

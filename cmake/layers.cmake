@@ -7,9 +7,10 @@
 #   cmake -DSOURCE_DIR=<tree> [-DSTAMP=<file>] -P cmake/layers.cmake
 #
 # The order: lib -> lib/coi -> lib/fileset -> settings -> text -> search
-# -> view -> bookmarks, editor -> app, setup; lib/tool sits on the library
+# -> view -> bookmarks, editor -> app -> setup; lib/tool sits on the library
 # (lib, lib/coi, lib/fileset) alone.
-# res/ holds resource ids only and may be included anywhere.
+# res/ holds resource ids only and may be included anywhere; the program's
+# WinMain (app/main_win.cpp) may include setup/ as well.
 #
 cmake_minimum_required(VERSION 3.24)
 
@@ -24,8 +25,8 @@ set(allowed_search     search ${allowed_text})
 set(allowed_view       view ${allowed_search})
 set(allowed_bookmarks  bookmarks ${allowed_view})
 set(allowed_editor     editor ${allowed_view})
-set(allowed_app        app setup bookmarks editor lib/tool ${allowed_view})
-set(allowed_setup      setup app bookmarks editor ${allowed_view})
+set(allowed_app        app bookmarks editor lib/tool ${allowed_view})
+set(allowed_setup      setup ${allowed_app})
 
 set(modules lib lib/coi lib/fileset lib/tool settings text search view bookmarks editor app setup)
 
@@ -44,6 +45,11 @@ foreach(module ${modules})
       if(folder STREQUAL "res" OR folder IN_LIST allowed_${rules})
         continue()
       endif()
+      # The program's WinMain (app/main_win.cpp) is the program, not part of
+      # app/: it sets up every module and may include the top one.
+      if(file MATCHES "/app/main_win\\.cpp$" AND folder STREQUAL "setup")
+        continue()
+      endif()
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       list(JOIN allowed_${rules} ", " permitted)
       string(APPEND faults "\n  ${shown}: #include \"${header}\": ${module}/ may include only ${permitted}")
@@ -52,14 +58,10 @@ foreach(module ${modules})
 endforeach()
 
 # The platform boundary: portable files name no Win32 header. The Win32 bodies
-# live in *_win.cpp files beside their portable module; setup/ is
-# Windows-only as a whole.
+# live in *_win.cpp files beside their portable module.
 set(win32_headers windows.h shlobj.h shellapi.h commdlg.h commctrl.h objbase.h ole2.h shlwapi.h mmsystem.h
     winreg.h winuser.h winbase.h io.h)
 foreach(module ${modules})
-  if(module STREQUAL "setup")
-    continue()
-  endif()
   file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
   list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
   foreach(file ${files})

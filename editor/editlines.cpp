@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "editor/sessions.h"
 #include "lib/allocation.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
@@ -202,4 +203,5 @@ void installEditorHooks() {
   painterLinks.editorModified = [](View* view) { return view->editor && view->editor->isModified(); };
   painterLinks.liveEditBuffers = getEditBufferCount;
   closeEditorsOfTextHook = closeEditorsOfText;
+  installSessionHooks();
 }

@@ -15,8 +15,8 @@
 // 2 .. lineCount - 2. An absolute line is the block's first global line F
 // plus the line within the block.
 //
-// Left out: the editing operations and undo, the edit sessions, the
-// editor's input handling.
+// The editing operations and undo are in editor/editops.cpp, the edit
+// sessions in editor/sessions.h. Left out: the editor's input handling.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,11 @@ const int32_t COLUMN_STEP_LIMIT = 1000;        // steps of one column conversion
 const int32_t EDITOR_STATUS_HOLD_MS = 1500;
 const int32_t CURSOR_BLINK_MIN_MS = 1000;
 const int32_t CURSOR_BLINK_MAX_MS = 5000;
+
+// Flags of insertChar.
+const int INSERT_NEW_LINE_BELOW = 1;           // open a line below instead of splitting
+const int INSERT_NO_INDENT = 2;                // no auto-indent
+const int32_t INSERT_ROOM = 10000;             // free room an insertion grows the buffer to keep
 
 // Flags of the constructor.
 const int EDITOR_RESTORE_CURSOR = 1;           // put the cursor where the buffer saved it
@@ -148,6 +153,34 @@ struct Editor {
   void adjustCursorAfterChange(bool isDelete, int32_t offset, int32_t count);
   void clearOtherLineCaches();
   void refreshOtherViews();
+
+  // ---- editing operations and undo (editops.cpp) ----
+  // Each change is recorded in the undo ring first; a change whose step
+  // cannot be recorded is refused (RESULT_REPORTED), so that the ring never
+  // holds a gap older steps would be misapplied across.
+  // kind 'd' the character under the cursor (Delete), 'b' the one before it
+  // (Backspace). Backspace on the first text line's column 0 and Delete at
+  // the end of the text change nothing (RESULT_DONE).
+  [[nodiscard]] int deleteChar(char kind);
+  // A typed character, TAB or LF: overwritten in overwrite mode inside the
+  // line, else inserted.
+  [[nodiscard]] int typeChar(char character);
+  [[nodiscard]] int overwriteChar(char character);
+  // flags: INSERT_NEW_LINE_BELOW, INSERT_NO_INDENT.
+  [[nodiscard]] int insertChar(char character, int flags);
+  // The one place where text is added; CRs of text are dropped.
+  [[nodiscard]] int insertBlock(const char* text, bool cursorFollows, bool keepCache);
+  // A given text, or the clipboard's, inserted at the cursor (the cursor
+  // follows). The clipboard without text: "[note] no clip text available."
+  // and RESULT_NOTHING_DONE.
+  [[nodiscard]] int insertText(const char* text);
+  [[nodiscard]] int paste();
+  [[nodiscard]] int recordUndo(char kind, int32_t atColumn, int32_t atLine, const char* text, int32_t length,
+                               int32_t offset, int32_t lineBreaks, int32_t lineCountBefore);
+  // The last recorded step undone: RESULT_DONE, RESULT_NOTHING_DONE ("no
+  // further undo steps."), RESULT_REPORTED for a step that does not fit the
+  // text (not applied).
+  [[nodiscard]] int undo();
 
   // ---- the edited text inside the store (editlines.cpp) ----
   const char* getLineText(int32_t absoluteLine);

@@ -123,6 +123,9 @@ void noClose(ProcessHandle) {}
 int32_t noInterpreter(const char*) { return -1; }
 }  // namespace
 
+// No box can be shown: the question is cancelled, so nothing goes on.
+static int32_t noQuestion(const char*, const char*) { return ANSWER_CANCEL; }
+
 // ---- the table and the port --------------------------------------------------------------
 
 constexpr Port systemPort = {
@@ -133,6 +136,7 @@ constexpr Port systemPort = {
      processAllocate, processRelease, processLock, processUnlock, processSizeOf, processDropCount,
      processDropName},
     {noProcess, noWait, noClose, noInterpreter},
+    noQuestion,
 };
 
 Port port = systemPort;

@@ -35,6 +35,11 @@ enum HandOffKind {
 const int32_t MESSAGE_BOX_OK = 0;       // an OK button
 const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons
 
+// Answers of the yes, no and cancel question.
+const int32_t ANSWER_YES = 0;
+const int32_t ANSWER_NO = 1;
+const int32_t ANSWER_CANCEL = 2;
+
 // Clipboard formats (the system's numbers).
 const uint32_t CLIP_FORMAT_TEXT = 1;      // CF_TEXT
 const uint32_t CLIP_FORMAT_DROP = 15;     // CF_HDROP
@@ -100,6 +105,9 @@ struct Port {
   bool (*fileExists)(const char* path, bool directoryAllowed);
   ClipboardPort clipboard;
   ProcessPort process;
+  // A question with YES, NO and CANCEL: ANSWER_YES, ANSWER_NO or
+  // ANSWER_CANCEL (also when no box can be shown, so nothing goes on).
+  int32_t (*askYesNoCancel)(const char* caption, const char* text);
 };
 
 // What the program calls.

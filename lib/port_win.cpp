@@ -58,6 +58,11 @@ bool messageBox(int32_t kind, const char* caption, const char* text) {
   return answer == IDYES || answer == IDOK;
 }
 
+int32_t askYesNoCancel(const char* caption, const char* text) {
+  int answer = MessageBoxA(GetActiveWindow(), text, caption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND);
+  return answer == IDYES ? ANSWER_YES : answer == IDNO ? ANSWER_NO : ANSWER_CANCEL;
+}
+
 // ---- other programs ------------------------------------------------------------------------
 
 // CreateProcessA may write into its command line: a private copy.
@@ -152,6 +157,7 @@ constexpr Port systemPort = {
     {openClipboard, closeClipboard, emptyClipboard, isFormatAvailable, getData, setData, allocate, release, lock,
      unlock, sizeOf, dropCount, dropName},
     {startProcess, waitForProcess, closeProcess, runInterpreter},
+    askYesNoCancel,
 };
 
 Port port = systemPort;

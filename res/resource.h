@@ -42,6 +42,9 @@
 #define IDC_CLIP_ALLOW_DUPS 985
 #define IDC_CLIP_OFFER_NAMES 997
 
+// The setup dialog; its control ids are the option table's row ids 101..282.
+#define IDD_SETUP 100
+
 // The Find dialog and the Find-and-replace dialog (modeless).
 #define IDD_FIND 800
 #define IDD_FIND_REPLACE 820

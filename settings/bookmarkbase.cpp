@@ -89,3 +89,15 @@ int32_t setBookmarkPathForTarget(const char* target) {
   (void)vlConfig.setBookmarkPath(path);
   return RESULT_DONE;
 }
+
+int32_t stripBookmarkFileExtension(char* path) {
+  const char* const extension = ".vlbm";
+  size_t length = strlen(path);
+  size_t extensionLength = strlen(extension);
+  if (length < extensionLength || strcmp(path + length - extensionLength, extension) != 0) return 0;
+  length -= extensionLength;
+  path[length] = '\0';
+  if (length >= 2 && path[length - 2] == '.' && path[length - 1] >= '0' && path[length - 1] <= '9')
+    path[length - 2] = '\0';
+  return 0;
+}

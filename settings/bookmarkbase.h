@@ -15,3 +15,8 @@ void trimTrailingChar(char* text, char c);
 // address) and stores it with VLConfig::setBookmarkPath. RESULT_DONE, or
 // RESULT_REPORTED for a web address without a central bookmark folder.
 [[nodiscard]] int32_t setBookmarkPathForTarget(const char* target);
+
+// Takes the ending of a bookmark set file off a path, in place: ".vlbm",
+// and then a '.' and one digit before it (the set number). A path without
+// ".vlbm" stays. 0.
+int32_t stripBookmarkFileExtension(char* path);

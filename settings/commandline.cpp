@@ -17,7 +17,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
-#include "settings/bookmarklinks.h"
+#include "settings/bookmarkbase.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
@@ -253,7 +253,7 @@ int32_t Config::parseCommandLine(const char** cursor) {
     } else if (hasPrefix(p, "-book")) {
       char book[BOOK_OPTION_CHARS + 1];
       p = takeNextWord(p, book, sizeof(book), "-book");
-      bookmarkLinks.stripBookmarkFileExtension(book);
+      stripBookmarkFileExtension(book);
       (void)vlConfig.setBookmarkPath(book);   // reported there, with a fallback path
       bookOptionGiven = 1;
       logMessage("using -book \"%s\"", vlConfig.getBookmarkPath());

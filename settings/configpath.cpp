@@ -14,7 +14,7 @@
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/config.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 
@@ -49,7 +49,7 @@ bool joinName(char* out, size_t size, const char* folder, size_t folderChars, co
 struct ProgramFiles {
   char path[SHELL_PATH_SIZE];
   ProgramFiles() {
-    installHelper.getProgramFilesPath(path, sizeof(path));
+    askProgramFilesPath(path, sizeof(path));
     if (!path[0]) copyString(path, "\\Program Files", sizeof(path));
   }
   bool holds(const char* candidate) const { return candidate[0] && findNoCase(candidate, path); }
@@ -144,7 +144,7 @@ const char* Config::getConfigPath(int32_t flags, bool* exists) {
   // 4. The Documents folder, in a folder of the program's own, then directly.
   char documents[SHELL_PATH_SIZE];
   docsCandidate[0] = '\0';
-  if (installHelper.getSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, documents, sizeof(documents)) != 0) {
+  if (askSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, documents, sizeof(documents)) != 0) {
     documents[0] = '\0';
     logError("get own docs failed (1)");
   } else if (!documents[0]) {

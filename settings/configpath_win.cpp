@@ -7,7 +7,6 @@
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/config.h"
-#include "settings/installhelper.h"
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 

@@ -12,7 +12,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 
 VLConfig vlConfig;
@@ -377,13 +377,13 @@ int32_t VLConfig::resetToDefaults() {
   for (OptionRow& row : optionRows)
     if (holdsNumber(row)) row.value = row.defaultValue;
 
-  if (installHelper.isArchiveClassRegistered()) {
+  if (askArchiveClassRegistered()) {
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) enable(id);
     optionRows[OPT_REGISTER_EXPLORER - OPTION_FIRST_ID].value = 1;
     const char* extensions[] = {".zip", ".jar", ".tar", ".xpi"};
     for (int32_t i = 0; i < 4; i++)
       optionRows[OPT_REGISTER_ZIP + i - OPTION_FIRST_ID].value =
-          installHelper.isExtensionRegistered(extensions[i]) ? 1 : 0;
+          askExtensionRegistered(extensions[i]) ? 1 : 0;
   } else {
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) disable(id);
   }

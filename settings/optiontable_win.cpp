@@ -4,7 +4,6 @@
 #include "settings/optiontable.h"
 #include "lib/basic.h"
 #include "lib/result.h"
-#include "settings/installhelper.h"
 #include "settings/messagelog.h"
 
 // ---- dialog controls -------------------------------------------------------------------------

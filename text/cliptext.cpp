@@ -15,7 +15,6 @@
 #include "text/loadcore.h"
 #include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
@@ -113,24 +112,24 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
       return CLIP_REFUSED;
     }
   }
-  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  if (!commitAllEditorsFor(this)) return CLIP_REFUSED;
   BusyGuard guard(2, this);
   if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
   if (viewHooks.getFilterMode(this) != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
     viewHooks.dropFilterMode(this);
-  standInLeaveAllFilterModes();
+  leaveAllFilterModes(true);
   killAllViewTimers();
-  standInAnchorBookmarksBeforeReload();
+  anchorBookmarksBeforeReload(this);
   store->resetLookupCache();   // the clip text's buffer moves
 
   TextBlock* block = findClipBlock(store);
   int32_t fillFlags = type == CLIP_APPEND ? CLIP_FILL_APPEND : type == CLIP_CLEAR ? CLIP_FILL_CLEAR : 0;
   if (!block) {
     if (type == CLIP_CLEAR) {
-      standInReanchorBookmarksAfterReload(false);
+      reanchorBookmarksAfterReload(this, false);
       busyMode = 0;
-      standInRestoreAllFilterModes();
+      restoreAllFilterModes(3117);
       return RESULT_NOTHING_DONE;
     }
     block = store->appendBlock();
@@ -145,11 +144,11 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   int64_t chars = 0;
   int result = fillClipBlock(block, fillFlags, &lines, &chars);
   (void)store->renumberLines();   // reported there; the fill's result is the load's
-  standInReanchorBookmarksAfterReload(true);
+  reanchorBookmarksAfterReload(this, true);
   for (int32_t i = 0; i < viewListCount(); i++)
     if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
   busyMode = 0;
-  standInRestoreAllFilterModes();
+  restoreAllFilterModes(3117);
   redrawAllViewsBelow();
   if (result != RESULT_DONE) return result;
 
@@ -200,7 +199,7 @@ int LoadTarget::jumpToClipBlock(bool toBottom, int32_t offset) {
 
 int LoadTarget::loadClipboardNames(bool append) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
-  if (!standInCommitAllEditors(this)) return CLIP_REFUSED;
+  if (!commitAllEditorsFor(this)) return CLIP_REFUSED;
   int32_t rc = 0;
   num size = 0;
   char* text = clipboard.getText(&rc, false, &size, false);

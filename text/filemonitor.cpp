@@ -13,7 +13,6 @@
 #include "text/loadtarget.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
@@ -100,7 +99,7 @@ void LoadTarget::checkMonitor() {
     logMessage("stopping file monitor.");
     return;
   }
-  if (!standInCommitAllEditors(this)) return;
+  if (!commitAllEditorsFor(this)) return;
   // The store answers no name while a load or reload runs: ask again later.
   if (busyMode != 0) {
     logMessage("repeating filemon during reload.");

@@ -147,10 +147,11 @@ void buildGlobalDictionary() {}
 // The target's bookmarks lie beside it (or in the central folder).
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }
 
-// Open empties the store; the bookmarks go with the texts once they exist.
+// Open empties the store, and the bookmarks go with the texts.
 static void clearTextsForOpen(LoadTarget* view) {
   view->store->clear();
   view->store->colourText = false;
+  if (bookmarkHooks.clearForOpen) bookmarkHooks.clearForOpen(view);
 }
 
 // Texts are about to change under every filter, timer and selection.
@@ -394,6 +395,12 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
+bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view) = nullptr;
+
+bool commitEditorsBeforeLoad(LoadTarget* view, bool) {
+  return !askSaveEditsBeforeLoadHook || askSaveEditsBeforeLoadHook(view);
+}
+
 int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
   if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
@@ -492,7 +499,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     viewHooks.setSubfileFlags(this, hasPrefix, isShort);
     logLoadStats(*store);
     if (!append) viewHooks.resetPosition(this);
-    if (loadNames) openBookmarksAfterLoad(this);
+    if (loadNames && !append) openBookmarksAfterLoad(this);
     updateMenusAfterLoad(this);
   }
 

@@ -119,7 +119,10 @@ void sleepWhileLoading(int32_t ms);
 // Each does the least that keeps the load steps true while its subsystem is
 // not there; the subsystem replaces the body.
 
-// Editors must give up or keep their edits before texts change: true to go on.
+// Editors must save or give up their edits before texts change (the user is
+// asked): true to go on. The edit sessions set the hook when the first
+// editor is made; while it is null there is nothing to ask about.
+extern bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view);
 bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 // Saves the open bookmark set before an Open replaces the texts: 0 or 9.
 [[nodiscard]] int32_t saveBookmarksBeforeOpen(LoadTarget* view);

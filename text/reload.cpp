@@ -27,7 +27,6 @@
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
@@ -132,7 +131,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
 int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn,
                                    bool stream) {
   if (busyMode != 0 || !store) return 0;
-  if (!standInCommitAllEditors(this)) return 0;
+  if (!commitAllEditorsFor(this)) return 0;
   if (block && !block->name) return 0;
   BusyGuard guard(2, this);
   if (waitForBusyViews("reload") != 0) return 0;
@@ -202,9 +201,9 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     bool changed = wrapping || (flags & RELOAD_FORCE) || text->checkFileChanged(&reason) != 0;
     if (changed) {
       if (!prepared) {
-        standInLeaveAllFilterModes();
+        leaveAllFilterModes(true);
         killAllViewTimers();
-        standInAnchorBookmarksBeforeReload();
+        anchorBookmarksBeforeReload(this);
         prepared = true;
         if (!wrapping) logMessage("[info] :reloading:");
       }
@@ -269,13 +268,13 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
   if (handled > 0) {
     (void)store->renumberLines();   // reported there
     if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
-    if (prepared) standInReanchorBookmarksAfterReload(reloadedAny);
+    if (prepared) reanchorBookmarksAfterReload(this, reloadedAny);
     for (int32_t i = 0; i < viewListCount(); i++)
       if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
     busyMode = 0;
     restoreTopLines(true);
   } else {
-    if (prepared) standInReanchorBookmarksAfterReload(false);
+    if (prepared) reanchorBookmarksAfterReload(this, false);
     busyMode = 0;
     if (fileName && !nameMatched) {
       logError("unknown filename, cannot reload:");
@@ -299,7 +298,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)sizeSkips, (long)skippedMb);
     logMessage("[blue] click on rlarge to load them as well.");
   }
-  if (prepared) standInRestoreAllFilterModes();
+  if (prepared) restoreAllFilterModes(3113);
   redrawAllViewsBelow();
   return handled;
 }

@@ -23,6 +23,7 @@ uint32_t (*lineSignatureHook)(const char* line, size_t length) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 bool (*editBufferModifiedHook)(const EditBuffer* buffer) = nullptr;
 void (*closeEditorsOfTextHook)(TextBlock* block) = nullptr;
+bool (*commitAllEditorsHook)(LoadTarget* view) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
 enum {

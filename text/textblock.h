@@ -158,3 +158,9 @@ extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);
 // go; null while no editor was ever made (then there is none to end).
 extern bool (*editBufferModifiedHook)(const EditBuffer* buffer);
 extern void (*closeEditorsOfTextHook)(TextBlock* block);
+// commitAllEditorsHook: writes every editor's buffer back into its text
+// before the store changes; false when that failed (the change is
+// refused). Null while no editor was ever made: nothing to commit.
+struct LoadTarget;
+extern bool (*commitAllEditorsHook)(LoadTarget* view);
+inline bool commitAllEditorsFor(LoadTarget* view) { return !commitAllEditorsHook || commitAllEditorsHook(view); }

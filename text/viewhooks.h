@@ -60,5 +60,33 @@ struct ViewHooks {
   // mode shows the normal view again without rebuilding anything.
   int32_t (*getFilterMode)(const LoadTarget* view);
   void (*dropFilterMode)(LoadTarget* view);
+  // Around a change of the store: every view leaves its filter mode (with
+  // remember, noting it), and afterwards enters the noted mode again.
+  void (*leaveFilterModesAll)(bool remember);
+  void (*restoreFilterModesAll)(int32_t callerTag);
 };
 extern ViewHooks viewHooks;
+
+// The filter-mode hooks, each doing nothing while no view filled the table.
+void leaveAllFilterModes(bool remember);
+void restoreAllFilterModes(int32_t callerTag);
+
+// What the bookmarks do around every rebuild of the texts (a reload, a clip
+// text, a fixed text, a commit of edits), always in pairs: before the change
+// each bookmark notes its text and its line in it; after it, each is looked
+// up again by text index and line and, with readjust, searched by its line
+// text. clearForOpen empties the bookmark list before a fresh Open. The
+// bookmark store (above view/) sets them; until it does nothing happens.
+struct BookmarkHooks {
+  void (*anchorBeforeReload)(LoadTarget* view);
+  void (*reanchorAfterReload)(LoadTarget* view, bool readjust);
+  void (*clearForOpen)(LoadTarget* view);
+  // Before a fresh Open: the open set's changes saved (0, or 9 when they
+  // could not be written and the Open must not go on). After a fresh load:
+  // set 1 of the new texts opened and the set files looked for.
+  int32_t (*saveBeforeOpen)(LoadTarget* view);
+  void (*openAfterLoad)(LoadTarget* view);
+};
+extern BookmarkHooks bookmarkHooks;
+void anchorBookmarksBeforeReload(LoadTarget* view);
+void reanchorBookmarksAfterReload(LoadTarget* view, bool readjust);

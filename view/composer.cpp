@@ -31,6 +31,8 @@
 
 uint8_t colourTextMode = 0;
 int32_t hoverHighlightActive = 0;
+char hoverWord[HOVER_WORD_SIZE];
+char previousHoverWord[HOVER_WORD_SIZE];
 
 // ---- options read ---------------------------------------------------------------------
 

@@ -9,7 +9,6 @@
 #include "settings/startupenv.h"
 #include "text/helptext.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/helpbuild.h"
@@ -49,13 +48,13 @@ TextBlock* appendOpenBlock(TextStore* store, const char* name, const char* faile
 }
 
 // After the store changed: numbers, bookmarks, selections, filters, screens.
-void finishStoreChange(TextStore* store) {
+void finishStoreChange(View* view, TextStore* store) {
   (void)store->renumberLines();   // reported there
-  standInReanchorBookmarksAfterReload();
+  ::reanchorBookmarksAfterReload(view, true);
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->invalidatePathSelection();
   busyMode = 0;
-  standInRestoreAllFilterModes();
+  restoreAllFilterModes(5122);
   View::redrawAllViews(false);
 }
 
@@ -76,7 +75,7 @@ void markHelpLines(TextBlock* block) {
 // follows a header block and a record prefix as it does after any load.
 // The address order of the last renumbering would not know the new block.
 void prepareStoreChange(TextStore* store) {
-  standInLeaveAllFilterModes();
+  leaveAllFilterModes(true);
   killAllViewTimers();
   if (store->getTextCount() == 0) (void)store->finishLoad();   // reported there; the new block is appended anyway
   store->resetLookupCache();
@@ -96,7 +95,7 @@ void View::openHelp(const char* link) {
     prepareStoreChange(store);
     createPictureBitmap();
     loadHelpPictures();
-    standInAnchorBookmarksBeforeReload();
+    ::anchorBookmarksBeforeReload(this);
     block = appendOpenBlock(store, HELP_BLOCK_NAME, "failed to open help (2)", "failed to open help (3)");
     if (!block) return;
 
@@ -120,7 +119,7 @@ void View::openHelp(const char* link) {
     (void)block->close();   // reported there; the help shows what it holds
     block->helpText = true;
     markHelpLines(block);
-    finishStoreChange(store);
+    finishStoreChange(this, store);
   }
 
   // The jump: two lines of context above the anchor.
@@ -146,7 +145,7 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
     return;
   }
   prepareStoreChange(store);
-  standInAnchorBookmarksBeforeReload();
+  ::anchorBookmarksBeforeReload(this);
   TextBlock* block = appendOpenBlock(store, name, "failed to open text (2)", "failed to open text (3)");
   if (!block) return;
   const char* prefix = store->getRecordPrefix(nullptr, nullptr);
@@ -170,7 +169,7 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
     at = end + 1;
   }
   (void)block->close();   // reported there; the text shows what it holds
-  finishStoreChange(store);
+  finishStoreChange(this, store);
   if (scroll) {
     state.topLine = block->firstLine > 1 ? block->firstLine - 1 : block->firstLine;
     composeAndRedraw(6303);

@@ -21,6 +21,7 @@
 #include "view/jumps.h"
 #include "view/typing.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 
 const int32_t MOUSE_LINE_SIZE = 4096;
 const int32_t REFERENCE_MIN_LINE_CHARS = 5;
@@ -324,3 +325,57 @@ TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* referen
   if (traceMode) logMessage("[blue] jump: file not found anywhere.");
   return nullptr;
 }
+
+// ---- the word at a cell ----------------------------------------------------------------------
+
+int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromFirstNonBlank, int32_t* outFirst,
+                    int32_t* outLast) {
+  if (column < 0 || column >= length) return WORD_PAST_LINE;
+  int32_t first = column, last = column;
+  while (first > 0 && isMouseWordChar((uint8_t)text[first - 1])) first--;
+  while (last + 1 < length && isMouseWordChar((uint8_t)text[last + 1])) last++;
+  if (fromFirstNonBlank) {
+    first = 0;
+    while (first < last && text[first] == ' ') first++;
+  }
+  *outFirst = first;
+  *outLast = last;
+  for (int32_t i = first; i <= last; i++)
+    if (text[i] != ' ' && text[i] != '\t') return WORD_FOUND;
+  return WORD_BLANKS_ONLY;
+}
+
+// The line as the screen shows it, its tabs expanded so that text columns
+// index it; the top row's file header when the composer shows one there.
+// A line of one blank counts as empty.
+int32_t View::readWorkLine(int32_t line, char* out, bool* outFromHeader) {
+  int32_t row = line - state.topLine;
+  *outFromHeader = false;
+  const char* source;
+  if (screen.headerRowShown && row == 0 && isFileHeaderRow(0)) {
+    source = screen.text[0][0] ? screen.text[0] + 1 : "";
+    *outFromHeader = true;
+  } else {
+    source = getLineText(line, 2);
+  }
+  int32_t savedOffset = state.horizontalOffset;
+  state.horizontalOffset = 0;
+  expandTabs(source, out, WORK_LINE_SIZE, 0, nullptr, 0);
+  state.horizontalOffset = savedOffset;
+  if (strcmp(out, " ") == 0) out[0] = '\0';
+  return (int32_t)strlen(out);
+}
+
+int32_t View::checkWordAtCell(int32_t row, int32_t column) {
+  int32_t line = state.topLine + row;
+  if (row < 0 || line >= getLineCount(2)) return CELL_PAST_TEXT;
+  char text[WORK_LINE_SIZE];
+  bool header = false;
+  int32_t length = readWorkLine(line, text, &header);
+  if (!header) column += state.horizontalOffset;
+  int32_t first = 0, last = 0;
+  int32_t found = wordRangeAt(text, length, column, false, &first, &last);
+  if (found == WORD_PAST_LINE) return CELL_PAST_LINE;
+  return found == WORD_FOUND ? CELL_WORD : CELL_BLANKS;
+}
+

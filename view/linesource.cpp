@@ -16,7 +16,7 @@
 #include "text/textstore.h"
 #include "view/view.h"
 
-EditorLineHooks editorLineHooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+EditorLineHooks editorLineHooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 bool (*showsBookmarkListHook)(const View* view) = nullptr;
 
 const int32_t OFFSET_MARGIN = 3;           // columns kept between cursor and edge

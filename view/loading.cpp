@@ -9,9 +9,9 @@
 
 #include "lib/result.h"
 #include "settings/busyguard.h"
+#include "text/textblock.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
-#include "text/standin_reload.h"
 #include "text/tabguess.h"
 
 // ---- Open and Append -------------------------------------------------------------
@@ -64,7 +64,7 @@ int View::reloadText(TextBlock* block) { return reloadOneText(block); }
 // The text under the mouse, wrapped at the right edge of the window.
 int View::wrapCurrentFile(bool stream) {
   if (!currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
-  if (!standInCommitAllEditors(this)) return RESULT_NOTHING_DONE;
+  if (!commitAllEditorsFor(this)) return RESULT_NOTHING_DONE;
   int32_t column = WRAP_DEFAULT_COLUMN;
   if (charWidth > 0) column = (clientW - (isWide() ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;

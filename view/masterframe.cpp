@@ -347,7 +347,7 @@ int View::handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row,
   if ((message == MSG_LBUTTONDOWN || message == MSG_LBUTTONUP) && !onScrollBar) {
     bool first = column < BORDER_COLUMNS, last = column >= columnCount - BORDER_COLUMNS;
     if (!first && !last) return RESULT_DONE;
-    if (first && isEditing() && checkWordAtCell(row, column) < 2) return RESULT_DONE;
+    if (first && isEditing() && checkWordAtCell(row, column) < CELL_PAST_LINE) return RESULT_DONE;
     (void)enlarge(first ? -1 : 1);   // no room or no neighbour: the tiling stays
     return RESULT_NOTHING_DONE;
   }

@@ -15,9 +15,11 @@
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/clipboard.h"
 #include "text/textstore.h"
 #include "view/typing.h"
 #include "view/view.h"
+#include "view/viewhelpers.h"
 
 const int64_t COPY_LIMIT_BYTES = 10485760;
 const int64_t COPY_SPARE_BYTES = 1000;
@@ -283,6 +285,38 @@ int View::showFileLine(TextBlock* block, int32_t lineInText) {
 
 // ---- copying ------------------------------------------------------------------------------------
 
+int32_t copyLengthOf(const char* text, bool trim, bool keepFirst) {
+  int32_t length = (int32_t)strlen(text);
+  if (trim) {
+    if (length == 1 && text[0] == ' ') return 0;
+    int32_t keep = keepFirst ? 1 : 0;
+    while (length > keep && text[length - 1] == ' ') length--;
+  } else if (length > 0 && text[length - 1] == ' ') {
+    length--;   // the blank that loading adds behind a line
+  }
+  return length;
+}
+
+int32_t View::getCopyLength(const char* text) {
+  return copyLengthOf(text, vlConfig.getFlag(OPT_TRIM_ON_COPY) != 0, vlConfig.getFlag(OPT_TRIM_KEEP_FIRST) != 0);
+}
+
+void View::showClipboardStatus() {
+  setStatus(clipboard.getCopyMessage(), false, false);
+  // The clipboard statistics of the info box refresh with the tooltips and popups.
+  composeAndRedraw();
+}
+
+int32_t View::getSourceLine(int32_t line) {
+  if (line < 0 || line >= getLineCount(0)) return -1;
+  if (getFilterMode() == 0) return line;
+  const char* text = getLineText(line, 0);
+  TextBlock* block = store ? store->findTextByAddress(text) : nullptr;
+  if (!block) return -1;
+  int32_t global = block->getLineNumberAt(text);
+  return global >= 0 && global < store->getLineCount() ? global : -1;
+}
+
 static bool isCopySpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32_t flags) {
@@ -318,7 +352,7 @@ int View::copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int6
   if (outLines) *outLines = 0;
   if (outBytes) *outBytes = 0;
   int64_t sum = 0;
-  for (int32_t i = from; i < to; i++) sum += (int64_t)strlen(getShownLineText(i, 0)) + 2;
+  for (int32_t i = from; i < to; i++) sum += (int64_t)getCopyLength(getShownLineText(i, 0)) + 2;
   if (sum > COPY_LIMIT_BYTES) {
     setStatus("visible text too large (>10 MB), cannot copy to clipboard.", true, false);
     return COPY_TOO_LARGE;
@@ -329,7 +363,7 @@ int View::copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int6
   int64_t used = 0;
   for (int32_t i = from; i < to; i++) {
     const char* line = getShownLineText(i, 0);
-    int64_t length = (int64_t)strlen(line);
+    int64_t length = (int64_t)getCopyLength(line);
     if (used + length + 2 > sum) {
       free(text);
       setStatus("int. error during copy", true, false);

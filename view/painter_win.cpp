@@ -110,7 +110,7 @@ struct GdiPaintSurface : PaintSurface {
     UINT flags = DT_NOPREFIX;
     if (format & PAINT_TEXT_SINGLE) flags |= DT_SINGLELINE;
     if (format & PAINT_TEXT_CENTER) flags |= DT_CENTER;
-    if (format & PAINT_TEXT_VCENTER) flags |= DT_VCENTER | DT_SINGLELINE;
+    if (format & PAINT_TEXT_VCENTER) flags |= DT_VCENTER;   // takes effect on a single line only
     if (format & PAINT_TEXT_RIGHT) flags |= DT_RIGHT;
     DrawTextA(dc, chars, length, &r, flags);
   }

@@ -572,11 +572,11 @@ int32_t EditModeMenu::hitTestToggle(int32_t x, int32_t y) {
 // ---- the view's part ------------------------------------------------------------------
 
 void View::resetButtonRects() {
-  for (ButtonRect& r : editButtons) r.x0 = -1;
+  for (ButtonRect& r : editButtons) r.unplace();
   ButtonRect* all = &buttons.closeButton;
-  for (int32_t i = 0; i < VIEW_BUTTON_COUNT; i++) all[i].x0 = -1;
-  infoBoxRect.x0 = -1;
-  scrollThumb.x0 = -1;
+  for (int32_t i = 0; i < VIEW_BUTTON_COUNT; i++) all[i].unplace();
+  infoBoxRect.unplace();
+  scrollThumb.unplace();
 }
 
 #ifndef _WIN32

@@ -25,6 +25,7 @@ const int SCREEN_CELLS = 800;           // cells (characters) of a row
 const int SCREEN_ROW_SIZE = 802;        // bytes of a row: 800 cells, terminator, spare
 const int SCREEN_FILL_LIMIT = 795;      // setScreenText extends a row no further
 const int VIEW_LINE_BUFFER_SIZE = 4096; // expansion, markup, syntax and shown-line buffers
+const int WORK_LINE_SIZE = 4106;        // a line with its tabs expanded, for the mouse selection
 const int MARK_MATCH_LIMIT = 1000;      // matches marked per row and kind
 const int PICTURE_PLACEMENT_LIMIT = 10; // help pictures placed per composition
 const int PICTURE_NAME_CHARS = 90;      // longest picture name of "{pic:name}"
@@ -135,6 +136,7 @@ struct MouseState {
   uint8_t modifierClickLatch;      // the editor's first modifier press acts once until CONTROL is released
   uint8_t maskPasteMode;           // SHIFT+INSERT inserts into the mask instead of replacing it
   uint8_t backpaleChanged;         // ALT+drag changed the background paleness
+  int32_t paleDragPixels;          // ALT+drag pixels not yet turned into paleness steps
   int64_t controlPressTick;        // the CONTROL press; 0 none
   int32_t tapX, tapY;              // the mouse at the last short CONTROL tap; 0 none
   int64_t tapTick;                 // that tap; 0 none
@@ -148,6 +150,25 @@ inline void clearMouseState(MouseState& m) {
   m.lastLeftUpTick = m.lastRightUpTick = -1;
 }
 
+// Text surfing (app/surf.cpp): a left drag on the text flies through it,
+// vertically or horizontally as the first pixels of the drag decide, faster
+// the longer it goes one way. Ticks are ms, 0 none.
+const int32_t SURF_IDLE = 0, SURF_VERTICAL = 1, SURF_HORIZONTAL = 2, SURF_ARMED = 10;
+struct TextSurf {
+  int32_t state = SURF_IDLE;
+  int32_t anchorX = 0, anchorY = 0;       // where the direction measurement started; 0, 0 after a decision
+  int64_t restartTick = 0;                // the last step or decision
+  int32_t horizontalDirection = 0;        // -1 left, 0 none, 1 right
+  double horizontalSpeed = 0.0;           // extra columns per step
+  int32_t verticalDirection = 0;          // -1 up, 0 none, 1 down
+  double verticalSpeed = 0.0;             // extra lines per step
+  double verticalIncrement = 0.02;        // what the vertical speed grows by per step
+  int64_t jitterTick = 0;                 // the last one-pixel move, 0 after jitter was found
+  int32_t lastUnitDx = 0, lastUnitDy = 0; // directions of the last one-pixel moves
+  int64_t lastJitterTick = 0;             // when a one-pixel reversal was last ignored
+  int32_t accumulatedDx = 0, accumulatedDy = 0;   // movement since the anchor in state 1 or 2
+};
+
 // The word marker (a word marked by a jump or the hover), -1 when cleared.
 struct WordMarker {
   int32_t line;             // global line
@@ -160,6 +181,12 @@ struct WordMarker {
 
 extern uint8_t colourTextMode;          // the store holds an interleaved-attributes colour text
 extern int32_t hoverHighlightActive;    // the delayed hover-word highlight is showing
+// The word the mouse rests on with ALT held (the hover highlight), "" none,
+// and the one it rested on before the last move (app/mousemove.cpp).
+const int HOVER_WORD_SIZE = 510;
+const int HOVER_WORD_CHARS = 500;
+extern char hoverWord[HOVER_WORD_SIZE];
+extern char previousHoverWord[HOVER_WORD_SIZE];
 extern uint64_t firstKeystrokeTick;     // first keystroke typed into any mask; 0 none yet
 extern uint64_t firstNoHitTick;         // first "no hit" shown; 0 none yet
 // The product title at the right end of the find row: name and version.

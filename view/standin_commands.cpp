@@ -6,10 +6,6 @@
 
 #include "view/view.h"
 
-int32_t standInGetMouseBookDelay(View*) { return 0; }
 void standInOpenNoHitHint(View*, int32_t, int32_t) {}
 bool standInShowsNoHitHint(View*) { return false; }
-void standInSetUndo(View*, const char*) {}
-void standInCommitEditor(View*) {}
 void standInFindAgainInEditor(View*, bool) {}
-void standInShowClipboardStatus(View* view) { view->composeAndRedraw(); }

@@ -1,11 +1,9 @@
 // Stand-in answers of the input handler (see standin_input.h); replaced
-// when the mouse handling is built.
+// when the input state is built.
 #include "view/standin_input.h"
 
 uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
 uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
-char hoverWord[HOVER_WORD_SIZE];
-char previousHoverWord[HOVER_WORD_SIZE];
 uint8_t lineMatchOn = 0;
 
 void standInMarkClipWords(View*, const char*, char*, int32_t) {}

@@ -47,7 +47,8 @@ const TypingCalls defaultTypingCalls = {
     // No Find dialog until the command layer installs its own (app/finddialog.h).
     [](View*, const char**, const char**, bool*) { return false; },
     refreshFindDialogWindow,
-    standInGetMouseBookDelay,
+    // The bookmark pane sets its own when start-up installs the bookmarks.
+    [](View*) -> int32_t { return 0; },
     [](View* view) { return view->rview(); },   // the command layer puts its own
     showViewWithoutActivating,
     [](View* view) { view->activate(false); },
@@ -55,10 +56,13 @@ const TypingCalls defaultTypingCalls = {
     [](View* view) { view->closeClickMenu(); },
     standInOpenNoHitHint,
     standInShowsNoHitHint,
-    standInSetUndo,
-    standInCommitEditor,
+    // The history ring belongs to the bookmark store above view/, which
+    // points this at View::setUndo when start-up installs it.
+    [](View*, const char*) {},
+    // The edit sessions (editor/, above view/) point this at their commit.
+    [](View*) {},
     standInFindAgainInEditor,
-    standInShowClipboardStatus,
+    [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };
 TypingCalls typingCalls = defaultTypingCalls;

@@ -71,6 +71,8 @@ static void bindViewHooks() {
   };
   viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
   viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
+  viewHooks.leaveFilterModesAll = View::leaveFilterModesAll;
+  viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
 }
 
 View::View() {
@@ -136,6 +138,7 @@ View::View() {
 }
 
 View::~View() {
+  if ((editor || suspendedEditor) && editorLineHooks.releaseEditors) editorLineHooks.releaseEditors(this);
   releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;

@@ -42,6 +42,7 @@ struct TextBlock;
 struct TextStore;
 struct Editor;
 struct Language;
+struct TagWriter;
 
 // ---- limits ---------------------------------------------------------------
 
@@ -66,6 +67,30 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
+// The position history of a view: the ring uses the first n slots, n from
+// the setting historymaxsteps (VLConfig::getHistorySteps: 0 off, else 3 to
+// 16). nextSlot is where the next stored position goes; after a step it is
+// the slot of the position shown. A slot's valid flag tells whether it
+// holds a position; its cachedBlock is always null (positions are kept as
+// text index and line in text, so they survive renumbered lines).
+const int HISTORY_SLOTS = 19;
+struct HistoryRing {
+  ViewState slots[HISTORY_SLOTS];
+  int32_t nextSlot;
+};
+
+// The mouse on the bookmark pane (bookmarks/bookmarkpane.cpp): the drags
+// under way, set only between a button's press and its release.
+struct BookmarkPaneDrag {
+  uint8_t splitter;          // the pane's left edge is being dragged
+  uint8_t bookmark;          // a bookmark row is being dragged
+  int32_t lastX, lastY;      // mouse position of the previous drag step
+  int32_t steps;             // horizontal moves over the selected row
+  uint8_t sideways;          // a sideways drag is under way (opens the bookmark in another view)
+  int32_t sidewaysRow;       // its bookmark row
+  int32_t sidewaysStartX;    // its start x
+};
+
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
 const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
@@ -76,6 +101,7 @@ const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
 
 const int INFO_TEXT_SIZE = 790;        // the info box's text, with its NUL
 const int TOOLTIP_TEXT_SIZE = 500;
+const int TOOLTIP_TARGET_SIZE = 50;
 
 // The clickable elements of a view, one hit rectangle each, as the last
 // paint placed them. resetButtonRects walks them as one array.
@@ -101,6 +127,23 @@ struct ViewButtons {
 };
 const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
+// What the selection actions, the help links and the filtered-line jumps
+// answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
+const int SELECTION_LINE_GONE = 2;       // the selected line is no longer there
+const int SELECTION_EXTRACTED = 3;       // mode 'x': the text waits in the title
+const int LINK_NO_SOURCE = 1;            // no source line, or a web link in a filtered view
+const int LINK_NOT_HELP = 2;             // the line is no help text
+const int LINK_NONE_THERE = 3;           // no link at the column
+const int LINK_NO_TARGET = 4;            // a link without a target line
+const int LINK_TARGET_BEYOND = 5;        // a target beyond the text
+const int JUMP_ROW_OUT = 1;              // a row of 600 or more
+const int JUMP_PAST_ROW_TEXT = 2;        // the column lies past the row's text
+const int JUMP_ON_BLANK = 3;             // a blank or TAB at the column
+const int JUMP_PAST_LINES = 4;           // the row lies beyond the lines
+const int JUMP_NO_SOURCE = 5;            // no source line found
+// What View::checkWordAtCell finds at a cell.
+const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
+
 // ---- the view -------------------------------------------------------------------
 
 struct View : SearchSession {
@@ -111,6 +154,7 @@ struct View : SearchSession {
   int32_t filteredCount;         // filtered lines; filteredLines[i] valid for i < filteredCount
   uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
   Editor* editor;                // active editor, null while not editing
+  Editor* suspendedEditor;       // an editor kept after a commit to be resumed, or null
   int32_t charWidth;             // text font character width, pixels; 0 until measured
   int32_t lineHeight;            // text row height, pixels; 0 until measured
   int32_t clientW;               // usable client width, pixels
@@ -148,6 +192,11 @@ struct View : SearchSession {
   ViewState unfilteredState;     // the normal view's state while a filter mode shows
   ViewState scratchState;        // the filter mode's state while it is left
   FilterMemo filterMemo;         // where the filtered view was when it was last left
+  int32_t rememberedFilterMode;  // the filter mode left by leaveFilterModesAll, 0 none
+  HistoryRing history;           // back and forward positions (bookmarks/history.cpp)
+  ViewState swapSlot;            // swap space of swapBookmarks
+  BookmarkPaneDrag paneDrag;     // the mouse on the bookmark pane
+  int64_t lastLeftReleaseTick;   // ms tick of the last left-button release, 0 none (double clicks)
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
 
   // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
@@ -208,6 +257,7 @@ struct View : SearchSession {
   MouseGesture gesture;          // current mouse selection
   MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
   MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
+  TextSurf surf;                 // text surfing (app/surf.cpp)
   WordMarker wordMarker;
   StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
   StringTable* clipWords;        // clipboard-group word list, not owned; null none
@@ -252,6 +302,10 @@ struct View : SearchSession {
   char tooltipText[TOOLTIP_TEXT_SIZE];   // '!' first: centred on the anchor; "" none
   int32_t tooltipX, tooltipY;    // its anchor, client pixels
   int64_t tooltipExpiry;         // ms tick the tooltip ends
+  char tooltipHelpTarget[TOOLTIP_TARGET_SIZE];   // help link of the tip's "@(...)" ending, "" none
+  uint8_t positionHighlightActive;         // the position highlight follows the mouse now
+  uint8_t positionHighlightShift;          // SHIFT was held when it was switched on
+  uint8_t easySettingsNotice;    // Easy Settings were switched on from the statistics button
   uint8_t lineColumnSwitch;      // the line/column box follows the mouse
   uint8_t lineColumnStyle;       // with the global line too
   uint8_t lineColumnBoxShown;    // the last paint drew the box
@@ -508,6 +562,92 @@ struct View : SearchSession {
   void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
   int32_t getLastMoveKind() const { return lastMoveKind; }
 
+  // Every view leaves its filter mode, noting it when remember is set; and
+  // every view that noted one and is in none enters it again (the noted
+  // modes are forgotten). Around every change of the store.
+  static void leaveFilterModesAll(bool remember);
+  static void restoreFilterModesAll(int32_t callerTag);
+
+  // ---- bookmarks and the position history: the bookmark store
+  // (bookmarks/), above view/, which calls none of them ----
+  // the store (bookmarks/bookmarkstore.cpp). mode 0 a bookmark of the line,
+  // 1 a remark of the find mask, 2 the selected remark's text replaced.
+  [[nodiscard]] int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
+  void fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode);
+  void deleteBookmark(int32_t index, bool noRedraw);
+  // 'u' 'd' move (selectOnly: select the neighbour), 'l' 'r' outdent and
+  // indent; withControl: only the selected line.
+  void moveBookmark(int32_t code, bool selectOnly, bool withControl);
+  void swapBookmarks(int32_t a, int32_t b);
+  [[nodiscard]] int selectBookmark(int32_t index);
+  // slot -1: the current history slot. 0 done, 1 nothing to go to.
+  [[nodiscard]] int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
+  bool hasBookmarksToSave(bool changedOnly);
+  void recordTextPosition(ViewState& position);
+  void restoreTextPosition(ViewState& position);
+  // re-anchoring (bookmarks/anchoring.cpp); results are BOOKMARK_ codes
+  [[nodiscard]] int anchorBookmark(ViewState& bookmark, int32_t lineInText);
+  [[nodiscard]] int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  [[nodiscard]] int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
+  bool askFarBookmarkSearch(const char* title);
+  void anchorBookmarksBeforeReload();
+  void reanchorBookmarksAfterReload(bool readjust);
+  void clearTextsAndBookmarks();
+  int32_t bookmarkRowsOffset() const;
+  // the history ring (bookmarks/history.cpp)
+  void setUndo(const char* reason);
+  int useUndo(bool testOnly);    // 1 stepped (testOnly: possible), else 0
+  int useRedo(bool testOnly);
+  bool canUseUndo() { return useUndo(true) != 0; }
+  bool canUseRedo() { return useRedo(true) != 0; }
+  int32_t historySlotCount() const;
+  int32_t wrapHistoryIndex(int32_t i) const;
+  int32_t prevHistoryIndex(int32_t i) const;
+  int32_t nextHistoryIndex(int32_t i) const;
+  // After the setup dialog: when the slot count differs from notedSlots,
+  // every view's ring is emptied and the view redrawn.
+  static void clearHistoryIfStepsChanged(int32_t notedSlots);
+  // the diagnostic dump (bookmarks/recenterrors.cpp)
+  void dumpBookmarks();
+  // the set files (bookmarks/bookmarkfile.cpp). saveBookmarkSet: 0 written,
+  // 1 declined, 9 error (reported); loadBookmarkSet: 0 all loaded, 1 the
+  // last record was loaded but lost, 5 no file, 9 an error.
+  int32_t getCommonFolderLength();
+  const char* getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine);
+  void writeBookmarkRecord(TagWriter& out, ViewState& bookmark, int32_t commonLength);
+  int saveBookmarkSet(int32_t set, bool silent);
+  int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
+  // the sets (bookmarks/bookmarksets.cpp)
+  int openBookmarkSet(int32_t set);
+  void loadStartBookmarkSet(int32_t set);
+  void scanBookmarkSets();
+  int loadBookmarksFrom();
+  int saveBookmarksTo();
+  int clearBookmarkSet();
+  // CONTROL+S: a silent save when the list changed or withShift.
+  int saveBookmarksCommand(bool withShift);
+  // At exit, when the open set's list changed: 0 saved or nothing to save,
+  // 1 declined, 9 not written.
+  int saveBookmarksAtExit();
+  // the list as clipboard text (bookmarks/bookmarktext.cpp)
+  int copyBookmarksToClipboard();
+  void formatBookmarkLine(const ViewState& bookmark, int32_t commonLength);
+  int importBookmarks(const char* text);
+  int parseBookmarkLine(ViewState& slot);
+  // the pane (bookmarks/bookmarkpane.cpp). mode 0 left, 1 right, 2 middle
+  // button; with outRow only the row under the point is reported.
+  bool clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX);
+  bool clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet);
+  bool startBookmarkSplitterDrag(int32_t x, int32_t y);
+  bool dragBookmarkSplitter(int32_t x, int32_t y);
+  void endBookmarkSplitterDrag();
+  void startBookmarkDrag(int32_t x, int32_t y);
+  void dragBookmark(int32_t x, int32_t y);
+  void endBookmarkDrag();
+  bool pickDragTargetView(int32_t startX, int32_t x);
+  // View timer 6: a held click on the selected row starts a drag.
+  void onBookmarkDragTimer();
+
   // size, tiling and resizing (view/masterframe.cpp)
   void setSize(int32_t x, int32_t y, int32_t w, int32_t h);
   void moveWindow(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -641,11 +781,68 @@ struct View : SearchSession {
   // by an element drawn over the text
   bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
 
-  // services of start-up and input (view/standin_startup.cpp until they exist)
+  // mouse selection and its actions (app/selection.cpp)
+  int32_t selectWordAtCell(int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
+  void extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags);
+  [[nodiscard]] int applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags);
+  [[nodiscard]] int followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly);
+  // copying (view/navigation.cpp): the characters of a line a copy takes,
+  // the clipboard's copy message as the status
+  int32_t getCopyLength(const char* text);
+  void showClipboardStatus();
+  // the global line of a line of the line source, -1 none (view/navigation.cpp)
+  int32_t getSourceLine(int32_t line);
+  // word highlights and filtered-line jumps (app/highlights.cpp), maximizing (view/viewset.cpp)
+  void toggleWordHighlight(int32_t row, int32_t column, bool allViews);
+  void toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report);
+  void addHighlightEntry(const char* entry, bool redraw);
+  [[nodiscard]] int jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn);
+  void sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn);
   void toggleMaximize(bool clearOnly);
-  void resetMaskRowLimit();
-  void setTooltip(const char* text);
+  void resetMaskRowLimit() { maskButtonsLeft = 0; }
+  // the partner view follows by lines (app/surf.cpp)
+  void scrollPartnerView(int32_t delta, bool redraw);
+
+  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
+  // line, 3 past the text; the line as shown with its tabs expanded into out
+  // (WORK_LINE_SIZE), from the top row's file header when it shows there
+  // tooltips and the info box (view/tooltips.cpp; the hover pass in
+  // app/tooltips.cpp): no text clears the tip
+  void setTooltip(const char* text, int32_t tag = 0, bool keepPosition = false, int32_t x = 0, int32_t y = 0);
+  void showInfoBox(const char* text, int32_t mode);
+  bool isInfoBoxShown() const { return infoText[0] != '\0'; }
+  void formatClipboardStats(char* buffer, int32_t size);
+  bool updateButtonTips(int32_t x, int32_t y);
+  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog);
+  void showStatistics(bool full, int32_t x, int32_t y);
+  // the button bar (app/buttonbar.cpp)
+  bool hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly);
+  bool isOnTopBarButton(int32_t x, int32_t y);
+  bool isOnMaskRowButton(int32_t x, int32_t y);
+  int onButtonPress(int32_t x, int32_t y, bool rightButton);
+  int onButtonRelease(int32_t x, int32_t y, bool rightButton);
+  bool isDragTargetView() const;
+  // mode toggles and clipboard commands (app/modetoggles.cpp)
+  void toggleBookmarkPane(bool rightClick);
+  void toggleAutoReload();
+  void toggleAutoFilter();
+  void minimizeAll();
+  void minimizeOrRestoreViews();
+  void togglePositionHighlight();
+  void cycleResultFocus();
+  void toggleFilenameDisplay();
+  void toggleWordSequence();
+  void toggleResultHighlight();
+  void toggleShowBlanks();
+  void toggleSearchOperators();
+  void resetFonts();
+  void insertIntoMask(const char* text);
+  void copyViewText(bool all);
+  int pasteClipboard(bool fromMenu);
+  void redrawOtherViews();
   int32_t checkWordAtCell(int32_t row, int32_t column);
+  int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
+
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
@@ -694,6 +891,9 @@ struct EditorLineHooks {
   // expanded); outside the edited text the index itself.
   int32_t (*screenColumnFromText)(Editor* editor, int32_t line, int32_t index);
   int32_t (*getTextLineCount)(Editor* editor);   // text lines of the buffer
+  // A view going away: its active and suspended editors are deleted (their
+  // buffers stay with their texts, edits and all).
+  void (*releaseEditors)(View* view);
 };
 extern EditorLineHooks editorLineHooks;
 // Sets the mouse cursor of a view (View::setNormalCursor); set by the input

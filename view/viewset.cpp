@@ -347,6 +347,27 @@ void View::runCommandInAllViews(int32_t id, int32_t a, int32_t b) {
   for (int32_t i = 0; i < viewCount && views[i]; i++) (void)views[i]->executeCommand(id, a, b);
 }
 
+void View::leaveFilterModesAll(bool remember) {
+  for (int32_t i = 0; i < viewCount; i++) {
+    View* view = views[i];
+    if (!view) continue;
+    view->rememberedFilterMode = remember ? view->filterMode : 0;
+    if (view->filterMode != 0) view->leaveFilterMode(remember);
+  }
+}
+
+// The filtered view is built anew over the changed texts, quietly: the
+// change itself reports what happened.
+void View::restoreFilterModesAll(int32_t callerTag) {
+  for (int32_t i = 0; i < viewCount; i++) {
+    View* view = views[i];
+    if (!view) continue;
+    int32_t mode = view->rememberedFilterMode;
+    view->rememberedFilterMode = 0;
+    if (mode != 0 && view->filterMode == 0) view->toggleFilterMode(mode, true, callerTag);
+  }
+}
+
 bool anyViewEditing() {
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i] && views[i]->isEditing()) return true;
@@ -496,3 +517,24 @@ void View::activate(bool force) {
   if (masterFrame.isMasterMode()) activateAmongViews(this);
 }
 #endif
+
+// ---- maximizing ------------------------------------------------------------------------------------
+
+void View::toggleMaximize(bool clearOnly) {
+  maximized = clearOnly ? 0 : (maximized ? 0 : 1);
+  if (masterFrame.isMasterMode()) {
+    for (int32_t i = 0; i < viewCount && views[i]; i++) {
+      View* view = views[i];
+      view->resetMaskRowLimit();
+      if (view == this) {
+        view->noRedraw = 0;
+        continue;
+      }
+      view->noRedraw = maximized;
+      showNativeWindow(view->window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
+    }
+  }
+  // at least this view is there; a rectangle refused is reported there
+  (void)masterFrame.computeTiling();
+  (void)masterFrame.placeViews(true);
+}

@@ -6,7 +6,10 @@
 
 #include "app/closeexit.h"
 #include "app/commands.h"
+#include "editor/editbuffer.h"
+#include "editor/editor.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -130,6 +133,55 @@ TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
   EXPECT_EQ(view->closeOrExit(true), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(quitPosts, 1);
   EXPECT_EQ(vlConfig.setFlag(253, 0), 0);
+}
+
+// Alt+F4, the close box and every exit command end here: unsaved edits are
+// asked about, and the program stays while the answer is CANCEL or a save
+// fails; the file on disk is written only by a save that succeeded.
+int32_t exitAnswer = ANSWER_CANCEL;
+size_t refuseEveryWrite(FILE*, const char*, size_t) { return 0; }
+std::string bytesOf(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = fopen(path.c_str(), "rb")) {
+    for (int c; (c = fgetc(file)) != EOF;) bytes.push_back((char)c);
+    fclose(file);
+  }
+  return bytes;
+}
+
+TEST_F(CloseExit, UnsavedEditsAreAskedAboutAndAFailedSaveKeepsTheProgramRunning) {
+  TempDir dir;
+  std::string path = dir.write("edited.txt", "one\r\ntwo\r\n");
+  TextBlock* block = store.getBlock((int32_t)store.getTextCount() - 1);
+  ASSERT_EQ(block->setFileName(path.c_str()), RESULT_DONE);
+  View* saved = views[0];
+  views[0] = view.get();
+  view->editor = new Editor(block, view.get(), 0, 0);
+  ASSERT_FALSE(view->editor->errorFlag);
+  ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE);
+  port.askYesNoCancel = [](const char*, const char*) { return exitAnswer; };
+
+  struct Case {
+    const char* what;
+    int32_t answer;
+    bool failing;
+    int result;
+    std::string onDisk;
+  } cases[] = {
+      {"cancel", ANSWER_CANCEL, false, CLOSE_OR_EXIT_STAYED, "one\r\ntwo\r\n"},
+      {"yes on a full disk", ANSWER_YES, true, CLOSE_OR_EXIT_STAYED, "one\r\ntwo\r\n"},
+      {"yes", ANSWER_YES, false, CLOSE_OR_EXIT_CLOSED, "Xone\r\ntwo\r\n"},
+  };
+  for (const Case& c : cases) {
+    exitAnswer = c.answer;
+    editWriteHook = c.failing ? refuseEveryWrite : nullptr;
+    EXPECT_EQ(view->closeOrExit(true), c.result) << c.what;
+    editWriteHook = nullptr;
+    EXPECT_EQ(quitPosts, c.result == CLOSE_OR_EXIT_CLOSED ? 1 : 0) << c.what;
+    EXPECT_EQ(bytesOf(path), c.onDisk) << c.what;
+  }
+  EXPECT_EQ(view->editor, nullptr);
+  views[0] = saved;
 }
 
 #ifndef _WIN32

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "bookmarks/bookmarkstore.h"
+#include "settings/bookmarklinks.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
@@ -102,6 +104,20 @@ TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
 }
 
+TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
+  BookmarkLinks savedLinks = bookmarkLinks;
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  clearBookmarkSlots();
+  setFind(*view, "beta");
+  EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
+  EXPECT_EQ(bookmarkSlots[0].valid, 1);
+  EXPECT_EQ(bookmarkSlots[0].isRemark, 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
+  EXPECT_STREQ(view->state.findExpr.maskText, "beta");
+  clearBookmarkSlots();
+  bookmarkLinks = savedLinks;
+}
+
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   setFind(*view, "alpha");
   EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
@@ -128,6 +144,27 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
   view->autoFilter = 0;
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1), 0);
   EXPECT_EQ(view->autoFilter, 0);
+}
+
+TEST_F(Commands, WithoutTheSetupDialogItsCommandSaysSo) {
+  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(status(), "the setup dialog is not part of this program.");
+}
+
+TEST_F(Commands, TheUpdatePageGetsTheProgramVersion) {
+  static std::string opened;
+  static HandOffKind kind;
+  port.startProgram = [](HandOffKind how, const char* target) {
+    kind = how;
+    opened = target;
+    return true;
+  };
+  EXPECT_EQ(view->executeCommand(2252, 0, 0), 0);
+  EXPECT_EQ(kind, HAND_OFF_ASSOCIATED);
+  EXPECT_EQ(opened, "https://www.tessaly.example/velmora-view/update?version=1.5.5");
+  port.startProgram = [](HandOffKind, const char*) { return false; };
+  EXPECT_EQ(view->executeCommand(2252, 0, 0), 9);
+  EXPECT_EQ(status(), "cannot open https://www.tessaly.example/velmora-view/update?version=1.5.5");
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ const std::map<std::string, Expected> EXPECTED = {
     {"Ctrl+Shift+O", {KA_OPEN_OR_APPEND, -1, "a file"}},
     {"F5", {KA_RELOAD_SCAN, -1, "changed on disk"}},
     {"Ctrl+L", {KA_RELOAD_CURRENT_FILE, -1, "current file"}},
+    {"Ctrl+Z", {KA_UNDO, -1, "back in the position history"}},
+    {"Ctrl+Y", {KA_REDO, -1, "forward in the position history"}},
     {"Ctrl+C", {KA_COPY_VIEW_TEXT, 0, "text on the screen"}},
     {"Ctrl+Insert", {KA_COPY_VIEW_TEXT, 0, "text on the screen"}},
     {"Ctrl+Shift+C", {KA_COPY_VIEW_TEXT, 1, "whole current file"}},
@@ -152,8 +154,6 @@ const std::map<std::string, Expected> EXPECTED = {
     {"Ctrl+Shift+A", {KA_TOGGLE_AUTO_FILTER, -1, "automatic filtered view"}},
     {"Ctrl+T", {KA_TOGGLE_SHOW_BLANKS, -1, "blanks and TABs"}},
     {"Ctrl+K", {KA_TOGGLE_GRAY_EXCLUDED, -1, "greys"}},
-    {"Ctrl+Z", {KA_UNDO, -1, "back in the position history"}},
-    {"Ctrl+Y", {KA_REDO, -1, "forward in the position history"}},
     {"F12", {KA_MINIMIZE_ALL, -1, "minimizes"}},
 };
 

@@ -433,3 +433,20 @@ TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {
 }
 
 }  // namespace
+
+TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
+  store.clear();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; i++) lines.push_back("line " + std::to_string(i));
+  load(store, Stream().file("c.txt", lines));
+  ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
+  view->state.topLine = 10;
+  view->setUndo("test");
+  view->state.topLine = 40;
+  run(ctrlLetter('Z'));
+  EXPECT_EQ(view->state.topLine, 10);
+  run(ctrlLetter('Z'));
+  EXPECT_EQ(status(), "no further history steps.");
+  run(ctrlLetter('Y'));
+  EXPECT_EQ(view->state.topLine, 40);
+}

@@ -11,7 +11,9 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/viewproc.h"
+#include "bookmarks/bookmarkstore.h"
 #include "lib/result.h"
+#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -365,7 +367,7 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   view->onControlPressed();
   calls.rec.clock = 1380;
   view->onControlReleased();
-  EXPECT_EQ(status(), "word highlights is not available yet.");
+  EXPECT_EQ(status(), "word added to highlights.");
 }
 
 TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
@@ -414,14 +416,21 @@ TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
 
 TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   altDown = 1;
-  send(MOUSE_LEFT_DOWN, 60, 60);
+  send(MOUSE_LEFT_DOWN, 20, 60);   // on the word "line"
   EXPECT_EQ(view->gesture.kind, GESTURE_SEND);
-  send(MOUSE_LEFT_UP, 60, 60);
+  send(MOUSE_LEFT_UP, 20, 60);
   EXPECT_TRUE(hasSelection(view->gesture));   // the button's release did nothing
   EXPECT_EQ(status(), "");
   altDown = 0;
+  int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  clearBookmarkSlots();
   view->onAltReleased();
-  EXPECT_EQ(status(), "creating bookmarks is not available yet.");
+  EXPECT_EQ(status(), "bookmark created.");
+  EXPECT_EQ(countBookmarks(), 1);
+  EXPECT_EQ(bookmarkSlots[0].spotLine, 5);   // (60 - 8) / 10
+  clearBookmarkSlots();
+  bookmarkLinks.openBookmarkSet = savedOpenSet;
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
   view->filterMode = 1;

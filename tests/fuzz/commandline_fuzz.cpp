@@ -16,7 +16,7 @@
 #include "lib/genopts.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/optiontable.h"
 
 namespace {

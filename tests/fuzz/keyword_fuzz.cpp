@@ -13,7 +13,7 @@
 #include "lib/charclass.h"
 #include "lib/genopts.h"
 #include "settings/config.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"

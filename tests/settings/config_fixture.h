@@ -11,7 +11,7 @@
 #include "lib/charclass.h"
 #include "lib/genopts.h"
 #include "settings/config.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/optiontable_fixture.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"

@@ -51,15 +51,16 @@ const std::string MIXED =
 
 struct SaveTest : ConfigTest {
   std::string path;
+  BookmarkLinks savedLinks = bookmarkLinks;
 
   void SetUp() override {
     ConfigTest::SetUp();
     configWriteHook = nullptr;
-    bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
+    bookmarkLinks.openBookmarkSet = []() -> int32_t { return -1; };
   }
   void TearDown() override {
     configWriteHook = nullptr;
-    bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
+    bookmarkLinks = savedLinks;
     ConfigTest::TearDown();
   }
   void load(const std::string& text) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lib/basic.h"
-#include "settings/installhelper.h"
+#include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 

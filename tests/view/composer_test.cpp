@@ -345,6 +345,7 @@ TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
 // The letters a row's markers leave on "plain words here " (row 1).
 TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
   int32_t line = lineAfterName(store, "notes.txt");
+  int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
   const struct {
     const char* name;
     std::function<void(View&)> set;
@@ -390,7 +391,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
       EXPECT_TRUE(letters[0] == ATTR_POSITION || letters[0] == ATTR_SELECTION) << c.name;
     }
     EXPECT_EQ(v->screen.drawUncached[1], c.uncached ? 1 : 0) << c.name;
-    bookmarkLinks.openBookmarkSet = standInOpenBookmarkSet;
+    bookmarkLinks.openBookmarkSet = savedOpenSet;
   }
 }
 

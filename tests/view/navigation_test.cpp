@@ -8,6 +8,7 @@
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
+#include "view/viewhelpers.h"
 
 using namespace typingtest;
 
@@ -145,8 +146,9 @@ TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
   int32_t from = lineOf(store, "1");
   EXPECT_EQ(view->copyLinesToClipboard(from, from + 3, &lines, &bytes), RESULT_DONE);
   EXPECT_EQ(lines, 3);
-  EXPECT_EQ(calls.rec.clipboard, std::string(store.getLine(from)) + "\r\n" + store.getLine(from + 1) + "\r\n" +
-                                     store.getLine(from + 2) + "\r\n");
+  // The blank that loading adds behind each line is not copied.
+  EXPECT_STREQ(store.getLine(from), "1 ");
+  EXPECT_EQ(calls.rec.clipboard, "1\r\n2\r\n3\r\n");
   EXPECT_EQ(bytes, (int64_t)calls.rec.clipboard.size());
   EXPECT_EQ(view->copyLinesToClipboard(from, from, &lines, &bytes), RESULT_NOTHING_DONE);
 
@@ -163,13 +165,15 @@ TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
 
 TEST(NavigationCopy, TheTenMegabyteLimitHoldsToTheByte) {
   RecordingCalls calls;
-  // Lines whose copies take 1,024 bytes each with their CR LF.
+  // Lines whose copies take 1,024 bytes each with their CR LF; the blank
+  // that loading adds behind each does not count.
   TextStore store;
-  Lines lines(10241, std::string(1021, 'w'));
+  Lines lines(10241, std::string(1022, 'w'));
   load(store, Stream().file("big.txt", lines));
   auto view = viewOver(store);
-  int32_t from = lineOf(store, std::string(1021, 'w'));
-  ASSERT_EQ(strlen(store.getLine(from)) + 2, 1024u);
+  int32_t from = lineOf(store, std::string(1022, 'w'));
+  ASSERT_EQ(strlen(store.getLine(from)), 1023u);
+  ASSERT_EQ(view->getCopyLength(store.getLine(from)) + 2, 1024);
   int32_t lineCount = 0;
   int64_t bytes = 0;
   EXPECT_EQ(view->copyLinesToClipboard(from, from + 10240, &lineCount, &bytes), RESULT_DONE);
@@ -184,11 +188,11 @@ TEST(NavigationCopy, TheTenMegabyteLimitHoldsToTheByte) {
 TEST(NavigationCopy, OneByteBeyondTheLimitIsRefused) {
   RecordingCalls calls;
   TextStore store;
-  Lines lines(10240, std::string(1021, 'w'));
+  Lines lines(10240, std::string(1022, 'w'));
   lines[0] += "w";
   load(store, Stream().file("big.txt", lines));
   auto view = viewOver(store);
-  int32_t from = lineOf(store, std::string(1022, 'w'));
+  int32_t from = lineOf(store, std::string(1023, 'w'));
   int32_t lineCount = 0;
   int64_t bytes = 0;
   EXPECT_EQ(view->copyLinesToClipboard(from, from + 10240, &lineCount, &bytes), COPY_TOO_LARGE);
@@ -207,4 +211,19 @@ TEST_F(Navigation, TheOverviewBarPlacesTheTopLine) {
   EXPECT_EQ(view->state.topLine, 0);
   calls.rec.onScrollBar = false;
   EXPECT_FALSE(view->clickOverviewBar(5, 200));
+}
+
+TEST(NavigationCopy, TheCopyLengthTrimsAsTheOptionsSay) {
+  struct Case {
+    const char* text;
+    bool trim, keepFirst;
+    int32_t length;
+  } cases[] = {
+      {"a  ", true, true, 1},   {" ", true, true, 0},     {" ", false, false, 0},  {"   ", true, true, 1},
+      {"   ", true, false, 0},  {"b", true, false, 1},    {"a  ", false, false, 2}, {"a", false, false, 1},
+      {"", true, true, 0},      {" x ", true, false, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(copyLengthOf(c.text, c.trim, c.keepFirst), c.length)
+        << "\"" << c.text << "\" trim " << c.trim << " keep first " << c.keepFirst;
 }

@@ -243,5 +243,26 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   EXPECT_EQ(spareView.weight, 0);
 }
 
+TEST_F(ViewSetFixture, MaximizingHidesTheOthersOnlyInsideTheMasterFrame) {
+  add(0);
+  add(1);
+  views[0]->maskButtonsLeft = views[1]->maskButtonsLeft = 300;
+  masterFrame.frameMode = 0;
+  views[0]->toggleMaximize(false);
+  EXPECT_TRUE(views[0]->maximized);
+  EXPECT_FALSE(views[1]->noRedraw);   // separate windows: only the flag and the tiling
+  EXPECT_EQ(views[1]->maskButtonsLeft, 300);
+  views[0]->toggleMaximize(true);
+  EXPECT_FALSE(views[0]->maximized);
+  masterFrame.frameMode = 1;
+  views[0]->toggleMaximize(false);
+  EXPECT_TRUE(views[1]->noRedraw);
+  EXPECT_FALSE(views[0]->noRedraw);
+  EXPECT_EQ(views[0]->maskButtonsLeft, 0);
+  EXPECT_EQ(views[1]->maskButtonsLeft, 0);
+  views[0]->toggleMaximize(false);
+  EXPECT_FALSE(views[1]->noRedraw);
+}
+
 }  // namespace
 #endif

@@ -1,4 +1,4 @@
-// The shell and registry body of the desktop-integration queries.
+// The shell and registry bodies of the desktop-integration queries.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -6,9 +6,19 @@
 #include <cstring>
 #include <string>
 
-#include "settings/installhelper.h"
+#include "setup/installhelper.h"
+
+namespace {
+// The program's own start-up: the system's registry and the settings' hooks.
+struct DesktopIntegration : testing::Environment {
+  void SetUp() override { installDesktopIntegration(); }
+};
+const testing::Environment* const desktopIntegration = testing::AddGlobalTestEnvironment(new DesktopIntegration);
+}  // namespace
 
 TEST(InstallHelperWindows, DocumentsAndProgramFilesAreFound) {
+  char asked[SHELL_PATH_SIZE];
+  EXPECT_EQ(askSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, asked, sizeof(asked)), 0);   // through the hook
   char path[SHELL_PATH_SIZE];
   EXPECT_EQ(installHelper.getSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, path, sizeof(path)), 0);
   EXPECT_NE(path[0], '\0');

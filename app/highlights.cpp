@@ -1,0 +1,195 @@
+// Word highlights, the jumps from a filtered line and maximizing a view
+// (see mouse.h). The highlight list is shared by all views, or each view's
+// own with option localhighlight; its entries are "kind word", the kind
+// here "any" (a match anywhere).
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/mouse.h"
+#include "app/viewproc.h"
+#include "lib/basic.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "lib/tables.h"
+#include "settings/messagelog.h"
+#include "text/textstore.h"
+#include "view/masterframe.h"
+#include "view/typing.h"
+#include "view/view.h"
+#include "view/viewhelpers.h"
+#include "view/viewset.h"
+
+const int32_t HIGHLIGHT_KIND_CHARS = 20;
+const int32_t HIGHLIGHT_WORD_CHARS = 200;
+const int32_t HIGHLIGHT_ENTRY_SIZE = HIGHLIGHT_KIND_CHARS + HIGHLIGHT_WORD_CHARS + 2;
+const int32_t SCREEN_ROW_LIMIT = 600;
+
+bool highlightEntryMatches(const char* entry, const char* word, bool caseSensitive) {
+  if (!entry) return false;
+  while (*entry && *entry != ' ') entry++;
+  while (*entry == ' ') entry++;
+  return caseSensitive ? strcmp(entry, word) == 0 : compareNoCase(entry, word) == 0;
+}
+
+void View::toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report) {
+  StringTable* list = getHighlightWords();
+  if (!list) return;   // no memory: reported where the list was made
+  char entry[HIGHLIGHT_ENTRY_SIZE];
+  snprintf(entry, sizeof(entry), "%.20s %.200s", kind, word);
+  const char* wordPart = strchr(entry, ' ') + 1;
+  const char* message = "#word added to highlights.";
+  int32_t found = -1;
+  for (int32_t i = 0; i < list->count && found < 0; i++)
+    if (highlightEntryMatches(list->entries[i], wordPart, caseSensitiveHighlights != 0)) found = i;
+  if (found >= 0 && removeIfPresent) {
+    (void)list->removeEntry(found);   // the index is valid
+    message = "#word removed from highlights.";
+  } else if (found >= 0) {
+    message = "#word already highlighted.";
+  } else if (list->addEntry(entry) != RESULT_DONE) {
+    return;   // out of memory, reported by the table
+  }
+  if (report) setStatus(message, false, false);
+}
+
+void View::addHighlightEntry(const char* entry, bool redraw) {
+  StringTable* list = getHighlightWords();
+  if (!list || list->addEntry(entry) != RESULT_DONE) return;   // out of memory, reported
+  if (!redraw) return;
+  if (usesLocalHighlights()) composeAndRedraw();
+  else (void)redrawAllViews(false);   // the count is not needed
+}
+
+void View::toggleWordHighlight(int32_t row, int32_t column, bool allViews) {
+  bool found = selectWordAtCell(row, column, 0) == WORD_FOUND;
+  bool local = usesLocalHighlights();
+  bool first = true;
+  for (int32_t i = 0; i < viewCount && views[i]; i++) {
+    View* view = views[i];
+    if (view != this && !(local && allViews)) continue;
+    StringTable* list = view->getHighlightWords();
+    if (!found) {
+      if (list) list->reset();
+      if (first) setStatus("#highlights reset.", false, false);
+    } else {
+      view->toggleHighlightWord(state.selectionText, "any", true, true);
+      if (first) resetGesture();
+    }
+    first = false;
+    if (!local) {
+      (void)redrawAllViews(false);   // the count is not needed
+      return;
+    }
+    view->composeAndRedraw();
+  }
+}
+
+// ---- the jumps from a filtered line -------------------------------------------------------------
+
+namespace {
+
+// The text of a filtered row's line as the texts hold it: a list of files
+// shows names without the record prefix, which the text line starts with.
+const char* sourceTextOf(View* view, int32_t line) {
+  const char* text = view->getLineText(line, 0);
+  int32_t prefix = view->store->getRecordPrefixLength();
+  if (view->savedHasFileRecords && !view->state.findExpr.maskText[0] && prefix > 0) text -= prefix;
+  return text;
+}
+
+int32_t findSourceLine(View* view, const char* text) {
+  int64_t start = (int64_t)port.getTicks();
+  int32_t found = -1;
+  for (uint32_t i = 0; i < view->store->getTextCount() && found < 0; i++) {
+    TextBlock* block = view->store->getBlock((int32_t)i);
+    if (block) found = block->getLineNumberAt(text);
+  }
+  if (traceMode) logMessage("%ld msec", (long)((int64_t)port.getTicks() - start));
+  return found;
+}
+
+bool isFilteredView(const View* view) { return view->getFilterMode(false) != 0; }
+
+// RESULT_DONE when the cell lies on text, else why not.
+int32_t cellOnText(View* view, int32_t row, int32_t column) {
+  const char* shown = view->screen.text[row];
+  if (column < 0 || column >= (int32_t)strlen(shown)) return JUMP_PAST_ROW_TEXT;
+  if (shown[column] == ' ' || shown[column] == '\t') return JUMP_ON_BLANK;
+  return RESULT_DONE;
+}
+
+}  // namespace
+
+int View::jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn) {
+  if (!isFilteredView(this)) {
+    setStatus("int. error #901", true, false);
+    return RESULT_REPORTED;
+  }
+  if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return JUMP_ROW_OUT;
+  if (!anyColumn) {
+    int32_t onText = cellOnText(this, row, column);
+    if (onText != 0) return onText;
+  }
+  int32_t line = state.topLine + row;
+  if (line >= getLineCount(0)) return JUMP_PAST_LINES;
+  const char* text = sourceTextOf(this, line);
+  focusLine = line;
+  int32_t found = findSourceLine(this, text);
+  if (found < 0) {
+    setStatus("[blue] no selectable line.", true, false);
+    return JUMP_NO_SOURCE;
+  }
+  leaveFilterMode(true);
+  if (found >= getLineCount(0)) {
+    setStatus("invalid line.", true, false);
+    return JUMP_NO_SOURCE;
+  }
+  state.topLine = found < row ? 0 : found - row;
+  focusLine = found;
+  composeAndRedraw();
+  return RESULT_DONE;
+}
+
+void View::sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn) {
+  if (!isFilteredView(this)) {
+    setStatus("int. error #903", true, false);
+    return;
+  }
+  View* target = nullptr;
+  bool toRight = false;
+  if (code == 'm') {
+    target = lview();
+    if (!target && index == 0 && viewCount > 1) target = views[viewCount - 1];
+    if (!target) return;
+  } else {
+    toRight = index % 3 == 0 || (index % 3 == 1 && rview());
+    target = toRight ? rview() : (rview() ? rview() : views[0]);
+  }
+  auto send = [&](int64_t top, int64_t mark) {
+    if (toRight) (void)sendToRightView("", top, mark, code, 0, 0);
+    else (void)sendToView("", top, mark, code, 0, 0, target);
+  };
+  if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return;
+  if (!anyColumn && cellOnText(this, row, column) != 0) {
+    send(-1, -1);
+    return;
+  }
+  int32_t line = state.topLine + row;
+  if (line >= getLineCount(0)) {
+    send(-1, -1);
+    return;
+  }
+  int32_t found = findSourceLine(this, sourceTextOf(this, line));
+  if (found < 0) {
+    setStatus("[blue] no selectable line.", true, false);
+    return;
+  }
+  focusLine = line;
+  composeAndRedraw();
+  int32_t top;
+  if (viewsStacked) top = found < 5 ? found : found - 5;
+  else top = found < row ? found : found - row;
+  send(top, found);
+}
+

@@ -1,0 +1,175 @@
+// The mouse-move branch of the view message handler (see mouse.h): with a
+// button held a move widens the selection, fades the background picture
+// (ALT) or surfs the text; with none it follows the text position and the
+// word under the mouse that the delayed hover highlight shows. A move
+// repaints only when what the view shows changed.
+#include <cstring>
+
+#include "app/background.h"
+#include "app/mouse.h"
+#include "app/timers.h"
+#include "app/viewproc.h"
+#include "lib/basic.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "view/masterframe.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+void (*surfPointerHook)(View* view, int32_t state, int32_t x, int32_t y) = nullptr;
+
+const int32_t MK_LEFT = 0x0001, MK_RIGHT = 0x0002, MK_MIDDLE = 0x0010;
+const int32_t SURF_RESERVED_ROWS = 2;      // the mask rows below the text
+const int64_t MENU_SELECT_QUIET_MS = 200;  // no pointer pinning this soon after a menu selection
+const int32_t CLICK_CANCEL_PX = 4;         // the click tolerance and one
+const int64_t CLICK_CANCEL_MS = 500;
+
+static int64_t now() { return (int64_t)port.getTicks(); }
+
+namespace {
+
+bool sameGesture(const MouseGesture& a, const MouseGesture& b) { return memcmp(&a, &b, sizeof(a)) == 0; }
+
+void followPartner(void* context, int32_t delta) { ((View*)context)->scrollPartnerView(delta, false); }
+
+// A left drag on the text of the active view: one surf step.
+bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
+  SurfStep step;
+  step.now = now();
+  step.horizontalSurf = liveConfig.horizontalSurf != 0;
+  step.sensitivity = liveConfig.surfSensitivity > 0 ? liveConfig.surfSensitivity : 1;
+  step.visibleRows =
+      view->lineHeight > 0 ? (view->clientH - view->textTop) / view->lineHeight - SURF_RESERVED_ROWS - 1 : 600;
+  step.lineCount = view->getLineCount(2);
+  step.reservedRows = SURF_RESERVED_ROWS;
+  step.topLine = &view->state.topLine;
+  step.horizontalOffset = &view->state.horizontalOffset;
+  step.shift = shiftDown != 0;
+  step.followPartner = followPartner;
+  step.context = view;
+  int32_t moved = moveSurf(view->surf, step, x, y, px, py);
+  TextSurf& surf = view->surf;
+  if ((surf.state == SURF_VERTICAL || surf.state == SURF_HORIZONTAL) &&
+      (y != py || (step.horizontalSurf && x != px)) &&
+      step.now - masterFrame.lastMenuSelectTick > MENU_SELECT_QUIET_MS) {
+    // The pointer stays where the drag was, so that it never runs out of screen.
+    view->lastMouseX = px;
+    view->lastMouseY = py;
+    if (surfPointerHook) surfPointerHook(view, surf.state, px, py);
+  }
+  MouseState& m = view->mouse;
+  if (x - m.pressX > CLICK_CANCEL_PX || m.pressX - x > CLICK_CANCEL_PX || y - m.pressY > CLICK_CANCEL_PX ||
+      m.pressY - y > CLICK_CANCEL_PX || step.now - m.pressTick > CLICK_CANCEL_MS) {
+    m.pressX = m.pressY = 0;
+    m.pressTick = -1;
+    m.topAtPress = -1;
+  }
+  view->closeClickMenu(4120001, true);
+  return moved != 0;
+}
+
+// The word under the mouse with ALT held becomes the hover word; a change
+// re-arms the hover timer. True when a shown highlight went away.
+bool trackHoverWord(View* view) {
+  copyString(previousHoverWord, hoverWord, HOVER_WORD_SIZE);
+  bool wasShown = hoverHighlightActive != 0 && hoverWord[0];
+  if (altDown && !shiftDown && !hasSelection(view->gesture)) {
+    if (view->markWordUnderMouse(false, false) == RESULT_DONE) {
+      snprintf(hoverWord, HOVER_WORD_SIZE, "%.500s", view->wordMarker.text);
+      view->clearWordMarker();
+    } else {
+      hoverWord[0] = '\0';
+    }
+  } else {
+    hoverWord[0] = '\0';
+    hoverHighlightActive = 0;
+  }
+  if (strcmp(hoverWord, previousHoverWord) != 0) {
+    hoverHighlightActive = 0;
+    port.setTimer(view->window, VIEW_TIMER_HOVER_WORD, liveConfig.wordShowDelay);
+  }
+  return wasShown && !(hoverHighlightActive && hoverWord[0]);
+}
+
+}  // namespace
+
+bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
+  bool left = (in.keyFlags & MK_LEFT) && leftButtonDown;
+  bool right = (in.keyFlags & MK_RIGHT) && rightButtonDown;
+  bool middle = (in.keyFlags & MK_MIDDLE) && middleButtonDown;
+  int32_t px = view->lastMouseX, py = view->lastMouseY;
+  view->lastMouseX = in.x;
+  view->lastMouseY = in.y;
+  viewUnderMouse = view;
+  MouseCell cell = cellAt(*view, in.x, in.y);
+  // 0 nothing to show, 1 repaint, 2 recompose and repaint
+  int32_t redrawMode = 0;
+
+  // A bookmark dragged sideways picks the view it goes to.
+  if (view->paneDrag.sideways) {
+    if (view->pickDragTargetView(view->paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
+    *result = 1;
+    return true;
+  }
+
+  if (hasSelection(view->gesture) && (left || right || middle) &&
+      !(left && !right && !middle && !isBeyondDragThreshold(view->mouse.pressX, view->mouse.pressY, in.x, in.y)) &&
+      !view->clickMenu.isOpen()) {
+    MouseGesture before = view->gesture;
+    view->extendSelection(view->clampLine(cell.line), cell.column, view->gesture.kind, 4 | 2);
+    if (!sameGesture(before, view->gesture)) {
+      view->composeScreen();
+      view->redraw();
+    }
+    if (view->gesture.nonBlanks > 0 || view->gesture.lastLine >= 0) {
+      *result = 1;
+      return true;
+    }
+  }
+  // A bookmark row or the pane's edge dragged with the left button.
+  if (left && (view->paneDrag.bookmark || view->paneDrag.splitter)) {
+    if (view->paneDrag.bookmark) view->dragBookmark(in.x, in.y);
+    if (view->paneDrag.splitter) (void)view->dragBookmarkSplitter(in.x, in.y);   // off the edge nothing moves
+    return false;
+  }
+  if (left && altDown && backgroundLoaded) {
+    int32_t pale = paleAfterDrag(liveConfig.backPale, &view->mouse.paleDragPixels, in.y - py);
+    if (pale != liveConfig.backPale) {
+      liveConfig.backPale = pale;
+      view->mouse.backpaleChanged = 1;
+      view->applyBackpale();
+      view->redraw();
+    }
+    return false;
+  }
+  if (left && !ctrlDown && !altDown) {
+    *result = 1;
+    if (!view->isTextRow(cell.row)) return true;
+    if (viewsStacked && !view->active) return true;
+    View* active = lastActiveView ? lastActiveView : view;
+    if (active->thumbDragged) {
+      (void)active->clickOverviewBar(active->scrollTrackX(), in.y);   // the thumb follows; nothing to report
+      return true;
+    }
+    if (lastActiveView && lastActiveView != view) return true;
+    if (hasSelection(view->gesture)) view->resetGesture();
+    if (!surfStep(view, in.x, in.y, px, py)) return false;
+    if (lineMatchOn || shiftDown) (void)View::redrawAllViews(false);   // the count is not needed
+    else view->composeAndRedraw();
+    return true;
+  }
+  if (left || right || middle) return false;
+
+  // Hover: the button tips first, then the text position and the hover word.
+  bool tipShown = view->updateButtonTips(in.x, in.y);
+  int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
+  if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;
+  if (liveConfig.wordShowDelay > 0 && trackHoverWord(view)) redrawMode = 2;
+  if (redrawMode == 2) view->composeScreen();
+  if (redrawMode != 0) view->redraw();
+  if (tipShown) *result = 1;
+  return tipShown;
+}

@@ -1,0 +1,249 @@
+// The hover tips of the button bar and the popups: when the mouse rests on
+// a button, its tip shows after a short while, and the first time also its
+// first line and some help lines go to the message log. The statistics
+// button shows the statistics popup instead.
+#include <cstdio>
+#include <cstring>
+
+#include "lib/basic.h"
+#include "lib/port.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/clipboard.h"
+#include "text/loadstats.h"
+#include "text/textstore.h"
+#include "view/masterframe.h"
+#include "view/painting.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+#include "view/viewhelpers.h"
+
+const int32_t TIMER_BUTTON_TIP = 3;
+const int32_t TIP_TIMER_MS = 800;
+const int64_t TIP_DELAY_MS = 600;
+const int64_t TIP_LIMIT_MS = 10000;
+const int64_t STATISTICS_TIP_LIMIT_MS = 30000;
+const int32_t TIP_LOG_CHARS = 499;
+const int32_t STATISTICS_TEXT_SIZE = 500;
+
+namespace {
+
+int64_t now() { return (int64_t)port.getTicks(); }
+
+const char* const OPEN_MENU_TIPS[OPEN_MENU_ITEMS] = {
+    "You may also right click on Open, press CTRL+O,\nor drag+drop folders from explorer. @(10)",
+    "Use this if the folder dialog cannot select a file.",
+    "May require a \"proxy\" entry in the config file.\nYou may drag+drop URLs from Firefox.",
+    "If the clipboard contains plain text, load it.",
+    "If the clipboard contains a list of absolute filenames\nor http:// URLs, click here to load those contents.",
+    "Append further content after the already loaded text.\nOn drag+drop from explorer, press CTRL to append.",
+    "Append further content after the already loaded text.\nOn drag+drop from explorer, press CTRL to append.",
+    "Append further content after the already loaded text.\nOn drag+drop from Firefox, press CTRL to append.",
+    "Append further content after the already loaded text.",
+    "Append further content after the already loaded text.",
+    "Open the loading filters dialog."};
+
+const char* const CLIP_MENU_TIPS[CLIP_MENU_ITEMS] = {
+    "Open the file(s) or URL(s) listed in the clipboard.", "Append the file(s) or URL(s) listed in the clipboard.",
+    "Load nothing and close this menu.", "Load nothing and ask no more."};
+
+// A button with its tip and the help lines logged when the tip first shows.
+struct ButtonTip {
+  ButtonRect* button;
+  const char* tip;
+  bool noLog;
+  const char* lines[3];
+};
+
+}  // namespace
+
+bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog) {
+  char logForm[TIP_LOG_CHARS + 2] = "!";
+  copyString(logForm + 1, text ? text : "", TIP_LOG_CHARS + 1);
+  bool isLog = &button == &buttons.logButton;
+  if (active && !leftButtonDown && !rightButtonDown && hitButton(button, x, y, true)) {
+    if (isLog) {
+      if (button.hoverStamp == 0) {
+        button.hoverStamp = 1;
+        if (messageLogDisplayMode == 0) {
+          messageLogDisplayMode = 1;
+          messageLogVisible = 1;
+          redraw();
+        }
+      }
+      return false;
+    }
+    if (button.hoverStamp == 0) {
+      button.hoverStamp = now();
+      port.setTimer(window, TIMER_BUTTON_TIP, TIP_TIMER_MS);
+      return false;
+    }
+    int64_t limit = &button == &buttons.statisticsButton ? STATISTICS_TIP_LIMIT_MS : TIP_LIMIT_MS;
+    int64_t rested = now() - button.hoverStamp;
+    if (rested > TIP_DELAY_MS && rested < limit) {
+      setTooltip(text, 0, button.flag != 0, x, y);
+      if (button.flag) return false;
+      button.flag = 1;
+      if (!noLog) {
+        logForm[strcspn(logForm, "\r\n")] = '\0';
+        logMessage(" ");
+        logMessage("%s", logForm);
+      }
+      return true;   // the caller logs the extra lines and redraws
+    }
+    return false;
+  }
+  if (isLog && button.hoverStamp != 0 && messageLogDisplayMode == 1) {
+    messageLogDisplayMode = 0;
+    messageLogVisible = 0;
+    redraw();
+  }
+  button.flag = 0;
+  button.hoverStamp = 0;
+  return false;
+}
+
+bool View::updateButtonTips(int32_t x, int32_t y) {
+  if (clickMenu.isOpen()) return false;
+  if (tooltipText[0] != '!') setTooltip(nullptr);
+  if (openMenu.shown)
+    for (int32_t i = 0; i < OPEN_MENU_ITEMS; i++)
+      if (trackButtonTip(openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false)) redraw();
+  if (clipUrlMenu.shown)
+    for (int32_t i = 0; i < CLIP_MENU_ITEMS; i++)
+      if (trackButtonTip(clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false)) redraw();
+
+  ViewButtons& b = buttons;
+  bool horizontal = masterFrame.stacked != 0;
+  char largeTip[80];
+  snprintf(largeTip, sizeof(largeTip), "Reload %ld skipped large files (%ld mb)", (long)reloadSkippedFiles,
+           (long)reloadSkippedMb);
+  bool punctIgnored = !punctSensitive, accentsIgnored = !accentSensitive;
+  const ButtonTip tips[] = {
+      {&b.reloadButton, "Reload changed files (F5)", false,
+       {"!Right click for autoreload (CTRL+SHIFT+L).", "!CTRL+F5 to reload selected file only.", nullptr}},
+      {&b.postponedReloadButton, "Run postponed autoreload", false, {"!reload files using the autoreload filter."}},
+      {&b.largeReloadButton, b.largeReloadButton.x0 >= 0 ? largeTip : "", false, {}},
+      {&b.closeButton, "Close current view. Add SHIFT to close all. (ESC)", false, {}},
+      {&b.minimizeButton, "Minimize all windows (F12)", false, {}},
+      {&b.maximizeButton, "Toggle fullscreen size (F1)", false, {}},
+      {&b.layoutButton, horizontal ? "Select vertical tiling (F2)" : "Select horizontal tiling (F2)", false, {}},
+      {&b.newViewButton, "Create another view", false, {}},
+      {&b.frameButton, "Toggle window frame mode\nRight click for fixed size\noverscan mode", false,
+       {"!SHIFT or RIGHT click to toggle overscan mode."}},
+      {&b.cycleButton, horizontal ? "Cycle views up" : "Cycle views left", false, {}},
+      {&b.caseButton, "Toggle case sensitive search (F7)", false,
+       {"!Right click to toggle word highlight case sensitivity.",
+        punctIgnored ? "![blue] Punctuation is ignored. SHIFT click to toggle." : "!SHIFT click to ignore punctuation on search.",
+        accentsIgnored ? "![blue] Accents are ignored. CTRL click to toggle." : "!CTRL click to ignore accents on search."}},
+      {&b.showbmButton, "Hide or show bookmarks (CTRL+Q)", false, {}},
+      {&b.helpButton, "Display help text", false, {"!Right click to list user commands (CTRL+C)."}},
+      {&b.setupButton, "Open options dialog.", false,
+       {"!Right click to edit config file instantly.", "!SHIFT click to reload config file changes."}},
+      {&b.openButton, "Open directory or file (CTRL+O)", false,
+       {"!Right click for extended Open dialog.", "!SHIFT click to use single file selection dialog."}},
+      {&b.openAreaButton, "Open directory or file (CTRL+O)", false, {}},
+      {&b.clipButton, "Load clipboard contents", false,
+       {"!Right click to load clipboard content.", "!CTRL+Right click to append clipboard content.",
+        "!CTRL+SHIFT+Right click to reset clipboard content."}},
+      {&b.assistButton, "Toggle assistance mode\n(popup menus on text selection)", false, {}},
+      {&b.loadingFilterButton, "File Loading Filter", false, {}},
+      {&b.logButton, messageLogDisplayMode != 0 ? "Hide event log." : "Show event log.", true, {}},
+      {&b.noopsButton, "Disable AND OR NOT * search operators (CTRL+F4).", false, {}},
+      {&b.filterButton, "Toggle filtered view\n(F4 or CTRL+A).", false,
+       {autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",
+        autoFilter ? "!CTRL click to toggle details (CTRL+D)." : "!Right click for autofilter (CTRL+SHIFT+A).", nullptr}},
+      {&b.showtabButton, "Show TABs and Spaces (CTRL+T).", false, {}},
+      {&b.shighButton, "Highlight full search result line (Ctrl+Shift+H).", false,
+       {"!in filter view: toggles highlight of all word hits.", "!or press CTRL twice on a word to set it highlighted."}},
+      {&b.noseqButton, "Ignore word sequence on search (SHIFT+F4).", false, {}},
+      {&b.focusButton, "Toggle search result focus location (SHIFT+F2).", false, {}},
+      {&b.clearFindButton, "Clear find mask (INSERT key)\n(or click on \": >\")", false, {}},
+      {&b.clearPathButton, "Clear path mask (CTRL+M)\n(or click on \": >\")", false, {}},
+      {&b.pathUpButton, "Step path mask one directory up (CTRL+U).", false, {}},
+      {&b.localButton, "Set path mask to current file (CTRL+N).", false, {}},
+      {&b.resetButton, "Toggle auto reset of find mask (PAUSE key).", false,
+       {"!INSERT or SHIFT+BACKSPACE clears the find mask."}},
+      {&b.searchContextButton, "If bookmark has non-empty\nfind or path mask, use it.", false, {}},
+      {&b.findButton, liveConfig.filterOnCtrlF ? "Find Dialog (CONTROL+SHIFT+F)." : "Optional Find Dialog (CONTROL+F).",
+       false, {"!To search without dialog, just type a word.", "!Or hold SHIFT, then click on word(s) to search."}},
+      {&b.copyHintButton, "CONTROL and LEFT BUTTON selects text to COPY.", false, {}},
+      {&b.bookmarkHintButton,
+       liveConfig.linuxMode ? "Hold CTRL, RIGHT click on word(s) to bookmark." : "Hold ALT, then click on word(s) to bookmark.",
+       false, {}},
+      {&b.nextResultButton, "Next search result (F3)", true, {}},
+      {&b.nextRowButton, "Next search result (F3)", true, {}},
+      {&b.previousResultButton, "Previous search result (SHIFT+F3)", true, {}},
+      {&b.previousRowButton, "Previous search result (SHIFT+F3)", true, {}},
+      {&b.backButton, "Back to recent text\n(CTRL+Z)", true, {}},
+      {&b.forwardButton, "Forward to recent text\n(CTRL+SHIFT+Z)", true, {}},
+      {&b.bookmarkSetTabs, "Bookmark set selectors.", false, {}},
+      {&b.bookmarkSetFilterButton, "Hide bookmark sets without file.", false, {}},
+      {&b.searchSettingsButton, "Change search settings", false,
+       {markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
+      {&b.saveFileButton, "Save current file", true,
+       {"!SHIFT click to save then reedit next changed.", "!CONTROL click to save all changed files."}},
+      {&b.revertFileButton, "Revert current file", true,
+       {"!SHIFT to revert then reedit next changed.", "!CONTROL click to revert all changed files."}},
+      {&b.saveAllButton, "Save all changed files", true, {}},
+      {&b.dropAllButton, "Drop changes in all files", true, {}},
+      {&b.reeditFirstButton, "Reedit first changed file", true, {}},
+      {&b.reeditNextButton, "Reedit next changed file", true, {}},
+      {&b.stopEditButton, "Stop editing", true, {}},
+      {&b.stopShiftButton, "Stop horizontal shift\n(press ENTER key)", true, {}},
+      {&b.stopMonitorButton, "Stop file monitor", true, {}},
+  };
+  for (const ButtonTip& t : tips) {
+    if (!trackButtonTip(*t.button, x, y, t.tip, t.noLog)) continue;
+    for (const char* line : t.lines)
+      if (line) logMessage("%s", line);
+    redraw();
+  }
+  if (hitButton(b.statisticsButton, x, y, true)) showStatistics(true, x, b.statisticsButton.y0);
+  else (void)trackButtonTip(b.statisticsButton, x, y, "---", true);   // resets its state only
+  // The filter icon's tip is the tooltip text of its sprite.
+  int32_t sprite = 14 - (filterMode == 1 ? 0 : 1) - (autoFilter ? 0 : 2);
+  const SkinSprite* filterSprite = getSkinSprite(sprite);
+  if (trackButtonTip(b.filterIconButton, x, y, filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "", false))
+    redraw();
+  if (trackButtonTip(b.listButton, x, y, "List of files (F6)", true)) redraw();
+  if (trackButtonTip(b.listRowButton, x, y, "List of files (F6)", true)) redraw();
+  return false;
+}
+
+void View::showStatistics(bool full, int32_t x, int32_t y) {
+  int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
+  clipboard.getCopyStats(&clipBytes, &clipLines, &clipWords);
+  int32_t files = store ? (int32_t)store->getFileCount() : 0;
+  int32_t bodyLines = store ? store->getContentLineCount() : 0;
+  int32_t allLines = store ? store->getLineCount() : 0;
+  if (files == 0) bodyLines = allLines = 0;   // an empty store holds no lines of text
+  if (state.selectedFiles > 0) files = state.selectedFiles;
+  if (state.selectedLines > 0) bodyLines = (int32_t)state.selectedLines;
+  if (!full) {
+    char text[STATISTICS_TEXT_SIZE];
+    formatClipboardStats(text, (int32_t)sizeof(text));
+    showInfoBox(text, 2);
+    return;
+  }
+  double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
+  computeTextSpeed((num)state.searchStat3, state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
+  double bodyKm = 0, bodyMiles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;
+  charsToDistance((num)bodyLines, &bodyKm, &bodyMiles);
+  charsToDistance((num)allLines, &allKm, &allMiles);
+  charsToDistance((num)clipLines, &clipKm, &clipMiles);
+  char text[STATISTICS_TEXT_SIZE];
+  bool inMiles = vlConfig.getFlag(OPT_SHOW_MILES) != 0;
+  snprintf(text, sizeof(text),
+           inMiles ? "%spath selects %d files,\n%d lines, %.1f miles\n\nwith file headers:\n%d lines, %.1f miles\n\n"
+                     "searched in %d msec,\n%.0f miles/h, mach %.0f\n\ncopied to clipboard:\n%d bytes, %d lines,\n"
+                     "%d words, %.1f m\n%s"
+                   : "%spath selects %d files,\n%d lines, %.1f km\n\nwith file headers:\n%d lines, %.1f km\n\n"
+                     "searched in %d msec,\n%.0f km/h, mach %.0f\n\ncopied to clipboard:\n%d bytes, %d lines,\n"
+                     "%d words, %.1f m\n%s",
+           "\n", (int)files, (int)bodyLines, inMiles ? bodyMiles : bodyKm, (int)allLines, inMiles ? allMiles : allKm,
+           (int)state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
+           (int)clipWords, clipKm * 1000, " \n");
+  (void)trackButtonTip(buttons.statisticsButton, x, y, text, true);   // it shows when the mouse rested long enough
+}

@@ -1,0 +1,70 @@
+// The bookmark store: the one program-wide list of bookmarks that the
+// bookmark pane shows. A bookmark is a whole copy of a view's ViewState taken
+// when it was made, plus the line it points at (its spotLine); remark lines
+// (a heading of the user's) and spacers (empty remarks) stand in the same
+// list. The store has no object of its own: it is a set of program-wide
+// variables that the View methods of bookmarks/ work on, on the one
+// user-interface thread. The bookmark files, the sets, the clipboard text
+// and the pane build on it and are not here.
+//
+// Invariants: the valid slots of the list are contiguous from slot 0 (the
+// list ends at the first slot whose valid flag is clear); the list holds at
+// most BOOKMARK_LIST_SLOTS bookmarks; slots 100 and 101 are never part of it
+// and stay empty; the free-slot search places new bookmarks only into slots
+// 0 to BOOKMARK_FREE_SLOTS - 1, while insertions after the selection,
+// moves, deletions and the reload hooks cover the whole list;
+// selectedBookmark is -1 or the index of a valid slot after every change
+// made here.
+#pragma once
+
+#include <cstdint>
+
+#include "search/viewstate.h"
+
+struct View;
+
+// ---- limits ------------------------------------------------------------------------
+
+const int32_t BOOKMARK_SLOT_COUNT = 102;   // slots held
+const int32_t BOOKMARK_LIST_SLOTS = 100;   // slots a list may use: 0..99
+const int32_t BOOKMARK_FREE_SLOTS = 95;    // slots the free-slot search fills: 0..94
+const int32_t BOOKMARK_SUBFILE_NAME_SIZE = 4096;
+const int32_t REMARK_STATUS_CHARS = 4056;  // a remark's text shown in the status line
+const int32_t REMARK_EDIT_CLICK_MS = 400;  // a click on the selected remark this soon after a release edits it
+
+// Result codes of re-anchoring, ORed by the import.
+const int BOOKMARK_FOUND = 0;
+const int BOOKMARK_LINE_TOO_SHORT = 16;
+const int BOOKMARK_WRONG_FORMAT = 32;
+const int BOOKMARK_FILE_NOT_LOADED = 64;
+const int BOOKMARK_NOT_FOUND = 128;
+const int BOOKMARK_INTERNAL = 2048;
+
+// ---- the store ------------------------------------------------------------------------
+
+typedef ViewState Bookmark;
+
+extern Bookmark bookmarkSlots[BOOKMARK_SLOT_COUNT];
+extern int32_t selectedBookmark;    // index of the selected slot, -1 none
+extern bool bookmarksChanged;       // the list changed since it was last saved
+extern bool bookmarkHintPending;    // the first jump of the run shows the hint
+extern int32_t bookmarkLoading;     // nesting count of set loading
+// File name of the bookmark being loaded or imported, "" none.
+extern char bookmarkSubfileName[BOOKMARK_SUBFILE_NAME_SIZE];
+
+// Bookmarks in the list: the index of the first invalid slot among 0..99.
+int32_t countBookmarks();
+// Every slot empty and nothing selected (start-up, a fresh Open).
+void clearBookmarkSlots();
+
+// Points the hooks of the layers below (the reload hooks, the history point
+// of the typing calls, the settings' links) at the bookmark store. Start-up
+// calls it once; tests call it when they need the store behind a reload.
+void installBookmarkStore();
+
+// Whether a line's text matches a bookmark's text: both without any white
+// space (at most TEXT_COMPARE_CHARS of each copy); exact: equal, else the
+// line contains the text. Containing an empty text is no match: an empty
+// title would otherwise match every line.
+const int32_t TEXT_COMPARE_CHARS = 4086;
+bool compareIgnoringWhitespace(const char* line, const char* text, bool exact);

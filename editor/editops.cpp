@@ -1,0 +1,345 @@
+// The editing operations: deleting and typing characters, TAB and Return
+// with their rules, inserting a block, and undoing. Every change is recorded
+// in the buffer's undo ring before it is made, marks the buffer modified,
+// keeps or clears the line-offset caches, keeps other views' cursors in
+// place and ends with an integrity check tagged with the operation's name.
+//
+// The one idea: the ring and the text never disagree. A change whose step
+// cannot be recorded is not made, and an undo step is applied only when
+// every offset it names lies inside the text as it is now.
+//
+// Left out: the selection's deletion and reindent, Repeat Edit.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "editor/editor.h"
+#include "lib/basic.h"
+#include "lib/result.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/clipboard.h"
+#include "text/textblock.h"
+#include "view/standin_input.h"
+#include "view/view.h"
+
+namespace {
+
+const int32_t OOM_UNDO_TEXT = 59853;
+const int32_t INDENT_LIMIT = 500;
+const int32_t TAG_EDIT = 10;
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// ---- the undo ring ------------------------------------------------------------------------------------
+
+int Editor::recordUndo(char kind, int32_t atColumn, int32_t atLine, const char* text, int32_t length, int32_t offset,
+                       int32_t lineBreaks, int32_t lineCountBefore) {
+  if (!buffer) return RESULT_REPORTED;
+  char* heap = nullptr;
+  if (length >= UNDO_INLINE_SIZE) {
+    heap = new (std::nothrow) char[(size_t)length + 2];
+    if (!heap) return reportOutOfMemory(OOM_UNDO_TEXT, length) + RESULT_REPORTED;   // the change is refused
+    memcpy(heap, text, (size_t)length);
+    heap[length] = '\0';
+  }
+  UndoEntry& step = buffer->undo[buffer->nextUndo];
+  delete[] step.heapText;
+  memset(&step, 0, sizeof(step));
+  step.kind = (uint8_t)kind;
+  step.column = atColumn;
+  step.line = atLine;
+  if (heap) {
+    step.heapText = heap;
+  } else {
+    memcpy(step.inlineText, text, (size_t)length);
+    step.inlineText[length] = '\0';
+  }
+  step.length = length;
+  step.offset = offset;
+  step.lineBreaks = lineBreaks;
+  step.lineCountBefore = lineCountBefore;
+  buffer->nextUndo = (buffer->nextUndo + 1) % UNDO_SLOTS_USED;
+  return RESULT_DONE;
+}
+
+int Editor::undo() {
+  if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  int32_t slot = buffer->nextUndo > 0 ? buffer->nextUndo - 1 : UNDO_SLOTS_USED - 1;
+  UndoEntry& step = buffer->undo[slot];
+  if (step.kind == 0) {
+    showStatus("[blue] no further undo steps.");
+    return RESULT_NOTHING_DONE;
+  }
+  char* text = buffer->text;
+  const char* stored = step.heapText ? step.heapText : step.inlineText;
+  int32_t length = step.length, offset = step.offset;
+  // Every step's offsets are checked against the text as it is now; a step
+  // that does not fit is dropped unapplied with every older one, whose
+  // offsets would fit even less.
+  const char* refusal = nullptr;
+  if (step.kind == 'i') {
+    logMessage("unins by delete len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (offset < 0 || offset > buffer->length) refusal = "internal #2010192541";
+    else if (length < 0 || offset + length > buffer->length) refusal = "internal #2010192542";
+    else if (step.lineBreaks > buffer->lineCount) refusal = "internal #2010192543";
+  } else if (step.kind == 'd') {
+    logMessage("undel by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (offset < 0 || offset > buffer->length) refusal = "internal #2010192544";
+    else if (length < 0 || length > buffer->capacity) refusal = "internal #2010192545";
+    else if (buffer->length + length > buffer->capacity) refusal = "internal #2010192546";
+  } else {
+    logMessage("unwrite by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (offset < 0 || offset >= buffer->length || length != 1) refusal = "internal #2010192555";
+  }
+  if (refusal) {
+    logError("%s", refusal);
+    buffer->dropUndoSteps();
+    return RESULT_REPORTED;
+  }
+
+  captureOtherCursors();
+  if (step.kind == 'i') {
+    memmove(text + offset, text + offset + length, (size_t)(buffer->length - offset - length + 2));
+    buffer->length -= length;
+    buffer->lineCount -= step.lineBreaks;
+    adjustOtherCursors(true, offset, length);
+  } else if (step.kind == 'd') {
+    memmove(text + offset + length, text + offset, (size_t)(buffer->length - offset + 2));
+    memcpy(text + offset, stored, (size_t)length);
+    buffer->length += length;
+    buffer->lineCount += step.lineBreaks;
+    adjustOtherCursors(false, offset, length);
+  } else {
+    if (stored[0] == '\n' && text[offset] != '\n') buffer->lineCount++;
+    if (stored[0] != '\n' && text[offset] == '\n') buffer->lineCount--;
+    text[offset] = stored[0];
+  }
+  line = clampLine(step.line, true);
+  setColumn(step.column, TAG_EDIT);
+  if (buffer->lineCount != step.lineCountBefore)
+    logError("total lines mismatch after undo (%ld/%ld)", (long)buffer->lineCount, (long)step.lineCountBefore);
+  delete[] step.heapText;
+  memset(&step, 0, sizeof(step));
+  buffer->nextUndo = slot;
+  setModified(true);
+  clearLineCache(TAG_EDIT);
+  clearOtherLineCaches();
+  (void)checkIntegrity("undo", 1);   // a repair is reported there and leaves a usable buffer
+  return RESULT_DONE;
+}
+
+// ---- deleting ------------------------------------------------------------------------------------------
+
+int Editor::deleteChar(char kind) {
+  if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  int32_t cursorLine = line, cursorColumn = column;
+  int32_t start = lineStartInBlock(line);
+  if (start < 0) return RESULT_NOTHING_DONE;
+  if (kind == 'b') {
+    if (column == 0) {
+      if (line <= 2) return RESULT_DONE;   // the start of the text: nothing before it
+      line--;
+      start = lineStartInBlock(line);
+      setColumn(lineLength(start), TAG_EDIT);
+    } else {
+      setColumn(column - 1, TAG_EDIT);
+    }
+  }
+  if (column > lineLength(start)) {
+    logError("invalid delete pos. @3929224");
+    joinMessageLog();
+    return RESULT_REPORTED;
+  }
+  int32_t offset = start + column;
+  // Delete at the very end of the text has nothing to take: no change, no error.
+  if (offset >= buffer->length) return RESULT_DONE;
+
+  char removed = buffer->text[offset];
+  int32_t breaks = removed == '\n' ? 1 : 0;
+  if (recordUndo('d', cursorColumn, cursorLine, &removed, 1, offset, breaks, buffer->lineCount) != RESULT_DONE) {
+    line = cursorLine;
+    setColumn(cursorColumn, TAG_EDIT);
+    return RESULT_REPORTED;
+  }
+  captureOtherCursors();
+  memmove(buffer->text + offset, buffer->text + offset + 1, (size_t)(buffer->length - offset + 1));
+  buffer->length--;
+  buffer->lineCount -= breaks;
+  if (breaks) clearLineCache(TAG_EDIT);
+  else shiftCachedOffsets(getCursorLine(), -1);
+  adjustOtherCursors(true, offset, 1);
+  clearOtherLineCaches();
+  setModified(true);
+  (void)checkIntegrity("dchar", breaks ? 1 : 0);   // a repair is reported there
+  return RESULT_DONE;
+}
+
+// ---- typing -------------------------------------------------------------------------------------------
+
+int Editor::typeChar(char character) {
+  if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  int result;
+  int32_t start = lineStartInBlock(line);
+  if (overwrite && character != '\n' && start >= 0 && column < lineLength(start)) result = overwriteChar(character);
+  else result = insertChar(character, 0);
+  if (getCursorLine() != lastCursorLine) refreshOtherViews();
+  return result;
+}
+
+int Editor::overwriteChar(char character) {
+  if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  if (character == '\t') return RESULT_DONE;
+  int32_t start = lineStartInBlock(line);
+  if (start < 0) return RESULT_NOTHING_DONE;
+  int32_t length = lineLength(start);
+  if (column > length) {
+    showStatus("[note] invalid insert pos. @3929250");
+    logMessage("cx=%ld cy=%ld len=%ld t=%ld line=\"%.20s\"", (long)column, (long)line, (long)length, (long)placeTag,
+               buffer->text + start);
+    joinMessageLog();
+    setColumn(length, TAG_EDIT);
+  }
+  int32_t offset = start + column;
+  if (offset >= buffer->length) return insertChar(character, INSERT_NO_INDENT);
+  char old = buffer->text[offset];
+  if (recordUndo('o', column, line, &old, 1, offset, 0, buffer->lineCount) != RESULT_DONE) return RESULT_REPORTED;
+  buffer->text[offset] = character;
+  if (character == '\n' && old != '\n') {
+    buffer->lineCount++;
+    line++;
+    setColumn(0, TAG_EDIT);
+  } else {
+    if (old == '\n' && character != '\n') buffer->lineCount--;
+    setColumn(column + 1, TAG_EDIT);
+  }
+  clearLineCache(TAG_EDIT);
+  clearOtherLineCaches();
+  setModified(true);
+  (void)checkIntegrity("ochar", 1);   // a repair is reported there
+  return RESULT_DONE;
+}
+
+int Editor::insertChar(char character, int flags) {
+  if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  bool indent = !(flags & INSERT_NO_INDENT) && vlConfig.getFlag(OPT_AUTO_INDENT) != 0;
+  bool newLineBelow = shiftDown || (flags & INSERT_NEW_LINE_BELOW);
+  int32_t start = lineStartInBlock(line);
+  if (start < 0) return RESULT_NOTHING_DONE;
+
+  if (character == '\t' && (vlConfig.getFlag(OPT_BLANK_TABS) || buffer->tabCount == 0)) {
+    int32_t tab = tabSize();
+    for (int32_t blanks = tab - column % tab; blanks > 0; blanks--)
+      if (insertChar(' ', INSERT_NO_INDENT) != RESULT_DONE) return RESULT_REPORTED;
+    return RESULT_DONE;
+  }
+
+  int32_t indentLength = 0;
+  if (character == '\n') {
+    if (newLineBelow && column < lineLength(start)) setColumn(lineLength(start), TAG_EDIT);
+    if (indent) {
+      const char* text = buffer->text + start;
+      int32_t lead = 0;
+      while (lead < INDENT_LIMIT && isBlankOrTab(text[lead])) lead++;
+      // A line of blanks only, or blanks up to the end of the text, gives none.
+      if (text[lead] != '\n' && text[lead] != '\0') {
+        indentLength = lead < column ? lead : column;
+        memcpy(indentText, text, (size_t)indentLength);
+      }
+      indentText[indentLength] = '\0';
+    }
+  }
+
+  char one[2] = {character, '\0'};
+  bool keepCache = character != '\n';
+  if (insertBlock(one, true, keepCache) != RESULT_DONE) return RESULT_REPORTED;
+  if (keepCache) shiftCachedOffsets(getCursorLine(), 1);
+  setModified(true);
+  (void)checkIntegrity("ichar", keepCache ? 0 : 1);   // a repair is reported there
+  // The indent is copied out first: each of its characters goes through here again.
+  char copied[EDITOR_INDENT_SIZE];
+  memcpy(copied, indentText, (size_t)indentLength);
+  for (int32_t i = 0; i < indentLength; i++)
+    if (insertChar(copied[i], INSERT_NO_INDENT) != RESULT_DONE) return RESULT_REPORTED;
+  return RESULT_DONE;
+}
+
+// ---- inserting a block --------------------------------------------------------------------------------
+
+int Editor::insertBlock(const char* text, bool cursorFollows, bool keepCache) {
+  if (!buffer || !buffer->text || !text) return RESULT_NOTHING_DONE;
+  int32_t count = 0, breaks = 0;
+  for (const char* at = text; *at; at++) {
+    if (*at == '\r') continue;
+    count++;
+    if (*at == '\n') breaks++;
+  }
+  if (buffer->capacity - buffer->length < count + INSERT_ROOM && growBuffer(count + INSERT_ROOM) != RESULT_DONE)
+    return RESULT_REPORTED;   // reported there; nothing inserted
+  int32_t start = lineStartInBlock(line);
+  if (start < 0) return RESULT_NOTHING_DONE;
+  int32_t length = lineLength(start);
+  if (column > length) {
+    showStatus("[note] invalid insert pos. @3929252");
+    logMessage("cx=%ld cy=%ld len=%ld trace=%ld line=\"%.20s\"", (long)column, (long)line, (long)length,
+               (long)placeTag, buffer->text + start);
+    joinMessageLog();
+    setColumn(length, TAG_EDIT);
+  }
+  int32_t offset = start + column;
+
+  // The text without its CRs, as it goes into the buffer and into the step.
+  char* plain = new (std::nothrow) char[(size_t)count + 1];
+  if (!plain) return reportOutOfMemory(OOM_UNDO_TEXT, count) + RESULT_REPORTED;
+  int32_t n = 0;
+  for (const char* at = text; *at; at++)
+    if (*at != '\r') plain[n++] = *at;
+  plain[n] = '\0';
+  int result = recordUndo('i', column, line, plain, count, offset, breaks, buffer->lineCount);
+  if (result != RESULT_DONE) {
+    delete[] plain;
+    return result;   // reported there; nothing inserted
+  }
+  captureOtherCursors();
+  memmove(buffer->text + offset + count, buffer->text + offset, (size_t)(buffer->length - offset + 2));
+  memcpy(buffer->text + offset, plain, (size_t)count);
+  buffer->length += count;
+  buffer->lineCount += breaks;
+  if (cursorFollows) {
+    for (int32_t i = 0; i < count; i++) {
+      if (plain[i] == '\n') {
+        line++;
+        column = 0;
+      } else {
+        column++;
+      }
+    }
+    setColumn(column, TAG_EDIT);
+  }
+  delete[] plain;
+  if (!keepCache) clearLineCache(TAG_EDIT);
+  clearOtherLineCaches();
+  setModified(true);
+  adjustOtherCursors(false, offset, count);
+  (void)checkIntegrity("iblock", keepCache ? 0 : 1);   // a repair is reported there
+  return RESULT_DONE;
+}
+
+// ---- pasting ------------------------------------------------------------------------------------------
+
+int Editor::insertText(const char* text) { return insertBlock(text, true, false); }
+
+int Editor::paste() {
+  int32_t rc = CLIP_READ_NOTHING;
+  num size = 0;
+  char* text = clipboard.getText(&rc, false, &size, false);
+  if (!text) {
+    logMessage("[note] no clip text available.");
+    return RESULT_NOTHING_DONE;
+  }
+  int result = insertBlock(text, true, false);   // the CRs are dropped there
+  free(text);
+  return result;
+}

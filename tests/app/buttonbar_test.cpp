@@ -1,0 +1,345 @@
+// The button bar: the hit rules of the buttons and their groups, what the
+// buttons do, the mode switches and the paste into the masks, and the
+// button tips with the statistics popup.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/mouse.h"
+#include "lib/basic.h"
+#include "lib/output.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "support/fixtures.h"
+#include "text/clipboard.h"
+#include "view/standin_input.h"
+#include "view/typingtest.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+class ButtonBar : public testing::Test {
+ protected:
+  void SetUp() override {
+    load(store, Stream().file("a.txt", {"alpha", "beta"}));
+    view = viewOver(store);
+    installCommandLayer();
+    savedCount = viewCount;
+    savedFirst = views[0];
+    viewCount = 1;
+    views[0] = view.get();
+    view->active = 1;
+    shiftDown = ctrlDown = altDown = 0;
+    leftButtonDown = rightButtonDown = 0;
+    messageLogDisplayMode = 0;
+    messageLogVisible = 0;
+    traceMode = 0;
+  }
+  void TearDown() override {
+    viewCount = savedCount;
+    views[0] = savedFirst;
+    shiftDown = ctrlDown = 0;
+    traceMode = 0;
+    traceCallback = nullptr;
+    messageLogDisplayMode = 0;
+    messageLogVisible = 0;
+  }
+  // Places a button as the painter does and clicks into its middle.
+  void place(ButtonRect& button) {
+    view->resetButtonRects();
+    view->setButtonRect(button, 100, 50, 20, 16);
+  }
+  int press(ButtonRect& button, bool right = false) {
+    place(button);
+    return view->onButtonPress(110, 58, right);
+  }
+  int release(ButtonRect& button, bool right = false) {
+    place(button);
+    return view->onButtonRelease(110, 58, right);
+  }
+  std::string status() const { return view->statusText; }
+
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+  int32_t savedCount = 0;
+  View* savedFirst = nullptr;
+};
+
+TEST(ButtonRects, AFreshRectangleIsNotPlacedAndHoldsNoPoint) {
+  ButtonRect r;
+  EXPECT_EQ(r.x0, -1);
+  EXPECT_EQ(r.x1, -1);
+  EXPECT_EQ(r.y0, -1);
+  EXPECT_EQ(r.y1, -1);
+  EXPECT_FALSE(isPointInButtonRect(0, 0, r));
+  ButtonRect copy{};
+  EXPECT_FALSE(isPointInButtonRect(0, 0, copy));
+}
+
+TEST_F(ButtonBar, TheRightAndBottomEdgesAreNoHitButCountForTheGroups) {
+  ButtonRect& b = view->buttons.caseButton;
+  view->setButtonRect(b, 10, 30, 10, 10);   // x 10..20, y 30..40
+  struct Case {
+    int32_t x, y;
+    bool hit, onGroup;
+  } cases[] = {{10, 30, true, true},  {19, 39, true, true},  {20, 35, false, true},
+               {15, 40, false, true}, {21, 35, false, false}, {9, 35, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view->hitButton(b, c.x, c.y, true), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(view->isOnMaskRowButton(c.x, c.y), c.onGroup) << c.x << "," << c.y;
+    EXPECT_FALSE(view->isOnTopBarButton(c.x, c.y));
+  }
+  // Only what the last paint drew can be hit.
+  view->resetButtonRects();
+  EXPECT_FALSE(view->hitButton(b, 15, 35, true));
+  EXPECT_FALSE(view->isOnMaskRowButton(15, 35));
+  EXPECT_EQ(view->onButtonRelease(15, 35, false), 0);
+}
+
+TEST_F(ButtonBar, AClickEndsTheMouseButtonStateAndKeepsTheTipAway) {
+  ButtonRect& b = view->buttons.noseqButton;
+  place(b);
+  leftButtonDown = 1;
+  EXPECT_TRUE(view->hitButton(b, 105, 55, false));
+  EXPECT_EQ(leftButtonDown, 0);
+  EXPECT_EQ(b.hoverStamp, calls.rec.clock - 10000);
+}
+
+TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
+  // Two mask-row buttons on the find row: one acts on the press, one on the release.
+  int32_t rowY = view->textTop + (view->rows - 2) * view->lineHeight + 8;
+  view->resetButtonRects();
+  view->setButtonRect(view->buttons.showtabButton, 500, rowY - 4, 33, 15);
+  view->setButtonRect(view->buttons.noseqButton, 540, rowY - 4, 33, 15);
+  view->highlightTabs = 0;
+  view->searchSequence = 0;
+  intptr_t result = 0;
+  auto click = [&](int32_t x) {
+    MouseInput in = {};
+    in.x = x;
+    in.y = rowY;
+    in.message = MOUSE_LEFT_DOWN;
+    (void)runMouseInput(view.get(), in, &result);
+    in.message = MOUSE_LEFT_UP;
+    (void)runMouseInput(view.get(), in, &result);
+  };
+  click(510);
+  EXPECT_EQ(view->highlightTabs, 1);
+  click(550);
+  EXPECT_EQ(view->searchSequence, 1);
+}
+
+TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
+  messageLogDisplayMode = 1;
+  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(messageLogDisplayMode, 2);
+  EXPECT_EQ(messageLogVisible, 1);
+  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(messageLogDisplayMode, 0);
+  EXPECT_EQ(messageLogVisible, 0);
+
+  ctrlDown = 1;
+  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(status(), "Trace mode on");
+  EXPECT_NE(traceCallback, nullptr);
+  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(status(), "Trace mode off");
+  EXPECT_EQ(traceCallback, nullptr);
+  ctrlDown = 0;
+
+  logMessage("something to copy");
+  EXPECT_EQ(press(view->buttons.logButton, true), 1);
+  EXPECT_NE(status().find("log copied to clipboard."), std::string::npos) << status();
+  EXPECT_NE(calls.rec.clipboard.find("something to copy"), std::string::npos);
+  EXPECT_EQ(messageLogText, nullptr);
+}
+
+TEST_F(ButtonBar, TheCaseButtonSwitchesCaseAccentsAndPunctuation) {
+  view->accentSensitive = 0;
+  ctrlDown = 1;
+  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_NE(status().find("accent sensitive search."), std::string::npos) << status();
+  EXPECT_EQ(view->state.selectedFiles, -1);
+  ctrlDown = 0;
+  shiftDown = 1;
+  view->punctSensitive = 1;
+  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_NE(status().find("ignoring some punctuation on search."), std::string::npos) << status();
+  shiftDown = 0;
+  view->state.findExpr.caseSensitive = 0;
+  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_NE(status().find("case sensitive search."), std::string::npos) << status();
+  view->caseSensitiveHighlights = 1;
+  EXPECT_EQ(release(view->buttons.caseButton, true), 1);
+  EXPECT_EQ(view->caseSensitiveHighlights, 0);
+  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+}
+
+TEST_F(ButtonBar, ShiftReloadOverNoTextReloadsNothing) {
+  ASSERT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 0), 0);
+  view->currentFile[0] = '\0';
+  shiftDown = 1;
+  EXPECT_EQ(press(view->buttons.reloadButton), 1);
+  EXPECT_TRUE(logHas("[error] no file selected for reload."));
+  EXPECT_TRUE(logHas("[note] move the mouse over some text."));
+}
+
+TEST_F(ButtonBar, AssistanceTakesScrollAllAlongOnlyWhereAsked) {
+  struct Case {
+    int32_t assist, scrollAll;
+    bool right;
+    int32_t assistAfter, scrollAllAfter;
+  } cases[] = {{0, 0, false, 1, 1}, {1, 1, false, 0, 1}, {1, 1, true, 0, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(vlConfig.setFlag(OPT_ASSIST, c.assist), 0);
+    ASSERT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, c.scrollAll), 0);
+    EXPECT_EQ(press(view->buttons.assistButton, c.right), 1);
+    EXPECT_EQ(vlConfig.getFlag(OPT_ASSIST), c.assistAfter);
+    EXPECT_EQ(vlConfig.getFlag(OPT_SCROLL_ALL), c.scrollAllAfter) << c.assist << c.scrollAll << c.right;
+  }
+}
+
+TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
+  view->autoFilter = 0;
+  view->toggleAutoFilter();
+  EXPECT_EQ(status(), "autofilter on.");
+  EXPECT_EQ(release(view->buttons.filterButton, true), 1);
+  EXPECT_EQ(status(), "autofilter off, will jump to first result.");
+  view->filterMode = 0;
+  view->toggleFilenameDisplay();
+  EXPECT_EQ(status(), "no filtered view is active.");
+  view->allowOperators = 1;
+  EXPECT_EQ(release(view->buttons.noopsButton), 1);
+  EXPECT_EQ(status(), "AND OR NOT * treated as search text.");
+  view->searchSequence = 0;
+  EXPECT_EQ(release(view->buttons.noseqButton), 1);
+  EXPECT_EQ(status(), "checking search word sequence.");
+}
+
+TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
+  struct Case {
+    int32_t maskLength, insertLength;
+    bool inserted;
+  } cases[] = {{293, 10, true}, {295, 10, false}, {303, 1, true}, {303, 2, false}, {304, 1, false}};
+  for (const Case& c : cases) {
+    std::string mask(c.maskLength, 'm'), insert(c.insertLength, 'i');
+    copyString(view->state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+    view->state.findCursor = 5;
+    view->state.pathFieldActive = 0;
+    logMessage("before");
+    view->insertIntoMask(insert.c_str());
+    std::string after = view->state.findExpr.maskText;
+    if (c.inserted) {
+      EXPECT_EQ(after, mask.substr(0, 5) + insert + mask.substr(5)) << c.maskLength << "+" << c.insertLength;
+      EXPECT_EQ(view->state.findCursor, 5 + c.insertLength);
+      EXPECT_FALSE(logHas("insert text too long", 1));
+    } else {
+      EXPECT_EQ(after, mask) << c.maskLength << "+" << c.insertLength;
+      EXPECT_TRUE(logHas("insert text too long", 1)) << c.maskLength << "+" << c.insertLength;
+    }
+  }
+}
+
+TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
+  ASSERT_EQ(clipboard.putText("first line\r\nsecond line\r\n"), 0);
+  view->state.pathFieldActive = 0;
+  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_STREQ(view->state.findExpr.maskText, "first line");
+  view->state.pathFieldActive = 1;
+  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_STREQ(view->state.pathMask, "first line");
+}
+
+TEST_F(ButtonBar, ATipShowsAfterResting) {
+  ButtonRect& b = view->buttons.reloadButton;
+  place(b);
+  EXPECT_FALSE(view->updateButtonTips(110, 58));
+  EXPECT_EQ(calls.rec.timers[3], 800);
+  EXPECT_STREQ(view->tooltipText, "");
+  calls.rec.clock += 700;   // resting without a move ...
+  calls.rec.clock += 100;   // ... until timer 3 fires
+  (void)view->updateButtonTips(view->lastMouseX = 110, view->lastMouseY = 58);
+  EXPECT_STREQ(view->tooltipText, "Reload changed files (F5)");
+  EXPECT_TRUE(logHas("Right click for autoreload (CTRL+SHIFT+L)."));
+  // No tip while a mouse button is held or in an inactive view.
+  for (int round = 0; round < 2; round++) {
+    b.hoverStamp = calls.rec.clock - 700;
+    b.flag = 0;
+    view->setTooltip(nullptr);
+    leftButtonDown = round == 0;
+    view->active = round == 1 ? 0 : 1;
+    (void)view->updateButtonTips(110, 58);
+    EXPECT_STREQ(view->tooltipText, "") << round;
+  }
+}
+
+TEST_F(ButtonBar, ATipEndingInALinkKeepsTheLinkApart) {
+  view->setTooltip("You may also right click on Open.\nor drag. @(10)", 0, false, 40, 60);
+  EXPECT_STREQ(view->tooltipText, "You may also right click on Open.\nor drag. ");
+  EXPECT_STREQ(view->tooltipHelpTarget, "10");
+  EXPECT_EQ(view->tooltipX, 40);
+  EXPECT_GT(view->tooltipExpiry, (int64_t)getTicks() + 9000);
+  view->setTooltip("plain");
+  EXPECT_STREQ(view->tooltipHelpTarget, "");
+}
+
+TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
+  TextStore empty;
+  view->store = &empty;
+  ButtonRect& b = view->buttons.statisticsButton;
+  place(b);
+  b.hoverStamp = calls.rec.clock - 700;
+  view->state.searchMillis = 0;
+  (void)view->updateButtonTips(110, 58);
+  std::string tip = view->tooltipText;
+  ASSERT_FALSE(tip.empty());
+  EXPECT_NE(tip.find("path selects 0 files,\n0 lines"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("searched in 0 msec"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("mach 0"), std::string::npos) << tip;
+
+  // The release shows the clipboard figures in the info box.
+  ASSERT_EQ(clipboard.putText("one two\nthree\n"), 0);
+  EXPECT_EQ(release(b), 1);
+  EXPECT_STREQ(view->infoText, "clipboard:\n14 bytes, 2 lines, 3 words");
+  EXPECT_EQ(view->infoKind, 2);
+  view->setButtonRect(view->buttons.infoBoxClose, 200, 10, 16, 14);
+  EXPECT_EQ(view->onButtonRelease(205, 15, false), 1);
+  EXPECT_FALSE(view->isInfoBoxShown());
+  view->store = &store;
+}
+
+TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {
+  ButtonRect& log = view->buttons.logButton;
+  place(log);
+  (void)view->updateButtonTips(110, 58);
+  EXPECT_EQ(messageLogDisplayMode, 1);
+  EXPECT_EQ(messageLogVisible, 1);
+  (void)view->updateButtonTips(300, 300);
+  EXPECT_EQ(messageLogDisplayMode, 0);
+  EXPECT_EQ(messageLogVisible, 0);
+  messageLogDisplayMode = 2;
+  (void)view->updateButtonTips(110, 58);
+  (void)view->updateButtonTips(300, 300);
+  EXPECT_EQ(messageLogDisplayMode, 2);
+}
+
+TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
+  view->autoFilter = 0;
+  EXPECT_EQ(release(view->buttons.filterIconButton, true), 1);
+  EXPECT_EQ(view->autoFilter, 1);
+  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
+  EXPECT_EQ(view->tooltipX, 110 - 30);
+  (void)view->updateButtonTips(400, 300);   // the mouse elsewhere
+  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
+  view->setTooltip("plain tip");
+  (void)view->updateButtonTips(400, 300);
+  EXPECT_STREQ(view->tooltipText, "");
+}
+
+}  // namespace

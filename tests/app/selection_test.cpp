@@ -1,0 +1,479 @@
+// The mouse selection and its actions, the moves and drags, text surfing,
+// the word highlights and the jumps from a filtered line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/mouse.h"
+#include "app/background.h"
+#include "app/timers.h"
+#include "app/viewproc.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "support/fixtures.h"
+#include "view/standin_input.h"
+#include "view/typingtest.h"
+#include "view/viewhelpers.h"
+#include "view/viewset.h"
+
+using namespace typingtest;
+
+namespace {
+
+class SelectionOnView : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedCount = viewCount;
+    savedView0 = views[0];
+    use({"foo_bar(1)", "foo bar", "a  ", "b", "c ", "", "x"});
+  }
+  void use(const Lines& text) {
+    view.reset();
+    store.clear();
+    load(store, Stream().file("t.txt", text));
+    view = viewOver(store);
+    view->textTop = 8;
+    view->textLeft = 10;
+    installCommandLayer();
+    viewCount = 1;
+    views[0] = view.get();
+    leftButtonDown = rightButtonDown = middleButtonDown = 0;
+    shiftDown = ctrlDown = altDown = 0;
+  }
+  void TearDown() override {
+    views[0] = savedView0;
+    viewCount = savedCount;
+    shiftDown = ctrlDown = altDown = 0;
+    leftButtonDown = rightButtonDown = middleButtonDown = 0;
+    viewUnderMouse = nullptr;
+  }
+  int32_t row(const std::string& text) { return lineOf(store, text) - view->state.topLine; }
+  std::string selected() const { return view->state.selectionText; }
+  // A move with the given buttons of the key flags (1 left, 2 right, 0x10 middle).
+  void move(int32_t x, int32_t y, int32_t keyFlags) {
+    MouseInput in = {MOUSE_MOVE, x, y, false, false, keyFlags, 0, 0};
+    intptr_t result = 0;
+    runMouseInput(view.get(), in, &result);
+  }
+  int32_t yOf(int32_t r) { return view->textTop + r * view->lineHeight + 2; }
+  int32_t xOf(int32_t column) { return view->textLeft + column * view->charWidth + 1; }
+  // Whether the view asked to be repainted since the last call.
+  bool repainted() {
+    bool asked = calls.rec.timers.count(TIMER_REFRESH) != 0;
+    calls.rec.timers.erase(TIMER_REFRESH);
+    view->refreshRequested = 1;
+    view->refreshArmTick = 0;
+    return asked;
+  }
+  RecordingCalls calls;
+  TextStore store;
+  std::unique_ptr<View> view;
+  int32_t savedCount = 0;
+  View* savedView0 = nullptr;
+};
+
+// ---- words at a cell --------------------------------------------------------------------------
+
+TEST_F(SelectionOnView, AWordGrowsOverWordCharactersAndABlankTakesInBothNeighbours) {
+  int32_t r = row("foo_bar(1)");
+  EXPECT_EQ(view->selectWordAtCell(r, 4, 0), 0);   // the b
+  EXPECT_EQ(selected(), "foo_bar");
+  EXPECT_EQ(view->gesture.firstColumn, 0);
+  EXPECT_EQ(view->gesture.lastColumn, 6);
+  EXPECT_EQ(view->gesture.lastLine, -1);
+  EXPECT_EQ(view->selectWordAtCell(row("foo bar"), 3, 0), 0);   // the blank
+  EXPECT_EQ(selected(), "foo bar");
+  EXPECT_EQ(view->selectWordAtCell(row("foo bar"), 30, 0), 1);
+  EXPECT_EQ(view->selectWordAtCell(row("x") + 5, 0, 0), 1);   // past the text
+
+  struct Case {
+    const char* text;
+    int32_t column;
+    int32_t answer;
+  } cases[] = {{"foo_bar(1)", 7, 0}, {"foo bar", 3, 0}, {"foo bar", 40, 2}, {"a", 2, 1}, {"a", 1, 0}};
+  for (const Case& c : cases) EXPECT_EQ(view->checkWordAtCell(row(c.text), c.column), c.answer) << c.text;
+  EXPECT_EQ(view->checkWordAtCell(view->getLineCount(2) + 1, 0), 3);
+}
+
+// ---- widening and copying -------------------------------------------------------------------------
+
+TEST_F(SelectionOnView, ADragOverThreeLinesCopiesThemTrimmed) {
+  ASSERT_EQ(vlConfig.setFlag(OPT_TRIM_ON_COPY, 1), 0);
+  view->extendSelection(lineOf(store, "a"), 0, GESTURE_PLAIN, 0);
+  view->extendSelection(lineOf(store, "c"), 0, GESTURE_PLAIN, 0);
+  EXPECT_EQ(view->gesture.firstLine, lineOf(store, "a"));
+  EXPECT_EQ(view->gesture.lastLine, lineOf(store, "c"));
+  EXPECT_EQ(view->gesture.firstColumn, -1);
+  EXPECT_EQ(view->applySelection(false, false, 'c', 0), RESULT_DONE);
+  EXPECT_EQ(calls.rec.clipboard, "a\r\nb\r\nc\r\n");
+  EXPECT_FALSE(hasSelection(view->gesture));
+  // A line that holds one blank (an empty line with the blank loading adds) copies as an empty line.
+  view->extendSelection(lineOf(store, "x"), 0, GESTURE_PLAIN, 0);
+  view->extendSelection(lineOf(store, "x") - 1, 0, GESTURE_PLAIN, 0);
+  EXPECT_EQ(view->applySelection(false, false, 'c', 0), RESULT_DONE);
+  EXPECT_EQ(calls.rec.clipboard, "\r\nx\r\n");
+}
+
+TEST_F(SelectionOnView, AnEditorSelectionDraggedBackIsStoredForwardWithItsDirection) {
+  // The editor is only tested for being there: the lines come from the store.
+  EditorLineHooks savedHooks = editorLineHooks;
+  editorLineHooks = EditorLineHooks();
+  view->editor = (Editor*)view.get();
+  int32_t line = lineOf(store, "foo_bar(1)");
+  view->extendSelection(line, 10, GESTURE_PLAIN, 0);
+  view->extendSelection(line, 5, GESTURE_PLAIN, 2);
+  view->editor = nullptr;
+  editorLineHooks = savedHooks;
+  EXPECT_EQ(view->gesture.editorMode, 1);
+  EXPECT_EQ(view->gesture.firstColumn, 5);
+  EXPECT_EQ(view->gesture.lastColumn, 10);
+  EXPECT_EQ(view->gesture.direction, -1);
+}
+
+TEST_F(SelectionOnView, ABlankOnlyControlDragSetsNothingUnlessShiftIsHeld) {
+  int32_t line = lineOf(store, "a");
+  view->extendSelection(line, 1, GESTURE_PLAIN, 0);
+  EXPECT_EQ(view->gesture.firstColumn, -1);
+  view->resetGesture();
+  shiftDown = 1;
+  view->extendSelection(line, 1, GESTURE_PLAIN, 0);
+  EXPECT_EQ(view->gesture.firstColumn, 1);
+  // Mode 'x' leaves the text in the title and the selection in place.
+  view->resetGesture();
+  shiftDown = 0;
+  view->extendSelection(lineOf(store, "foo bar"), 1, GESTURE_PLAIN, 0);
+  EXPECT_EQ(view->applySelection(false, false, 'x', 0), 3);
+  EXPECT_STREQ(view->state.remarkText, "foo");
+  EXPECT_TRUE(hasSelection(view->gesture));
+}
+
+// ---- moves -----------------------------------------------------------------------------------------
+
+TEST_F(SelectionOnView, OnlyTheLeftButtonWaitsForTheDragThreshold) {
+  int32_t r = row("foo bar");
+  struct Case {
+    int32_t dx, keyFlags;
+    bool extends;
+  } cases[] = {{3, 1, false}, {4, 1, true}, {1, 2, true}, {1, 0x10, true}};
+  for (const Case& c : cases) {
+    view->resetGesture();
+    view->extendSelection(lineOf(store, "foo bar"), 0, GESTURE_PLAIN, 0);
+    leftButtonDown = (c.keyFlags & 1) ? 1 : 0;
+    rightButtonDown = (c.keyFlags & 2) ? 1 : 0;
+    middleButtonDown = (c.keyFlags & 0x10) ? 1 : 0;
+    view->mouse.pressX = xOf(5) - c.dx;   // pressed c.dx pixels left of the "a" of "bar"
+    view->mouse.pressY = yOf(r);
+    move(xOf(5), yOf(r), c.keyFlags);
+    EXPECT_EQ(view->gesture.lastColumn == 6, c.extends) << c.dx << " flags " << c.keyFlags;
+  }
+  EXPECT_TRUE(isBeyondDragThreshold(0, 0, 0, 5));
+  EXPECT_FALSE(isBeyondDragThreshold(0, 0, -3, 4));
+}
+
+TEST_F(SelectionOnView, PalenessFollowsThePixelsMovedNotTheMessages) {
+  int32_t pendingOne = 0, pendingMany = 0;
+  int32_t one = paleAfterDrag(5, &pendingOne, -40);
+  int32_t many = 5;
+  for (int i = 0; i < 40; i++) many = paleAfterDrag(many, &pendingMany, -1);
+  EXPECT_EQ(one, many);
+  EXPECT_EQ(one, 5 + 40 / PALE_STEP_PX);
+  int32_t pending = 0;
+  EXPECT_EQ(paleAfterDrag(29, &pending, -400), BACKPALE_MAX);
+  EXPECT_EQ(paleAfterDrag(2, &pending, 400), BACKPALE_MIN);
+  // On the view: an ALT drag changes the picture only when one is loaded.
+  uint8_t savedLoaded = backgroundLoaded;
+  int32_t savedPale = liveConfig.backPale;
+  liveConfig.backPale = 5;
+  altDown = 1;
+  leftButtonDown = 1;
+  backgroundLoaded = 0;
+  view->lastMouseY = 200;
+  move(100, 100, 1);
+  EXPECT_EQ(liveConfig.backPale, 5);
+  backgroundLoaded = 1;
+  view->lastMouseY = 200;
+  move(100, 100, 1);
+  EXPECT_EQ(liveConfig.backPale, 5 + 100 / PALE_STEP_PX);
+  EXPECT_TRUE(view->mouse.backpaleChanged);
+  backgroundLoaded = savedLoaded;
+  liveConfig.backPale = savedPale;
+}
+
+TEST_F(SelectionOnView, AHoverMoveRepaintsOnlyWhenWhatItShowsChanged) {
+  ASSERT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
+  liveConfig.wordShowDelay = 300;
+  int32_t r = row("foo bar");
+  move(xOf(0), yOf(r), 0);
+  (void)repainted();
+  for (int i = 1; i < 20; i++) move(xOf(0) + i % 3, yOf(r) + i % 2, 0);   // a steady move on one place
+  EXPECT_FALSE(repainted());
+  // With ALT the word under the mouse becomes the hover word; a new word re-arms the timer.
+  altDown = 1;
+  move(xOf(0), yOf(r), 0);
+  EXPECT_STREQ(hoverWord, "foo");
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_HOVER_WORD], 300);
+  calls.rec.timers.erase(VIEW_TIMER_HOVER_WORD);
+  move(xOf(1), yOf(r), 0);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_HOVER_WORD), 0u);   // the same word
+  move(xOf(5), yOf(r), 0);
+  EXPECT_STREQ(hoverWord, "bar");
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_HOVER_WORD), 1u);
+  // The timer shows the highlight; moving off the word takes it away with a repaint.
+  view->onTimer(VIEW_TIMER_HOVER_WORD);
+  EXPECT_EQ(hoverHighlightActive, 1);
+  (void)repainted();
+  move(xOf(1), yOf(r), 0);
+  EXPECT_TRUE(repainted());
+  altDown = 0;
+  liveConfig.wordShowDelay = 0;
+  hoverWord[0] = '\0';
+  hoverHighlightActive = 0;
+}
+
+// ---- text surfing ---------------------------------------------------------------------------------
+
+struct SurfFixture {
+  TextSurf surf;
+  int32_t top = 100, offset = 0, partnerMoved = 0;
+  SurfStep step;
+  SurfFixture(bool horizontal, int32_t sensitivity) {
+    step.now = 1000;
+    step.horizontalSurf = horizontal;
+    step.sensitivity = sensitivity;
+    step.visibleRows = 40;
+    step.lineCount = 1000;
+    step.reservedRows = 2;
+    step.topLine = &top;
+    step.horizontalOffset = &offset;
+    step.shift = false;
+    step.followPartner = [](void* context, int32_t delta) { *(int32_t*)context += delta; };
+    step.context = &partnerMoved;
+  }
+  int32_t x = 200, y = 200;
+  int32_t to(int32_t nx, int32_t ny, int64_t ms = 10) {
+    step.now += ms;
+    int32_t r = moveSurf(surf, step, nx, ny, x, y);
+    x = nx;
+    y = ny;
+    return r;
+  }
+};
+
+TEST(Surf, ATrembleOfOnePixelDoesNotScroll) {
+  SurfFixture f(false, 3);
+  f.to(200, 201);
+  int32_t top = f.top;
+  for (int i = 0; i < 10; i++) EXPECT_EQ(f.to(200, i % 2 ? 201 : 200, 20), 0);
+  EXPECT_EQ(f.top, top + 0);
+  EXPECT_NE(f.surf.lastJitterTick, 0);
+}
+
+TEST(Surf, TheSensitivityDecidesTheDirectionAtItsPixel) {
+  SurfFixture f(true, 10);
+  f.to(200, 200);   // armed, anchored here
+  EXPECT_EQ(f.surf.state, SURF_ARMED);
+  f.to(202, 209);   // 9 down, 2 right
+  EXPECT_EQ(f.surf.state, SURF_ARMED);
+  f.to(202, 210);   // the 10th pixel down
+  EXPECT_EQ(f.surf.state, SURF_VERTICAL);
+}
+
+TEST(Surf, TheSpeedGrowsInStepsAndStopsAtTheTop) {
+  SurfFixture f(false, 3);
+  f.top = 10000;
+  f.step.lineCount = 20000;
+  std::vector<int32_t> moved;
+  for (int i = 0; i < 62; i++) {
+    int32_t before = f.top;
+    f.to(200, f.y - 2);
+    moved.push_back(before - f.top);
+  }
+  EXPECT_EQ(moved[0], 1);
+  EXPECT_EQ(moved[29], 1);
+  EXPECT_EQ(moved[30], 2);
+  EXPECT_EQ(moved[46], 2);
+  EXPECT_EQ(moved[47], 3);
+  EXPECT_EQ(moved[61], 4);
+  // At the top with a top line of 0 nothing changes.
+  f.top = 0;
+  EXPECT_EQ(f.to(200, f.y - 2), 0);
+  EXPECT_EQ(f.top, 0);
+  // With SHIFT the partner follows line for line.
+  f.top = 50;
+  f.step.shift = true;
+  f.to(200, f.y + 2);
+  EXPECT_EQ(f.partnerMoved, f.top - 50);
+  EXPECT_GT(f.partnerMoved, 0);
+}
+
+TEST(Surf, TheHorizontalOffsetNeverPassesItsLimit) {
+  SurfFixture f(true, 3);
+  f.to(200, 200);
+  f.to(210, 200);
+  ASSERT_EQ(f.surf.state, SURF_HORIZONTAL);
+  f.offset = 4090;
+  f.surf.horizontalSpeed = 20.0;   // fast: a step would go 21 columns
+  EXPECT_EQ(f.to(f.x + 2, 200), 2);
+  EXPECT_EQ(f.offset, SURF_OFFSET_LIMIT);
+  EXPECT_EQ(f.to(f.x + 2, 200), 0);
+  EXPECT_EQ(f.offset, SURF_OFFSET_LIMIT);
+}
+
+TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
+  TextStore small;
+  load(small, Stream().file("s.txt", Lines{"one", "two"}));
+  std::unique_ptr<View> partner = viewOver(small);
+  views[1] = partner.get();
+  viewCount = 2;
+  view->index = 0;
+  partner->index = 1;
+  view->scrollPartnerView(500, false);
+  EXPECT_EQ(partner->state.topLine, partner->getLineCount(0) - 1);
+  views[1] = nullptr;
+  viewCount = 1;
+}
+
+// ---- links ---------------------------------------------------------------------------------------------
+
+TEST(Links, OnlyWebAndFtpAddressesGoToTheSystem) {
+  struct Case {
+    const char* target;
+    bool opens;
+  } cases[] = {{"http://example.org/a", true}, {"https://example.org", true}, {"ftp://files.example.org", true},
+               {"file:///c:/windows/system32/calc.exe", false}, {"cmd.exe /c del", false},
+               {"javascript:alert(1)", false}, {"\\\\server\\share\\x.exe", false}, {"HTTP:/x", false}};
+  for (const Case& c : cases) EXPECT_EQ(isOpenableLink(c.target), c.opens) << c.target;
+}
+
+TEST_F(SelectionOnView, AHelpLinkOpensOnlyWebAddressesAndAsOneTarget) {
+  use({"see <<file://c:/tools/run.exe>> here", "web <<http://example.org/a b>> here", "plain <<x>>", "x"});
+  for (const char* text : {"see", "web"}) {
+    int32_t line = lineOf(store, std::string(text) + (text[0] == 's' ? " <<file://c:/tools/run.exe>> here"
+                                                                       : " <<http://example.org/a b>> here"));
+    ASSERT_GE(line, 0);
+    uint32_t* flags = view->getLineFlagsForUpdate(line, true);
+    *flags = (*flags & ~(uint32_t)KIND_LANGUAGE_MASK) | LANGUAGE_HELP;
+  }
+  clearMessageLog();
+  bool onLink = false;
+  int32_t see = lineOf(store, "see <<file://c:/tools/run.exe>> here");
+  EXPECT_NE(view->followHelpLink(see, 7, false, &onLink, false), RESULT_DONE);
+  EXPECT_FALSE(logHas("cannot open"));   // never handed to the system
+  int32_t web = lineOf(store, "web <<http://example.org/a b>> here");
+  EXPECT_EQ(view->followHelpLink(web, 30, false, &onLink, false), 3);   // beside the link
+  EXPECT_FALSE(onLink);
+  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, true), RESULT_DONE);
+  EXPECT_TRUE(onLink);
+  EXPECT_FALSE(logHas("cannot open"));   // test only
+#ifndef _WIN32
+  // The platform body here only reports what it would open: the whole address as one target.
+  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, false), RESULT_DONE);
+  EXPECT_TRUE(logHas("cannot open http://example.org/a b here."));
+#endif
+  // A line that is no help text has no links.
+  EXPECT_EQ(view->followHelpLink(lineOf(store, "plain <<x>>"), 8, false, &onLink, false), 2);
+}
+
+TEST_F(SelectionOnView, AHelpAnchorLinkShowsItsTargetLine) {
+  view->openHelp(nullptr);
+  int32_t line = lineOf(store, "   <<1: What the program does/Chapter 1: What the program does>>");
+  ASSERT_GE(line, 0);
+  bool onLink = false;
+  view->focusOffsets[0] = 2;
+  view->focusOffsets[1] = 12;
+  EXPECT_EQ(view->followHelpLink(line, 5, false, &onLink, false), RESULT_DONE);
+  EXPECT_TRUE(onLink);
+  int32_t target = view->focusLine;
+  ASSERT_GT(target, line);
+  EXPECT_EQ(std::string(view->getLineText(target, 2)).find("Chapter 1"), 0u);
+  EXPECT_EQ(view->state.topLine, target - 2);   // a chapter start shows near the top
+}
+
+// ---- word highlights ------------------------------------------------------------------------------------
+
+TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
+  StringTable* list = view->getHighlightWords();
+  ASSERT_NE(list, nullptr);
+  list->reset();
+  ASSERT_EQ(list->addEntry("any foo"), 0);
+  view->caseSensitiveHighlights = 0;
+  view->toggleHighlightWord("Foo", "any", true, true);
+  EXPECT_EQ(list->count, 0);
+  EXPECT_EQ(std::string(view->statusText), "word removed from highlights.");
+  ASSERT_EQ(list->addEntry("any foo"), 0);
+  view->caseSensitiveHighlights = 1;
+  view->toggleHighlightWord("Foo", "any", true, true);
+  ASSERT_EQ(list->count, 2);
+  EXPECT_STREQ(list->entries[1], "any Foo");
+  EXPECT_EQ(std::string(view->statusText), "word added to highlights.");
+  view->toggleHighlightWord("Foo", "any", false, true);
+  EXPECT_EQ(std::string(view->statusText), "word already highlighted.");
+  EXPECT_EQ(view->countAnyHighlights(), 2);
+  view->addHighlightEntry("red bar", true);   // a ready entry of another kind
+  EXPECT_EQ(list->count, 3);
+  EXPECT_EQ(view->countAnyHighlights(), 2);
+  // A toggle on empty space removes them all.
+  view->toggleWordHighlight(row("x") + 3, 0, false);
+  EXPECT_EQ(list->count, 0);
+  EXPECT_EQ(std::string(view->statusText), "highlights reset.");
+  list->reset();
+}
+
+// ---- filtered-line jumps ----------------------------------------------------------------------------------
+
+TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
+  EXPECT_EQ(view->jumpFromFilteredLine(0, 0, true), RESULT_REPORTED);
+  EXPECT_EQ(std::string(view->statusText), "int. error #901");
+  view->sendFilteredLine(0, 0, ' ', true);
+  EXPECT_EQ(std::string(view->statusText), "int. error #903");
+  // A filtered row whose text lies in no loaded text.
+  static char stray[] = "stray";
+  char* rowsText[] = {stray};
+  uint16_t flags[] = {0x100};
+  view->filterMode = 1;
+  view->filteredLines = rowsText;
+  view->filteredFlags = flags;
+  view->filteredCount = 1;
+  view->state.topLine = 0;
+  EXPECT_EQ(view->jumpFromFilteredLine(0, 0, true), 5);
+  EXPECT_EQ(std::string(view->statusText), "no selectable line.");
+  EXPECT_EQ(view->jumpFromFilteredLine(SCREEN_ROWS, 0, true), 1);
+  view->filterMode = 0;
+  view->filteredLines = nullptr;
+  view->filteredFlags = nullptr;
+  view->filteredCount = 0;
+}
+
+TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
+  Lines text;
+  for (int i = 0; i < 60; i++) text.push_back("row " + std::to_string(i));
+  use(text);
+  // A filtered view of every tenth line.
+  const int32_t count = 6;
+  view->filteredLines = (char**)malloc(sizeof(char*) * count);
+  view->filteredFlags = (uint16_t*)malloc(sizeof(uint16_t) * count);
+  for (int32_t i = 0; i < count; i++) {
+    view->filteredLines[i] = (char*)store.getLine(lineOf(store, "row " + std::to_string(i * 10)));
+    view->filteredFlags[i] = 0x100;
+  }
+  view->filteredCount = count;
+  view->filterMode = 1;
+  view->state.topLine = 0;
+  int32_t source = lineOf(store, "row 40");
+  EXPECT_EQ(view->getSourceLine(4), source);
+  EXPECT_EQ(view->getSourceLine(count), -1);
+  // Beside a short row's text nothing happens unless any column counts.
+  copyString(view->screen.text[4], "row 40", SCREEN_ROW_SIZE);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 20, false), 2);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 3, false), 3);
+  EXPECT_EQ(view->jumpFromFilteredLine(4, 1, false), RESULT_DONE);
+  EXPECT_EQ(view->getFilterMode(false), 0);
+  EXPECT_EQ(view->state.topLine, source - 4);
+  EXPECT_EQ(view->focusLine, source);
+  EXPECT_EQ(view->getSourceLine(7), 7);   // the normal view's lines are the texts' own
+}
+
+}  // namespace

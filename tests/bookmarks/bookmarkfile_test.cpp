@@ -1,0 +1,270 @@
+// The set files: the empty file byte for byte, a round trip of every
+// field, the reader's refusals and bounds, and saves that fail part-way,
+// are declined, or follow a load that failed part-way.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "setfiles_fixture.h"
+
+using namespace bookmarktest;
+
+namespace {
+
+// Fails every write from the nth on (counting from 0), after half its bytes.
+int writesUntilFailure = 0;
+size_t failingWrite(FILE* file, const void* data, size_t length) {
+  if (writesUntilFailure-- > 0) return fwrite(data, 1, length, file);
+  size_t half = length / 2;
+  return fwrite(data, 1, half, file);
+}
+
+}  // namespace
+
+TEST_F(SetFiles, AnEmptySetIsMagicHeaderAndEndMarker) {
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  const char expected[] = "VLBKM101"
+                          "sfs1\xFF\xFF\xFF\xFF"
+                          "nbm1\0\0\0\0"
+                          "hde0"
+                          "eod0";
+  EXPECT_EQ(readWhole(setFile(1)), std::string(expected, sizeof(expected) - 1));
+  EXPECT_EQ(sizeof(expected) - 1, 32u);
+  EXPECT_EQ(bookmarkSetMask, 1);
+  EXPECT_FALSE(exists(setFile(1) + BOOKMARK_SAVE_SUFFIX));
+}
+
+TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
+  mark("alpha 5");
+  mark("beta 7");
+  Bookmark& b = bookmarkSlots[1];
+  b.findExpr.caseSensitive = 1;
+  copyString(b.findExpr.maskText, "one two three", sizeof(b.findExpr.maskText));
+  b.findExpr.termCount = 3;
+  copyString(b.findExpr.terms[0], "one", SEARCH_TERM_SIZE);
+  copyString(b.findExpr.terms[1], "two", SEARCH_TERM_SIZE);
+  copyString(b.findExpr.terms[2], "three", SEARCH_TERM_SIZE);
+  copyString(b.pathMask, "beta", PATH_MASK_SIZE);
+  b.pathCursor = 4;
+  b.selectedFiles = 1;
+  b.firstSelectedLine = 22;
+  copyString(b.selectionText, "selected [words]", STATE_TEXT_SIZE);
+  copyString(b.remarkText, "a title [with] brackets", STATE_TEXT_SIZE);
+  b.currentHitLine = 30;
+  b.hitCount = 4;
+  b.ignoreSearchContext = 0;
+  b.hitMapSize = 5;
+  memcpy(b.hitMap, "\x01\x00\x01\x01\x00", 5);
+  b.tabSize = 8;
+  b.horizontalOffset = 12;
+  b.focusMode = 2;
+  b.focusOffset = 6;
+  b.searchMillis = 1234;
+  ASSERT_EQ(view->addBookmark(0, 1), 0);   // a remark of the (empty) find mask: a spacer
+  ASSERT_EQ(view->hasBookmarksToSave(true), true);
+  const Bookmark saved = b;
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_FALSE(bookmarksChanged);
+
+  int32_t lost = -1;
+  ASSERT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), 0);
+  EXPECT_EQ(lost, 0);
+  ASSERT_EQ(countBookmarks(), 3);
+  const Bookmark& r = bookmarkSlots[1];
+  EXPECT_EQ(r.spotLine, lineOf(store, "beta 7"));
+  EXPECT_EQ(r.findExpr.caseSensitive, 1);
+  EXPECT_STREQ(r.findExpr.maskText, saved.findExpr.maskText);
+  ASSERT_EQ(r.findExpr.termCount, 3u);
+  EXPECT_STREQ(r.findExpr.terms[0], "one");
+  EXPECT_STREQ(r.findExpr.terms[1], "two");
+  EXPECT_STREQ(r.findExpr.terms[2], "three");
+  EXPECT_STREQ(r.pathMask, "beta");
+  EXPECT_EQ(r.pathCursor, 4);
+  EXPECT_EQ(r.selectedFiles, 1);
+  EXPECT_EQ(r.firstSelectedLine, 22);
+  EXPECT_STREQ(r.selectionText, saved.selectionText);
+  EXPECT_STREQ(r.remarkText, saved.remarkText);
+  EXPECT_STREQ(r.lineText, saved.lineText);
+  EXPECT_EQ(r.currentHitLine, 30);
+  EXPECT_EQ(r.hitCount, 4);
+  EXPECT_EQ(r.ignoreSearchContext, 0);
+  EXPECT_EQ(r.hitMapSize, 5);
+  EXPECT_EQ(memcmp(r.hitMap, saved.hitMap, 5), 0);
+  EXPECT_EQ(r.tabSize, 8);
+  EXPECT_EQ(r.horizontalOffset, 12);
+  EXPECT_EQ(r.focusMode, 2);
+  EXPECT_EQ(r.focusOffset, 6);
+  EXPECT_EQ(r.searchMillis, 1234);
+  EXPECT_EQ(r.valid, 1);
+  EXPECT_EQ(r.lost, 0);
+  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 5"));
+  EXPECT_EQ(bookmarkSlots[2].isRemark, 1);
+  EXPECT_STREQ(bookmarkSlots[2].remarkText, "");
+  // The names are kept less their common folder.
+  EXPECT_NE(readWhole(setFile(1)).find("sfn*\0\0\0\x08" "beta.txt", 0, 16), std::string::npos);
+}
+
+TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int result;
+    int32_t count;
+    const char* error;   // in the recent errors, "" none
+  };
+  SetFileBytes big(1001);
+  SetFileBytes noValid(2);
+  noValid.remark("first").remark("second", false);
+  SetFileBytes badMagic(0, false);
+  SetFileBytes cut(1);
+  cut.remark("cut");
+  std::string cutBytes = cut.bytes().substr(0, cut.bytes().size() - 6);
+  SetFileBytes unknownKind(1);
+  writeTagInt(unknownKind.out, "abc9", 1);
+  SetFileBytes manyTags(1);
+  for (int i = 0; i < 120; i++) writeTagInt(manyTags.out, "qik1", i);
+  writeTagInt(manyTags.out, "val1", 1);
+  writeTag(manyTags.out, "bme0");
+  SetFileBytes hugeLength(1);
+  writeTag(hugeLength.out, "msk*");
+  writeTagInt(hugeLength.out, nullptr, 0x7FFFFFF0);
+  SetFileBytes lying(3);
+  lying.remark("only one");
+  SetFileBytes tooMany(150);
+  for (int i = 0; i < 150; i++) tooMany.remark("r" + std::to_string(i));
+  const Case cases[] = {
+      {"1001 bookmarks", big.bytes(), 9, 0, "bookmark loading error: illegal number of bookmarks: 1001 (3e9)"},
+      {"no val1", noValid.bytes(), 9, 1, "bookmark loading error: wrong format, missing val1"},
+      {"no magic", badMagic.bytes(), 9, 0, "bookmark loading error: wrong format, missing file header"},
+      {"short", "VLBK", 9, 0, "bookmark loading error: unable to read bookmark file"},
+      {"cut in a record", cutBytes, 9, 0, "bookmark loading error: wrong format, missing bme0"},
+      {"unknown kind", unknownKind.bytes(), 9, 0, "missing bme0"},
+      {"more tags than the table", manyTags.bytes(), 9, 0, "missing bme0"},
+      {"a length beyond the buffer", hugeLength.bytes(), 9, 0, "missing bme0"},
+      {"fewer records than counted", lying.bytes(), 9, 1, "missing bme0"},
+      {"150 records", tooMany.bytes(), 0, 100, ""},
+  };
+  for (const Case& c : cases) {
+    writeWhole(setFile(1), c.bytes);
+    int32_t lost = 0;
+    EXPECT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), c.result) << c.name;
+    EXPECT_EQ(countBookmarks(), c.count) << c.name;
+    EXPECT_FALSE(bookmarkSlots[100].valid || bookmarkSlots[101].valid) << c.name;
+    std::string errors = recentErrorsText();
+    if (c.error[0]) EXPECT_NE(errors.find(c.error), std::string::npos) << c.name << ": " << errors;
+    else EXPECT_FALSE(hasRecentErrors()) << c.name << ": " << errors;
+    EXPECT_EQ(partlyLoadedSet, c.result == 9 ? 1 : 0) << c.name;
+  }
+}
+
+TEST_F(SetFiles, RecordsTakeTheDefaultsAndAbsoluteLinesAndLimitTheirCounts) {
+  SetFileBytes file(2);
+  // An absolute record: placed at its lines without a search.
+  writeTagInt(file.out, "loc1", 1);
+  writeTagString(file.out, "clp*", "absolute");
+  writeTagInt(file.out, "tpl1", 3);
+  writeTagInt(file.out, "spl1", 7);
+  writeTagInt(file.out, "nmp1", 5000);
+  for (int i = 0; i < 40; i++) writeTagString(file.out, "mpr*", ("t" + std::to_string(i)).c_str());
+  writeTagInt(file.out, "hss1", 100000);
+  writeTagInt(file.out, "val1", 1);
+  writeTag(file.out, "bme0");
+  file.remark("plain");
+  writeWhole(setFile(1), file.bytes());
+  view->state.focusMode = 3;
+  view->state.focusOffset = 9;
+  ASSERT_EQ(view->loadBookmarkSet(1, view->state, nullptr, nullptr), 0);
+  ASSERT_EQ(countBookmarks(), 2);
+  EXPECT_EQ(bookmarkSlots[0].topLine, 3);
+  EXPECT_EQ(bookmarkSlots[0].spotLine, 7);
+  EXPECT_EQ(bookmarkSlots[0].findExpr.termCount, 34u);
+  EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[33], "t33");
+  EXPECT_EQ(bookmarkSlots[0].hitMapSize, 2000);
+  EXPECT_EQ(bookmarkSlots[1].tabSize, 3);
+  EXPECT_EQ(bookmarkSlots[1].focusMode, 3);
+  EXPECT_EQ(bookmarkSlots[1].focusOffset, 9);
+}
+
+TEST_F(SetFiles, ASaveThatFailsPartWayLeavesTheOldFileAndTheChangedFlag) {
+  for (int i = 0; i < 60; i++) mark("alpha " + std::to_string(i % 20 + 1));
+  for (int i = 0; i < 60; i++) copyString(bookmarkSlots[i].remarkText, std::string(300, 'x').c_str(), STATE_TEXT_SIZE);
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  std::string before = readWhole(setFile(1));
+  ASSERT_GT(before.size(), 2 * BOOKMARK_WRITE_CHUNK);
+  mark("beta 3");
+  for (int failAt : {0, 1, 2}) {
+    writesUntilFailure = failAt;
+    bookmarkWriteHook = failingWrite;
+    EXPECT_EQ(view->saveBookmarkSet(1, true), 9) << failAt;
+    EXPECT_EQ(readWhole(setFile(1)), before) << failAt;
+    EXPECT_TRUE(bookmarksChanged) << failAt;
+    EXPECT_FALSE(exists(setFile(1) + BOOKMARK_SAVE_SUFFIX)) << failAt;
+  }
+  EXPECT_EQ(newestLogLine().find(setFile(1)) != std::string::npos, true) << newestLogLine();
+  // At exit the changes are offered again.
+  bookmarkWriteHook = nullptr;
+  setting->asked.answer = true;
+  EXPECT_TRUE(view->hasBookmarksToSave(true));
+  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_NE(readWhole(setFile(1)), before);
+  EXPECT_FALSE(bookmarksChanged);
+}
+
+TEST_F(SetFiles, ADeclinedSaveWritesNothingKeepsTheFlagAndAsksAgain) {
+  mark("alpha 2");
+  setting->asked.answer = false;
+  EXPECT_EQ(view->saveBookmarkSet(1, false), 1);
+  EXPECT_FALSE(exists(setFile(1)));
+  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_EQ(setting->asked.lastText, setFile(1));
+  setting->asked.answer = true;
+  EXPECT_EQ(view->saveBookmarkSet(1, false), 0);
+  EXPECT_EQ(setting->asked.asked, 2);
+  mark("alpha 3");
+  EXPECT_EQ(view->saveBookmarkSet(1, false), 0);   // confirmed for the run
+  EXPECT_EQ(setting->asked.asked, 2);
+}
+
+TEST_F(SetFiles, AnEmptiedListIsSavedAtExitLikeAnyOtherChange) {
+  mark("alpha 2");
+  mark("alpha 4");
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  view->deleteBookmark(1, true);
+  view->deleteBookmark(0, true);
+  ASSERT_EQ(countBookmarks(), 0);
+  EXPECT_TRUE(view->hasBookmarksToSave(true));
+  setting->asked.answer = true;
+  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
+  // Clearing the set is saved too, at the next save.
+  mark("beta 1");
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  ASSERT_EQ(view->clearBookmarkSet(), 0);
+  EXPECT_EQ(setting->asked.lastText, "Remove all bookmarks\nfrom bookmark set no. 1?");
+  EXPECT_GT(readWhole(setFile(1)).size(), 32u);   // unchanged until the next save
+  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
+}
+
+TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {
+  SetFileBytes file(3);
+  file.remark("one").remark("two");
+  writeTag(file.out, "loc1");   // the third record breaks off
+  std::string bytes = file.bytes();
+  writeWhole(setFile(2), bytes);
+  ASSERT_EQ(view->openBookmarkSet(2), 0);
+  EXPECT_EQ(::openBookmarkSet, 2);
+  EXPECT_EQ(countBookmarks(), 2);
+  EXPECT_STREQ(view->statusText, "bm set 2 open, loading failed. setup for details.");
+  view->deleteBookmark(0, true);
+  setting->asked.answer = false;
+  int32_t askedBefore = setting->asked.asked;
+  EXPECT_EQ(view->saveBookmarkSet(2, true), 1);   // even a silent save asks
+  EXPECT_EQ(setting->asked.asked, askedBefore + 1);
+  EXPECT_NE(setting->asked.lastText.find("loaded only in part"), std::string::npos);
+  EXPECT_EQ(readWhole(setFile(2)), bytes);
+  setting->asked.answer = true;
+  EXPECT_EQ(view->saveBookmarkSet(2, true), 0);
+  EXPECT_EQ(partlyLoadedSet, 0);
+  EXPECT_NE(readWhole(setFile(2)), bytes);
+}

@@ -1,0 +1,221 @@
+// The sets: their file names, switching with its save and its refusal
+// after a failed save, scanning, the start set, load from, save to with its
+// copies and its name check, and copying a file that fails part-way.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "lib/dirpath.h"
+#include "settings/bookmarkbase.h"
+#include "setfiles_fixture.h"
+
+using namespace bookmarktest;
+
+namespace {
+
+#ifndef _WIN32
+std::string chosenName;
+const char* answerPicker(int32_t, const char*, int32_t*) { return chosenName.empty() ? nullptr : chosenName.c_str(); }
+#endif
+
+int chunksLeft = 0;
+size_t failWhenNoChunksLeft(FILE* file, const void* data, size_t length) {
+  return chunksLeft-- > 0 ? fwrite(data, 1, length, file) : 0;
+}
+
+}  // namespace
+
+TEST(BookmarkSetNames, TheSetEndingComesOffAndGoesOn) {
+  const struct {
+    const char* path;
+    const char* stripped;
+  } cases[] = {
+      {"d\\zz-bookmarks.3.vlbm", "d\\zz-bookmarks"},
+      {"d\\zz-bookmarks.vlbm", "d\\zz-bookmarks"},
+      {"my.docs\\marks.vlbm", "my.docs\\marks"},
+      {"d\\zz-bookmarks.txt", "d\\zz-bookmarks.txt"},
+      {"d\\marks.12.vlbm", "d\\marks.12"},
+      {".vlbm", ""},
+  };
+  for (const auto& c : cases) {
+    char path[100];
+    copyString(path, c.path, sizeof(path));
+    EXPECT_EQ(stripBookmarkFileExtension(path), 0);
+    EXPECT_STREQ(path, c.stripped) << c.path;
+  }
+  EXPECT_STREQ(bookmarkSetFileName("zz-bookmarks", 1), "zz-bookmarks.1.vlbm");
+}
+
+TEST_F(SetFiles, OpeningASetWithoutAFileGivesAnEmptyListAndSwitchingSavesFirst) {
+  mark("alpha 1");
+  setting->asked.answer = true;
+  ASSERT_EQ(view->openBookmarkSet(2), 0);
+  EXPECT_EQ(::openBookmarkSet, 2);
+  EXPECT_EQ(countBookmarks(), 0);
+  EXPECT_EQ(selectedBookmark, -1);
+  EXPECT_STREQ(view->statusText, "bookmark set 2 open.");
+  EXPECT_TRUE(exists(setFile(1)));   // the changed set 1 was saved with its question
+  EXPECT_EQ(setting->asked.lastText, setFile(1));
+  EXPECT_FALSE(exists(setFile(2)));   // written at its next save
+  // The open set again: only saved when changed, not read again.
+  mark("beta 2");
+  ASSERT_EQ(view->openBookmarkSet(2), 0);
+  EXPECT_EQ(countBookmarks(), 1);
+  EXPECT_TRUE(exists(setFile(2)));
+  // Back to set 1: its bookmark comes back.
+  ASSERT_EQ(view->openBookmarkSet(1), 0);
+  EXPECT_EQ(titlesAndLines().size(), 1u);
+  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 1"));
+}
+
+TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
+  mark("alpha 1");
+  mark("alpha 2");
+  setting->asked.answer = true;
+  bookmarkWriteHook = [](FILE*, const void*, size_t) -> size_t { return 0; };
+  EXPECT_EQ(view->openBookmarkSet(3), 0);
+  EXPECT_EQ(::openBookmarkSet, 1);
+  EXPECT_EQ(countBookmarks(), 2);
+  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_STREQ(view->statusText, "cannot write bookmark file, set 1 stays open.");
+  // A declined save reverts: the switch goes on.
+  setting->asked.answer = false;
+  bookmarkPathConfirmed = false;
+  bookmarkWriteHook = nullptr;
+  EXPECT_EQ(view->openBookmarkSet(3), 1);
+  EXPECT_EQ(::openBookmarkSet, 3);
+  EXPECT_STREQ(view->statusText, "bookmark set 3 open.");
+}
+
+TEST_F(SetFiles, ScanningFindsTheSetFiles) {
+  for (int32_t set : {1, 3, 7}) writeWhole(setFile(set), SetFileBytes(0).bytes() + "eod0");
+  view->scanBookmarkSets();
+  EXPECT_EQ(bookmarkSetMask, 1 | 4 | 64);
+  EXPECT_EQ(newestLogLine(), "found 3 bookmark sets");
+}
+
+TEST_F(SetFiles, TheStartSetIsOpenedAndReported) {
+  SetFileBytes file(1);
+  file.remark("heading");
+  writeWhole(setFile(4), file.bytes());
+  ::openBookmarkSet = -1;
+  view->loadStartBookmarkSet(4);
+  EXPECT_EQ(::openBookmarkSet, 4);
+  EXPECT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(view->statusText, "bookmark set 4 open.");
+  writeWhole(setFile(5), "VLBKM101junk");
+  view->loadStartBookmarkSet(5);
+  EXPECT_EQ(::openBookmarkSet, 5);
+  EXPECT_STREQ(view->statusText, "bookmark loading failed");
+  EXPECT_EQ(partlyLoadedSet, 5);
+}
+
+// The pickers answer through pickerAnswerHook only without a window; on
+// Windows they are the system's dialogs.
+#ifndef _WIN32
+TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
+  TempDir other;
+  std::string otherBase = other.file("kept");
+  SetFileBytes file(1);
+  file.remark("from elsewhere");
+  writeWhole(std::string(bookmarkSetFileName(otherBase.c_str(), 1)), file.bytes());
+  chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 3));
+  pickerAnswerHook = answerPicker;
+  ASSERT_EQ(view->loadBookmarksFrom(), 0);
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), otherBase.c_str());
+  EXPECT_EQ(::openBookmarkSet, 1);
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "from elsewhere");
+  chosenName.clear();
+  EXPECT_EQ(view->loadBookmarksFrom(), 1);   // cancelled
+}
+
+TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
+  for (int32_t set : {1, 2, 4}) {
+    SetFileBytes file(1);
+    file.remark("set " + std::to_string(set));
+    writeWhole(setFile(set), file.bytes());
+  }
+  ::openBookmarkSet = 2;
+  ASSERT_EQ(view->loadBookmarkSet(2, view->state, nullptr, nullptr), 0);
+  pickerAnswerHook = answerPicker;
+  setting->asked.answer = true;
+
+  ASSERT_TRUE(makeDirectory(dir.file("my.docs").c_str()));
+  chosenName = dir.file("my.docs") + "/notes.txt";
+  EXPECT_EQ(view->saveBookmarksTo(), 1);
+  EXPECT_EQ(setting->asked.lastText, "no filename extensions are allowed\nexcept .vlbm or .1.vlbm");
+
+  std::string target = dir.file("my.docs") + "/marks";
+  chosenName = target + ".2.vlbm";
+  ASSERT_EQ(view->saveBookmarksTo(), 0);
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), target.c_str());
+  for (int32_t set : {1, 4})
+    EXPECT_EQ(readWhole(bookmarkSetFileName(target.c_str(), set)), readWhole(setFile(set))) << set;
+  EXPECT_TRUE(exists(bookmarkSetFileName(target.c_str(), 2)));   // the open set, saved there
+  EXPECT_FALSE(exists(bookmarkSetFileName(target.c_str(), 3)));
+  EXPECT_EQ(bookmarkSetMask, 1 | 2 | 8);
+
+  // Files at the target are overwritten only when the user says so.
+  setting->asked.answer = false;
+  EXPECT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
+  EXPECT_EQ(view->saveBookmarksTo(), 1);
+  EXPECT_EQ(setting->asked.lastText,
+            "bookmark files already exist at the\nselected target location.\ncan they be overwritten?");
+}
+
+#endif
+
+TEST_F(SetFiles, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
+  std::string source = dir.write("source.vlbm", std::string(3 * BOOKMARK_COPY_BLOCK + 10, 's'));
+  std::string target = dir.write("target.vlbm", "the old target");
+  chunksLeft = 1;
+  bookmarkWriteHook = failWhenNoChunksLeft;
+  EXPECT_EQ(copyFile(source.c_str(), target.c_str()), 9);
+  EXPECT_EQ(readWhole(target), "the old target");
+  EXPECT_FALSE(exists(target + BOOKMARK_SAVE_SUFFIX));
+  bookmarkWriteHook = nullptr;
+  EXPECT_EQ(copyFile(source.c_str(), target.c_str()), 0);
+  EXPECT_EQ(readWhole(target), readWhole(source));
+  EXPECT_EQ(copyFile(dir.file("missing").c_str(), target.c_str()), 9);
+}
+
+TEST_F(SetFiles, ControlSSavesSilentlyAndSaysSo) {
+  EXPECT_EQ(view->saveBookmarksCommand(false), 0);
+  EXPECT_EQ(newestLogLine(), "no change in bookmarks.");
+  EXPECT_FALSE(exists(setFile(1)));
+  mark("beta 4");
+  EXPECT_EQ(view->saveBookmarksCommand(false), 0);
+  EXPECT_STREQ(view->statusText, "bookmark changes saved.");
+  EXPECT_EQ(setting->asked.asked, 0);
+  EXPECT_EQ(view->saveBookmarksCommand(true), 0);
+  EXPECT_STREQ(view->statusText, "bookmarks saved.");
+}
+
+TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
+  mark("alpha 2");
+  view->deleteBookmark(0, true);   // an emptied list is a change to save too
+  ASSERT_EQ(countBookmarks(), 0);
+  setting->asked.answer = true;
+  bookmarkWriteHook = [](FILE*, const void*, size_t) -> size_t { return 0; };
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 9);   // the Open does not go on
+  EXPECT_TRUE(bookmarksChanged);
+  bookmarkWriteHook = nullptr;
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);
+  EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
+  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);   // nothing changed since
+
+  SetFileBytes file(1);
+  file.remark("kept");
+  writeWhole(setFile(1), file.bytes());
+  writeWhole(setFile(6), SetFileBytes(0).bytes() + "eod0");
+  ::openBookmarkSet = 4;
+  auto savedCheck = liveConfig.checkBookFiles;
+  liveConfig.checkBookFiles = 1;
+  bookmarkHooks.openAfterLoad(view.get());
+  liveConfig.checkBookFiles = savedCheck;
+  EXPECT_EQ(::openBookmarkSet, 1);
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "kept");
+  EXPECT_EQ(bookmarkSetMask, 1 | 32);
+}

@@ -1,0 +1,99 @@
+// Bookmarks, the history and the filter modes across a real reload of
+// changed files: the reload scan brackets its rebuild with the bookmark
+// hooks and the filter-mode memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bookmarks_fixture.h"
+#include "lib/result.h"
+#include "support/testport.h"
+#include "text/load_fixture.h"
+
+using namespace bookmarktest;
+
+namespace {
+
+std::string numberedLines(const std::string& stem, int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; i++) out += stem + " " + std::to_string(i) + "\n";
+  return out;
+}
+
+// Files a (120 lines) and b (20 lines) in a folder, loaded; the view is view 0.
+struct ReloadedBookmarks : LoadTest {
+  std::unique_ptr<BookmarkSetting> setting;
+
+  void SetUp() override {
+    LoadTest::SetUp();
+    setting.reset(new BookmarkSetting(view.get()));
+    port.sleep = [](int32_t) {};
+    view->rows = 40;
+    view->clientH = 400;
+    view->lineHeight = 10;
+    view->charWidth = 8;
+    view->clientW = 640;
+    dir.write("tree/a.txt", numberedLines("a", 1, 120));
+    dir.write("tree/b.txt", numberedLines("b", 1, 20));
+    ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    ASSERT_EQ(store.getTextCount(), 3u);
+  }
+  void TearDown() override {
+    setting.reset();
+    LoadTest::TearDown();
+  }
+  int32_t line(const std::string& text) { return lineOf(store, text); }
+  // New lines above the old ones: the files are longer, so they reload.
+  void insertLinesAboveAll() {
+    dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
+    dir.write("tree/b.txt", numberedLines("new b", 1, 3) + numberedLines("b", 1, 20));
+    ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 2);
+  }
+};
+
+}  // namespace
+
+TEST_F(ReloadedBookmarks, EveryBookmarkOfAFullListKeepsItsLineWhenLinesComeInAbove) {
+  for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS - 2; i++) {
+    selectedBookmark = i - 1;
+    ASSERT_EQ(view->addBookmark(line("a " + std::to_string(i + 11)), 0), RESULT_DONE) << i;
+  }
+  selectedBookmark = BOOKMARK_LIST_SLOTS - 3;
+  ASSERT_EQ(view->addBookmark(line("b 7"), 0), RESULT_DONE);
+  ASSERT_EQ(view->addBookmark(line("b 20"), 0), RESULT_DONE);
+  ASSERT_EQ(countBookmarks(), BOOKMARK_LIST_SLOTS);
+  insertLinesAboveAll();
+  for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS - 2; i++)
+    EXPECT_EQ(trimmedLine(store, bookmarkSlots[i].spotLine), "a " + std::to_string(i + 11)) << "slot " << i;
+  EXPECT_EQ(trimmedLine(store, bookmarkSlots[98].spotLine), "b 7");
+  EXPECT_EQ(trimmedLine(store, bookmarkSlots[99].spotLine), "b 20");
+  for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS; i++) EXPECT_EQ(bookmarkSlots[i].lost, 0) << i;
+}
+
+TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
+  copyString(view->state.findExpr.maskText, "b 1", SEARCH_MASK_SIZE);
+  view->compileSearch(false);
+  view->toggleFilterMode(1, true, 1);
+  ASSERT_EQ(view->getFilterMode(), 1);
+  int32_t before = view->state.hitCount;
+  dir.write("tree/b.txt", numberedLines("b", 1, 20) + "b 1 more\n");
+  ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
+  EXPECT_EQ(view->getFilterMode(), 1) << "entered again after the reload";
+  EXPECT_EQ(view->state.hitCount, before + 1) << "built over the reloaded text";
+  EXPECT_EQ(view->rememberedFilterMode, 0);
+}
+
+// A position is kept as its text and its line in that text: lines that come
+// in above it in an earlier text move its global line, not its place.
+TEST_F(ReloadedBookmarks, AStoredPositionSurvivesLinesInsertedAboveIt) {
+  ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
+  view->state.topLine = line("b 10");
+  view->setUndo("test");
+  view->state.topLine = line("a 3");
+  dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
+  ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
+  ASSERT_EQ(view->useUndo(false), 1);
+  EXPECT_EQ(trimmedLine(store, view->state.topLine), "b 10");
+  ASSERT_EQ(view->useRedo(false), 1);
+  EXPECT_EQ(trimmedLine(store, view->state.topLine), "new a 3") << "the reload kept the top line's place in its text";
+}

@@ -1,0 +1,96 @@
+// Fuzz target: importing a bookmark list from clipboard text
+// (View::importBookmarks and View::parseBookmarkLine), into a view over a
+// small store of two named texts that holds one bookmark before. The list
+// stays within its 100 slots, every title is terminated inside its buffer,
+// and a text that gave no bookmark leaves the list it found: a text without
+// any line end, or whose lines all fail, never empties it. What was
+// imported is written out line by line (View::formatBookmarkLine) and
+// imported again: the same number of bookmarks with the same titles.
+#include <cstring>
+#include <string>
+
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
+#include "bookmarks/recenterrors.h"
+#include "fuzz/fuzz_support.h"
+#include "lib/port.h"
+#include "search/codepage.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "text/textstore.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+
+std::string titlesOfList() {
+  std::string titles;
+  for (int32_t i = 0; i < countBookmarks(); i++)
+    titles += std::string(bookmarkSlots[i].remarkText) + (bookmarkSlots[i].isRemark ? " R\n" : " B\n");
+  return titles;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  silenceOutput();
+  static TextStore* store = nullptr;
+  static View* view = nullptr;
+  if (!view) {
+    (void)vlConfig.init();
+    initSearchCharClasses(1252);
+    store = new TextStore();
+    const char* lines[] = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "C:\\d\\a.txt", "one", "two",
+                           "", ":file:", "C:\\d\\b.txt", "three", "four", ""};
+    for (const char* line : lines)
+      if (store->addLine(line, true) != 0) fuzzFailure(__FILE__, __LINE__, "addLine", "%s", line);
+    if (store->finishLoad() != 0) fuzzFailure(__FILE__, __LINE__, "finishLoad", "store");
+    view = new View();
+    view->store = store;
+    view->setSubfileFlags(true, false);
+    views[0] = view;
+    viewCount = 1;
+    installBookmarkStore();
+    port.messageBox = [](int32_t, const char*, const char*) { return false; };
+    liveConfig.farBookSearch = 2;
+    if (vlConfig.setBookmarkPath("zz-bookmarks") != 0) fuzzFailure(__FILE__, __LINE__, "base", "path");
+  }
+  ::openBookmarkSet = 1;
+  clearBookmarkSlots();
+  bookmarkSlots[0].valid = 1;
+  bookmarkSlots[0].isRemark = 1;
+  copyString(bookmarkSlots[0].remarkText, "the list before", STATE_TEXT_SIZE);
+
+  std::string text = bytesAsText(data, size);
+  int result = view->importBookmarks(text.c_str());
+  int32_t count = countBookmarks();
+  FUZZ_CHECK(count <= BOOKMARK_LIST_SLOTS, "%d bookmarks", count);
+  FUZZ_CHECK(!bookmarkSlots[100].valid && !bookmarkSlots[101].valid, "%s", "a slot beyond the list");
+  for (int32_t i = 0; i < BOOKMARK_SLOT_COUNT; i++)
+    FUZZ_CHECK(strnlen(bookmarkSlots[i].remarkText, STATE_TEXT_SIZE) <= (size_t)STATE_TEXT_CHARS, "slot %d", i);
+  bool anyLineEnd = text.find('\n') != std::string::npos;
+  if (!anyLineEnd) {
+    FUZZ_CHECK(result == BOOKMARKS_FAILED, "result %d without a line end", result);
+    FUZZ_CHECK(titlesOfList() == "the list before R\n", "%s", "a text without a line end changed the list");
+  }
+  if (count == 1 && !strcmp(bookmarkSlots[0].remarkText, "the list before")) {
+    // kept, or imported as the same remark
+  } else {
+    FUZZ_CHECK(anyLineEnd, "%s", "a list replaced by a text without a line end");
+  }
+
+  // Written out and read back alike.
+  std::string titles = titlesOfList();
+  int32_t commonLength = view->getCommonFolderLength();
+  std::string again = std::string(BOOKMARK_LIST_HEADER_START) + "1.0\r\n";
+  for (int32_t i = 0; i < count; i++) {
+    view->formatBookmarkLine(bookmarkSlots[i], commonLength);
+    again += std::string(bookmarkLineBuffer) + "\r\n";
+  }
+  (void)view->importBookmarks(again.c_str());   // its codes may differ: the lines are looked for again
+  FUZZ_CHECK(countBookmarks() == count, "%d bookmarks read back as %d", count, countBookmarks());
+  FUZZ_CHECK(titlesOfList() == titles, "titles %s read back as %s", shown(titles).c_str(),
+             shown(titlesOfList()).c_str());
+  clearRecentErrors();
+  return 0;
+}

@@ -1,0 +1,225 @@
+// Explorer and file-extension registration on a hive in memory: what is
+// written, in which order, and that unregistering gives back exactly what
+// was there before and never removes what another program wrote.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "setup/installhelper.h"
+#include "setup/memoryhive.h"
+
+namespace {
+
+const RegistryRoot CLASSES = REGISTRY_CLASSES_ROOT;
+
+// Notes every key the program creates or opens for writing.
+struct RecordingHive : MemoryHive {
+  std::vector<std::string> created;
+  bool createKey(RegistryRoot root, const char* path, bool* existed) override {
+    created.push_back(path);
+    return MemoryHive::createKey(root, path, existed);
+  }
+};
+
+struct RegistrationTest : testing::Test {
+  RecordingHive hive;
+  RegistryHive* saved = nullptr;
+  void SetUp() override {
+    memset(&installHelper, 0, sizeof(installHelper));
+    saved = registryHive;
+    registryHive = &hive;
+  }
+  void TearDown() override {
+    // The uninstall entry's start-menu shortcut, where the system made one.
+    (void)installHelper.removeRegistrations(true);
+    registryHive = saved;
+  }
+  std::string takeError() {
+    const char* text = installHelper.takeError();
+    return text ? text : "";
+  }
+};
+
+}  // namespace
+
+TEST_F(RegistrationTest, AForeignClassIsBackedUpWholeAndRestoredOnUnregistering) {
+  // A class name longer than 32 bytes, and a sub-key another program keeps.
+  const char* foreign = "Tessaly.CompressedFolder.Handler.Version.2";
+  hive.putText(CLASSES, ".zip", nullptr, foreign);
+  hive.putText(CLASSES, ".zip\\OpenWithProgids", "Other.zip", "");
+  std::string before = hive.dump();
+
+  ASSERT_EQ(installHelper.registerExtension(".zip", nullptr, false), 0);
+  EXPECT_EQ(hive.text(CLASSES, ".zip", nullptr), "VelmoraViewArchive");
+  EXPECT_EQ(hive.text(CLASSES, ".zip", EXTENSION_BACKUP_VALUE), foreign);
+  EXPECT_TRUE(installHelper.isExtensionRegistered(".zip"));
+
+  // A second registration keeps the foreign class in the backup.
+  ASSERT_EQ(installHelper.registerExtension(".zip", nullptr, false), 0);
+  EXPECT_EQ(hive.text(CLASSES, ".zip", EXTENSION_BACKUP_VALUE), foreign);
+
+  ASSERT_EQ(installHelper.unregisterExtension(".zip"), 0);
+  EXPECT_EQ(hive.dump(), before);
+  EXPECT_FALSE(installHelper.isExtensionRegistered(".zip"));
+}
+
+TEST_F(RegistrationTest, UnregisteringTouchesOnlyWhatTheProgramWrote) {
+  struct Case {
+    const char* what;
+    const char* defaultValue;   // null: none
+    bool subkey;
+  } cases[] = {
+      {"only a foreign (default)", "Other.Archive", false},
+      {"a foreign (default) and a sub-key", "Other.Archive", true},
+      {"a (default) that merely contains the program's name", "VelmoraViewer.Other", false},
+      {"a key without values", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hive.keys.clear();
+    if (c.defaultValue) hive.putText(CLASSES, ".tar", nullptr, c.defaultValue);
+    else ASSERT_TRUE(hive.createKey(CLASSES, ".tar", nullptr));
+    if (c.subkey) hive.putText(CLASSES, ".tar\\ShellNew", "NullFile", "");
+    std::string before = hive.dump();
+    EXPECT_EQ(installHelper.unregisterExtension(".tar"), 0);
+    EXPECT_EQ(hive.dump(), before);
+  }
+}
+
+TEST_F(RegistrationTest, AnExtensionWithoutKeyGetsOneValueAndLosesTheKeyAgain) {
+  ASSERT_EQ(installHelper.registerExtension(".xpi", nullptr, false), 0);
+  EXPECT_EQ(hive.countValues(CLASSES, ".xpi"), 1);
+  EXPECT_EQ(hive.text(CLASSES, ".xpi", nullptr), "VelmoraViewArchive");
+  EXPECT_EQ(installHelper.registerExtension(".xpi", nullptr, true), INSTALL_KEPT);
+  ASSERT_EQ(installHelper.unregisterExtension(".xpi"), 0);
+  EXPECT_EQ(hive.dump(), "");
+  EXPECT_EQ(installHelper.unregisterExtension(".xpi"), 0);   // nothing there is no failure
+}
+
+TEST_F(RegistrationTest, GroupThreeWritesFiveKeysInOrder) {
+  ASSERT_EQ(installHelper.setExtensionGroupRegistered(3, true), 0);
+  EXPECT_EQ(hive.created, (std::vector<std::string>{".tar", ".gz", ".tgz", ".tbz2", ".bz2"}));
+  ASSERT_EQ(installHelper.setExtensionGroupRegistered(3, false), 0);
+  EXPECT_EQ(hive.dump(), "");
+  EXPECT_EQ(installHelper.setExtensionGroupRegistered(5, true), 9);
+}
+
+TEST_F(RegistrationTest, TheFolderVerbAndTheArchiveClassComeAndGoWhole) {
+  hive.putText(CLASSES, "Folder\\shell\\open\\command", nullptr, "explorer.exe");
+  std::string before = hive.dump();
+  const char* exe = "C:\\Tools\\velm.exe";
+  ASSERT_EQ(installHelper.registerFolderVerb(exe), 0);
+  ASSERT_EQ(installHelper.registerArchiveClass(exe), 0);
+  EXPECT_EQ(hive.text(CLASSES, "Folder\\shell\\Velm", nullptr), "Browse with Velmora View");
+  EXPECT_EQ(hive.text(CLASSES, "Folder\\shell\\Velm\\command", nullptr), "\"C:\\Tools\\velm.exe\" \"%L\"");
+  EXPECT_EQ(hive.text(CLASSES, "VelmoraViewArchive", nullptr), "Velm Browsable Archive");
+  EXPECT_EQ(hive.text(CLASSES, "VelmoraViewArchive\\shell\\open", nullptr), "Browse with Velmora View");
+  EXPECT_EQ(hive.text(CLASSES, "VelmoraViewArchive\\shell\\open\\command", nullptr), "\"C:\\Tools\\velm.exe\" \"%1\"");
+  EXPECT_TRUE(installHelper.isArchiveClassRegistered());
+
+  ASSERT_EQ(installHelper.unregisterFolderVerb(), 0);
+  ASSERT_EQ(installHelper.unregisterArchiveClass(), 0);
+  EXPECT_EQ(hive.dump(), before);
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());
+  EXPECT_EQ(takeError(), "");
+}
+
+TEST_F(RegistrationTest, KeysWithoutRightsGiveFailuresWithTheirTexts) {
+  hive.putText(CLASSES, ".jar", nullptr, "VelmoraViewArchive");
+  hive.find(CLASSES, ".jar")->readOnly = true;
+  EXPECT_EQ(installHelper.unregisterExtension(".jar"), 9);
+  EXPECT_EQ(takeError(), "cannot change registry");
+  EXPECT_EQ(installHelper.registerExtension(".jar", nullptr, false), 10);
+  EXPECT_EQ(takeError(), "cannot write registry");
+  EXPECT_EQ(installHelper.setExtensionGroupRegistered(2, true), 10);   // .ear, .war, .aar still registered
+  EXPECT_TRUE(installHelper.isExtensionRegistered(".aar"));
+
+  hive.putText(CLASSES, "Folder", nullptr, "Folder");
+  hive.find(CLASSES, "Folder")->readOnly = true;
+  EXPECT_EQ(installHelper.registerFolderVerb("C:\\velm.exe"), 11);
+  EXPECT_NE(takeError(), "");
+  hive.putText(CLASSES, "VelmoraViewArchive", nullptr, "Velm Browsable Archive");
+  hive.find(CLASSES, "VelmoraViewArchive")->readOnly = true;
+  EXPECT_NE(installHelper.registerArchiveClass("C:\\velm.exe"), 0);
+  EXPECT_NE(installHelper.unregisterArchiveClass(), 0);
+  EXPECT_NE(takeError(), "");
+
+  registryHive = nullptr;   // no registry at all
+  EXPECT_EQ(installHelper.registerExtension(".zip", nullptr, false), 10);
+  EXPECT_NE(installHelper.registerFolderVerb("C:\\velm.exe"), 0);
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());
+}
+
+TEST_F(RegistrationTest, TheRegistryCleanUpRemovesOnlyTheProgramsOwnEntries) {
+  hive.putText(CLASSES, ".zip", nullptr, "Other.zip");
+  hive.putText(CLASSES, ".gz", nullptr, "Other.gz");
+  hive.putText(REGISTRY_CURRENT_USER, "Software\\Tessaly\\VelmoraView", "Other", "kept");
+  // Another product's uninstall entry under the same key name is left alone.
+  hive.putText(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "DisplayName", "Something Else");
+  std::string before = hive.dump();
+
+  ASSERT_EQ(installHelper.registerFolderVerb("C:\\velm.exe"), 0);
+  ASSERT_EQ(installHelper.registerArchiveClass("C:\\velm.exe"), 0);
+  for (int32_t group = 1; group <= 4; group++) ASSERT_EQ(installHelper.setExtensionGroupRegistered(group, true), 0);
+  ASSERT_EQ(installHelper.writeInstallDir("C:\\Tools"), 0);
+  ASSERT_EQ(installHelper.writeUninstallEntry(REGISTRY_CURRENT_USER, "C:\\Tools", "", 0), 0);
+  EXPECT_STREQ(installHelper.readInstallDir(), "C:\\Tools");
+
+  ASSERT_EQ(installHelper.removeRegistrations(false), 0);
+  // Parents that creating the keys left behind are no entries of their own.
+  for (const char* empty : {"Folder\\shell", "Folder"}) (void)hive.deleteKey(CLASSES, empty);
+  for (const char* empty : {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                            "Software\\Microsoft\\Windows\\CurrentVersion", "Software\\Microsoft\\Windows",
+                            "Software\\Microsoft"})
+    (void)hive.deleteKey(REGISTRY_CURRENT_USER, empty);
+  EXPECT_EQ(hive.dump(), before);
+}
+
+TEST_F(RegistrationTest, TheUninstallEntryNamesTheUninstallerAndTheVersion) {
+  const char* block = "$version: velm, vernum=2.3, built today";
+  ASSERT_EQ(installHelper.writeUninstallEntry(REGISTRY_LOCAL_MACHINE, "C:\\Program Files\\Velm\\", block,
+                                              (int32_t)strlen(block)),
+            0);
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, nullptr), "Remove Velmora View entries");
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "UninstallString"),
+            "C:\\Program Files\\Velm\\vlremove.exe");
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "DisplayIcon"), "C:\\Program Files\\Velm\\vlremove.exe");
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "DisplayName"), "Velmora View");
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "DisplayVersion"), "2.3");
+  EXPECT_EQ(hive.text(REGISTRY_LOCAL_MACHINE, UNINSTALL_KEY, "Publisher"), "Tessaly Technologies");
+  registryHive = nullptr;
+  EXPECT_EQ(installHelper.writeUninstallEntry(REGISTRY_LOCAL_MACHINE, "C:\\Velm", block, (int32_t)strlen(block)), 5);
+}
+
+TEST(VersionNumber, IsReadFromAVersionRecord) {
+  std::string tooLong = "$version: vernum=" + std::string(95, '7') + ",";
+  struct Case {
+    std::string block;
+    const char* version;
+  } cases[] = {
+      {"", "1.00"},
+      {"no record here", "1.00"},
+      {"$version: velm 2.3 without the key", "1.00"},
+      {"vernum=9.9 before $version: the record", "1.00"},
+      {"$version: velm, vernum=2.3, rest", "2.3"},
+      {"$version: vernum=4.10", "4.10"},
+      {tooLong, "1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    EXPECT_STREQ(installHelper.getVersionNumber(c.block.c_str(), (int32_t)c.block.size()), c.version);
+  }
+}
+
+TEST(ErrorText, IsTakenOnceAndCutToItsLimit) {
+  installHelper.setError("%s", std::string(300, 'x').c_str());
+  const char* text = installHelper.takeError();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(strlen(text), 189u);
+  EXPECT_EQ(installHelper.takeError(), nullptr);
+  installHelper.setError("again");
+  installHelper.clearErrorFlag();
+  EXPECT_EQ(installHelper.takeError(), nullptr);
+}
