@@ -3,6 +3,8 @@
 // over the open menu does (see clickmenu.h for the menu itself).
 #include "app/clickmenuactions.h"
 
+#include <cstdlib>
+
 #include "app/handoff.h"
 #include "editor/sessions.h"
 #include "lib/tables.h"
@@ -12,6 +14,7 @@
 #include "view/viewset.h"
 
 const int32_t OPT_POPUP_EXT_EDITOR_ROW = 243;
+const int32_t OPENING_RELEASE_SLACK_PX = 4;   // a release this close to the opening click is its own
 
 static bool keepsMenuOpen(int32_t code) {
   return code == 101 || code == 102 || code == 103 || code == 106 || code == 107 || code == 300;
@@ -100,8 +103,11 @@ bool releaseOverClickMenu(View* view, int32_t x, int32_t y) {
   int32_t kind = menu.getKind();
   int32_t code = menu.hitTest(x, y, true);
   if (menu.openedByLeft) {
+    // The release of the opening click itself is never a pick, even where a
+    // button's sprite reaches over the click point.
     menu.openedByLeft = 0;
-    if (code == 0 || code == 300) return true;   // the release of the opening click
+    bool atClickPoint = abs(x - menu.clickX) <= OPENING_RELEASE_SLACK_PX && abs(y - menu.clickY) <= OPENING_RELEASE_SLACK_PX;
+    if (code == 0 || code == 300 || atClickPoint) return true;
   }
   if (code == 0) return false;
   (void)view->runClickMenuAction(code, kind);   // each action reports its own outcome

@@ -58,13 +58,19 @@ TEST_F(ClickMenuActions, SteppingButtonsKeepTheMenuOthersCloseIt) {
   EXPECT_FALSE(releaseOverClickMenu(view.get(), 5, 5));
 }
 
-TEST_F(ClickMenuActions, TheOpeningLeftClicksReleaseIsIgnored) {
+TEST_F(ClickMenuActions, TheOpeningLeftClicksReleaseIsIgnoredEvenOnAButton) {
   (void)view->clickMenu.open(300, 200, 200, true, 0);
-  int32_t x = 300, y = 200;
-  while (view->clickMenu.hitTest(x, y, true) != 0) x += 3;   // the click point itself, off every button
-  EXPECT_TRUE(releaseOverClickMenu(view.get(), x, y));
+  ASSERT_EQ(view->clickMenu.hitTest(300, 200, true), 109);   // sprite 17 reaches over the click point
+  view->state.pathMask[0] = '\0';
+  view->statusText[0] = '\0';
+  EXPECT_TRUE(releaseOverClickMenu(view.get(), 300, 200));
   EXPECT_TRUE(view->clickMenu.isOpen());
   EXPECT_EQ(view->clickMenu.openedByLeft, 0);
+  EXPECT_STRNE(view->statusText, "path is empty already.");
+  // The next release on that button picks it.
+  EXPECT_TRUE(releaseOverClickMenu(view.get(), 300, 200));
+  EXPECT_STREQ(view->statusText, "path is empty already.");
+  EXPECT_FALSE(view->clickMenu.isOpen());
 }
 
 }  // namespace
