@@ -20,6 +20,8 @@ const int32_t CLICK_MENU_PLAIN = 1;      // a plain click into the text
 const int32_t CLICK_MENU_SELECTION = 2;  // a selection
 const int32_t CLICK_MENU_FILTERED = 3;   // a filtered view or a list of files
 
+const int32_t CLICK_MENU_NO_HITS = 3;    // opening flags of the filtered view without results
+
 const int32_t CLICK_MENU_BUTTONS = 10;
 const int32_t CLICK_MENU_TIP_DELAY_MS = 600;
 const int32_t CLICK_MENU_FADE_START_MS = 100;   // nothing drawn before

@@ -6,6 +6,4 @@
 
 #include "view/view.h"
 
-void standInOpenNoHitHint(View*, int32_t, int32_t) {}
-bool standInShowsNoHitHint(View*) { return false; }
 void standInFindAgainInEditor(View*, bool) {}

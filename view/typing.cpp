@@ -54,8 +54,9 @@ const TypingCalls defaultTypingCalls = {
     [](View* view) { view->activate(false); },
     [](View* view) { return view->clickMenu.isOpen(); },
     [](View* view) { view->closeClickMenu(); },
-    standInOpenNoHitHint,
-    standInShowsNoHitHint,
+    // A search without results in a filtered view opens the click menu with its hint.
+    [](View* view, int32_t x, int32_t y) { (void)view->clickMenu.open(x, y, y, false, CLICK_MENU_NO_HITS); },
+    [](View* view) { return view->clickMenu.isOpen() && view->clickMenu.getKind() == 300 + CLICK_MENU_NO_HITS; },
     // The history ring belongs to the bookmark store above view/, which
     // points this at View::setUndo when start-up installs it.
     [](View*, const char*) {},
