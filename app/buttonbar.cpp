@@ -27,6 +27,7 @@
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
+#include "view/paintlayers.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -523,7 +524,8 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.bookmarkSetFilterButton, x, y, false)) {
-    standInBookmarks(this, "the bookmark set filter");
+    bookmarkPane.compactSetRow = bookmarkPane.compactSetRow ? 0 : 1;   // sets without a file hide or show
+    redraw();
     return 1;
   }
   if (hitButton(b.stopButton, x, y, false)) {

@@ -4,7 +4,6 @@
 //   app/standin_input.cpp      the other input and command parts: the
 //                              how-to texts, the background's time-of-day
 //                              schedule
-//   app/standin_bookmarks.cpp  hiding the bookmark pane
 //   app/standin_editor.cpp     the editor
 //   app/standin_mouse.cpp      what the mouse buttons reach in parts not built
 //                              yet: the click menu
@@ -33,9 +32,6 @@ void standInBackgroundSchedule(View* view);
 void standInOpenClickMenu(View* view, int32_t x, int32_t y, bool openedByLeft, int32_t flags);
 int32_t standInClickMenuHit(View* view, int32_t x, int32_t y);
 
-// ---- hiding the bookmark pane (app/standin_bookmarks.cpp) ---------------------------
-
-void standInBookmarks(View* view, const char* feature);
 
 // ---- the editor (app/standin_editor.cpp) ------------------------------------------------
 
