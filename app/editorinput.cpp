@@ -369,16 +369,6 @@ int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t
   return result;
 }
 
-void scrollEditorToCursor(View* view, bool wide) {
-  Editor* editor = view->editor;
-  if (!editor) return;
-  int32_t cursorLine = editor->getCursorLine();
-  if (traceMode) logMessage("efc.1: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
-  view->state.topLine = scrollTopForCursor(view->state.topLine, cursorLine, view->rows, view->getLineCount(2), wide);
-  if (traceMode) logMessage("efc.2: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
-  view->adjustHorizontalOffset(editor->getCursorScreenColumn(true), cursorLine);
-}
-
 bool runEditorMenuCommand(View* view, int32_t id) {
   Editor* editor = view->editor;
   if (!editor) return false;

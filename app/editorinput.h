@@ -1,13 +1,15 @@
 // The editor's input while a view edits: the keys, typed characters, ALT
 // keys, mouse moves and left-button presses the view message handler hands
 // it first, the Edit-menu commands the command dispatcher offers it first,
-// and the scrolling that keeps the cursor in view.
+// the scrolling that keeps the cursor in view is editor/cursorkeys.h.
 //
 // The one idea: every branch asks for a scroll (normal or wide) and a
 // redraw (plain or recomposing); the frame does them once at the end.
 #pragma once
 
 #include <cstdint>
+
+#include "editor/cursorkeys.h"
 
 struct View;
 
@@ -35,7 +37,3 @@ int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t
 // An Edit-menu command; true when the command dispatcher needs to do
 // nothing more for the id.
 bool runEditorMenuCommand(View* view, int32_t id);
-
-// The top line moved so that the cursor stays in view (wide: with more
-// rows around it), and its screen column kept visible.
-void scrollEditorToCursor(View* view, bool wide);

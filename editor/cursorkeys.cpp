@@ -3,6 +3,7 @@
 
 #include "editor/editor.h"
 #include "search/viewstate.h"
+#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/view.h"
 
@@ -104,4 +105,14 @@ void moveCursorHome(Editor* editor, bool ctrl) {
 void moveCursorEnd(Editor* editor, bool ctrl) {
   if (ctrl) editor->line = editor->clampLine(editor->buffer ? editor->buffer->lineCount : 2, true);
   editor->setColumn(lengthOfLine(editor, editor->line), TAG_KEYS);
+}
+
+void scrollEditorToCursor(View* view, bool wide) {
+  Editor* editor = view->editor;
+  if (!editor) return;
+  int32_t cursorLine = editor->getCursorLine();
+  if (traceMode) logMessage("efc.1: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
+  view->state.topLine = scrollTopForCursor(view->state.topLine, cursorLine, view->rows, view->getLineCount(2), wide);
+  if (traceMode) logMessage("efc.2: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
+  view->adjustHorizontalOffset(editor->getCursorScreenColumn(true), cursorLine);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Editor;
+struct View;
 
 // What a key press does in the editor.
 enum EditorKeyAction : int32_t {
@@ -43,6 +44,10 @@ const EditorKeyEntry* findEditorKey(int32_t virtualKey);
 // The top line that keeps the cursor line in view: rows the view's visible
 // rows, lineCount its lines; wide keeps more rows around the cursor.
 int32_t scrollTopForCursor(int32_t top, int32_t cursorLine, int32_t rows, int32_t lineCount, bool wide);
+
+// The view's top line moved so that the cursor stays in view (wide: with
+// more rows around it), and the cursor's screen column kept visible.
+void scrollEditorToCursor(View* view, bool wide);
 
 // ---- the cursor moves (freecursor read from the settings) -------------------------------------
 
