@@ -42,7 +42,7 @@ TEST(EditorScroll, TheCursorKeepsFourRowsBelowItOrTwentyAfterAWideScroll) {
       {"a wide scroll to a hit below the view", 0, 100, 1000, true, 81},
       {"near the top: 4 rows above", 50, 52, 1000, false, 48},
       {"above the view, wide", 50, 10, 1000, true, 0},
-      {"never past the last line", 0, 30, 10, true, 9},
+      {"never past the last line", 0, 35, 10, true, 9},
       {"a short view keeps margins of 4", 0, 8, 1000, true, 0},
   };
   for (const Case& c : cases) {
