@@ -239,11 +239,14 @@ int onMouseMove(View* view, Editor* editor, intptr_t lParam, Request* request, i
   bool otherLine = g.firstLine >= 0 && g.firstLine != line;
   if (freeIndex - length < 3 || otherLine) {
     if (traceMode) logMessage("[blue] edit.move use %ld %ld", (long)column, (long)line);
+    // A drag's selection starts where the button went down (the cursor).
+    bool starts = g.firstLine < 0 && view->surf.state == SURF_IDLE;
+    if (starts) view->extendSelection(editor->getCursorLine(), editor->column, 0, 1 | 2);
     editor->line = lineInBlock;
     editor->setColumn(column, TAG_INPUT);
     editor->restartBlink();
     if (view->surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
-    else view->extendSelection(line, column, 0, 1 | 2);
+    else view->extendSelection(line, column, 0, starts ? 2 : 1 | 2);
     request->scroll = 1;
     request->redraw = 2;
     return EDITOR_INPUT_DEFAULT;

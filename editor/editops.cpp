@@ -243,8 +243,8 @@ int Editor::insertChar(char character, int flags) {
   bool selectionDeleted = false;
   if (hasSelection()) {
     int deleted = deleteSelection(0);
-    if (deleted != RESULT_DONE) return deleted;   // reported there
-    selectionDeleted = true;
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
+    selectionDeleted = deleted == RESULT_DONE;
   }
   int32_t start = lineStartInBlock(line);
   if (start < 0) return RESULT_NOTHING_DONE;
@@ -354,7 +354,7 @@ int Editor::insertText(const char* text) {
   beginRecentEdit();
   if (hasSelection()) {
     int deleted = deleteSelection(0);
-    if (deleted != RESULT_DONE) return deleted;   // reported there
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
   }
   int result = insertBlock(text, true, false);
   if (result == RESULT_DONE) updateRecentEdit(false);
@@ -365,7 +365,7 @@ int Editor::paste() {
   beginRecentEdit();
   if (hasSelection()) {
     int deleted = deleteSelection(0);
-    if (deleted != RESULT_DONE) return deleted;   // reported there
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
   }
   int32_t rc = CLIP_READ_NOTHING;
   num size = 0;
