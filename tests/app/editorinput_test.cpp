@@ -41,6 +41,7 @@ struct EditorInputTest : EditTest {
     typingCalls = savedCalls;
     shiftDown = ctrlDown = altDown = 0;
     liveConfig.linuxMode = 0;
+    recentEdit = RecentEdit();   // the record is program-wide: other tests start without one
     EditTest::TearDown();
   }
   std::string text() const { return std::string(editor->buffer->text, (size_t)editor->buffer->length); }

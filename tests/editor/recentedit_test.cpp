@@ -23,6 +23,10 @@ struct RecentEditTest : EditTest {
     editor = edit(view, 0);
     ASSERT_FALSE(editor->errorFlag);
   }
+  void TearDown() override {
+    recentEdit = RecentEdit();   // the record is program-wide: other tests start without one
+    EditTest::TearDown();
+  }
   std::string text() const { return std::string(editor->buffer->text, (size_t)editor->buffer->length); }
   void put(int32_t line, int32_t column) {
     editor->line = line;
