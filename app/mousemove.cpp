@@ -108,6 +108,13 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   // 0 nothing to show, 1 repaint, 2 recompose and repaint
   int32_t redrawMode = 0;
 
+  // A bookmark dragged sideways picks the view it goes to.
+  if (view->paneDrag.sideways) {
+    if (view->pickDragTargetView(view->paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
+    *result = 1;
+    return true;
+  }
+
   if (hasSelection(view->gesture) && (left || right || middle) &&
       !(left && !right && !middle && !isBeyondDragThreshold(view->mouse.pressX, view->mouse.pressY, in.x, in.y)) &&
       !view->clickMenu.isOpen()) {
@@ -121,6 +128,12 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
       *result = 1;
       return true;
     }
+  }
+  // A bookmark row or the pane's edge dragged with the left button.
+  if (left && (view->paneDrag.bookmark || view->paneDrag.splitter)) {
+    if (view->paneDrag.bookmark) view->dragBookmark(in.x, in.y);
+    if (view->paneDrag.splitter) (void)view->dragBookmarkSplitter(in.x, in.y);   // off the edge nothing moves
+    return false;
   }
   if (left && altDown && backgroundLoaded) {
     int32_t pale = paleAfterDrag(liveConfig.backPale, &view->mouse.paleDragPixels, in.y - py);

@@ -14,10 +14,12 @@
 # The delay: before each key (outside the timing) bench/searchdelay_win.cpp
 # sends the view message 0x500 with 1 ms, the least it takes (its 0 means the
 # adaptive delay; the view forgets it when its search timer fires). The
-# "searchdelay" setting would not do: its value reaches the configuration
-# record only, never the delay that typing uses, and it refuses 10 ms or less.
+# "searchdelay" setting is only the base of the adaptive delay and refuses
+# 10 ms or less; the window timer waits at least 10 ms either way.
 #
 # Usage: bench/keystroke-under-wine.sh [ROUNDS]   (default 15)
+# KEYSTROKE_EXE=FILE runs that build of the program instead of the tree's
+# (another tree's velmora.exe, for runs before and after a change in turn).
 # Prints a row per key and the median and range per key; saves a screenshot
 # after the last key (build/windows/keystroke-screen.png).
 set -euo pipefail
@@ -49,7 +51,7 @@ trap finish EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 # The corpus is larger than the default load limit, which would ask first.
-VELM_CONFIG=maxload:4000,autofilter:yes cmake/wine-run.sh win32 "$tree/velmora.exe" \
+VELM_CONFIG=maxload:4000,autofilter:yes cmake/wine-run.sh win32 "${KEYSTROKE_EXE:-$tree/velmora.exe}" \
   "$(winpath "$corpus")" .c .h 2> "$tree/keystroke-stderr.log" &
 program=$!
 

@@ -27,6 +27,7 @@
 
 Config liveConfig;
 Config previousConfig;
+int32_t searchDelay = 800;
 Config* optionTableConfig = nullptr;
 
 // ---- helpers --------------------------------------------------------------------
@@ -176,7 +177,6 @@ void Config::setDefaults() {
   fileMonitorWait = 5000;
   oneClickSearchDelay = 300;
   userKeys = 1;
-  searchDelay = 800;
   customSearchDelay = 1200;
   mouseBookDelay = 5000;
   wordShowTime = 1500;

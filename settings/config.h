@@ -115,7 +115,6 @@ struct Config {
   char fileMonitorOptions[FILE_MONITOR_OPTIONS_SIZE];
   int32_t oneClickSearchDelay;    // 300 ms
   uint8_t userKeys;               // 1: user-command key bindings are on
-  int32_t searchDelay;            // 800 ms: base delay of a search after typing
   int32_t customSearchDelay;      // 1200 ms
   int32_t mouseBookDelay;         // 5000 ms; -1: the mouse over the bookmark list blocks the search
   int32_t wordShowTime;           // 1500 ms; 0 off; else 100..10000
@@ -272,6 +271,10 @@ struct Config {
 
 extern Config liveConfig;
 extern Config previousConfig;
+
+// The base delay of a typed search, ms (800): the "searchdelay" keyword sets
+// it, the search-delay keys change it, typing reads it.
+extern int32_t searchDelay;
 
 // Points the option table's links at a configuration: its touches, line map,
 // path and linux mode. liveConfig is linked from program start; a load links

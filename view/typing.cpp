@@ -12,6 +12,7 @@
 #include "lib/port.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
+#include "settings/config.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "text/clipboard.h"
@@ -19,7 +20,6 @@
 #include "view/typing.h"
 #include "view/view.h"
 
-int32_t searchDelay = 800;
 int32_t forcedSearchDelay = 0;
 int64_t firstTypingTick = 0;
 int32_t wordShowTime = 1500;
@@ -266,7 +266,11 @@ void View::scheduleSearch(bool typing) {
 
   compileSearch(true);
   composeMaskRows();
-  redraw();
+  // A search due at once (a delay forced from outside, or the floor) paints
+  // the mask rows itself when it starts, the key included: a paint here would
+  // show the same row a few milliseconds sooner and hold back the new rows by
+  // a whole paint. An editing view's timer searches nothing, so it paints here.
+  if (delay > MIN_SEARCH_DELAY_MS || isEditing()) redraw();
 
   char title[2 * TITLE_MASK_CHARS + 100];
   if (instanceId[0])

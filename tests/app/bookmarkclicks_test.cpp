@@ -15,6 +15,8 @@
 #include "support/testport.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
+#include "view/paintlayers.h"
+#include "view/standin_input.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -93,4 +95,26 @@ TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   view.setIconMask = 1 | 2;
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 150 + 25, 40));
   EXPECT_EQ(::openBookmarkSet, 2);
+}
+
+// A move with the left button held drags the pane's edge the press took:
+// the pane widens by the distance moved, and without the drag nothing moves.
+TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
+  int32_t& width = view.isTwoThirdsWide() ? bookmarkPane.paneWidthWide : bookmarkPane.paneWidthNarrow;
+  int32_t savedWidth = width;
+  uint8_t savedLeft = leftButtonDown;
+  width = 120;
+  intptr_t result = 0;
+  MouseInput move = {MOUSE_MOVE, 170, 60, false, false, 0x0001, 0, 0};
+  leftButtonDown = 1;
+  (void)runMouseMove(&view, move, &result);   // a plain left drag (surfing)
+  EXPECT_EQ(width, 120);
+
+  ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 195, 60));
+  ASSERT_EQ(view.paneDrag.splitter, 1);
+  (void)runMouseMove(&view, move, &result);
+  EXPECT_EQ(width, 150);
+  endBookmarkDrags(&view);
+  leftButtonDown = savedLeft;
+  width = savedWidth;
 }

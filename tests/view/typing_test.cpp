@@ -6,6 +6,7 @@
 
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
+#include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/typingtest.h"
 
@@ -90,6 +91,25 @@ TEST_F(Typing, OldKeysCountNoMoreAndThePathFieldMeasuresThePathMask) {
   // The bookmark list's hover delay wins while the mouse is on it.
   calls.rec.bookDelay = 333;
   EXPECT_EQ(view->getAdaptiveSearchDelay(), 333);
+}
+
+TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
+  struct Case {
+    const char* value;
+    int32_t expected;   // the first key of a one-character word waits the whole base
+  } cases[] = {{"300", 300}, {"11", 11}, {"10", 800}, {"5", 800}, {"800", 800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    searchDelay = 800;
+    Config config;
+    (void)config.parseKeyword("searchdelay", c.value);   // a refused value leaves the delay alone
+    memset(view->keyTicks, 0, sizeof(view->keyTicks));
+    memset(view->keyCodes, 0, sizeof(view->keyCodes));
+    calls.rec.clock += 5000;
+    copyString(view->state.findExpr.maskText, "a", SEARCH_MASK_SIZE);
+    typeRecently(1);
+    EXPECT_EQ(view->getAdaptiveSearchDelay(), c.expected);
+  }
 }
 
 TEST_F(Typing, AForcedDelayAppliesOnlyToTyping) {
