@@ -174,3 +174,35 @@ TEST_F(EditorInputTest, RepeatEditAndFindWithoutAFurtherMatchHandOverToTheNextTe
   EXPECT_EQ(flags, FIND_NEXT_TEXT);
   EXPECT_STREQ(view->statusText, "no further hits.");
 }
+
+TEST_F(EditorInputTest, MovingTextToTheNearbyEditorLeavesTheClipboardAlone) {
+  recentEdit = RecentEdit();
+  load({{"one.txt", "move me\n"}, {"two.txt", "here: \n"}});
+  view = newView();
+  view->rows = 40;
+  editor = edit(view, 0);
+  View* other = newView();
+  Editor* target = edit(other, 1);
+  clipboardWrites.clear();
+  typingCalls.putClipboardText = [](const char* text) {
+    clipboardWrites += text;
+    return true;
+  };
+  target->line = 2;
+  target->setColumn(6, 0);
+  MouseGesture& g = view->gesture;
+  clearGesture(g);
+  g.firstLine = editor->getFirstLine() + 2;
+  g.lastLine = -1;
+  g.firstColumn = 0;
+  g.lastColumn = 5;
+  g.endOpen = 1;
+  g.editorMode = 1;
+  EXPECT_FALSE(runEditorMenuCommand(view, 2166));
+  EXPECT_EQ(text(), "me\n");
+  EXPECT_EQ(std::string(target->buffer->text, (size_t)target->buffer->length), "here: move \n");
+  EXPECT_EQ(clipboardWrites, "");
+  // Without a selection there is nothing to move.
+  EXPECT_FALSE(runEditorMenuCommand(view, 2166));
+  EXPECT_STREQ(view->statusText, "no text selected.");
+}
