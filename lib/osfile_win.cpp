@@ -254,33 +254,41 @@ bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* o
 
 // ---- directory listing ------------------------------------------------------
 
-static void fillFindRecord(const struct __finddata64_t& data, FindRecord* out) {
-  out->attributes = data.attrib;
-  out->creationTime = (num)data.time_create;
-  out->lastWriteTime = (num)data.time_write;
-  out->size = (num)data.size;
-  out->isLink = (data.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// The listing asks for the basic information only (no short names, which
+// Wine makes up for every long name) and fetches its entries in large
+// buffers; where the system knows neither, the standard listing. The record
+// is the one the C runtime's _findfirst64 made before: attributes (a plain
+// file's FILE_ATTRIBUTE_NORMAL as 0), times in seconds since 1970, size.
+static void fillFindRecord(const WIN32_FIND_DATAA& data, FindRecord* out) {
+  out->attributes = data.dwFileAttributes == FILE_ATTRIBUTE_NORMAL ? 0 : data.dwFileAttributes;
+  out->creationTime = fileTimeToSeconds(data.ftCreationTime);
+  out->lastWriteTime = fileTimeToSeconds(data.ftLastWriteTime);
+  out->size = (num)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+  out->isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   out->identity.volume = out->identity.file = 0;   // the listing carries no file index
-  copyString(out->name, data.name, FIND_NAME_SIZE);
+  copyString(out->name, data.cFileName, FIND_NAME_SIZE);
 }
 
 intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
-  struct __finddata64_t data;
-  intptr_t handle = _findfirst64(pattern, &data);
-  if (handle == -1) return NO_FIND_HANDLE;
+  WIN32_FIND_DATAA data;
+  HANDLE handle = FindFirstFileExA(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+    handle = FindFirstFileExA(pattern, FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+  if (handle == INVALID_HANDLE_VALUE) return NO_FIND_HANDLE;
   fillFindRecord(data, out);
-  return handle;
+  return (intptr_t)handle;
 }
 
 bool findNextEntry(intptr_t handle, FindRecord* out) {
-  struct __finddata64_t data;
-  if (_findnext64(handle, &data) != 0) return false;
+  WIN32_FIND_DATAA data;
+  if (!FindNextFileA((HANDLE)handle, &data)) return false;
   fillFindRecord(data, out);
   return true;
 }
 
 void findClose(intptr_t handle) {
-  if (handle != NO_FIND_HANDLE) _findclose(handle);
+  if (handle != NO_FIND_HANDLE) FindClose((HANDLE)handle);
 }
 
 // ---- volumes ----------------------------------------------------------------

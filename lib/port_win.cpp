@@ -65,22 +65,13 @@ int32_t askYesNoCancel(const char* caption, const char* text) {
 
 // ---- other programs ------------------------------------------------------------------------
 
-// CreateProcessA may write into its command line: a private copy.
+ProcessHandle startProcess(const char* commandLine, bool minimized);
+
+// A hand-off: the program is started and not waited for.
 bool startCommandLine(const char* commandLine) {
-  size_t length = strlen(commandLine);
-  char* line = new (std::nothrow) char[length + 1];
-  if (!line) return false;
-  memcpy(line, commandLine, length + 1);
-  STARTUPINFOA startup;
-  memset(&startup, 0, sizeof(startup));
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process;
-  memset(&process, 0, sizeof(process));
-  BOOL started = CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-  delete[] line;
-  if (!started) return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  ProcessHandle process = startProcess(commandLine, false);
+  if (!process) return false;
+  CloseHandle((HANDLE)process);
   return true;
 }
 

@@ -75,3 +75,40 @@ TEST(ReadWholeFiles, AFileOpensByItsPathAndOneReadTakesIt) {
   }
   closeFileHandle(NO_FILE_HANDLE);   // nothing to close
 }
+
+// A listing gives every entry with the status the attributes call gives
+// for it: the folder bit, the size and the times, a long name as it stands.
+TEST(Listing, EveryEntryCarriesTheStatusOfTheAttributesCall) {
+  TempDir dir;
+  dir.write("a rather long file name.text", "twelve bytes");
+  dir.write("sub/inner.txt", "x\n");
+  std::string pattern = dir.file("*");
+  FindRecord found;
+  intptr_t handle = findFirstEntry(pattern.c_str(), &found);
+  ASSERT_NE(handle, NO_FIND_HANDLE);
+  int seen = 0;
+  do {
+    std::string name = found.name;
+    if (name == "." || name == "..") continue;
+    FileAttributeData attributes;
+    ASSERT_TRUE(readFileAttributes(dir.file(name).c_str(), &attributes)) << name;
+    EXPECT_EQ(found.attributes & ATTRIBUTE_DIRECTORY, attributes.attributes & ATTRIBUTE_DIRECTORY) << name;
+    EXPECT_EQ(found.lastWriteTime, attributes.lastWriteTime) << name;
+    EXPECT_EQ(found.creationTime, attributes.creationTime) << name;
+    EXPECT_FALSE(found.isLink) << name;
+    if (name == "a rather long file name.text") {
+      EXPECT_EQ(found.size, 12);
+      seen |= 1;
+    } else if (name == "sub") {
+      EXPECT_NE(found.attributes & ATTRIBUTE_DIRECTORY, 0u);
+      seen |= 2;
+    } else {
+      ADD_FAILURE() << "unexpected entry " << name;
+    }
+  } while (findNextEntry(handle, &found));
+  findClose(handle);
+  EXPECT_EQ(seen, 3);
+  std::string missing = dir.file("missing/*");
+  EXPECT_EQ(findFirstEntry(missing.c_str(), &found), NO_FIND_HANDLE);
+  findClose(NO_FIND_HANDLE);   // nothing to close
+}
