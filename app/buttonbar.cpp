@@ -9,7 +9,6 @@
 #include "app/configcommands.h"
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
-#include "app/standins.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
@@ -27,6 +26,7 @@
 #include "view/masterframe.h"
 #include "view/standin_input.h"
 #include "view/typing.h"
+#include "view/paintlayers.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -528,7 +528,8 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.bookmarkSetFilterButton, x, y, false)) {
-    standInBookmarks(this, "the bookmark set filter");
+    bookmarkPane.compactSetRow = bookmarkPane.compactSetRow ? 0 : 1;   // sets without a file hide or show
+    redraw();
     return 1;
   }
   if (hitButton(b.stopButton, x, y, false)) {

@@ -7,7 +7,6 @@
 #include "app/extcommand.h"
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
-#include "app/standins.h"
 #include "editor/sessions.h"
 #include "lib/paths.h"
 #include "lib/port.h"

@@ -10,11 +10,11 @@
 #include "app/appcalls.h"
 #include "app/closeexit.h"
 #include "app/configcommands.h"
+#include "app/editorinput.h"
 #include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/setupcalls.h"
-#include "app/standins.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "editor/sessions.h"
@@ -233,7 +233,10 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
       return view->closeOrExit(true);
     case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
     case 2011: view->toggleAutoReload(); return 0;
-    case 2012: case 2013: case 2014: case 2015: standInEditor(view, "editing changed files"); return 0;
+    case 2012: return editFirstChangedText(view);
+    case 2013: return editNextChangedText(view);
+    case 2014: return closeEditor(view);
+    case 2015: return revertAndCloseEditor(view);
     case 2016: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
     case 2151: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
@@ -353,10 +356,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
 }
 
 int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
-  if (view->isEditing()) {
-    int result = standInEditorCommand(view, id, a, b);
-    if (result != 0) return result;
-  }
+  if (view->isEditing() && runEditorMenuCommand(view, id)) return 0;
   bool handled = false;
   int result = fileCommand(view, id, &handled);
   if (!handled) result = searchCommand(view, id, &handled);

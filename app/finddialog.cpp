@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/standins.h"
+#include "app/editorinput.h"
+#include "editor/editor.h"
+#include "editor/recentedit.h"
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -82,7 +85,9 @@ void applyFindDialogFields(View* view, const char* find, const char* path, bool 
 // The editing view: the two fields become the Repeat Edit phrases, the find
 // text the view's find mask.
 static void takeRepeatEditPhrases(View* view, const char* find, const char* replace) {
-  standInSetRepeatEditPhrases(find, replace);
+  // A phrase longer than the record holds leaves the record's phrase as it was.
+  if (recentEdit.setSource(find, -1) != RESULT_DONE) logMessage("[note] find text too long for repeat edit.");
+  if (recentEdit.setReplacement(replace, -1) != RESULT_DONE) logMessage("[note] replace text too long for repeat edit.");
   copyString(view->state.findExpr.maskText, find, FIND_MASK_CHARS + 1);
 }
 
@@ -96,8 +101,8 @@ bool stepFindDialog(View* view, bool forward, const char* find, const char* repl
   findDialogBackward = forward ? 0 : 1;
   takeRepeatEditPhrases(view, find, replace);
   logMessage("[blue] skip to %s %s", forward ? "next" : "prev", find);
-  bool found = standInEditorFindLine(view, !forward);
-  standInEditorShowCursor(view);
+  bool found = view->editor->findByFindMask(!forward, 1) != 0;
+  scrollEditorToCursor(view, true);
   view->composeAndRedraw(4512903);
   return found;
 }
@@ -106,8 +111,10 @@ void replaceFromFindDialog(View* view, const char* find, const char* replace, bo
   if (!view->isEditing()) return;
   typingCalls.showWithoutActivating(view);
   takeRepeatEditPhrases(view, find, replace);
-  standInRepeatEdit(view, findDialogBackward != 0, oneStep);
-  standInEditorShowCursor(view);
+  // A text without a further match ends the replacing here: the dialog's
+  // replacing stays within the edited text.
+  (void)view->editor->repeatEdit(findDialogBackward != 0, oneStep, false);
+  scrollEditorToCursor(view, true);
   view->composeAndRedraw(4512904);
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/mouse.h"
-#include "app/standins.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/port.h"

@@ -10,7 +10,6 @@
 #include "app/finddialog.h"
 #include "app/handoff.h"
 #include "app/mouse.h"
-#include "app/standins.h"
 #include "app/usercommand.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"

@@ -19,7 +19,6 @@
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/schedule.h"
-#include "app/standins.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
 #include "app/startup.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/configcommands.h"
-#include "app/standins.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/bookmarklinks.h"

@@ -10,7 +10,6 @@
 #include "app/keys.h"
 #include "app/clickmenuactions.h"
 #include "app/mouse.h"
-#include "app/standins.h"
 #include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "editor/sessions.h"

@@ -2,7 +2,6 @@
 // mouse.h). None of the scrolling operations recomposes or redraws; the
 // wheel does, after it moved.
 #include "app/mouse.h"
-#include "app/standins.h"
 #include "settings/config.h"
 #include "view/standin_input.h"
 #include "view/view.h"

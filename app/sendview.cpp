@@ -3,7 +3,6 @@
 // mouse.h): the left neighbour, the right neighbour or a new view, or the
 // next view that edits, into whose editor the phrase is typed.
 #include "app/mouse.h"
-#include "app/standins.h"
 #include "editor/editor.h"
 #include "editor/sessions.h"
 #include "lib/result.h"

@@ -4,7 +4,6 @@
 #include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/commands.h"
-#include "app/standins.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"

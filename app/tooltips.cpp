@@ -16,6 +16,7 @@
 #include "view/masterframe.h"
 #include "view/painting.h"
 #include "view/standin_input.h"
+#include "view/paintlayers.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 
@@ -179,7 +180,8 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
       {&b.backButton, "Back to recent text\n(CTRL+Z)", true, {}},
       {&b.forwardButton, "Forward to recent text\n(CTRL+SHIFT+Z)", true, {}},
       {&b.bookmarkSetTabs, "Bookmark set selectors.", false, {}},
-      {&b.bookmarkSetFilterButton, "Hide bookmark sets without file.", false, {}},
+      {&b.bookmarkSetFilterButton,
+       bookmarkPane.compactSetRow ? "Show also bookmark sets without file." : "Hide bookmark sets without file.", false, {}},
       {&b.searchSettingsButton, "Change search settings", false,
        {markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
       {&b.saveFileButton, "Save current file", true,

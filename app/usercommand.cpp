@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "app/extcommand.h"
-#include "app/standins.h"
+#include "editor/editor.h"
+#include "editor/recentedit.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/cmdquote.h"
@@ -343,7 +344,8 @@ const char* readClipboardOfView(void* owner) {
 // text's, else the workspace path; in Linux mode with '/' for '\'.
 void chooseCurrentFile(View* view, char* out, int32_t size) {
   copyString(out, view->currentFile, size);
-  if (!out[0] && view->isEditing()) copyString(out, standInEditedFileName(view), size);
+  if (!out[0] && view->isEditing() && view->editor->getBlock() && view->editor->getBlock()->getFileName())
+    copyString(out, view->editor->getBlock()->getFileName(), size);
   if (!out[0] && vlConfig.hasWorkspacePath()) copyString(out, vlConfig.getWorkspacePath(), size);
   if (liveConfig.linuxMode) {
     size_t length = strlen(out);
@@ -508,12 +510,16 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
   context.currentFile = name;
   context.workingDirectory = workingDirectory;
   context.editing = view->isEditing();
-  if (context.editing)
-    standInEditorCommandCursor(view, &context.editorLine, &context.editorScreenColumn, &context.editorColumn);
+  if (context.editing) {
+    context.editorLine = view->editor->line;
+    context.editorScreenColumn = view->editor->getScreenColumn(true, false);
+    context.editorColumn = view->editor->column;
+  }
   context.horizontalOffset = view->state.horizontalOffset;
   context.mouseLineInFile = view->mouseLineInFile;
   context.mouseColumn = view->mouseColumn;
-  standInRepeatEditPhrases(&context.repeatSource, &context.repeatDestination);
+  context.repeatSource = recentEdit.hasSource() ? recentEdit.source : nullptr;
+  context.repeatDestination = recentEdit.hasReplacement() ? recentEdit.replacement : nullptr;
   if (view->store && view->shortPrefix) context.recordPrefix = view->store->getRecordPrefixText();
   context.markMouseText = markMouseTextOfView;
   context.readClipboard = readClipboardOfView;

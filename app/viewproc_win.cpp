@@ -4,7 +4,9 @@
 #include "app/closeexit.h"
 #include "app/inputorder.h"
 #include "app/finddialog.h"
-#include "app/standins.h"
+#include "app/editorinput.h"
+#include "editor/recentedit.h"
+#include "editor/sessions.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -115,6 +117,13 @@ bool isMouseMessage(UINT message) {
   }
 }
 
+// The window-procedure answer of a message the editor saw.
+LRESULT editorAnswer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int taken) {
+  if (taken == EDITOR_INPUT_CONSUMED) return 0;
+  if (taken == EDITOR_INPUT_DROPPED) return 1;
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
@@ -185,34 +194,54 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
   if (message == WM_KEYDOWN) lastKeyDown = (int32_t)wParam;
 
   // 6. The editor first, while the view edits.
-  if (isEditing()) {
-    intptr_t result = 0;
+  if (isEditing() && !clickMenu.isOpen()) {
     int32_t outFlags = 0;
-    bool toEditor = false;
     switch (message) {
       case WM_SYSKEYDOWN:
-        standInEditorHandleMessage(this, message, wParam, lParam, &result, &outFlags);
+        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // the view goes on with it
         break;
       case WM_KEYDOWN:
-      case WM_KEYUP:
-        toEditor = !keySkipsEditor((int32_t)wParam, ctrlDown != 0, gesture.kind);
+      case WM_KEYUP: {
+        if (keySkipsEditor((int32_t)wParam, ctrlDown != 0, gesture.kind)) break;
+        int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
+        if (outFlags == FIND_NEXT_TEXT) {
+          // The next hit lies in a later text: the search goes on there.
+          (void)commitEditor(this, "f3");   // a failed commit is reported there
+          setUndo("search continue");
+          gotoNextHit();
+        }
+        return editorAnswer(hwnd, message, wParam, lParam, taken);
+      }
+      case WM_CHAR: {
+        mouse.controlPressTick = 0;
+        if (!charGoesToEditor((uint32_t)wParam)) break;
+        int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
+        if (outFlags == REPEAT_EDIT_NEXT_TEXT) showBlueStatus("No more hits on repeat edit.", true);
+        return editorAnswer(hwnd, message, wParam, lParam, taken);
+      }
+      case WM_MOUSEMOVE: {
+        int32_t x = xOf(lParam), y = yOf(lParam);
+        if (isOnTopBarButton(x, y) || shiftDown || ctrlDown || altDown || paneDrag.splitter) break;
+        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
+        if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
+          // The editor took the move: only the button tips follow the mouse.
+          lastMouseX = x;
+          lastMouseY = y;
+          viewUnderMouse = this;
+          if (traceMode) logMessage("mmove.blocked");
+          (void)updateButtonTips(x, y);   // true: a tip shows
+          return 1;
+        }
         break;
-      case WM_CHAR:
-        toEditor = charGoesToEditor((uint32_t)wParam);
-        break;
+      }
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
-        toEditor = true;
+        if (isOnTopBarButton(xOf(lParam), yOf(lParam))) break;
+        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
+        if (outFlags & EDITOR_OUT_CLICK_TAKEN) return 1;
         break;
       default:
         break;
-    }
-    if (toEditor && standInEditorHandleMessage(this, message, wParam, lParam, &result, &outFlags)) {
-      if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
-        if (outFlags & 2) return 1;
-      } else {
-        return result;
-      }
     }
   }
 

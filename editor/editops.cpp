@@ -8,7 +8,7 @@
 // cannot be recorded is not made, and an undo step is applied only when
 // every offset it names lies inside the text as it is now.
 //
-// Left out: the selection's deletion and reindent, Repeat Edit.
+// Left out: reindent.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -173,6 +173,7 @@ int Editor::deleteChar(char kind) {
   adjustOtherCursors(true, offset, 1);
   clearOtherLineCaches();
   setModified(true);
+  updateRecentEdit(false);
   (void)checkIntegrity("dchar", breaks ? 1 : 0);   // a repair is reported there
   return RESULT_DONE;
 }
@@ -191,6 +192,16 @@ int Editor::typeChar(char character) {
 
 int Editor::overwriteChar(char character) {
   if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
+  dropLineSelection();
+  beginRecentEdit();
+  if (hasSelection()) {
+    const MouseGesture& g = view->gesture;
+    if (g.lastLine < 0 && g.firstColumn == g.lastColumn && g.endOpen) {
+      clearSelection();   // an empty selection is only dropped
+    } else {
+      return insertChar(character, 0);   // it deletes the selection first
+    }
+  }
   if (character == '\t') return RESULT_DONE;
   int32_t start = lineStartInBlock(line);
   if (start < 0) return RESULT_NOTHING_DONE;
@@ -218,6 +229,7 @@ int Editor::overwriteChar(char character) {
   clearLineCache(TAG_EDIT);
   clearOtherLineCaches();
   setModified(true);
+  updateRecentEdit(true);
   (void)checkIntegrity("ochar", 1);   // a repair is reported there
   return RESULT_DONE;
 }
@@ -226,6 +238,14 @@ int Editor::insertChar(char character, int flags) {
   if (!buffer || !buffer->text) return RESULT_NOTHING_DONE;
   bool indent = !(flags & INSERT_NO_INDENT) && vlConfig.getFlag(OPT_AUTO_INDENT) != 0;
   bool newLineBelow = shiftDown || (flags & INSERT_NEW_LINE_BELOW);
+  dropLineSelection();
+  beginRecentEdit();
+  bool selectionDeleted = false;
+  if (hasSelection()) {
+    int deleted = deleteSelection(0);
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
+    selectionDeleted = deleted == RESULT_DONE;
+  }
   int32_t start = lineStartInBlock(line);
   if (start < 0) return RESULT_NOTHING_DONE;
 
@@ -253,10 +273,11 @@ int Editor::insertChar(char character, int flags) {
   }
 
   char one[2] = {character, '\0'};
-  bool keepCache = character != '\n';
+  bool keepCache = character != '\n' && !selectionDeleted;
   if (insertBlock(one, true, keepCache) != RESULT_DONE) return RESULT_REPORTED;
   if (keepCache) shiftCachedOffsets(getCursorLine(), 1);
   setModified(true);
+  updateRecentEdit(false);
   (void)checkIntegrity("ichar", keepCache ? 0 : 1);   // a repair is reported there
   // The indent is copied out first: each of its characters goes through here again.
   char copied[EDITOR_INDENT_SIZE];
@@ -329,9 +350,23 @@ int Editor::insertBlock(const char* text, bool cursorFollows, bool keepCache) {
 
 // ---- pasting ------------------------------------------------------------------------------------------
 
-int Editor::insertText(const char* text) { return insertBlock(text, true, false); }
+int Editor::insertText(const char* text) {
+  beginRecentEdit();
+  if (hasSelection()) {
+    int deleted = deleteSelection(0);
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
+  }
+  int result = insertBlock(text, true, false);
+  if (result == RESULT_DONE) updateRecentEdit(false);
+  return result;
+}
 
 int Editor::paste() {
+  beginRecentEdit();
+  if (hasSelection()) {
+    int deleted = deleteSelection(0);
+    if (deleted >= RESULT_REPORTED) return deleted;   // reported there; an empty selection is only dropped
+  }
   int32_t rc = CLIP_READ_NOTHING;
   num size = 0;
   char* text = clipboard.getText(&rc, false, &size, false);
@@ -341,5 +376,168 @@ int Editor::paste() {
   }
   int result = insertBlock(text, true, false);   // the CRs are dropped there
   free(text);
+  if (result == RESULT_DONE) updateRecentEdit(false);
   return result;
+}
+
+// ---- deleting the selection --------------------------------------------------------------------------
+
+bool Editor::hasSelection() const { return view && view->gesture.firstLine >= 0; }
+
+void Editor::clearSelection() {
+  if (!view) return;
+  clearGesture(view->gesture);
+  hoverWord[0] = '\0';
+}
+
+void Editor::dropLineSelection() {
+  if (!view) return;
+  const MouseGesture& g = view->gesture;
+  if (g.firstLine >= 0 && (g.firstColumn < 0 || g.lastColumn < 0)) clearSelection();
+}
+
+bool Editor::selectionOffsets(int32_t* outStart, int32_t* outEnd) const {
+  *outStart = *outEnd = -1;
+  if (!buffer || !buffer->text || !hasSelection()) return false;
+  const MouseGesture& g = view->gesture;
+  int32_t first = getFirstLine();
+  int32_t fromLine = g.firstLine - first;
+  int32_t toLine = (g.lastLine >= 0 ? g.lastLine : g.firstLine) - first;
+  int32_t fromColumn = g.firstColumn < 0 ? 0 : g.firstColumn;
+  int32_t toColumn = g.endOpen ? g.lastColumn : g.lastColumn + 1;
+  if (g.lastColumn < 0) {
+    toLine++;   // a selection of whole lines
+    toColumn = 0;
+  }
+  int32_t fromStart = lineStartInBlock(fromLine);
+  int32_t start = fromStart >= 0 ? fromStart + fromColumn : -1;
+  // An end at column 0 of the closing line is the end of the text.
+  int32_t toStart = toLine == buffer->lineCount - 1 && toColumn == 0 ? buffer->length : lineStartInBlock(toLine);
+  int32_t end = toStart >= 0 ? toStart + toColumn : -1;
+  *outStart = start;
+  *outEnd = end;
+  return start >= 0 && start <= buffer->length && end >= start && end <= buffer->length;
+}
+
+int Editor::deleteSelection(int flags) {
+  if (!buffer || !buffer->text || !hasSelection()) return RESULT_NOTHING_DONE;
+  const MouseGesture g = view->gesture;
+  int32_t first = getFirstLine();
+  int32_t fromLine = g.firstLine - first;
+  int32_t toLine = (g.lastLine >= 0 ? g.lastLine : g.firstLine) - first;
+  int32_t fromColumn = g.firstColumn < 0 ? 0 : g.firstColumn;
+  int32_t start = -1, end = -1;
+  (void)selectionOffsets(&start, &end);   // the offsets are checked one by one below
+  const char* fault = nullptr;
+  if (start < 0 || start > buffer->length) fault = "invalid delete start @910292040";
+  else if (end < start || end > buffer->length) fault = "invalid delete start @910292041";
+  if (fault) {
+    logError("%s", fault);
+    logMessage("sabs=%ld eabs=%ld sloc=%ld eloc=%ld", (long)g.firstLine, (long)g.lastLine, (long)fromLine,
+               (long)toLine);
+    logMessage("start=%ld end=%ld used=%ld", (long)start, (long)end, (long)buffer->length);
+    return RESULT_REPORTED;
+  }
+  if (end == start) {
+    clearSelection();
+    return RESULT_NOTHING_DONE;
+  }
+  int32_t count = end - start;
+  int32_t breaks = 0;
+  for (int32_t i = start; i < end; i++)
+    if (buffer->text[i] == '\n') breaks++;
+  int32_t lastColumn = g.lastColumn < 0 ? 0 : g.lastColumn;
+  if (recordUndo('d', lastColumn, toLine, buffer->text + start, count, start, breaks, buffer->lineCount) !=
+      RESULT_DONE)
+    return RESULT_REPORTED;   // reported there; nothing deleted
+  noteDeletedSelection(fromLine, fromColumn, lastColumn, start, count, breaks, (flags & DELETE_CLEAR_REPLACEMENT) != 0);
+  captureOtherCursors();
+  if (!(flags & DELETE_KEEP_CURSOR)) {
+    line = fromLine;
+    column = fromColumn;
+  }
+  memmove(buffer->text + start, buffer->text + end, (size_t)(buffer->length - end + 2));
+  buffer->length -= count;
+  buffer->lineCount -= breaks;
+  line = clampLine(line, true);
+  int32_t lineStart = lineStartInBlock(line);
+  int32_t length = lineStart >= 0 ? lineLength(lineStart) : 0;
+  setColumn(column > length ? length : (column < 0 ? 0 : column), TAG_EDIT);
+  clearLineCache(TAG_EDIT);
+  clearOtherLineCaches();
+  setModified(true);
+  clearSelection();
+  adjustOtherCursors(true, start, count);
+  (void)checkIntegrity("dblock", 1);   // a repair is reported there
+  return RESULT_DONE;
+}
+
+// ---- reindenting --------------------------------------------------------------------------------------
+
+int Editor::reindent(bool toLeft) {
+  if (!buffer || !buffer->text || !view) return RESULT_NOTHING_DONE;
+  MouseGesture& g = view->gesture;
+  if (g.firstLine < 0 || g.lastLine < 0) return RESULT_NOTHING_DONE;
+  int32_t first = getFirstLine();
+  g.firstColumn = 0;
+  if (g.lastColumn > 0) {
+    g.lastColumn = 0;
+    if (isTextLine(g.lastLine + 1) && g.lastLine + 1 - first <= buffer->lineCount - 2) g.lastLine++;
+  }
+  if (g.lastColumn < 0) g.lastColumn = 0;
+  g.endOpen = 1;   // column 0 of the last line itself is not taken
+  const char* fault = nullptr;
+  if (!isTextLine(g.firstLine)) fault = "int. #11129949";
+  else if (!isTextLine(g.lastLine)) fault = "int. #11129950";
+  else if (g.lastLine < g.firstLine) fault = "int. #11129951";
+  if (fault) {
+    logError("%s", fault);
+    return RESULT_REPORTED;
+  }
+  int32_t fromLine = g.firstLine - first, toLine = g.lastLine - first;
+  int32_t endLine = toLine > fromLine ? toLine - 1 : toLine;   // the last line's column 0 ends the selection
+  if (toLine == fromLine) {
+    // One line: it is taken whole.
+    if (toLine + 1 > buffer->lineCount - 2 && toLine + 1 != buffer->lineCount - 1) return RESULT_NOTHING_DONE;
+    g.lastLine = g.firstLine + 1;
+    toLine = fromLine + 1;
+  }
+  int32_t tab = tabSize();
+  bool anyTab = false;
+  int64_t size = 1;
+  for (int32_t at = fromLine; at <= endLine; at++) {
+    int32_t length = 0;
+    const char* text = lineTextInBlock(at, &length);
+    if (memchr(text, '\t', (size_t)length)) anyTab = true;
+    size += length + tab + 1;
+  }
+  char* result = new (std::nothrow) char[(size_t)size];
+  if (!result) return reportOutOfMemory(58941, size) + RESULT_REPORTED;
+  int32_t used = 0;
+  for (int32_t at = fromLine; at <= endLine; at++) {
+    int32_t length = 0;
+    const char* text = lineTextInBlock(at, &length);
+    int32_t skip = 0;
+    if (toLeft) {
+      if (anyTab && length > 0 && text[0] == '\t') skip = 1;
+      else
+        while (skip < tab && skip < length && text[skip] == ' ') skip++;
+    } else if (anyTab) {
+      result[used++] = '\t';
+    } else {
+      for (int32_t i = 0; i < tab; i++) result[used++] = ' ';
+    }
+    memcpy(result + used, text + skip, (size_t)(length - skip));
+    used += length - skip;
+    if (at < buffer->lineCount - 2) result[used++] = '\n';
+  }
+  result[used] = '\0';
+  MouseGesture kept = g;
+  int deleted = deleteSelection(0);
+  int inserted = deleted == RESULT_DONE ? insertBlock(result, true, false) : deleted;
+  delete[] result;
+  g = kept;
+  line = fromLine;
+  setColumn(0, TAG_EDIT);
+  return inserted;
 }

@@ -16,7 +16,9 @@
 // plus the line within the block.
 //
 // The editing operations and undo are in editor/editops.cpp, the edit
-// sessions in editor/sessions.h. Left out: the editor's input handling.
+// sessions in editor/sessions.h, Repeat Edit and the finds in
+// editor/recentedit.h, the cursor keys in editor/cursorkeys.h; the input
+// messages reach the editor through app/editorinput.h.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,10 @@ const int32_t CURSOR_BLINK_MAX_MS = 5000;
 const int INSERT_NEW_LINE_BELOW = 1;           // open a line below instead of splitting
 const int INSERT_NO_INDENT = 2;                // no auto-indent
 const int32_t INSERT_ROOM = 10000;             // free room an insertion grows the buffer to keep
+
+// Flags of deleteSelection.
+const int DELETE_CLEAR_REPLACEMENT = 1;        // also clear the Repeat Edit replacement
+const int DELETE_KEEP_CURSOR = 2;              // the cursor stays where it is
 
 // Flags of the constructor.
 const int EDITOR_RESTORE_CURSOR = 1;           // put the cursor where the buffer saved it
@@ -181,6 +187,42 @@ struct Editor {
   // further undo steps."), RESULT_REPORTED for a step that does not fit the
   // text (not applied).
   [[nodiscard]] int undo();
+  // The view's selection (MouseGesture, absolute lines, character columns)
+  // deleted as one undo step; flags DELETE_CLEAR_REPLACEMENT,
+  // DELETE_KEEP_CURSOR (else the cursor goes to the selection's start). The
+  // selection is reset. RESULT_NOTHING_DONE without a selection.
+  [[nodiscard]] int deleteSelection(int flags);
+  bool hasSelection() const;
+  // The buffer offsets of the selection, end not included; false when
+  // there is none or it lies outside the text.
+  bool selectionOffsets(int32_t* outStart, int32_t* outEnd) const;
+  // The selected lines shifted by one tab step, to the left with toLeft.
+  [[nodiscard]] int reindent(bool toLeft);
+  void clearSelection();
+  // Before typing: a selection without its first or last column is dropped.
+  void dropLineSelection();
+
+  // ---- Repeat Edit and the finds (recentedit.cpp, editor/recentedit.h) ----
+  // Called by the editing operations: before a change (a new line starts a
+  // new record) and after it.
+  void beginRecentEdit();
+  void updateRecentEdit(bool overwriting);
+  void noteDeletedSelection(int32_t lineInBlock, int32_t firstColumn, int32_t lastColumn, int32_t offset,
+                            int32_t count, int32_t breaks, bool clearReplacement);
+  // RESULT_DONE, or REPEAT_EDIT_NEXT_TEXT when this text holds no further
+  // match and the view is to go on in the next text.
+  [[nodiscard]] int repeatEdit(bool backward, bool oneStep, bool adaptCase);
+  // 1 found (selected, the cursor on its start), 0 not. Level 0 silent, 1
+  // says when nothing is found, 2 also when something is.
+  int findByFindMask(bool backward, int level);
+  int findPrevByFindMask(int level);
+  int findPhrase(const char* phrase, bool backward, int level);
+  int findPhraseBackward(const char* phrase, int level);
+  // F3 and Shift+F3: the selected text, else the recorded source, else the find mask.
+  int findAgain(bool backward, int level);
+  // The selected text of a one-line selection (false for none or several lines).
+  bool selectedText(char* out, int32_t size) const;
+  const char* lineTextInBlock(int32_t lineInBlock, int32_t* outLength) const;
 
   // ---- the edited text inside the store (editlines.cpp) ----
   const char* getLineText(int32_t absoluteLine);
@@ -190,6 +232,8 @@ struct Editor {
   const char* buildHeaderLine();
 
  private:
+  void selectMatch(int32_t lineInBlock, int32_t first, int32_t length, bool findHit);
+  [[nodiscard]] int replaceSelectionKeepingRecord(const char* text);
   int32_t tabSize() const;
   int32_t lineStartInBlock(int32_t lineInBlock) const;   // offset, -1 outside the text lines
 };

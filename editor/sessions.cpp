@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/cursorkeys.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "lib/basic.h"
@@ -476,10 +477,52 @@ void installSessionHooks() {
     deleteEditor(view->suspendedEditor);
   };
   typingCalls.commitEditor = [](View* view) { (void)commitEditor(view, "typing"); };   // reported there
+  typingCalls.findAgainInEditor = [](View* view, bool backwards) {
+    if (!view->editor) return;
+    (void)view->editor->findAgain(backwards, 1);   // 0: nothing found, said there
+    scrollEditorToCursor(view, true);
+  };
   askSaveEditsBeforeLoadHook = [](LoadTarget* target) {
     return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
   };
   commitAllEditorsHook = [](LoadTarget* target) {
     return commitAllEditors(static_cast<View*>(target), "load") == RESULT_DONE;
   };
+}
+
+// ---- reediting changed texts ------------------------------------------------------------------------
+
+namespace {
+
+bool isChanged(TextBlock* block) { return block && block->editBuffer && block->editBuffer->modified; }
+
+}  // namespace
+
+int editFirstChangedText(View* view) {
+  if (view->isEditing()) {
+    view->showBlueStatus("Please close current editor first.", true);
+    return RESULT_NOTHING_DONE;
+  }
+  TextStore* store = view->store;
+  for (uint32_t i = 0; i < store->getTextCount(); i++) {
+    TextBlock* block = store->getBlock((int32_t)i);
+    if (isChanged(block)) return toggleEditor(view, SESSION_RESTORE_CURSOR, block);
+  }
+  return RESULT_DONE;
+}
+
+int editNextChangedText(View* view) {
+  int32_t startLine = view->isEditing() ? view->editor->getFirstLine() : view->state.topLine;
+  (void)commitEditor(view, "ednx");   // a failed commit is reported there; the search goes on over the store
+  TextStore* store = view->store;
+  int notFound = 0;
+  int32_t at = store->getBlockIndexForLine(startLine, &notFound);
+  if (notFound || at < 0) return RESULT_REPORTED;
+  int32_t count = (int32_t)store->getTextCount();
+  for (int32_t step = 1; step <= count; step++) {
+    TextBlock* block = store->getBlock((at + step) % count);
+    if (isChanged(block) && !view->isEditing()) return toggleEditor(view, SESSION_RESTORE_CURSOR, block);
+  }
+  view->showBlueStatus("no further file to edit.", true);
+  return RESULT_DONE;
 }

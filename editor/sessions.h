@@ -13,7 +13,7 @@
 // RESULT_NOTHING_DONE (nothing to do, or the user declined), and
 // RESULT_REPORTED or above for failures already reported.
 //
-// Left out: walking the changed texts, Repeat Edit in the next text.
+// Left out: Repeat Edit in the next text.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,13 @@ void nextUntitledName(View* view, char* outName, int32_t size);
 // EDITS_CANCELLED when the user cancelled (or, at exit, a save failed).
 [[nodiscard]] int askSaveEditsBeforeLoad(View* view);
 [[nodiscard]] int askSaveEditsOnExit(View* view);
+
+// Command 2012: a session on the first text with unsaved edits (the saved
+// cursor restored); refused while the view edits.
+[[nodiscard]] int editFirstChangedText(View* view);
+// Command 2013: the next text after the edited one (or the one at the top
+// line) with unsaved edits, round the store.
+[[nodiscard]] int editNextChangedText(View* view);
 
 // True when the locks of all buffers match the texts and editors holding them.
 bool checkEditorLocks(const char* tag);

@@ -16,7 +16,6 @@
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "text/clipboard.h"
-#include "view/standin_commands.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -62,7 +61,8 @@ const TypingCalls defaultTypingCalls = {
     [](View*, const char*) {},
     // The edit sessions (editor/, above view/) point this at their commit.
     [](View*) {},
-    standInFindAgainInEditor,
+    // The edit sessions point this at the editor's find again.
+    [](View*, bool) {},
     [](View* view) { view->showClipboardStatus(); },
     [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
 };

@@ -15,6 +15,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/clipboard.h"
+#include "view/paintlayers.h"
 #include "view/standin_input.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -343,3 +344,16 @@ TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
 }
 
 }  // namespace
+
+// The bookmark-set filter button hides or shows the sets without a file,
+// and its tip says what the next press does.
+TEST_F(ButtonBar, TheSetFilterButtonHidesAndShowsSetsWithoutFile) {
+  uint8_t saved = bookmarkPane.compactSetRow;
+  bookmarkPane.compactSetRow = 1;
+  view->setButtonRect(view->buttons.bookmarkSetFilterButton, 300, 40, 18, 12);
+  EXPECT_EQ(view->onButtonPress(305, 45, false), 1);
+  EXPECT_EQ(bookmarkPane.compactSetRow, 0);
+  EXPECT_EQ(view->onButtonPress(305, 45, false), 1);
+  EXPECT_EQ(bookmarkPane.compactSetRow, 1);
+  bookmarkPane.compactSetRow = saved;
+}

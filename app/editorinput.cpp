@@ -1,0 +1,418 @@
+// The editor's input handler, its Edit-menu commands and its scrolling.
+#include "app/editorinput.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/cursorkeys.h"
+#include "editor/editor.h"
+#include "editor/recentedit.h"
+#include "lib/basic.h"
+#include "lib/port.h"
+#include "lib/result.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "view/screen.h"
+#include "view/standin_input.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+namespace {
+
+const int32_t HELD_KEY_CHARACTER_GUARD_MS = 1000;
+const int32_t TAG_INPUT = 40;
+
+// What a branch asks of the frame.
+struct Request {
+  int scroll = 0;   // 1 normal, 2 wide
+  int redraw = 0;   // 1 redraw, 2 recompose first
+  void edited() {
+    if (scroll < 1) scroll = 1;
+    redraw = 2;
+  }
+};
+
+int32_t xOf(intptr_t lParam) { return (int16_t)(lParam & 0xFFFF); }
+int32_t yOf(intptr_t lParam) { return (int16_t)((lParam >> 16) & 0xFFFF); }
+
+void copySelection(View* view, int32_t flags) {
+  (void)view->applySelection(false, false, 'c', flags);   // it shows its own outcome
+}
+
+void finish(View* view, const Request& request) {
+  Editor* editor = view->editor;
+  if (!editor) return;
+  if (request.scroll) scrollEditorToCursor(view, request.scroll == 2);
+  if (request.redraw == 2) {
+    editor->restartBlink();
+    view->composeScreen();
+  }
+  if (request.redraw) view->redraw();
+}
+
+bool isCursorMove(EditorKeyAction action) { return action >= EDITOR_KEY_UP && action <= EDITOR_KEY_RIGHT; }
+
+int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, int32_t* outFlags) {
+  const EditorKeyEntry* entry = findEditorKey(virtualKey);
+  if (!entry) return EDITOR_INPUT_DEFAULT;
+  if (entry->cursorBit) view->markCursorKeyDown(entry->cursorBit);
+  bool shift = shiftDown != 0, ctrl = ctrlDown != 0;
+  int32_t oldLine = editor->getCursorLine(), oldColumn = editor->column;
+  const MouseGesture& g = view->gesture;
+  switch (entry->action) {
+    case EDITOR_KEY_BACKSPACE:
+      if (!editor->hasSelection()) (void)editor->deleteChar('b');   // a failure is reported there
+      else (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT);   // a failure is reported there
+      request->edited();
+      break;
+    case EDITOR_KEY_TAB:
+      if (g.firstLine >= 0 && g.lastLine >= 0) (void)editor->reindent(shift);   // a failure is reported there
+      else (void)editor->typeChar('\t');
+      request->edited();
+      break;
+    case EDITOR_KEY_RETURN:
+      (void)editor->typeChar('\n');   // SHIFT opens the line below there; a failure is reported there
+      request->edited();
+      break;
+    case EDITOR_KEY_UP: moveCursorVertically(editor, -1); break;
+    case EDITOR_KEY_DOWN: moveCursorVertically(editor, 1); break;
+    case EDITOR_KEY_PAGE_UP: moveCursorVertically(editor, -view->rows); break;
+    case EDITOR_KEY_PAGE_DOWN: moveCursorVertically(editor, view->rows); break;
+    case EDITOR_KEY_HOME: moveCursorHome(editor, ctrl); break;
+    case EDITOR_KEY_END: moveCursorEnd(editor, ctrl); break;
+    case EDITOR_KEY_LEFT: moveCursorLeft(editor, ctrl); break;
+    case EDITOR_KEY_RIGHT: moveCursorRight(editor, ctrl, editor->hasSelection()); break;
+    case EDITOR_KEY_INSERT:
+      if (ctrl) {
+        copySelection(view, 0);
+        request->redraw = 2;
+      } else if (shift) {
+        (void)editor->paste();   // no clipboard text is logged there
+        request->edited();
+      } else {
+        editor->overwrite = editor->overwrite ? 0 : 1;
+        request->redraw = 2;
+      }
+      break;
+    case EDITOR_KEY_DELETE:
+      if (ctrl && shift) {
+        (void)runEditorMenuCommand(view, 2175);
+      } else if (!editor->hasSelection()) {
+        (void)editor->deleteChar('d');   // a failure is reported there
+        request->edited();
+      } else if (ctrl) {
+        (void)runEditorMenuCommand(view, 2166);
+      } else {
+        if (shift) copySelection(view, 2);
+        (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT);   // a failure is reported there
+        request->edited();
+      }
+      break;
+    case EDITOR_KEY_FIND_NEXT:
+      if (view->state.findExpr.maskText[0]) {
+        logMessage("[blue] %s %s ...", ctrl ? "prev" : "next", view->state.findExpr.maskText);
+        if (!editor->findByFindMask(ctrl, 1) && !ctrl) {
+          view->resetGesture();
+          *outFlags = FIND_NEXT_TEXT;
+        }
+      }
+      request->scroll = 2;
+      request->redraw = 2;
+      return *outFlags == FIND_NEXT_TEXT ? EDITOR_INPUT_CONSUMED : EDITOR_INPUT_DEFAULT;
+    default: break;
+  }
+  if (isCursorMove(entry->action)) {
+    if (shift) {
+      if (!editor->hasSelection()) view->extendSelection(oldLine, oldColumn, 0, 1 | 2);
+      view->extendSelection(editor->getCursorLine(), editor->column, 0, 2);
+    } else {
+      view->resetGesture();
+    }
+    request->scroll = 1;
+    request->redraw = 2;
+  }
+  return EDITOR_INPUT_DEFAULT;
+}
+
+int onCharacter(View* view, Editor* editor, uint32_t character, Request* request, int32_t* outFlags) {
+  if (liveConfig.linuxMode && view->heldCursorKeys != 0) {
+    int64_t elapsed = (int64_t)port.getTicks() - view->heldCursorKeysStamp;
+    if (elapsed < HELD_KEY_CHARACTER_GUARD_MS) return EDITOR_INPUT_DROPPED;
+    view->heldCursorKeys = 0;
+    logMessage("cursor key state reset.2 (%ld)", (long)elapsed);
+  }
+  if (ctrlDown) {
+    switch (character) {
+      case 3:
+        if (shiftDown) {
+          (void)runEditorMenuCommand(view, 2161);
+        } else {
+          copySelection(view, 0);
+          request->redraw = 2;
+        }
+        return EDITOR_INPUT_DEFAULT;
+      case 4: (void)runEditorMenuCommand(view, 2173); return EDITOR_INPUT_DEFAULT;
+      case 18: {
+        int result = editor->repeatEdit(false, shiftDown != 0, false);
+        request->edited();
+        if (result == REPEAT_EDIT_NEXT_TEXT) {
+          *outFlags = REPEAT_EDIT_NEXT_TEXT;
+          return EDITOR_INPUT_CONSUMED;
+        }
+        return EDITOR_INPUT_DEFAULT;
+      }
+      case 22:
+        (void)editor->paste();   // no clipboard text is logged there
+        request->edited();
+        return EDITOR_INPUT_DEFAULT;
+      case 23: return EDITOR_INPUT_DEFAULT;
+      case 26:
+        (void)editor->undo();   // the status line says when nothing is left
+        request->edited();
+        return EDITOR_INPUT_DEFAULT;
+      case 32:
+        (void)editor->insertChar(' ', 0);   // also in overwrite mode; a failure is reported there
+        request->edited();
+        return EDITOR_INPUT_DEFAULT;
+      default: break;
+    }
+  }
+  (void)editor->typeChar((char)character);   // a failure is reported there
+  request->edited();
+  return EDITOR_INPUT_DEFAULT;
+}
+
+int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, int32_t* outFlags) {
+  int32_t x = xOf(lParam), y = yOf(lParam);
+  if (view->lineHeight <= 0 || view->charWidth <= 0 || y < view->textTop) return EDITOR_INPUT_DEFAULT;
+  int32_t row = (y - view->textTop) / view->lineHeight;
+  if (!view->isTextRow(row)) return EDITOR_INPUT_DEFAULT;
+  int32_t column = x > view->textLeft ? (x - view->textLeft) / view->charWidth : 0;
+  int32_t line = view->state.topLine + row;
+  int32_t screenColumn = column + view->state.horizontalOffset;
+  if (traceMode) logMessage("elbtn: rrow=%lu arow=%lu col=%lu", (unsigned long)row, (unsigned long)line,
+                            (unsigned long)screenColumn);
+  if (shiftDown || ctrlDown || altDown) {
+    if (!view->mouse.modifierClickLatch) {
+      view->mouse.modifierClickLatch = 1;
+      if (ctrlDown) view->saveGesture();
+      const MouseGesture& g = view->gesture;
+      if (liveConfig.wordShowTime > 0 && g.firstLine >= 0) {
+        int32_t first = g.firstColumn, last = g.lastColumn;
+        if (g.editorMode) {
+          first = editor->screenColumnFromText(g.firstLine, first);
+          last = editor->screenColumnFromText(g.firstLine, last);
+        }
+        view->wordMarker.line = g.firstLine;
+        view->wordMarker.firstColumn = first;
+        view->wordMarker.lastColumn = last;
+        port.setTimer(view->getWindow(), TIMER_WORD_MARKER, liveConfig.wordShowTime);
+      }
+      view->resetGesture();
+    }
+    *outFlags |= EDITOR_OUT_CLICK_TAKEN;
+    return EDITOR_INPUT_CONSUMED;
+  }
+  (void)editor->placeCursor(line, screenColumn, true, false, TAG_INPUT);   // never refused without onlyNearText
+  view->resetGesture();
+  request->redraw = 2;
+  return EDITOR_INPUT_DEFAULT;
+}
+
+int onMouseMove(View* view, Editor* editor, intptr_t lParam, Request* request, int32_t* outFlags) {
+  if (!leftButtonDown || view->lineHeight <= 0 || view->charWidth <= 0) {
+    *outFlags |= EDITOR_OUT_PASS_MOVE;
+    return EDITOR_INPUT_DEFAULT;
+  }
+  int32_t x = xOf(lParam), y = yOf(lParam);
+  int32_t row = y > view->textTop ? (y - view->textTop) / view->lineHeight : 0;
+  int32_t screenColumn = (x > view->textLeft ? (x - view->textLeft) / view->charWidth : 0) + view->state.horizontalOffset;
+  int32_t first = editor->getFirstLine();
+  int32_t lineInBlock = editor->clampLine(view->state.topLine + row - first, true);
+  int32_t line = first + lineInBlock;
+  int32_t freeIndex = 0;
+  int32_t column = editor->textColumnFromScreen(line, screenColumn, &freeIndex);
+  int32_t length = 0;
+  (void)editor->lineTextInBlock(lineInBlock, &length);
+  if (column > length) column = length;
+  const MouseGesture& g = view->gesture;
+  bool otherLine = g.firstLine >= 0 && g.firstLine != line;
+  if (freeIndex - length < 3 || otherLine) {
+    if (traceMode) logMessage("[blue] edit.move use %ld %ld", (long)column, (long)line);
+    // A drag's selection starts where the button went down (the cursor).
+    bool starts = g.firstLine < 0 && view->surf.state == SURF_IDLE;
+    if (starts) view->extendSelection(editor->getCursorLine(), editor->column, 0, 1 | 2);
+    editor->line = lineInBlock;
+    editor->setColumn(column, TAG_INPUT);
+    editor->restartBlink();
+    if (view->surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
+    else view->extendSelection(line, column, 0, starts ? 2 : 1 | 2);
+    request->scroll = 1;
+    request->redraw = 2;
+    return EDITOR_INPUT_DEFAULT;
+  }
+  if (traceMode) logMessage("[blue] edit.move1 ignore %ld %ld", (long)column, (long)line);
+  *outFlags |= EDITOR_OUT_PASS_MOVE;
+  return EDITOR_INPUT_DEFAULT;
+}
+
+// The whole line as a new copy below it; the clipboard is not used.
+void duplicateLine(Editor* editor) {
+  int32_t length = 0;
+  const char* text = editor->lineTextInBlock(editor->line, &length);
+  char* copy = (char*)malloc((size_t)length + 2);
+  if (!copy) {
+    (void)reportOutOfMemory(4126002, length + 2);   // reported there; nothing changes
+    return;
+  }
+  memcpy(copy, text, (size_t)length);
+  copy[length] = '\n';
+  copy[length + 1] = '\0';
+  int32_t column = editor->column;
+  editor->clearSelection();
+  editor->setColumn(0, TAG_INPUT);
+  if (editor->insertBlock(copy, true, false) == RESULT_DONE) editor->setColumn(column, TAG_INPUT);
+  free(copy);
+}
+
+// The selection moved into the next editing view, without the clipboard.
+void moveTextToNearbyEditor(View* view, Editor* editor) {
+  View* other = view->findNextEditorView();
+  if (!other || !other->editor) {
+    editor->showStatus("no nearby editor found.");
+    return;
+  }
+  int32_t start = 0, end = 0;
+  if (!editor->selectionOffsets(&start, &end) || end <= start) {
+    editor->showStatus("no text selected.");
+    return;
+  }
+  char* text = (char*)malloc((size_t)(end - start) + 1);
+  if (!text) {
+    (void)reportOutOfMemory(4126003, end - start + 1);   // reported there; nothing changes
+    return;
+  }
+  memcpy(text, editor->buffer->text + start, (size_t)(end - start));
+  text[end - start] = '\0';
+  if (editor->deleteSelection(DELETE_CLEAR_REPLACEMENT) == RESULT_DONE) {
+    (void)other->editor->insertText(text);   // a failure is reported there
+    other->composeScreen();
+    other->redraw();
+  }
+  free(text);
+  view->composeScreen();
+  view->redraw();
+}
+
+// Selects from (line, column) of the cursor line to the given end and deletes it.
+void deleteCursorRange(View* view, Editor* editor, int32_t toLineInBlock, int32_t toColumn, int32_t fromColumn) {
+  MouseGesture& g = view->gesture;
+  clearGesture(g);
+  int32_t first = editor->getFirstLine();
+  g.firstLine = first + editor->line;
+  g.firstColumn = fromColumn;
+  g.lastLine = toLineInBlock == editor->line ? -1 : first + toLineInBlock;
+  g.lastColumn = toColumn;
+  g.endOpen = 1;
+  g.editorMode = 1;
+  (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT | DELETE_KEEP_CURSOR);   // a failure is reported there
+}
+
+void deleteCursorLine(View* view, Editor* editor) {
+  int32_t line = editor->line, column = editor->column;
+  int32_t lastTextLine = editor->buffer->lineCount - 2;
+  int32_t length = 0;
+  (void)editor->lineTextInBlock(line, &length);
+  if (line >= lastTextLine && line > 2) {
+    // The last line has no line end of its own: it goes with the one before
+    // it, so that the text loses the line as it does on every other line.
+    int32_t previous = 0;
+    (void)editor->lineTextInBlock(line - 1, &previous);
+    editor->line = line - 1;
+    deleteCursorRange(view, editor, line, length, previous);
+  } else if (line >= lastTextLine) {
+    deleteCursorRange(view, editor, line, length, 0);   // the only line: its text
+  } else {
+    deleteCursorRange(view, editor, line + 1, 0, 0);
+  }
+  editor->line = editor->clampLine(line, true);
+  (void)editor->lineTextInBlock(editor->line, &length);
+  editor->setColumn(column > length ? length : column, TAG_INPUT);
+}
+
+}  // namespace
+
+int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, int32_t* outFlags) {
+  *outFlags = 0;
+  Editor* editor = view->editor;
+  if (!editor) return EDITOR_INPUT_DEFAULT;
+  Request request;
+  int result = EDITOR_INPUT_DEFAULT;
+  switch (message) {
+    case EDITOR_WM_KEYDOWN: result = onKeyDown(view, editor, (int32_t)wParam, &request, outFlags); break;
+    case EDITOR_WM_KEYUP: {
+      const EditorKeyEntry* entry = findEditorKey((int32_t)wParam);
+      if (entry && entry->cursorBit) view->markCursorKeyUp(entry->cursorBit);
+      break;
+    }
+    case EDITOR_WM_CHAR: result = onCharacter(view, editor, (uint32_t)(wParam & 0xFF), &request, outFlags); break;
+    case EDITOR_WM_SYSKEYDOWN:
+      if (wParam == 'R') {
+        int repeat = editor->repeatEdit(false, shiftDown != 0, true);
+        if (repeat == REPEAT_EDIT_NEXT_TEXT) *outFlags = REPEAT_EDIT_NEXT_TEXT;
+        request.edited();
+        result = EDITOR_INPUT_CONSUMED;
+      }
+      break;
+    case EDITOR_WM_LBUTTONDOWN: result = onButtonDown(view, editor, lParam, &request, outFlags); break;
+    case EDITOR_WM_MOUSEMOVE: result = onMouseMove(view, editor, lParam, &request, outFlags); break;
+    default: break;
+  }
+  finish(view, request);
+  return result;
+}
+
+bool runEditorMenuCommand(View* view, int32_t id) {
+  Editor* editor = view->editor;
+  if (!editor) return false;
+  bool handled = true;
+  switch (id) {
+    case 2051: (void)editor->findByFindMask(false, 1); break;
+    case 2052: (void)editor->findByFindMask(true, 1); break;
+    case 2053:
+    case 2054: (void)editor->repeatEdit(false, id == 2054, false); break;   // the next text is the keys' way
+    case 2153: (void)editor->undo(); break;   // the status line says when nothing is left
+    case 2154:
+      if (editor->hasSelection()) {
+        copySelection(view, 2);
+        (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT);   // a failure is reported there
+      }
+      break;
+    case 2155: copySelection(view, 0); break;
+    case 2156: (void)editor->paste(); break;   // no clipboard text is logged there
+    case 2157:
+    case 2162:
+    case 2163: break;
+    case 2159:
+    case 2160:
+      if (view->gesture.firstLine >= 0 && view->gesture.lastLine >= 0) (void)editor->reindent(id == 2160);
+      break;
+    case 2161: duplicateLine(editor); handled = false; break;
+    case 2166: moveTextToNearbyEditor(view, editor); return false;
+    case 2173: deleteCursorLine(view, editor); handled = false; break;
+    case 2174: (void)editor->insertChar('\n', INSERT_NEW_LINE_BELOW); handled = false; break;
+    case 2175: {
+      int32_t length = 0;
+      (void)editor->lineTextInBlock(editor->line, &length);
+      if (editor->column < length) deleteCursorRange(view, editor, editor->line, length, editor->column);
+      handled = false;
+      break;
+    }
+    default: return false;
+  }
+  scrollEditorToCursor(view, id == 2051 || id == 2052);
+  editor->restartBlink();
+  view->composeScreen();
+  view->redraw();
+  return handled;
+}
