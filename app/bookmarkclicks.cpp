@@ -2,7 +2,7 @@
 #include "app/bookmarkclicks.h"
 
 #include "app/mouse.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 bool routeBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y) {

@@ -24,7 +24,7 @@
 #include "text/loadcore.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/paintlayers.h"
 #include "view/view.h"

@@ -9,7 +9,7 @@
 #include "editor/sessions.h"
 #include "lib/tables.h"
 #include "settings/optiontable.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -17,7 +17,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

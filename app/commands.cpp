@@ -31,7 +31,7 @@
 #include "view/displaycache.h"
 #include "view/masterframe.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

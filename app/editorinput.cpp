@@ -13,7 +13,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 

@@ -12,7 +12,7 @@
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 

@@ -22,7 +22,7 @@
 #include "text/textblock.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

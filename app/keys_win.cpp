@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/keys.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 static KeyName keyNameOf(WPARAM key, int32_t* outCode) {

@@ -16,7 +16,7 @@
 #include "text/clipboard.h"
 #include "view/fontmetrics.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

@@ -21,7 +21,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

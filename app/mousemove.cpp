@@ -15,7 +15,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

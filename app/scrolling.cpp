@@ -3,7 +3,7 @@
 // wheel does, after it moved.
 #include "app/mouse.h"
 #include "settings/config.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

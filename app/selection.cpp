@@ -17,7 +17,7 @@
 #include "text/clipboard.h"
 #include "text/textstore.h"
 #include "view/shellcalls.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"

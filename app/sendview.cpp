@@ -7,7 +7,7 @@
 #include "editor/sessions.h"
 #include "lib/result.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

@@ -10,7 +10,7 @@
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -15,7 +15,7 @@
 #include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/painting.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/paintlayers.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"

@@ -30,7 +30,7 @@
 #include "text/textstore.h"
 #include "view/jumps.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

@@ -20,7 +20,7 @@
 #include "text/inuse.h"
 #include "view/buttonrect.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -2,7 +2,7 @@
 #include "app/viewswitches.h"
 
 #include "settings/messagelog.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

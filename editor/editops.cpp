@@ -20,7 +20,7 @@
 #include "settings/optiontable.h"
 #include "text/clipboard.h"
 #include "text/textblock.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "settings/messagelog.h"
 #include "text/clipboard.h"
 #include "text/textstore.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "lib/port.h"
 #include "settings/optiontable.h"
 #include "view/painting.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 static int64_t now() { return (int64_t)port.getTicks(); }

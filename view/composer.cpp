@@ -24,7 +24,7 @@
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 // ---- program-wide values -------------------------------------------------------------

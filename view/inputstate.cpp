@@ -8,9 +8,12 @@
 
 #include "settings/config.h"
 #include "settings/optiontable.h"
-#include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
+
+uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
+uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
+uint8_t lineMatchOn = 0;
 
 namespace {
 const int32_t CURSOR_KEY_BITS = 31;   // bit numbers a cursor key may use

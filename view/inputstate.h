@@ -1,9 +1,17 @@
 // What the view keeps of the user's input for the parts that must give way
-// to it or wait for it: the hover delay of the bookmark list. The held
+// to it or wait for it: the modifier keys and mouse buttons the view message
+// handler samples on every message, the line-match mode, the hover delay of
+// the bookmark list. The held
 // cursor keys and the waiting-input test are View methods (view/view.h).
 #pragma once
 
 #include <cstdint>
+
+// Sampled by the view message handler on every message.
+extern uint8_t shiftDown, ctrlDown, altDown;
+extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
+// Two views move together (the handler's line-match mode).
+extern uint8_t lineMatchOn;
 
 const int32_t INPUT_AFTERGLOW_MS = 250;   // input seen this recently still counts as waiting
 

@@ -20,7 +20,7 @@
 #include "text/loadstats.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 // ---- program-wide values -----------------------------------------------------------------

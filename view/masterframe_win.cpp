@@ -13,7 +13,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
 

@@ -15,7 +15,7 @@
 #include "search/namematch.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"
 

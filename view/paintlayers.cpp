@@ -8,7 +8,7 @@
 // cache's copies and the help-picture strips are the Windows body's
 // (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 
 #include <cmath>
 #include <cstdio>

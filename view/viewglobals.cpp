@@ -5,7 +5,7 @@
 
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 

@@ -12,7 +12,7 @@
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 // The shared highlight list, created empty on first use.

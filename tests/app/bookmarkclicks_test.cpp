@@ -16,7 +16,7 @@
 #include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -16,7 +16,7 @@
 #include "support/fixtures.h"
 #include "text/clipboard.h"
 #include "view/paintlayers.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 

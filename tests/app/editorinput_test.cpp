@@ -11,7 +11,7 @@
 #include "editor/recentedit.h"
 #include "lib/result.h"
 #include "settings/config.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typing.h"
 
 namespace {

@@ -146,7 +146,7 @@ const std::map<std::string, Expected> EXPECTED = {
     {"Shift+Esc", {KA_ESCAPE_PRESSED, -1, "ends the program"}},
     {"Ctrl+F", {KA_OPEN_FIND_DIALOG, -1, "Find dialog"}},
     {"Ctrl+H", {KA_OPEN_HIGHLIGHT_DIALOG, -1, "highlight dialog"}},
-    // The keys of features still to come: their actions say "not available yet".
+    // The mode switches and the paste.
     {"Shift+Insert", {KA_PASTE, -1, "pastes"}},
     {"Ctrl+V", {KA_PASTE, -1, "pastes"}},
     {"Shift+F4", {KA_TOGGLE_WORD_SEQUENCE, -1, "word order"}},

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;

@@ -18,7 +18,7 @@
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/masterframe.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 

@@ -14,7 +14,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewhelpers.h"
 #include "view/viewset.h"

@@ -19,7 +19,7 @@
 #include "support/cmdlineparse.h"
 #include "support/fixtures.h"
 #include "text/clipboard.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 

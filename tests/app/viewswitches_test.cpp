@@ -11,7 +11,7 @@
 #include "app/howto.h"
 #include "app/viewswitches.h"
 #include "support/fixtures.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 

@@ -11,7 +11,7 @@
 #include "editor/editor.h"
 #include "editor/tasklog.h"
 #include "lib/result.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 
 TEST(TaskLog, LinePatternsDurationsAndTaskWords) {
   EXPECT_TRUE(matchesTimePattern("20261216 monday", "YYYYMMDD"));

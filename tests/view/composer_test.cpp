@@ -26,7 +26,7 @@
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "view/inputstate.h"
-#include "view/standin_input.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "typingtest.h"

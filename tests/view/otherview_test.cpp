@@ -8,7 +8,7 @@
 #include "lib/result.h"
 #include "support/fixtures.h"
 #include "text/textblock.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;

@@ -9,7 +9,7 @@
 #include "search/codepage.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
-#include "view/standin_input.h"
+#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 #include "typingtest.h"
