@@ -167,6 +167,13 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (left || right || middle) return false;
 
+  // The open menu closes when the mouse moves away from it; meanwhile only button tips.
+  if (view->openMenu.shown) {
+    if (view->openMenu.closeIfMouseAway(in.x, in.y, view->buttons.openButton.y0)) view->composeAndRedraw(4112002);
+    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    *result = 1;
+    return true;
+  }
   // The option panel hides when the mouse leaves it; meanwhile only button tips.
   if (view->optionPanel.shown) {
     const ButtonRect& anchor = view->buttons.searchSettingsButton;

@@ -477,3 +477,20 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
 }
 
 }  // namespace
+
+// The open menu stays while the mouse moves over it and closes when the mouse
+// moves away from it, with a repaint.
+TEST_F(SelectionOnView, TheOpenMenuClosesWhenTheMouseMovesAway) {
+  view->buttons.openButton.y0 = 10;
+  OpenMenu& menu = view->openMenu;
+  menu.items[0].rect.x0 = 100;
+  menu.items[5].rect.x1 = 200;
+  menu.items[10].rect.y1 = 150;
+  menu.shown = 1;
+  (void)repainted();
+  move(150, 100, 0);
+  EXPECT_EQ(menu.shown, 1);
+  move(600, 400, 0);
+  EXPECT_EQ(menu.shown, 0);
+  EXPECT_TRUE(repainted());
+}
