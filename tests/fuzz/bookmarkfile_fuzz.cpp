@@ -17,6 +17,7 @@
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
 #include "bookmarks/tagfile.h"
+#include "fuzz/bookmark_view.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
 #include "search/codepage.h"
@@ -54,25 +55,9 @@ void checkSlot(const Bookmark& slot, int32_t i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  static TextStore* store = nullptr;
   static View* view = nullptr;
   if (!view) {
-    (void)vlConfig.init();
-    initSearchCharClasses(1252);
-    store = new TextStore();
-    const char* lines[] = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "C:\\d\\a.txt", "one", "two",
-                           "", ":file:", "C:\\d\\b.txt", "three", "four", ""};
-    for (const char* line : lines)
-      if (store->addLine(line, true) != 0) fuzzFailure(__FILE__, __LINE__, "addLine", "%s", line);
-    if (store->finishLoad() != 0) fuzzFailure(__FILE__, __LINE__, "finishLoad", "store");
-    view = new View();
-    view->store = store;
-    view->setSubfileFlags(true, false);
-    views[0] = view;
-    viewCount = 1;
-    installBookmarkStore();
-    port.messageBox = [](int32_t, const char*, const char*) { return false; };
-    liveConfig.farBookSearch = 2;
+    view = makeBookmarkFuzzView();
     basePath = writeScratchFile(nullptr, 0, 0) + "-bm";
     atexit(removeSetFile);
     if (vlConfig.setBookmarkPath(basePath.c_str()) != 0) fuzzFailure(__FILE__, __LINE__, "base", "path");
