@@ -3,6 +3,7 @@
 // text/snapread.cpp.
 #include "text/textstore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,34 @@ int compareBlocksByAddress(const void* a, const void* b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// Puts the count blocks into out in the order of their text addresses, the
+// addresses read once into an array of keys (a comparison of two blocks
+// would fetch both of them, of tens of thousands scattered over the heap);
+// blocks of equal address keep their order. False, with out untouched, when
+// a block is missing or memory for the keys runs out: the caller sorts the
+// blocks themselves.
+static bool sortByTextAddress(TextBlock* const* blocks, uint32_t count, TextBlock** out) {
+  struct Key {
+    uintptr_t address;
+    uint32_t at;
+  };
+  Key* keys = (Key*)malloc((size_t)count * sizeof(Key) + 1);
+  if (!keys) return false;
+  for (uint32_t i = 0; i < count; i++) {
+    if (!blocks[i] || blocks[i] == SORT_SENTINEL) {
+      free(keys);
+      return false;
+    }
+    keys[i] = Key{textAddressOf(blocks[i]), i};
+  }
+  std::sort(keys, keys + count, [](const Key& a, const Key& b) {
+    return a.address < b.address || (a.address == b.address && a.at < b.at);
+  });
+  for (uint32_t i = 0; i < count; i++) out[i] = blocks[keys[i].at];
+  free(keys);
+  return true;
+}
+
 int TextStore::renumberLines() {
   (void)endBackgroundIndexing();   // a failure was reported by its worker
   allocatedBytes = usedBytes = indexEntries = lineEntries = 0;
@@ -257,8 +286,10 @@ int TextStore::renumberLines() {
   if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   sorted[blockCount] = SORT_SENTINEL;
   if (useQsortForBlockOrder) {
-    if (blockCount > 0) memcpy(sorted, blocks, blockCount * sizeof(TextBlock*));
-    qsort(sorted, blockCount, sizeof(TextBlock*), compareBlocksByAddress);
+    if (!sortByTextAddress(blocks, blockCount, sorted)) {
+      if (blockCount > 0) memcpy(sorted, blocks, blockCount * sizeof(TextBlock*));
+      qsort(sorted, blockCount, sizeof(TextBlock*), compareBlocksByAddress);
+    }
   } else {
     for (uint32_t placed = 0; placed < blockCount; placed++) {
       TextBlock* block = blocks[placed];

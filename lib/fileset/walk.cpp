@@ -7,9 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <new>
-#include <unordered_set>
+#include <vector>
 
 #include "lib/coi/coi.h"
 #include "lib/coi/coitable.h"
@@ -143,16 +142,49 @@ static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t com
 // through a link to a folder lies in a folder reached again, which is
 // skipped whole.
 
-struct IdentityHash {
-  size_t operator()(const FileIdentity& identity) const {
-    return std::hash<uint64_t>()(identity.file * 0x9E3779B97F4A7C15ull ^ identity.volume);
+// The identities noted, in one table of open addressing: a note is a hash,
+// a probe or two in one array and no allocation, where a node set took an
+// allocation, a division and a pointer chase for every file of the walk.
+// The unknown identity (all zero) marks a free slot and is never noted.
+struct IdentitySet {
+  std::vector<FileIdentity> slots;   // a power of two of them, or none
+  size_t count = 0;                  // identities noted
+
+  // The slot of the identity in slots of the given size (a power of two).
+  static size_t slotOf(const FileIdentity& identity, size_t size) {
+    uint64_t mixed = (identity.file ^ (identity.volume * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return (size_t)(mixed >> 32) & (size - 1);
+  }
+  // Puts an identity not in the table into slots of the given size.
+  static void place(std::vector<FileIdentity>& into, const FileIdentity& identity) {
+    size_t at = slotOf(identity, into.size());
+    while (into[at].isKnown()) at = (at + 1) & (into.size() - 1);
+    into[at] = identity;
+  }
+  // Notes the identity; false when it was noted before. Throws std::bad_alloc
+  // when the table cannot grow (the table is then as it was).
+  bool insert(const FileIdentity& identity) {
+    if ((count + 1) * 2 > slots.size()) {
+      std::vector<FileIdentity> grown(slots.empty() ? 1024 : slots.size() * 2, FileIdentity{0, 0});
+      for (const FileIdentity& noted : slots)
+        if (noted.isKnown()) place(grown, noted);
+      slots.swap(grown);
+    }
+    size_t at = slotOf(identity, slots.size());
+    while (slots[at].isKnown()) {
+      if (slots[at] == identity) return false;
+      at = (at + 1) & (slots.size() - 1);
+    }
+    slots[at] = identity;
+    count++;
+    return true;
   }
 };
 
 // What the outermost walk of this thread reached so far.
 struct ReachedEntries {
-  std::unordered_set<FileIdentity, IdentityHash> folders;
-  std::unordered_set<FileIdentity, IdentityHash> files;
+  IdentitySet folders;
+  IdentitySet files;
   long foldersSkipped = 0;
   long filesSkipped = 0;
 };
@@ -160,10 +192,12 @@ struct ReachedEntries {
 static thread_local ReachedEntries* reached = nullptr;
 
 // Notes the identity; false when it was noted before. An identity that
-// cannot be noted (no memory) counts as new: the entry is walked as before.
-static bool noteFirstReach(std::unordered_set<FileIdentity, IdentityHash>& noted, const FileIdentity& identity) {
+// cannot be noted (unknown, or no memory) counts as new: the entry is
+// walked as before.
+static bool noteFirstReach(IdentitySet& noted, const FileIdentity& identity) {
+  if (!identity.isKnown()) return true;
   try {
-    return noted.insert(identity).second;
+    return noted.insert(identity);
   } catch (const std::bad_alloc&) {
     return true;
   }
@@ -435,8 +469,11 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     counters.files++;
     num size = entry->getSize();
     if (size > 0) counters.bytes += size;
-    if (directory.files.addFile(skipDotBackslash(entry->getName()), fileSet.getCurrentRoot(false), entry->getTime(), size, 0) !=
-        0) {
+    // The list of a directory's files serves its directory step alone.
+    const WalkCommandRow* row = findWalkCommandRow(walkCommand);
+    if (row && row->onDir &&
+        directory.files.addFile(skipDotBackslash(entry->getName()), fileSet.getCurrentRoot(false), entry->getTime(), size, 0) !=
+            0) {
       *outStop = true;
       return WALK_ERROR;
     }

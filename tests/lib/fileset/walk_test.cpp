@@ -466,6 +466,28 @@ TEST_F(WalkFixture, AFolderOrFileReachedASecondTimeThroughLinksIsSkippedAndCount
   }
 }
 
+#ifndef _WIN32
+// The record of what was reached holds any number of entries: every file of
+// a folder with more files than the record's first size, each also reached
+// by a second name in another folder, is handed on once.
+TEST_F(WalkFixture, EveryFileOfALargeFolderReachedByASecondNameIsHandedOnOnce) {
+  const int count = 1500;
+  TestLinks links;
+  std::string why;
+  std::filesystem::create_directories(dir.file("b"));
+  for (int i = 0; i < count; i++) {
+    std::string name = "f" + std::to_string(i) + ".c";
+    dir.write("a/" + name, "text\n");
+    if (!links.make(dir.file("b/" + name), "../a/" + name, false, &why)) GTEST_SKIP() << why;
+  }
+  select("-dir ROOT");
+  EXPECT_EQ(walk(), 0);
+  EXPECT_EQ(seen.fileSteps, count);
+  EXPECT_EQ(files, count);
+  EXPECT_TRUE(messages.has(3, "skipped " + std::to_string(count) + " files met twice via links\n"));
+}
+#endif
+
 TEST_F(WalkFixture, ATreeWithoutLinksSaysNothingAboutSkippedEntries) {
   makeTree();
   select("-dir ROOT");
