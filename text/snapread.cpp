@@ -92,6 +92,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
       last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
       if (!last) return RESULT_REPORTED;
       (void)last->openForAdding();   // reported there; adding to it then fails and reports
+      last->takePreparedRoom();
     } else if (traceMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }

@@ -208,15 +208,28 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   return RESULT_DONE;
 }
 
+void TextBlock::takePreparedRoom() {
+  if (text || used != 0 || capacity != 0 || !open) return;
+  num roomCapacity = 0;
+  char* room = adoptPreparedRoom(&roomCapacity);
+  if (!room) return;
+  text = room;
+  capacity = roomCapacity;
+  ownsText = true;
+  text[0] = '\0';
+}
+
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   // A reader thread may have written these lines in their stored form into
   // a buffer of the right size already, behind room for what stands here.
   char* room = nullptr;
   num roomCapacity = 0;
-  if (takePreparedRun(lines, length, lineTotal, used, &room, &roomCapacity)) {
-    if (used > 0) memcpy(room, text, (size_t)used);
-    if (ownsText) free(text);
+  if (takePreparedRun(lines, length, lineTotal, used, text, &room, &roomCapacity)) {
+    if (room != text) {
+      if (used > 0) memcpy(room, text, (size_t)used);
+      if (ownsText) free(text);
+    }
     text = room;
     capacity = roomCapacity;
     ownsText = true;

@@ -76,6 +76,11 @@ struct TextBlock {
   // Whole lines, each ending in LF and without NUL: each goes in with a
   // blank before its LF, as addText in line mode stores every line.
   [[nodiscard]] int addPlainLines(const char* lines, num length, uint32_t lineTotal);
+  // A new block without text of its own, begun by the entry of a file whose
+  // lines a reader thread prepared: it takes the buffer they lie in as its
+  // text, so that its first lines go into the room left for them in front
+  // and addPlainLines finds the prepared ones in place. Nothing otherwise.
+  void takePreparedRoom();
   [[nodiscard]] int reserve(num newCapacity);
   [[nodiscard]] int close();               // closeText, then indexClosedText reporting its failure
   void closeText();          // ends adding and gives back the spare room

@@ -225,6 +225,8 @@ static void dropListingsAhead() {
 // The prepared run of the file being written, taken with its content; the
 // walk's thread alone touches it.
 static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
+static bool runAdopted = false;      // a block holds currentRun's room as its text (adoptPreparedRoom)
+static char adoptedFirstByte = 0;    // the first byte of the run in that room, as its reader wrote it
 static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
 static char* currentData = nullptr;  // the buffer its content lies in
 static num currentOffset = 0;        // bytes of the buffer in front of the content
@@ -1183,19 +1185,34 @@ bool readMissedContent(Coi* file) {
 
 const PreparedRun* getPreparedRun() { return currentRun.room ? &currentRun : nullptr; }
 
-bool takePreparedRun(const char* source, num length, uint32_t lines, num front, char** outRoom, num* outCapacity) {
+char* adoptPreparedRoom(num* outCapacity) {
+  if (!currentRun.room || runAdopted) return nullptr;
+  runAdopted = true;
+  // The store's first line end after the front comes there: the byte it
+  // puts behind what it holds would otherwise stand in for the run's first.
+  adoptedFirstByte = currentRun.room[currentRun.front];
+  *outCapacity = currentRun.capacity;
+  return currentRun.room;
+}
+
+bool takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text, char** outRoom,
+                     num* outCapacity) {
   if (!currentRun.room || source != currentRun.source || length != currentRun.bytes || lines != currentRun.lines ||
-      front != currentRun.front)
+      front != currentRun.front || (runAdopted && text != currentRun.room))
     return false;
+  if (runAdopted) currentRun.room[front] = adoptedFirstByte;
   *outRoom = currentRun.room;
   *outCapacity = currentRun.capacity;
   readAheadCounts.runsTaken++;
   currentRun.room = nullptr;
+  runAdopted = false;
   dropRun(&currentRun);
   return true;
 }
 
 void forgetReadAheadFile() {
+  if (runAdopted) currentRun.room = nullptr;   // a block holds it
+  runAdopted = false;
   dropRun(&currentRun);
   // The writer is done with the content: the buffer goes back to the
   // readers (handOverSpent); when it cannot be kept, the file frees it.

@@ -18,10 +18,13 @@
 // A reader also prepares the text sink's work for a file of nothing but
 // plain lines (those the writer hands over in runs): every line after the
 // first in the form the store keeps it (a blank before each LF), already in
-// a buffer of the size the store's text of the entry will need. When the
-// writer sends those lines as one run, the store takes that buffer as the
-// entry's text (takePreparedRun) instead of copying the lines, after
-// checking that it holds exactly what the copy would have written there.
+// a buffer of the size the store's text of the entry will need. The block
+// the entry's header line begins takes that buffer as its text at once
+// (adoptPreparedRoom), so that the header, name and first line go into the
+// room left for them in front; when the writer sends the other lines as one
+// run, the store keeps the lines prepared behind them (takePreparedRun)
+// instead of copying them, after checking that the buffer holds exactly
+// what the copy would have written there.
 //
 // A lister thread lists the directories ahead of the walk, in the order in
 // which the walk will enter them (each directory's subdirectories, one after
@@ -161,11 +164,20 @@ bool takeReadAheadContent(Coi* file);
 bool readMissedContent(Coi* file);
 // The prepared run of the file whose content was taken last, or null.
 const PreparedRun* getPreparedRun();
+// The room of the prepared run of the file the writer is at, for the block
+// its entry starts, to hold the entry's text from the first line on: the
+// header, name and first line then go straight into the front, and the
+// prepared lines stand behind them already. The block owns the buffer
+// (capacity bytes) from then on. Null when there is none, or it was given.
+char* adoptPreparedRoom(num* outCapacity);
 // When the run of length bytes and lines lines at source is the prepared
-// run, and front bytes of the entry's text stand before it: its room (then
-// the caller's, who copies the front into it) and capacity. Else false and
-// nothing changes.
-bool takePreparedRun(const char* source, num length, uint32_t lines, num front, char** outRoom, num* outCapacity);
+// run, and front bytes of the entry's text stand before it: its room and
+// capacity. The caller copies the front into the room, unless it is its
+// text already (the room adopted, text is the caller's text: then the run's
+// first byte is put back where the caller's terminator went). Else false
+// and nothing changes (an adopted room stays the caller's text).
+bool takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text, char** outRoom,
+                     num* outCapacity);
 // The writer is done with the file whose content was taken last: its
 // prepared run, when no store took it, is freed.
 void forgetReadAheadFile();

@@ -146,19 +146,22 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     bool threaded;
     const char* append;   // a second tree appended; empty: none
     uint8_t wholeFiles;   // the fastload setting
+    uint8_t shown;        // the lines are shown while loading: the store takes no run whole
   };
   const Case cases[] = {
-      {".c .h", true, "", 0},
-      {".c .h", false, "", 0},
-      {"", true, "", 0},
-      {".c .h", true, "second", 0},
-      {".h", false, "second", 0},
-      {".c .h", true, "second", 1},
-      {"", false, "", 1},
+      {".c .h", true, "", 0, 0},
+      {".c .h", false, "", 0, 0},
+      {"", true, "", 0, 0},
+      {".c .h", true, "second", 0, 0},
+      {".h", false, "second", 0, 0},
+      {".c .h", true, "second", 1, 0},
+      {"", false, "", 1, 0},
+      {".c .h", true, "second", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mask \"") + c.mask + "\"" + (c.threaded ? ", thread" : ", inline") +
-                 (c.append[0] ? ", append" : "") + (c.wholeFiles ? ", whole files" : ""));
+                 (c.append[0] ? ", append" : "") + (c.wholeFiles ? ", whole files" : "") + (c.shown ? ", shown" : ""));
+    EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, c.shown), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, c.mask[0] ? 1 : 0), 0);
     EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, c.mask), 0);
     liveConfig.fastLoad = c.wholeFiles;
@@ -170,10 +173,11 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     // and the walk took folders the lister listed ahead.
     EXPECT_GT(readAheadCounts.filesTaken, 3);
     EXPECT_GT(readAheadCounts.dirsTaken, 3);
-    if (!c.wholeFiles) {
+    if (!c.wholeFiles && !c.shown) {
       EXPECT_GT(readAheadCounts.runsTaken, 0);
     }
   }
+  EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
 }
 
 TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
