@@ -150,8 +150,10 @@ struct ReadAheadPool {
   // (a buffer used again costs no allocation and no fresh pages).
   std::vector<SpareBuffer> spares;
   num spareBytes;                      // bytes allocated for them
-  std::condition_variable readDone;    // a worker finished a read the walk waits for
+  std::condition_variable readDone;    // a worker finished the read the walk waits for
   bool walkWaits;                      // the walk waits on readDone
+  ReadAheadBatch* waitedBatch;         // ... for the job of this batch
+  size_t waitedJob;                    // ... at this index
 };
 
 static ReadAheadPool pool;
@@ -630,7 +632,9 @@ static void workOnReads() {
       wakeForBudget();
       continue;
     }
-    if (pool.walkWaits) {
+    // Only the read the walk waits for wakes it: each wake-up in vain costs
+    // the walk's thread a turn at the processors.
+    if (pool.walkWaits && pool.waitedBatch == batch && pool.waitedJob == index) {
       pool.walkWaits = false;
       pool.readDone.notify_one();
     }
@@ -863,6 +867,8 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.aheadUnread = 0;
     pool.listingNow = nullptr;
     pool.walkWaits = false;
+    pool.waitedBatch = nullptr;
+    pool.waitedJob = 0;
     readAheadCounts = {0, 0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
@@ -1124,6 +1130,8 @@ bool takeReadAheadContent(Coi* file) {
     std::unique_lock<std::mutex> guard(pool.lock);
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
       pool.walkWaits = true;
+      pool.waitedBatch = batch;
+      pool.waitedJob = found;
       pool.readDone.wait(guard);
     }
   }

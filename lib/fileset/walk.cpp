@@ -150,10 +150,12 @@ struct IdentitySet {
   std::vector<FileIdentity> slots;   // a power of two of them, or none
   size_t count = 0;                  // identities noted
 
-  // The slot of the identity in slots of the given size (a power of two).
+  // The slot of the identity in slots of the given size (a power of two):
+  // the top bits of the product, which all bits of the file number move.
   static size_t slotOf(const FileIdentity& identity, size_t size) {
     uint64_t mixed = (identity.file ^ (identity.volume * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-    return (size_t)(mixed >> 32) & (size - 1);
+    int bits = __builtin_ctzll((unsigned long long)size);
+    return bits == 0 ? 0 : (size_t)(mixed >> (64 - bits));
   }
   // Puts an identity not in the table into slots of the given size.
   static void place(std::vector<FileIdentity>& into, const FileIdentity& identity) {
