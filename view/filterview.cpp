@@ -18,11 +18,14 @@
 // fast as the search pass counts its hits: on a large selection in the
 // pass's chunks on the search threads, its rows counted and written per
 // chunk and joined in store order (FilterOnThreads below; the list of files
-// likewise, FileListOnThreads), on a small one on this thread alone.
+// likewise, FileListOnThreads), on a small one on this thread alone. A
+// threaded build keeps what it found (view/filtermemory.h): while the user
+// types a literal on, the next build looks only at the lines it matched.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <new>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/filtermemory.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -185,6 +189,8 @@ void View::leaveFilterMode(bool keepQuiet) {
   free(filteredFlags);
   filteredLines = nullptr;
   filteredFlags = nullptr;
+  delete filterMemory;
+  filterMemory = nullptr;
   filteredCount = 0;
   filterCapacity = 0;
   pathSelection.capacity = 0;
@@ -421,6 +427,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       pieceMarked.assign(pieces, 0);
       chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
       chunkShown.resize(chunks.count());
+      chunkFound.resize(chunks.count());
+      pieceFoundEnds.assign(pieces, 0);
       chunkTitles.resize(chunks.count());
       shownEnds.assign(pieces, 0);
       threadCells.resize((size_t)threads);
@@ -429,6 +437,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
     chooseNeedlesBySample(view, plan);
+    if (view.filterMemory) wider = view.filterMemory->findWider(view.state.findExpr, view.wordFold, sequence());
     return on = true;
   }
   bool isOn() const { return on; }
@@ -459,6 +468,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       view.searchPhase = 0;
       return RESULT_NOTHING_DONE;
     }
+    keepFound();
     // Per text: its titles, and whether the layout looks at it. A title
     // joins the shown lines of the chunk that holds its name line.
     uint16_t* flags = view.filteredFlags;
@@ -627,6 +637,58 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     return false;
   }
 
+  bool sequence() const { return view.searchSequence != 0; }
+
+  // The hits of a piece: among the lines a kept build of a wider mask
+  // matched in its text while the text is as that build saw it, else found
+  // by a scan of the piece.
+  uint32_t findPieceHits(const PassPiece& piece, uint32_t* hits, char* scratch) const {
+    const FilterMemory::Text* kept = wider ? wider->textOf(piece.text, piece.block) : nullptr;
+    if (!kept) return plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+    const uint32_t* last = wider->lines.data() + kept->end;
+    uint32_t count = 0;
+    for (const uint32_t* at = std::lower_bound(wider->lines.data() + kept->begin, last, piece.from);
+         at < last && *at < piece.to; at++)
+      count += plan.findHits(*piece.block, *at, *at + 1, hits + count, scratch);
+    return count;
+  }
+
+  // Keeps what this build found for the next build, unless it found more
+  // than a kept build may hold.
+  void keepFound() {
+    if (outOfMemory) return;
+    size_t total = 0;
+    for (const std::vector<uint32_t>& found : chunkFound) total += found.size();
+    if (total > FILTER_MEMORY_HITS) return;
+    if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
+    if (!view.filterMemory) return;
+    FilterMemory::Build* build = view.filterMemory->beginBuild(view.state.findExpr, view.wordFold, sequence());
+    if (!build) return;
+    try {
+      build->texts.assign(view.store->getTextCount(), FilterMemory::Text{nullptr, 0, 0, 0, 0, 0});
+      build->lines.reserve(total);
+      for (uint32_t c = 0; c < chunks.count(); c++) {
+        const std::vector<uint32_t>& found = chunkFound[c];
+        uint32_t from = 0;
+        for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+          const PassPiece& piece = chunks.pieces[i];
+          if (piece.text < 0 || (size_t)piece.text >= build->texts.size()) return;   // the store changed under the build
+          FilterMemory::Text& text = build->texts[(size_t)piece.text];
+          uint32_t at = (uint32_t)build->lines.size();
+          if (!text.block)
+            text = FilterMemory::Text{piece.block, piece.block->revision, piece.block->lineCount,
+                                      piece.block->firstLine, at, at};
+          build->lines.insert(build->lines.end(), found.begin() + from, found.begin() + pieceFoundEnds[i]);
+          from = pieceFoundEnds[i];
+          text.end = (uint32_t)build->lines.size();
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      return;   // the kept builds stay as they were
+    }
+    view.filterMemory->keepBuild();
+  }
+
   // The marks of one chunk's hits; the title marks wait for the chunk of their name line.
   void markChunk(uint32_t c, int32_t worker, ChunkTally& chunk) {
     char ownScratch[MATCH_SCRATCH_SIZE];
@@ -650,7 +712,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       nameLines[i] = nameLine;
       nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
       layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
-      uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+      uint32_t found = findPieceHits(piece, hits, scratch);
+      std::vector<uint32_t>& kept = chunkFound[c];
+      kept.insert(kept.end(), hits, hits + found);
+      pieceFoundEnds[i] = (uint32_t)kept.size();
       pieceHits[i] = found;
       mine.lines += piece.to - piece.from;
       if (found > 0 && firstMatch < 0) firstMatch = piece.block->firstLine + (int32_t)hits[0];
@@ -695,6 +760,9 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   std::vector<uint8_t> pieceMarked;       // its text has a hit
   std::vector<ChunkTally> chunkTallies;
   std::vector<std::vector<uint32_t>> chunkShown;   // per chunk: its shown hits (numbers in their text)
+  std::vector<std::vector<uint32_t>> chunkFound;   // per chunk: all its hits (numbers in their text)
+  std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its chunk's chunkFound
+  const FilterMemory::Build* wider = nullptr;      // a kept build whose hits hold every line this one can match
   std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its chunk's
   std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
   bool titlesPlaced = true;                        // else the layout runs on this thread
