@@ -256,8 +256,11 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
           bytesInChunk = 0;
         }
         pieces.push_back(PassPiece{block, b, from, to});
-        const char* end = to < block->lineCount ? block->lineStarts[to] : block->text + block->used;
-        bytesInChunk += (num)(end - block->lineStarts[from]);
+        // The piece's share of the text's bytes by its lines: reading where
+        // its lines start would touch every text's line index, a cache miss
+        // or two per piece, which on a large store costs more than the cut.
+        bytesInChunk += to - from == block->lineCount ? block->used
+                                                      : block->used / block->lineCount * (num)(to - from);
       }
     }
     starts.push_back((uint32_t)pieces.size());

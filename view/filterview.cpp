@@ -426,8 +426,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       pieceHits.assign(pieces, 0);
       pieceMarked.assign(pieces, 0);
       chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
-      chunkShown.resize(chunks.count());
-      chunkFound.resize(chunks.count());
+      chunkHits.assign(chunks.count(), ChunkHits{0, 0, 0});
+      workerHits.resize((size_t)threads);
       pieceFoundEnds.assign(pieces, 0);
       chunkTitles.resize(chunks.count());
       shownEnds.assign(pieces, 0);
@@ -560,7 +560,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     // The shown lines of each piece: its hits, and the name lines of the
     // titles placed in it, in line order; a name line that is a hit too is
     // its title.
-    const std::vector<uint32_t>& shown = chunkShown[c];
+    const uint32_t* shown = workerHits[(size_t)chunkHits[c].worker].shown.data();
     const std::vector<PlacedTitle>& placed = chunkTitles[c];
     if (phase == COUNTING) {
       for (const PlacedTitle& title : placed)
@@ -569,7 +569,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     int32_t rows = 0, titleRows = 0;
     int32_t row = chunk.firstRow;
     bool firstTitle = chunk.firstTitle != 0;
-    uint32_t at = 0, title = 0;
+    uint32_t at = chunkHits[c].shownBegin, title = 0;
     for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
       const PassPiece& piece = chunks.pieces[i];
       uint32_t hitsEnd = shownEnds[i];
@@ -658,7 +658,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   void keepFound() {
     if (outOfMemory) return;
     size_t total = 0;
-    for (const std::vector<uint32_t>& found : chunkFound) total += found.size();
+    for (const WorkerHits& worker : workerHits) total += worker.found.size();
     if (total > FILTER_MEMORY_HITS) return;
     if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
     if (!view.filterMemory) return;
@@ -668,8 +668,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       build->texts.assign(view.store->getTextCount(), FilterMemory::Text{nullptr, 0, 0, 0, 0, 0});
       build->lines.reserve(total);
       for (uint32_t c = 0; c < chunks.count(); c++) {
-        const std::vector<uint32_t>& found = chunkFound[c];
-        uint32_t from = 0;
+        const std::vector<uint32_t>& found = workerHits[(size_t)chunkHits[c].worker].found;
+        uint32_t from = chunkHits[c].foundBegin;
         for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
           const PassPiece& piece = chunks.pieces[i];
           if (piece.text < 0 || (size_t)piece.text >= build->texts.size()) return;   // the store changed under the build
@@ -699,7 +699,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     bool withPrefix = view.savedHasFileRecords != 0;
     int32_t nameLine = 0;
     int32_t hitCount = 0, shownRows = 0, firstMatch = -1;
-    std::vector<uint32_t>& shown = chunkShown[c];
+    WorkerHits& hitsOfWorker = workerHits[(size_t)worker];
+    std::vector<uint32_t>& shown = hitsOfWorker.shown;
+    std::vector<uint32_t>& kept = hitsOfWorker.found;
+    chunkHits[c] = ChunkHits{worker, (uint32_t)shown.size(), (uint32_t)kept.size()};
     for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
       const PassPiece& piece = chunks.pieces[i];
       if (i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text) {
@@ -713,7 +716,6 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
       layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
       uint32_t found = findPieceHits(piece, hits, scratch);
-      std::vector<uint32_t>& kept = chunkFound[c];
       kept.insert(kept.end(), hits, hits + found);
       pieceFoundEnds[i] = (uint32_t)kept.size();
       pieceHits[i] = found;
@@ -759,11 +761,22 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   std::vector<uint32_t> pieceHits;
   std::vector<uint8_t> pieceMarked;       // its text has a hit
   std::vector<ChunkTally> chunkTallies;
-  std::vector<std::vector<uint32_t>> chunkShown;   // per chunk: its shown hits (numbers in their text)
-  std::vector<std::vector<uint32_t>> chunkFound;   // per chunk: all its hits (numbers in their text)
-  std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its chunk's chunkFound
+  // The hits of the chunks a thread marked, one chunk after the other: one
+  // list a thread, not one a chunk, which under a shared heap would make the
+  // threads wait for each other's allocations.
+  struct WorkerHits {
+    std::vector<uint32_t> shown;   // shown hits (numbers in their text)
+    std::vector<uint32_t> found;   // all hits (numbers in their text)
+  };
+  struct ChunkHits {
+    int32_t worker;                       // the thread that marked the chunk
+    uint32_t shownBegin, foundBegin;      // where its hits begin in that thread's lists
+  };
+  std::vector<WorkerHits> workerHits;
+  std::vector<ChunkHits> chunkHits;
+  std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its thread's found list
   const FilterMemory::Build* wider = nullptr;      // a kept build whose hits hold every line this one can match
-  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its chunk's
+  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its thread's shown list
   std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
   bool titlesPlaced = true;                        // else the layout runs on this thread
   std::atomic<bool> outOfMemory{false};
