@@ -245,6 +245,10 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   pieces.clear();
   starts.clear();
   try {
+    // Room for a piece per selected text and one per further pieceLines
+    // lines, so the list is not copied as it grows.
+    int32_t selected = session.state.selectedFiles > 0 ? session.state.selectedFiles : 0;
+    pieces.reserve((size_t)selected + (size_t)session.store->getLineCount() / pieceLines + 1);
     num bytesInChunk = 0;
     for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
       const TextBlock* block = session.store->getBlock(b);

@@ -52,23 +52,30 @@ const FilterMemory::Build* FilterMemory::findWider(const SearchExpr& expr, const
   return found;
 }
 
-FilterMemory::Build* FilterMemory::beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence) {
+FilterMemory::Build* FilterMemory::beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence,
+                                             uint32_t textCount) {
   if (!filling) {
-    // The oldest build's vectors are reused: their room stays allocated.
-    filling = std::move(older);
+    // The vectors of the last build to go are reused: their room stays allocated.
+    filling = std::move(spare);
     if (!filling) filling.reset(new (std::nothrow) Build());
     if (!filling) return nullptr;
   }
   filling->expr = expr;
   filling->fold = fold;
   filling->sequence = sequence;
-  filling->texts.clear();
+  try {
+    filling->texts.assign(textCount, Text{nullptr, 0, 0, 0, 0, 0});
+  } catch (const std::bad_alloc&) {
+    filling.reset();
+    return nullptr;
+  }
   filling->lines.clear();
   return filling.get();
 }
 
 void FilterMemory::keepBuild() {
   if (!filling) return;
+  spare = std::move(older);
   older = std::move(newest);
   newest = std::move(filling);
 }
@@ -77,4 +84,5 @@ void FilterMemory::clear() {
   newest.reset();
   older.reset();
   filling.reset();
+  spare.reset();
 }

@@ -50,15 +50,17 @@ class FilterMemory {
   // one with fewer hits when both do; null when neither does.
   const Build* findWider(const SearchExpr& expr, const CharMap& fold, bool sequence) const;
 
-  // A build to fill, cleared, with the mask it matches with; null without memory.
-  Build* beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence);
+  // A build to fill, with the mask it matches with and an empty entry for
+  // every one of textCount texts; null without memory. The kept builds stay
+  // as they are until keepBuild.
+  Build* beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence, uint32_t textCount);
   // Keeps the build beginBuild gave as the newest; the oldest goes.
   void keepBuild();
   // Forgets every kept build and gives back their memory.
   void clear();
 
  private:
-  std::unique_ptr<Build> newest, older, filling;
+  std::unique_ptr<Build> newest, older, filling, spare;   // spare: the room of the last build to go
 };
 
 // True when every line narrow can match is a line wide matches: both one

@@ -437,7 +437,12 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
     chooseNeedlesBySample(view, plan);
-    if (view.filterMemory) wider = view.filterMemory->findWider(view.state.findExpr, view.wordFold, sequence());
+    if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
+    if (view.filterMemory) {
+      wider = view.filterMemory->findWider(view.state.findExpr, view.wordFold, sequence());
+      building = view.filterMemory->beginBuild(view.state.findExpr, view.wordFold, sequence(),
+                                               view.store->getTextCount());
+    }
     return on = true;
   }
   bool isOn() const { return on; }
@@ -654,33 +659,25 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   }
 
   // Keeps what this build found for the next build, unless it found more
-  // than a kept build may hold.
+  // than a kept build may hold. The chunks entered their texts as they
+  // marked them; here their hits are joined in store order.
   void keepFound() {
-    if (outOfMemory) return;
+    if (outOfMemory || !building) return;
     size_t total = 0;
     for (const WorkerHits& worker : workerHits) total += worker.found.size();
     if (total > FILTER_MEMORY_HITS) return;
-    if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
-    if (!view.filterMemory) return;
-    FilterMemory::Build* build = view.filterMemory->beginBuild(view.state.findExpr, view.wordFold, sequence());
-    if (!build) return;
     try {
-      build->texts.assign(view.store->getTextCount(), FilterMemory::Text{nullptr, 0, 0, 0, 0, 0});
-      build->lines.reserve(total);
+      building->lines.reserve(total);
       for (uint32_t c = 0; c < chunks.count(); c++) {
         const std::vector<uint32_t>& found = workerHits[(size_t)chunkHits[c].worker].found;
         uint32_t from = chunkHits[c].foundBegin;
         for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-          const PassPiece& piece = chunks.pieces[i];
-          if (piece.text < 0 || (size_t)piece.text >= build->texts.size()) return;   // the store changed under the build
-          FilterMemory::Text& text = build->texts[(size_t)piece.text];
-          uint32_t at = (uint32_t)build->lines.size();
-          if (!text.block)
-            text = FilterMemory::Text{piece.block, piece.block->revision, piece.block->lineCount,
-                                      piece.block->firstLine, at, at};
-          build->lines.insert(build->lines.end(), found.begin() + from, found.begin() + pieceFoundEnds[i]);
+          if ((size_t)chunks.pieces[i].text >= building->texts.size()) return;   // not a text of the store
+          FilterMemory::Text& text = building->texts[(size_t)chunks.pieces[i].text];
+          if (i == 0 || chunks.pieces[i].text != chunks.pieces[i - 1].text) text.begin = (uint32_t)building->lines.size();
+          building->lines.insert(building->lines.end(), found.begin() + from, found.begin() + pieceFoundEnds[i]);
           from = pieceFoundEnds[i];
-          text.end = (uint32_t)build->lines.size();
+          text.end = (uint32_t)building->lines.size();
         }
       }
     } catch (const std::bad_alloc&) {
@@ -712,6 +709,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         }
         nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
       }
+      if (building && (i == 0 || piece.text != chunks.pieces[i - 1].text) && piece.text >= 0 &&
+          (size_t)piece.text < building->texts.size())
+        building->texts[(size_t)piece.text] = FilterMemory::Text{piece.block, piece.block->revision,
+                                                                 piece.block->lineCount, piece.block->firstLine, 0, 0};
       nameLines[i] = nameLine;
       nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
       layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
@@ -776,6 +777,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   std::vector<ChunkHits> chunkHits;
   std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its thread's found list
   const FilterMemory::Build* wider = nullptr;      // a kept build whose hits hold every line this one can match
+  FilterMemory::Build* building = nullptr;         // what this build keeps for the next; null: nothing
   std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its thread's shown list
   std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
   bool titlesPlaced = true;                        // else the layout runs on this thread
