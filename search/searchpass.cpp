@@ -354,18 +354,19 @@ void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
 }
 
 // The text of the selected texts, in bytes.
-static num selectedBytes(SearchSession& session) {
+// True when the selected texts hold at least least bytes; stops counting there.
+static bool selectionHolds(SearchSession& session, num least) {
   num bytes = 0;
-  for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+  for (int32_t b = nextSelectedText(session, -1); b >= 0 && bytes < least; b = nextSelectedText(session, b)) {
     const TextBlock* block = session.store->getBlock(b);
     if (!block->isOpen()) bytes += block->used;
   }
-  return bytes;
+  return bytes >= least;
 }
 
 int32_t getThreadsForSelection(SearchSession& session) {
   int32_t threads = getSearchThreadCount();
-  if (threads > 1 && selectedBytes(session) < searchThreading.minBytes) threads = 1;
+  if (threads > 1 && !selectionHolds(session, searchThreading.minBytes)) threads = 1;
   return threads;
 }
 
