@@ -4,12 +4,13 @@
 # files loaded (bench/corpus.sh), AutoFilter on (the default), the search
 # delay forced to 1 ms. Types the find mask "print" with xdotool and then, ROUNDS
 # times, "k" (the six-character literal "printk": a new filtered view) and
-# BackSpace (back to "print"), and times each key from just before xdotool
-# starts to the first screen read whose text area differs from the one
-# before the key (bench/keystroke-watch.py reads the screen about every
-# millisecond). The mask rows, the status line and the hit map are left out
-# of the area: they change as soon as a key is typed, before any search; the
-# text area changes only when the new filtered rows are painted.
+# BackSpace (back to "print"), and times each key from its XTest press to the
+# first screen read whose text area shows the key's final rows
+# (bench/keystroke-watch.py presses the keys and reads the top band of the
+# text area, about 2 ms a read). The mask rows, the status line and the hit
+# map are left out of the area: they change as soon as a key is typed, before
+# any search; the text area changes only when the new filtered rows are
+# painted.
 #
 # The delay: before each key (outside the timing) bench/searchdelay_win.cpp
 # sends the view message 0x500 with 1 ms, the least it takes (its 0 means the

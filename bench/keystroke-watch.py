@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Keystroke to paint: types keys into a window with xdotool and times, for
+"""Keystroke to paint: types keys into a window through XTest and times, for
 each, how long until the window's text area shows new pixels.
 
 Usage: keystroke-watch.py WINDOW ROUNDS KEY_A KEY_B
@@ -7,25 +7,28 @@ Usage: keystroke-watch.py WINDOW ROUNDS KEY_A KEY_B
 WINDOW is an X window id (xdotool search). Each round types KEY_A, waits for
 the text area to change and then to stay still, and does the same for KEY_B,
 so that the mask goes back and forth between two texts (for example "k" and
-"BackSpace": "print" to "printk" and back). A key is pressed (xdotool
-keydown, the server's auto-repeat off) and released only once its paint has
+"BackSpace": "print" to "printk" and back). A key is pressed (an XTest key
+press, the server's auto-repeat off) and released only once its paint has
 been seen: a release arriving while the search runs is input, to which the
 search gives way, and the next search then waits the adaptive delay. The
-time of a key runs from just before xdotool is started to the first read of the screen whose text area
+time of a key runs from the moment its press is sent to the X server (XTest,
+to the focused window, as xdotool sends it) to the first read of the screen whose text area
 shows what it shows once it has stayed still for 1.5 s (the new rows: the
 hits of the old rows are marked anew at once, before the search, which is a
-change too); the screen is read with XGetImage every
-millisecond or so (about 1 ms per read of the area at 1920 x 1000). The text
-area is the window less its top 40 pixels (the button bar), its last 110
-(the find and path rows and the status line, which change when a key is
-typed, before any search) and its last 50 on the right (the scroll bar and
-the hit map). KEYWATCH_BEFORE, when set, is a command run before each key (the
+change too); the screen is read with XGetImage in a loop. The text area is
+the window less its top 40 pixels (the button bar), its last 110 (the find
+and path rows and the status line, which change when a key is typed, before
+any search) and its last 50 on the right (the scroll bar and the hit map).
+Only its top KEYWATCH_BAND pixels are read (default 240, about a dozen rows;
+0 reads the whole area): a read of the whole area at 1920 x 1000 takes some
+12 ms, which would add up to a read's time to every key, a band about 2 ms;
+the rows at the top of a new filtered view are new rows too. The mean time a
+read took is printed at the end. KEYWATCH_BEFORE, when set, is a command run before each key (the
 Wine benchmark forces the next search's delay with it), outside the timing.
 Prints a line per key and the median and range per key at the end.
 """
 import ctypes
 import ctypes.util
-import hashlib
 import os
 import statistics
 import subprocess
@@ -52,6 +55,12 @@ x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtest = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 ZPIXMAP = 2
 TOP = 40       # the button bar
 BOTTOM = 110   # the find and path rows, the status line and the frame
@@ -75,22 +84,28 @@ def main():
     x11.XAutoRepeatOff(display)   # the key stays down until its paint is seen
     x11.XFlush(display)
     x, y, width, height = geometry(window)
-    area = (x, y + TOP, max(1, width - RIGHT), max(1, height - TOP - BOTTOM))
+    band = int(os.environ.get("KEYWATCH_BAND", "240"))
+    full = max(1, height - TOP - BOTTOM)
+    area = (x, y + TOP, max(1, width - RIGHT), min(band, full) if band > 0 else full)
+    reads = [0, 0.0]   # reads and the seconds they took
 
     dump = os.environ.get("KEYWATCH_DUMP")   # a folder: every changed area saved there as a PPM
     pictures = {}
 
     def snapshot():
+        began = time.monotonic()
         image = x11.XGetImage(display, root, area[0], area[1], area[2], area[3], ALL_PLANES, ZPIXMAP)
         if not image:
             sys.exit("keystroke-watch: cannot read the screen")
         size = image.contents.bytes_per_line * image.contents.height
         pixels = ctypes.string_at(image.contents.data, size)
-        digest = hashlib.blake2b(pixels, digest_size=16).digest()
+        digest = pixels   # compared whole: cheaper than hashing them first
         if dump and digest not in pictures and image.contents.bits_per_pixel == 32:
             pictures[digest] = (image.contents.width, image.contents.height, image.contents.bytes_per_line, pixels)
         x11.XFree(image.contents.data)
         x11.XFree(image)
+        reads[0] += 1
+        reads[1] += time.monotonic() - began
         return digest
 
     def save(name, digest):
@@ -122,8 +137,10 @@ def main():
             if before_key:
                 subprocess.run(before_key, shell=True, check=False)
             before = settle()
+            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(key.encode()))
             start = time.monotonic()
-            subprocess.Popen(["xdotool", "keydown", key])   # XTest, to the focused window
+            xtest.XTestFakeKeyEvent(display, code, 1, 0)
+            x11.XFlush(display)
             # Every change until the area stays still for 1.5 s; the key's time
             # is that of the first read showing what it finally shows.
             changes, last, still_since = [], before, None
@@ -135,7 +152,8 @@ def main():
                     last, still_since = now, t
                 elif still_since is not None and t - still_since >= 1.5:
                     break
-            subprocess.run(["xdotool", "keyup", key], check=False)
+            xtest.XTestFakeKeyEvent(display, code, 0, 0)
+            x11.XFlush(display)
             if not changes:
                 print("key\t%s\tround %d\tno change within 20 s" % (key, r + 1), flush=True)
                 continue
@@ -151,6 +169,7 @@ def main():
             times[key].append(ms)
             print("key\t%s\tround %d\t%.1f ms\t%d change(s), first at %.1f ms" %
                   (key, r + 1, ms, steps, (changes[0][0] - start) * 1000.0), flush=True)
+    print("reads of %d x %d pixels: %.1f ms each on average" % (area[2], area[3], reads[1] * 1000.0 / max(1, reads[0])))
     for key in keys:
         values = times[key]
         if values:

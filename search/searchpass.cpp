@@ -245,6 +245,10 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   pieces.clear();
   starts.clear();
   try {
+    // Room for a piece per selected text and one per further pieceLines
+    // lines, so the list is not copied as it grows.
+    int32_t selected = session.state.selectedFiles > 0 ? session.state.selectedFiles : 0;
+    pieces.reserve((size_t)selected + (size_t)session.store->getLineCount() / pieceLines + 1);
     num bytesInChunk = 0;
     for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
       const TextBlock* block = session.store->getBlock(b);
@@ -256,8 +260,11 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
           bytesInChunk = 0;
         }
         pieces.push_back(PassPiece{block, b, from, to});
-        const char* end = to < block->lineCount ? block->lineStarts[to] : block->text + block->used;
-        bytesInChunk += (num)(end - block->lineStarts[from]);
+        // The piece's share of the text's bytes by its lines: reading where
+        // its lines start would touch every text's line index, a cache miss
+        // or two per piece, which on a large store costs more than the cut.
+        bytesInChunk += to - from == block->lineCount ? block->used
+                                                      : block->used / block->lineCount * (num)(to - from);
       }
     }
     starts.push_back((uint32_t)pieces.size());
@@ -347,18 +354,19 @@ void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
 }
 
 // The text of the selected texts, in bytes.
-static num selectedBytes(SearchSession& session) {
+// True when the selected texts hold at least least bytes; stops counting there.
+static bool selectionHolds(SearchSession& session, num least) {
   num bytes = 0;
-  for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
+  for (int32_t b = nextSelectedText(session, -1); b >= 0 && bytes < least; b = nextSelectedText(session, b)) {
     const TextBlock* block = session.store->getBlock(b);
     if (!block->isOpen()) bytes += block->used;
   }
-  return bytes;
+  return bytes >= least;
 }
 
 int32_t getThreadsForSelection(SearchSession& session) {
   int32_t threads = getSearchThreadCount();
-  if (threads > 1 && selectedBytes(session) < searchThreading.minBytes) threads = 1;
+  if (threads > 1 && !selectionHolds(session, searchThreading.minBytes)) threads = 1;
   return threads;
 }
 

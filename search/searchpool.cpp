@@ -10,6 +10,7 @@
 #include "search/searchpool.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -33,7 +34,7 @@ struct SearchPool {
   uint64_t generation = 0;
   PoolWork* work = nullptr;
   int32_t wanted = 0;            // threads numbered below it (the caller is 0) take part
-  bool roundsOver = true;        // under lock: no round will open any more
+  std::atomic<bool> roundsOver{true};   // written under lock: no round will open any more
   int32_t inRun = 0;             // under lock: pool threads in the run
   std::atomic<uint32_t> nextChunk{0};
   std::atomic<uint32_t> roundEnd{0};
@@ -57,6 +58,23 @@ bool takeChunk(SearchPool& pool, uint32_t* outChunk) {
   return false;
 }
 
+// The next round usually opens as soon as the calling thread has done its
+// last chunk of this one: a thread that ran out of chunks looks for a while
+// before it sleeps, since a wake-up costs far more than the look (under
+// Wine each is a round trip to its server). True when a chunk is there.
+bool awaitNextRound(SearchPool& pool) {
+  const int ROUND_LOOK_US = 200;
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(ROUND_LOOK_US);
+  do {
+    for (int i = 0; i < 64; i++) {
+      if (pool.nextChunk.load(std::memory_order_relaxed) < pool.roundEnd.load(std::memory_order_acquire)) return true;
+      if (pool.roundsOver.load(std::memory_order_acquire)) return false;
+      std::this_thread::yield();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 // A pool thread, number worker: sleeps until a run wants it, works its
 // rounds, leaves it, and sleeps again until the pool ends.
 void poolThread(SearchPool* pool, int32_t worker) {
@@ -70,10 +88,11 @@ void poolThread(SearchPool* pool, int32_t worker) {
     seen = pool->generation;
     pool->inRun++;
     PoolWork* work = pool->work;
+    hold.unlock();
     for (;;) {
-      hold.unlock();
       uint32_t chunk;
       while (takeChunk(*pool, &chunk)) work->runChunk(chunk, worker);
+      if (awaitNextRound(*pool)) continue;
       hold.lock();
       pool->wake.wait(hold, [&] {
         return pool->roundsOver || pool->nextChunk.load(std::memory_order_relaxed) <
@@ -82,6 +101,7 @@ void poolThread(SearchPool* pool, int32_t worker) {
       if (pool->roundsOver && pool->nextChunk.load(std::memory_order_relaxed) >=
                                   pool->roundEnd.load(std::memory_order_relaxed))
         break;
+      hold.unlock();
     }
     if (--pool->inRun == 0) pool->left.notify_all();
   }

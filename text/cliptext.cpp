@@ -62,6 +62,7 @@ int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines
     if (block->used >= 3 && strcmp(block->text + block->used - 3, "\n \n") == 0) {
       block->used -= 2;
       block->text[block->used] = '\0';
+      block->touch();
       if (block->lineCount > 0) block->lineCount--;
     }
     if (liveConfig.clipAddSeparator && block->lineCount > 2) (void)block->addText(liveConfig.separatorLine, true);   // reported there

@@ -207,6 +207,7 @@ const char* TextBlock::getEditRefusal(int32_t line) const {
 // ---- the shadow copy ------------------------------------------------------------------------
 
 int TextBlock::makeShadowCopy() {
+  touch();
   if (shadow) return RESULT_DONE;
   num room = used + SHADOW_SPARE_BYTES;
   char* copy = (char*)malloc((size_t)room);
@@ -220,6 +221,7 @@ int TextBlock::makeShadowCopy() {
 }
 
 int TextBlock::restoreShadowCopy() {
+  touch();
   if (!shadow) return logError("int. #211231941") + RESULT_REPORTED;
   if (ownsText) free(text);
   text = shadow;
@@ -235,6 +237,7 @@ int TextBlock::restoreShadowCopy() {
 }
 
 void TextBlock::dropShadowCopy() {
+  touch();
   free(shadow);
   shadow = nullptr;
   shadowUsed = shadowCapacity = 0;
@@ -243,6 +246,7 @@ void TextBlock::dropShadowCopy() {
 // ---- the wrap -------------------------------------------------------------------------------
 
 int TextBlock::applyWrap(int32_t tabSize) {
+  touch();
   if (wrapColumn <= 0) {
     if (shadow) return restoreShadowCopy();
     return logError("int. #211231952") + RESULT_REPORTED;

@@ -1,6 +1,7 @@
 // Text blocks: appending, closing, the line index and lookups.
 #include "text/textblock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,14 @@ enum {
 
 // ---- life cycle -----------------------------------------------------------
 
+// Revisions are never reused while the program runs (a 32-bit count of
+// changes), so a block freed and made again never looks unchanged.
+static std::atomic<uint32_t> lastRevision{0};
+
+void TextBlock::touch() { revision = lastRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 void TextBlock::zeroFields() {
+  touch();
   name = nullptr;
   mtime = size = seenSize = lastCheckTick = 0;
   text = nullptr;
@@ -130,6 +138,7 @@ static int refuseBuffer(char* buffer) {
 // ---- appending --------------------------------------------------------------
 
 int TextBlock::openForAdding() {
+  touch();
   if (open) return logError("text block opened twice for adding") + RESULT_REPORTED;
   if (text && used > 0) {
     for (num i = 0; i < used; i++)
@@ -175,6 +184,7 @@ int TextBlock::reserve(num newCapacity) {
 }
 
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
+  touch();
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   if (length < 0) length = (num)strlen(piece);
   lineCount++;
@@ -220,6 +230,7 @@ void TextBlock::takePreparedRoom() {
 }
 
 int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
+  touch();
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   // A reader thread may have written these lines in their stored form into
   // a buffer of the right size already, behind room for what stands here.
@@ -313,6 +324,7 @@ int TextBlock::close() {
 }
 
 void TextBlock::closeText() {
+  touch();
   open = false;
   if (!outOfMemory && text && capacity > used + 10) (void)reserve(used + 10);   // a failed shrink keeps the larger buffer
 }
@@ -320,6 +332,7 @@ void TextBlock::closeText() {
 void TextBlock::endAdding() { open = false; }
 
 void TextBlock::fitText() {
+  touch();
   if (open || outOfMemory || !text || capacity <= used + 10) return;
   // A smaller buffer is never refused in practice; were it, the larger one
   // serves as well.
@@ -333,6 +346,7 @@ void TextBlock::fitText() {
 }
 
 int TextBlock::indexClosedText(IndexFailure* outFailure) {
+  touch();
   uint8_t carried = 0;
   if (buildLineIndex(&carried, outFailure) != 0) return RESULT_REPORTED;
   if (carried || clipText) return RESULT_DONE;
@@ -500,6 +514,7 @@ static void clearEntries(char** starts, uint32_t* flags, uint32_t from, uint32_t
 }
 
 int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
+  touch();
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
   uint32_t linesBefore = lineCount;
   free(lineStarts);

@@ -52,11 +52,15 @@ struct TextBlock {
   int32_t firstLine;        // global number of the first line
   int32_t endLine;          // global number one past the last line
   int32_t languageCache;    // -1 until the syntax colouring decided
+  uint32_t revision;        // new with every change of the text or its lines; unique over all blocks
 
   explicit TextBlock(TextStore* owner);
   ~TextBlock();
   TextBlock(const TextBlock&) = delete;
   TextBlock& operator=(const TextBlock&) = delete;
+
+  // A fresh revision: what was remembered of the block's lines no longer holds.
+  void touch();
 
   void reset(int keep);     // 0 all, 1 keeps name and wrap, 2 also mtime and sizes
   void deleteSelf(int flags);

@@ -18,11 +18,14 @@
 // fast as the search pass counts its hits: on a large selection in the
 // pass's chunks on the search threads, its rows counted and written per
 // chunk and joined in store order (FilterOnThreads below; the list of files
-// likewise, FileListOnThreads), on a small one on this thread alone.
+// likewise, FileListOnThreads), on a small one on this thread alone. A
+// threaded build keeps what it found (view/filtermemory.h): while the user
+// types a literal on, the next build looks only at the lines it matched.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <new>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/filtermemory.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -185,6 +189,8 @@ void View::leaveFilterMode(bool keepQuiet) {
   free(filteredFlags);
   filteredLines = nullptr;
   filteredFlags = nullptr;
+  delete filterMemory;
+  filterMemory = nullptr;
   filteredCount = 0;
   filterCapacity = 0;
   pathSelection.capacity = 0;
@@ -420,7 +426,9 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       pieceHits.assign(pieces, 0);
       pieceMarked.assign(pieces, 0);
       chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
-      chunkShown.resize(chunks.count());
+      chunkHits.assign(chunks.count(), ChunkHits{0, 0, 0});
+      workerHits.resize((size_t)threads);
+      pieceFoundEnds.assign(pieces, 0);
       chunkTitles.resize(chunks.count());
       shownEnds.assign(pieces, 0);
       threadCells.resize((size_t)threads);
@@ -429,6 +437,12 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
     chooseNeedlesBySample(view, plan);
+    if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
+    if (view.filterMemory) {
+      wider = view.filterMemory->findWider(view.state.findExpr, view.wordFold, sequence());
+      building = view.filterMemory->beginBuild(view.state.findExpr, view.wordFold, sequence(),
+                                               view.store->getTextCount());
+    }
     return on = true;
   }
   bool isOn() const { return on; }
@@ -459,6 +473,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       view.searchPhase = 0;
       return RESULT_NOTHING_DONE;
     }
+    keepFound();
     // Per text: its titles, and whether the layout looks at it. A title
     // joins the shown lines of the chunk that holds its name line.
     uint16_t* flags = view.filteredFlags;
@@ -550,7 +565,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     // The shown lines of each piece: its hits, and the name lines of the
     // titles placed in it, in line order; a name line that is a hit too is
     // its title.
-    const std::vector<uint32_t>& shown = chunkShown[c];
+    const uint32_t* shown = workerHits[(size_t)chunkHits[c].worker].shown.data();
     const std::vector<PlacedTitle>& placed = chunkTitles[c];
     if (phase == COUNTING) {
       for (const PlacedTitle& title : placed)
@@ -559,7 +574,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     int32_t rows = 0, titleRows = 0;
     int32_t row = chunk.firstRow;
     bool firstTitle = chunk.firstTitle != 0;
-    uint32_t at = 0, title = 0;
+    uint32_t at = chunkHits[c].shownBegin, title = 0;
     for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
       const PassPiece& piece = chunks.pieces[i];
       uint32_t hitsEnd = shownEnds[i];
@@ -627,6 +642,50 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     return false;
   }
 
+  bool sequence() const { return view.searchSequence != 0; }
+
+  // The hits of a piece: among the lines a kept build of a wider mask
+  // matched in its text while the text is as that build saw it, else found
+  // by a scan of the piece.
+  uint32_t findPieceHits(const PassPiece& piece, uint32_t* hits, char* scratch) const {
+    const FilterMemory::Text* kept = wider ? wider->textOf(piece.text, piece.block) : nullptr;
+    if (!kept) return plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+    const uint32_t* last = wider->lines.data() + kept->end;
+    uint32_t count = 0;
+    for (const uint32_t* at = std::lower_bound(wider->lines.data() + kept->begin, last, piece.from);
+         at < last && *at < piece.to; at++)
+      count += plan.findHits(*piece.block, *at, *at + 1, hits + count, scratch);
+    return count;
+  }
+
+  // Keeps what this build found for the next build, unless it found more
+  // than a kept build may hold. The chunks entered their texts as they
+  // marked them; here their hits are joined in store order.
+  void keepFound() {
+    if (outOfMemory || !building) return;
+    size_t total = 0;
+    for (const WorkerHits& worker : workerHits) total += worker.found.size();
+    if (total > FILTER_MEMORY_HITS) return;
+    try {
+      building->lines.reserve(total);
+      for (uint32_t c = 0; c < chunks.count(); c++) {
+        const std::vector<uint32_t>& found = workerHits[(size_t)chunkHits[c].worker].found;
+        uint32_t from = chunkHits[c].foundBegin;
+        for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+          if ((size_t)chunks.pieces[i].text >= building->texts.size()) return;   // not a text of the store
+          FilterMemory::Text& text = building->texts[(size_t)chunks.pieces[i].text];
+          if (i == 0 || chunks.pieces[i].text != chunks.pieces[i - 1].text) text.begin = (uint32_t)building->lines.size();
+          building->lines.insert(building->lines.end(), found.begin() + from, found.begin() + pieceFoundEnds[i]);
+          from = pieceFoundEnds[i];
+          text.end = (uint32_t)building->lines.size();
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      return;   // the kept builds stay as they were
+    }
+    view.filterMemory->keepBuild();
+  }
+
   // The marks of one chunk's hits; the title marks wait for the chunk of their name line.
   void markChunk(uint32_t c, int32_t worker, ChunkTally& chunk) {
     char ownScratch[MATCH_SCRATCH_SIZE];
@@ -637,7 +696,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     bool withPrefix = view.savedHasFileRecords != 0;
     int32_t nameLine = 0;
     int32_t hitCount = 0, shownRows = 0, firstMatch = -1;
-    std::vector<uint32_t>& shown = chunkShown[c];
+    WorkerHits& hitsOfWorker = workerHits[(size_t)worker];
+    std::vector<uint32_t>& shown = hitsOfWorker.shown;
+    std::vector<uint32_t>& kept = hitsOfWorker.found;
+    chunkHits[c] = ChunkHits{worker, (uint32_t)shown.size(), (uint32_t)kept.size()};
     for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
       const PassPiece& piece = chunks.pieces[i];
       if (i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text) {
@@ -647,10 +709,16 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         }
         nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
       }
+      if (building && (i == 0 || piece.text != chunks.pieces[i - 1].text) && piece.text >= 0 &&
+          (size_t)piece.text < building->texts.size())
+        building->texts[(size_t)piece.text] = FilterMemory::Text{piece.block, piece.block->revision,
+                                                                 piece.block->lineCount, piece.block->firstLine, 0, 0};
       nameLines[i] = nameLine;
       nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
       layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
-      uint32_t found = plan.findHits(*piece.block, piece.from, piece.to, hits, scratch);
+      uint32_t found = findPieceHits(piece, hits, scratch);
+      kept.insert(kept.end(), hits, hits + found);
+      pieceFoundEnds[i] = (uint32_t)kept.size();
       pieceHits[i] = found;
       mine.lines += piece.to - piece.from;
       if (found > 0 && firstMatch < 0) firstMatch = piece.block->firstLine + (int32_t)hits[0];
@@ -694,8 +762,23 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   std::vector<uint32_t> pieceHits;
   std::vector<uint8_t> pieceMarked;       // its text has a hit
   std::vector<ChunkTally> chunkTallies;
-  std::vector<std::vector<uint32_t>> chunkShown;   // per chunk: its shown hits (numbers in their text)
-  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its chunk's
+  // The hits of the chunks a thread marked, one chunk after the other: one
+  // list a thread, not one a chunk, which under a shared heap would make the
+  // threads wait for each other's allocations.
+  struct WorkerHits {
+    std::vector<uint32_t> shown;   // shown hits (numbers in their text)
+    std::vector<uint32_t> found;   // all hits (numbers in their text)
+  };
+  struct ChunkHits {
+    int32_t worker;                       // the thread that marked the chunk
+    uint32_t shownBegin, foundBegin;      // where its hits begin in that thread's lists
+  };
+  std::vector<WorkerHits> workerHits;
+  std::vector<ChunkHits> chunkHits;
+  std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its thread's found list
+  const FilterMemory::Build* wider = nullptr;      // a kept build whose hits hold every line this one can match
+  FilterMemory::Build* building = nullptr;         // what this build keeps for the next; null: nothing
+  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its thread's shown list
   std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
   bool titlesPlaced = true;                        // else the layout runs on this thread
   std::atomic<bool> outOfMemory{false};

@@ -15,6 +15,7 @@
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/displaycache.h"
+#include "view/filtermemory.h"
 #include "view/viewset.h"
 
 namespace {
@@ -145,6 +146,8 @@ View::~View() {
   releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;
+  delete filterMemory;
+  filterMemory = nullptr;
   destroyWindow();
   delete highlightWords;
   highlightWords = nullptr;

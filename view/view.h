@@ -40,6 +40,7 @@ struct RowDrawRequest;
 struct RowContext;
 struct StringTable;
 struct TextBlock;
+class FilterMemory;
 struct TextStore;
 struct Editor;
 struct Language;
@@ -154,6 +155,7 @@ struct View : SearchSession {
   int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
   char** filteredLines;          // line texts of the filtered view or list of files
   uint16_t* filteredFlags;       // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
+  FilterMemory* filterMemory;    // what the last builds of the filtered view found; null none
   int32_t filteredCount;         // filtered lines; filteredLines[i] valid for i < filteredCount
   uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
   Editor* editor;                // active editor, null while not editing

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/result.h"
+#include "search/searchpass.h"
 #include "load_fixture.h"
 #include "settings/busyguard.h"
 #include "settings/messagelog.h"
@@ -25,6 +26,7 @@
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/filtermemory.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -127,6 +129,42 @@ TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
   // The plain reload of the one text says the same and returns the error.
   EXPECT_EQ(view->reloadText(store.getBlock(2)), RESULT_REPORTED);
   EXPECT_EQ(bodyOf(2), before);
+}
+
+// A filtered view keeps what its builds found for a narrower mask typed
+// next; a text read again since is searched whole, even where it has as many
+// lines as before and lies where it lay.
+TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
+  struct Threading {
+    SearchThreading saved = searchThreading;
+    ~Threading() { searchThreading = saved; }
+  } threading;
+  searchThreading = SearchThreading{4, 0, 1, 7, 0};   // the threaded build, which keeps what it found
+  auto find = [](View& in, const char* mask) {
+    copyString(in.state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
+    in.compileSearch(false);
+    return in.ufview(true, false, 1);
+  };
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(find(*view, "1"), RESULT_DONE);
+  std::string again;
+  for (int i = 0; i < 20; i++) again += "b 12\n";   // where "b 2" to "b 9" and "b 20" did not match
+  writeText("b", again);
+  uint32_t linesBefore = store.getBlock(indexOf("b"))->lineCount;
+  // The text alone, as another view's reload reads it: this view builds nothing.
+  EXPECT_EQ(view->reloadText(store.getBlock(indexOf("b"))), RESULT_DONE);
+  ASSERT_EQ(store.renumberLines(), 0);
+  EXPECT_EQ(store.getBlock(indexOf("b"))->lineCount, linesBefore);
+  ASSERT_EQ(view->getFilterMode(), 1);
+  ASSERT_EQ(find(*view, "12"), RESULT_DONE);
+  View fresh;
+  fresh.store = &store;
+  ASSERT_EQ(fresh.enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(find(fresh, "12"), RESULT_DONE);
+  EXPECT_GE(fresh.state.hitCount, 22);   // line 12 of a and c, every line of b
+  EXPECT_EQ(view->state.hitCount, fresh.state.hitCount);
+  fresh.leaveFilterMode(true);
+  view->leaveFilterMode(true);
 }
 
 TEST_F(ReloadScan, ATextWithUnsavedEditsIsNotReloaded) {

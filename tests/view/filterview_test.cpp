@@ -11,6 +11,7 @@
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "view/filtermemory.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -477,6 +478,66 @@ TEST(FilterViewThreads, OneThreadAndTheSearchThreadsBuildTheSameRows) {
     }
   }
   EXPECT_TRUE(sawCut);
+}
+
+// Typing a literal on, back and aside: each build looks only at the lines a
+// kept build of a wider mask matched where it can, and shows what a full
+// build on one thread shows. The masks the store's words make: "needle",
+// "needles" and "Needle" share stems; "stack" and "hay" do not.
+TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
+  RecordingCalls calls;
+  TextStore store;
+  generateStore(store);
+  struct Step {
+    const char* mask;
+    bool narrowed;   // a kept build holds every line the mask can match
+  };
+  const Step steps[] = {
+      {"ne", false},      {"nee", true},   {"needl", true},
+      {"needle", true},   {"needles", true},
+      {"needle", true},   // back: the kept build of "needle" two builds ago
+      {"nee", false},     // the kept builds are those of "needles" and "needle"
+      {"eed", false},     {"eedl", true},  {"WORD needle", false}, {"needle", true},
+      {"needle OR hay", false},            {"ay", false},          {"hay", true},
+      {"ha", false},      {"Need", false},  // case counts: the kept build of "ha" does not hold it
+      {"Needle", true},
+  };
+  ThreadingFor shared(SearchThreading{4, 0, 1, 7, 0});
+  std::unique_ptr<View> typed = viewOver(store);
+  typed->setSubfileFlags(true, false);
+  typed->state.hitMapSize = 301;
+  typed->state.findExpr.caseSensitive = 1;
+  ASSERT_EQ(typed->enterFilterMode(1, true), RESULT_DONE);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.mask);
+    setFind(*typed, step.mask);
+    typed->compileSearch(false);
+    bool narrowed = typed->filterMemory &&
+                    typed->filterMemory->findWider(typed->state.findExpr, typed->wordFold, typed->searchSequence != 0) != nullptr;
+    EXPECT_EQ(narrowed, step.narrowed);
+    Built built = takeBuilt(*typed, typed->ufview(true, false, 1));
+
+    std::unique_ptr<View> fresh = viewOver(store);
+    fresh->setSubfileFlags(true, false);
+    fresh->state.hitMapSize = 301;
+    fresh->state.findExpr.caseSensitive = 1;
+    setFind(*fresh, step.mask);
+    Built expected;
+    {
+      ThreadingFor one(SearchThreading{1, 0, 1, SCAN_SEGMENT_LINES, 0});
+      ASSERT_EQ(fresh->enterFilterMode(1, true), RESULT_DONE);
+      expected = takeBuilt(*fresh, fresh->ufview(true, false, 1));
+    }
+    EXPECT_GT(expected.figures[1], 0) << "every mask finds something";
+    EXPECT_EQ(built.rows, expected.rows);
+    EXPECT_TRUE(built.flags == expected.flags);
+    EXPECT_EQ(built.hitMap, expected.hitMap);
+    EXPECT_EQ(built.selected, expected.selected);
+    EXPECT_EQ(built.status, expected.status);
+    for (size_t i : {0, 1, 2, 4}) EXPECT_EQ(built.figures[i], expected.figures[i]) << "figure " << i;
+  }
+  typed->leaveFilterMode(true);
+  EXPECT_EQ(typed->filterMemory, nullptr) << "leaving gives the kept builds back";
 }
 
 TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
