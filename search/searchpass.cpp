@@ -20,6 +20,7 @@
 // Expressions the fast path refuses, and every pass while searchFastPath is
 // off, match line by line with matchSessionLine.
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "search/searchpool.h"
 #include "search/searchsession.h"
 #include "settings/messagelog.h"
+#include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 
@@ -236,10 +238,75 @@ class ScanWork : public PoolWork, public RoundCheck {
 };
 }  // namespace
 
+namespace {
+// The last cut, for the next pass over the same selection while no text
+// changed: typing searches the same texts again and again, and the cut
+// touches every selected text's record.
+struct LastCut {
+  std::mutex lock;
+  bool valid = false;
+  const TextStore* store = nullptr;
+  uint32_t revision = 0;            // latestTextRevision when it was cut
+  uint32_t pieceLines = 0;
+  num chunkBytes = 0;
+  std::vector<uint8_t> selected;    // the selection it was cut from
+  PassChunks chunks;
+};
+
+LastCut& lastCut() {
+  static LastCut* cut = new LastCut;   // never destroyed: passes may run until exit
+  return *cut;
+}
+
+// The same texts selected; a build's mark of a selected text with hits
+// (SELECTED_WITH_MARKS) does not count.
+bool sameSelection(const LastCut& cut, const PathSelection& selection) {
+  if (!selection.selected || cut.selected.size() != (size_t)selection.builtCount) return false;
+  for (size_t i = 0; i < cut.selected.size(); i++)
+    if (cut.selected[i] != (selection.selected[i] != 0)) return false;
+  return true;
+}
+
+void keepSelection(LastCut& cut, const PathSelection& selection) {
+  cut.selected.resize(selection.selected ? (size_t)selection.builtCount : 0);
+  for (size_t i = 0; i < cut.selected.size(); i++) cut.selected[i] = selection.selected[i] != 0;
+}
+
+bool cutSelection(SearchSession& session, uint32_t pieceLines, num chunkBytes, PassChunks* chunks);
+}  // namespace
+
 bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   uint32_t pieceLines = searchThreading.pieceLines;
   if (pieceLines < 1 || pieceLines > SCAN_SEGMENT_LINES) pieceLines = SCAN_SEGMENT_LINES;
   num chunkBytes = searchThreading.chunkBytes > 0 ? searchThreading.chunkBytes : 1;
+  // Read before the cut: a change while it runs makes the next pass cut anew.
+  uint32_t revision = latestTextRevision();
+  LastCut& cut = lastCut();
+  std::lock_guard<std::mutex> hold(cut.lock);
+  const PathSelection& selection = session.pathSelection;
+  try {
+    if (cut.valid && cut.store == session.store && cut.revision == revision && cut.pieceLines == pieceLines &&
+        cut.chunkBytes == chunkBytes && sameSelection(cut, selection)) {
+      *chunks = cut.chunks;
+      return true;
+    }
+    cut.valid = false;
+    if (!cutSelection(session, pieceLines, chunkBytes, chunks)) return false;
+    cut.chunks = *chunks;
+    keepSelection(cut, selection);
+  } catch (const std::bad_alloc&) {
+    return !chunks->starts.empty();   // the cut itself is whole; only keeping it failed
+  }
+  cut.store = session.store;
+  cut.revision = revision;
+  cut.pieceLines = pieceLines;
+  cut.chunkBytes = chunkBytes;
+  cut.valid = true;
+  return true;
+}
+
+namespace {
+bool cutSelection(SearchSession& session, uint32_t pieceLines, num chunkBytes, PassChunks* chunks) {
   std::vector<PassPiece>& pieces = chunks->pieces;
   std::vector<uint32_t>& starts = chunks->starts;
   pieces.clear();
@@ -275,6 +342,7 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   }
   return true;
 }
+}  // namespace
 
 uint32_t getRoundChunks(int32_t threads) {
   uint32_t roundChunks = searchThreading.roundChunks;

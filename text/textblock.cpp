@@ -42,7 +42,9 @@ enum {
 // changes), so a block freed and made again never looks unchanged.
 static std::atomic<uint32_t> lastRevision{0};
 
-void TextBlock::touch() { revision = lastRevision.fetch_add(1, std::memory_order_relaxed) + 1; }
+void TextBlock::touch() { revision = lastRevision.fetch_add(1, std::memory_order_acq_rel) + 1; }
+
+uint32_t latestTextRevision() { return lastRevision.load(std::memory_order_acquire); }
 
 void TextBlock::zeroFields() {
   touch();

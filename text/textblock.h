@@ -17,6 +17,10 @@ struct TextStore;
 struct EditBuffer;
 struct IndexFailure;
 
+// The revision the last change of any block took: while it stays, no text
+// and no line index of any store changed.
+uint32_t latestTextRevision();
+
 // Flag word of a line: bits 8..31 the character-class signature of the line,
 // bits 0..7 the kind of the record it belongs to.
 const uint32_t LINE_KIND_MASK = 0xFFu;

@@ -167,6 +167,30 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
   view->leaveFilterMode(true);
 }
 
+// The threaded pass cuts the selection into chunks once and keeps the cut
+// while nothing changes: a text read again, longer now, is searched whole.
+TEST_F(ReloadScan, AThreadedPassAfterATextWasReadAgainSearchesItAsItIsNow) {
+  struct Threading {
+    SearchThreading saved = searchThreading;
+    ~Threading() { searchThreading = saved; }
+  } threading;
+  searchThreading = SearchThreading{4, 0, 1, 7, 0};
+  auto pass = [&](const char* mask) {
+    copyString(view->state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
+    view->compileSearch(false);
+    view->runSearchPass(true);
+    return view->state.hitCount;
+  };
+  EXPECT_EQ(pass("fresh"), 0);
+  EXPECT_EQ(pass("fresh"), 0);   // the same cut again
+  std::string longer;
+  for (int i = 1; i <= 30; i++) longer += "fresh line of a new kind " + std::to_string(i) + "\n";
+  writeText(stemOf(3), longer);
+  EXPECT_EQ(view->reloadText(store.getBlock(3)), RESULT_DONE);
+  ASSERT_EQ(store.renumberLines(), 0);
+  EXPECT_EQ(pass("fresh"), 30);
+}
+
 TEST_F(ReloadScan, ATextWithUnsavedEditsIsNotReloaded) {
   std::string before = bodyOf(1);
   int marker = 0;
