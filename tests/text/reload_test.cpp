@@ -32,6 +32,14 @@
 
 namespace {
 
+// Passes and builds on four search threads in chunks of 7-line pieces, for
+// the life of the object.
+struct OnSearchThreads {
+  SearchThreading saved = searchThreading;
+  OnSearchThreads() { searchThreading = SearchThreading{4, 0, 1, 7, 0}; }
+  ~OnSearchThreads() { searchThreading = saved; }
+};
+
 std::string numberedLines(const std::string& stem, int count) {
   std::string out;
   for (int i = 1; i <= count; i++) out += stem + " " + std::to_string(i) + "\n";
@@ -135,11 +143,7 @@ TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
 // next; a text read again since is searched whole, even where it has as many
 // lines as before and lies where it lay.
 TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
-  struct Threading {
-    SearchThreading saved = searchThreading;
-    ~Threading() { searchThreading = saved; }
-  } threading;
-  searchThreading = SearchThreading{4, 0, 1, 7, 0};   // the threaded build, which keeps what it found
+  OnSearchThreads threading;   // the threaded build, which keeps what it found
   auto find = [](View& in, const char* mask) {
     copyString(in.state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
     in.compileSearch(false);
@@ -170,11 +174,7 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
 // The threaded pass cuts the selection into chunks once and keeps the cut
 // while nothing changes: a text read again, longer now, is searched whole.
 TEST_F(ReloadScan, AThreadedPassAfterATextWasReadAgainSearchesItAsItIsNow) {
-  struct Threading {
-    SearchThreading saved = searchThreading;
-    ~Threading() { searchThreading = saved; }
-  } threading;
-  searchThreading = SearchThreading{4, 0, 1, 7, 0};
+  OnSearchThreads threading;
   auto pass = [&](const char* mask) {
     copyString(view->state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
     view->compileSearch(false);
