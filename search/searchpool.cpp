@@ -32,10 +32,11 @@ struct SearchPool {
 
   // The run, written under lock before the threads are woken.
   uint64_t generation = 0;
+  std::atomic<uint64_t> published{0};   // the generation, for threads looking without the lock
   PoolWork* work = nullptr;
   int32_t wanted = 0;            // threads numbered below it (the caller is 0) take part
   std::atomic<bool> roundsOver{true};   // written under lock: no round will open any more
-  int32_t inRun = 0;             // under lock: pool threads in the run
+  std::atomic<int32_t> inRun{0};   // written under lock: pool threads in the run
   std::atomic<uint32_t> nextChunk{0};
   std::atomic<uint32_t> roundEnd{0};
 };
@@ -75,12 +76,43 @@ bool awaitNextRound(SearchPool& pool) {
   return false;
 }
 
+// A build runs the threads several times in a row (marking, then writing
+// rows) with a little work of the calling thread between: a thread that
+// left a run looks for the next one for a while before it sleeps.
+void awaitNextRun(SearchPool& pool, uint64_t seen) {
+  const int RUN_LOOK_US = 2000;
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(RUN_LOOK_US);
+  do {
+    for (int i = 0; i < 64; i++) {
+      if (pool.published.load(std::memory_order_acquire) != seen) return;
+      std::this_thread::yield();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+// The calling thread has done its chunks; the others are at their last.
+void awaitThreadsLeaving(SearchPool& pool) {
+  const int LEAVE_LOOK_US = 500;
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(LEAVE_LOOK_US);
+  do {
+    for (int i = 0; i < 64; i++) {
+      if (pool.inRun.load(std::memory_order_acquire) == 0) return;
+      std::this_thread::yield();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+}
+
 // A pool thread, number worker: sleeps until a run wants it, works its
 // rounds, leaves it, and sleeps again until the pool ends.
 void poolThread(SearchPool* pool, int32_t worker) {
   uint64_t seen = 0;
   std::unique_lock<std::mutex> hold(pool->lock);
   for (;;) {
+    if (seen != 0 && !pool->ending) {
+      hold.unlock();
+      awaitNextRun(*pool, seen);
+      hold.lock();
+    }
     pool->wake.wait(hold, [&] {
       return pool->ending || (pool->generation != seen && !pool->roundsOver && worker < pool->wanted);
     });
@@ -151,6 +183,7 @@ bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, ui
     startThreads(pool, threads - 1);
     if ((int32_t)pool.threads.size() + 1 < threads) threads = (int32_t)pool.threads.size() + 1;
     pool.generation++;
+    pool.published.store(pool.generation, std::memory_order_release);
     pool.work = &work;
     pool.wanted = threads;
     pool.roundsOver = false;
@@ -176,7 +209,11 @@ bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, ui
   {
     std::unique_lock<std::mutex> hold(pool.lock);
     pool.roundsOver = true;
-    pool.wake.notify_all();
+  }
+  pool.wake.notify_all();
+  awaitThreadsLeaving(pool);
+  {
+    std::unique_lock<std::mutex> hold(pool.lock);
     pool.left.wait(hold, [&] { return pool.inRun == 0; });
     pool.work = nullptr;
     pool.wanted = 0;

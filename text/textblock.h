@@ -101,6 +101,19 @@ struct TextBlock {
   [[nodiscard]] int buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure = nullptr);
 
   const char* getLine(uint32_t i) const;
+  // Going through many texts, each read a little: asks the processor for
+  // what the next ones will read, a step at a time some texts ahead of their
+  // use (the record, then the first index entries, then the first line).
+  void prefetchRecord() const {
+    __builtin_prefetch(&lineCount);
+    __builtin_prefetch(&firstLine);
+  }
+  void prefetchIndexStart() const {
+    if (lineStarts) __builtin_prefetch(lineStarts);
+  }
+  void prefetchFirstLine() const {
+    if (lineStarts && lineCount > 0) __builtin_prefetch(lineStarts[0]);
+  }
   const char* getLineAndFlags(uint32_t i, uint32_t* outFlags) const;
   const uint32_t* getLineFlagsPtr(uint32_t i);
   uint32_t* getLineFlagsPtrForUpdate(uint32_t i);

@@ -21,6 +21,7 @@ bool useSortedBlockLookup = true;
 bool useQsortForBlockOrder = true;
 bool useBinaryLineLookup = true;
 BlockLookupStats blockLookupStats = {};
+std::atomic<void (*)()> beforeStoreGrows{nullptr};
 
 // Tags of the out-of-memory reports of this file.
 enum {
@@ -109,6 +110,7 @@ TextBlock* TextStore::addNewBlock(TextBlock* given, const char* tableFullMessage
     blocks = initialBlockTable;
     blockCapacity = INITIAL_BLOCK_ROOM;
   }
+  if (void (*giveBack)() = beforeStoreGrows.load(std::memory_order_relaxed)) giveBack();
   if (blockCount + 4 > blockCapacity && growBlockTable(blockCapacity * 2 + 4) != 0) return nullptr;
   if (blockCount + 2 >= blockCapacity) {
     logError("%s", tableFullMessage);

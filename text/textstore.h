@@ -14,6 +14,7 @@
 // their threads, and the editor, whose buffers countUnsavedTexts looks at.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +65,11 @@ struct LoadTarget;
 // Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
 // when the load driver asks for it; off, every block is indexed as it closes.
 extern bool backgroundIndexing;
+
+// Called as a store takes a new block, on the thread that adds it: memory
+// another layer keeps only to be faster (null: none) goes back to the heap
+// before the store grows.
+extern std::atomic<void (*)()> beforeStoreGrows;
 
 struct TextStore {
   TextBlock** ownedBlockTable;   // heap block table once the table has grown

@@ -72,9 +72,10 @@ void View::switchFileListToFilter() {
 }
 
 // Named texts in the store.
-static int32_t countFiles(TextStore* store) {
+// Texts with a file name, counted up to limit: a large store has tens of thousands.
+static int32_t countFiles(TextStore* store, int32_t limit) {
   int32_t count = 0;
-  for (uint32_t i = 0; i < store->getTextCount(); i++)
+  for (uint32_t i = 0; i < store->getTextCount() && count < limit; i++)
     if (store->getBlock((int32_t)i)->getFileName()) count++;
   return count;
 }
@@ -94,7 +95,7 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
     return;
   }
   bool hasWord = state.findExpr.maskText[0] != '\0';
-  if (countFiles(store) < 2 && !hasWord) {
+  if (countFiles(store, 2) < 2 && !hasWord) {
     setStatus("nothing to filter or list.", true, false);
     return;
   }
@@ -135,6 +136,94 @@ void View::toggleFilterView() {
 
 // ---- entering and leaving -----------------------------------------------------------------
 
+namespace {
+// Zeroes bytes a slice at a time on the search threads.
+class ZeroSlices : public PoolWork {
+ public:
+  static constexpr size_t SLICE_BYTES = 1 << 20;
+  ZeroSlices(void* bytes, size_t count) : bytes((char*)bytes), count(count) {}
+  uint32_t slices() const { return (uint32_t)((count + SLICE_BYTES - 1) / SLICE_BYTES); }
+  void runChunk(uint32_t slice, int32_t) override {
+    size_t from = (size_t)slice * SLICE_BYTES;
+    memset(bytes + from, 0, count - from < SLICE_BYTES ? count - from : SLICE_BYTES);
+  }
+
+ private:
+  char* bytes;
+  size_t count;
+};
+
+// Tens of megabytes zeroed for a large store.
+void clearBytes(void* bytes, size_t count) {
+  ZeroSlices zero(bytes, count);
+  int32_t threads = getSearchThreadCount();
+  if (threads <= 1 || zero.slices() < 4) {
+    memset(bytes, 0, count);
+    return;
+  }
+  (void)runOnSearchThreads(zero, zero.slices(), threads, 0, nullptr, nullptr);   // no check: cannot stop
+}
+
+// The arrays of the filtered view last left, zeroed and kept for the next
+// one of the same size: a build's first touch of fresh arrays costs the
+// system's clearing of every page it writes (a large store's flag words
+// alone are tens of megabytes), which takes longer than the whole search;
+// they are zeroed as they are left, where no search waits for it. They go
+// back to the heap as soon as the store grows.
+struct SpareArrays {
+  char** lines;
+  uint16_t* flags;
+  int32_t capacity;
+};
+std::atomic<SpareArrays*> spareArrays{nullptr};
+
+void freeSpareArrays(SpareArrays* spare) {
+  if (!spare) return;
+  free(spare->lines);
+  free(spare->flags);
+  delete spare;
+}
+
+void giveBackSpareArrays() {
+  beforeStoreGrows.store(nullptr, std::memory_order_relaxed);
+  freeSpareArrays(spareArrays.exchange(nullptr));
+}
+
+// rowsWritten: rows below may point into texts; those above hold zero or EMPTY_ROW.
+void keepSpareArrays(char** lines, uint16_t* flags, int32_t capacity, int32_t rowsWritten) {
+  SpareArrays* spare = lines && flags ? new (std::nothrow) SpareArrays{lines, flags, capacity} : nullptr;
+  if (!spare) {
+    free(lines);
+    free(flags);
+    return;
+  }
+  clearBytes(flags, (size_t)capacity * sizeof(uint16_t));
+  clearBytes(lines, (size_t)rowsWritten * sizeof(char*));
+  freeSpareArrays(spareArrays.exchange(spare));
+  beforeStoreGrows.store(giveBackSpareArrays, std::memory_order_relaxed);
+}
+}  // namespace
+
+// The arrays of a filtered view of capacity rows, zeroed: the spare ones
+// when they fit, else fresh ones; false without memory.
+static bool takeFilterArrays(int32_t capacity, char*** outLines, uint16_t** outFlags) {
+  SpareArrays* spare = spareArrays.exchange(nullptr);
+  if (spare && spare->capacity == capacity) {
+    *outLines = spare->lines;
+    *outFlags = spare->flags;
+    delete spare;
+    return true;
+  }
+  freeSpareArrays(spare);
+  // Zeroed by the system: pages never written by a build are never touched.
+  *outLines = (char**)calloc(1, (size_t)capacity * sizeof(char*) + LINE_ARRAY_SLACK);
+  *outFlags = (uint16_t*)calloc(1, (size_t)capacity * sizeof(uint16_t) + FLAG_ARRAY_SLACK);
+  if (*outLines && *outFlags) return true;
+  free(*outLines);
+  free(*outFlags);
+  return false;
+}
+
 // Rows the filtered list can need: every line once, a separator per text, the
 // rows above the first file and the spare the format has always kept.
 static int32_t filterCapacityFor(int32_t lineCount, int32_t textCount) {
@@ -151,12 +240,9 @@ int View::enterFilterMode(int32_t type, bool noSync) {
   }
   int32_t lineCount = store->getLineCount();
   int32_t capacity = filterCapacityFor(lineCount, (int32_t)store->getTextCount());
-  // Zeroed by the system: pages never written by a build are never touched.
-  char** lines = (char**)calloc(1, (size_t)capacity * sizeof(char*) + LINE_ARRAY_SLACK);
-  uint16_t* flags = (uint16_t*)calloc(1, (size_t)capacity * sizeof(uint16_t) + FLAG_ARRAY_SLACK);
-  if (!lines || !flags) {
-    free(lines);
-    free(flags);
+  char** lines = nullptr;
+  uint16_t* flags = nullptr;
+  if (!takeFilterArrays(capacity, &lines, &flags)) {
     logError("out of memory. cannot create filtered view (%d)", (int)((int64_t)6 * capacity / 1000000));
     return RESULT_MISSING_INPUT;
   }
@@ -185,8 +271,7 @@ void View::leaveFilterMode(bool keepQuiet) {
   filterMemo.entryLineValid = entryLine >= 0 ? 1 : 0;
   filterMemo.entryLine = entryLine;
 
-  free(filteredLines);
-  free(filteredFlags);
+  keepSpareArrays(filteredLines, filteredFlags, filterCapacity, filterRowsWritten);
   filteredLines = nullptr;
   filteredFlags = nullptr;
   delete filterMemory;
@@ -399,18 +484,111 @@ struct alignas(64) ThreadCells {
   uint8_t cells[HIT_MAP_CELLS];
 };
 
+// A title's name line: its piece, its number in the text and in the store,
+// and the rows the title takes beyond the hit rows.
+struct PlacedTitle {
+  uint32_t piece;
+  uint32_t line;
+  int32_t storeLine;
+  int32_t rows;
+};
+
+// The hits of the chunks a thread marked, one chunk after the other: one
+// list a thread, not one a chunk, which under a shared heap would make the
+// threads wait for each other's allocations.
+struct WorkerHits {
+  std::vector<uint32_t> shown;            // shown hits (numbers in their text)
+  std::vector<const char*> shownTexts;    // their lines' texts and kind bytes, read while the
+  std::vector<uint8_t> shownKinds;        // marking has their index entries at hand
+  std::vector<uint32_t> found;            // all hits (numbers in their text)
+};
+
+struct ChunkHits {
+  int32_t worker;                    // the thread that marked the chunk
+  uint32_t shownBegin, foundBegin;   // where its hits begin in that thread's lists
+};
+
+// A thread's hit list longer than this goes back to the heap after the build.
+const size_t FILTER_ROOM_HITS = (size_t)1 << 20;
+
+// The lists of a threaded build, kept from one build to the next: lists
+// grown anew for every build cost fresh memory, which the system clears page
+// by page as the threads first touch it (under Wine with a fault each).
+struct FilterRoom {
+  std::vector<int32_t> nameLines;         // per piece: its text's name line for the marks (0: none)
+  std::vector<int64_t> nameOffsets;       // per piece: where that name line lies in the text
+  std::vector<int32_t> layoutNameLines;   // per piece: the same for the layout (the first line: none)
+  std::vector<uint32_t> pieceHits;
+  std::vector<uint8_t> pieceMarked;       // its text has a hit
+  std::vector<uint8_t> nameShown;         // per piece: its text's name line is one of its shown hits
+  std::vector<uint32_t> pieceFoundEnds;   // per piece: where its hits end in its thread's found list
+  std::vector<uint32_t> shownEnds;        // per piece: where its shown hits end in its thread's shown list
+  std::vector<ChunkTally> chunkTallies;
+  std::vector<ChunkHits> chunkHits;
+  std::vector<uint32_t> keptBegins;       // per chunk: where its hits go in the kept build's lines
+  std::vector<PlacedTitle> titles;        // the name lines shown as titles, in store order
+  std::vector<uint32_t> titleBegins;      // per chunk and one more: its first title in titles
+  std::vector<WorkerHits> workerHits;
+  std::vector<ThreadCells> threadCells;
+
+  // Gives the longest hit lists back, so that one large build does not hold their memory.
+  void trim() {
+    for (WorkerHits& worker : workerHits) {
+      if (worker.shown.capacity() > FILTER_ROOM_HITS) {
+        std::vector<uint32_t>().swap(worker.shown);
+        std::vector<const char*>().swap(worker.shownTexts);
+        std::vector<uint8_t>().swap(worker.shownKinds);
+      }
+      if (worker.found.capacity() > FILTER_ROOM_HITS) std::vector<uint32_t>().swap(worker.found);
+    }
+  }
+};
+
+// A build's room kept from one build to the next: null while a build holds
+// it, and this thread's alone.
+template <typename Room>
+class KeptRoom {
+ public:
+  static Room* take() {
+    Room* room = spare;
+    spare = nullptr;
+    return room ? room : new (std::nothrow) Room();
+  }
+  static void giveBack(Room* room) {
+    if (!room) return;
+    room->trim();
+    if (!spare) {
+      spare = room;
+    } else {
+      delete room;
+    }
+  }
+
+ private:
+  static inline Room* spare = nullptr;
+};
+
+// The title marks of a line, in the high byte of its flag word: while a
+// chunk marks its titles, others write the kind bytes of their rows.
+inline void markTitleLine(uint16_t* flags, int32_t line) {
+  ((uint8_t*)(flags + line))[1] |= (uint8_t)((ROW_SHOWN | ROW_TITLE) >> 8);
+}
+
 // The selection in the chunks of a threaded search pass. Marking: each chunk
 // matches its lines with the pass's fast path, marks them and counts its
-// hits and rows; the name lines shown as titles, which may lie in another
-// chunk, are marked after, in store order, on this thread. Layout: each
-// chunk counts its rows, this thread adds them up in store order, and each
-// chunk writes its rows from where the ones before end. A chunk whose rows
-// might reach the end of the arrays and every one after it are laid out here
-// one after the other, so the list is cut exactly where one thread cuts it.
+// hits; the name lines shown as titles, which may lie in another chunk, are
+// placed after, in store order, on this thread, which then counts each
+// chunk's rows and adds them up. Layout: each chunk marks its titles and
+// writes its rows from where the ones before end. A chunk whose rows might
+// reach the end of the arrays and every one after it are laid out here one
+// after the other, so the list is cut exactly where one thread cuts it.
 class FilterOnThreads : public PoolWork, public RoundCheck {
  public:
   FilterOnThreads(View& view, int32_t lineCount, bool titles, int32_t cells)
       : view(view), lineCount(lineCount), titles(titles), cells(cells) {}
+  ~FilterOnThreads() { KeptRoom<FilterRoom>::giveBack(room); }
+  FilterOnThreads(const FilterOnThreads&) = delete;
+  FilterOnThreads& operator=(const FilterOnThreads&) = delete;
 
   // False leaves the build to one thread: the expression is not one for the
   // fast path, the selection is small, or there is no memory for the lists.
@@ -418,24 +596,35 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     if (!searchFastPath || !plan.prepare(view.state.findExpr, view.wordFold, view.searchSequence != 0)) return false;
     threads = getThreadsForSelection(view);
     if (threads <= 1 || !cutSelectionIntoChunks(view, &chunks)) return false;
+    room = KeptRoom<FilterRoom>::take();
+    if (!room) return false;
     size_t pieces = chunks.pieces.size();
     try {
-      nameLines.resize(pieces);
-      nameOffsets.resize(pieces);
-      layoutNameLines.resize(pieces);
-      pieceHits.assign(pieces, 0);
-      pieceMarked.assign(pieces, 0);
-      chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
-      chunkHits.assign(chunks.count(), ChunkHits{0, 0, 0});
-      workerHits.resize((size_t)threads);
-      pieceFoundEnds.assign(pieces, 0);
-      chunkTitles.resize(chunks.count());
-      shownEnds.assign(pieces, 0);
-      threadCells.resize((size_t)threads);
+      room->nameLines.resize(pieces);
+      room->nameOffsets.resize(pieces);
+      room->layoutNameLines.resize(pieces);
+      room->pieceHits.assign(pieces, 0);
+      room->pieceMarked.assign(pieces, 0);
+      room->nameShown.assign(pieces, 0);
+      room->pieceFoundEnds.assign(pieces, 0);
+      room->shownEnds.assign(pieces, 0);
+      room->chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
+      room->chunkHits.assign(chunks.count(), ChunkHits{0, 0, 0});
+      room->keptBegins.assign(chunks.count(), 0);
+      room->titles.clear();
+      room->titleBegins.assign((size_t)chunks.count() + 1, 0);
+      room->workerHits.resize((size_t)threads);
+      room->threadCells.resize((size_t)threads);
     } catch (const std::bad_alloc&) {
       return false;
     }
-    for (ThreadCells& t : threadCells) memset(&t, 0, sizeof(t));
+    for (WorkerHits& worker : room->workerHits) {
+      worker.shown.clear();
+      worker.shownTexts.clear();
+      worker.shownKinds.clear();
+      worker.found.clear();
+    }
+    for (ThreadCells& t : room->threadCells) memset(&t, 0, sizeof(t));
     chooseNeedlesBySample(view, plan);
     if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
     if (view.filterMemory) {
@@ -459,7 +648,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     deadline = port.getTicks() + BUILD_SLICE_MS;
     phase = MARKING;
     bool completed = runOnSearchThreads(*this, chunks.count(), threads, getRoundChunks(threads), this, nullptr);
-    for (const ThreadCells& t : threadCells) {
+    for (const ThreadCells& t : room->threadCells) {
       view.state.searchStat3 += (int32_t)t.lines;
       for (int32_t cell = 0; cell < cells; cell++) view.state.hitMap[cell] |= t.cells[cell];
     }
@@ -473,40 +662,39 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       view.searchPhase = 0;
       return RESULT_NOTHING_DONE;
     }
-    keepFound();
-    // Per text: its titles, and whether the layout looks at it. A title
+    // Per text: its title, and whether the layout looks at it. A title
     // joins the shown lines of the chunk that holds its name line.
     uint16_t* flags = view.filteredFlags;
-    uint32_t chunk = 0;
+    uint32_t chunk = 0, begun = 0;
     for (size_t i = 0; i < chunks.pieces.size();) {
       size_t end = i + 1;
-      uint32_t hits = pieceHits[i];
-      while (end < chunks.pieces.size() && chunks.pieces[end].text == chunks.pieces[i].text) hits += pieceHits[end++];
+      uint32_t hits = room->pieceHits[i];
+      while (end < chunks.pieces.size() && chunks.pieces[end].text == chunks.pieces[i].text)
+        hits += room->pieceHits[end++];
       if (hits > 0) {
         view.pathSelection.selected[chunks.pieces[i].text] |= SELECTED_WITH_MARKS;
-        if (nameLines[i] > 0 && titles) {
+        if (room->nameLines[i] > 0 && titles) {
           tally.titles++;
-          if (!placeTitle(i, end, chunk)) {
-            flags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+          if (!placeTitle(i, end, chunk, begun)) {
+            markTitleLine(flags, room->nameLines[i]);
             titlesPlaced = false;
           }
         }
-        for (size_t k = i; k < end; k++) pieceMarked[k] = 1;
+        for (size_t k = i; k < end; k++) room->pieceMarked[k] = 1;
       }
       i = end;
     }
-    // A placed title is marked by the chunk of its name line as it counts
-    // its rows; when some title could not be placed, no chunk counts.
+    while (begun <= chunks.count()) room->titleBegins[begun++] = (uint32_t)room->titles.size();
+    // When some title could not be placed, the layout runs here from the marks.
     if (!titlesPlaced) {
-      for (uint32_t c = 0; c < chunks.count(); c++)
-        for (const PlacedTitle& title : chunkTitles[c])
-          flags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
+      for (const PlacedTitle& title : room->titles) markTitleLine(flags, title.storeLine);
     }
-    for (const ChunkTally& chunk : chunkTallies) {
+    for (const ChunkTally& chunk : room->chunkTallies) {
       tally.hits += chunk.hits;
       tally.shownRows += chunk.shownRows;
       if (tally.firstMatch < 0) tally.firstMatch = chunk.firstMatch;
     }
+    if (titlesPlaced) countRows();
     if (!chunks.pieces.empty()) view.setLineOrigin(chunks.pieces.back().block);
     return RESULT_DONE;
   }
@@ -519,14 +707,13 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         if (!block->isOpen() && view.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
       }
     }
-    phase = COUNTING;
+    keeping = beginKeeping();
     uint32_t counted = titlesPlaced ? chunks.count() : 0;
-    (void)runOnSearchThreads(*this, counted, threads, 0, nullptr, nullptr);   // no check: cannot stop
     int64_t at = *row;
     bool first = *firstTitle;
     uint32_t safeChunks = counted;
     for (uint32_t c = 0; c < counted; c++) {
-      ChunkTally& chunk = chunkTallies[c];
+      ChunkTally& chunk = room->chunkTallies[c];
       int32_t rows = chunk.rows - (first && chunk.titleRows > 0 ? 1 : 0);
       // A title needs three rows of room however many it takes.
       if (at + rows + 2 > capacity) {
@@ -539,13 +726,23 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       if (chunk.titleRows > 0) first = false;
     }
     phase = WRITING;
-    (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);
+    (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);   // no check: cannot stop
     *row = (int32_t)at;
     *firstTitle = first;
+    // The chunks left to this thread: their titles marked and their hits kept first.
+    uint16_t* flags = view.filteredFlags;
+    if (counted > 0) {
+      for (uint32_t t = room->titleBegins[safeChunks]; t < room->titles.size(); t++)
+        markTitleLine(flags, room->titles[t].storeLine);
+    }
+    if (keeping) {
+      for (uint32_t c = safeChunks; c < chunks.count(); c++) keepChunk(c);
+      if (!keepFailed) view.filterMemory->keepBuild();
+    }
     for (uint32_t i = chunks.starts[safeChunks]; i < chunks.pieces.size(); i++) {
-      if (!pieceMarked[i]) continue;
+      if (!room->pieceMarked[i]) continue;
       const PassPiece& piece = chunks.pieces[i];
-      LayoutStop stop = layOutShownLines(view, piece.block, piece.from, piece.to, layoutNameLines[i], titles,
+      LayoutStop stop = layOutShownLines(view, piece.block, piece.from, piece.to, room->layoutNameLines[i], titles,
                                          lineCount, capacity, row, firstTitle);
       if (stop != LAYOUT_ON) return stop;
     }
@@ -553,60 +750,19 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   }
 
   void runChunk(uint32_t c, int32_t worker) override {
-    ChunkTally& chunk = chunkTallies[c];
     if (phase == MARKING) {
       try {
-        markChunk(c, worker, chunk);
+        markChunk(c, worker, room->chunkTallies[c]);
       } catch (const std::bad_alloc&) {
         outOfMemory = true;   // the layout then runs on this thread, from the marks
       }
       return;
     }
-    // The shown lines of each piece: its hits, and the name lines of the
-    // titles placed in it, in line order; a name line that is a hit too is
-    // its title.
-    const uint32_t* shown = workerHits[(size_t)chunkHits[c].worker].shown.data();
-    const std::vector<PlacedTitle>& placed = chunkTitles[c];
-    if (phase == COUNTING) {
-      for (const PlacedTitle& title : placed)
-        view.filteredFlags[chunks.pieces[title.piece].block->firstLine + (int32_t)title.line] |= ROW_SHOWN | ROW_TITLE;
-    }
-    int32_t rows = 0, titleRows = 0;
-    int32_t row = chunk.firstRow;
-    bool firstTitle = chunk.firstTitle != 0;
-    uint32_t at = chunkHits[c].shownBegin, title = 0;
-    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-      const PassPiece& piece = chunks.pieces[i];
-      uint32_t hitsEnd = shownEnds[i];
-      for (;;) {
-        bool isTitle = title < placed.size() && placed[title].piece == i;
-        bool isHit = at < hitsEnd;
-        if (!isTitle && !isHit) break;
-        uint32_t j;
-        if (isTitle && (!isHit || placed[title].line <= shown[at])) {
-          j = placed[title++].line;
-          if (isHit && shown[at] == j) at++;
-        } else {
-          j = shown[at++];
-          isTitle = false;
-        }
-        if (phase == COUNTING) {
-          if (isTitle) {
-            rows += 2 + (!view.savedShortPrefix && j > 0 && piece.block->firstLine + (int32_t)j == layoutNameLines[i]);
-            titleRows++;
-          } else {
-            rows++;
-          }
-        } else {   // room for every row was counted
-          (void)layOutLine(view, piece.block, j, isTitle ? ROW_SHOWN | ROW_TITLE : ROW_SHOWN, layoutNameLines[i],
-                           titles, lineCount, INT32_MAX, &row, &firstTitle);
-        }
-      }
-    }
-    if (phase == COUNTING) {
-      chunk.rows = rows;
-      chunk.titleRows = titleRows;
-    }
+    uint16_t* flags = view.filteredFlags;
+    for (uint32_t t = room->titleBegins[c]; t < room->titleBegins[c + 1]; t++)
+      markTitleLine(flags, room->titles[t].storeLine);
+    writeRows(c);
+    if (keeping) keepChunk(c);
   }
 
   // Before each round, as a threaded search pass.
@@ -617,29 +773,75 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   }
 
  private:
-  // A title's name line: its piece and its number in the text.
-  struct PlacedTitle {
-    uint32_t piece;
-    uint32_t line;
-  };
-
   // Puts the title of the text of pieces first to end - 1 into the chunk of
-  // its name line (*chunk moves on to it). False when the name line lies
-  // outside the text's pieces or there was no memory.
-  bool placeTitle(size_t first, size_t end, uint32_t& chunk) {
-    int64_t line = nameOffsets[first];
+  // its name line (*chunk moves on to it; the chunks before it up to begun
+  // begin their titles here). A title takes its two rows, and the prefix
+  // line before its name line, instead of the name line's hit row. False
+  // when the name line lies outside the text's pieces or there was no memory.
+  bool placeTitle(size_t first, size_t end, uint32_t& chunk, uint32_t& begun) {
+    int64_t line = room->nameOffsets[first];
     for (size_t k = first; k < end; k++) {
       const PassPiece& piece = chunks.pieces[k];
       if (line < piece.from || line >= piece.to) continue;
       while (chunks.starts[chunk + 1] <= k) chunk++;
+      while (begun <= chunk) room->titleBegins[begun++] = (uint32_t)room->titles.size();
+      int32_t storeLine = room->nameLines[first];
+      int32_t rows = 2 + (!view.savedShortPrefix && line > 0 && storeLine == room->layoutNameLines[k]) -
+                     (room->nameShown[k] ? 1 : 0);
       try {
-        chunkTitles[chunk].push_back(PlacedTitle{(uint32_t)k, (uint32_t)line});
+        room->titles.push_back(PlacedTitle{(uint32_t)k, (uint32_t)line, storeLine, rows});
       } catch (const std::bad_alloc&) {
         return false;
       }
       return true;
     }
     return false;
+  }
+
+  // The rows of each chunk: its shown hits, and a title takes two rows and
+  // its prefix line instead of one where its name line is a shown hit too.
+  void countRows() {
+    for (uint32_t c = 0; c < chunks.count(); c++) {
+      ChunkTally& chunk = room->chunkTallies[c];
+      uint32_t last = chunks.starts[c + 1];
+      int32_t rows = last > chunks.starts[c] ? (int32_t)(room->shownEnds[last - 1] - room->chunkHits[c].shownBegin) : 0;
+      for (uint32_t t = room->titleBegins[c]; t < room->titleBegins[c + 1]; t++) rows += room->titles[t].rows;
+      chunk.rows = rows;
+      chunk.titleRows = (int32_t)(room->titleBegins[c + 1] - room->titleBegins[c]);
+    }
+  }
+
+  // The rows of a chunk, from where the ones before it end: its hits and
+  // the name lines of the titles placed in it, in line order; a name line
+  // that is a hit too is its title.
+  void writeRows(uint32_t c) {
+    const ChunkTally& chunk = room->chunkTallies[c];
+    const WorkerHits& worker = room->workerHits[(size_t)room->chunkHits[c].worker];
+    const uint32_t* shown = worker.shown.data();
+    const PlacedTitle* placed = room->titles.data();
+    uint32_t title = room->titleBegins[c], titlesEnd = room->titleBegins[c + 1];
+    int32_t row = chunk.firstRow;
+    bool firstTitle = chunk.firstTitle != 0;
+    uint32_t at = room->chunkHits[c].shownBegin;
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      const PassPiece& piece = chunks.pieces[i];
+      uint32_t hitsEnd = room->shownEnds[i];
+      for (;;) {
+        bool isTitle = title < titlesEnd && placed[title].piece == i;
+        bool isHit = at < hitsEnd;
+        if (!isTitle && !isHit) break;
+        if (isTitle && (!isHit || placed[title].line <= shown[at])) {
+          uint32_t j = placed[title++].line;
+          if (isHit && shown[at] == j) at++;
+          // room for every row was counted
+          (void)layOutLine(view, piece.block, j, ROW_SHOWN | ROW_TITLE, room->layoutNameLines[i], titles, lineCount,
+                           INT32_MAX, &row, &firstTitle);
+        } else {
+          setRow(view, row++, worker.shownTexts[at], worker.shownKinds[at]);
+          at++;
+        }
+      }
+    }
   }
 
   bool sequence() const { return view.searchSequence != 0; }
@@ -658,32 +860,45 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     return count;
   }
 
-  // Keeps what this build found for the next build, unless it found more
-  // than a kept build may hold. The chunks entered their texts as they
-  // marked them; here their hits are joined in store order.
-  void keepFound() {
-    if (outOfMemory || !building) return;
+  // Whether this build is kept for the next: not when it found more than a
+  // kept build may hold. The room for its hits is made here; each chunk
+  // then copies its own, so that they stand text after text in store order.
+  bool beginKeeping() {
+    if (outOfMemory || !building) return false;
     size_t total = 0;
-    for (const WorkerHits& worker : workerHits) total += worker.found.size();
-    if (total > FILTER_MEMORY_HITS) return;
-    try {
-      building->lines.reserve(total);
-      for (uint32_t c = 0; c < chunks.count(); c++) {
-        const std::vector<uint32_t>& found = workerHits[(size_t)chunkHits[c].worker].found;
-        uint32_t from = chunkHits[c].foundBegin;
-        for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-          if ((size_t)chunks.pieces[i].text >= building->texts.size()) return;   // not a text of the store
-          FilterMemory::Text& text = building->texts[(size_t)chunks.pieces[i].text];
-          if (i == 0 || chunks.pieces[i].text != chunks.pieces[i - 1].text) text.begin = (uint32_t)building->lines.size();
-          building->lines.insert(building->lines.end(), found.begin() + from, found.begin() + pieceFoundEnds[i]);
-          from = pieceFoundEnds[i];
-          text.end = (uint32_t)building->lines.size();
-        }
-      }
-    } catch (const std::bad_alloc&) {
-      return;   // the kept builds stay as they were
+    for (uint32_t c = 0; c < chunks.count(); c++) {
+      room->keptBegins[c] = (uint32_t)total;
+      uint32_t last = chunks.starts[c + 1];
+      if (last > chunks.starts[c]) total += room->pieceFoundEnds[last - 1] - room->chunkHits[c].foundBegin;
     }
-    view.filterMemory->keepBuild();
+    if (total > FILTER_MEMORY_HITS) return false;
+    try {
+      building->lines.resize(total);
+    } catch (const std::bad_alloc&) {
+      return false;   // the kept builds stay as they were
+    }
+    return true;
+  }
+
+  // A chunk's hits into the build to keep, and where each of its texts' hits begin and end.
+  void keepChunk(uint32_t c) {
+    const std::vector<uint32_t>& found = room->workerHits[(size_t)room->chunkHits[c].worker].found;
+    uint32_t from = room->chunkHits[c].foundBegin;
+    uint32_t to = room->keptBegins[c];
+    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
+      int32_t text = chunks.pieces[i].text;
+      if (text < 0 || (size_t)text >= building->texts.size()) {
+        keepFailed = true;   // not a text of the store
+        return;
+      }
+      FilterMemory::Text& kept = building->texts[(size_t)text];
+      if (i == 0 || text != chunks.pieces[i - 1].text) kept.begin = to;
+      uint32_t end = room->pieceFoundEnds[i];
+      std::copy(found.begin() + from, found.begin() + end, building->lines.begin() + to);
+      to += end - from;
+      from = end;
+      if (i + 1 == chunks.pieces.size() || text != chunks.pieces[i + 1].text) kept.end = to;
+    }
   }
 
   // The marks of one chunk's hits; the title marks wait for the chunk of their name line.
@@ -691,35 +906,37 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     char ownScratch[MATCH_SCRATCH_SIZE];
     uint32_t hits[SCAN_SEGMENT_LINES];
     char* scratch = worker == 0 ? view.matchScratch : ownScratch;
-    ThreadCells& mine = threadCells[(size_t)worker];
+    ThreadCells& mine = room->threadCells[(size_t)worker];
     uint16_t* flags = view.filteredFlags;
     bool withPrefix = view.savedHasFileRecords != 0;
     int32_t nameLine = 0;
     int32_t hitCount = 0, shownRows = 0, firstMatch = -1;
-    WorkerHits& hitsOfWorker = workerHits[(size_t)worker];
+    WorkerHits& hitsOfWorker = room->workerHits[(size_t)worker];
     std::vector<uint32_t>& shown = hitsOfWorker.shown;
+    std::vector<const char*>& shownTexts = hitsOfWorker.shownTexts;
+    std::vector<uint8_t>& shownKinds = hitsOfWorker.shownKinds;
     std::vector<uint32_t>& kept = hitsOfWorker.found;
-    chunkHits[c] = ChunkHits{worker, (uint32_t)shown.size(), (uint32_t)kept.size()};
+    room->chunkHits[c] = ChunkHits{worker, (uint32_t)shown.size(), (uint32_t)kept.size()};
     for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
       const PassPiece& piece = chunks.pieces[i];
-      if (i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text) {
-        if ((int64_t)piece.block->firstLine + piece.block->lineCount > lineCount) {
-          wrongLine = true;   // said once the threads are done
-          return;
-        }
-        nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
+      bool textBegins = i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text;
+      if (textBegins && (int64_t)piece.block->firstLine + piece.block->lineCount > lineCount) {
+        wrongLine = true;   // said once the threads are done
+        return;
       }
+      uint32_t found = findPieceHits(piece, hits, scratch);
+      // After the scan, which has the text's first line at hand.
+      if (textBegins) nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
       if (building && (i == 0 || piece.text != chunks.pieces[i - 1].text) && piece.text >= 0 &&
           (size_t)piece.text < building->texts.size())
         building->texts[(size_t)piece.text] = FilterMemory::Text{piece.block, piece.block->revision,
                                                                  piece.block->lineCount, piece.block->firstLine, 0, 0};
-      nameLines[i] = nameLine;
-      nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
-      layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
-      uint32_t found = findPieceHits(piece, hits, scratch);
+      room->nameLines[i] = nameLine;
+      room->nameOffsets[i] = (int64_t)nameLine - piece.block->firstLine;
+      room->layoutNameLines[i] = withPrefix ? nameLine : piece.block->firstLine;
       kept.insert(kept.end(), hits, hits + found);
-      pieceFoundEnds[i] = (uint32_t)kept.size();
-      pieceHits[i] = found;
+      room->pieceFoundEnds[i] = (uint32_t)kept.size();
+      room->pieceHits[i] = found;
       mine.lines += piece.to - piece.from;
       if (found > 0 && firstMatch < 0) firstMatch = piece.block->firstLine + (int32_t)hits[0];
       hitCount += (int32_t)found;
@@ -733,18 +950,23 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         }
         if (!(titles && line < nameLine)) {
           marks |= ROW_SHOWN;
+          uint32_t flagWord = 0;
+          const char* text = piece.block->getLineAndFlags(hits[h], &flagWord);
           shown.push_back(hits[h]);
+          shownTexts.push_back(text);
+          shownKinds.push_back((uint8_t)(flagWord & LINE_KIND_MASK));
+          if (line == nameLine) room->nameShown[i] = 1;
         }
         flags[line] |= marks;
       }
-      shownEnds[i] = (uint32_t)shown.size();
+      room->shownEnds[i] = (uint32_t)shown.size();
     }
     chunk.hits = hitCount;
     chunk.shownRows = shownRows;
     chunk.firstMatch = firstMatch;
   }
 
-  enum Phase { MARKING, COUNTING, WRITING };
+  enum Phase { MARKING, WRITING };
   View& view;
   int32_t lineCount;
   bool titles;
@@ -756,33 +978,13 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   std::atomic<bool> wrongLine{false};   // a text reaches beyond the line count
   FastSearch plan;
   PassChunks chunks;
-  std::vector<int32_t> nameLines;         // per piece: its text's name line for the marks (0: none)
-  std::vector<int64_t> nameOffsets;       // per piece: where that name line lies in the text
-  std::vector<int32_t> layoutNameLines;   // per piece: the same for the layout (the first line: none)
-  std::vector<uint32_t> pieceHits;
-  std::vector<uint8_t> pieceMarked;       // its text has a hit
-  std::vector<ChunkTally> chunkTallies;
-  // The hits of the chunks a thread marked, one chunk after the other: one
-  // list a thread, not one a chunk, which under a shared heap would make the
-  // threads wait for each other's allocations.
-  struct WorkerHits {
-    std::vector<uint32_t> shown;   // shown hits (numbers in their text)
-    std::vector<uint32_t> found;   // all hits (numbers in their text)
-  };
-  struct ChunkHits {
-    int32_t worker;                       // the thread that marked the chunk
-    uint32_t shownBegin, foundBegin;      // where its hits begin in that thread's lists
-  };
-  std::vector<WorkerHits> workerHits;
-  std::vector<ChunkHits> chunkHits;
-  std::vector<uint32_t> pieceFoundEnds;            // per piece: where its hits end in its thread's found list
-  const FilterMemory::Build* wider = nullptr;      // a kept build whose hits hold every line this one can match
-  FilterMemory::Build* building = nullptr;         // what this build keeps for the next; null: nothing
-  std::vector<uint32_t> shownEnds;                 // per piece: where its shown hits end in its thread's shown list
-  std::vector<std::vector<PlacedTitle>> chunkTitles;   // per chunk: the name lines shown as titles in it
-  bool titlesPlaced = true;                        // else the layout runs on this thread
+  FilterRoom* room = nullptr;
+  const FilterMemory::Build* wider = nullptr;   // a kept build whose hits hold every line this one can match
+  FilterMemory::Build* building = nullptr;      // what this build keeps for the next; null: nothing
+  bool keeping = false;                         // the chunks copy their hits into building
+  std::atomic<bool> keepFailed{false};
+  bool titlesPlaced = true;                     // else the layout runs on this thread
   std::atomic<bool> outOfMemory{false};
-  std::vector<ThreadCells> threadCells;
 };
 }  // namespace
 
@@ -791,30 +993,51 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
 namespace {
 const int32_t LIST_THREADS_MIN_TEXTS = 4096;   // below, one thread lists faster
 const int32_t LIST_CHUNK_TEXTS_MAX = 512;
+const size_t LIST_AHEAD = 4;   // texts between two steps of asking for what a text reads
 
 // The selected texts in chunks of a few hundred: each chunk finds the name
-// lines of its texts and marks those inside their own text (no other text
-// has them); a name line outside its text, which another text may share, is
-// marked here after, in store order. The rows are counted, added up and
-// written per chunk as in the filtered view, the chunks near the arrays' end
-// here one after the other.
+// lines of its texts, marks those inside their own text (no other text has
+// them) and counts them, for only those are listed; a name line outside its
+// text, which another text may share, is marked here after, in store order.
+// The rows are added up and written per chunk as in the filtered view, the
+// chunks near the arrays' end here one after the other.
+// The lists of a threaded list of files, kept from one build to the next.
+struct FileListRoom {
+  std::vector<int32_t> texts;       // the selected texts in store order
+  std::vector<int32_t> nameLines;   // per selected text
+  std::vector<uint8_t> placed;      // per selected text, a Place
+  std::vector<const char*> rowTexts;   // per listed text, its row
+  std::vector<int32_t> chunkRows;
+  std::vector<int32_t> chunkFirstRow;
+  void trim() {}   // as long as the store's text table
+};
+
 class FileListOnThreads : public PoolWork {
  public:
   FileListOnThreads(View& view, int32_t lineCount) : view(view), lineCount(lineCount) {}
+  ~FileListOnThreads() { KeptRoom<FileListRoom>::giveBack(room); }
+  FileListOnThreads(const FileListOnThreads&) = delete;
+  FileListOnThreads& operator=(const FileListOnThreads&) = delete;
 
   bool prepare() {
     threads = getSearchThreadCount();
     if (threads <= 1) return false;
+    room = KeptRoom<FileListRoom>::take();
+    if (!room) return false;
+    std::vector<int32_t>& texts = room->texts;
     try {
+      texts.clear();
+      texts.reserve(view.store->getTextCount());
       for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) texts.push_back(b);
       if (searchThreading.minBytes > 0 && (int32_t)texts.size() < LIST_THREADS_MIN_TEXTS) return false;
       num perChunk = searchThreading.chunkBytes / 512;
       chunkTexts = perChunk < 1 ? 1 : perChunk > LIST_CHUNK_TEXTS_MAX ? LIST_CHUNK_TEXTS_MAX : (int32_t)perChunk;
       chunkCount = (uint32_t)((texts.size() + (size_t)chunkTexts - 1) / (size_t)chunkTexts);
-      nameLines.resize(texts.size());
-      placed.resize(texts.size());
-      chunkRows.assign(chunkCount, 0);
-      chunkFirstRow.assign(chunkCount, 0);
+      room->nameLines.resize(texts.size());
+      room->placed.resize(texts.size());
+      room->rowTexts.resize(texts.size());
+      room->chunkRows.assign(chunkCount, 0);
+      room->chunkFirstRow.assign(chunkCount, 0);
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -825,12 +1048,12 @@ class FileListOnThreads : public PoolWork {
   // The marks; counts a shown row per selected text.
   void mark(BuildTally& tally) {
     if (traceMode && view.savedHasFileRecords)   // what the single-threaded marking says of texts without a prefix
-      for (int32_t b : texts) (void)view.store->getBlock(b)->getNameLineNumber("ufview.1");
+      for (int32_t b : room->texts) (void)view.store->getBlock(b)->getNameLineNumber("ufview.1");
     phase = MARKING;
     (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);   // no check: cannot stop
-    for (size_t i = 0; i < texts.size(); i++) {
-      if (placed[i] == OUTSIDE && nameLines[i] >= 0 && nameLines[i] < lineCount)
-        view.filteredFlags[nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+    for (size_t i = 0; i < room->texts.size(); i++) {
+      if (room->placed[i] == OUTSIDE && room->nameLines[i] >= 0 && room->nameLines[i] < lineCount)
+        view.filteredFlags[room->nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
       tally.shownRows++;
     }
   }
@@ -838,24 +1061,22 @@ class FileListOnThreads : public PoolWork {
   // The rows from *row on; LAYOUT_CUT where one thread cuts the list.
   LayoutStop layOut(int32_t* row, int32_t capacity) {
     if (traceMode && view.savedHasFileRecords)
-      for (int32_t b : texts)
+      for (int32_t b : room->texts)
         if (!view.store->getBlock(b)->isOpen()) (void)view.store->getBlock(b)->getNameLineNumber("ufview.2");
-    phase = COUNTING;
-    (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);
     int64_t at = *row;
     uint32_t safeChunks = chunkCount;
     for (uint32_t c = 0; c < chunkCount; c++) {
-      if (at + chunkRows[c] + 2 > capacity) {   // a name needs a title's three rows of room
+      if (at + room->chunkRows[c] + 2 > capacity) {   // a name needs a title's three rows of room
         safeChunks = c;
         break;
       }
-      chunkFirstRow[c] = (int32_t)at;
-      at += chunkRows[c];
+      room->chunkFirstRow[c] = (int32_t)at;
+      at += room->chunkRows[c];
     }
     phase = WRITING;
     (void)runOnSearchThreads(*this, safeChunks, threads, 0, nullptr, nullptr);
     *row = (int32_t)at;
-    for (size_t i = (size_t)safeChunks * (size_t)chunkTexts; i < texts.size(); i++) {
+    for (size_t i = (size_t)safeChunks * (size_t)chunkTexts; i < room->texts.size(); i++) {
       if (!isListed(i)) continue;
       if (*row + 3 > capacity) return LAYOUT_CUT;
       writeRow(i, (*row)++);
@@ -865,23 +1086,37 @@ class FileListOnThreads : public PoolWork {
 
   void runChunk(uint32_t c, int32_t) override {
     size_t from = (size_t)c * (size_t)chunkTexts;
-    size_t to = from + (size_t)chunkTexts < texts.size() ? from + (size_t)chunkTexts : texts.size();
+    size_t to = from + (size_t)chunkTexts < room->texts.size() ? from + (size_t)chunkTexts : room->texts.size();
     if (phase == MARKING) {
       bool withPrefix = view.savedHasFileRecords != 0;
-      for (size_t i = from; i < to; i++) {
-        const TextBlock* block = view.store->getBlock(texts[i]);
-        int32_t nameLine = withPrefix ? block->getNameLineNumber(nullptr) : block->firstLine;
-        nameLines[i] = nameLine;
-        bool inside = nameLine >= block->firstLine && nameLine < block->endLine;
-        placed[i] = !inside ? OUTSIDE : block->isOpen() ? INSIDE_OPEN : INSIDE;
-        if (inside && nameLine >= 0 && nameLine < lineCount) view.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
-      }
-    } else if (phase == COUNTING) {
+      int32_t prefixLength = withPrefix ? view.store->getRecordPrefixLength() : 0;
       int32_t rows = 0;
-      for (size_t i = from; i < to; i++) rows += isListed(i) ? 1 : 0;
-      chunkRows[c] = rows;
+      for (size_t i = from; i < to; i++) {
+        // Each text is read a little and far from the last: its record, its
+        // index and its first line are asked for some texts ahead.
+        if (i + 3 * LIST_AHEAD < to) view.store->getBlock(room->texts[i + 3 * LIST_AHEAD])->prefetchRecord();
+        if (i + 2 * LIST_AHEAD < to) view.store->getBlock(room->texts[i + 2 * LIST_AHEAD])->prefetchIndexStart();
+        if (i + LIST_AHEAD < to) {
+          const TextBlock* ahead = view.store->getBlock(room->texts[i + LIST_AHEAD]);
+          ahead->prefetchFirstLine();
+          if (ahead->firstLine >= 0 && ahead->firstLine < lineCount) __builtin_prefetch(view.filteredFlags + ahead->firstLine, 1);
+        }
+        const TextBlock* block = view.store->getBlock(room->texts[i]);
+        int32_t nameLine = withPrefix ? block->getNameLineNumber(nullptr) : block->firstLine;
+        room->nameLines[i] = nameLine;
+        bool inside = nameLine >= block->firstLine && nameLine < block->endLine;
+        room->placed[i] = !inside ? OUTSIDE : block->isOpen() ? INSIDE_OPEN : INSIDE;
+        if (inside && nameLine >= 0 && nameLine < lineCount) view.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
+        if (!isListed(i)) continue;
+        // Its row, while the text's index and first lines are at hand.
+        const char* text = block->getLine((uint32_t)(nameLine - block->firstLine));
+        if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+        room->rowTexts[i] = text;
+        rows++;
+      }
+      room->chunkRows[c] = rows;
     } else {
-      int32_t row = chunkFirstRow[c];
+      int32_t row = room->chunkFirstRow[c];
       for (size_t i = from; i < to; i++)
         if (isListed(i)) writeRow(i, row++);
     }
@@ -891,22 +1126,12 @@ class FileListOnThreads : public PoolWork {
   // Where a text's name line lies: in the text, in a text not yet indexed, outside its text.
   enum Place : uint8_t { INSIDE, INSIDE_OPEN, OUTSIDE };
 
-  // The single-threaded layout gives text i a row.
-  bool isListed(size_t i) const {
-    if (placed[i] != INSIDE) return false;
-    if (nameLines[i] >= lineCount) return false;   // never marked
-    uint16_t mark = lineMarks(view.filteredFlags, nameLines[i]);
-    return (mark & (ROW_SHOWN | ROW_TITLE)) == (ROW_SHOWN | ROW_TITLE);
-  }
-  void writeRow(size_t i, int32_t row) {
-    const TextBlock* block = view.store->getBlock(texts[i]);
-    const char* text = block->getLine((uint32_t)(nameLines[i] - block->firstLine));
-    int32_t prefixLength = view.savedHasFileRecords ? view.store->getRecordPrefixLength() : 0;
-    if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
-    setRow(view, row, text, 0);
-  }
+  // The single-threaded layout gives text i a row: its name line lies in
+  // it, indexed, and was marked by its chunk.
+  bool isListed(size_t i) const { return room->placed[i] == INSIDE && room->nameLines[i] < lineCount; }
+  void writeRow(size_t i, int32_t row) { setRow(view, row, room->rowTexts[i], 0); }
 
-  enum Phase { MARKING, COUNTING, WRITING };
+  enum Phase { MARKING, WRITING };
   View& view;
   int32_t lineCount;
   bool on = false;
@@ -914,43 +1139,12 @@ class FileListOnThreads : public PoolWork {
   int32_t chunkTexts = 1;
   uint32_t chunkCount = 0;
   Phase phase = MARKING;
-  std::vector<int32_t> texts;       // the selected texts in store order
-  std::vector<int32_t> nameLines;   // per selected text
-  std::vector<uint8_t> placed;      // per selected text, a Place
-  std::vector<int32_t> chunkRows;
-  std::vector<int32_t> chunkFirstRow;
+  FileListRoom* room = nullptr;
 };
 }  // namespace
 
-namespace {
-// Zeroes flag words a slice at a time on the search threads.
-class ZeroSlices : public PoolWork {
- public:
-  static constexpr size_t SLICE_WORDS = 512 << 10;
-  ZeroSlices(uint16_t* words, size_t count) : words(words), count(count) {}
-  uint32_t slices() const { return (uint32_t)((count + SLICE_WORDS - 1) / SLICE_WORDS); }
-  void runChunk(uint32_t slice, int32_t) override {
-    size_t from = (size_t)slice * SLICE_WORDS;
-    size_t n = count - from < SLICE_WORDS ? count - from : SLICE_WORDS;
-    memset(words + from, 0, n * sizeof(uint16_t));
-  }
-
- private:
-  uint16_t* words;
-  size_t count;
-};
-}  // namespace
-
-// The flag words of a full build cleared: tens of megabytes for a large store.
-static void clearFlagWords(uint16_t* words, size_t count) {
-  ZeroSlices zero(words, count);
-  int32_t threads = getSearchThreadCount();
-  if (threads <= 1 || zero.slices() < 4) {
-    memset(words, 0, count * sizeof(uint16_t));
-    return;
-  }
-  (void)runOnSearchThreads(zero, zero.slices(), threads, 0, nullptr, nullptr);   // no check: cannot stop
-}
+// The flag words of a full build cleared.
+static void clearFlagWords(uint16_t* words, size_t count) { clearBytes(words, count * sizeof(uint16_t)); }
 
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
@@ -1096,8 +1290,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
   }
   filteredCount = row;
-  // Rows up to the end of the text are empty; those no build wrote still hold
-  // zero, which the line source never reads past the filtered count.
+  // Rows up to the end of the text are empty; those no build wrote hold zero
+  // or the empty row, and the line source never reads past the filtered count.
   for (int32_t i = row; i < filterRowsWritten && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
   filterRowsWritten = row;
 

@@ -442,11 +442,25 @@ void View::moveContentFrom(View& other) {
   filteredLines = other.filteredLines;
   filteredFlags = other.filteredFlags;
   filteredCount = other.filteredCount;
+  // The filter mode goes with its arrays: their size, what builds wrote,
+  // what entering saved and leaving puts back.
+  filterCapacity = other.filterCapacity;
+  filterRowsWritten = other.filterRowsWritten;
+  filterMarksSet = other.filterMarksSet;
+  savedRawLineCount = other.savedRawLineCount;
+  savedHasFileRecords = other.savedHasFileRecords;
+  savedShortPrefix = other.savedShortPrefix;
+  unfilteredSaved = other.unfilteredSaved;
+  unfilteredState = other.unfilteredState;
   pathSelection.capacity = other.pathSelection.capacity;
   filterMode = other.filterMode;
   other.filteredLines = nullptr;
   other.filteredFlags = nullptr;
   other.filteredCount = 0;
+  other.filterCapacity = 0;
+  other.filterRowsWritten = 0;
+  other.filterMarksSet = 0;
+  other.unfilteredSaved = 0;
   other.pathSelection.capacity = 0;
   other.filterMode = 0;
   wasActive = other.active;

@@ -173,6 +173,26 @@ TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
   EXPECT_EQ(view->entryLine, -1);
 }
 
+TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
+  setFind(*view, "needle");
+  view->toggleFilterMode(1, true, 1);
+  ASSERT_EQ(view->state.hitCount, 5);
+  view->leaveFilterMode(true);
+  // The arrays left are taken again, and hold no mark or row of the last build.
+  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
+  EXPECT_EQ(view->state.hitCount, 0);
+  for (int32_t i = 0; i < view->filteredCount; i++) EXPECT_EQ(row(i), i == 0 ? FILTERED_TITLE : "") << i;
+  view->leaveFilterMode(true);
+  // A store grown since needs arrays of its own size.
+  Lines many(3000, "needle more");
+  load(store, Stream().file("d.txt", many));
+  view->invalidatePathSelection();
+  view->toggleFilterMode(1, true, 1);
+  EXPECT_EQ(view->state.hitCount, 3005);
+  EXPECT_EQ(row(view->filteredCount - 1), "needle more");
+}
+
 TEST_F(FilterView, RefusalsSayWhy) {
   setFind(*view, "needle");
   ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lib/result.h"
 #include "search/codepage.h"
@@ -14,6 +15,7 @@
 #include "support/fixtures.h"
 #include "support/testport.h"
 #include "view/masterframe.h"
+#include "view/typingtest.h"
 #include "view/viewset.h"
 
 // These run with the headless view windows of the POSIX bodies; the Windows
@@ -241,6 +243,39 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   // The spare view is zero bytes between rotations.
   EXPECT_EQ(spareView.state.topLine, 0);
   EXPECT_EQ(spareView.weight, 0);
+}
+
+TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
+  struct StoreEmptiedAfter {
+    ~StoreEmptiedAfter() { textStore.clear(); }
+  } emptied;
+  typingtest::load(textStore, typingtest::Stream()
+                                  .file("a.txt", {"needle 1", "x", "needle 2"})
+                                  .file("b.txt", {"y", "needle 3"}));
+  add(0);
+  add(1);
+  views[0]->setSubfileFlags(true, false);
+  typingtest::setFind(*views[0], "needle");
+  views[0]->toggleFilterMode(1, true, 1);
+  ASSERT_EQ(views[0]->getFilterMode(), 1);
+  // The rows with text: the lead-in depends on the window's height.
+  auto shownRows = [](View* view) {
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < view->filteredCount; i++)
+      if (*view->getLineText(i, 0)) rows.push_back(view->getLineText(i, 0));
+    return rows;
+  };
+  std::vector<std::string> rows = shownRows(views[0]);
+  ASSERT_EQ(rows.size(), 9u);   // the title, and per file the separator, the prefix and name lines and its hits
+  views[0]->cycleViewContents(1);
+  ASSERT_EQ(views[1]->getFilterMode(), 1);
+  // The arrays came with their size: a full build and a relayout fill them as before.
+  clearMessageLog();
+  for (bool relayoutOnly : {false, true}) {
+    ASSERT_EQ(views[1]->ufview(true, relayoutOnly, 2), RESULT_DONE) << relayoutOnly;
+    EXPECT_EQ(shownRows(views[1]), rows) << relayoutOnly;
+  }
+  EXPECT_FALSE(logHas("fvupdate"));
 }
 
 TEST_F(ViewSetFixture, MaximizingHidesTheOthersOnlyInsideTheMasterFrame) {
