@@ -70,17 +70,20 @@ FilterMemory::Build* FilterMemory::beginBuild(const SearchExpr& expr, const Char
     return nullptr;
   }
   filling->lines.clear();
+  filling->titleLines.clear();
   return filling.get();
 }
 
 void FilterMemory::keepBuild() {
   if (!filling) return;
+  if (marks == older.get()) marks = nullptr;   // its room is filled again
   spare = std::move(older);
   older = std::move(newest);
   newest = std::move(filling);
 }
 
 void FilterMemory::clear() {
+  marks = nullptr;
   newest.reset();
   older.reset();
   filling.reset();

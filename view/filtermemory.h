@@ -41,6 +41,7 @@ class FilterMemory {
     bool sequence = false;
     std::vector<Text> texts;       // by text number in the store
     std::vector<uint32_t> lines;   // hit lines, numbers in their text, text after text in store order
+    std::vector<int32_t> titleLines;   // the name lines it marked as titles (global numbers)
 
     // The text's entry when the text is as it was then; null otherwise.
     const Text* textOf(int32_t text, const TextBlock* block) const;
@@ -59,8 +60,16 @@ class FilterMemory {
   // Forgets every kept build and gives back their memory.
   void clear();
 
+  // The build whose hits and titles are all the line marks the view's
+  // arrays hold (with the kind bytes of the rows it wrote); null: not known.
+  const Build* marksOf() const { return marks; }
+  void forgetMarks() { marks = nullptr; }
+  // The newest kept build made the marks.
+  void newestMarked() { marks = newest.get(); }
+
  private:
   std::unique_ptr<Build> newest, older, filling, spare;   // spare: the room of the last build to go
+  const Build* marks = nullptr;
 };
 
 // True when every line narrow can match is a line wide matches: both one

@@ -635,6 +635,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     return on = true;
   }
   bool isOn() const { return on; }
+  // The build kept names every line it marked (see FilterMemory::marksOf).
+  bool keptItsMarks() const { return marksKept; }
 
   // The marking; RESULT_NOTHING_DONE when input arrived or a line lay beyond the text.
   int mark(BuildTally& tally) {
@@ -737,7 +739,19 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     if (keeping) {
       for (uint32_t c = safeChunks; c < chunks.count(); c++) keepChunk(c);
-      if (!keepFailed) view.filterMemory->keepBuild();
+      if (!keepFailed) {
+        // With its titles the kept build names every line this build marked.
+        try {
+          if (titlesPlaced) {
+            building->titleLines.reserve(room->titles.size());
+            for (const PlacedTitle& title : room->titles) building->titleLines.push_back(title.storeLine);
+            marksKept = true;
+          }
+        } catch (const std::bad_alloc&) {
+          building->titleLines.clear();
+        }
+        view.filterMemory->keepBuild();
+      }
     }
     for (uint32_t i = chunks.starts[safeChunks]; i < chunks.pieces.size(); i++) {
       if (!room->pieceMarked[i]) continue;
@@ -982,6 +996,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   const FilterMemory::Build* wider = nullptr;   // a kept build whose hits hold every line this one can match
   FilterMemory::Build* building = nullptr;      // what this build keeps for the next; null: nothing
   bool keeping = false;                         // the chunks copy their hits into building
+  bool marksKept = false;                       // building was kept with its titles
   std::atomic<bool> keepFailed{false};
   bool titlesPlaced = true;                     // else the layout runs on this thread
   std::atomic<bool> outOfMemory{false};
@@ -1143,8 +1158,31 @@ class FileListOnThreads : public PoolWork {
 };
 }  // namespace
 
-// The flag words of a full build cleared.
-static void clearFlagWords(uint16_t* words, size_t count) { clearBytes(words, count * sizeof(uint16_t)); }
+// Marks of a build below which they are cleared one by one, not all the flag words.
+const size_t FEW_MARKS = (size_t)1 << 18;
+
+// The line marks and row kinds of the last full build cleared: the lines of
+// the kept build that made them when they are few (typing on, a build looks
+// at few lines and marks fewer), else every flag word.
+static void clearLastMarks(View& view, int32_t capacity) {
+  const FilterMemory::Build* last = view.filterMemory ? view.filterMemory->marksOf() : nullptr;
+  uint16_t* flags = view.filteredFlags;
+  if (!last || last->lines.size() + last->titleLines.size() > FEW_MARKS) {
+    clearBytes(flags, (size_t)capacity * sizeof(uint16_t));
+    return;
+  }
+  int32_t rows = view.filterRowsWritten < capacity ? view.filterRowsWritten : capacity;
+  if (rows > 0) memset(flags, 0, (size_t)rows * sizeof(uint16_t));
+  for (const FilterMemory::Text& text : last->texts) {
+    if (!text.block) continue;
+    for (uint32_t k = text.begin; k < text.end; k++) {
+      int64_t line = (int64_t)text.firstLine + last->lines[k];
+      if (line >= 0 && line < capacity) flags[line] = 0;
+    }
+  }
+  for (int32_t line : last->titleLines)
+    if (line >= 0 && line < capacity) flags[line] = 0;
+}
 
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
@@ -1192,8 +1230,9 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
   if (!relayoutOnly) {
     memset(state.hitMap, 0, HIT_MAP_CELLS);
-    if (filterMarksSet) clearFlagWords(filteredFlags, (size_t)capacity);
+    if (filterMarksSet) clearLastMarks(*this, capacity);
     filterMarksSet = 1;
+    if (filterMemory) filterMemory->forgetMarks();
   }
   compileSearch(false);
   if (buildPathSelection(false) != 0) {
@@ -1294,6 +1333,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   // or the empty row, and the line source never reads past the filtered count.
   for (int32_t i = row; i < filterRowsWritten && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
   filterRowsWritten = row;
+  if (threadedBuild.keptItsMarks() && filterMemory) filterMemory->newestMarked();
 
   // The normal view's state is saved once, by the first build of the mode.
   if (!unfilteredSaved) {

@@ -16,6 +16,7 @@
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
+#include "view/filtermemory.h"
 #include "view/masterframe.h"
 
 View* views[MAX_VIEWS];
@@ -452,6 +453,10 @@ void View::moveContentFrom(View& other) {
   savedShortPrefix = other.savedShortPrefix;
   unfilteredSaved = other.unfilteredSaved;
   unfilteredState = other.unfilteredState;
+  // The kept builds describe the marks in the arrays.
+  delete filterMemory;
+  filterMemory = other.filterMemory;
+  other.filterMemory = nullptr;
   pathSelection.capacity = other.pathSelection.capacity;
   filterMode = other.filterMode;
   other.filteredLines = nullptr;
