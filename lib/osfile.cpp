@@ -152,6 +152,20 @@ num readOpenFile(intptr_t file, void* buffer, num size) {
   return done;
 }
 
+num readOpenFileAt(intptr_t file, void* buffer, num size, num offset) {
+  num done = 0;
+  while (done < size) {
+    ssize_t got = pread((int)file, (char*)buffer + done, (size_t)(size - done), (off_t)(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += (num)got;
+  }
+  return done;
+}
+
 void closeFileHandle(intptr_t handle) {
   if (handle != NO_FILE_HANDLE) close((int)handle);
 }

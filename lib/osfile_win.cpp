@@ -99,6 +99,26 @@ num readOpenFile(intptr_t file, void* buffer, num size) {
   return done;
 }
 
+num readOpenFileAt(intptr_t file, void* buffer, num size, num offset) {
+  num done = 0;
+  while (done < size) {
+    num piece = size - done < 0x40000000 ? size - done : 0x40000000;
+    // An offset of its own on a handle opened for synchronous reads: the
+    // system takes each such read whole, whatever other threads read.
+    OVERLAPPED at = {};
+    at.Offset = (DWORD)((uint64_t)(offset + done) & 0xFFFFFFFFu);
+    at.OffsetHigh = (DWORD)((uint64_t)(offset + done) >> 32);
+    DWORD got = 0;
+    if (!ReadFile((HANDLE)file, (char*)buffer + done, (DWORD)piece, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (got == 0) break;
+    done += (num)got;
+  }
+  return done;
+}
+
 void closeFileHandle(intptr_t handle) {
   if (handle != NO_FILE_HANDLE) CloseHandle((HANDLE)handle);
 }

@@ -9,7 +9,9 @@
 // changes (under the lock) and so reads without it; a job's state and the
 // budget, which are atomic (see JobState), so that the walk takes a file
 // without the lock. A worker reads a file without the lock, into buffers no
-// one else sees until it stores them back.
+// one else sees until it stores them back; the pieces of a large file (see
+// SplitRead) are claimed under the lock and read and spread without it,
+// each into bytes of its own.
 #include "lib/fileset/readahead.h"
 
 #include <atomic>
@@ -39,7 +41,7 @@ bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
 bool readAheadWalkReadsAll = false;
 void (*readAheadBeforeRead)(const char* name) = nullptr;
-ReadAheadCounts readAheadCounts = {0, 0, 0, 0};
+ReadAheadCounts readAheadCounts = {0, 0, 0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
 
@@ -71,6 +73,8 @@ struct JobState {
   }
 };
 
+struct SplitRead;
+
 // One file the walk is expected to write.
 struct ReadAheadJob {
   char* name;            // the file's path (owned)
@@ -83,6 +87,7 @@ struct ReadAheadJob {
   PreparedRun run;       // the store form of the content's plain lines (room owned until taken)
   ReadAheadScan scan;    // what the whole-file mode needs to know of the content
   num offset;            // bytes of data in front of the content
+  SplitRead* split;      // while it is read in pieces: their record (under the pool's lock), else null
 };
 
 // The files of one directory, in listing order. Invariants: jobs before
@@ -94,6 +99,54 @@ struct ReadAheadBatch {
   size_t nextTake;       // first job the walk has not come to
   int32_t running;       // workers reading one of its jobs
   bool abandoned;        // off the stack; the last worker to finish frees it
+};
+
+// What one piece of a large file holds: counted when it is read, the rest
+// found while its lines are spread (spreadPlainLines).
+struct PieceScan {
+  num bytes;             // bytes read into the piece (-1: the read failed)
+  uint32_t lineFeeds;    // LFs in it (counted when the lines are prepared or the content scanned)
+  bool withReturns;      // it holds a CR (counted when the content is scanned)
+  bool withNul;          // it holds a NUL (likewise)
+  bool plain;            // spread: no CR, NUL or ^Z, no line begun in it begins with a colon, and no
+                         // line that begins and ends in it is longer than SNAP_LINE_MAX with its LF
+  num headBytes;         // spread: bytes up to its first LF, the LF included (0 when its first byte begins a line)
+  num tailBytes;         // spread: bytes behind its last LF
+};
+
+// A large file that several threads read and prepare, in two rounds of
+// pieces: each piece of READ_AHEAD_PIECE_BYTES is read at its offset into
+// the content and its LFs counted; once all are, the prepared run's room is
+// allocated and each piece's lines are spread into it at the place the LFs
+// before them give, and looked at on the way: when a line is found that a
+// run cannot take, no run is prepared. The thread that ends a round's last piece goes on to
+// the next round (joinSplit, finishSplit). A thread claims and counts
+// pieces under the pool's lock and works on them without it: every piece
+// has bytes of its own in the content and in the room. The job's batch
+// stays alive meanwhile (its running count holds one for the file).
+struct SplitRead {
+  ReadAheadBatch* batch;   // the job's batch
+  size_t index;            // the job in it
+  const char* name;        // the job's name (the batch owns it)
+  num expected;            // bytes the listing gave
+  num time;                // file time the listing gave (seconds)
+  num front;               // bytes of data in front of the content
+  bool prepare;            // the plain lines are to be prepared (the pool's prepareRuns when it began)
+  bool scan;               // LFs, CRs and NULs are to be counted (the pool's scanWholeFiles)
+  bool below;              // begun below the top of the stack (counted in belowTop)
+  intptr_t file;           // the open file, while pieces are read
+  char* data;              // the content buffer (owned until stored)
+  num capacity;            // bytes allocated for data
+  int32_t pieces;          // pieces of the content; the last takes the rest and asks for a byte more
+  PieceScan* scans;        // one per piece (owned)
+  num* spreadAt;           // one per piece: where in the room its lines go (owned)
+  PreparedRun run;         // set by joinSplit when the content is all plain lines (room owned until stored)
+  int32_t nextRead;        // the first piece no thread has claimed to read
+  int32_t readsDone;       // pieces read
+  bool spreading;          // the second round runs
+  int32_t nextSpread;      // the first piece no thread has claimed to spread
+  int32_t spreadsDone;     // pieces spread
+  SplitRead* next;         // the next in the pool's list
 };
 
 // A directory the lister listed, waiting for the walk to enter it.
@@ -154,6 +207,7 @@ struct ReadAheadPool {
   bool walkWaits;                      // the walk waits on readDone
   ReadAheadBatch* waitedBatch;         // ... for the job of this batch
   size_t waitedJob;                    // ... at this index
+  SplitRead* splits;                   // large files read in pieces now, the oldest first
 };
 
 static ReadAheadPool pool;
@@ -314,27 +368,44 @@ static char* copyPlainLines(const char* in, const char* end, char* out, const ch
 const num PREPARED_ROOM_SPARE = 64;   // bytes behind a prepared run: the closing line and more
 const num PREPARED_LINE_GUESS = 8;    // room for a blank per this many bytes (shorter lines: no run prepared)
 
+// Whether content of bytes bytes may be prepared at all: long enough, not
+// beginning with a colon, not UTF-16 text.
+static bool mayPrepare(const char* data, num bytes) {
+  if (bytes < 4 || data[0] == ':') return false;
+  unsigned char first = (unsigned char)data[0], second = (unsigned char)data[1];
+  return !((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF));
+}
+
+// Bytes of the entry's text in the store before its run: the header line,
+// the name line and the first line, each with its blank and LF.
+static num preparedFront(const char* name, num expected, num time, num firstLength) {
+  Coi probe(name, nullptr);
+  probe.setSize(expected);
+  probe.setTimes(time, time);
+  char header[SNAP_HEADER_LIMIT + 1];
+  num headerLength = buildSnapHeader(&probe, header, (int)sizeof(header));
+  return headerLength + 2 + (num)strlen(probe.getName()) + 2 + firstLength + 1;
+}
+
+// Bytes allocated for a prepared run's room.
+static num preparedCapacity(num front, num runBytes) {
+  return front + runBytes + runBytes / PREPARED_LINE_GUESS + PREPARED_ROOM_SPARE;
+}
+
 // For content of plain lines: the store form of every line after the first
 // (a blank before each LF) in a new buffer, behind the room that the
 // entry's header line, name line and first line take in the store (each
 // with its blank and LF). Nothing when the content is not all plain lines,
 // is UTF-16 text, or memory runs out; the walk then copies the lines itself.
 static void prepareRun(const char* name, num expected, num time, const char* data, num bytes, PreparedRun* out) {
-  if (bytes < 4 || data[0] == ':') return;
-  unsigned char first = (unsigned char)data[0], second = (unsigned char)data[1];
-  if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return;
+  if (!mayPrepare(data, bytes)) return;
   const char* firstEnd = (const char*)memchr(data, '\n', (size_t)bytes);
   if (!firstEnd) return;
   num firstLength = firstEnd - data + 1;
   if (firstLength > SNAP_LINE_MAX || firstLength == bytes || holdsChangedByte(data, firstLength)) return;
-  Coi probe(name, nullptr);
-  probe.setSize(expected);
-  probe.setTimes(time, time);
-  char header[SNAP_HEADER_LIMIT + 1];
-  num headerLength = buildSnapHeader(&probe, header, (int)sizeof(header));
-  num front = headerLength + 2 + (num)strlen(probe.getName()) + 2 + firstLength + 1;
+  num front = preparedFront(name, expected, time, firstLength);
   num runBytes = bytes - firstLength;
-  num capacity = front + runBytes + runBytes / PREPARED_LINE_GUESS + PREPARED_ROOM_SPARE;
+  num capacity = preparedCapacity(front, runBytes);
   char* room = (char*)malloc((size_t)capacity);
   if (!room) return;
   num runLines = 0;
@@ -346,6 +417,74 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
   }
   *at = '\0';
   *out = PreparedRun{nullptr, runBytes, (uint32_t)runLines, front, room, capacity, firstLength};
+}
+
+// ---- preparing in pieces ------------------------------------------------------------
+
+// Copies the lines of [in, end) to out with a blank before each LF while
+// they are plain (as copyPlainLines has them; a line that runs on behind
+// end, or began before in, is looked at by the caller), and notes in *scan
+// what the piece holds. atLineStart: in begins a line. False at the first
+// byte that makes the content no run's; what was written is then of no use.
+// Nothing is written behind the end of the spread lines, so that pieces
+// spread side by side by several threads never touch each other's bytes.
+static bool spreadPlainLines(const char* in, const char* end, char* out, bool atLineStart, PieceScan* scan) {
+  const char* start = in;
+  const char* lineStart = in;     // where the line being copied began, once an LF was seen
+  bool seenFeed = atLineStart;    // lineStart is a line's start
+  num head = 0;
+  if (atLineStart && in < end && *in == ':') return false;
+  // An LF at feed: the line it ends, and the one it begins.
+  auto endLine = [&](const char* feed) {
+    if (seenFeed) {
+      if (feed + 1 - lineStart > SNAP_LINE_MAX) return false;
+    } else {
+      head = feed + 1 - start;
+      seenFeed = true;
+    }
+    lineStart = feed + 1;
+    return !(lineStart < end && *lineStart == ':');
+  };
+#if defined(__SSE2__)
+  const __m128i feeds16 = _mm_set1_epi8('\n'), zeros16 = _mm_setzero_si128(), returns16 = _mm_set1_epi8(13),
+                ends16 = _mm_set1_epi8(0x1A);
+  // The sixteen bytes stored stand at or before their final places: each
+  // LF moves what follows it one byte on.
+  while (in + 16 <= end) {
+    __m128i v = _mm_loadu_si128((const __m128i*)in);
+    __m128i changed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zeros16), _mm_cmpeq_epi8(v, returns16)),
+                                   _mm_cmpeq_epi8(v, ends16));
+    if (_mm_movemask_epi8(changed)) return false;
+    _mm_storeu_si128((__m128i*)out, v);
+    unsigned feeds = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(v, feeds16));
+    if (feeds == 0) {
+      in += 16;
+      out += 16;
+      if (seenFeed && in - lineStart >= SNAP_LINE_MAX) return false;   // its LF lies further still
+      continue;
+    }
+    int before = __builtin_ctz(feeds);
+    if (!endLine(in + before)) return false;
+    out += before;
+    *out++ = ' ';
+    *out++ = '\n';
+    in += before + 1;
+  }
+#endif
+  while (in < end) {
+    char c = *in;
+    if (c == 13 || c == 0 || c == 0x1A) return false;
+    if (c == '\n') {
+      if (!endLine(in)) return false;
+      *out++ = ' ';
+    }
+    *out++ = c;
+    in++;
+  }
+  scan->plain = true;
+  scan->headBytes = head;
+  scan->tailBytes = end - lineStart;
+  return true;
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -546,98 +685,396 @@ static void freeSpares() {
   pool.spareBytes = 0;
 }
 
+// ---- storing a read ---------------------------------------------------------------------
+
+// Hands what was read for a job to the walk: its content, prepared run and
+// scan (all owned by the caller until now; data null when the read
+// failed). The caller has taken the read off its batch's running count.
+// When the walk gave the job up meanwhile, or left its batch, it is all
+// dropped. Under lock.
+static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* data, num bytes, num allocated,
+                      PreparedRun run, ReadAheadScan found, num front) {
+  if (batch->abandoned) {
+    // Dropping the batch took a running job off the budget; one the walk
+    // gave up while it was read, it did not.
+    if (batch->jobs[index].state.get() != READ_RUNNING) pool.buffered -= expected;
+    free(data);
+    free(run.room);
+    if (batch->running == 0) freeJobs(batch);
+    return;
+  }
+  ReadAheadJob& done = batch->jobs[index];
+  if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
+    pool.buffered -= expected;
+    free(data);
+    free(run.room);
+    wakeForBudget();
+    return;
+  }
+  done.data = data;
+  done.bytes = data ? bytes : 0;
+  done.capacity = data ? allocated : 0;
+  done.run = run;
+  done.scan = found;
+  done.offset = front;
+  pool.buffered += done.bytes + run.capacity - expected;
+  if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
+    pool.buffered -= done.bytes + run.capacity;
+    free(data);
+    free(run.room);
+    done.data = nullptr;
+    done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+    wakeForBudget();
+    return;
+  }
+  // Only the read the walk waits for wakes it: each wake-up in vain costs
+  // the walk's thread a turn at the processors.
+  if (pool.walkWaits && pool.waitedBatch == batch && pool.waitedJob == index) {
+    pool.walkWaits = false;
+    pool.readDone.notify_one();
+  }
+}
+
+// A job a thread has just made running, with what it needs to read it.
+struct JobStart {
+  ReadAheadBatch* batch;
+  size_t index;         // the job in batch
+  const char* name;     // the job's name (the batch owns it)
+  num expected;         // bytes the listing gave
+  num time;             // file time the listing gave
+  num front;            // bytes to leave in front of the content
+  bool prepare;         // prepare the plain lines
+  bool scan;            // count LFs, look for CRs and NULs
+  bool below;           // its batch lies below the top of the stack
+  SpareBuffer spare;    // a buffer to fill (owned), or none
+};
+
+// Counts a job the caller has just made running as read: in its batch's
+// running count, in the budget, and with a spare buffer to fill. Under lock.
+static JobStart beginJob(ReadAheadBatch* batch, size_t index, bool below) {
+  ReadAheadJob& job = batch->jobs[index];
+  if (below) pool.belowTop++;
+  batch->running++;
+  pool.buffered += job.expected;
+  num front = pool.scanWholeFiles ? wholeFileHeaderBytes(job.name) : 0;
+  return JobStart{batch,          index,          job.name,           job.expected,
+                  job.time,       front,          pool.prepareRuns,   pool.scanWholeFiles,
+                  below,          takeSpare(front + job.expected + 1 + READ_AHEAD_ROOM)};
+}
+
+// Reads a whole file as one reader does, prepares its plain lines and
+// scans it, as the job asks; the content buffer, or null when the read
+// failed. The spare buffer is taken in every case.
+static char* readAndPrepare(const JobStart& start, char* spare, num spareCapacity, num* outBytes, num* outAllocated,
+                            PreparedRun* outRun, ReadAheadScan* outFound) {
+  char* data = readWholeFile(start.name, start.expected, start.front, spare, spareCapacity, outBytes, outAllocated);
+  const char* content = data ? data + start.front : nullptr;
+  *outRun = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+  if (data && start.prepare) prepareRun(start.name, start.expected, start.time, content, *outBytes, outRun);
+  // The content is in this processor's cache now; on the walk's thread
+  // these two passes would each fetch it once more.
+  *outFound = ReadAheadScan{false, 0, false, false};
+  if (data && start.scan)
+    *outFound = ReadAheadScan{true, countLineFeeds(content, *outBytes), memchr(content, '\r', (size_t)*outBytes) != nullptr,
+                              memchr(content, 0, (size_t)*outBytes) == nullptr};
+  return data;
+}
+
+// ---- reading a large file in pieces -----------------------------------------------------
+
+// Whether a piece of the split waits for a thread to claim it. Under lock.
+static bool hasPieceToClaim(const SplitRead* split) {
+  return split->nextRead < split->pieces || (split->spreading && split->nextSpread < split->pieces);
+}
+
+// The oldest large file with a piece to claim, or null. Under lock.
+static SplitRead* splitToHelp() {
+  for (SplitRead* split = pool.splits; split; split = split->next)
+    if (hasPieceToClaim(split)) return split;
+  return nullptr;
+}
+
+// A round of pieces begins: the idle readers, and the walk when it waits
+// for this very file, come to claim them. Under lock.
+static void announcePieces(SplitRead* split) {
+  if (pool.idleWorkers > 0) pool.workWaits.notify_all();
+  if (pool.walkWaits && pool.waitedBatch == split->batch && pool.waitedJob == split->index) {
+    pool.walkWaits = false;
+    pool.readDone.notify_one();
+  }
+}
+
+static void freeSplit(SplitRead* split) {
+  free(split->scans);
+  free(split->spreadAt);
+  delete split;
+}
+
+// The record of a large job about to be read in pieces: the file opened,
+// the content buffer ready (the spare, or a new one). Null when the file
+// cannot be opened or memory runs out: the caller then reads it whole
+// (which reports nothing either: the walk reads a failed file and reports).
+// The spare is kept for that read then.
+static SplitRead* beginSplit(const JobStart& start) {
+  int32_t pieces = (int32_t)((start.expected + READ_AHEAD_PIECE_BYTES - 1) / READ_AHEAD_PIECE_BYTES);
+  SplitRead* split = new (std::nothrow) SplitRead();
+  if (!split) return nullptr;
+  split->scans = (PieceScan*)malloc(sizeof(PieceScan) * (size_t)pieces);
+  split->spreadAt = (num*)malloc(sizeof(num) * (size_t)pieces);
+  num capacity = start.front + start.expected + 1 + READ_AHEAD_ROOM;
+  char* data = start.spare.data && start.spare.capacity >= capacity ? start.spare.data : nullptr;
+  if (data) capacity = start.spare.capacity;
+  if (!data && split->scans && split->spreadAt) data = (char*)malloc((size_t)capacity);
+  intptr_t file = data ? openFileToRead(start.name) : NO_FILE_HANDLE;
+  if (file == NO_FILE_HANDLE) {
+    if (data != start.spare.data) free(data);
+    freeSplit(split);
+    return nullptr;
+  }
+  if (data != start.spare.data) free(start.spare.data);
+  *split = SplitRead{start.batch, start.index, start.name,  start.expected, start.time,    start.front,
+                     start.prepare, start.scan, start.below, file,          data,          capacity,
+                     pieces,       split->scans, split->spreadAt, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0},
+                     0,            0,            false,       0,             0,             nullptr};
+  return split;
+}
+
+// Reads piece k at its offset and counts what the next round or the walk
+// needs of it. No lock.
+static void readPiece(SplitRead* split, int32_t k) {
+  num offset = (num)k * READ_AHEAD_PIECE_BYTES;
+  // The last piece asks for a byte more: a file that grew since its listing
+  // says so.
+  num asked = k + 1 < split->pieces ? READ_AHEAD_PIECE_BYTES : split->expected - offset + 1;
+  char* at = split->data + split->front + offset;
+  num got = readOpenFileAt(split->file, at, asked, offset);
+  PieceScan& piece = split->scans[k];
+  piece = PieceScan{got, 0, false, false, false, 0, 0};
+  if (got <= 0) return;
+  // The piece is in this processor's cache now.
+  if (split->prepare || split->scan) piece.lineFeeds = countLineFeeds(at, got);
+  if (split->scan) {
+    piece.withReturns = memchr(at, '\r', (size_t)got) != nullptr;
+    piece.withNul = memchr(at, 0, (size_t)got) != nullptr;
+  }
+}
+
+// Spreads piece k's lines into the room at their place. No lock.
+static void spreadPiece(SplitRead* split, int32_t k) {
+  const char* content = split->data + split->front;
+  num from = (num)k * READ_AHEAD_PIECE_BYTES, to = from + split->scans[k].bytes;
+  if (k == 0) from = split->run.firstLineBytes;   // the first line goes into the front
+  spreadPlainLines(content + from, content + to, split->run.room + split->spreadAt[k], k == 0, &split->scans[k]);
+}
+
+// After the last piece was read (no lock): when the content is exactly the
+// file as listed and may be all plain lines, allocates the room and places
+// each piece's lines in it; true then, and the pieces are to be spread.
+// Else the content stays as read (a file that changed size since its
+// listing is read again whole, as one reader reads it) and false.
+static bool joinSplit(SplitRead* split) {
+  closeFileHandle(split->file);
+  split->file = NO_FILE_HANDLE;
+  bool whole = true;
+  for (int32_t k = 0; k < split->pieces && whole; k++) {
+    num asked = k + 1 < split->pieces ? READ_AHEAD_PIECE_BYTES : split->expected - (num)k * READ_AHEAD_PIECE_BYTES;
+    whole = split->scans[k].bytes == asked;
+  }
+  if (!whole) {
+    JobStart again{split->batch, split->index, split->name,  split->expected, split->time,
+                   split->front, split->prepare, split->scan, split->below,    SpareBuffer{nullptr, 0}};
+    num bytes = 0, allocated = 0;
+    ReadAheadScan found;
+    // A failed read of a piece fails here too, or finds what the file holds now.
+    char* data = readAndPrepare(again, split->data, split->capacity, &bytes, &allocated, &split->run, &found);
+    split->data = data;
+    split->capacity = allocated;
+    split->scans[0] = PieceScan{data ? bytes : -1, found.lineFeeds, found.withReturns, !found.withoutNul, false, 0, 0};
+    split->pieces = 1;
+    return false;
+  }
+  const char* content = split->data + split->front;
+  num bytes = split->expected;
+  if (!split->prepare || !mayPrepare(content, bytes) || content[bytes - 1] != '\n') return false;
+  const char* firstEnd = (const char*)memchr(content, '\n', (size_t)(SNAP_LINE_MAX < bytes ? SNAP_LINE_MAX : bytes));
+  if (!firstEnd) return false;
+  num firstLength = firstEnd - content + 1;
+  if (holdsChangedByte(content, firstLength)) return false;
+  num feeds = 0;
+  for (int32_t k = 0; k < split->pieces; k++) feeds += split->scans[k].lineFeeds;
+  if (feeds < 2 || feeds - 1 > (num)UINT32_MAX) return false;
+  num runBytes = bytes - firstLength, runLines = feeds - 1;
+  num front = preparedFront(split->name, split->expected, split->time, firstLength);
+  num capacity = preparedCapacity(front, runBytes);
+  // As in copyPlainLines: more lines than the room has blanks for, no run.
+  if (front + runBytes + runLines + PREPARED_ROOM_SPARE / 2 > capacity) return false;
+  char* room = (char*)malloc((size_t)capacity);
+  if (!room) return false;
+  num lfsBefore = 0;   // LFs of the run before the piece
+  for (int32_t k = 0; k < split->pieces; k++) {
+    num from = k == 0 ? firstLength : (num)k * READ_AHEAD_PIECE_BYTES;
+    split->spreadAt[k] = front + (from - firstLength) + lfsBefore;
+    lfsBefore += split->scans[k].lineFeeds - (k == 0 ? 1 : 0);
+  }
+  room[front + runBytes + runLines] = '\0';
+  split->run = PreparedRun{nullptr, runBytes, (uint32_t)runLines, front, room, capacity, firstLength};
+  return true;
+}
+
+// Whether the spread pieces hold plain lines across their cuts too: every
+// line within SNAP_LINE_MAX bytes with its LF, none beginning with a colon.
+static bool spreadIsPlain(const SplitRead* split) {
+  const char* content = split->data + split->front;
+  num open = 0;   // bytes of the line that runs on into the next piece
+  for (int32_t k = 0; k < split->pieces; k++) {
+    const PieceScan& piece = split->scans[k];
+    if (!piece.plain) return false;
+    const char* at = content + (num)k * READ_AHEAD_PIECE_BYTES;
+    if (k > 0 && at[-1] == '\n' && at[0] == ':') return false;
+    if (piece.lineFeeds > 0) {
+      if (open + piece.headBytes > SNAP_LINE_MAX) return false;
+      open = piece.tailBytes;
+    } else if ((open += piece.bytes) > SNAP_LINE_MAX) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// After the last round (the caller ended its last piece): hands the file
+// to the walk and frees the record. Under lock.
+static void finishSplit(SplitRead* split) {
+  for (SplitRead** link = &pool.splits; *link; link = &(*link)->next) {
+    if (*link != split) continue;
+    *link = split->next;
+    break;
+  }
+  ReadAheadBatch* batch = split->batch;
+  batch->jobs[split->index].split = nullptr;
+  if (split->below) pool.belowTop--;
+  batch->running--;
+  char* data = split->data;
+  bool failed = false;
+  num bytes = 0;
+  ReadAheadScan found{split->scan, 0, false, true};
+  for (int32_t k = 0; k < split->pieces; k++) {
+    const PieceScan& piece = split->scans[k];
+    failed = failed || piece.bytes < 0;
+    bytes += piece.bytes;
+    found.lineFeeds += piece.lineFeeds;
+    found.withReturns = found.withReturns || piece.withReturns;
+    found.withoutNul = found.withoutNul && !piece.withNul;
+  }
+  if (!split->scan) found = ReadAheadScan{false, 0, false, false};
+  if (failed || !data) {
+    free(data);
+    data = nullptr;
+  }
+  if (!data || (split->spreading && !spreadIsPlain(split))) {
+    free(split->run.room);
+    split->run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
+  }
+  storeRead(batch, split->index, split->expected, data, bytes, split->capacity, split->run, found, split->front);
+  freeSplit(split);
+}
+
+// Claims and works on pieces of the split while there are any, and goes on
+// to the next round, or hands the file over, when it ends a round's last
+// piece. Under lock on entry and return; the split may be gone on return.
+static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
+  while (hasPieceToClaim(split)) {
+    bool reading = split->nextRead < split->pieces;
+    int32_t k = reading ? split->nextRead++ : split->nextSpread++;
+    guard.unlock();
+    if (reading)
+      readPiece(split, k);
+    else
+      spreadPiece(split, k);
+    guard.lock();
+    // While this thread holds the lock after ending a piece that was not
+    // the last of its round, the split stays: the last one is still to end.
+    if (reading ? ++split->readsDone < split->pieces : ++split->spreadsDone < split->pieces) continue;
+    if (reading) {
+      guard.unlock();
+      bool spread = joinSplit(split);
+      guard.lock();
+      if (spread) {
+        split->spreading = true;
+        announcePieces(split);
+        continue;
+      }
+    }
+    finishSplit(split);
+    return;
+  }
+}
+
+// Reads a job begun by beginJob: a large one in pieces, with whoever comes
+// to help, else whole. Wakes the next worker (wakeNext) and frees the
+// excess spares (when given) first, without the lock. Under lock on entry
+// and return.
+static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, bool wakeNext,
+                   std::vector<SpareBuffer>* excess) {
+  guard.unlock();
+  if (wakeNext) pool.workWaits.notify_one();
+  if (excess)
+    for (SpareBuffer& extra : *excess) free(extra.data);
+  if (readAheadBeforeRead) readAheadBeforeRead(start.name);
+  SplitRead* split = start.expected >= READ_AHEAD_SPLIT_BYTES ? beginSplit(start) : nullptr;
+  if (split) {
+    guard.lock();
+    readAheadCounts.filesInPieces++;
+    SplitRead** link = &pool.splits;
+    while (*link) link = &(*link)->next;
+    *link = split;
+    start.batch->jobs[start.index].split = split;
+    announcePieces(split);
+    workOnSplit(guard, split);
+    return;
+  }
+  num bytes = 0, allocated = 0;
+  PreparedRun run;
+  ReadAheadScan found;
+  char* data = readAndPrepare(start, start.spare.data, start.spare.capacity, &bytes, &allocated, &run, &found);
+  guard.lock();
+  if (start.below) pool.belowTop--;
+  start.batch->running--;
+  storeRead(start.batch, start.index, start.expected, data, bytes, allocated, run, found, start.front);
+}
+
 static void workOnReads() {
   std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
     ReadAheadBatch* batch = nullptr;
     ReadAheadJob* job = nullptr;
+    SplitRead* split = nullptr;
     bool below = false;
     // Wake-ups cost a system call each: the walk and the listings wake a
-    // worker only when one waits and there is something for it.
+    // worker only when one waits and there is something for it. Pieces of
+    // large files come first, and are all read before a worker ends.
     for (;;) {
-      while (!pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
+      while ((split = splitToHelp()) == nullptr && !pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
         pool.idleWorkers++;
         pool.workWaits.wait(guard);
         pool.idleWorkers--;
       }
-      if (pool.ending) return;
+      if (split || pool.ending) break;
       if (job->state.change(READ_WAITING, READ_RUNNING)) break;
       batch->nextRead++;   // the walk gave it up meanwhile
     }
+    if (split) {
+      workOnSplit(guard, split);
+      continue;
+    }
+    if (pool.ending) return;
     // Each worker wakes the next one while there is more to read, so that
     // the walk wakes one at most.
     bool wakeNext = pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size();
-    if (below) pool.belowTop++;
-    batch->running++;
     batch->nextRead++;
-    pool.buffered += job->expected;
-    size_t index = (size_t)(job - batch->jobs.data());
-    const char* name = job->name;
-    num expected = job->expected, time = job->time;
-    bool prepare = pool.prepareRuns, scan = pool.scanWholeFiles;
-    num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
-    SpareBuffer spare = takeSpare(front + expected + 1 + READ_AHEAD_ROOM);
+    JobStart start = beginJob(batch, (size_t)(job - batch->jobs.data()), below);
     std::vector<SpareBuffer> excess;
     takeExcessSpares(&excess);
-    guard.unlock();
-    if (wakeNext) pool.workWaits.notify_one();
-    for (SpareBuffer& extra : excess) free(extra.data);
-
-    num bytes = 0, allocated = 0;
-    if (readAheadBeforeRead) readAheadBeforeRead(name);
-    char* data = readWholeFile(name, expected, front, spare.data, spare.capacity, &bytes, &allocated);
-    const char* content = data ? data + front : nullptr;
-    PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
-    if (data && prepare) prepareRun(name, expected, time, content, bytes, &run);
-    // The content is in this processor's cache now; on the walk's thread
-    // these two passes would each fetch it once more.
-    ReadAheadScan found = {false, 0, false, false};
-    if (data && scan)
-      found = ReadAheadScan{true, countLineFeeds(content, bytes), memchr(content, '\r', (size_t)bytes) != nullptr,
-                            memchr(content, 0, (size_t)bytes) == nullptr};
-
-    guard.lock();
-    if (below) pool.belowTop--;
-    batch->running--;
-    if (batch->abandoned) {
-      // Dropping the batch took a running job off the budget; one the walk
-      // gave up while it was read, it did not.
-      if (batch->jobs[index].state.get() != READ_RUNNING) pool.buffered -= expected;
-      free(data);
-      free(run.room);
-      if (batch->running == 0) freeJobs(batch);
-      continue;
-    }
-    ReadAheadJob& done = batch->jobs[index];
-    if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
-      pool.buffered -= expected;
-      free(data);
-      free(run.room);
-      wakeForBudget();
-      continue;
-    }
-    done.data = data;
-    done.bytes = data ? bytes : 0;
-    done.capacity = data ? allocated : 0;
-    done.run = run;
-    done.scan = found;
-    done.offset = front;
-    pool.buffered += done.bytes + run.capacity - expected;
-    if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
-      pool.buffered -= done.bytes + run.capacity;
-      free(data);
-      free(run.room);
-      done.data = nullptr;
-      done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
-      wakeForBudget();
-      continue;
-    }
-    // Only the read the walk waits for wakes it: each wake-up in vain costs
-    // the walk's thread a turn at the processors.
-    if (pool.walkWaits && pool.waitedBatch == batch && pool.waitedJob == index) {
-      pool.walkWaits = false;
-      pool.readDone.notify_one();
-    }
+    runJob(guard, start, wakeNext, &excess);
   }
 }
 
@@ -670,7 +1107,7 @@ static bool addJob(ReadAheadBatch* batch, Coi* entry) {
   try {
     batch->jobs.push_back(ReadAheadJob{name, entry->getSize() > 0 ? entry->getSize() : 0, entry->getTime(),
                                        JobState(READ_WAITING), nullptr, 0, 0, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0},
-                                       ReadAheadScan{false, 0, false, false}, 0});
+                                       ReadAheadScan{false, 0, false, false}, 0, nullptr});
   } catch (const std::bad_alloc&) {
     free(name);
     return false;
@@ -869,7 +1306,7 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.walkWaits = false;
     pool.waitedBatch = nullptr;
     pool.waitedJob = 0;
-    readAheadCounts = {0, 0, 0, 0};
+    readAheadCounts = {0, 0, 0, 0, 0};
     pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
                        !globalOptions.rewrap;
     pool.scanWholeFiles = fileLoadCallback != nullptr;
@@ -1116,6 +1553,12 @@ bool takeReadAheadContent(Coi* file) {
   }
   batch->nextTake = found + 1;
   ReadAheadJob& job = batch->jobs[found];
+  // A large file no reader has begun yet: the walk begins it itself, and
+  // the readers join in as they come free.
+  if (job.expected >= READ_AHEAD_SPLIT_BYTES && !readAheadWalkReadsAll && job.state.get() == READ_WAITING) {
+    std::unique_lock<std::mutex> guard(pool.lock);
+    if (job.state.change(READ_WAITING, READ_RUNNING)) runJob(guard, beginJob(batch, found, false), false, nullptr);
+  }
   // A small file whose read runs still is not waited for: the walk reads
   // it itself at once, which costs about as much as the wait and keeps the
   // walk's pace its own (the worker drops what it read). A large one is:
@@ -1129,6 +1572,11 @@ bool takeReadAheadContent(Coi* file) {
   if (state == READ_WAITING || state == READ_RUNNING) {
     std::unique_lock<std::mutex> guard(pool.lock);
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
+      // Rather than sleep, the walk reads and prepares pieces of a large file.
+      if (job.split && hasPieceToClaim(job.split)) {
+        workOnSplit(guard, job.split);
+        continue;
+      }
       pool.walkWaits = true;
       pool.waitedBatch = batch;
       pool.waitedJob = found;

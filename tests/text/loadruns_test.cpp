@@ -121,6 +121,8 @@ struct LoadRuns : LoadTest {
     dir.write(top + "/.hidden/inner/i.h", "under a hidden folder\n");
   }
 
+  bool waitForReads = true;   // the walk waits for every read of a load with runs
+
   // Loads the way given (runs: files read ahead, runs of lines and the index
   // built on worker threads; else read and sent line by line, each block
   // indexed as it closes) and returns
@@ -129,7 +131,7 @@ struct LoadRuns : LoadTest {
     sinkTakesLineRuns = runs;
     backgroundIndexing = runs;
     readAheadFiles = runs;
-    readAheadWaitsForReads = runs;   // every foreseen file then comes from the readers
+    readAheadWaitsForReads = runs && waitForReads;   // every foreseen file then comes from the readers
     loaderThreadCreationFails = !threaded;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     if (!second.empty()) {
@@ -283,6 +285,87 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
   EXPECT_TRUE(stores[1] == stores[0]) << "the stores differ from byte " << differ << ": |"
                                       << stores[0].substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
                                       << stores[1].substr(differ > 200 ? differ - 200 : 0, 400) << "|";
+}
+
+// Plain lines of many lengths, exactly n bytes in all, the last ending in LF.
+std::string plainLines(size_t n, int seed) {
+  std::string out;
+  for (int i = seed; out.size() < n; i++) {
+    std::string line = "filler " + std::to_string(i) + std::string((size_t)(i % 53), '.') + "\n";
+    if (out.size() + line.size() > n) line = std::string(n - out.size() - 1, 'f') + "\n";
+    out += line;
+  }
+  return out;
+}
+
+// The large files' second reader: makes one of them grow just before it is read.
+void growLargeFile(const char* name) {
+  std::string path = name;
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  const std::string end = "/large/grows.c";
+  if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) return;
+  writeAtFixedTime("tree/large/grows.c", plainLines(READ_AHEAD_SPLIT_BYTES + 200000, 9));
+  changedFiles++;
+}
+
+TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
+  // Files read and prepared in pieces, with what matters to the prepare
+  // pass and the binary probe at and across the cuts between pieces.
+  const size_t cut = (size_t)READ_AHEAD_PIECE_BYTES, rest = (size_t)READ_AHEAD_PIECE_BYTES + 76543;
+  struct File {
+    const char* name;
+    std::string content;
+    bool prepared;   // a run of prepared lines is taken for it line by line
+  } files[] = {
+      {"plain.c", plainLines(cut * 2 + rest, 1), true},
+      {"two-pieces.h", plainLines(cut * 2, 2), true},
+      {"line-across.c", plainLines(cut - 2000, 3) + std::string(4085, 'L') + "\n" + plainLines(rest, 4), true},
+      {"line-too-long.c", plainLines(cut - 2000, 3) + std::string(4086, 'L') + "\n" + plainLines(rest, 4), false},
+      {"crlf-across.c", plainLines(cut * 2 - 2, 5) + "x\r\n" + plainLines(rest, 6), false},   // the only CR in a later piece
+      {"nul-at-cut.h", plainLines(cut - 2, 7) + "xy" + std::string("\0z\n", 3) + plainLines(rest, 8), false},
+      {"colon-at-cut.c", plainLines(cut, 9) + ":file: a record line at the cut\n" + plainLines(rest, 10), false},
+      {"colon-second.h", "first line\n:file: the second line\n" + plainLines(cut + rest, 14), false},
+      {"no-final-line-end.c", plainLines(cut + rest, 11) + "the last line has no LF", false},
+      {"binary.c", std::string("\x01\x02\0\0 binary words\0\xff\n", 20) + plainLines(cut + rest, 12), false},
+      {"grows.c", plainLines(READ_AHEAD_SPLIT_BYTES, 13), true},
+  };
+  EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
+  EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
+  load(true, true);
+  int32_t smallRuns = readAheadCounts.runsTaken;   // the prepared runs of the tree's other files
+  EXPECT_EQ(readAheadCounts.filesInPieces, 0);
+  changingFixture = this;
+  for (const File& file : files) writeAtFixedTime(std::string("tree/large/") + file.name, file.content);
+  for (uint8_t wholeFiles : {0, 1}) {
+    liveConfig.fastLoad = wholeFiles;
+    // The grown file as the line-by-line load reads it.
+    writeAtFixedTime("tree/large/grows.c", files[10].content);
+    changedFiles = 0;
+    readAheadBeforeRead = growLargeFile;
+    std::string lineByLine = load(false, true);
+    for (bool waits : {true, false}) {
+      SCOPED_TRACE(std::string(wholeFiles ? "whole files" : "line by line") + (waits ? ", waiting" : ", as it comes"));
+      writeAtFixedTime("tree/large/grows.c", files[10].content);
+      waitForReads = waits;
+      std::string withPieces = load(true, true);
+      waitForReads = true;
+      // Shown around the first difference: the stores are megabytes long.
+      size_t differ = 0;
+      while (differ < lineByLine.size() && differ < withPieces.size() && lineByLine[differ] == withPieces[differ])
+        differ++;
+      EXPECT_TRUE(withPieces == lineByLine) << "the stores differ from byte " << differ << ": |"
+                                            << lineByLine.substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
+                                            << withPieces.substr(differ > 200 ? differ - 200 : 0, 400) << "|";
+      EXPECT_EQ(readAheadCounts.filesInPieces, 11);
+      if (!wholeFiles && waits) {
+        int32_t prepared = 0;
+        for (const File& file : files) prepared += file.prepared;
+        EXPECT_EQ(readAheadCounts.runsTaken - smallRuns, prepared);
+      }
+    }
+    readAheadBeforeRead = nullptr;
+    EXPECT_EQ(changedFiles.load(), 3);
+  }
 }
 
 TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
