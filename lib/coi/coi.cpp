@@ -383,6 +383,10 @@ void Coi::destroyIoState() {
   io = nullptr;
 }
 
+void Coi::dropIoState() {
+  if (io && !io->fileOpen && !io->dirOpen) destroyIoState();
+}
+
 // ---- input and output ------------------------------------------------------------------
 
 int Coi::open(const char* mode) {

@@ -175,6 +175,9 @@ struct Coi {
   // The same for content that lies offset bytes into the allocation block
   // (owned from now on).
   void setContentWithin(char* block, num offset, num bytes, num time, bool withoutNul);
+  // Frees the I/O record and its buffers now, on the caller's thread, when
+  // no file or folder is open through it (the next use makes a new one).
+  void dropIoState();
   bool isFileOpen() const { return io && io->fileOpen; }
   bool hasIoState() const { return io != nullptr; }
   bool isDirOpen() const { return io && io->dirOpen; }

@@ -169,6 +169,15 @@ struct SpareBuffer {
   num capacity;    // bytes allocated
 };
 
+// A listing the walk is done with, for the lister to release: its heap
+// made the entries, their array and the batch's names, and a free on the
+// walk's thread would wait for that heap's lock while the lister allocates.
+struct SpentListing {
+  Coi** entries;           // the array (owned), its slots holding the references left (or null)
+  int32_t count;           // slots
+  ReadAheadBatch* batch;   // the batch to free with it (owned), or null
+};
+
 // Invariants: buffered is the sum of the expected bytes of running jobs and
 // of the content and prepared-run bytes of done jobs not taken, over the
 // batches on the stack and in the listings ahead.
@@ -208,9 +217,26 @@ struct ReadAheadPool {
   ReadAheadBatch* waitedBatch;         // ... for the job of this batch
   size_t waitedJob;                    // ... at this index
   SplitRead* splits;                   // large files read in pieces now, the oldest first
+  std::vector<SpentListing> spentListings;   // handed over by the walk, for the lister to release
 };
 
 static ReadAheadPool pool;
+
+const int32_t WALK_LOCK_TRIES = 200;   // tries for the pool's lock on the walk's thread before it sleeps
+
+// The pool's lock, taken on the walk's thread: it tries for some
+// microseconds before it sleeps, since the readers and the lister hold the
+// lock briefly, and each sleep costs the walk a wake-up and a turn in the
+// processors' queues behind the other threads of the load.
+static std::unique_lock<std::mutex> lockForWalk() {
+  for (int32_t i = 0; i < WALK_LOCK_TRIES; i++) {
+    if (pool.lock.try_lock()) return std::unique_lock<std::mutex>(pool.lock, std::adopt_lock);
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
+  return std::unique_lock<std::mutex>(pool.lock);
+}
 
 // ---- helpers ------------------------------------------------------------------------------
 
@@ -291,6 +317,17 @@ static ReadAheadScan currentScan = {false, 0, false, false};   // what its reade
 static num missedJobBytes = -1;      // bytes the listing gave the file whose content takeReadAheadContent missed, or -1
 static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
+static std::vector<SpentListing> spentListings;   // listings the walk is done with, not yet handed over
+const size_t SPENT_LISTINGS_HANDOVER = 16;   // listings handed over to the lister at once
+const size_t SPENT_LISTINGS_HELD = 256;      // listings handed over that the lister releases before it lists on
+
+static void releaseSpentListings(std::vector<SpentListing>* spent) {
+  for (SpentListing& listing : *spent) {
+    freeEntries(listing.entries, 0, listing.count);
+    if (listing.batch) freeJobs(listing.batch);
+  }
+  spent->clear();
+}
 
 static void dropRun(PreparedRun* run) {
   free(run->room);
@@ -623,7 +660,7 @@ static void wakeForBudget() {
 // taken only then).
 static void wakeForBudgetFromWalk() {
   if (!pool.budgetFull || pool.buffered.load() > pool.wakeBelow.load()) return;
-  std::lock_guard<std::mutex> guard(pool.lock);
+  std::unique_lock<std::mutex> guard = lockForWalk();
   wakeForBudget();
 }
 
@@ -674,7 +711,7 @@ static void takeExcessSpares(std::vector<SpareBuffer>* out) {
 // that the walk takes the lock seldom.
 static void handOverSpent() {
   if (spentBuffers.size() < SPENT_HANDOVER) return;
-  std::lock_guard<std::mutex> guard(pool.lock);
+  std::unique_lock<std::mutex> guard = lockForWalk();
   for (SpareBuffer& spent : spentBuffers) putSpare(spent.data, spent.capacity);
   spentBuffers.clear();
 }
@@ -1195,10 +1232,22 @@ static ReadAheadPreListing* listAhead(const char* path, const char* root, bool (
 
 static void workOnListings() {
   std::unique_lock<std::mutex> guard(pool.lock);
+  std::vector<SpentListing> spent;
   for (;;) {
-    while (!pool.ending && (pool.frames.empty() || pool.aheadEntries >= LIST_AHEAD_ENTRIES))
+    while (!pool.ending && pool.spentListings.empty() &&
+           (pool.frames.empty() || pool.aheadEntries >= LIST_AHEAD_ENTRIES))
       pool.listerWaits.wait(guard);
     if (pool.ending) return;
+    // Listing first: the walk may wait for the next one; the spent
+    // listings only hold memory meanwhile, up to a bound.
+    bool listingWaits = !pool.frames.empty() && pool.aheadEntries < LIST_AHEAD_ENTRIES;
+    if (!pool.spentListings.empty() && (!listingWaits || pool.spentListings.size() >= SPENT_LISTINGS_HELD)) {
+      spent.swap(pool.spentListings);
+      guard.unlock();
+      releaseSpentListings(&spent);
+      guard.lock();
+      continue;
+    }
     ReadAheadFrame& top = pool.frames.back();
     if (top.next == top.dirs.size()) {
       pool.frames.pop_back();
@@ -1351,6 +1400,8 @@ ReadAheadSession::~ReadAheadSession() {
   forgetReadAheadFile();
   for (SpareBuffer& spent : spentBuffers) free(spent.data);
   spentBuffers.clear();
+  releaseSpentListings(&spentListings);
+  releaseSpentListings(&pool.spentListings);
   freeSpares();
 }
 
@@ -1393,7 +1444,7 @@ static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Co
   }
   const char* root = dir->getRoot(true) ? dir->getRoot(true) : dir->getName();
   char* rootCopy = copyName(root);
-  std::lock_guard<std::mutex> guard(pool.lock);
+  std::unique_lock<std::mutex> guard = lockForWalk();
   dropListingsAhead();
   free(pool.frameRoot);
   pool.frameRoot = rootCopy;
@@ -1412,32 +1463,55 @@ static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Co
 // lists again (between roots the masks change), and what it made is dropped.
 static void stopLister() {
   if (!pool.listerRunning) return;
-  std::unique_lock<std::mutex> guard(pool.lock);
+  std::unique_lock<std::mutex> guard = lockForWalk();
   dropListingsAhead();
   while (pool.listingNow) pool.listedWaits.wait(guard);
 }
 
 ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr), open(false) {}
 
-ReadAheadListing::~ReadAheadListing() {
-  freeEntries(entries, at, count);
-  ReadAheadBatch* own = (ReadAheadBatch*)batch;
-  if (own) {
-    bool toFree;
-    {
-      std::lock_guard<std::mutex> guard(pool.lock);
-      for (size_t i = 0; i < pool.stack.size(); i++) {
-        if (pool.stack[i] != own) continue;
-        pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
-        break;
-      }
-      toFree = leaveBatch(own);
-      wakeForBudget();
+// Hands a listing the walk is done with to the lister, in bunches (or
+// releases it at once when no lister runs).
+static void giveBackListing(Coi** entries, int32_t count, ReadAheadBatch* batch) {
+  if (!entries && !batch) return;
+  bool kept = pool.listerRunning;
+  if (kept) {
+    try {
+      spentListings.push_back(SpentListing{entries, count, batch});
+    } catch (const std::bad_alloc&) {
+      kept = false;
     }
-    // The names were made on the lister's heap: freeing them takes its
-    // lock, which the readers need not wait for behind the pool's.
-    if (toFree) freeJobs(own);
   }
+  if (!kept) {
+    freeEntries(entries, 0, count);
+    if (batch) freeJobs(batch);
+    return;
+  }
+  if (spentListings.size() < SPENT_LISTINGS_HANDOVER) return;
+  std::unique_lock<std::mutex> guard = lockForWalk();
+  try {
+    pool.spentListings.insert(pool.spentListings.end(), spentListings.begin(), spentListings.end());
+    spentListings.clear();
+  } catch (const std::bad_alloc&) {
+    return;   // they wait for the next bunch
+  }
+  pool.listerWaits.notify_one();
+}
+
+ReadAheadListing::~ReadAheadListing() {
+  ReadAheadBatch* own = (ReadAheadBatch*)batch;
+  bool toFree = false;
+  if (own) {
+    std::unique_lock<std::mutex> guard = lockForWalk();
+    for (size_t i = 0; i < pool.stack.size(); i++) {
+      if (pool.stack[i] != own) continue;
+      pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
+      break;
+    }
+    toFree = leaveBatch(own);
+    wakeForBudget();
+  }
+  giveBackListing(entries, count, toFree ? own : nullptr);
   if (!open) return;
   openListings.pop_back();
   if (openListings.empty()) stopLister();
@@ -1460,7 +1534,7 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool
   if (pool.listerRunning) {
     ReadAheadPreListing* made = nullptr;
     {
-      std::unique_lock<std::mutex> guard(pool.lock);
+      std::unique_lock<std::mutex> guard = lockForWalk();
       made = takePreListing(guard, dir->getName());
       if (made && made->batch) enterBatch(made->batch, &batch);
     }
@@ -1504,7 +1578,7 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool
   if (own->jobs.empty()) {
     delete own;
   } else {
-    std::lock_guard<std::mutex> guard(pool.lock);
+    std::unique_lock<std::mutex> guard = lockForWalk();
     enterBatch(own, &batch);
   }
   restartLister(dir, this, wanted, entered);
@@ -1517,7 +1591,22 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool
   return true;
 }
 
-Coi* ReadAheadListing::next() { return at < count ? entries[at++] : nullptr; }
+Coi* ReadAheadListing::next() {
+  if (at == count) return nullptr;
+  Coi* entry = entries[at];
+  entries[at++] = nullptr;
+  return entry;
+}
+
+void ReadAheadListing::done(Coi* entry) {
+  if (at == 0 || entries[at - 1] != nullptr || entry->getRefCount() != 1) {
+    releaseCoi(entry);
+    return;
+  }
+  // What the walk allocated for the entry goes here, on its own heap.
+  entry->dropIoState();
+  entries[at - 1] = entry;
+}
 
 // ---- taking content -------------------------------------------------------------------------------
 
@@ -1556,7 +1645,7 @@ bool takeReadAheadContent(Coi* file) {
   // A large file no reader has begun yet: the walk begins it itself, and
   // the readers join in as they come free.
   if (job.expected >= READ_AHEAD_SPLIT_BYTES && !readAheadWalkReadsAll && job.state.get() == READ_WAITING) {
-    std::unique_lock<std::mutex> guard(pool.lock);
+    std::unique_lock<std::mutex> guard = lockForWalk();
     if (job.state.change(READ_WAITING, READ_RUNNING)) runJob(guard, beginJob(batch, found, false), false, nullptr);
   }
   // A small file whose read runs still is not waited for: the walk reads
@@ -1570,7 +1659,7 @@ bool takeReadAheadContent(Coi* file) {
       job.state.change(READ_RUNNING, READ_GIVEN_UP))
     state = READ_GIVEN_UP;
   if (state == READ_WAITING || state == READ_RUNNING) {
-    std::unique_lock<std::mutex> guard(pool.lock);
+    std::unique_lock<std::mutex> guard = lockForWalk();
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
       // Rather than sleep, the walk reads and prepares pieces of a large file.
       if (job.split && hasPieceToClaim(job.split)) {

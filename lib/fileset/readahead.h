@@ -119,7 +119,7 @@ bool isReadAheadRunning();
 // by one with next(); when the scope ends, entries not taken are released
 // and content not taken is dropped.
 struct ReadAheadListing {
-  Coi** entries;      // listed entries (one reference each), owned
+  Coi** entries;      // listed entries, owned: a slot holds one reference, or null while next() gave it out
   int32_t count;      // entries listed
   int32_t at;         // the next entry next() returns
   void* batch;        // the workers' batch of this directory, or null
@@ -140,6 +140,13 @@ struct ReadAheadListing {
   bool list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry));
   // The next listed entry (its reference goes to the caller), or null.
   Coi* next();
+  // The caller is done with the entry next() returned last: its reference
+  // comes back, so that the entry is released with the listing, on the
+  // lister's thread, which made it (a release on the walk's thread would
+  // wait for the lock of the lister's heap); its I/O record, which the walk
+  // made, is freed at once. An entry someone else holds a reference to is
+  // released at once.
+  void done(Coi* entry);
 };
 
 // ---- taking content ---------------------------------------------------------------------

@@ -543,7 +543,10 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
   while (entry) {
     bool stop = false;
     result = walkEntry(dir, entry, depth, counters, directory, &stop);
-    releaseCoi(entry);
+    if (listed)
+      listing.done(entry);
+    else
+      releaseCoi(entry);
     entry = nullptr;
     if (stop || singleFile || checkUserAbort(true, false)) break;
     entry = listed ? listing.next() : dir->nextEntryExceptSelf();

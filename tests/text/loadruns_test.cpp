@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -327,8 +328,9 @@ TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
       {"colon-second.h", "first line\n:file: the second line\n" + plainLines(cut + rest, 14), false},
       {"no-final-line-end.c", plainLines(cut + rest, 11) + "the last line has no LF", false},
       {"binary.c", std::string("\x01\x02\0\0 binary words\0\xff\n", 20) + plainLines(cut + rest, 12), false},
-      {"grows.c", plainLines(READ_AHEAD_SPLIT_BYTES, 13), true},
+      {"grows.c", plainLines(READ_AHEAD_SPLIT_BYTES, 13), true},   // growLargeFile makes it larger
   };
+  const std::string& listed = files[std::size(files) - 1].content;   // grows.c as listed
   EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
   EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
   load(true, true);
@@ -339,13 +341,13 @@ TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
   for (uint8_t wholeFiles : {0, 1}) {
     liveConfig.fastLoad = wholeFiles;
     // The grown file as the line-by-line load reads it.
-    writeAtFixedTime("tree/large/grows.c", files[10].content);
+    writeAtFixedTime("tree/large/grows.c", listed);
     changedFiles = 0;
     readAheadBeforeRead = growLargeFile;
     std::string lineByLine = load(false, true);
     for (bool waits : {true, false}) {
       SCOPED_TRACE(std::string(wholeFiles ? "whole files" : "line by line") + (waits ? ", waiting" : ", as it comes"));
-      writeAtFixedTime("tree/large/grows.c", files[10].content);
+      writeAtFixedTime("tree/large/grows.c", listed);
       waitForReads = waits;
       std::string withPieces = load(true, true);
       waitForReads = true;
@@ -356,7 +358,7 @@ TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
       EXPECT_TRUE(withPieces == lineByLine) << "the stores differ from byte " << differ << ": |"
                                             << lineByLine.substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
                                             << withPieces.substr(differ > 200 ? differ - 200 : 0, 400) << "|";
-      EXPECT_EQ(readAheadCounts.filesInPieces, 11);
+      EXPECT_EQ(readAheadCounts.filesInPieces, (int32_t)std::size(files));
       if (!wholeFiles && waits) {
         int32_t prepared = 0;
         for (const File& file : files) prepared += file.prepared;

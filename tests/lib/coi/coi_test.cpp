@@ -182,6 +182,28 @@ TEST(CoiLife, DestroyingWithAnOpenFileReportsAndCloses) {
   EXPECT_EQ(capture.only(), "missing close on " + path);
 }
 
+// The I/O record is dropped on request only while nothing is open through
+// it; the content read stays known (the probe's answer) and a later read
+// makes a new record.
+TEST(CoiLife, TheIoRecordIsDroppedOnlyWhenNothingIsOpen) {
+  TempDir dir;
+  dir.write("f.txt", "abc\n");
+  Coi coi(libraryPath(dir, "f.txt").c_str(), nullptr);
+  ASSERT_EQ(coi.open("rb"), 0);
+  coi.dropIoState();
+  EXPECT_TRUE(coi.isFileOpen());   // refused: the file is open
+  EXPECT_FALSE(coi.isBinary());
+  coi.close();
+  coi.dropIoState();
+  EXPECT_FALSE(coi.hasIoState());
+  EXPECT_FALSE(coi.isBinary());
+  ASSERT_EQ(coi.open("rb"), 0);
+  char line[16] = {};
+  EXPECT_EQ(coi.readLine(line, (int32_t)sizeof(line)), 4);
+  EXPECT_STREQ(line, "abc\n");
+  coi.close();
+}
+
 // ---- status ------------------------------------------------------------------------
 
 TEST(CoiStatus, MissingFileGivesMinusOneAndIsNotAskedAgain) {
