@@ -70,7 +70,7 @@ intptr_t openFileToRead(const char* path);
 // than size only at the end of the file), or -1 on an error.
 num readOpenFile(intptr_t file, void* buffer, num size);
 // Reads up to size bytes from offset bytes into the file, leaving the
-// current position alone, so that several threads may read pieces of one
+// current position alone, so that several threads may read slices of one
 // handle at once: the bytes read (fewer than size only at the end of the
 // file, 0 at or behind it), or -1 on an error.
 num readOpenFileAt(intptr_t file, void* buffer, num size, num offset);

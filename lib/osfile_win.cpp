@@ -102,14 +102,14 @@ num readOpenFile(intptr_t file, void* buffer, num size) {
 num readOpenFileAt(intptr_t file, void* buffer, num size, num offset) {
   num done = 0;
   while (done < size) {
-    num piece = size - done < 0x40000000 ? size - done : 0x40000000;
+    num slice = size - done < 0x40000000 ? size - done : 0x40000000;
     // An offset of its own on a handle opened for synchronous reads: the
     // system takes each such read whole, whatever other threads read.
     OVERLAPPED at = {};
     at.Offset = (DWORD)((uint64_t)(offset + done) & 0xFFFFFFFFu);
     at.OffsetHigh = (DWORD)((uint64_t)(offset + done) >> 32);
     DWORD got = 0;
-    if (!ReadFile((HANDLE)file, (char*)buffer + done, (DWORD)piece, &got, &at)) {
+    if (!ReadFile((HANDLE)file, (char*)buffer + done, (DWORD)slice, &got, &at)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return -1;
     }

@@ -9,7 +9,7 @@
 // changes (under the lock) and so reads without it; a job's state and the
 // budget, which are atomic (see JobState), so that the walk takes a file
 // without the lock. A worker reads a file without the lock, into buffers no
-// one else sees until it stores them back; the pieces of a large file (see
+// one else sees until it stores them back; the slices of a large file (see
 // SplitRead) are claimed under the lock and read and spread without it,
 // each into bytes of its own.
 #include "lib/fileset/readahead.h"
@@ -87,7 +87,7 @@ struct ReadAheadJob {
   PreparedRun run;       // the store form of the content's plain lines (room owned until taken)
   ReadAheadScan scan;    // what the whole-file mode needs to know of the content
   num offset;            // bytes of data in front of the content
-  SplitRead* split;      // while it is read in pieces: their record (under the pool's lock), else null
+  SplitRead* split;      // while it is read in slices: their record (under the pool's lock), else null
 };
 
 // The files of one directory, in listing order. Invariants: jobs before
@@ -101,10 +101,10 @@ struct ReadAheadBatch {
   bool abandoned;        // off the stack; the last worker to finish frees it
 };
 
-// What one piece of a large file holds: counted when it is read, the rest
+// What one slice of a large file holds: counted when it is read, the rest
 // found while its lines are spread (spreadPlainLines).
-struct PieceScan {
-  num bytes;             // bytes read into the piece (-1: the read failed)
+struct SliceScan {
+  num bytes;             // bytes read into the slice (-1: the read failed)
   uint32_t lineFeeds;    // LFs in it (counted when the lines are prepared or the content scanned)
   bool withReturns;      // it holds a CR (counted when the content is scanned)
   bool withNul;          // it holds a NUL (likewise)
@@ -115,13 +115,13 @@ struct PieceScan {
 };
 
 // A large file that several threads read and prepare, in two rounds of
-// pieces: each piece of READ_AHEAD_PIECE_BYTES is read at its offset into
+// slices: each slice of READ_AHEAD_SLICE_BYTES is read at its offset into
 // the content and its LFs counted; once all are, the prepared run's room is
-// allocated and each piece's lines are spread into it at the place the LFs
+// allocated and each slice's lines are spread into it at the place the LFs
 // before them give, and looked at on the way: when a line is found that a
-// run cannot take, no run is prepared. The thread that ends a round's last piece goes on to
+// run cannot take, no run is prepared. The thread that ends a round's last slice goes on to
 // the next round (joinSplit, finishSplit). A thread claims and counts
-// pieces under the pool's lock and works on them without it: every piece
+// slices under the pool's lock and works on them without it: every slice
 // has bytes of its own in the content and in the room. The job's batch
 // stays alive meanwhile (its running count holds one for the file).
 struct SplitRead {
@@ -134,18 +134,18 @@ struct SplitRead {
   bool prepare;            // the plain lines are to be prepared (the pool's prepareRuns when it began)
   bool scan;               // LFs, CRs and NULs are to be counted (the pool's scanWholeFiles)
   bool below;              // begun below the top of the stack (counted in belowTop)
-  intptr_t file;           // the open file, while pieces are read
+  intptr_t file;           // the open file, while slices are read
   char* data;              // the content buffer (owned until stored)
   num capacity;            // bytes allocated for data
-  int32_t pieces;          // pieces of the content; the last takes the rest and asks for a byte more
-  PieceScan* scans;        // one per piece (owned)
-  num* spreadAt;           // one per piece: where in the room its lines go (owned)
+  int32_t slices;          // slices of the content; the last takes the rest and asks for a byte more
+  SliceScan* scans;        // one per slice (owned)
+  num* spreadAt;           // one per slice: where in the room its lines go (owned)
   PreparedRun run;         // set by joinSplit when the content is all plain lines (room owned until stored)
-  int32_t nextRead;        // the first piece no thread has claimed to read
-  int32_t readsDone;       // pieces read
+  int32_t nextRead;        // the first slice no thread has claimed to read
+  int32_t readsDone;       // slices read
   bool spreading;          // the second round runs
-  int32_t nextSpread;      // the first piece no thread has claimed to spread
-  int32_t spreadsDone;     // pieces spread
+  int32_t nextSpread;      // the first slice no thread has claimed to spread
+  int32_t spreadsDone;     // slices spread
   SplitRead* next;         // the next in the pool's list
 };
 
@@ -216,7 +216,7 @@ struct ReadAheadPool {
   bool walkWaits;                      // the walk waits on readDone
   ReadAheadBatch* waitedBatch;         // ... for the job of this batch
   size_t waitedJob;                    // ... at this index
-  SplitRead* splits;                   // large files read in pieces now, the oldest first
+  SplitRead* splits;                   // large files read in slices now, the oldest first
   std::vector<SpentListing> spentListings;   // handed over by the walk, for the lister to release
 };
 
@@ -456,16 +456,16 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
   *out = PreparedRun{nullptr, runBytes, (uint32_t)runLines, front, room, capacity, firstLength};
 }
 
-// ---- preparing in pieces ------------------------------------------------------------
+// ---- preparing in slices ------------------------------------------------------------
 
 // Copies the lines of [in, end) to out with a blank before each LF while
 // they are plain (as copyPlainLines has them; a line that runs on behind
 // end, or began before in, is looked at by the caller), and notes in *scan
-// what the piece holds. atLineStart: in begins a line. False at the first
+// what the slice holds. atLineStart: in begins a line. False at the first
 // byte that makes the content no run's; what was written is then of no use.
-// Nothing is written behind the end of the spread lines, so that pieces
+// Nothing is written behind the end of the spread lines, so that slices
 // spread side by side by several threads never touch each other's bytes.
-static bool spreadPlainLines(const char* in, const char* end, char* out, bool atLineStart, PieceScan* scan) {
+static bool spreadPlainLines(const char* in, const char* end, char* out, bool atLineStart, SliceScan* scan) {
   const char* start = in;
   const char* lineStart = in;     // where the line being copied began, once an LF was seen
   bool seenFeed = atLineStart;    // lineStart is a line's start
@@ -817,23 +817,23 @@ static char* readAndPrepare(const JobStart& start, char* spare, num spareCapacit
   return data;
 }
 
-// ---- reading a large file in pieces -----------------------------------------------------
+// ---- reading a large file in slices -----------------------------------------------------
 
-// Whether a piece of the split waits for a thread to claim it. Under lock.
-static bool hasPieceToClaim(const SplitRead* split) {
-  return split->nextRead < split->pieces || (split->spreading && split->nextSpread < split->pieces);
+// Whether a slice of the split waits for a thread to claim it. Under lock.
+static bool hasSliceToClaim(const SplitRead* split) {
+  return split->nextRead < split->slices || (split->spreading && split->nextSpread < split->slices);
 }
 
-// The oldest large file with a piece to claim, or null. Under lock.
+// The oldest large file with a slice to claim, or null. Under lock.
 static SplitRead* splitToHelp() {
   for (SplitRead* split = pool.splits; split; split = split->next)
-    if (hasPieceToClaim(split)) return split;
+    if (hasSliceToClaim(split)) return split;
   return nullptr;
 }
 
-// A round of pieces begins: the idle readers, and the walk when it waits
+// A round of slices begins: the idle readers, and the walk when it waits
 // for this very file, come to claim them. Under lock.
-static void announcePieces(SplitRead* split) {
+static void announceSlices(SplitRead* split) {
   if (pool.idleWorkers > 0) pool.workWaits.notify_all();
   if (pool.walkWaits && pool.waitedBatch == split->batch && pool.waitedJob == split->index) {
     pool.walkWaits = false;
@@ -847,17 +847,17 @@ static void freeSplit(SplitRead* split) {
   delete split;
 }
 
-// The record of a large job about to be read in pieces: the file opened,
+// The record of a large job about to be read in slices: the file opened,
 // the content buffer ready (the spare, or a new one). Null when the file
 // cannot be opened or memory runs out: the caller then reads it whole
 // (which reports nothing either: the walk reads a failed file and reports).
 // The spare is kept for that read then.
 static SplitRead* beginSplit(const JobStart& start) {
-  int32_t pieces = (int32_t)((start.expected + READ_AHEAD_PIECE_BYTES - 1) / READ_AHEAD_PIECE_BYTES);
+  int32_t slices = (int32_t)((start.expected + READ_AHEAD_SLICE_BYTES - 1) / READ_AHEAD_SLICE_BYTES);
   SplitRead* split = new (std::nothrow) SplitRead();
   if (!split) return nullptr;
-  split->scans = (PieceScan*)malloc(sizeof(PieceScan) * (size_t)pieces);
-  split->spreadAt = (num*)malloc(sizeof(num) * (size_t)pieces);
+  split->scans = (SliceScan*)malloc(sizeof(SliceScan) * (size_t)slices);
+  split->spreadAt = (num*)malloc(sizeof(num) * (size_t)slices);
   num capacity = start.front + start.expected + 1 + READ_AHEAD_ROOM;
   char* data = start.spare.data && start.spare.capacity >= capacity ? start.spare.data : nullptr;
   if (data) capacity = start.spare.capacity;
@@ -871,50 +871,50 @@ static SplitRead* beginSplit(const JobStart& start) {
   if (data != start.spare.data) free(start.spare.data);
   *split = SplitRead{start.batch, start.index, start.name,  start.expected, start.time,    start.front,
                      start.prepare, start.scan, start.below, file,          data,          capacity,
-                     pieces,       split->scans, split->spreadAt, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0},
+                     slices,       split->scans, split->spreadAt, PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0},
                      0,            0,            false,       0,             0,             nullptr};
   return split;
 }
 
-// Reads piece k at its offset and counts what the next round or the walk
+// Reads slice k at its offset and counts what the next round or the walk
 // needs of it. No lock.
-static void readPiece(SplitRead* split, int32_t k) {
-  num offset = (num)k * READ_AHEAD_PIECE_BYTES;
-  // The last piece asks for a byte more: a file that grew since its listing
+static void readSlice(SplitRead* split, int32_t k) {
+  num offset = (num)k * READ_AHEAD_SLICE_BYTES;
+  // The last slice asks for a byte more: a file that grew since its listing
   // says so.
-  num asked = k + 1 < split->pieces ? READ_AHEAD_PIECE_BYTES : split->expected - offset + 1;
+  num asked = k + 1 < split->slices ? READ_AHEAD_SLICE_BYTES : split->expected - offset + 1;
   char* at = split->data + split->front + offset;
   num got = readOpenFileAt(split->file, at, asked, offset);
-  PieceScan& piece = split->scans[k];
-  piece = PieceScan{got, 0, false, false, false, 0, 0};
+  SliceScan& slice = split->scans[k];
+  slice = SliceScan{got, 0, false, false, false, 0, 0};
   if (got <= 0) return;
-  // The piece is in this processor's cache now.
-  if (split->prepare || split->scan) piece.lineFeeds = countLineFeeds(at, got);
+  // The slice is in this processor's cache now.
+  if (split->prepare || split->scan) slice.lineFeeds = countLineFeeds(at, got);
   if (split->scan) {
-    piece.withReturns = memchr(at, '\r', (size_t)got) != nullptr;
-    piece.withNul = memchr(at, 0, (size_t)got) != nullptr;
+    slice.withReturns = memchr(at, '\r', (size_t)got) != nullptr;
+    slice.withNul = memchr(at, 0, (size_t)got) != nullptr;
   }
 }
 
-// Spreads piece k's lines into the room at their place. No lock.
-static void spreadPiece(SplitRead* split, int32_t k) {
+// Spreads slice k's lines into the room at their place. No lock.
+static void spreadSlice(SplitRead* split, int32_t k) {
   const char* content = split->data + split->front;
-  num from = (num)k * READ_AHEAD_PIECE_BYTES, to = from + split->scans[k].bytes;
+  num from = (num)k * READ_AHEAD_SLICE_BYTES, to = from + split->scans[k].bytes;
   if (k == 0) from = split->run.firstLineBytes;   // the first line goes into the front
   spreadPlainLines(content + from, content + to, split->run.room + split->spreadAt[k], k == 0, &split->scans[k]);
 }
 
-// After the last piece was read (no lock): when the content is exactly the
+// After the last slice was read (no lock): when the content is exactly the
 // file as listed and may be all plain lines, allocates the room and places
-// each piece's lines in it; true then, and the pieces are to be spread.
+// each slice's lines in it; true then, and the slices are to be spread.
 // Else the content stays as read (a file that changed size since its
 // listing is read again whole, as one reader reads it) and false.
 static bool joinSplit(SplitRead* split) {
   closeFileHandle(split->file);
   split->file = NO_FILE_HANDLE;
   bool whole = true;
-  for (int32_t k = 0; k < split->pieces && whole; k++) {
-    num asked = k + 1 < split->pieces ? READ_AHEAD_PIECE_BYTES : split->expected - (num)k * READ_AHEAD_PIECE_BYTES;
+  for (int32_t k = 0; k < split->slices && whole; k++) {
+    num asked = k + 1 < split->slices ? READ_AHEAD_SLICE_BYTES : split->expected - (num)k * READ_AHEAD_SLICE_BYTES;
     whole = split->scans[k].bytes == asked;
   }
   if (!whole) {
@@ -922,12 +922,12 @@ static bool joinSplit(SplitRead* split) {
                    split->front, split->prepare, split->scan, split->below,    SpareBuffer{nullptr, 0}};
     num bytes = 0, allocated = 0;
     ReadAheadScan found;
-    // A failed read of a piece fails here too, or finds what the file holds now.
+    // A failed read of a slice fails here too, or finds what the file holds now.
     char* data = readAndPrepare(again, split->data, split->capacity, &bytes, &allocated, &split->run, &found);
     split->data = data;
     split->capacity = allocated;
-    split->scans[0] = PieceScan{data ? bytes : -1, found.lineFeeds, found.withReturns, !found.withoutNul, false, 0, 0};
-    split->pieces = 1;
+    split->scans[0] = SliceScan{data ? bytes : -1, found.lineFeeds, found.withReturns, !found.withoutNul, false, 0, 0};
+    split->slices = 1;
     return false;
   }
   const char* content = split->data + split->front;
@@ -938,7 +938,7 @@ static bool joinSplit(SplitRead* split) {
   num firstLength = firstEnd - content + 1;
   if (holdsChangedByte(content, firstLength)) return false;
   num feeds = 0;
-  for (int32_t k = 0; k < split->pieces; k++) feeds += split->scans[k].lineFeeds;
+  for (int32_t k = 0; k < split->slices; k++) feeds += split->scans[k].lineFeeds;
   if (feeds < 2 || feeds - 1 > (num)UINT32_MAX) return false;
   num runBytes = bytes - firstLength, runLines = feeds - 1;
   num front = preparedFront(split->name, split->expected, split->time, firstLength);
@@ -947,9 +947,9 @@ static bool joinSplit(SplitRead* split) {
   if (front + runBytes + runLines + PREPARED_ROOM_SPARE / 2 > capacity) return false;
   char* room = (char*)malloc((size_t)capacity);
   if (!room) return false;
-  num lfsBefore = 0;   // LFs of the run before the piece
-  for (int32_t k = 0; k < split->pieces; k++) {
-    num from = k == 0 ? firstLength : (num)k * READ_AHEAD_PIECE_BYTES;
+  num lfsBefore = 0;   // LFs of the run before the slice
+  for (int32_t k = 0; k < split->slices; k++) {
+    num from = k == 0 ? firstLength : (num)k * READ_AHEAD_SLICE_BYTES;
     split->spreadAt[k] = front + (from - firstLength) + lfsBefore;
     lfsBefore += split->scans[k].lineFeeds - (k == 0 ? 1 : 0);
   }
@@ -958,27 +958,27 @@ static bool joinSplit(SplitRead* split) {
   return true;
 }
 
-// Whether the spread pieces hold plain lines across their cuts too: every
+// Whether the spread slices hold plain lines across their cuts too: every
 // line within SNAP_LINE_MAX bytes with its LF, none beginning with a colon.
 static bool spreadIsPlain(const SplitRead* split) {
   const char* content = split->data + split->front;
-  num open = 0;   // bytes of the line that runs on into the next piece
-  for (int32_t k = 0; k < split->pieces; k++) {
-    const PieceScan& piece = split->scans[k];
-    if (!piece.plain) return false;
-    const char* at = content + (num)k * READ_AHEAD_PIECE_BYTES;
+  num open = 0;   // bytes of the line that runs on into the next slice
+  for (int32_t k = 0; k < split->slices; k++) {
+    const SliceScan& slice = split->scans[k];
+    if (!slice.plain) return false;
+    const char* at = content + (num)k * READ_AHEAD_SLICE_BYTES;
     if (k > 0 && at[-1] == '\n' && at[0] == ':') return false;
-    if (piece.lineFeeds > 0) {
-      if (open + piece.headBytes > SNAP_LINE_MAX) return false;
-      open = piece.tailBytes;
-    } else if ((open += piece.bytes) > SNAP_LINE_MAX) {
+    if (slice.lineFeeds > 0) {
+      if (open + slice.headBytes > SNAP_LINE_MAX) return false;
+      open = slice.tailBytes;
+    } else if ((open += slice.bytes) > SNAP_LINE_MAX) {
       return false;
     }
   }
   return true;
 }
 
-// After the last round (the caller ended its last piece): hands the file
+// After the last round (the caller ended its last slice): hands the file
 // to the walk and frees the record. Under lock.
 static void finishSplit(SplitRead* split) {
   for (SplitRead** link = &pool.splits; *link; link = &(*link)->next) {
@@ -994,13 +994,13 @@ static void finishSplit(SplitRead* split) {
   bool failed = false;
   num bytes = 0;
   ReadAheadScan found{split->scan, 0, false, true};
-  for (int32_t k = 0; k < split->pieces; k++) {
-    const PieceScan& piece = split->scans[k];
-    failed = failed || piece.bytes < 0;
-    bytes += piece.bytes;
-    found.lineFeeds += piece.lineFeeds;
-    found.withReturns = found.withReturns || piece.withReturns;
-    found.withoutNul = found.withoutNul && !piece.withNul;
+  for (int32_t k = 0; k < split->slices; k++) {
+    const SliceScan& slice = split->scans[k];
+    failed = failed || slice.bytes < 0;
+    bytes += slice.bytes;
+    found.lineFeeds += slice.lineFeeds;
+    found.withReturns = found.withReturns || slice.withReturns;
+    found.withoutNul = found.withoutNul && !slice.withNul;
   }
   if (!split->scan) found = ReadAheadScan{false, 0, false, false};
   if (failed || !data) {
@@ -1015,29 +1015,29 @@ static void finishSplit(SplitRead* split) {
   freeSplit(split);
 }
 
-// Claims and works on pieces of the split while there are any, and goes on
+// Claims and works on slices of the split while there are any, and goes on
 // to the next round, or hands the file over, when it ends a round's last
-// piece. Under lock on entry and return; the split may be gone on return.
+// slice. Under lock on entry and return; the split may be gone on return.
 static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
-  while (hasPieceToClaim(split)) {
-    bool reading = split->nextRead < split->pieces;
+  while (hasSliceToClaim(split)) {
+    bool reading = split->nextRead < split->slices;
     int32_t k = reading ? split->nextRead++ : split->nextSpread++;
     guard.unlock();
     if (reading)
-      readPiece(split, k);
+      readSlice(split, k);
     else
-      spreadPiece(split, k);
+      spreadSlice(split, k);
     guard.lock();
-    // While this thread holds the lock after ending a piece that was not
+    // While this thread holds the lock after ending a slice that was not
     // the last of its round, the split stays: the last one is still to end.
-    if (reading ? ++split->readsDone < split->pieces : ++split->spreadsDone < split->pieces) continue;
+    if (reading ? ++split->readsDone < split->slices : ++split->spreadsDone < split->slices) continue;
     if (reading) {
       guard.unlock();
       bool spread = joinSplit(split);
       guard.lock();
       if (spread) {
         split->spreading = true;
-        announcePieces(split);
+        announceSlices(split);
         continue;
       }
     }
@@ -1046,7 +1046,7 @@ static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
   }
 }
 
-// Reads a job begun by beginJob: a large one in pieces, with whoever comes
+// Reads a job begun by beginJob: a large one in slices, with whoever comes
 // to help, else whole. Wakes the next worker (wakeNext) and frees the
 // excess spares (when given) first, without the lock. Under lock on entry
 // and return.
@@ -1060,12 +1060,12 @@ static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, b
   SplitRead* split = start.expected >= READ_AHEAD_SPLIT_BYTES ? beginSplit(start) : nullptr;
   if (split) {
     guard.lock();
-    readAheadCounts.filesInPieces++;
+    readAheadCounts.filesInSlices++;
     SplitRead** link = &pool.splits;
     while (*link) link = &(*link)->next;
     *link = split;
     start.batch->jobs[start.index].split = split;
-    announcePieces(split);
+    announceSlices(split);
     workOnSplit(guard, split);
     return;
   }
@@ -1087,7 +1087,7 @@ static void workOnReads() {
     SplitRead* split = nullptr;
     bool below = false;
     // Wake-ups cost a system call each: the walk and the listings wake a
-    // worker only when one waits and there is something for it. Pieces of
+    // worker only when one waits and there is something for it. Slices of
     // large files come first, and are all read before a worker ends.
     for (;;) {
       while ((split = splitToHelp()) == nullptr && !pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
@@ -1661,8 +1661,8 @@ bool takeReadAheadContent(Coi* file) {
   if (state == READ_WAITING || state == READ_RUNNING) {
     std::unique_lock<std::mutex> guard = lockForWalk();
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
-      // Rather than sleep, the walk reads and prepares pieces of a large file.
-      if (job.split && hasPieceToClaim(job.split)) {
+      // Rather than sleep, the walk reads and prepares slices of a large file.
+      if (job.split && hasSliceToClaim(job.split)) {
         workOnSplit(guard, job.split);
         continue;
       }

@@ -15,10 +15,10 @@
 // Whatever is taken is what the file held when it was read, as with the
 // walk's own reads; a file is never read twice into the stream.
 //
-// A file of READ_AHEAD_SPLIT_BYTES or more is read in pieces, each at its
+// A file of READ_AHEAD_SPLIT_BYTES or more is read in slices, each at its
 // own offset, by as many readers as are free, and by the walk itself while
-// it waits for it; once every piece is read the prepared lines (below) are
-// written piece by piece too, each where the LFs before it put it. The walk
+// it waits for it; once every slice is read the prepared lines (below) are
+// written slice by slice too, each where the LFs before it put it. The walk
 // then takes the file as if one reader had read it.
 //
 // A reader also prepares the text sink's work for a file of nothing but
@@ -59,8 +59,8 @@ const num READ_AHEAD_BYTES = 96 * 1048576;              // bytes read and not ye
 const num READ_AHEAD_FILE_LIMIT = 64 * 1048576;        // larger files are read the usual way
 const num READ_AHEAD_WAIT_BYTES = 256 * 1024;          // the walk waits for a running read of a file this large
 const num READ_AHEAD_ROOM = 1024;                      // bytes allocated behind a file's content
-const num READ_AHEAD_PIECE_BYTES = 512 * 1024;         // a large file is read and prepared in pieces of this size
-const num READ_AHEAD_SPLIT_BYTES = 2 * READ_AHEAD_PIECE_BYTES;   // files this large are read in pieces
+const num READ_AHEAD_SLICE_BYTES = 512 * 1024;         // a large file is read and prepared in slices of this size
+const num READ_AHEAD_SPLIT_BYTES = 2 * READ_AHEAD_SLICE_BYTES;   // files this large are read in slices
 const int32_t READ_AHEAD_BELOW_TOP = 1;                // workers at most on directories the walk left for a subdirectory
 const int32_t READ_AHEAD_SPARES = 64;                  // content buffers kept for the readers to use again, at most
 const num READ_AHEAD_SPARE_BYTES = 8 * 1048576;        // bytes allocated for them, at most
@@ -91,7 +91,7 @@ struct ReadAheadCounts {
   int32_t runsTaken;    // prepared runs a store took as its text
   int32_t dirsTaken;    // directory listings the lister made
   int32_t filesReadByWalk;   // foreseen files the walk read whole itself (readMissedContent)
-  int32_t filesInPieces;     // files read in pieces by several threads
+  int32_t filesInSlices;     // files read in slices by several threads
 };
 extern ReadAheadCounts readAheadCounts;
 

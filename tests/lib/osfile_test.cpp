@@ -44,7 +44,7 @@ TEST(DeviceName, TheNamesWindowsKeepsForDevicesAreKnownInAnyFolderCaseAndExtensi
 
 // The loader's reads: a file opened by its path and read whole by one read
 // asking for a byte more than its size (the short read is its end), or in
-// pieces at offsets of their own; a folder, a missing name and a device are
+// slices at offsets of their own; a folder, a missing name and a device are
 // refused.
 TEST(ReadWholeFiles, AFileOpensByItsPathAndOneReadTakesIt) {
   TempDir dir;
@@ -72,13 +72,13 @@ TEST(ReadWholeFiles, AFileOpensByItsPathAndOneReadTakesIt) {
     EXPECT_EQ(readOpenFile(file, buffer, (num)text.size() + 1), (num)text.size()) << c.path;
     EXPECT_EQ(std::string(buffer), text) << c.path;
     EXPECT_EQ(readOpenFile(file, buffer, (num)sizeof(buffer)), 0) << c.path;   // at its end
-    // A piece read at an offset of its own, the position left where it was.
-    char piece[64] = {};
-    EXPECT_EQ(readOpenFileAt(file, piece, 6, 11), 6) << c.path;
-    EXPECT_EQ(std::string(piece), "second") << c.path;
-    EXPECT_EQ(readOpenFileAt(file, piece, (num)sizeof(piece), 18), (num)text.size() - 18) << c.path;   // short at the end
-    EXPECT_EQ(readOpenFileAt(file, piece, (num)sizeof(piece), (num)text.size()), 0) << c.path;
-    EXPECT_EQ(readOpenFileAt(file, piece, (num)sizeof(piece), (num)text.size() + 100), 0) << c.path;
+    // A slice read at an offset of its own, the position left where it was.
+    char slice[64] = {};
+    EXPECT_EQ(readOpenFileAt(file, slice, 6, 11), 6) << c.path;
+    EXPECT_EQ(std::string(slice), "second") << c.path;
+    EXPECT_EQ(readOpenFileAt(file, slice, (num)sizeof(slice), 18), (num)text.size() - 18) << c.path;   // short at the end
+    EXPECT_EQ(readOpenFileAt(file, slice, (num)sizeof(slice), (num)text.size()), 0) << c.path;
+    EXPECT_EQ(readOpenFileAt(file, slice, (num)sizeof(slice), (num)text.size() + 100), 0) << c.path;
     EXPECT_EQ(readOpenFile(file, buffer, (num)sizeof(buffer)), 0) << c.path;   // still at its end
     closeFileHandle(file);
   }

@@ -309,20 +309,20 @@ void growLargeFile(const char* name) {
   changedFiles++;
 }
 
-TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
-  // Files read and prepared in pieces, with what matters to the prepare
-  // pass and the binary probe at and across the cuts between pieces.
-  const size_t cut = (size_t)READ_AHEAD_PIECE_BYTES, rest = (size_t)READ_AHEAD_PIECE_BYTES + 76543;
+TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
+  // Files read and prepared in slices, with what matters to the prepare
+  // pass and the binary probe at and across the cuts between slices.
+  const size_t cut = (size_t)READ_AHEAD_SLICE_BYTES, rest = (size_t)READ_AHEAD_SLICE_BYTES + 76543;
   struct File {
     const char* name;
     std::string content;
     bool prepared;   // a run of prepared lines is taken for it line by line
   } files[] = {
       {"plain.c", plainLines(cut * 2 + rest, 1), true},
-      {"two-pieces.h", plainLines(cut * 2, 2), true},
+      {"two-slices.h", plainLines(cut * 2, 2), true},
       {"line-across.c", plainLines(cut - 2000, 3) + std::string(4085, 'L') + "\n" + plainLines(rest, 4), true},
       {"line-too-long.c", plainLines(cut - 2000, 3) + std::string(4086, 'L') + "\n" + plainLines(rest, 4), false},
-      {"crlf-across.c", plainLines(cut * 2 - 2, 5) + "x\r\n" + plainLines(rest, 6), false},   // the only CR in a later piece
+      {"crlf-across.c", plainLines(cut * 2 - 2, 5) + "x\r\n" + plainLines(rest, 6), false},   // the only CR in a later slice
       {"nul-at-cut.h", plainLines(cut - 2, 7) + "xy" + std::string("\0z\n", 3) + plainLines(rest, 8), false},
       {"colon-at-cut.c", plainLines(cut, 9) + ":file: a record line at the cut\n" + plainLines(rest, 10), false},
       {"colon-second.h", "first line\n:file: the second line\n" + plainLines(cut + rest, 14), false},
@@ -335,7 +335,7 @@ TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
   EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
   load(true, true);
   int32_t smallRuns = readAheadCounts.runsTaken;   // the prepared runs of the tree's other files
-  EXPECT_EQ(readAheadCounts.filesInPieces, 0);
+  EXPECT_EQ(readAheadCounts.filesInSlices, 0);
   changingFixture = this;
   for (const File& file : files) writeAtFixedTime(std::string("tree/large/") + file.name, file.content);
   for (uint8_t wholeFiles : {0, 1}) {
@@ -349,16 +349,16 @@ TEST_F(LoadRuns, LargeFilesReadInPiecesBuildTheSameStore) {
       SCOPED_TRACE(std::string(wholeFiles ? "whole files" : "line by line") + (waits ? ", waiting" : ", as it comes"));
       writeAtFixedTime("tree/large/grows.c", listed);
       waitForReads = waits;
-      std::string withPieces = load(true, true);
+      std::string withSlices = load(true, true);
       waitForReads = true;
       // Shown around the first difference: the stores are megabytes long.
       size_t differ = 0;
-      while (differ < lineByLine.size() && differ < withPieces.size() && lineByLine[differ] == withPieces[differ])
+      while (differ < lineByLine.size() && differ < withSlices.size() && lineByLine[differ] == withSlices[differ])
         differ++;
-      EXPECT_TRUE(withPieces == lineByLine) << "the stores differ from byte " << differ << ": |"
+      EXPECT_TRUE(withSlices == lineByLine) << "the stores differ from byte " << differ << ": |"
                                             << lineByLine.substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
-                                            << withPieces.substr(differ > 200 ? differ - 200 : 0, 400) << "|";
-      EXPECT_EQ(readAheadCounts.filesInPieces, (int32_t)std::size(files));
+                                            << withSlices.substr(differ > 200 ? differ - 200 : 0, 400) << "|";
+      EXPECT_EQ(readAheadCounts.filesInSlices, (int32_t)std::size(files));
       if (!wholeFiles && waits) {
         int32_t prepared = 0;
         for (const File& file : files) prepared += file.prepared;
