@@ -69,10 +69,11 @@ intptr_t openFileToRead(const char* path);
 // Reads up to size bytes at the current position: the bytes read (fewer
 // than size only at the end of the file), or -1 on an error.
 num readOpenFile(intptr_t file, void* buffer, num size);
-// Reads up to size bytes from offset bytes into the file, leaving the
-// current position alone, so that several threads may read slices of one
-// handle at once: the bytes read (fewer than size only at the end of the
-// file, 0 at or behind it), or -1 on an error.
+// Reads up to size bytes from offset bytes into the file, whatever the
+// current position (which it may move: Windows puts it behind the bytes
+// read), so that several threads may read slices of one handle at once:
+// the bytes read (fewer than size only at the end of the file, 0 at or
+// behind it), or -1 on an error.
 num readOpenFileAt(intptr_t file, void* buffer, num size, num offset);
 // Closes a handle of openFileToRead (NO_FILE_HANDLE: nothing).
 void closeFileHandle(intptr_t handle);
