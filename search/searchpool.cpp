@@ -59,47 +59,38 @@ bool takeChunk(SearchPool& pool, uint32_t* outChunk) {
   return false;
 }
 
+// Looks for up to us microseconds, giving way between looks, until ready() holds.
+template <typename Ready>
+void lookFor(int us, Ready ready) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  do {
+    for (int i = 0; i < 64; i++) {
+      if (ready()) return;
+      std::this_thread::yield();
+    }
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+// How long a thread looks before it sleeps: for the next round (see
+// awaitNextRound); for the next run, since a build runs the threads several
+// times in a row (marking, then writing rows) with a little work of the
+// calling thread between; and, the calling thread once it has done its
+// chunks, for the others to leave the run, being at their last.
+const int ROUND_LOOK_US = 200;
+const int RUN_LOOK_US = 2000;
+const int LEAVE_LOOK_US = 500;
+
 // The next round usually opens as soon as the calling thread has done its
 // last chunk of this one: a thread that ran out of chunks looks for a while
 // before it sleeps, since a wake-up costs far more than the look (under
 // Wine each is a round trip to its server). True when a chunk is there.
 bool awaitNextRound(SearchPool& pool) {
-  const int ROUND_LOOK_US = 200;
-  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(ROUND_LOOK_US);
-  do {
-    for (int i = 0; i < 64; i++) {
-      if (pool.nextChunk.load(std::memory_order_relaxed) < pool.roundEnd.load(std::memory_order_acquire)) return true;
-      if (pool.roundsOver.load(std::memory_order_acquire)) return false;
-      std::this_thread::yield();
-    }
-  } while (std::chrono::steady_clock::now() < until);
-  return false;
-}
-
-// A build runs the threads several times in a row (marking, then writing
-// rows) with a little work of the calling thread between: a thread that
-// left a run looks for the next one for a while before it sleeps.
-void awaitNextRun(SearchPool& pool, uint64_t seen) {
-  const int RUN_LOOK_US = 2000;
-  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(RUN_LOOK_US);
-  do {
-    for (int i = 0; i < 64; i++) {
-      if (pool.published.load(std::memory_order_acquire) != seen) return;
-      std::this_thread::yield();
-    }
-  } while (std::chrono::steady_clock::now() < until);
-}
-
-// The calling thread has done its chunks; the others are at their last.
-void awaitThreadsLeaving(SearchPool& pool) {
-  const int LEAVE_LOOK_US = 500;
-  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(LEAVE_LOOK_US);
-  do {
-    for (int i = 0; i < 64; i++) {
-      if (pool.inRun.load(std::memory_order_acquire) == 0) return;
-      std::this_thread::yield();
-    }
-  } while (std::chrono::steady_clock::now() < until);
+  bool chunkThere = false;
+  lookFor(ROUND_LOOK_US, [&] {
+    chunkThere = pool.nextChunk.load(std::memory_order_relaxed) < pool.roundEnd.load(std::memory_order_acquire);
+    return chunkThere || pool.roundsOver.load(std::memory_order_acquire);
+  });
+  return chunkThere;
 }
 
 // A pool thread, number worker: sleeps until a run wants it, works its
@@ -110,7 +101,7 @@ void poolThread(SearchPool* pool, int32_t worker) {
   for (;;) {
     if (seen != 0 && !pool->ending) {
       hold.unlock();
-      awaitNextRun(*pool, seen);
+      lookFor(RUN_LOOK_US, [&] { return pool->published.load(std::memory_order_acquire) != seen; });
       hold.lock();
     }
     pool->wake.wait(hold, [&] {
@@ -211,7 +202,7 @@ bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, ui
     pool.roundsOver = true;
   }
   pool.wake.notify_all();
-  awaitThreadsLeaving(pool);
+  lookFor(LEAVE_LOOK_US, [&] { return pool.inRun.load(std::memory_order_acquire) == 0; });
   {
     std::unique_lock<std::mutex> hold(pool.lock);
     pool.left.wait(hold, [&] { return pool.inRun == 0; });
