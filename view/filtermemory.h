@@ -61,7 +61,7 @@ class FilterMemory {
   void clear();
 
   // The build whose hits and titles are all the line marks the view's
-  // arrays hold (with the kind bytes of the rows it wrote); null: not known.
+  // arrays hold; null: not known.
   const Build* marksOf() const { return marks; }
   void forgetMarks() { marks = nullptr; }
   // The newest kept build made the marks.

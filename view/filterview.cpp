@@ -1161,9 +1161,11 @@ class FileListOnThreads : public PoolWork {
 // Marks of a build below which they are cleared one by one, not all the flag words.
 const size_t FEW_MARKS = (size_t)1 << 18;
 
-// The line marks and row kinds of the last full build cleared: the lines of
-// the kept build that made them when they are few (typing on, a build looks
-// at few lines and marks fewer), else every flag word.
+// The line marks of the last full build cleared: the lines of the kept
+// build that made them when they are few (typing on, a build looks at few
+// lines and marks fewer), else every flag word. The kind bytes of the rows
+// need no clearing: every layout writes those of its rows and blanks the
+// rest of those the builds before wrote.
 static void clearLastMarks(View& view, int32_t capacity) {
   const FilterMemory::Build* last = view.filterMemory ? view.filterMemory->marksOf() : nullptr;
   uint16_t* flags = view.filteredFlags;
@@ -1171,8 +1173,6 @@ static void clearLastMarks(View& view, int32_t capacity) {
     clearBytes(flags, (size_t)capacity * sizeof(uint16_t));
     return;
   }
-  int32_t rows = view.filterRowsWritten < capacity ? view.filterRowsWritten : capacity;
-  if (rows > 0) memset(flags, 0, (size_t)rows * sizeof(uint16_t));
   for (const FilterMemory::Text& text : last->texts) {
     if (!text.block) continue;
     for (uint32_t k = text.begin; k < text.end; k++) {
