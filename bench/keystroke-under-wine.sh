@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Keystroke to paint in the running program under Wine: the Windows build
+# (the 64-bit one where this machine cannot execute 32-bit code, see
+# wine_build in scripts/lib.sh)
 # on a virtual X server (Xvfb, 1920 x 1200), the kernel corpus's .c and .h
 # files loaded (bench/corpus.sh), AutoFilter on (the default), the search
 # delay forced to 1 ms. Types the find mask "print" with xdotool and then, ROUNDS
@@ -22,14 +24,16 @@
 # KEYSTROKE_EXE=FILE runs that build of the program instead of the tree's
 # (another tree's velmora.exe, for runs before and after a change in turn).
 # Prints a row per key and the median and range per key; saves a screenshot
-# after the last key (build/windows/keystroke-screen.png).
+# after the last key (keystroke-screen.png in the build folder).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/lib.sh
 rounds=${1:-15}
-tree=build/windows
-configure_windows "$tree" i686
+wine_build
+tree=$wine_tree
+echo "under Wine: the $wine_arch build ($tree)"
+configure_windows "$tree" "$wine_arch"
 cmake --build "$tree" -j2 --target velmora searchdelay_win >/dev/null
 corpus=$(bash bench/corpus.sh)
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
@@ -52,7 +56,7 @@ trap finish EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 # The corpus is larger than the default load limit, which would ask first.
-VELM_CONFIG=maxload:4000,autofilter:yes cmake/wine-run.sh win32 "${KEYSTROKE_EXE:-$tree/velmora.exe}" \
+VELM_CONFIG=maxload:4000,autofilter:yes cmake/wine-run.sh "$wine_loader" "${KEYSTROKE_EXE:-$tree/velmora.exe}" \
   "$(winpath "$corpus")" .c .h 2> "$tree/keystroke-stderr.log" &
 program=$!
 
@@ -89,7 +93,7 @@ echo "loaded after about $((SECONDS - started)) s; window $window"
 xdotool windowfocus --sync "$window"
 xdotool type --delay 200 print
 sleep 3
-KEYWATCH_BEFORE="cmake/wine-run.sh win32 $tree/bench/searchdelay_win.exe 1" \
+KEYWATCH_BEFORE="cmake/wine-run.sh $wine_loader $tree/bench/searchdelay_win.exe 1" \
   python3 bench/keystroke-watch.py "$window" "$rounds" k BackSpace
 import -window root "$tree/keystroke-screen.png"
 echo "screenshot: $tree/keystroke-screen.png"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times, in one run on the same warm page cache, the Open of a folder by
-# the Windows build under Wine (bench/loadbench.cpp of the Windows tree),
+# the Windows build under Wine (bench/loadbench.cpp of the Windows tree; the
+# 64-bit one where this machine cannot execute 32-bit code, see wine_build
+# in scripts/lib.sh),
 # the Wine floor beside it (bench/winfloorbench_win.cpp: the same files
 # opened, read whole and closed with the readers' calls, nothing else, on
 # one thread and on all cores), the native Open of the same folder and rg -c.
@@ -22,12 +24,13 @@ runs=${3:-3}
 baseline=${BASELINE:-}
 
 . "$top/scripts/lib.sh"
-native=$top/build/native windows=$top/build/windows
+wine_build
+native=$top/build/native windows=$top/$wine_tree
 [ -f "$native/CMakeCache.txt" ] || cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$native" --target loadbench -j2 >/dev/null
-[ -f "$windows/CMakeCache.txt" ] || configure_windows "$windows" i686 >/dev/null
+[ -f "$windows/CMakeCache.txt" ] || configure_windows "$windows" "$wine_arch" >/dev/null
 cmake --build "$windows" --target loadbench winfloorbench_win -j2 >/dev/null
-wine() { "$top/cmake/wine-run.sh" win32 "$@"; }
+wine() { "$top/cmake/wine-run.sh" "$wine_loader" "$@"; }
 # The folder as the program under Wine names it.
 winFolder="Z:$(printf '%s' "$folder" | tr / '\\')"
 
@@ -53,6 +56,7 @@ field() { awk -F'\t' -v row="$2" -v column="$3" '$1 == row {print $column}' "$1"
 cores=$(nproc)
 
 echo "folder: $folder, mask \"$mask\", $cores cores, $runs runs each (the fastest counts),"
+echo "under Wine: the $wine_arch build ($wine_tree)"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 for ((i = 0; i < runs; i++)); do
   "$native/bench/loadbench" "$folder" "$mask" nocat > "$work/native"

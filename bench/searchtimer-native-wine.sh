@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The search timer benchmark natively and under Wine, one after the other in
 # one run: builds searchtimerbench in the native tree and in the Windows tree
-# (32-bit, Release), runs both over the kernel corpus (bench/corpus.sh) with
+# (32-bit, Release; the 64-bit one where this machine cannot execute 32-bit
+# code, see wine_build in scripts/lib.sh), runs both over the kernel corpus (bench/corpus.sh) with
 # the same number of rounds and prints, per expression and mode, the fastest
 # native and Wine times and Wine / native, then each build's own ratios to its
 # pass (the medians over the rounds, as searchtimerbench prints them).
@@ -15,15 +16,17 @@ rounds=${1:-5}
 corpus=$(bash bench/corpus.sh)
 cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j2 --target searchtimerbench >/dev/null
-configure_windows build/windows i686
-cmake --build build/windows -j2 --target searchtimerbench >/dev/null
+wine_build
+configure_windows "$wine_tree" "$wine_arch"
+cmake --build "$wine_tree" -j2 --target searchtimerbench >/dev/null
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+echo "under Wine: the $wine_arch build ($wine_tree)"
 echo "native: $(date +%T), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 build/native/bench/searchtimerbench "$corpus" "$rounds" > "$out/native.txt"
 echo "wine:   $(date +%T), load average $(cut -d' ' -f1-3 /proc/loadavg)"
-xvfb-run -a -s "-screen 0 1280x1024x24" cmake/wine-run.sh win32 build/windows/bench/searchtimerbench.exe \
+xvfb-run -a -s "-screen 0 1280x1024x24" cmake/wine-run.sh "$wine_loader" "$wine_tree/bench/searchtimerbench.exe" \
   "$(winpath "$corpus")" "$rounds" > "$out/wine.txt"
 echo "done:   $(date +%T), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 grep '^loaded' "$out/native.txt" | sed 's/^/native /'

@@ -6,6 +6,24 @@ can_run_32bit() {
   [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 
+# wine_build: the Windows build that runs under Wine on this machine, as
+# wine_arch (i686 or x86_64), wine_tree (its build folder) and wine_loader
+# (win32 or win64, for cmake/wine-run.sh). The 32-bit program where this
+# machine can execute 32-bit code, else the 64-bit build of the same sources;
+# VELM_WINE_ARCH=i686 or x86_64 chooses one.
+wine_build() {
+  local arch=${VELM_WINE_ARCH:-}
+  if [ -z "$arch" ]; then
+    arch=i686
+    can_run_32bit || arch=x86_64
+  fi
+  case $arch in
+    i686) wine_arch=i686 wine_tree=build/windows wine_loader=win32 ;;
+    x86_64) wine_arch=x86_64 wine_tree=build/windows64 wine_loader=win64 ;;
+    *) echo "VELM_WINE_ARCH must be i686 or x86_64, not $arch" >&2; return 2 ;;
+  esac
+}
+
 # configure_windows DIR ARCH (i686 or x86_64) [cmake args...]: a Release
 # tree, as the program ships.
 configure_windows() {

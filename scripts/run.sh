@@ -13,10 +13,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . scripts/lib.sh
 bash scripts/setup.sh run
-arch=i686 tree=build/windows wine=win32
-if ! can_run_32bit; then
-  arch=x86_64 tree=build/windows64 wine=win64
-fi
+wine_build
+arch=$wine_arch tree=$wine_tree wine=$wine_loader
 echo "[run] building the program in $tree"
 configure_windows "$tree" "$arch"
 buildlog="$tree/run-build.log"

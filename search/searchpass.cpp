@@ -250,7 +250,9 @@ struct LastCut {
   uint32_t pieceLines = 0;
   num chunkBytes = 0;
   std::vector<uint8_t> selected;    // the selection it was cut from
-  PassChunks chunks;
+  // Shared with the passes that run on it, not copied: on Windows a copy of
+  // a large store's cut takes fresh pages from the system every time.
+  std::shared_ptr<const PassChunks> chunks;
 };
 
 LastCut& lastCut() {
@@ -275,7 +277,7 @@ void keepSelection(LastCut& cut, const PathSelection& selection) {
 bool cutSelection(SearchSession& session, uint32_t pieceLines, num chunkBytes, PassChunks* chunks);
 }  // namespace
 
-bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
+std::shared_ptr<const PassChunks> cutSelectionIntoChunks(SearchSession& session) {
   uint32_t pieceLines = searchThreading.pieceLines;
   if (pieceLines < 1 || pieceLines > SCAN_SEGMENT_LINES) pieceLines = SCAN_SEGMENT_LINES;
   num chunkBytes = searchThreading.chunkBytes > 0 ? searchThreading.chunkBytes : 1;
@@ -284,25 +286,30 @@ bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks) {
   LastCut& cut = lastCut();
   std::lock_guard<std::mutex> hold(cut.lock);
   const PathSelection& selection = session.pathSelection;
+  if (cut.valid && cut.store == session.store && cut.revision == revision && cut.pieceLines == pieceLines &&
+      cut.chunkBytes == chunkBytes && sameSelection(cut, selection))
+    return cut.chunks;
+  cut.valid = false;
+  cut.chunks.reset();
+  std::shared_ptr<PassChunks> chunks;
   try {
-    if (cut.valid && cut.store == session.store && cut.revision == revision && cut.pieceLines == pieceLines &&
-        cut.chunkBytes == chunkBytes && sameSelection(cut, selection)) {
-      *chunks = cut.chunks;
-      return true;
-    }
-    cut.valid = false;
-    if (!cutSelection(session, pieceLines, chunkBytes, chunks)) return false;
-    cut.chunks = *chunks;
+    chunks = std::make_shared<PassChunks>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!cutSelection(session, pieceLines, chunkBytes, chunks.get())) return nullptr;
+  try {
     keepSelection(cut, selection);
   } catch (const std::bad_alloc&) {
-    return !chunks->starts.empty();   // the cut itself is whole; only keeping it failed
+    return chunks;   // the cut itself is whole; only keeping it failed
   }
+  cut.chunks = chunks;
   cut.store = session.store;
   cut.revision = revision;
   cut.pieceLines = pieceLines;
   cut.chunkBytes = chunkBytes;
   cut.valid = true;
-  return true;
+  return chunks;
 }
 
 namespace {
@@ -354,8 +361,9 @@ uint32_t getRoundChunks(int32_t threads) {
 // gave way; -1 when it could not be shared out (then nothing was counted).
 static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSearch& plan, int32_t threadCount,
                          bool noAbort) {
-  PassChunks chunks;
-  if (!cutSelectionIntoChunks(session, &chunks)) return -1;
+  std::shared_ptr<const PassChunks> cut = cutSelectionIntoChunks(session);
+  if (!cut) return -1;
+  const PassChunks& chunks = *cut;
   uint32_t chunkCount = chunks.count();
   if (chunkCount < (uint32_t)threadCount) threadCount = (int32_t)chunkCount;
   if (threadCount < 1) threadCount = 1;

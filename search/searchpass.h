@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "lib/basic.h"
@@ -64,8 +65,10 @@ struct PassChunks {
   uint32_t count() const { return starts.empty() ? 0 : (uint32_t)starts.size() - 1; }
 };
 
-// False when there was no memory for the lists.
-bool cutSelectionIntoChunks(SearchSession& session, PassChunks* chunks);
+// The cut of the session's selection into chunks; null when there was no
+// memory for the lists. While no text changed, a pass over the same
+// selection gets the same cut again, shared: it is never changed once made.
+std::shared_ptr<const PassChunks> cutSelectionIntoChunks(SearchSession& session);
 // The threads a pass over the session's selection takes: 1 when it stays on
 // this thread (one thread configured, or a selection below minBytes).
 int32_t getThreadsForSelection(SearchSession& session);

@@ -2,6 +2,7 @@
 #include "view/filtermemory.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "text/textblock.h"
@@ -52,11 +53,53 @@ const FilterMemory::Build* FilterMemory::findWider(const SearchExpr& expr, const
   return found;
 }
 
+namespace {
+// What two builds in a row (typing on) need.
+const int SPARE_BUILDS = 2;
+struct SpareBuilds {
+  std::mutex lock;
+  std::unique_ptr<FilterMemory::Build> builds[SPARE_BUILDS];
+};
+
+SpareBuilds& spareBuilds() {
+  static SpareBuilds* spares = new SpareBuilds;   // never destroyed: views may go at exit
+  return *spares;
+}
+
+std::unique_ptr<FilterMemory::Build> takeSpareBuild() {
+  SpareBuilds& spares = spareBuilds();
+  std::lock_guard<std::mutex> hold(spares.lock);
+  for (std::unique_ptr<FilterMemory::Build>& spare : spares.builds)
+    if (spare) return std::move(spare);
+  return nullptr;
+}
+
+// Keeps the build's room when there is a free place, else frees it.
+void keepSpareBuild(std::unique_ptr<FilterMemory::Build> build) {
+  if (!build) return;
+  SpareBuilds& spares = spareBuilds();
+  std::lock_guard<std::mutex> hold(spares.lock);
+  for (std::unique_ptr<FilterMemory::Build>& spare : spares.builds) {
+    if (!spare) {
+      spare = std::move(build);
+      return;
+    }
+  }
+}
+}  // namespace
+
+void giveBackSpareBuilds() {
+  std::unique_ptr<FilterMemory::Build> freed[SPARE_BUILDS];   // freed outside the lock
+  SpareBuilds& spares = spareBuilds();
+  std::lock_guard<std::mutex> hold(spares.lock);
+  for (int i = 0; i < SPARE_BUILDS; i++) freed[i] = std::move(spares.builds[i]);
+}
+
 FilterMemory::Build* FilterMemory::beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence,
                                              uint32_t textCount) {
   if (!filling) {
-    // The vectors of the last build to go are reused: their room stays allocated.
-    filling = std::move(spare);
+    // The vectors of a build gone are reused: their room stays allocated.
+    filling = takeSpareBuild();
     if (!filling) filling.reset(new (std::nothrow) Build());
     if (!filling) return nullptr;
   }
@@ -77,15 +120,14 @@ FilterMemory::Build* FilterMemory::beginBuild(const SearchExpr& expr, const Char
 void FilterMemory::keepBuild() {
   if (!filling) return;
   if (marks == older.get()) marks = nullptr;   // its room is filled again
-  spare = std::move(older);
+  keepSpareBuild(std::move(older));
   older = std::move(newest);
   newest = std::move(filling);
 }
 
 void FilterMemory::clear() {
   marks = nullptr;
-  newest.reset();
-  older.reset();
-  filling.reset();
-  spare.reset();
+  keepSpareBuild(std::move(newest));
+  keepSpareBuild(std::move(older));
+  keepSpareBuild(std::move(filling));
 }

@@ -26,6 +26,11 @@ const uint32_t FILTER_MEMORY_HITS = 1u << 21;
 
 class FilterMemory {
  public:
+  FilterMemory() = default;
+  FilterMemory(const FilterMemory&) = delete;
+  FilterMemory& operator=(const FilterMemory&) = delete;
+  ~FilterMemory() { clear(); }
+
   // One text as a build saw it, and where its hits lie in the build's lines.
   struct Text {
     const TextBlock* block;   // null: the build did not search this text
@@ -57,7 +62,7 @@ class FilterMemory {
   Build* beginBuild(const SearchExpr& expr, const CharMap& fold, bool sequence, uint32_t textCount);
   // Keeps the build beginBuild gave as the newest; the oldest goes.
   void keepBuild();
-  // Forgets every kept build and gives back their memory.
+  // Forgets every kept build; their room goes to the spare builds.
   void clear();
 
   // The build whose hits and titles are all the line marks the view's
@@ -68,9 +73,16 @@ class FilterMemory {
   void newestMarked() { marks = newest.get(); }
 
  private:
-  std::unique_ptr<Build> newest, older, filling, spare;   // spare: the room of the last build to go
+  std::unique_ptr<Build> newest, older, filling;
   const Build* marks = nullptr;
 };
+
+// The room of the last builds to go, kept for the next builds of any view:
+// a build's lists are megabytes for a large store, and fresh ones take new
+// pages from the system for every build (on Windows the heap hands blocks
+// that large back to the system as soon as they are freed). Given back to
+// the heap here; any thread.
+void giveBackSpareBuilds();
 
 // True when every line narrow can match is a line wide matches: both one
 // plain literal of the same switches, and narrow's holds wide's.

@@ -187,6 +187,7 @@ void freeSpareArrays(SpareArrays* spare) {
 void giveBackSpareArrays() {
   beforeStoreGrows.store(nullptr, std::memory_order_relaxed);
   freeSpareArrays(spareArrays.exchange(nullptr));
+  giveBackSpareBuilds();
 }
 
 // rowsWritten: rows below may point into texts; those above hold zero or EMPTY_ROW.
@@ -595,10 +596,12 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   bool prepare() {
     if (!searchFastPath || !plan.prepare(view.state.findExpr, view.wordFold, view.searchSequence != 0)) return false;
     threads = getThreadsForSelection(view);
-    if (threads <= 1 || !cutSelectionIntoChunks(view, &chunks)) return false;
+    if (threads <= 1) return false;
+    chunks = cutSelectionIntoChunks(view);
+    if (!chunks) return false;
     room = KeptRoom<FilterRoom>::take();
     if (!room) return false;
-    size_t pieces = chunks.pieces.size();
+    size_t pieces = chunks->pieces.size();
     try {
       room->nameLines.resize(pieces);
       room->nameOffsets.resize(pieces);
@@ -608,11 +611,11 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       room->nameShown.assign(pieces, 0);
       room->pieceFoundEnds.assign(pieces, 0);
       room->shownEnds.assign(pieces, 0);
-      room->chunkTallies.assign(chunks.count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
-      room->chunkHits.assign(chunks.count(), ChunkHits{0, 0, 0});
-      room->keptBegins.assign(chunks.count(), 0);
+      room->chunkTallies.assign(chunks->count(), ChunkTally{0, 0, -1, 0, 0, 0, 0});
+      room->chunkHits.assign(chunks->count(), ChunkHits{0, 0, 0});
+      room->keptBegins.assign(chunks->count(), 0);
       room->titles.clear();
-      room->titleBegins.assign((size_t)chunks.count() + 1, 0);
+      room->titleBegins.assign((size_t)chunks->count() + 1, 0);
       room->workerHits.resize((size_t)threads);
       room->threadCells.resize((size_t)threads);
     } catch (const std::bad_alloc&) {
@@ -643,13 +646,13 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b))
       view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
     if (traceMode && view.savedHasFileRecords) {   // what the single-threaded marking says of texts without a prefix
-      for (size_t i = 0; i < chunks.pieces.size(); i++)
-        if (i == 0 || chunks.pieces[i].text != chunks.pieces[i - 1].text)
-          (void)chunks.pieces[i].block->getNameLineNumber("ufview.1");
+      for (size_t i = 0; i < chunks->pieces.size(); i++)
+        if (i == 0 || chunks->pieces[i].text != chunks->pieces[i - 1].text)
+          (void)chunks->pieces[i].block->getNameLineNumber("ufview.1");
     }
     deadline = port.getTicks() + BUILD_SLICE_MS;
     phase = MARKING;
-    bool completed = runOnSearchThreads(*this, chunks.count(), threads, getRoundChunks(threads), this, nullptr);
+    bool completed = runOnSearchThreads(*this, chunks->count(), threads, getRoundChunks(threads), this, nullptr);
     for (const ThreadCells& t : room->threadCells) {
       view.state.searchStat3 += (int32_t)t.lines;
       for (int32_t cell = 0; cell < cells; cell++) view.state.hitMap[cell] |= t.cells[cell];
@@ -668,13 +671,13 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     // joins the shown lines of the chunk that holds its name line.
     uint16_t* flags = view.filteredFlags;
     uint32_t chunk = 0, begun = 0;
-    for (size_t i = 0; i < chunks.pieces.size();) {
+    for (size_t i = 0; i < chunks->pieces.size();) {
       size_t end = i + 1;
       uint32_t hits = room->pieceHits[i];
-      while (end < chunks.pieces.size() && chunks.pieces[end].text == chunks.pieces[i].text)
+      while (end < chunks->pieces.size() && chunks->pieces[end].text == chunks->pieces[i].text)
         hits += room->pieceHits[end++];
       if (hits > 0) {
-        view.pathSelection.selected[chunks.pieces[i].text] |= SELECTED_WITH_MARKS;
+        view.pathSelection.selected[chunks->pieces[i].text] |= SELECTED_WITH_MARKS;
         if (room->nameLines[i] > 0 && titles) {
           tally.titles++;
           if (!placeTitle(i, end, chunk, begun)) {
@@ -686,7 +689,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       }
       i = end;
     }
-    while (begun <= chunks.count()) room->titleBegins[begun++] = (uint32_t)room->titles.size();
+    while (begun <= chunks->count()) room->titleBegins[begun++] = (uint32_t)room->titles.size();
     // When some title could not be placed, the layout runs here from the marks.
     if (!titlesPlaced) {
       for (const PlacedTitle& title : room->titles) markTitleLine(flags, title.storeLine);
@@ -697,7 +700,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       if (tally.firstMatch < 0) tally.firstMatch = chunk.firstMatch;
     }
     if (titlesPlaced) countRows();
-    if (!chunks.pieces.empty()) view.setLineOrigin(chunks.pieces.back().block);
+    if (!chunks->pieces.empty()) view.setLineOrigin(chunks->pieces.back().block);
     return RESULT_DONE;
   }
 
@@ -710,7 +713,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       }
     }
     keeping = beginKeeping();
-    uint32_t counted = titlesPlaced ? chunks.count() : 0;
+    uint32_t counted = titlesPlaced ? chunks->count() : 0;
     int64_t at = *row;
     bool first = *firstTitle;
     uint32_t safeChunks = counted;
@@ -738,7 +741,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         markTitleLine(flags, room->titles[t].storeLine);
     }
     if (keeping) {
-      for (uint32_t c = safeChunks; c < chunks.count(); c++) keepChunk(c);
+      for (uint32_t c = safeChunks; c < chunks->count(); c++) keepChunk(c);
       if (!keepFailed) {
         // With its titles the kept build names every line this build marked.
         try {
@@ -753,9 +756,9 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         view.filterMemory->keepBuild();
       }
     }
-    for (uint32_t i = chunks.starts[safeChunks]; i < chunks.pieces.size(); i++) {
+    for (uint32_t i = chunks->starts[safeChunks]; i < chunks->pieces.size(); i++) {
       if (!room->pieceMarked[i]) continue;
-      const PassPiece& piece = chunks.pieces[i];
+      const PassPiece& piece = chunks->pieces[i];
       LayoutStop stop = layOutShownLines(view, piece.block, piece.from, piece.to, room->layoutNameLines[i], titles,
                                          lineCount, capacity, row, firstTitle);
       if (stop != LAYOUT_ON) return stop;
@@ -795,9 +798,9 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   bool placeTitle(size_t first, size_t end, uint32_t& chunk, uint32_t& begun) {
     int64_t line = room->nameOffsets[first];
     for (size_t k = first; k < end; k++) {
-      const PassPiece& piece = chunks.pieces[k];
+      const PassPiece& piece = chunks->pieces[k];
       if (line < piece.from || line >= piece.to) continue;
-      while (chunks.starts[chunk + 1] <= k) chunk++;
+      while (chunks->starts[chunk + 1] <= k) chunk++;
       while (begun <= chunk) room->titleBegins[begun++] = (uint32_t)room->titles.size();
       int32_t storeLine = room->nameLines[first];
       int32_t rows = 2 + (!view.savedShortPrefix && line > 0 && storeLine == room->layoutNameLines[k]) -
@@ -815,10 +818,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   // The rows of each chunk: its shown hits, and a title takes two rows and
   // its prefix line instead of one where its name line is a shown hit too.
   void countRows() {
-    for (uint32_t c = 0; c < chunks.count(); c++) {
+    for (uint32_t c = 0; c < chunks->count(); c++) {
       ChunkTally& chunk = room->chunkTallies[c];
-      uint32_t last = chunks.starts[c + 1];
-      int32_t rows = last > chunks.starts[c] ? (int32_t)(room->shownEnds[last - 1] - room->chunkHits[c].shownBegin) : 0;
+      uint32_t last = chunks->starts[c + 1];
+      int32_t rows = last > chunks->starts[c] ? (int32_t)(room->shownEnds[last - 1] - room->chunkHits[c].shownBegin) : 0;
       for (uint32_t t = room->titleBegins[c]; t < room->titleBegins[c + 1]; t++) rows += room->titles[t].rows;
       chunk.rows = rows;
       chunk.titleRows = (int32_t)(room->titleBegins[c + 1] - room->titleBegins[c]);
@@ -837,8 +840,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     int32_t row = chunk.firstRow;
     bool firstTitle = chunk.firstTitle != 0;
     uint32_t at = room->chunkHits[c].shownBegin;
-    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-      const PassPiece& piece = chunks.pieces[i];
+    for (uint32_t i = chunks->starts[c]; i < chunks->starts[c + 1]; i++) {
+      const PassPiece& piece = chunks->pieces[i];
       uint32_t hitsEnd = room->shownEnds[i];
       for (;;) {
         bool isTitle = title < titlesEnd && placed[title].piece == i;
@@ -880,10 +883,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   bool beginKeeping() {
     if (outOfMemory || !building) return false;
     size_t total = 0;
-    for (uint32_t c = 0; c < chunks.count(); c++) {
+    for (uint32_t c = 0; c < chunks->count(); c++) {
       room->keptBegins[c] = (uint32_t)total;
-      uint32_t last = chunks.starts[c + 1];
-      if (last > chunks.starts[c]) total += room->pieceFoundEnds[last - 1] - room->chunkHits[c].foundBegin;
+      uint32_t last = chunks->starts[c + 1];
+      if (last > chunks->starts[c]) total += room->pieceFoundEnds[last - 1] - room->chunkHits[c].foundBegin;
     }
     if (total > FILTER_MEMORY_HITS) return false;
     try {
@@ -899,19 +902,19 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     const std::vector<uint32_t>& found = room->workerHits[(size_t)room->chunkHits[c].worker].found;
     uint32_t from = room->chunkHits[c].foundBegin;
     uint32_t to = room->keptBegins[c];
-    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-      int32_t text = chunks.pieces[i].text;
+    for (uint32_t i = chunks->starts[c]; i < chunks->starts[c + 1]; i++) {
+      int32_t text = chunks->pieces[i].text;
       if (text < 0 || (size_t)text >= building->texts.size()) {
         keepFailed = true;   // not a text of the store
         return;
       }
       FilterMemory::Text& kept = building->texts[(size_t)text];
-      if (i == 0 || text != chunks.pieces[i - 1].text) kept.begin = to;
+      if (i == 0 || text != chunks->pieces[i - 1].text) kept.begin = to;
       uint32_t end = room->pieceFoundEnds[i];
       std::copy(found.begin() + from, found.begin() + end, building->lines.begin() + to);
       to += end - from;
       from = end;
-      if (i + 1 == chunks.pieces.size() || text != chunks.pieces[i + 1].text) kept.end = to;
+      if (i + 1 == chunks->pieces.size() || text != chunks->pieces[i + 1].text) kept.end = to;
     }
   }
 
@@ -931,9 +934,9 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     std::vector<uint8_t>& shownKinds = hitsOfWorker.shownKinds;
     std::vector<uint32_t>& kept = hitsOfWorker.found;
     room->chunkHits[c] = ChunkHits{worker, (uint32_t)shown.size(), (uint32_t)kept.size()};
-    for (uint32_t i = chunks.starts[c]; i < chunks.starts[c + 1]; i++) {
-      const PassPiece& piece = chunks.pieces[i];
-      bool textBegins = i == chunks.starts[c] || piece.text != chunks.pieces[i - 1].text;
+    for (uint32_t i = chunks->starts[c]; i < chunks->starts[c + 1]; i++) {
+      const PassPiece& piece = chunks->pieces[i];
+      bool textBegins = i == chunks->starts[c] || piece.text != chunks->pieces[i - 1].text;
       if (textBegins && (int64_t)piece.block->firstLine + piece.block->lineCount > lineCount) {
         wrongLine = true;   // said once the threads are done
         return;
@@ -941,7 +944,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       uint32_t found = findPieceHits(piece, hits, scratch);
       // After the scan, which has the text's first line at hand.
       if (textBegins) nameLine = withPrefix ? piece.block->getNameLineNumber(nullptr) : 0;
-      if (building && (i == 0 || piece.text != chunks.pieces[i - 1].text) && piece.text >= 0 &&
+      if (building && (i == 0 || piece.text != chunks->pieces[i - 1].text) && piece.text >= 0 &&
           (size_t)piece.text < building->texts.size())
         building->texts[(size_t)piece.text] = FilterMemory::Text{piece.block, piece.block->revision,
                                                                  piece.block->lineCount, piece.block->firstLine, 0, 0};
@@ -991,7 +994,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   uint64_t deadline = 0;
   std::atomic<bool> wrongLine{false};   // a text reaches beyond the line count
   FastSearch plan;
-  PassChunks chunks;
+  std::shared_ptr<const PassChunks> chunks;   // shared with the last pass, never changed
   FilterRoom* room = nullptr;
   const FilterMemory::Build* wider = nullptr;   // a kept build whose hits hold every line this one can match
   FilterMemory::Build* building = nullptr;      // what this build keeps for the next; null: nothing
