@@ -66,10 +66,26 @@ uint8_t colorNameToAttribute(const char* name) {
 
 // ---- the setters ---------------------------------------------------------------------------
 
-void View::setScreenText(int32_t row, const char* text, bool trimRow0, int32_t, int32_t fillTo) {
+// The letters of a row's cells before the first NUL (the cells end with one
+// at SCREEN_CELLS), eight at a time.
+static int32_t cellsLength(const char* cells) {
+  static_assert(SCREEN_CELLS % 8 == 0, "the cells are read in words");
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  for (int32_t at = 0; at < SCREEN_CELLS; at += 8) {
+    uint64_t word;
+    memcpy(&word, cells + at, sizeof(word));
+    if ((word - ones) & ~word & highs) {
+      while (cells[at]) at++;
+      return at;
+    }
+  }
+  return SCREEN_CELLS;
+}
+
+void View::setScreenText(int32_t row, const char* text, bool trimRow0, int32_t, int32_t fillTo, int32_t length) {
   if (row < 0 || row >= SCREEN_ROWS) return;
   char* dest = screen.text[row];
-  int32_t length = text ? (int32_t)strnlen(text, SCREEN_CELLS) : 0;
+  if (length < 0 || length > SCREEN_CELLS) length = text ? (int32_t)strnlen(text, SCREEN_CELLS) : 0;
   if (length > 0) memcpy(dest, text, (size_t)length);
   dest[length] = '\0';
   if (trimRow0 && row == 0)
@@ -86,12 +102,12 @@ void View::setScreenText(int32_t row, const char* text, bool trimRow0, int32_t, 
       }
 }
 
-void View::setScreenAttrs(int32_t row, const char* letters, bool drawUncached) {
+void View::setScreenAttrs(int32_t row, const char* letters, bool drawUncached, int32_t length) {
   if (row < 0 || row >= SCREEN_ROWS) return;
   char* dest = screen.attrs[row];
-  memset(dest, 0, SCREEN_ROW_SIZE);
-  int32_t length = letters ? (int32_t)strnlen(letters, SCREEN_CELLS) : 0;
+  if (length < 0 || length > SCREEN_CELLS) length = letters ? (int32_t)strnlen(letters, SCREEN_CELLS) : 0;
   if (length > 0) memcpy(dest, letters, (size_t)length);
+  memset(dest + length, 0, (size_t)(SCREEN_ROW_SIZE - length));
   screen.drawUncached[row] = drawUncached ? 1 : 0;
 }
 
@@ -549,9 +565,12 @@ void View::composeScreen(int32_t callerTag) {
         drawUncached = true;
       }
 
-      // 22. The row.
-      setScreenText(row, offset < textLength ? text + offset : "", false, callerTag, fillTo);
-      setScreenAttrs(row, cells, drawUncached);
+      // 22. The row. Both lengths are known here: the C runtime's string
+      // counts go a byte at a time on Windows, twice 800 bytes a row.
+      int32_t shown = offset < textLength ? textLength - offset : 0;
+      setScreenText(row, offset < textLength ? text + offset : "", false, callerTag, fillTo,
+                    shown < SCREEN_CELLS ? shown : SCREEN_CELLS);
+      setScreenAttrs(row, cells, drawUncached, cellsLength(cells));
 
       previousLongHeader = longHeaderHere;
       previousPrefixLine = isPrefixLine;

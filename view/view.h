@@ -462,8 +462,11 @@ struct View : SearchSession {
   bool isIntroTextOnly(TextBlock** outSingleText);
 
   // the screen composer (view/composer.cpp)
-  void setScreenText(int32_t row, const char* text, bool trimRow0, int32_t callerTag, int32_t fillTo);
-  void setScreenAttrs(int32_t row, const char* letters, bool drawUncached);
+  // length: the text's or the letters' length up to SCREEN_CELLS when the
+  // caller knows it; -1 lets the setter count.
+  void setScreenText(int32_t row, const char* text, bool trimRow0, int32_t callerTag, int32_t fillTo,
+                     int32_t length = -1);
+  void setScreenAttrs(int32_t row, const char* letters, bool drawUncached, int32_t length = -1);
   void composeScreen(int32_t callerTag = 0);
   void composeAndRedraw(int32_t callerTag = 0);
   int32_t getTopBarRows() const;
