@@ -313,6 +313,7 @@ void View::composeScreen(int32_t callerTag) {
     bool syntaxOn = syntaxHighlighting != 0 && busyMode == 0;
     if (syntaxOn && row <= lastTextRow) settleCommentCarry(top + row);
     TextBlock* hint = nullptr;
+    const Language* hintLanguage = nullptr;   // the hint's language, looked up once a composition
     int32_t hintIndex = -1;   // the hint's block index; a lookup that answers with the hint leaves the index alone
     bool previousLongHeader = false;   // the previous row was a long-prefix header
     bool previousPrefixLine = false;   // the previous line was a record prefix line
@@ -337,7 +338,8 @@ void View::composeScreen(int32_t callerTag) {
           if (block != &store->emptyBlock) hintIndex = blockIndex;
         }
         if (block && block != &store->emptyBlock) {
-          language = liveConfig.languages.findForBlock(block->name, &block->languageCache);
+          if (block != hint) hintLanguage = liveConfig.languages.findForBlock(block->name, &block->languageCache);
+          language = hintLanguage;
           hint = block;
         }
       }
