@@ -728,7 +728,8 @@ static void freeSpares() {
 // scan (all owned by the caller until now; data null when the read
 // failed). The caller has taken the read off its batch's running count.
 // When the walk gave the job up meanwhile, or left its batch, it is all
-// dropped. Under lock.
+// dropped; a content buffer the walk gave up goes to the spares (see
+// readMissedContent). Under lock.
 static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* data, num bytes, num allocated,
                       PreparedRun run, ReadAheadScan found, num front) {
   if (batch->abandoned) {
@@ -743,7 +744,7 @@ static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* d
   ReadAheadJob& done = batch->jobs[index];
   if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
     pool.buffered -= expected;
-    free(data);
+    putSpare(data, allocated);
     free(run.room);
     wakeForBudget();
     return;
@@ -757,7 +758,7 @@ static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* d
   pool.buffered += done.bytes + run.capacity - expected;
   if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
     pool.buffered -= done.bytes + run.capacity;
-    free(data);
+    putSpare(data, allocated);
     free(run.room);
     done.data = nullptr;
     done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
@@ -1716,7 +1717,17 @@ bool readMissedContent(Coi* file) {
   const char* name = file->getName();
   num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
   num bytes = 0, allocated = 0;
-  char* data = readWholeFile(name, expected, front, nullptr, 0, &bytes, &allocated);
+  // Into a spare buffer where one is large enough: a buffer allocated and
+  // freed for every such file strews the heap with free blocks, and the
+  // process heap under Wine searches one list of all free blocks above a
+  // few kilobytes for every allocation that large (a load of the kernel
+  // tree with one reader took 57 s that way, 43 s with the spares).
+  SpareBuffer spare{nullptr, 0};
+  {
+    std::unique_lock<std::mutex> guard = lockForWalk();
+    spare = takeSpare(front + expected + 1 + READ_AHEAD_ROOM);
+  }
+  char* data = readWholeFile(name, expected, front, spare.data, spare.capacity, &bytes, &allocated);
   if (!data) return false;   // the walk reads it the usual way and reports
   file->setContentWithin(data, front, bytes, file->getTime(), false);
   currentFile = file;
