@@ -1339,9 +1339,14 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
 ReadAheadSession::ReadAheadSession() : started(false) {
   if (!readAheadFiles || isReadAheadRunning()) return;
   tuneAllocatorForLoads();
-  int32_t wanted = (int32_t)std::thread::hardware_concurrency() / 2;
+  // Half the cores, but two where there are two or three: with one reader
+  // the walk catches up with it on most files and reads them itself (on
+  // two cores, under Wine 58 s for the kernel tree against 26 s with two
+  // readers, natively 5.0 to 5.2 s against 4.2 to 4.9 s).
+  int32_t cores = (int32_t)std::thread::hardware_concurrency();
+  int32_t wanted = cores / 2;
   if (wanted > READ_AHEAD_WORKERS_MAX) wanted = READ_AHEAD_WORKERS_MAX;
-  if (wanted < 1) wanted = 1;
+  if (wanted < 2) wanted = cores >= 2 ? 2 : 1;
   {
     std::lock_guard<std::mutex> guard(pool.lock);
     pool.ending = false;
