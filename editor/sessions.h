@@ -21,8 +21,8 @@
 struct View;
 struct TextBlock;
 
-// Flags of toggleEditor.
-const int SESSION_RESTORE_CURSOR = 1;   // the cursor saved in the buffer, the view's top line set to it
+// Flags of toggleEditor (bit 1; bit 0 is free, so 1 restores nothing).
+const int SESSION_RESTORE_CURSOR = 2;   // the cursor saved in the buffer, the view's top line set to it
 
 // Revert modes of saveOrRevertAllEdits.
 const int EDITS_SAVE = 0;
@@ -36,8 +36,12 @@ const char* const UNTITLED_NAME = "// untitled";
 const int32_t UNTITLED_NAME_SIZE = 40;
 
 // Ends the view's session, or starts one on text (null: the text under the
-// stored mouse position). A session whose buffer fails to save does not
-// end: the editor stays active and the status line says why.
+// stored mouse position). Without SESSION_RESTORE_CURSOR a start puts the
+// cursor at the stored mouse position when that lies on the text. A session
+// whose buffer fails to save does not end: the editor stays active and the
+// status line says why. A session that changed its text reads it again from
+// the file at its end, and the store is renumbered, so every view reads
+// every text right afterwards.
 [[nodiscard]] int toggleEditor(View* view, int flags, TextBlock* text);
 void suspendEditor(View* view);
 [[nodiscard]] int commitAllBuffers(View* view);
