@@ -186,21 +186,6 @@ std::string trimmed(const char* line) {
   return text;
 }
 
-// The lines of a file as the store shows them.
-std::vector<std::string> fileLines(const std::string& content) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < content.size()) {
-    size_t lf = content.find('\n', at);
-    std::string line = content.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (lf == std::string::npos) break;
-    at = lf + 1;
-  }
-  return lines;
-}
-
 struct ReloadedStoreTest : SessionTest {
   std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
 
