@@ -316,10 +316,11 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   bool aboveMasks = !isMaskRow(view, cell.row);
   if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
-      if (editing) {
+      if (editing && !isMouseOnOtherText(view)) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
-        (void)toggleEditor(view, 0, nullptr);   // a refusal is shown there
+        // A word of another text ends this session (with its save) and edits that text.
+        (void)editTextUnderMouse(view);   // a refusal or a failed save is shown there
         view->clearWordMarker();
       }
       view->composeAndRedraw(4116008);

@@ -184,6 +184,40 @@ int toggleEditor(View* view, int flags, TextBlock* text) {
   return view->editor ? endSession(view) : startSession(view, flags, text);
 }
 
+// ---- a double click elsewhere while editing ------------------------------------------------------------
+
+// While the view edits: the text under the stored mouse position when it is
+// not the edited one, with the mouse line counted from that text's first
+// line; null over the edited text or over no text. The view numbers the
+// lines after the edited text shifted by the editor's change in lines.
+static TextBlock* otherTextUnderMouse(View* view, int32_t* outLineInText) {
+  Editor* editor = view->editor;
+  if (!editor || view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
+  int inBuffer = 0;
+  TextBlock* block = editor->blockForLine(view->mouseLine, nullptr, nullptr, &inBuffer);
+  if (inBuffer || !block || block == &view->store->emptyBlock || block == editor->getBlock()) return nullptr;
+  int32_t bufferLines = editor->buffer ? editor->buffer->lineCount : 0;
+  int32_t storeLine = view->mouseLine;
+  if (storeLine >= editor->getFirstLine() + bufferLines) storeLine -= editor->getLineCountDelta();
+  if (outLineInText) *outLineInText = storeLine - block->firstLine;
+  return block;
+}
+
+bool isMouseOnOtherText(View* view) { return otherTextUnderMouse(view, nullptr) != nullptr; }
+
+int editTextUnderMouse(View* view) {
+  if (!view->editor) return toggleEditor(view, 0, nullptr);
+  int32_t lineInText = 0;
+  TextBlock* clicked = otherTextUnderMouse(view, &lineInText);
+  if (!clicked) return RESULT_NOTHING_DONE;
+  int ended = toggleEditor(view, 0, nullptr);
+  if (ended != RESULT_DONE || view->editor) return ended;   // a failed save keeps the session: said there
+  // The clicked text may have moved in the store: the place is taken from its new first line.
+  view->mouseLine = clicked->firstLine + lineInText;
+  view->mouseLineInFile = lineInText;
+  return toggleEditor(view, 0, clicked);
+}
+
 // ---- suspending and committing ------------------------------------------------------------------------
 
 void suspendEditor(View* view) {

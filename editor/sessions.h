@@ -43,6 +43,14 @@ const int32_t UNTITLED_NAME_SIZE = 40;
 // the file at its end, and the store is renumbered, so every view reads
 // every text right afterwards.
 [[nodiscard]] int toggleEditor(View* view, int flags, TextBlock* text);
+// A double click on a word while the view edits: true when the word lies in
+// another text than the edited one (the edited text's own word becomes the
+// selection instead).
+bool isMouseOnOtherText(View* view);
+// Edits the text under the stored mouse position at the mouse place; a
+// session on another text ends first, with its save. RESULT_NOTHING_DONE over
+// the edited text or no text; a save that fails keeps the running session.
+[[nodiscard]] int editTextUnderMouse(View* view);
 void suspendEditor(View* view);
 [[nodiscard]] int commitAllBuffers(View* view);
 [[nodiscard]] int commitEditor(View* view, const char* tag);

@@ -394,3 +394,47 @@ TEST_F(ReloadedStoreTest, ASessionStartedToRestoreTheCursorPutsItBackAlsoOnTheBl
   }
   (void)saveOrRevertAllEdits(view, EDITS_REVERT, true, nullptr);
 }
+
+TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextWhileEditingEndsTheSessionAndEditsTheClickedText) {
+  View* view = newView();
+  view->mouseLine = text(0)->firstLine + 3;   // "a2"
+  view->mouseColumn = 1;
+  ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+  Editor* first = view->editor;
+  ASSERT_EQ(first->typeChar('X'), RESULT_DONE);
+  ASSERT_EQ(first->insertChar('\n', 0), RESULT_DONE);   // one line more: the texts after it move down in the view
+  int32_t delta = first->getLineCountDelta();
+  ASSERT_GT(delta, 0);
+
+  // A word of the edited text itself: the session goes on (the word becomes its selection).
+  view->mouseLine = text(0)->firstLine + 2;
+  EXPECT_FALSE(isMouseOnOtherText(view));
+  EXPECT_EQ(editTextUnderMouse(view), RESULT_NOTHING_DONE);
+  EXPECT_EQ(view->editor, first);
+
+  // "b3" at column 1 as the view shows it while a.txt has its extra line.
+  view->mouseLine = text(1)->firstLine + delta + 4;
+  view->mouseColumn = 2;
+  EXPECT_TRUE(isMouseOnOtherText(view));
+  {
+    FailingWrites full;
+    EXPECT_EQ(editTextUnderMouse(view), RESULT_REPORTED);   // the save failed: the session on a.txt stays
+  }
+  EXPECT_EQ(view->editor, first);
+  EXPECT_EQ(readBytes(dir.file("a.txt")), "a1\r\na2\r\n");
+
+  ASSERT_EQ(editTextUnderMouse(view), RESULT_DONE);
+  ASSERT_NE(view->editor, nullptr);
+  EXPECT_EQ(view->editor->getBlock(), text(1));
+  EXPECT_EQ(view->editor->getCursorLine(), text(1)->firstLine + 4);
+  EXPECT_EQ(view->editor->getColumn(), 1);
+  ASSERT_EQ(view->editor->typeChar('Y'), RESULT_DONE);
+  moveCursorEnd(view->editor, false);
+  ASSERT_EQ(view->editor->typeChar('Z'), RESULT_DONE);
+  std::string aSaved = readBytes(dir.file("a.txt"));
+  EXPECT_EQ(aSaved, "a1\r\nX\r\na2\r\n");
+  EXPECT_EQ(closeEditor(view), RESULT_DONE);
+  EXPECT_EQ(readBytes(dir.file("b.txt")), "b1\r\nb2\r\nbY3Z\r\n");
+  EXPECT_EQ(readBytes(dir.file("a.txt")), aSaved);
+  expectEveryTextReads("after the switch");
+}
