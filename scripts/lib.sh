@@ -58,13 +58,14 @@ count_tests() {
   echo "$total"
 }
 
-# progress_of LOG: one short word on how far the command writing LOG is: the
-# package manager's percentage and action (from its status lines), or the
-# build's percentage and target count; empty when the log tells nothing.
+# progress_of LOG [FROM]: one short word on how far the command writing LOG
+# is, read from what LOG holds past byte FROM: the package manager's
+# percentage and action (from its status lines), or the build's percentage or
+# target count; empty when that part of the log tells nothing.
 progress_of() {
-  local log=$1 line
+  local log=$1 from=${2:-0} line
   [ -f "$log" ] || return 0
-  line=$(tail -c 20000 "$log" | grep -a -E '^(pmstatus|dlstatus):|^\[ *[0-9]+%\]|^\[[0-9]+/[0-9]+\]' | tail -n 1 || true)
+  line=$(tail -c +$(( from + 1 )) "$log" | tail -c 20000 | grep -a -E '^(pmstatus|dlstatus):|^\[ *[0-9]+%\]|^\[[0-9]+/[0-9]+\]' | tail -n 1 || true)
   case $line in
     pmstatus:*|dlstatus:*)
       # pmstatus:PACKAGE:PERCENT:ACTION, from apt-get's status descriptor.
@@ -92,14 +93,15 @@ progress_of() {
 # Returns COMMAND's exit code.
 progress_lines=0
 with_progress() {
-  local prefix=$1 log=$2 t0=$SECONDS pid rc=0 next=10; shift 2
+  local prefix=$1 log=$2 t0=$SECONDS pid rc=0 next=10 from=0; shift 2
   progress_lines=0
+  [ -f "$log" ] && from=$(stat -c %s "$log")
   "$@" >> "$log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
     if [ $(( SECONDS - t0 )) -ge $next ] && kill -0 "$pid" 2>/dev/null; then
-      local how; how=$(progress_of "$log")
+      local how; how=$(progress_of "$log" "$from")
       [ "$progress_lines" = 0 ] && [ "${progress_newline:-0}" = 1 ] && printf '\n'
       printf '%s   ... %ss%s\n' "$prefix" $(( SECONDS - t0 )) "${how:+, $how}"
       progress_lines=$(( progress_lines + 1 ))
