@@ -7,6 +7,7 @@
 
 #include "app/appcalls.h"
 #include "app/configcommands.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -209,7 +210,13 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       }
       break;
     }
-    case 116: refill = view->loadBookmarksFrom() == 0; break;
+    case 116: {
+      int loaded = view->loadBookmarksFrom();
+      refill = loaded == 0;
+      // The unsaved list kept its set: said here too, the view's status line is behind the dialog.
+      if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->statusText);
+      break;
+    }
     case 117: refill = view->saveBookmarksTo() == 0; break;
     case 118: refill = view->clearBookmarkSet() == 0; break;
     case 119: showRecentErrors(); break;

@@ -13,6 +13,9 @@
 
 #include "app/commands.h"
 #include "app/setupcalls.h"
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
+#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
@@ -334,6 +337,26 @@ TEST_F(SetupDialogTest, LineSpacingStaysWithinItsBoundsAndSelectsTheFont) {
   EXPECT_EQ(vlConfig.getArrayValue(173, 3), -29);
   EXPECT_EQ(vlConfig.getInt(175), -29);
   EXPECT_EQ(vlConfig.getInt(170), 1);
+}
+
+TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
+  // The open set's changes cannot be written: a base path in a folder that does not exist.
+  TempDir dir;
+  ASSERT_EQ(vlConfig.setBookmarkPath((dir.file("gone") + "/marks").c_str()), 0);
+  BookmarkLinks savedLinks = bookmarkLinks;
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+  ::openBookmarkSet = 1;
+  bookmarksChanged = true;
+  bookmarkPathConfirmed = true;
+  open();
+  command(116);
+  EXPECT_EQ(field(134), "cannot write bookmark file, set 1 stays open.");
+  EXPECT_EQ(::openBookmarkSet, 1);
+  EXPECT_TRUE(bookmarksChanged);
+  ::openBookmarkSet = -1;
+  bookmarksChanged = false;
+  bookmarkPathConfirmed = false;
+  bookmarkLinks = savedLinks;
 }
 
 TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothingAndAFailureIsShown) {
