@@ -290,6 +290,32 @@ TEST_F(SetupDialogTest, TheExtensionBoxesDoWhatTheySay) {
   EXPECT_FALSE(model.controls[127].checked);
 }
 
+// Tick the Explorer box, Yes, tick a group, untick the Explorer box: the
+// registry is the one before, and the group's box says it is off.
+TEST_F(SetupDialogTest, UntickingTheExplorerBoxTakesTheExtensionsBackToo) {
+  hive.putText(REGISTRY_CLASSES_ROOT, "Folder\\shell\\open\\command", nullptr, "explorer.exe");
+  hive.putText(REGISTRY_CLASSES_ROOT, ".zip", nullptr, "Other.zip");
+  const std::string before = hive.dump();
+  answerYes = true;
+  open();
+  click(124, true);
+  click(128, true);
+  click(127, true);
+  ASSERT_TRUE(installHelper.isExtensionRegistered(".jar"));
+  click(124, false);
+  EXPECT_EQ(hive.dump(), before);
+  for (int32_t id = 126; id <= 130; id++) EXPECT_EQ(vlConfig.getInt(id), 0) << id;
+  EXPECT_FALSE(model.controls[128].checked);
+
+  // A class that cannot be written takes the verb this step made with it.
+  hive.putText(REGISTRY_CLASSES_ROOT, "VelmoraViewArchive", nullptr, "Velm Browsable Archive");
+  hive.find(REGISTRY_CLASSES_ROOT, "VelmoraViewArchive")->readOnly = true;
+  const std::string locked = hive.dump();
+  click(124, true);
+  EXPECT_EQ(field(134), "ERROR: missing admin rights. Please rerun Velmora View as Administrator to allow such changes.");
+  EXPECT_EQ(hive.dump(), locked);
+}
+
 TEST_F(SetupDialogTest, HoverHelpFillsTheMessageFieldUntilItExpires) {
   uint64_t now = 1000;
   static uint64_t* clock;
