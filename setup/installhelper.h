@@ -85,10 +85,13 @@ struct InstallHelper {
   void clearErrorFlag();
 
   // ---- Explorer verb and archive class (0 done, else the code and setError) ----
+  // A registration that fails part-way deletes the keys it made.
   [[nodiscard]] int32_t registerFolderVerb(const char* exePath);
   [[nodiscard]] int32_t unregisterFolderVerb();
   [[nodiscard]] int32_t registerArchiveClass(const char* exePath);
+  // Unregisters every extension pointed at the class first, then deletes the class.
   [[nodiscard]] int32_t unregisterArchiveClass();
+  bool isFolderVerbRegistered();
   bool isArchiveClassRegistered();
 
   // ---- extensions ----

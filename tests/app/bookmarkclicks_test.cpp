@@ -1,7 +1,8 @@
 // The mouse buttons on the bookmark pane: a left press on a row jumps to
 // its bookmark, a press beside the pane's left edge starts the splitter
 // drag that the left release ends, a press on a set tab opens the set, and
-// a middle press without a neighbour view is not taken.
+// a middle press without a neighbour view is not taken. Also CONTROL+Q,
+// which hides the pane, and a bookmark list pasted while no set is open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,11 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "settings/bookmarklinks.h"
+#include "lib/basic.h"
 #include "settings/optiontable.h"
+#include "support/fixtures.h"
 #include "support/testport.h"
+#include "text/clipboard.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
@@ -117,4 +121,68 @@ TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
   endBookmarkDrags(&view);
   leftButtonDown = savedLeft;
   width = savedWidth;
+}
+
+// CONTROL+Q hides the pane with nothing selected and no drag target, and
+// the bookmark keys then change nothing in the list the user cannot see.
+TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
+  const char* titles[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; i++) copyString(bookmarkSlots[i].remarkText, titles[i], STATE_TEXT_SIZE);
+  auto order = [] {
+    std::string shown;
+    for (int32_t i = 0; i < countBookmarks(); i++) shown += bookmarkSlots[i].remarkText;
+    return shown;
+  };
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  dragTargetView = 0;
+  view.hoveredBookmarkRow = 2;
+  view.toggleBookmarkPane(false);
+  EXPECT_EQ(bookmarksHidden, 1);
+  EXPECT_EQ(selectedBookmark, -1);
+  EXPECT_EQ(dragTargetView, -1);
+  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  // A selection made while hidden (a jump) moves nothing either.
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  for (int32_t code : {'d', 'u', 'r'}) view.moveBookmark(code, false, false);
+  EXPECT_EQ(order(), "ABC");
+  EXPECT_STREQ(bookmarkSlots[1].remarkText, "B");
+  EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
+  // Shown again: still nothing selected until the user picks a row.
+  view.toggleBookmarkPane(false);
+  EXPECT_EQ(bookmarksHidden, 0);
+  EXPECT_EQ(selectedBookmark, -1);
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  view.moveBookmark('d', false, false);
+  EXPECT_EQ(order(), "ACB");
+}
+
+// A bookmark list pasted while no set is open becomes set 1 without set 1's
+// file being read; a paste with a bad line leaves the list and opens nothing.
+TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
+  TempDir dir;
+  std::string base = dir.file("marks");
+  ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
+  std::string setOne = bookmarkSetFileName(base.c_str(), 1);
+  dir.write("marks.1.vlbm", "VLBKM101 not a set file");
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+  clearBookmarkSlots();
+  ::openBookmarkSet = -1;
+  partlyLoadedSet = 0;
+
+  ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\nshort\r\n"), 0);
+  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(::openBookmarkSet, -1);
+  EXPECT_EQ(countBookmarks(), 0);
+  EXPECT_STREQ(view.statusText,
+               "line(s) too short during import, the bookmark list stays as it was. setup for details.");
+
+  ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
+  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(::openBookmarkSet, 1);
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "heading");
+  EXPECT_STREQ(view.statusText, "bookmarks imported.");
+  EXPECT_EQ(partlyLoadedSet, 0);   // set 1's file was not read
+  EXPECT_TRUE(bookmarksChanged);   // the next save writes the pasted list
+  bookmarksChanged = false;
 }
