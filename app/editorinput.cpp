@@ -52,9 +52,10 @@ int repeatEditForward(View* view, Editor* editor, bool oneStep, bool adaptCase) 
 }
 
 // Find by the find mask forwards; FIND_NEXT_TEXT when this text holds no
-// further hit (the selection reset, the search to go on in the next text).
+// further hit (the selection reset, the search to go on in the next text,
+// which says "no further hits." only when the store holds none either).
 int findNextByFindMask(View* view, Editor* editor) {
-  if (editor->findByFindMask(false, 1)) return RESULT_DONE;
+  if (editor->findByFindMask(false, 0)) return RESULT_DONE;
   view->resetGesture();
   view->setRepeatTarget(nullptr, editor->nextTextIndex());
   return FIND_NEXT_TEXT;

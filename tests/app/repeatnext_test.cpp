@@ -182,6 +182,7 @@ TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
     }
     EXPECT_FALSE(view->isEditing());
     EXPECT_EQ(view->state.currentHitLine, text(2)->firstLine + 3);   // not the needle above the cursor
+    EXPECT_STRNE(view->statusText, "no further hits.");
   }
 }
 
