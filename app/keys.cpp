@@ -35,7 +35,6 @@ const int32_t HORIZONTAL_STEP = 10;        // columns SHIFT+LEFT and SHIFT+RIGHT
 const int32_t BOTTOM_ALLOWANCE_ROWS = SCROLL_BOTTOM_ALLOWANCE;   // rows below the text the page keys keep free
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
-const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
 const int64_t CURSOR_KEY_CHARACTER_GUARD_MS = 1000;
 const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
@@ -45,7 +44,7 @@ const int32_t COMMAND_WORD_HITS = 2171;
 const int32_t COMMAND_RESULT_LINE = 2172;
 
 // The repeat-edit block: while in the future, CONTROL+R only repeats the
-// message. Set by the editor's Repeat Edit.
+// message. Set by each Repeat Edit in the editor.
 static int64_t repeatEditBlockUntil = 0;
 // The last key pressed, for CONTROL+RETURN.
 static KeyName lastKeyDownName = KEY_NAME_OTHER;

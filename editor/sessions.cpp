@@ -17,6 +17,7 @@
 #include "settings/messagelog.h"
 #include "text/filemonitor.h"
 #include "text/loadcore.h"
+#include "text/loadstats.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -237,6 +238,7 @@ int commitAllBuffers(View* view) {
   BusyGuard guard(2, view);
   if (view->waitWhileBusy("reload") != 0) return logError("internal #21161203") + 10;
   rememberTopLines();
+  resetLoadStats(0);   // the loading screen of the busy mode shows this rebuild, not the last load
   bool any = false;
   int result = RESULT_DONE;
   TextStore* store = view->store;
@@ -410,6 +412,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     BusyGuard guard(2, view);
     if (view->waitWhileBusy("reload") != 0) return 10;
     rememberTopLines();
+    resetLoadStats(0);
     bool touched = false;
     for (uint32_t i = 0; i < store->getTextCount(); i++) {
       TextBlock* block = store->getBlock((int32_t)i);

@@ -13,7 +13,7 @@
 // RESULT_NOTHING_DONE (nothing to do, or the user declined), and
 // RESULT_REPORTED or above for failures already reported.
 //
-// Left out: Repeat Edit in the next text.
+// Repeat Edit in the next text is editor/repeatnext.h.
 #pragma once
 
 #include <cstdint>

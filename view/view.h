@@ -160,6 +160,7 @@ struct View : SearchSession {
   uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
   Editor* editor;                // active editor, null while not editing
   Editor* suspendedEditor;       // an editor kept after a commit to be resumed, or null
+  int32_t repeatTarget;          // store index of the text where Repeat Edit and F3 go on
   int32_t charWidth;             // text font character width, pixels; 0 until measured
   int32_t lineHeight;            // text row height, pixels; 0 until measured
   int32_t clientW;               // usable client width, pixels
@@ -455,6 +456,10 @@ struct View : SearchSession {
   // mask setters (view/masksetters.cpp)
   [[nodiscard]] int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
   void setPathMask(const char* text, bool noSearch);
+  // Where Repeat Edit and the editor's find go on: the text of store index
+  // textIndex, searched for phrase (which becomes the find mask) or, when it
+  // is null, for the find mask as it is.
+  void setRepeatTarget(const char* phrase, int32_t textIndex);
   void setPendingFindText(const char* text, int32_t delayMs);
   void setFileRefTemplate(const char* templateText);
   // True when the store holds only the built-in intro text; with exactly one
