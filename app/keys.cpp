@@ -11,6 +11,7 @@
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "bookmarks/bookmarkhover.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -608,6 +609,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
     case KA_OPEN_BOOKMARK_SET:
       bookmarksHidden = 0;
+      view->bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
       (void)view->openBookmarkSet(d.argument);   // said in the status line
       break;
     case KA_TOGGLE_USER_KEYS: view->toggleUserKeys(); break;

@@ -43,6 +43,7 @@ static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
 
 void runDelayedSearch(View* view) {
   view->searchTimerArmed = 0;
+  view->searchHeldOnBookmarks = 0;   // it runs now
   forcedSearchDelay = 0;
   view->oneShotSearchDelay = 0;
   view->switchFileListToFilter();

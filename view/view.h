@@ -223,6 +223,8 @@ struct View : SearchSession {
   int32_t logCharWidth;          // message-log font cell width, pixels (always 10)
   int32_t logLineHeight;         // bookFont row height plus spacing, pixels
   int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
+  uint8_t bookmarkHoverState;    // 0; 1 the mouse is on a bookmark row; 2 it left the rows sideways
+  uint8_t searchHeldOnBookmarks; // a search was held back while the mouse was on the bookmark list
   int32_t savedFocusLine;        // focus line kept across a re-tiling
   int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
   int32_t cacheBitmapWidth;      // its width, pixels

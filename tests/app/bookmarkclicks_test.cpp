@@ -2,7 +2,9 @@
 // its bookmark, a press beside the pane's left edge starts the splitter
 // drag that the left release ends, a press on a set tab opens the set, and
 // a middle press without a neighbour view is not taken. Also CONTROL+Q,
-// which hides the pane, and a bookmark list pasted while no set is open.
+// which hides the pane, a bookmark list pasted while no set is open, and the
+// mouse hovering the pane: the row under the mouse, the search held back
+// there and the hover state of text over bookmarks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +12,11 @@
 #include "app/bookmarkclicks.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
 #include "settings/bookmarklinks.h"
 #include "lib/basic.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
@@ -22,6 +26,7 @@
 #include "view/paintlayers.h"
 #include "view/inputstate.h"
 #include "view/view.h"
+#include "view/typing.h"
 #include "view/viewset.h"
 
 namespace {
@@ -185,4 +190,126 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   EXPECT_EQ(partlyLoadedSet, 0);   // set 1's file was not read
   EXPECT_TRUE(bookmarksChanged);   // the next save writes the pasted list
   bookmarksChanged = false;
+
+// ---- hovering ------------------------------------------------------------------------------------
+
+namespace {
+
+// The search timer as the port saw it: its last delay, 0 when it was killed.
+int32_t searchTimerDelay = -1;
+
+class PaneHover : public PaneClicks {
+ protected:
+  int32_t savedBookDelay = liveConfig.mouseBookDelay;
+  uint8_t savedButtons[3] = {leftButtonDown, rightButtonDown, middleButtonDown};
+
+  void SetUp() override {
+    PaneClicks::SetUp();
+    leftButtonDown = rightButtonDown = middleButtonDown = 0;
+    searchTimerDelay = -1;
+    port.setTimer = [](void*, int32_t id, int32_t ms) {
+      if (id == TIMER_SEARCH) searchTimerDelay = ms;
+    };
+    port.killTimer = [](void*, int32_t id) {
+      if (id == TIMER_SEARCH) searchTimerDelay = 0;
+    };
+  }
+  void TearDown() override {
+    liveConfig.mouseBookDelay = savedBookDelay;
+    (void)vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, 0);
+    (void)vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 0);
+    leftButtonDown = savedButtons[0];
+    rightButtonDown = savedButtons[1];
+    middleButtonDown = savedButtons[2];
+    PaneClicks::TearDown();
+  }
+  void moveTo(int32_t x, int32_t y) {
+    intptr_t result = 0;
+    MouseInput move = {MOUSE_MOVE, x, y, false, false, 0, 0, 0};
+    (void)runMouseMove(&view, move, &result);
+  }
+  void useBookDelay(int32_t ms) {
+    ASSERT_EQ(vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, 1), 0);
+    liveConfig.mouseBookDelay = ms;
+  }
+};
+
+}  // namespace
+
+// A move with no button held finds the bookmark row under the mouse; off
+// the rows (beside, below, or with the pane hidden) there is none.
+TEST_F(PaneHover, AMoveLooksUpTheRowUnderTheMouse) {
+  struct Case {
+    int32_t x, y, row;
+  } cases[] = {{210, 50 + 4, 0}, {300, 50 + 16 + 4, 1}, {210, 50 + 2 * 16 + 15, 2}, {100, 60, -1}, {210, 50 + 3 * 16 + 4, -1},
+               {210, 40, -1}};
+  for (const Case& c : cases) {
+    moveTo(c.x, c.y);
+    EXPECT_EQ(view.hoveredBookmarkRow, c.row) << c.x << "," << c.y;
+  }
+  moveTo(210, 54);
+  ASSERT_EQ(view.hoveredBookmarkRow, 0);
+  dragTargetView = 1;
+  bookmarksHidden = 1;
+  moveTo(210, 54);
+  bookmarksHidden = 0;
+  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  EXPECT_EQ(dragTargetView, -1);
+}
+
+// With a negative bookmark delay a search typed on the rows does not run,
+// and leaving them drops it with a word in the status line.
+TEST_F(PaneHover, LeavingTheRowsDropsASearchHeldThereWithANegativeDelay) {
+  useBookDelay(-1);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  EXPECT_STREQ(view.statusText, "mouse on bookmarks, no search.");
+  EXPECT_EQ(searchTimerDelay, -1) << "nothing armed";
+  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  moveTo(210, 62);   // still on the rows
+  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  moveTo(100, 62);
+  EXPECT_STREQ(view.statusText, "bookmarks left, no search.");
+  EXPECT_EQ(searchTimerDelay, 0);
+  EXPECT_EQ(view.searchTimerArmed, 0);
+  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
+  view.statusText[0] = '\0';
+  moveTo(90, 62);   // said once
+  EXPECT_STREQ(view.statusText, "");
+}
+
+// With a positive bookmark delay the search waits that long on the rows;
+// leaving them schedules it at the normal pace.
+TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
+  useBookDelay(3000);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  EXPECT_EQ(searchTimerDelay, 3000);
+  EXPECT_STREQ(view.statusText, "mouse on bookmarks, waiting.");
+  moveTo(210, 200);
+  EXPECT_GT(searchTimerDelay, 0);
+  EXPECT_LT(searchTimerDelay, 3000);
+  EXPECT_EQ(view.searchTimerArmed, 1);
+  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
+}
+
+// With text over bookmarks the pane keeps whether the mouse left the rows
+// sideways (the pane stays) or along the list (the text may cover it).
+TEST_F(PaneHover, TheHoverStateTellsHowTheMouseLeftTheRows) {
+  ASSERT_EQ(vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 1), 0);
+  struct Step {
+    int32_t x, y;
+    uint8_t state;
+  } steps[] = {{210, 60, BOOKMARK_HOVER_ON_ROW},   {100, 60, BOOKMARK_HOVER_LEFT_SIDEWAYS},
+               {210, 60, BOOKMARK_HOVER_ON_ROW},   {210, 200, BOOKMARK_HOVER_NONE},
+               {390, 200, BOOKMARK_HOVER_NONE},    {300, 60, BOOKMARK_HOVER_ON_ROW},
+               {150, 60, BOOKMARK_HOVER_LEFT_SIDEWAYS}};
+  for (const Step& s : steps) {
+    moveTo(s.x, s.y);
+    EXPECT_EQ(view.bookmarkHoverState, s.state) << s.x << "," << s.y;
+  }
+  ASSERT_EQ(vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 0), 0);
+  view.bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  moveTo(210, 60);
+  EXPECT_EQ(view.bookmarkHoverState, BOOKMARK_HOVER_NONE) << "only with text over bookmarks";
 }

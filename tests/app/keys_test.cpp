@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/keys.h"
+#include "bookmarks/bookmarkhover.h"
 #include "lib/paths.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -449,4 +450,16 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   EXPECT_EQ(status(), "no further history steps.");
   run(ctrlLetter('Y'));
   EXPECT_EQ(view->state.topLine, 40);
+}
+
+// CONTROL and a set digit shows the bookmark pane to stay, as if the mouse
+// had left its rows sideways, whatever the set's opening says.
+TEST_F(Keys, ControlDigitShowsTheBookmarkPaneToStay) {
+  uint8_t savedHidden = bookmarksHidden;
+  bookmarksHidden = 1;
+  view->bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  run(down(KEY_NAME_OTHER, false, true, '2'));
+  EXPECT_EQ(bookmarksHidden, 0);
+  EXPECT_EQ(view->bookmarkHoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
+  bookmarksHidden = savedHidden;
 }
