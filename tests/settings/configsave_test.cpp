@@ -83,7 +83,8 @@ TEST_F(SaveTest, OnlyTheTouchedLineChangesAndEveryOtherByteStays) {
   load(MIXED);
   vlConfig.setAutoReload(true);
   EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
-  EXPECT_EQ(readFile(path), replaced(MIXED, "autoreload no   // switched off for the big tree\r\n", "autoreload yes\r\n"));
+  EXPECT_EQ(readFile(path), replaced(MIXED, "autoreload no   // switched off for the big tree\r\n",
+                                     "autoreload yes  // switched off for the big tree\r\n"));
   EXPECT_TRUE(logHas("[blue] 12 lines written."));
   EXPECT_FALSE(fileThere(path + SAVE_TEMP_SUFFIX));
   // The change stays marked: the next save writes it again.
@@ -142,9 +143,48 @@ TEST_F(SaveTest, AConfigurationFromTheDefaultTextIsSavedWholeWithTheChangedLine)
   std::string expected = std::string(defaultConfigText);
   size_t at = expected.find("\r\nautoreload no ");
   ASSERT_NE(at, std::string::npos);
-  size_t end = expected.find("\r\n", at + 2);
-  expected.replace(at + 2, end - at - 2, "autoreload yes");
+  expected.replace(at + 2, 15, "autoreload yes ");   // the remark stays in its column
   EXPECT_EQ(readFile(path), expected);
+}
+
+struct RemarkCase {
+  const char* fileLine;                   // the line the file holds
+  std::function<void(Config&)> change;    // the change made while running
+  int32_t id;
+  const char* written;                    // the line after the save
+};
+
+TEST_F(SaveTest, ARegeneratedLineKeepsTheRemarkAfterItsValue) {
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 3; };
+  const RemarkCase cases[] = {
+      {"autoindent no                 // yes: a new line starts indented",
+       [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
+       "autoindent yes                // yes: a new line starts indented"},
+      {"startbmset 1                  // bookmark set 1 to 9 that opens at start", [](Config&) {}, 4,
+       "startbmset 3                  // bookmark set 1 to 9 that opens at start"},
+      // A value longer than the room before the remark: the blanks that stood there.
+      {"view1clipfind x  // mine",
+       [](Config& c) { copyString(c.clipFindWork[0], "class $clipline", CLIP_TEXT_SIZE); }, 5,
+       "view1clipfind class $clipline  // mine"},
+      {"view1clippath\t// empty", [](Config& c) { copyString(c.clipPathWork[0], "src\\", CLIP_TEXT_SIZE); }, 6,
+       "view1clippath src\\\t// empty"},
+      // "//" inside a value is no remark.
+      {"separatorline -----", [](Config& c) { copyString(c.separatorLine, "=//=", CLIP_TEXT_SIZE); }, 12,
+       "separatorline =//="},
+      {"autoindent no//x", [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
+       "autoindent yes"},
+  };
+  for (const RemarkCase& c : cases) {
+    SCOPED_TRACE(c.fileLine);
+    delete config;
+    config = new Config();
+    linkOptionTable(config);
+    load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
+    c.change(*config);
+    EXPECT_EQ(config->touch(c.id), 0);
+    EXPECT_EQ(config->save(), RESULT_DONE);
+    EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
+  }
 }
 
 TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
