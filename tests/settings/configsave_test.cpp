@@ -49,6 +49,14 @@ const std::string MIXED =
     "tabsize 4\r\n"
     "// the end\r\n";
 
+// One line of a file, a change while running, and the line a save writes.
+struct LineCase {
+  const char* fileLine;                   // the line the file holds for the key
+  std::function<void(Config&)> change;    // the change made while running
+  int32_t id;                             // the key the change touches
+  const char* written;                    // the line after the save
+};
+
 struct SaveTest : ConfigTest {
   std::string path;
   BookmarkLinks savedLinks = bookmarkLinks;
@@ -67,6 +75,21 @@ struct SaveTest : ConfigTest {
     path = dir.write("velm-config.txt", text);
     ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
     ASSERT_EQ(config->load(false), CONFIG_LOADED);
+  }
+  // Each line in a file of its own between the version and a remark.
+  template <size_t N>
+  void expectEachLineSaved(const LineCase (&cases)[N]) {
+    for (const LineCase& c : cases) {
+      SCOPED_TRACE(c.fileLine);
+      delete config;
+      config = new Config();
+      linkOptionTable(config);
+      load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
+      c.change(*config);
+      EXPECT_EQ(config->touch(c.id), 0);
+      EXPECT_EQ(config->save(), RESULT_DONE);
+      EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
+    }
   }
 };
 
@@ -147,16 +170,9 @@ TEST_F(SaveTest, AConfigurationFromTheDefaultTextIsSavedWholeWithTheChangedLine)
   EXPECT_EQ(readFile(path), expected);
 }
 
-struct RemarkCase {
-  const char* fileLine;                   // the line the file holds
-  std::function<void(Config&)> change;    // the change made while running
-  int32_t id;
-  const char* written;                    // the line after the save
-};
-
 TEST_F(SaveTest, ARegeneratedLineKeepsTheRemarkAfterItsValue) {
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 3; };
-  const RemarkCase cases[] = {
+  const LineCase cases[] = {
       {"autoindent no                 // yes: a new line starts indented",
        [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
        "autoindent yes                // yes: a new line starts indented"},
@@ -174,17 +190,7 @@ TEST_F(SaveTest, ARegeneratedLineKeepsTheRemarkAfterItsValue) {
       {"autoindent no//x", [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
        "autoindent yes"},
   };
-  for (const RemarkCase& c : cases) {
-    SCOPED_TRACE(c.fileLine);
-    delete config;
-    config = new Config();
-    linkOptionTable(config);
-    load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
-    c.change(*config);
-    EXPECT_EQ(config->touch(c.id), 0);
-    EXPECT_EQ(config->save(), RESULT_DONE);
-    EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
-  }
+  expectEachLineSaved(cases);
 }
 
 TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
@@ -201,15 +207,8 @@ TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
 
 // ---- the lines of the special keys --------------------------------------------------------
 
-struct SpecialKeyCase {
-  const char* fileLine;                   // the line the file holds for the key
-  std::function<void(Config&)> change;    // the change made while running
-  int32_t id;
-  const char* written;                    // the line after the save
-};
-
 TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
-  const SpecialKeyCase cases[] = {
+  const LineCase cases[] = {
       {"area 1:2:3:4", [](Config& c) { copyString(c.areaText, "10:20:300:400", AREA_TEXT_SIZE); }, 1,
        "area 10:20:300:400"},
       {"space 0:0:50:50", [](Config& c) { copyString(c.spaceText, "5:5:90:90", AREA_TEXT_SIZE); }, 2,
@@ -229,17 +228,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
       // A legacy key's line is rewritten with the key of its row.
       {"case no", [](Config& c) { EXPECT_EQ(vlConfig.setFlag(OPT_CASE_SEARCH, 1), 0); }, 223, "casesearch yes"},
   };
-  for (const SpecialKeyCase& c : cases) {
-    SCOPED_TRACE(c.fileLine);
-    delete config;
-    config = new Config();
-    linkOptionTable(config);
-    load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
-    c.change(*config);
-    EXPECT_EQ(config->touch(c.id), 0);
-    EXPECT_EQ(config->save(), RESULT_DONE);
-    EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
-  }
+  expectEachLineSaved(cases);
 }
 
 TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {
