@@ -440,11 +440,11 @@ TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {
 // The messages the window system sends for one key with its modifiers, as
 // the configuration names it ("alt+shift+g"), with the modifier state the
 // view's message handler samples (ALT hides CONTROL there: ALT GR).
-std::vector<KeyInput> messagesOf(const std::string& spec) {
-  std::string key = spec.substr(spec.rfind('+') + 1);
-  bool alt = spec.find("alt+") != std::string::npos;
-  bool ctrl = spec.find("ctrl+") != std::string::npos;
-  bool shift = spec.find("shift+") != std::string::npos;
+std::vector<KeyInput> messagesOf(const std::string& form) {
+  std::string key = form.substr(form.rfind('+') + 1);
+  bool alt = form.find("alt+") != std::string::npos;
+  bool ctrl = form.find("ctrl+") != std::string::npos;
+  bool shift = form.find("shift+") != std::string::npos;
   altDown = alt ? 1 : 0;
   ctrlDown = ctrl && !alt ? 1 : 0;
   shiftDown = shift ? 1 : 0;
