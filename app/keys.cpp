@@ -202,12 +202,20 @@ static KeyDecision mapSysKeyDown(const KeyInput& in, const KeyContext& cx) {
     case KEY_NAME_PAGE_UP: d = decision(KA_SCROLL_PAGE_UP); break;
     case KEY_NAME_PAGE_DOWN: d = decision(KA_SCROLL_PAGE_DOWN); break;
     case KEY_NAME_OTHER:
-      if (in.code >= '1' && in.code <= '6') {
-        char name[2] = {(char)in.code, '\0'};
+      // ALT with a digit or a letter ("on key alt+shift+g"): the key code is
+      // the digit or the capital letter.
+      if ((in.code >= '0' && in.code <= '9') || (in.code >= 'A' && in.code <= 'Z')) {
+        char name[2] = {(char)(in.code >= 'A' ? in.code - 'A' + 'a' : in.code), '\0'};
         offerUserKey(d, name, 1);
       }
       break;
     default:
+      // ALT with F5 to F12 (F10 has its own row above).
+      if (in.key >= KEY_NAME_F5 && in.key <= KEY_NAME_F12) {
+        char name[USER_KEY_NAME_SIZE];
+        snprintf(name, sizeof(name), "f%d", 5 + (int)(in.key - KEY_NAME_F5));
+        offerUserKey(d, name, 0);
+      }
       break;
   }
   d.handled = ends;
