@@ -70,6 +70,6 @@ void View::onMouseWheel(int32_t delta) {
   if (lines == 0) return;
   int32_t before = state.topLine;
   state.topLine = wheelScrolledTop(state.topLine, lines, rows, getLineCount(2));
-  if (shiftDown) scrollPartnerView(lines, false);
+  if (shiftDown) scrollPartnerView(-lines, false);   // lines counts upward, the partner's delta downward
   if (state.topLine != before || shiftDown) redrawAfterWheel(this);
 }
