@@ -515,7 +515,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_CONTROL_PRESSED: view->onControlPressed(); break;
     case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
-    case KA_ESCAPE_PRESSED: view->escapePending = 1; break;
+    case KA_ESCAPE_PRESSED:
+      // A repeat of an ESCAPE that went down elsewhere (in a dialog it closed) does not arm the view.
+      if (!in.repeat) view->escapePending = 1;
+      break;
     case KA_ESCAPE_RELEASED:
       if (view->escapePending) {
         view->escapePending = 0;
@@ -721,8 +724,6 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
-  // A CONTROL+key between two CONTROL taps spoils the double tap.
-  if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
   if (d.userKey[0] && tryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;

@@ -61,6 +61,7 @@ struct KeyInput {
   KeyName key;
   int32_t code;             // the character (typed characters), letter or digit, numeric-pad digit
   bool shift, ctrl, alt;    // the modifiers as the view message handler sampled them
+  bool repeat = false;      // a key-down of a key that was already down (held, or pressed in another window)
 };
 
 // What of the view and the settings the tables look at.

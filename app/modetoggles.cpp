@@ -44,11 +44,14 @@ bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
 
 void setOption(int32_t row, bool on) { (void)vlConfig.setFlag(row, on ? 1 : 0); }   // a known row: always set
 
-// The first line of at most 499 characters of a text, in the view's title.
+// The first line of at most 499 characters of a text, in the title text of
+// the view's state (the window title stays as it is).
 const char* takeFirstLine(View* view, const char* text) {
-  copyString(view->title, text, PASTE_TEXT_CHARS + 1 < VIEW_TITLE_SIZE ? PASTE_TEXT_CHARS + 1 : VIEW_TITLE_SIZE);
-  view->title[strcspn(view->title, "\r\n")] = '\0';
-  return view->title;
+  static_assert(PASTE_TEXT_CHARS < STATE_TEXT_SIZE, "the state's title holds a whole pasted line");
+  char* title = view->state.remarkText;
+  copyString(title, text, PASTE_TEXT_CHARS + 1);
+  title[strcspn(title, "\r\n")] = '\0';
+  return title;
 }
 
 const char* importFailureReason(int32_t flags) {

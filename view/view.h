@@ -174,6 +174,7 @@ struct View : SearchSession {
   char statusText[STATUS_TEXT_SIZE];
   char statusFormat[STATUS_FORMAT_SIZE];
   int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
+  uint8_t statusHoldAsked;       // setStatusExpiry asked for statusHoldUntil; the next status line keeps it
   int32_t index;                 // place in the table of views
   int32_t focusOffsets[3];       // spot-line offsets by focus mode; [1] the middle row
   uint8_t needsRebuild;          // the filtered view must be rebuilt
@@ -453,7 +454,11 @@ struct View : SearchSession {
   void showStatusfNoLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatus(const char* text, bool redrawAfter);
-  void setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }
+  // A hold asked before or after a status line is written keeps that line for ms.
+  void setStatusExpiry(int32_t ms) {
+    statusHoldUntil = (int64_t)getTicks() + ms;
+    statusHoldAsked = 1;
+  }
 
   // mask setters (view/masksetters.cpp)
   [[nodiscard]] int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
@@ -856,7 +861,9 @@ struct View : SearchSession {
   bool isInfoBoxShown() const { return infoText[0] != '\0'; }
   void formatClipboardStats(char* buffer, int32_t size);
   bool updateButtonTips(int32_t x, int32_t y);
-  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog);
+  // The hover state of one button; always false. helpLines: logged with the tip.
+  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
+                      const char* const* helpLines = nullptr, int32_t helpLineCount = 0);
   void showStatistics(bool full, int32_t x, int32_t y);
   // the button bar (app/buttonbar.cpp)
   bool hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly);

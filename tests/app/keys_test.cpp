@@ -302,6 +302,17 @@ TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
 }
 
+TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
+  EXPECT_EQ(vlConfig.setFlag(252, 0), 0);   // esccloseapp off: an ESCAPE that acts shows the hint
+  view->statusText[0] = '\0';
+  KeyInput repeated = down(KEY_NAME_ESCAPE);
+  repeated.repeat = true;   // the dialog took the first key-down and closed
+  run(repeated);
+  EXPECT_EQ(view->escapePending, 0);
+  run(up(KEY_NAME_ESCAPE));
+  EXPECT_EQ(status(), "");
+}
+
 TEST_F(Keys, HomeAndEndMoveTheMaskCursor) {
   setFind(*view, "abcde");
   view->state.findCursor = 0;
