@@ -49,7 +49,7 @@ int32_t reasonOfError(long error) {
   switch ((DWORD)error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED: return SAVE_REASON_NO_ROOM;
+    case ERROR_NOT_ENOUGH_QUOTA: return SAVE_REASON_NO_ROOM;
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD: return SAVE_REASON_ACCESS_DENIED;
     case ERROR_WRITE_PROTECT: return SAVE_REASON_READ_ONLY;
@@ -181,10 +181,29 @@ bool replaceTarget(const char* temp, const char* target, int32_t* reason, long* 
   return false;
 }
 
+// The last part of a path, after its last '\\' or '/'.
+static const char* lastPart(const char* path) {
+  const char* part = path;
+  for (const char* p = path; *p; p++)
+    if (*p == '\\' || *p == '/') part = p + 1;
+  return part;
+}
+
 void removeIfStale(const char* name) {
-  // A live save shares its file for reading only: the delete fails there.
   DWORD attributes = GetFileAttributesA(name);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return;
+  // A link under one of our names is left alone: under Wine a Linux link
+  // shows as the file it leads to, and deleting it would delete that file.
+  // Its final name is another one.
+  HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  char final[SYSTEM_PATH_SIZE];
+  DWORD length = GetFinalPathNameByHandleA(handle, final, (DWORD)sizeof(final), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(handle);
+  if (length == 0 || length >= (DWORD)sizeof(final) || _stricmp(lastPart(final), lastPart(name)) != 0) return;
+  // A live save shares its file for reading only: the delete fails there.
   DeleteFileA(name);
 }
 

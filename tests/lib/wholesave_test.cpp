@@ -198,7 +198,9 @@ TEST(WholeSave, ALinkAtTheOldFixedTemporaryNameIsNeverFollowed) {
   EXPECT_EQ(readAll(victim), "not yours");
 }
 
-TEST(WholeSave, ALinkPlantedUnderOneOfOurNamesIsNeitherFollowedNorKept) {
+// Natively the link is removed; under Wine, where it shows as the file it
+// leads to, it is left alone (deleting it there deletes that file).
+TEST(WholeSave, ALinkPlantedUnderOneOfOurNamesIsNeverFollowed) {
   TempDir dir;
   TestLinks links;
   std::string why;
@@ -209,7 +211,9 @@ TEST(WholeSave, ALinkPlantedUnderOneOfOurNamesIsNeitherFollowedNorKept) {
   EXPECT_EQ(saveText(path, "new"), "");
   EXPECT_EQ(readAll(path), "new");
   EXPECT_EQ(readAll(victim), "not yours");
+#ifndef _WIN32
   EXPECT_EQ(countSaveLeftovers(path), 0);
+#endif
 }
 
 TEST(WholeSave, ALinkIsWrittenThroughToItsFinalTargetAndStaysALink) {
