@@ -7,6 +7,7 @@
 #include "app/extcommand.h"
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "editor/sessions.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -25,6 +26,8 @@
 const int32_t OPT_SAVE_CONFIG_ON_EXIT = 248;
 const int32_t OPT_ESC_CLOSE_APP = 252;
 const int32_t OPT_APP_EXIT_ASK = 253;
+
+bool exitBookmarksHandled = false;
 
 // ---- close and exit ---------------------------------------------------------------------
 
@@ -56,14 +59,33 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   return state;
 }
 
+bool saveBookmarksBeforeExit(View* view) {
+  if (exitBookmarksHandled) return true;
+  if (view->saveBookmarksAtExit() <= BOOKMARKS_DECLINED) {
+    exitBookmarksHandled = true;
+    return true;
+  }
+  char question[BOOKMARK_FAILURE_TEXT_SIZE + 200];
+  snprintf(question, sizeof(question),
+           "%s\n\nexit anyway and lose the bookmark changes?\n(No keeps the program open with the bookmarks.)",
+           bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+  if (port.messageBox(MESSAGE_BOX_YES_NO, "Bookmarks not saved", question)) {
+    exitBookmarksHandled = true;
+    return true;
+  }
+  view->showStatusf("#the bookmarks could not be saved: the program stays open with them.");
+  return false;
+}
+
 // Ends the program: asks when the user wants to be asked, lets the editors
-// save, writes the changed settings, stops what polls the stop request and
+// save, saves the open bookmark set, writes the changed settings, stops what polls the stop request and
 // leaves the message loop. CLOSE_OR_EXIT_CLOSED, or CLOSE_OR_EXIT_STAYED
 // when the user said no.
 static int exitProgram(View* view) {
   if (vlConfig.getFlag(OPT_APP_EXIT_ASK) && !askYesNo("Please confirm:", "Exit Velmora View?"))
     return CLOSE_OR_EXIT_STAYED;
   if (askSaveEditsOnExit(view) == EDITS_CANCELLED) return CLOSE_OR_EXIT_STAYED;
+  if (!saveBookmarksBeforeExit(view)) return CLOSE_OR_EXIT_STAYED;
   if (vlConfig.getFlag(OPT_SAVE_CONFIG_ON_EXIT)) (void)liveConfig.saveIfTouched();   // a failure is logged by save
   userAbort = 1;
   closeFindDialog();

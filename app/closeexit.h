@@ -46,6 +46,13 @@ const int CLOSE_OR_EXIT_STOPPING_LOAD = 1;   // a running load was asked to stop
 const int CLOSE_OR_EXIT_CLOSED = 2;          // the view was closed or the program is ending
 // View::closeOrExit: a CLOSE_OR_EXIT_ result.
 [[nodiscard]] int closeOrExitView(View* view, bool force);
+// Saves the open bookmark set before the windows go, as every way the
+// program ends does. When the save fails it asks, as the exit question does
+// for edits: true to end anyway, false to stay (the bookmarks stay in the
+// list). True also when nothing was to be saved or the user declined the save.
+// Once it returned true, exitBookmarksHandled is set and later calls do nothing.
+[[nodiscard]] bool saveBookmarksBeforeExit(View* view);
+extern bool exitBookmarksHandled;
 // View::armFindMaskReset: true when it armed the view.
 bool armFindMaskResetOfView(View* view);
 // The stop request of ESCAPE outlives nothing: once no operation runs and no

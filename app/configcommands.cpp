@@ -63,29 +63,12 @@ int editConfigFile(View* view) {
 
 // ---- creating -----------------------------------------------------------------------------
 
-// Writes the default text to a temporary file beside path and renames it
-// over path. RESULT_DONE; CONFIG_SAVE_CANNOT_WRITE or CONFIG_SAVE_WRITE_FAILED
-// with path as it was.
-static int32_t writeDefaultConfig(const char* path) {
-  char tempPath[CONFIG_PATH_SIZE + 16];
-  snprintf(tempPath, sizeof(tempPath), "%s%s", path, SAVE_TEMP_SUFFIX);
-  // The text holds its CR LF line ends already: written as it is.
-  FILE* file = openFile(tempPath, "wb");
-  if (!file) return CONFIG_SAVE_CANNOT_WRITE;
-  size_t length = strlen(defaultConfigText);
-  long error = 0;
-  bool written = fwrite(defaultConfigText, 1, length, file) == length && fflush(file) == 0 &&
-                 flushFileToDisk(file, &error);
-  if (fclose(file) != 0) written = false;
-  if (!written) {
-    (void)removeFile(tempPath);   // a leftover is only a stray file beside the configuration
-    return CONFIG_SAVE_WRITE_FAILED;
-  }
-  if (!replaceFileWith(tempPath, path, &error)) {
-    (void)removeFile(tempPath);
-    return CONFIG_SAVE_CANNOT_WRITE;
-  }
-  return RESULT_DONE;
+// Saves the default text whole over path (it holds its CR LF line ends
+// already). RESULT_DONE, or CONFIG_SAVE_CANNOT_WRITE with path as it was
+// and the reason in *outReason.
+static int32_t writeDefaultConfig(const char* path, const char** outReason) {
+  if (saveWholeFile(path, defaultConfigText, (num)strlen(defaultConfigText), nullptr, outReason)) return RESULT_DONE;
+  return CONFIG_SAVE_CANNOT_WRITE;
 }
 
 int createConfigFile(View* view, const char* path) {
@@ -96,11 +79,13 @@ int createConfigFile(View* view, const char* path) {
   snprintf(text, sizeof(text), "%s\n%s", question, path);
   if (!port.messageBox(MESSAGE_BOX_YES_NO, exists ? "Overwrite this config file?" : "Create a config file?", text))
     return RESULT_NOTHING_DONE;
-  int32_t rc = writeDefaultConfig(path);
-  if (rc == CONFIG_SAVE_CANNOT_WRITE) {
-    (void)port.messageBox(MESSAGE_BOX_OK, "Error", "Cannot write file");   // an OK box has nothing to answer
-  } else if (rc == CONFIG_SAVE_WRITE_FAILED) {
-    (void)port.messageBox(MESSAGE_BOX_OK, "Error", "Failed to fully write file, possibly disk full");
+  const char* reason = "";
+  int32_t rc = writeDefaultConfig(path, &reason);
+  if (rc != RESULT_DONE) {
+    char failure[CONFIG_PATH_SIZE + 100];
+    snprintf(failure, sizeof(failure), "Cannot write file (%s):\n%s", reason, path);
+    logError("cannot write config file (%s): %s", reason, path);
+    (void)port.messageBox(MESSAGE_BOX_OK, "Error", failure);   // an OK box has nothing to answer
   } else if (liveConfig.setConfigPath(path) == RESULT_DONE) {
     openConfigInNotepad(view, path);
   }

@@ -14,11 +14,13 @@
 #include <cstring>
 
 #include "app/background.h"
+#include "app/closeexit.h"
 #include "app/commandline.h"
 #include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/schedule.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
 #include "app/startup.h"
@@ -149,8 +151,14 @@ void applyStartMasks(View* view) {
 
 void shutDown(char* commandLine, void* dropTarget) {
   View* first = viewCount > 0 ? views[0] : nullptr;
-  if (first && vlConfig.hasBookmarkPath() && first->saveBookmarksAtExit() > 1)
+  // The exit saved the open set already; every other way of ending (a
+  // window destroyed, a quit from elsewhere) saves it here, while the
+  // windows still stand, and shows a failure instead of only logging it.
+  if (first && !exitBookmarksHandled && vlConfig.hasBookmarkPath() && first->saveBookmarksAtExit() > BOOKMARKS_DECLINED) {
     logError("cannot write bookmark file");
+    (void)port.messageBox(MESSAGE_BOX_OK, "Bookmarks not saved",
+                          bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+  }
   if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
   dropList.reset();

@@ -252,6 +252,11 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       // Alt+F4 and the close box take the same road as ESCAPE.
       (void)closeOrExit(true);   // the outcome is shown there; a view that stays keeps its window
       return 0;
+    case WM_QUERYENDSESSION:
+      // The end of the session ends the program without the message loop's
+      // end: the open bookmark set is saved now, and a failure may keep
+      // the session from ending.
+      return saveBookmarksBeforeExit(this) ? TRUE : FALSE;
     case WM_DESTROY:
       closeFindDialog();
       (void)waitWhileBusy("exit");   // the window is gone: the exit goes on, a timeout is logged there

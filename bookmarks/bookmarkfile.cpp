@@ -27,7 +27,8 @@ int32_t openBookmarkSet = -1;
 int32_t bookmarkSetMask = 0;
 bool bookmarkPathConfirmed = false;
 int32_t partlyLoadedSet = 0;
-BookmarkWriteHook bookmarkWriteHook = nullptr;
+BookmarkFileStamp bookmarkFileStamp = {};
+char bookmarkSaveFailure[BOOKMARK_FAILURE_TEXT_SIZE] = "";
 
 namespace {
 const char* const LOADING_ERROR = "bookmark loading error: ";
@@ -52,82 +53,6 @@ const char* bookmarkSetFileName(const char* basePath, int32_t set) {
   static char name[BOOKMARK_FILE_BUFFER_SIZE];
   snprintf(name, sizeof(name), "%s.%ld.vlbm", basePath, (long)set);
   return name;
-}
-
-// ---- the checked write --------------------------------------------------------------------
-
-CheckedFileWrite::CheckedFileWrite() : file(nullptr), failed(false), error(0) {
-  target[0] = '\0';
-  tempName[0] = '\0';
-}
-
-CheckedFileWrite::~CheckedFileWrite() { abandon(); }
-
-bool CheckedFileWrite::open(const char* targetName) {
-  abandon();
-  failed = false;
-  error = 0;
-  copyString(target, targetName, sizeof(target));
-  snprintf(tempName, sizeof(tempName), "%s%s", target, BOOKMARK_SAVE_SUFFIX);
-  errno = 0;
-  file = openFile(tempName, "wb");
-  if (file) return true;
-  error = errno;
-  tempName[0] = '\0';
-  failed = true;
-  return false;
-}
-
-bool CheckedFileWrite::write(const void* data, size_t length) {
-  if (failed || !file) return false;
-  const char* bytes = (const char*)data;
-  for (size_t at = 0; at < length; at += BOOKMARK_WRITE_CHUNK) {
-    size_t piece = length - at < BOOKMARK_WRITE_CHUNK ? length - at : BOOKMARK_WRITE_CHUNK;
-    errno = 0;
-    size_t written = bookmarkWriteHook ? bookmarkWriteHook(file, bytes + at, piece) : fwrite(bytes + at, 1, piece, file);
-    if (written != piece) {
-      error = errno ? errno : ENOSPC;
-      failed = true;
-      return false;
-    }
-  }
-  return true;
-}
-
-bool CheckedFileWrite::finish() {
-  if (failed || !file) {
-    abandon();
-    return false;
-  }
-  bool written = true;
-  errno = 0;
-  if (fflush(file) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (written && !flushFileToDisk(file, &error)) written = false;
-  errno = 0;
-  FILE* closing = file;
-  file = nullptr;
-  if (fclose(closing) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && !replaceFileWith(tempName, target, &error)) written = false;
-  if (!written) {
-    failed = true;
-    abandon();
-    return false;
-  }
-  tempName[0] = '\0';
-  return true;
-}
-
-void CheckedFileWrite::abandon() {
-  if (file) fclose(file);
-  file = nullptr;
-  if (tempName[0]) removeFile(tempName);
-  tempName[0] = '\0';
 }
 
 // ---- names --------------------------------------------------------------------------------
@@ -233,6 +158,21 @@ void View::writeBookmarkRecord(TagWriter& out, Bookmark& bookmark, int32_t commo
   writeTag(out, "bme0");
 }
 
+// The question before a set file another program changed is written over.
+static bool mayOverwriteChanged(const char* fileName) {
+  char text[PARTLY_LOADED_QUESTION_SIZE];
+  snprintf(text, sizeof(text),
+           "%s\nwas changed by another program since the bookmarks were read.\n\n"
+           "overwrite it with the bookmarks shown?\n(No keeps the file and the unsaved bookmarks.)",
+           fileName);
+  return port.messageBox(MESSAGE_BOX_YES_NO, "bookmark file changed on disk", text);
+}
+
+static void noteStamp(const char* fileName) {
+  copyString(bookmarkFileStamp.fileName, fileName, sizeof(bookmarkFileStamp.fileName));
+  bookmarkFileStamp.stamp = takeFileStamp(fileName);
+}
+
 // The question before a partly loaded set's file is written over.
 static bool mayOverwritePartlyLoaded(int32_t set, int32_t count, const char* fileName) {
   char text[PARTLY_LOADED_QUESTION_SIZE];
@@ -274,12 +214,26 @@ int View::saveBookmarkSet(int32_t set, bool silent) {
     return BOOKMARKS_FAILED;
   }
 
-  CheckedFileWrite file;
-  if (!file.open(fileName) || !file.write(out.bytes, out.used) || !file.finish()) {
-    logError("failed to write bookmark file, probably disk full:");
+  if (strcmp(bookmarkFileStamp.fileName, fileName) == 0 && fileChangedSince(fileName, bookmarkFileStamp.stamp) &&
+      !mayOverwriteChanged(fileName)) {
+    snprintf(bookmarkSaveFailure, sizeof(bookmarkSaveFailure),
+             "bookmark file not saved: %s (changed by another program)", fileName);
+    logError("bookmark file not saved, it was changed by another program:");
     logMessage("[error] %s", fileName);
     return BOOKMARKS_FAILED;
   }
+
+  int32_t reason = SAVE_REASON_NONE;
+  const char* reasonText = "";
+  if (!saveWholeFile(fileName, out.bytes, (num)out.used, &reason, &reasonText)) {
+    snprintf(bookmarkSaveFailure, sizeof(bookmarkSaveFailure), "cannot write bookmark file: %s (%s)", fileName,
+             reasonText);
+    logError("failed to write bookmark file (%s):", reasonText);
+    logMessage("[error] %s", fileName);
+    return BOOKMARKS_FAILED;
+  }
+  bookmarkSaveFailure[0] = '\0';
+  noteStamp(fileName);
   bookmarksChanged = false;
   if (partlyLoadedSet == set) partlyLoadedSet = 0;
   if (set >= 1 && set <= BOOKMARK_SETS_COUNT) bookmarkSetMask |= 1 << (set - 1);
@@ -336,6 +290,7 @@ int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* o
   clearRecentErrors();
   memset(static_cast<void*>(bookmarkSlots), 0, sizeof(bookmarkSlots));
   const char* fileName = bookmarkSetFileName(vlConfig.getBookmarkPath(), set);
+  noteStamp(fileName);   // before the read: a change during it shows at the save
   FILE* file = openFile(fileName, "rb");
   if (!file) {
     if (!isIntroTextOnly(nullptr)) {

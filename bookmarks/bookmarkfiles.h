@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "lib/wholesave.h"
+
 const int32_t BOOKMARK_SETS_COUNT = 9;
 const int32_t BOOKMARK_FILE_BUFFER_SIZE = 4096;   // a set file's name
 const char* const BOOKMARK_FILE_MAGIC = "VLBKM101";
@@ -25,7 +27,6 @@ const int32_t BOOKMARK_TERM_TEXTS = 34;           // term texts a record holds
 const int32_t BOOKMARK_HIT_MAP_BYTES = 2000;      // hit map bytes kept
 const int32_t BOOKMARK_COPY_BLOCK = 4096;         // bytes copyFile moves at a time
 const char* const DEFAULT_BOOKMARK_BASE = "zz-bookmarks";
-const char* const BOOKMARK_SAVE_SUFFIX = ".saving";   // the new file written before it takes the set file's place
 
 // The clipboard text of a bookmark list begins with this (its version follows).
 const char* const BOOKMARK_LIST_HEADER_START = ":velmora-view-bookmarks,";
@@ -50,6 +51,19 @@ extern bool bookmarkPathConfirmed;     // "save bookmarks to this path?" was ans
 // read), 0 none: its next save asks first, even a silent one.
 extern int32_t partlyLoadedSet;
 
+// The set file as its last load or save left it: a save over a file that
+// changed since asks first.
+struct BookmarkFileStamp {
+  char fileName[BOOKMARK_FILE_BUFFER_SIZE];   // the set file read or written, empty none
+  FileStamp stamp;                            // its time and size then
+};
+extern BookmarkFileStamp bookmarkFileStamp;
+// What the last failed save said, for the questions and status lines that
+// follow it ("cannot write bookmark file: <name> (<reason>)"); empty after
+// a save that worked.
+const int32_t BOOKMARK_FAILURE_TEXT_SIZE = BOOKMARK_FILE_BUFFER_SIZE + 100;
+extern char bookmarkSaveFailure[BOOKMARK_FAILURE_TEXT_SIZE];
+
 // "<base>.<set>.vlbm" in a static buffer.
 const char* bookmarkSetFileName(const char* basePath, int32_t set);
 // Copies one set file through the checked write (a new file beside the
@@ -71,33 +85,3 @@ extern void (*bookmarkPaneCursorHook)(View* view, int32_t cursor);
 // Points the settings' and the views' links at the sets and the pane.
 // installBookmarkStore calls it.
 void installBookmarkFiles();
-
-// ---- the checked write --------------------------------------------------------------------
-
-// Every chunk a save writes goes through this; it returns the bytes written.
-// Null: fwrite. Tests set it to fail part-way.
-typedef size_t (*BookmarkWriteHook)(FILE* file, const void* data, size_t length);
-extern BookmarkWriteHook bookmarkWriteHook;
-const size_t BOOKMARK_WRITE_CHUNK = 4096;
-
-// A file written beside its target and moved over it when complete.
-// Invariant: tempName is empty unless the new file exists on disk.
-struct CheckedFileWrite {
-  char target[BOOKMARK_FILE_BUFFER_SIZE];
-  char tempName[BOOKMARK_FILE_BUFFER_SIZE + 16];
-  FILE* file;
-  bool failed;
-  long error;   // the system's error number of the failure
-
-  CheckedFileWrite();
-  ~CheckedFileWrite();   // abandons an unfinished write
-  CheckedFileWrite(const CheckedFileWrite&) = delete;
-  CheckedFileWrite& operator=(const CheckedFileWrite&) = delete;
-
-  bool open(const char* targetName);
-  bool write(const void* data, size_t length);   // false once a write fell short
-  // Flushes, forces to disk, closes and moves the new file over the target;
-  // false (new file removed, target unchanged) when any step failed.
-  bool finish();
-  void abandon();
-};

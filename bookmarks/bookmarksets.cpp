@@ -40,8 +40,10 @@ static int saveBeforeLeavingSet(View& view) {
   if (::openBookmarkSet == -1 || !view.hasBookmarksToSave(true)) return 0;
   int result = view.saveBookmarkSet(::openBookmarkSet, false);
   if (result > BOOKMARKS_DECLINED) {
+    // The list was not written: it stays open rather than being dropped.
     logError("cannot write bookmark file");
-    view.showStatusf("cannot write bookmark file, set %ld stays open.", (long)::openBookmarkSet);
+    view.showStatusf("%s, set %ld stays open.", bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file",
+                     (long)::openBookmarkSet);
   }
   return result;
 }
@@ -127,7 +129,8 @@ int View::saveBookmarksCommand(bool withShift) {
   bool changed = bookmarksChanged;
   int result = saveBookmarkSet(::openBookmarkSet, true);
   if (result == 0) setStatus(changed ? "bookmark changes saved." : "bookmarks saved.", true, false);
-  else if (result > BOOKMARKS_DECLINED) showStatusf("cannot write bookmark file");
+  else if (result > BOOKMARKS_DECLINED)
+    showStatusf("%s", bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
   return result;
 }
 
@@ -216,10 +219,10 @@ int copyFile(const char* from, const char* to) {
     logMessage("[error] %s", from);
     return BOOKMARKS_FAILED;
   }
-  CheckedFileWrite out;
-  if (!out.open(to)) {
+  WholeFileSave out;
+  if (!out.open(to, false)) {
     fclose(in);
-    logError("cannot open output file:");
+    logError("cannot open output file (%s):", out.reasonText());
     logMessage("[error] %s", to);
     return BOOKMARKS_FAILED;
   }
@@ -228,7 +231,7 @@ int copyFile(const char* from, const char* to) {
   bool readFailed = false;
   for (;;) {
     size_t got = fread(block, 1, sizeof(block), in);
-    if (got > 0 && !out.write(block, got)) break;
+    if (got > 0 && !out.write(block, (num)got)) break;
     copied += (long)got;
     if (got < sizeof(block)) {
       readFailed = ferror(in) != 0;
@@ -243,7 +246,7 @@ int copyFile(const char* from, const char* to) {
     return BOOKMARKS_FAILED;
   }
   if (!out.finish()) {
-    logError("write error, probably disk full:");
+    logError("write error (%s):", out.reasonText());
     logMessage("%s", to);
     return BOOKMARKS_FAILED;
   }

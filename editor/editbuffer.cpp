@@ -13,14 +13,14 @@
 
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
-#include "settings/configsave.h"
+#include "lib/wholesave.h"
 #include "settings/messagelog.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 
 int32_t editBufferCount = 0;
-EditWriteHook editWriteHook = nullptr;
 
 int32_t getEditBufferCount() { return editBufferCount; }
 
@@ -37,11 +37,11 @@ const char* const PLACEHOLDER_NO_MEMORY = "[out of memory]";
 
 bool isBufferModified(const EditBuffer* buffer) { return buffer->modified != 0; }
 
-size_t writeBytes(FILE* file, const char* data, size_t length) {
-  if (length == 0) return 0;
-  if (editWriteHook) return editWriteHook(file, data, length);
-  return fwrite(data, 1, length, file);
-}
+const char* const CHANGED_CAPTION = "file changed on disk";
+const char* const CHANGED_QUESTION =
+    "%s\nwas changed by another program since it was loaded.\n\n"
+    "overwrite it with the edited text?\n(No keeps the file and the unsaved edits.)";
+const size_t CHANGED_QUESTION_SIZE = 4400;
 
 void copyMessage(char* out, const char* text) {
   if (out) copyString(out, text, EDIT_MESSAGE_SIZE);
@@ -129,6 +129,7 @@ int EditBuffer::load(char* outMessage, const char* givenText) {
   clearText();
   dropUndoSteps();
   copyMessage(outMessage, "");
+  fileStamp = FileStamp{};
 
   // 1. the content
   char* content = nullptr;
@@ -138,6 +139,8 @@ int EditBuffer::load(char* outMessage, const char* givenText) {
     content = (char*)malloc((size_t)size + 1);
     if (content) memcpy(content, givenText, (size_t)size + 1);
   } else if (owner && owner->name) {
+    // Taken before the read: a change during it shows at the save.
+    fileStamp = takeFileStamp(owner->name);
     content = loadFileWithSize(owner->name, &size);
   }
   if (!content && givenText) {
@@ -209,18 +212,18 @@ int EditBuffer::load(char* outMessage, const char* givenText) {
 
 // ---- saving ---------------------------------------------------------------------------------------
 
-// The text piece by piece with its line ends restored; false at the first
-// write that did not take all its bytes.
-int EditBuffer::writeTo(FILE* file, long* outLines) const {
+// The text piece by piece with its line ends restored; RESULT_REPORTED at
+// the first write that did not take all its bytes.
+int EditBuffer::writeTo(WholeFileSave& file, long* outLines) const {
   const char* lineEnd = crCount > 0 ? "\r\n" : "\n";
-  size_t lineEndLength = strlen(lineEnd);
+  num lineEndLength = (num)strlen(lineEnd);
   *outLines = 0;
   int32_t at = 0;
   while (at < length) {
     const char* lineFeed = (const char*)memchr(text + at, '\n', (size_t)(length - at));
-    size_t piece = lineFeed ? (size_t)(lineFeed - (text + at)) : (size_t)(length - at);
-    if (writeBytes(file, text + at, piece) != piece) return RESULT_REPORTED;
-    if (lineFeed && writeBytes(file, lineEnd, lineEndLength) != lineEndLength) return RESULT_REPORTED;
+    num piece = lineFeed ? (num)(lineFeed - (text + at)) : (num)(length - at);
+    if (!file.write(text + at, piece)) return RESULT_REPORTED;
+    if (lineFeed && !file.write(lineEnd, lineEndLength)) return RESULT_REPORTED;
     (*outLines)++;
     at += (int32_t)piece + (lineFeed ? 1 : 0);
   }
@@ -232,42 +235,27 @@ int EditBuffer::save() {
   if (!name[0]) return logError("cannot write: no file name") + RESULT_REPORTED;
   if (loadFailed || !text) return logError("cannot write %s: its text failed to load", name) + RESULT_REPORTED;
 
-  size_t tempSize = strlen(name) + strlen(SAVE_TEMP_SUFFIX) + 1;
-  char* tempPath = (char*)malloc(tempSize);
-  if (!tempPath) return reportOutOfMemory(OOM_EDIT_SAVE_NAME, (num)tempSize) + RESULT_REPORTED;
-  snprintf(tempPath, tempSize, "%s%s", name, SAVE_TEMP_SUFFIX);
-
-  int result = RESULT_DONE;
-  FILE* file = openFile(tempPath, "wb");
-  if (!file) {
-    result = logError("cannot write: %s", name) + RESULT_REPORTED;
-  } else {
-    long lines = 0;
-    long error = 0;
-    bool written = writeTo(file, &lines) == RESULT_DONE;
-    if (written && fflush(file) != 0) written = false;
-    if (written && !flushFileToDisk(file, &error)) written = false;
-    if (fclose(file) != 0) written = false;
-    if (!written) {
-      result = logError("cannot fully write, probably disk full: %s", name) + RESULT_REPORTED;
-    } else if (!replaceKeepingAttributes(tempPath, name, &error)) {
-      result = logError("cannot write: %s", name) + RESULT_REPORTED;
-    } else {
-      logMessage("[blue] %ld lines written.", lines);
-      setModified(false);
-    }
-    if (result != RESULT_DONE) removeFile(tempPath);
+  // Someone else's change is not overwritten without asking.
+  if (fileChangedSince(name, fileStamp)) {
+    char question[CHANGED_QUESTION_SIZE];
+    snprintf(question, sizeof(question), CHANGED_QUESTION, name);
+    if (!port.messageBox(MESSAGE_BOX_YES_NO, CHANGED_CAPTION, question))
+      return logError("not saved, the file was changed by another program: %s", name) + RESULT_REPORTED;
   }
-  free(tempPath);
-  return result;
-}
 
-#ifndef _WIN32
-// rename keeps the permissions through the configuration save's body.
-bool replaceKeepingAttributes(const char* from, const char* to, long* errorNumber) {
-  return replaceFileWith(from, to, errorNumber);
+  WholeFileSave file;
+  if (!file.open(name, false)) return logError("cannot write: %s (%s)", name, file.reasonText()) + RESULT_REPORTED;
+  long lines = 0;
+  if (writeTo(file, &lines) != RESULT_DONE) {
+    file.abandon();
+    return logError("cannot fully write: %s (%s)", name, file.reasonText()) + RESULT_REPORTED;
+  }
+  if (!file.finish()) return logError("cannot write: %s (%s)", name, file.reasonText()) + RESULT_REPORTED;
+  fileStamp = takeFileStamp(name);
+  logMessage("[blue] %ld lines written.", lines);
+  setModified(false);
+  return RESULT_DONE;
 }
-#endif
 
 // ---- checks and growth ----------------------------------------------------------------------------
 

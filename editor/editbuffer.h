@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "lib/wholesave.h"
+
 struct TextBlock;
 
 // ---- limits ---------------------------------------------------------------------------------
@@ -79,6 +81,7 @@ struct EditBuffer {
   uint8_t loadFailed;         // the text is a placeholder: saving it is refused
   int32_t savedColumn;        // cursor kept for the next editor of the text
   int32_t savedLine;          // within the block, 2 the first text line
+  FileStamp fileStamp;        // the file's time and size when it was read or last saved
 
   EditBuffer();
   ~EditBuffer();
@@ -97,9 +100,11 @@ struct EditBuffer {
   // out-of-memory report). Every recorded undo step is dropped: its offsets
   // belong to the text as it was.
   [[nodiscard]] int load(char* outMessage, const char* givenText);
-  // Writes the text to a temporary file beside the owner's file, with CR LF
-  // or LF line ends, and renames it over the file keeping its attributes.
-  // On any failure the file stays as it was and the buffer stays modified.
+  // Writes the text whole (lib/wholesave.h), with CR LF or LF line ends,
+  // through a link to its target, keeping the file's attributes. A file
+  // another program changed since it was read is overwritten only when the
+  // user says yes. On any failure or a no the file stays as it was and the
+  // buffer stays modified; the message names the system's reason.
   [[nodiscard]] int save();
   void setModified(bool flag);
   void dropUndoSteps();
@@ -122,7 +127,7 @@ struct EditBuffer {
  private:
   void clearText();
   void setPlaceholder(const char* placeholder);
-  [[nodiscard]] int writeTo(FILE* file, long* outLines) const;
+  [[nodiscard]] int writeTo(WholeFileSave& file, long* outLines) const;
 };
 
 // Live buffers (constructor + 1, destructor - 1).
@@ -131,16 +136,6 @@ int32_t getEditBufferCount();
 
 // Called before every integrity repair; a place to stop in a debugger.
 void integrityHook();
-
-// Every write of a save goes through here: the bytes written. Null: fwrite.
-// Tests set it to fail part-way.
-typedef size_t (*EditWriteHook)(FILE* file, const char* data, size_t length);
-extern EditWriteHook editWriteHook;
-
-// Platform body: the temporary file from renamed over the file to, which
-// keeps its attributes (created when missing). False with the system's
-// error number.
-bool replaceKeepingAttributes(const char* from, const char* to, long* errorNumber);
 
 // ---- the block's link ---------------------------------------------------------------------------
 

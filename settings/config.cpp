@@ -337,6 +337,8 @@ int32_t Config::load(bool allowDefault) {
   bool exists = false;
   const char* path = getConfigPath(0, &exists);
   num size = 0;
+  // Taken before the read: a change during it shows at the save.
+  loadStamp = takeFileStamp(path);
   char* text = exists ? loadFileWithSize(path, &size) : nullptr;
   if (text) {
     fileTime = getFileTime(path);

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "lib/basic.h"
+#include "lib/wholesave.h"
 #include "settings/languages.h"
 
 struct KeyMap;
@@ -77,6 +78,7 @@ struct Config {
   // The loaded file.
   char* savedText;            // untouched copy of the loaded text (configLength bytes), for saving
   num fileTime;               // modification time of the loaded file, seconds since 1970; 0 none
+  FileStamp loadStamp;        // the loaded file's time and size: a save compares them (configsave.cpp)
   int32_t touched[CONFIG_TOUCHED_SLOTS];   // per key id 1..999: TOUCHED_* bits
   KeyMap* lineToKey;          // line number (from 1) -> key id of the lines that set a key
   KeyMap* lineEnds;           // offset of each line's LF (or the text end) -> line number

@@ -6,35 +6,35 @@
 // repair the load announces for such files.
 //
 // The one idea: nothing reaches the user's file until the whole new text is
-// on the disk. The text is composed in memory, written to a temporary file
-// beside the file, flushed and closed, and only then renamed over the file.
-// Any failure on the way leaves the old file as it was and the touched flags
-// set, so that a later save tries again.
+// on the disk. The text is composed in memory and saved whole
+// (lib/wholesave.h). Any failure on the way leaves the old file as it was and
+// the touched flags set, so that a later save tries again. A file someone
+// else changed since it was loaded (Notepad, opened by the program itself) is
+// the base of the save instead of the loaded text: the save only ever
+// changes its own lines, so it merges them into the file as it is now.
 //
 // Left out: when to save (start-up, the setup dialog and CTRL+S decide).
 #include "settings/configsave.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/basic.h"
 #include "lib/keymap.h"
 #include "lib/osfile.h"
+#include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/wholesave.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-ConfigWriteHook configWriteHook = nullptr;
 
 // ---- the composed text ------------------------------------------------------------------
 
@@ -102,11 +102,6 @@ const char* lineEndStyleOf(const char* text, size_t length) {
   const char* lineFeed = (const char*)memchr(text, '\n', length);
   if (lineFeed && (lineFeed == text || lineFeed[-1] != '\r')) return "\n";
   return "\r\n";
-}
-
-size_t writeChunk(FILE* file, const char* data, size_t length) {
-  if (configWriteHook) return configWriteHook(file, data, length);
-  return fwrite(data, 1, length, file);
 }
 
 const char* frameModeName(const Config& config) {
@@ -206,53 +201,127 @@ long composeSaveText(Config& config, SaveText* text) {
   return lineNumber;
 }
 
-// Writes the text to a temporary file beside path and renames it over path.
-// Every failure is reported through setLastError; the temporary file is
-// removed again and path is left as it was.
+// Saves the text whole over path. Every failure is reported through
+// setLastError with the system's reason; path is left as it was.
 int32_t writeSaveText(Config& config, const char* path, const SaveText& text) {
-  char tempPath[CONFIG_PATH_SIZE + 16];
-  snprintf(tempPath, sizeof(tempPath), "%s%s", path, SAVE_TEMP_SUFFIX);
-
-  errno = 0;
-  FILE* file = openFile(tempPath, "wb");
-  if (!file) {
-    config.setLastError(errno, "cannot write config file");
+  WholeFileSave file;
+  if (!file.open(path, false)) {
+    config.setLastError((int32_t)file.systemError, "cannot write config file (%s)", file.reasonText());
     logMessage("[error] %s", path);
     return CONFIG_SAVE_CANNOT_WRITE;
   }
-  long error = 0;
-  bool written = true;
-  for (size_t at = 0; at < text.used && written; at += SAVE_WRITE_CHUNK) {
-    size_t length = text.used - at < SAVE_WRITE_CHUNK ? text.used - at : SAVE_WRITE_CHUNK;
-    errno = 0;
-    if (writeChunk(file, text.bytes + at, length) != length) {
-      written = false;
-      error = errno;
-    }
-  }
-  if (written && fflush(file) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (written && !flushFileToDisk(file, &error)) written = false;
-  errno = 0;
-  if (fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    removeFile(tempPath);
-    config.setLastError((int32_t)error, "failed to write config file, probably disk full");
+  if (!file.write(text.bytes, (num)text.used)) {
+    file.abandon();
+    config.setLastError((int32_t)file.systemError, "failed to write config file (%s)", file.reasonText());
+    logMessage("[error] %s", path);
     return CONFIG_SAVE_WRITE_FAILED;
   }
-  if (!replaceFileWith(tempPath, path, &error)) {
-    removeFile(tempPath);
-    config.setLastError((int32_t)error, "cannot write config file");
+  if (!file.finish()) {
+    config.setLastError((int32_t)file.systemError, "cannot write config file (%s)", file.reasonText());
     logMessage("[error] %s", path);
     return CONFIG_SAVE_CANNOT_WRITE;
   }
   return RESULT_DONE;
 }
+
+// ---- the file as it is now ------------------------------------------------------------------
+
+// The first word of a key text (the keyword), its length.
+size_t keywordLength(const char* text) { return strcspn(text, " \t=\r\n"); }
+
+// The bytes hold "*/".
+bool holdsRemarkEnd(const char* text, size_t length) {
+  for (size_t i = 0; i + 1 < length; i++)
+    if (text[i] == '*' && text[i + 1] == '/') return true;
+  return false;
+}
+
+bool sameKeyword(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; i++)
+    if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+  return true;
+}
+
+// While it lives, the save composes from the file as it is now instead of
+// the loaded text: the loaded text, its length and its line map are put
+// aside, and the lines of the current text are mapped to the keys by their
+// keywords (the first line outside a block remark that begins with a key's
+// keyword is that key's line). The loaded state comes back at the end.
+struct CurrentFileBase {
+  Config& config;
+  bool active;
+  char* loadedText;
+  num loadedLength;
+  KeyMap* loadedMap;
+
+  CurrentFileBase(Config& owner, const char* path)
+      : config(owner), active(false), loadedText(nullptr), loadedLength(0), loadedMap(nullptr) {
+    if (!fileChangedSince(path, config.loadStamp)) return;
+    FileStamp now = takeFileStamp(path);
+    if (!now.existed) return;   // the file went: the loaded text makes it again
+    num size = 0;
+    char* current = loadFileWithSize(path, &size);
+    KeyMap* map = current ? new (std::nothrow) KeyMap() : nullptr;
+    if (!map) {
+      free(current);
+      logMessage("[note] the config file changed on disk but cannot be read again; saving the loaded text.");
+      return;
+    }
+    mapKeys(current, size, map);
+    loadedText = config.savedText;
+    loadedLength = config.configLength;
+    loadedMap = config.lineToKey;
+    config.savedText = current;
+    config.configLength = size;
+    config.lineToKey = map;
+    active = true;
+    logMessage("[note] the config file changed on disk since it was loaded: the changed settings go into it as it is now.");
+  }
+
+  ~CurrentFileBase() {
+    if (!active) return;
+    free(config.savedText);
+    delete config.lineToKey;
+    config.savedText = loadedText;
+    config.configLength = loadedLength;
+    config.lineToKey = loadedMap;
+  }
+
+  CurrentFileBase(const CurrentFileBase&) = delete;
+  CurrentFileBase& operator=(const CurrentFileBase&) = delete;
+
+  void mapKeys(const char* text, num size, KeyMap* map) {
+    bool claimed[CONFIG_KEY_LIMIT] = {};
+    bool inRemark = false;
+    long lineNumber = 0;
+    for (num at = 0; at < size;) {
+      lineNumber++;
+      const char* line = text + at;
+      const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(size - at));
+      num lineLength = lineFeed ? (num)(lineFeed - line) : size - at;
+      at += lineLength + (lineFeed ? 1 : 0);
+      const char* word = line;
+      while (word < line + lineLength && (*word == ' ' || *word == '\t')) word++;
+      size_t rest = (size_t)(line + lineLength - word);
+      if (inRemark) {
+        if (holdsRemarkEnd(word, rest)) inRemark = false;
+        continue;
+      }
+      if (rest >= 2 && word[0] == '/' && word[1] == '*') {
+        inRemark = !holdsRemarkEnd(word + 2, rest - 2);
+        continue;
+      }
+      size_t length = keywordLength(word) <= rest ? keywordLength(word) : rest;
+      if (length == 0) continue;
+      for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) {
+        const char* key = config.keyTexts[id];
+        if (claimed[id] || !key || keywordLength(key) != length || !sameKeyword(word, key, length)) continue;
+        if (map->putNum(lineNumber, (void*)(intptr_t)id) == 0) claimed[id] = true;
+        break;
+      }
+    }
+  }
+};
 
 }  // namespace
 
@@ -362,7 +431,11 @@ int32_t Config::save() {
     if (touched[id] & TOUCHED_CHANGED) touched[id] |= TOUCHED_TO_WRITE;
 
   SaveText text;
-  long lines = composeSaveText(*this, &text);
+  long lines = 0;
+  {
+    CurrentFileBase base(*this, path);
+    lines = composeSaveText(*this, &text);
+  }
   int32_t rc = RESULT_DONE;
   if (text.outOfMemory)
     rc = setLastError(0, "cannot save config, out of memory") + RESULT_REPORTED;
@@ -387,28 +460,3 @@ int32_t Config::saveAndReport() {
   showMessageBox("Cannot write configuration file", text);
   return 0;
 }
-
-// ---- POSIX bodies ------------------------------------------------------------------------------
-
-#ifndef _WIN32
-bool flushFileToDisk(FILE* file, long* errorNumber) {
-  if (fsync(fileno(file)) == 0) return true;
-  *errorNumber = errno;
-  return false;
-}
-
-bool replaceFileWith(const char* from, const char* to, long* errorNumber) {
-  char systemFrom[SYSTEM_PATH_SIZE];
-  char systemTo[SYSTEM_PATH_SIZE];
-  if (!toSystemPath(from, systemFrom, sizeof(systemFrom)) || !toSystemPath(to, systemTo, sizeof(systemTo))) {
-    *errorNumber = ENOENT;
-    return false;
-  }
-  // The new file keeps the old one's permissions.
-  struct stat old;
-  if (stat(systemTo, &old) == 0) chmod(systemFrom, old.st_mode & 07777);
-  if (rename(systemFrom, systemTo) == 0) return true;
-  *errorNumber = errno;
-  return false;
-}
-#endif

@@ -1,7 +1,6 @@
 // Saving the configuration file: the text a save composes in memory before
-// anything is written, the hook through which every byte reaches the disk,
-// and the two platform calls of the replacement (flush to disk, rename over
-// the old file). Config::save and its key lines are declared in config.h.
+// anything is written (the file itself is written whole through
+// lib/wholesave.h). Config::save and its key lines are declared in config.h.
 #pragma once
 
 #include <cstddef>
@@ -30,18 +29,4 @@ struct SaveText {
   bool endsWithLineFeed() const { return used > 0 && bytes[used - 1] == '\n'; }
 };
 
-const size_t SAVE_WRITE_CHUNK = 4096;   // bytes handed to one write
-
-// Writes length bytes to the file and returns how many were written; the
-// save calls it once per chunk. Null: fwrite. Tests set it to fail part-way.
-typedef size_t (*ConfigWriteHook)(FILE* file, const char* data, size_t length);
-extern ConfigWriteHook configWriteHook;
-
-// Name part added to the configuration path for the file a save writes first.
-const char* const SAVE_TEMP_SUFFIX = ".saving";
-
-// Platform bodies: the written bytes of an open file forced to the disk;
-// the file from replacing the file to (created when missing). False with the
-// system's error number.
-bool flushFileToDisk(FILE* file, long* errorNumber);
-bool replaceFileWith(const char* from, const char* to, long* errorNumber);
+const size_t SAVE_WRITE_CHUNK = 4096;   // the first allocation of a save text

@@ -1,10 +1,12 @@
 // The safe rewrite of a user's file: the commands that change a file (the
 // replace commands, the line filter's "-write", tab expansion and
-// compression, line-end conversion) never write the original. They write a
-// new file beside it, every write and the close are checked, and only then
-// does the new file take the original's name (with the original's
-// permissions or attributes). A failure at any point removes the new file
-// and leaves the original byte for byte as it was.
+// compression, line-end conversion) never write the original. They save it
+// whole (lib/wholesave.h): a new file of the program's own beside it, every
+// write and the close checked, and only then does the new file take the
+// original's name (with the original's permissions or attributes; through a
+// link to its target). A failure at any point removes the new file and
+// leaves the original byte for byte as it was; the message names the
+// system's reason.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +14,13 @@
 
 #include "lib/basic.h"
 #include "lib/osfile.h"
+#include "lib/wholesave.h"
 
-// Every write of a new file goes through this; it returns the bytes written.
-// Tests replace it to fail part-way.
-typedef num (*RewriteWriteFunction)(FILE* file, const char* data, num size);
-extern RewriteWriteFunction rewriteWrite;
-// The default: fwrite in pieces until all is written or a piece falls short.
-num writeAllBytes(FILE* file, const char* data, num size);
-
-// One new file beside an original. Invariant: tempName is empty unless the
-// new file exists on disk; file is open only between open and finish/abandon.
-// The destructor abandons a rewrite that was not finished.
+// One new file beside an original. The destructor abandons a rewrite that
+// was not finished.
 struct SafeRewrite {
-  char original[SYSTEM_PATH_SIZE];   // the file that is replaced
-  char tempName[SYSTEM_PATH_SIZE];   // the new file beside it, or empty
-  FILE* file;                        // the new file while it is written
+  char original[SYSTEM_PATH_SIZE];   // the file that is replaced, as the command named it
+  WholeFileSave save;                // the new file and its state
   num written;                       // bytes written so far
   bool failed;                       // a write fell short (reported)
 

@@ -7,13 +7,17 @@
 
 #include "app/closeexit.h"
 #include "app/commands.h"
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
+#include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/savefailure.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -170,7 +174,6 @@ TEST_F(CloseExit, NoToTheExitQuestionKeepsTheProgramRunning) {
 // asked about, and the program stays while the answer is CANCEL or a save
 // fails; the file on disk is written only by a save that succeeded.
 int32_t exitAnswer = ANSWER_CANCEL;
-size_t refuseEveryWrite(FILE*, const char*, size_t) { return 0; }
 std::string bytesOf(const std::string& path) {
   std::string bytes;
   if (FILE* file = fopen(path.c_str(), "rb")) {
@@ -205,13 +208,71 @@ TEST_F(CloseExit, UnsavedEditsAreAskedAboutAndAFailedSaveKeepsTheProgramRunning)
   };
   for (const Case& c : cases) {
     exitAnswer = c.answer;
-    editWriteHook = c.failing ? refuseEveryWrite : nullptr;
+    saveFailureSwitch = {c.failing ? SAVE_FAIL_WRITE : SAVE_FAIL_OFF, 0, SAVE_REASON_NO_ROOM};
     EXPECT_EQ(view->closeOrExit(true), c.result) << c.what;
-    editWriteHook = nullptr;
+    saveFailureSwitch = {};
     EXPECT_EQ(quitPosts, c.result == CLOSE_OR_EXIT_CLOSED ? 1 : 0) << c.what;
     EXPECT_EQ(bytesOf(path), c.onDisk) << c.what;
   }
   EXPECT_EQ(view->editor, nullptr);
+  views[0] = saved;
+}
+
+// The open bookmark set is saved before the windows go; a failure asks as
+// the question for edits does, and NO keeps the program open with them.
+TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTheBookmarks) {
+  installBookmarkStore();
+  static bool optionRowsReady = vlConfig.init() == 0;
+  ASSERT_TRUE(optionRowsReady);
+  TempDir dir;
+  std::string savedPath = vlConfig.getBookmarkPath();
+  ASSERT_EQ(vlConfig.setBookmarkPath(dir.file("marks").c_str()), 0);
+  std::string setFile = bookmarkSetFileName(vlConfig.getBookmarkPath(), 1);
+  View* saved = views[0];
+  views[0] = view.get();
+  ::openBookmarkSet = 1;
+  bookmarkPathConfirmed = true;
+
+  struct Case {
+    const char* what;
+    bool failing;
+    bool answer;
+    int result;
+    int questionsAsked;
+    bool written;
+  } cases[] = {
+      {"full disk, stay", true, false, CLOSE_OR_EXIT_STAYED, 1, false},
+      {"full disk, exit anyway", true, true, CLOSE_OR_EXIT_CLOSED, 1, false},
+      {"saved", false, false, CLOSE_OR_EXIT_CLOSED, 0, true},
+  };
+  for (const Case& c : cases) {
+    exitBookmarksHandled = false;
+    bookmarksChanged = true;
+    quitPosts = questions = 0;
+    answerYes = c.answer;
+    saveFailureSwitch = {c.failing ? SAVE_FAIL_WRITE : SAVE_FAIL_OFF, 0, SAVE_REASON_NO_ROOM};
+    EXPECT_EQ(view->closeOrExit(true), c.result) << c.what;
+    saveFailureSwitch = {};
+    EXPECT_EQ(questions, c.questionsAsked) << c.what;
+    EXPECT_EQ(quitPosts, c.result == CLOSE_OR_EXIT_CLOSED ? 1 : 0) << c.what;
+    EXPECT_EQ(bookmarksChanged, !c.written) << c.what;
+    EXPECT_EQ(exitBookmarksHandled, c.result == CLOSE_OR_EXIT_CLOSED) << c.what;
+    EXPECT_EQ(!bytesOf(setFile).empty(), c.written) << c.what;
+    if (c.result == CLOSE_OR_EXIT_STAYED) {
+      EXPECT_EQ(status(), "the bookmarks could not be saved: the program stays open with them.") << c.what;
+    }
+    userAbort = 0;
+  }
+  // Once handled, the end of the program does not save (or ask) again.
+  bookmarksChanged = true;
+  EXPECT_TRUE(saveBookmarksBeforeExit(view.get()));
+  EXPECT_TRUE(bookmarksChanged);
+
+  exitBookmarksHandled = false;
+  bookmarksChanged = false;
+  bookmarkPathConfirmed = false;
+  ::openBookmarkSet = -1;
+  (void)vlConfig.setBookmarkPath(savedPath.c_str());
   views[0] = saved;
 }
 

@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/configcommands.h"
 #include "lib/fsquery.h"
+#include "lib/osfile.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "lib/tables.h"
@@ -133,8 +134,24 @@ TEST_F(ConfigCommands, AFileThatCannotBeWrittenIsReportedInABox) {
   std::string path = dir.file("no such folder/velm-config.txt");
   answerYes = true;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
-  EXPECT_EQ(shown.back(), "Error|Cannot write file");
+  EXPECT_EQ(shown.back(), "Error|Cannot write file (folder not found):\n" + path);
   EXPECT_TRUE(started.empty());
+}
+
+TEST_F(ConfigCommands, CreatingTheFileNeverFollowsALinkBesideItAndRefusesAReadOnlyOne) {
+  TestLinks links;
+  std::string why;
+  std::string victim = dir.write("victim.txt", "not yours");
+  std::string path = dir.file("velm-config.txt");
+  if (!links.make(path + ".saving", "victim.txt", false, &why)) GTEST_SKIP() << why;
+  answerYes = true;
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
+  EXPECT_EQ(readFile(path), std::string(defaultConfigText));
+  EXPECT_EQ(readFile(victim), "not yours");
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), ATTRIBUTE_READONLY));
+  EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
+  EXPECT_EQ(shown.back(), "Error|Cannot write file (read-only):\n" + path);
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), 0));
 }
 
 TEST_F(ConfigCommands, AReloadTakesTheChangedFileAndAFailedOneChangesNothing) {

@@ -12,13 +12,7 @@ using namespace bookmarktest;
 
 namespace {
 
-// Fails every write from the nth on (counting from 0), after half its bytes.
-int writesUntilFailure = 0;
-size_t failingWrite(FILE* file, const void* data, size_t length) {
-  if (writesUntilFailure-- > 0) return fwrite(data, 1, length, file);
-  size_t half = length / 2;
-  return fwrite(data, 1, half, file);
-}
+const num PIECE = 4096;   // the failures fall inside the first, second and third 4 KB
 
 }  // namespace
 
@@ -32,7 +26,7 @@ TEST_F(SetFiles, AnEmptySetIsMagicHeaderAndEndMarker) {
   EXPECT_EQ(readWhole(setFile(1)), std::string(expected, sizeof(expected) - 1));
   EXPECT_EQ(sizeof(expected) - 1, 32u);
   EXPECT_EQ(bookmarkSetMask, 1);
-  EXPECT_FALSE(exists(setFile(1) + BOOKMARK_SAVE_SUFFIX));
+  EXPECT_EQ(countSaveLeftovers(setFile(1)), 0);
 }
 
 TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
@@ -307,19 +301,17 @@ TEST_F(SetFiles, ASaveThatFailsPartWayLeavesTheOldFileAndTheChangedFlag) {
   for (int i = 0; i < 60; i++) copyString(bookmarkSlots[i].remarkText, std::string(300, 'x').c_str(), STATE_TEXT_SIZE);
   ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
   std::string before = readWhole(setFile(1));
-  ASSERT_GT(before.size(), 2 * BOOKMARK_WRITE_CHUNK);
+  ASSERT_GT((num)before.size(), 3 * PIECE);
   mark("beta 3");
   for (int failAt : {0, 1, 2}) {
-    writesUntilFailure = failAt;
-    bookmarkWriteHook = failingWrite;
+    FailingSaves full(SAVE_FAIL_WRITE, failAt * PIECE + PIECE / 2, SAVE_REASON_NO_ROOM);
     EXPECT_EQ(view->saveBookmarkSet(1, true), 9) << failAt;
     EXPECT_EQ(readWhole(setFile(1)), before) << failAt;
     EXPECT_TRUE(bookmarksChanged) << failAt;
-    EXPECT_FALSE(exists(setFile(1) + BOOKMARK_SAVE_SUFFIX)) << failAt;
+    EXPECT_EQ(countSaveLeftovers(setFile(1)), 0) << failAt;
   }
   EXPECT_EQ(newestLogLine().find(setFile(1)) != std::string::npos, true) << newestLogLine();
   // At exit the changes are offered again.
-  bookmarkWriteHook = nullptr;
   setting->asked.answer = true;
   EXPECT_TRUE(view->hasBookmarksToSave(true));
   EXPECT_EQ(view->saveBookmarksAtExit(), 0);
@@ -384,4 +376,51 @@ TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {
   EXPECT_EQ(view->saveBookmarkSet(2, true), 0);
   EXPECT_EQ(partlyLoadedSet, 0);
   EXPECT_NE(readWhole(setFile(2)), bytes);
+}
+
+TEST_F(SetFiles, ASetFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysYes) {
+  mark("alpha 2");
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  SetFileBytes theirs(1);
+  theirs.remark("theirs");
+  writeWhole(setFile(1), theirs.bytes() + "eod0");
+  std::string changed = readWhole(setFile(1));
+  mark("alpha 4");
+  setting->asked.asked = 0;
+  setting->asked.answer = false;
+  clearMessageLog();
+  EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+  EXPECT_EQ(setting->asked.asked, 1);
+  EXPECT_NE(setting->asked.lastText.find("was changed by another program"), std::string::npos);
+  EXPECT_EQ(readWhole(setFile(1)), changed);
+  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_EQ(std::string(bookmarkSaveFailure), "bookmark file not saved: " + setFile(1) + " (changed by another program)");
+  setting->asked.answer = true;
+  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_EQ(setting->asked.asked, 2);
+  EXPECT_NE(readWhole(setFile(1)), changed);
+  EXPECT_FALSE(bookmarksChanged);
+  // Its own save is no one else's change.
+  mark("alpha 5");
+  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_EQ(setting->asked.asked, 2);
+}
+
+TEST_F(SetFiles, ASaveFailureSaysTheSystemsReason) {
+  mark("alpha 2");
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  mark("alpha 4");
+  ASSERT_TRUE(writeFileAttributes(setFile(1).c_str(), ATTRIBUTE_READONLY));
+  clearMessageLog();
+  EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+  EXPECT_TRUE(logHas("failed to write bookmark file (read-only):")) << newestLogLine();
+  EXPECT_EQ(std::string(bookmarkSaveFailure), "cannot write bookmark file: " + setFile(1) + " (read-only)");
+  ASSERT_TRUE(writeFileAttributes(setFile(1).c_str(), 0));
+  {
+    FailingSaves full(SAVE_FAIL_WRITE, 10, SAVE_REASON_NO_ROOM);
+    EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+    EXPECT_TRUE(logHas("failed to write bookmark file (no room on the disk):")) << newestLogLine();
+  }
+  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_STREQ(bookmarkSaveFailure, "");
 }

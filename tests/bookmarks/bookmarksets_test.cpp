@@ -18,10 +18,6 @@ std::string chosenName;
 const char* answerPicker(int32_t, const char*, int32_t*) { return chosenName.empty() ? nullptr : chosenName.c_str(); }
 #endif
 
-int chunksLeft = 0;
-size_t failWhenNoChunksLeft(FILE* file, const void* data, size_t length) {
-  return chunksLeft-- > 0 ? fwrite(data, 1, length, file) : 0;
-}
 
 }  // namespace
 
@@ -72,16 +68,17 @@ TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
   mark("alpha 1");
   mark("alpha 2");
   setting->asked.answer = true;
-  bookmarkWriteHook = [](FILE*, const void*, size_t) -> size_t { return 0; };
+  saveFailureSwitch = {SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM};
   EXPECT_EQ(view->openBookmarkSet(3), 0);
   EXPECT_EQ(::openBookmarkSet, 1);
   EXPECT_EQ(countBookmarks(), 2);
   EXPECT_TRUE(bookmarksChanged);
-  EXPECT_STREQ(view->statusText, "cannot write bookmark file, set 1 stays open.");
+  EXPECT_EQ(std::string(view->statusText),
+            "cannot write bookmark file: " + setFile(1) + " (no room on the disk), set 1 stays open.");
   // A declined save reverts: the switch goes on.
   setting->asked.answer = false;
   bookmarkPathConfirmed = false;
-  bookmarkWriteHook = nullptr;
+  saveFailureSwitch = {};
   EXPECT_EQ(view->openBookmarkSet(3), 1);
   EXPECT_EQ(::openBookmarkSet, 3);
   EXPECT_STREQ(view->statusText, "bookmark set 3 open.");
@@ -201,12 +198,11 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
 TEST_F(SetFiles, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
   std::string source = dir.write("source.vlbm", std::string(3 * BOOKMARK_COPY_BLOCK + 10, 's'));
   std::string target = dir.write("target.vlbm", "the old target");
-  chunksLeft = 1;
-  bookmarkWriteHook = failWhenNoChunksLeft;
+  saveFailureSwitch = {SAVE_FAIL_WRITE, BOOKMARK_COPY_BLOCK, SAVE_REASON_NO_ROOM};
   EXPECT_EQ(copyFile(source.c_str(), target.c_str()), 9);
   EXPECT_EQ(readWhole(target), "the old target");
-  EXPECT_FALSE(exists(target + BOOKMARK_SAVE_SUFFIX));
-  bookmarkWriteHook = nullptr;
+  EXPECT_EQ(countSaveLeftovers(target), 0);
+  saveFailureSwitch = {};
   EXPECT_EQ(copyFile(source.c_str(), target.c_str()), 0);
   EXPECT_EQ(readWhole(target), readWhole(source));
   EXPECT_EQ(copyFile(dir.file("missing").c_str(), target.c_str()), 9);
@@ -229,10 +225,10 @@ TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
   view->deleteBookmark(0, true);   // an emptied list is a change to save too
   ASSERT_EQ(countBookmarks(), 0);
   setting->asked.answer = true;
-  bookmarkWriteHook = [](FILE*, const void*, size_t) -> size_t { return 0; };
+  saveFailureSwitch = {SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM};
   EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 9);   // the Open does not go on
   EXPECT_TRUE(bookmarksChanged);
-  bookmarkWriteHook = nullptr;
+  saveFailureSwitch = {};
   EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
   EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);   // nothing changed since

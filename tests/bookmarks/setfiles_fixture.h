@@ -17,6 +17,7 @@
 #include "bookmarks/tagfile.h"
 #include "bookmarks_fixture.h"
 #include "support/fixtures.h"
+#include "support/savefailure.h"
 #include "text/pickers.h"
 #include "text/snapstream.h"
 #include "view/paintlayers.h"
@@ -76,7 +77,8 @@ class SetFiles : public testing::Test {
     bookmarkSetMask = 0;
     bookmarkPathConfirmed = false;
     partlyLoadedSet = 0;
-    bookmarkWriteHook = nullptr;
+    saveFailureSwitch = {};
+    bookmarkFileStamp = {};
     bookmarksChanged = false;
     clearRecentErrors();
   }
@@ -85,7 +87,8 @@ class SetFiles : public testing::Test {
     bookmarkSetMask = 0;
     bookmarkPathConfirmed = false;
     partlyLoadedSet = 0;
-    bookmarkWriteHook = nullptr;
+    saveFailureSwitch = {};
+    bookmarkFileStamp = {};
     bookmarksChanged = false;
     pickerAnswerHook = nullptr;
     clearRecentErrors();

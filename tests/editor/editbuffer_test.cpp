@@ -11,8 +11,11 @@
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "edit_fixture.h"
+#include "lib/osfile.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "support/savefailure.h"
+#include "support/testport.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -33,14 +36,6 @@ struct LoadedBuffer {
   int load() { return buffer->load(message, nullptr); }
   std::string text() const { return buffer->text ? std::string(buffer->text, (size_t)buffer->length) : "<null>"; }
 };
-
-// Fails every write once `budget` bytes have gone through.
-size_t budget = 0;
-size_t writeWithinBudget(FILE* file, const char* data, size_t length) {
-  size_t taken = length < budget ? length : budget;
-  budget -= taken;
-  return fwrite(data, 1, taken, file);
-}
 
 }  // namespace
 
@@ -77,7 +72,7 @@ TEST(EditBuffer, LineEndsRoundTripThroughLoadAndSave) {
     EXPECT_EQ(readBytes(path), c.saved) << c.what;
     EXPECT_FALSE(loaded.buffer->modified) << c.what;
     EXPECT_TRUE(loaded.buffer->changedThisSession) << c.what;
-    EXPECT_EQ(readBytes(path + ".saving"), "<missing>") << c.what;
+    EXPECT_EQ(countSaveLeftovers(path), 0) << c.what;
   }
   EXPECT_EQ(getEditBufferCount(), 0);
 }
@@ -123,18 +118,89 @@ TEST(EditBuffer, AFailedWriteLeavesTheFileByteForByteAndTheBufferModified) {
   loaded.buffer->setModified(true);
 
   for (size_t allowed : {0u, 5u, 11u, 12u}) {   // before, inside, at and after the first line end
-    budget = allowed;
-    editWriteHook = writeWithinBudget;
+    saveFailureSwitch = {SAVE_FAIL_WRITE, (num)allowed, SAVE_REASON_NO_ROOM};
     clearMessageLog();
     EXPECT_EQ(loaded.buffer->save(), RESULT_REPORTED) << allowed;
-    editWriteHook = nullptr;
-    EXPECT_TRUE(logHas("cannot fully write, probably disk full: " + path)) << newestLogLine();
+    saveFailureSwitch = {};
+    EXPECT_TRUE(logHas("cannot fully write: " + path + " (no room on the disk)")) << newestLogLine();
     EXPECT_EQ(readBytes(path), original) << allowed;
     EXPECT_TRUE(loaded.buffer->modified) << allowed;
-    EXPECT_EQ(readBytes(path + ".saving"), "<missing>") << allowed;
+    EXPECT_EQ(countSaveLeftovers(path), 0) << allowed;
   }
   ASSERT_EQ(loaded.buffer->save(), RESULT_DONE);
   EXPECT_EQ(readBytes(path), "First line\r\nsecond line\r\n");
+}
+
+namespace {
+bool overwriteAnswer = false;
+int32_t questionsAsked = 0;
+bool answerOverwrite(int32_t, const char*, const char*) {
+  questionsAsked++;
+  return overwriteAnswer;
+}
+}  // namespace
+
+TEST(EditBuffer, AFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysYes) {
+  TempDir dir;
+  std::string path = dir.write("shared.txt", "mine\n");
+  LoadedBuffer loaded(path);
+  ASSERT_EQ(loaded.load(), RESULT_DONE);
+  loaded.buffer->text[0] = 'M';
+  loaded.buffer->setModified(true);
+  (void)dir.write("shared.txt", "someone else's text\n");
+  TestPort testPort;
+  port.messageBox = answerOverwrite;
+  questionsAsked = 0;
+
+  overwriteAnswer = false;
+  clearMessageLog();
+  EXPECT_EQ(loaded.buffer->save(), RESULT_REPORTED);
+  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_EQ(readBytes(path), "someone else's text\n");
+  EXPECT_TRUE(loaded.buffer->modified);
+  EXPECT_TRUE(logHas("not saved, the file was changed by another program: " + path)) << newestLogLine();
+
+  overwriteAnswer = true;
+  EXPECT_EQ(loaded.buffer->save(), RESULT_DONE);
+  EXPECT_EQ(questionsAsked, 2);
+  EXPECT_EQ(readBytes(path), "Mine\n");
+  EXPECT_FALSE(loaded.buffer->modified);
+  // The program's own save is no one else's change: the next save asks nothing.
+  loaded.buffer->setModified(true);
+  EXPECT_EQ(loaded.buffer->save(), RESULT_DONE);
+  EXPECT_EQ(questionsAsked, 2);
+}
+
+TEST(EditBuffer, AReadOnlyFileIsRefusedWithTheReason) {
+  TempDir dir;
+  std::string path = dir.write("locked.txt", "text\n");
+  LoadedBuffer loaded(path);
+  ASSERT_EQ(loaded.load(), RESULT_DONE);
+  loaded.buffer->setModified(true);
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), ATTRIBUTE_READONLY));
+  clearMessageLog();
+  EXPECT_EQ(loaded.buffer->save(), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("cannot write: " + path + " (read-only)")) << newestLogLine();
+  EXPECT_EQ(readBytes(path), "text\n");
+  EXPECT_TRUE(loaded.buffer->modified);
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), 0));
+}
+
+TEST(EditBuffer, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+  TempDir dir;
+  TestLinks links;
+  std::string why;
+  std::string real = dir.write("real/a.txt", "text\n");
+  std::string link = dir.file("link.txt");
+  if (!links.make(link, "real/a.txt", false, &why)) GTEST_SKIP() << why;
+  LoadedBuffer loaded(link);
+  ASSERT_EQ(loaded.load(), RESULT_DONE);
+  loaded.buffer->text[0] = 'T';
+  loaded.buffer->setModified(true);
+  ASSERT_EQ(loaded.buffer->save(), RESULT_DONE);
+  EXPECT_EQ(readBytes(real), "Text\n");
+  (void)dir.write("real/a.txt", "changed at the target\n");
+  EXPECT_EQ(readBytes(link), "changed at the target\n");   // still a link
 }
 
 #ifndef _WIN32

@@ -8,6 +8,8 @@
 
 #include "edit_fixture.h"
 #include "lib/result.h"
+#include "settings/messagelog.h"
+#include "support/savefailure.h"
 
 namespace {
 
@@ -42,6 +44,6 @@ TEST(EditBufferWindows, AReadOnlyFileIsNotReplaced) {
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(saveEdited(path), RESULT_REPORTED);
   EXPECT_EQ(readBytes(path), "text\r\n");
-  EXPECT_EQ(readBytes(path + ".saving"), "<missing>");
+  EXPECT_EQ(countSaveLeftovers(path), 0);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

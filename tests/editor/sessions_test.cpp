@@ -15,15 +15,13 @@
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "support/testport.h"
+#include "support/savefailure.h"
 
 namespace {
 
 // Every write fails: a full disk.
-size_t refuseWrite(FILE*, const char*, size_t) { return 0; }
-
-struct FailingWrites {
-  FailingWrites() { editWriteHook = refuseWrite; }
-  ~FailingWrites() { editWriteHook = nullptr; }
+struct FailingWrites : FailingSaves {
+  FailingWrites() : FailingSaves(SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM) {}
 };
 
 int32_t answer = ANSWER_CANCEL;
@@ -117,9 +115,9 @@ TEST_F(SessionTest, TheExitQuestionSavesByteForByteOrKeepsTheProgramRunning) {
   };
   for (const Case& c : cases) {
     answer = c.answer;
-    editWriteHook = c.failing ? refuseWrite : nullptr;
+    saveFailureSwitch = {c.failing ? SAVE_FAIL_WRITE : SAVE_FAIL_OFF, 0, SAVE_REASON_NO_ROOM};
     EXPECT_EQ(askSaveEditsOnExit(view), c.result) << c.what;
-    editWriteHook = nullptr;
+    saveFailureSwitch = {};
     EXPECT_EQ(readBytes(dir.path + "/a.txt"), c.onDisk) << c.what;
     if (c.result != RESULT_DONE) {
       ASSERT_NE(view->editor, nullptr) << c.what;

@@ -15,6 +15,7 @@
 #include "settings/configsave.h"
 #include "settings/defaultconfig.h"
 #include "settings/messagebox.h"
+#include "support/savefailure.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ struct SaveTest : ConfigTest {
 
   void SetUp() override {
     ConfigTest::SetUp();
-    configWriteHook = nullptr;
+    saveFailureSwitch = {};
     bookmarkLinks.openBookmarkSet = []() -> int32_t { return -1; };
   }
   void TearDown() override {
-    configWriteHook = nullptr;
+    saveFailureSwitch = {};
     bookmarkLinks = savedLinks;
     ConfigTest::TearDown();
   }
@@ -109,7 +110,7 @@ TEST_F(SaveTest, OnlyTheTouchedLineChangesAndEveryOtherByteStays) {
   EXPECT_EQ(readFile(path), replaced(MIXED, "autoreload no   // switched off for the big tree\r\n",
                                      "autoreload yes  // switched off for the big tree\r\n"));
   EXPECT_TRUE(logHas("[blue] 12 lines written."));
-  EXPECT_FALSE(fileThere(path + SAVE_TEMP_SUFFIX));
+  EXPECT_EQ(countSaveLeftovers(path), 0);
   // The change stays marked: the next save writes it again.
   EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), TOUCHED_CHANGED);
   EXPECT_EQ(config->touched[OPT_AUTO_RELOAD], TOUCHED_CHANGED);
@@ -277,42 +278,56 @@ TEST_F(SaveTest, KeyIdsWithoutALineFormAreRefused) {
   EXPECT_EQ(text.used, 0u);
 }
 
-// ---- failures ----------------------------------------------------------------------------------
+// ---- a file changed since it was loaded -------------------------------------------------------
 
-// Writes the first chunk, then reports a full disk.
-size_t writeFirstChunkOnly(FILE* file, const char* data, size_t length) {
-  static int calls = 0;
-  if (data == nullptr) {
-    calls = 0;
-    return 0;
-  }
-  if (calls++ > 0) {
-    size_t part = length / 2;
-    fwrite(data, 1, part, file);
-    errno = ENOSPC;
-    return part;
-  }
-  return fwrite(data, 1, length, file);
+TEST_F(SaveTest, AFileChangedSinceTheLoadGetsTheChangedLinesMergedIntoItAsItIsNow) {
+  load(MIXED);
+  vlConfig.setAutoReload(true);
+  // Meanwhile in Notepad: a line above, another value, the key's own line moved down.
+  std::string theirs = "// added in notepad\r\n" +
+                       replaced(replaced(MIXED, "tabsize 4\r\n", "tabsize 8\r\n"),
+                                "autoreload no   // switched off for the big tree\r\n", "") +
+                       "autoreload no   // switched off for the big tree\r\n";
+  (void)dir.write("velm-config.txt", theirs);
+  clearMessageLog();
+  EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
+  std::string merged = replaced(theirs, "autoreload no   // switched off for the big tree\r\n", "autoreload yes\r\n");
+  EXPECT_EQ(readFile(path), merged);
+  EXPECT_TRUE(logHas("the config file changed on disk since it was loaded")) << newestLogLine();
+  EXPECT_EQ(countSaveLeftovers(path), 0);
+  // The next save starts from the file as it is again: nothing of theirs is lost.
+  EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
+  EXPECT_EQ(readFile(path), merged);
 }
+
+TEST_F(SaveTest, AReadOnlyConfigFileIsRefusedWithTheReason) {
+  load(MIXED);
+  vlConfig.setAutoReload(true);
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), ATTRIBUTE_READONLY));
+  EXPECT_EQ(config->save(), CONFIG_SAVE_CANNOT_WRITE);
+  EXPECT_STREQ(config->lastErrorText, "cannot write config file (read-only)");
+  EXPECT_EQ(readFile(path), MIXED);
+  ASSERT_TRUE(writeFileAttributes(path.c_str(), 0));
+}
+
+// ---- failures ----------------------------------------------------------------------------------
 
 TEST_F(SaveTest, AWriteThatFailsPartWayLeavesTheOldFileAndTheMarksForTheNextSave) {
   std::string text = "config-version 154\r\nautoreload no\r\n";
   for (int i = 0; i < 300; i++) text += "// a remark line that makes the file longer than one chunk\r\n";
   load(text);
   vlConfig.setAutoReload(true);
-  writeFirstChunkOnly(nullptr, nullptr, 0);
-  configWriteHook = writeFirstChunkOnly;
+  saveFailureSwitch = {SAVE_FAIL_WRITE, 6000, SAVE_REASON_NO_ROOM};
   clearMessageLog();
   EXPECT_EQ(config->saveIfTouched(), CONFIG_SAVE_WRITE_FAILED);
   EXPECT_EQ(readFile(path), text);
-  EXPECT_FALSE(fileThere(path + SAVE_TEMP_SUFFIX));
-  EXPECT_TRUE(logHas("failed to write config file, probably disk full (status " + std::to_string(ENOSPC) + ")"));
+  EXPECT_EQ(countSaveLeftovers(path), 0);
+  EXPECT_TRUE(logHas("failed to write config file (no room on the disk)"));
   EXPECT_TRUE(logHas("the config file was not changed"));
-  EXPECT_STREQ(config->lastErrorText, "failed to write config file, probably disk full");
-  EXPECT_EQ(config->saveStatus, ENOSPC);
+  EXPECT_STREQ(config->lastErrorText, "failed to write config file (no room on the disk)");
   EXPECT_EQ(config->touched[OPT_AUTO_RELOAD], TOUCHED_CHANGED);
 
-  configWriteHook = nullptr;
+  saveFailureSwitch = {};
   EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
   EXPECT_EQ(readFile(path), replaced(text, "autoreload no\r\n", "autoreload yes\r\n"));
   EXPECT_EQ(config->saveStatus, 0);
@@ -326,7 +341,7 @@ TEST_F(SaveTest, AFileThatCannotBeCreatedIsReportedWithItsPath) {
   ASSERT_EQ(config->setConfigPath(missing.c_str()), 0);
   clearMessageLog();
   EXPECT_EQ(config->save(), CONFIG_SAVE_CANNOT_WRITE);
-  EXPECT_TRUE(logHas("cannot write config file (status"));
+  EXPECT_TRUE(logHas("cannot write config file (folder not found) (status"));
   EXPECT_TRUE(logHas("[error] " + missing));
   EXPECT_FALSE(fileThere(missing));
   EXPECT_EQ(readFile(path), MIXED);
@@ -371,7 +386,8 @@ TEST_F(SaveTest, AFailedSaveTellsTheUserWhatToDo) {
   ASSERT_EQ(config->setConfigPath(missing.c_str()), 0);
   EXPECT_EQ(config->saveAndReport(), 0);
   EXPECT_EQ(caption, "Cannot write configuration file");
-  EXPECT_EQ(text.rfind("cannot write config file (status " + std::to_string(config->saveStatus) + "):\n\n" + missing +
+  EXPECT_EQ(text.rfind("cannot write config file (folder not found) (status " + std::to_string(config->saveStatus) +
+                           "):\n\n" + missing +
                            "\n\nPossible solutions:\n- move velm.exe",
                        0),
             0u)

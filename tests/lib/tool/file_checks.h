@@ -39,14 +39,6 @@ inline std::string md5Hex(const std::string& bytes) {
   return hex;
 }
 
-// A writer for rewriteWrite that stops writing once failAfterBytes bytes
-// went through; a test sets both counts before it puts the writer in place.
-inline num failAfterBytes = 0;   // bytes that may go through in all
-inline num bytesThrough = 0;     // bytes that went through so far
-inline num failingWrite(FILE* file, const char* data, num size) {
-  num room = failAfterBytes - bytesThrough;
-  num take = size < room ? size : (room > 0 ? room : 0);
-  num written = writeAllBytes(file, data, take);
-  bytesThrough += written;
-  return written;
-}
+// Makes every rewrite's writes fail once limit bytes went through in all.
+inline void failWritesAfter(num limit) { saveFailureSwitch = {SAVE_FAIL_WRITE, limit, SAVE_REASON_NO_ROOM}; }
+inline void stopFailingWrites() { saveFailureSwitch = {SAVE_FAIL_OFF, 0, SAVE_REASON_NONE}; }

@@ -45,12 +45,12 @@ struct FilterRunTest : ::testing::Test {
 
   void SetUp() override {
     commandChain.reset();
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
     contextRing.clearUsed();
   }
   void TearDown() override {
     commandChain.reset();
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
   }
   void parse(const std::vector<std::string>& list) {
     arguments.reset(new ArgumentList(list));
@@ -208,9 +208,7 @@ TEST_F(FilterRunTest, ASnapfileRewriteKeepsItsMarkPrefixAndNameLines) {
   std::string before = readAll(path);
   parse({"-!drop", "-write"});
   globalOptions.force = 1;
-  rewriteWrite = failingWrite;
-  failAfterBytes = 0;
-  bytesThrough = 0;
+  failWritesAfter(0);
   EXPECT_EQ(run(path), RESULT_DONE) << messages.take();
   EXPECT_EQ(readAll(path), before);
   EXPECT_EQ(filesInDir(), 1);
@@ -285,10 +283,8 @@ TEST_F(FilterRunTest, FailedWriteLeavesTheOriginal) {
   std::string original = numberedLines(400);
   std::string path = dir.write("a.txt", original);
   parse({"-!line 7", "-write"});
-  rewriteWrite = failingWrite;
   for (num limit : {(num)0, (num)1, (num)500}) {
-    failAfterBytes = limit;
-    bytesThrough = 0;
+    failWritesAfter(limit);
     EXPECT_EQ(run(path), RESULT_REPORTED) << limit;
     EXPECT_EQ(readAll(path), original) << limit;
     EXPECT_EQ(filesInDir(), 1) << limit;

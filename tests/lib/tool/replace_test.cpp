@@ -50,14 +50,14 @@ struct ReplaceTest : ::testing::Test {
     globalOptions.caseSensitive = 0;
     globalOptions.noCaseGiven = 0;
     globalOptions.firstHit = 0;
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
     fatalStopFlag = 0;
   }
   void TearDown() override {
     replaceTable.clear();
     globalOptions = savedOptions;
     memoryLimit = savedLimit;
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
     fatalStopFlag = 0;
   }
   void add(const std::string& source, const std::string& destination, bool binary = false) {
@@ -231,9 +231,7 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       std::string path = dir.write("keep.bin", content);
       replaceTable.clear();
       add("abc", "XYZ");
-      failAfterBytes = failAt;
-      bytesThrough = 0;
-      rewriteWrite = failingWrite;
+      failWritesAfter(failAt);
       ToolCapture capture;
       EXPECT_EQ(run(inMemory, path), RESULT_REPORTED) << inMemory << " " << failAt;
       EXPECT_TRUE(readAll(path) == content) << inMemory << " " << failAt;
@@ -241,7 +239,7 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       EXPECT_EQ(replaceFilesChanged, 0);
     }
   }
-  rewriteWrite = writeAllBytes;
+  stopFailingWrites();
 }
 
 #ifndef _WIN32

@@ -40,13 +40,13 @@ struct TextFilesTest : ::testing::Test {
     globalOptions.quiet = 0;
     globalOptions.verbose = 0;
     globalOptions.tabSize = 8;
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
   }
   void TearDown() override {
     globalOptions = savedOptions;
     memoryLimit = savedLimit;
     memset(&textFileSettings, 0, sizeof(textFileSettings));
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
   }
   int filesInDir() { return filesIn(dir.path); }
 };
@@ -171,14 +171,12 @@ TEST_F(TextFilesTest, FailedWritesLeaveTheOriginal) {
   for (int i = 0; i < 300; i++) original += "\tline        " + std::to_string(i) + "\r\n";
   std::string path = dir.write("t.txt", original);
   textFileSettings.lineEndMode = 1;
-  rewriteWrite = failingWrite;
   for (num limit : {(num)0, (num)7, (num)2000}) {
-    failAfterBytes = limit;
-    bytesThrough = 0;
+    failWritesAfter(limit);
     EXPECT_EQ(detabFile(path.c_str(), nullptr), RESULT_REPORTED) << limit;
-    bytesThrough = 0;
+    failWritesAfter(limit);
     EXPECT_EQ(entabFile(path.c_str()), RESULT_REPORTED) << limit;
-    bytesThrough = 0;
+    failWritesAfter(limit);
     EXPECT_EQ(convertLineEnds(path.c_str(), nullptr), RESULT_REPORTED) << limit;
     EXPECT_EQ(readAll(path), original) << limit;
     EXPECT_EQ(filesInDir(), 1) << limit;
