@@ -10,6 +10,7 @@
 #include "settings/messagelog.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/screen.h"
 #include "view/view.h"
 
 namespace {
@@ -60,7 +61,9 @@ int repeatEditAtNextHit(View* view, bool jumpOnly) {
     int result = RESULT_DONE;
     if (openSession(view, hit, &result)) {
       Editor* editor = view->editor;
-      view->resetGesture();
+      // What resetting the gesture does in app/, reached from here.
+      clearGesture(view->gesture);
+      hoverWord[0] = '\0';
       editor->findAtCursor = 1;   // the session's cursor stands on the first text line
       result = editor->runFindStep(REPEAT_STEP_TWO_STEPS);
       editor->restartBlink();
