@@ -190,6 +190,7 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   EXPECT_EQ(partlyLoadedSet, 0);   // set 1's file was not read
   EXPECT_TRUE(bookmarksChanged);   // the next save writes the pasted list
   bookmarksChanged = false;
+}
 
 // ---- hovering ------------------------------------------------------------------------------------
 

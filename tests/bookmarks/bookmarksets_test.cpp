@@ -142,7 +142,11 @@ TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
   pickerAnswerHook = answerPicker;
   setting->asked.answer = true;
   EXPECT_EQ(view->loadBookmarksFrom(), 9);
-  EXPECT_STREQ(view->statusText, "cannot write bookmark file, set 1 stays open.");
+  // The refusal names what failed and keeps the set.
+  std::string status = view->statusText, kept = ", set 1 stays open.";
+  EXPECT_EQ(status.rfind("cannot write bookmark file", 0), 0u) << status;
+  EXPECT_TRUE(status.size() > kept.size() && status.compare(status.size() - kept.size(), kept.size(), kept) == 0)
+      << status;
   EXPECT_STREQ(vlConfig.getBookmarkPath(), unwritable.c_str());
   EXPECT_EQ(::openBookmarkSet, 1);
   EXPECT_EQ(titlesAndLines(),

@@ -291,7 +291,9 @@ TEST_F(SaveTest, AFileChangedSinceTheLoadGetsTheChangedLinesMergedIntoItAsItIsNo
   (void)dir.write("velm-config.txt", theirs);
   clearMessageLog();
   EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
-  std::string merged = replaced(theirs, "autoreload no   // switched off for the big tree\r\n", "autoreload yes\r\n");
+  // The changed line keeps its remark, in its column.
+  std::string merged = replaced(theirs, "autoreload no   // switched off for the big tree\r\n",
+                                "autoreload yes  // switched off for the big tree\r\n");
   EXPECT_EQ(readFile(path), merged);
   EXPECT_TRUE(logHas("the config file changed on disk since it was loaded")) << newestLogLine();
   EXPECT_EQ(countSaveLeftovers(path), 0);

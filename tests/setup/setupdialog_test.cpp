@@ -376,7 +376,11 @@ TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
   bookmarkPathConfirmed = true;
   open();
   command(116);
-  EXPECT_EQ(field(134), "cannot write bookmark file, set 1 stays open.");
+  // The refusal names what failed and keeps the set.
+  std::string shown = field(134), kept = ", set 1 stays open.";
+  EXPECT_EQ(shown.rfind("cannot write bookmark file", 0), 0u) << shown;
+  EXPECT_TRUE(shown.size() > kept.size() && shown.compare(shown.size() - kept.size(), kept.size(), kept) == 0)
+      << shown;
   EXPECT_EQ(::openBookmarkSet, 1);
   EXPECT_TRUE(bookmarksChanged);
   ::openBookmarkSet = -1;

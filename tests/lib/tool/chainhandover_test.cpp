@@ -42,14 +42,14 @@ struct ChainHandOverTest : ::testing::Test {
     globalOptions.verbose = 0;
     globalOptions.yes = 1;
     globalOptions.tabSize = 4;
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
   }
   void TearDown() override {
     commandChain.reset();
     replaceTable.clear();
     globalOptions = savedOptions;
     memset(&textFileSettings, 0, sizeof(textFileSettings));
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
   }
   // "<command> +files <next>": the current command collects file names.
   void chainTo(const char* command, const char* next) {
@@ -97,12 +97,10 @@ TEST_F(ChainHandOverTest, AFailedRewriteHandsNothingOn) {
     replaceTable.clear();
     ASSERT_EQ(replaceTable.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
     chainTo("rep", "list");
-    failAfterBytes = 2;
-    bytesThrough = 0;
-    rewriteWrite = failingWrite;
+    failWritesAfter(2);
     ToolCapture capture;
     EXPECT_EQ(replace(inMemory, a), RESULT_REPORTED);
-    rewriteWrite = writeAllBytes;
+    stopFailingWrites();
     EXPECT_EQ(readAll(a), "one two");
     EXPECT_EQ(commandChain.outFiles->getCount(), 0);
   }
