@@ -179,6 +179,7 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   if (userAbort) loadStats.stoppedByUser = 1;
   userAbort = 0;
   (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
+  loadStats.files = textStore.getFileCount();   // the lines were counted as they came, the texts are counted here
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   view->setSubfileFlags(hasPrefix, isShort);

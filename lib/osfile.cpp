@@ -359,7 +359,12 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   out->isLink = entry->d_type == DT_LNK;
   char full[SYSTEM_PATH_SIZE];
   size_t dirLength = strlen(find->dirPath), nameLength = strlen(entry->d_name);
-  if (dirLength + 1 + nameLength >= sizeof(full)) return true;   // listed, status unknown
+  if (dirLength + 1 + nameLength >= sizeof(full)) {
+    // Listed, status unknown; the listing's own word on a folder holds, so
+    // that the walk tries to enter it and says why it cannot.
+    if (entry->d_type == DT_DIR) out->attributes = ATTRIBUTE_DIRECTORY;
+    return true;
+  }
   memcpy(full, find->dirPath, dirLength);
   full[dirLength] = '/';
   memcpy(full + dirLength + 1, entry->d_name, nameLength + 1);

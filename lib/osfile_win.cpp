@@ -410,7 +410,12 @@ static const char* listingFailureReason(DWORD code, const char* pattern) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
       return strlen(pattern) >= MAX_PATH ? " (path too long)" : code == ERROR_PATH_NOT_FOUND ? " (not found)" : " (a name the system refuses)";
-    default: return " (the system refused it)";
+    default: {
+      // The system's own number, so that a user's report names the cause.
+      static thread_local char text[60];
+      snprintf(text, sizeof(text), " (the system refused it, error %lu)", (unsigned long)code);
+      return text;
+    }
   }
 }
 

@@ -103,7 +103,7 @@ Coi* Coi::rawNextEntry() {
         const char* reason = findFailureReason();
         if (reason[0]) {
           foldersNotEntered++;
-          reportWarning("cannot enter folder: %s%s\n", getName(), reason);
+          reportWarning("cannot enter folder%s: %s\n", reason, getName());   // the reason first: the path may be cut
         }
         return nullptr;
       }

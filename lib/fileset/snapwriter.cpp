@@ -404,11 +404,8 @@ int32_t resnapSnapfile(Coi* file) {
       if (entryStart && scanProgress.countFile()) result |= callSnapProgress(file);
     }
     reader->reportSplits();
-    if (result == 0 && !entryClosed) {
-      // What came before the cut is kept, closed as every entry is.
-      result |= writeSnapText("", 0, true);
+    if (result == 0 && !entryClosed)
       result |= reportWarning("the snapfile ends inside record %ld, cut short: %s\n", entries, file->getName());
-    }
   }
   delete reader;
   delete buffers;

@@ -320,9 +320,8 @@ TEST_F(LoadCore, ATextMemoryDidNotSufficeForIsCountedAndTheLoadSaysItIsIncomplet
 
 // ---- snapfiles cut short ----------------------------------------------------------------------
 
-// A snapfile that ends inside a record keeps what came before, closed as a
-// record, and the load warns where it ends; the loaded and the total file
-// counts agree.
+// A snapfile that ends inside a record keeps what came before, and the load
+// warns where it ends; the loaded and the total file counts agree.
 TEST_F(LoadCore, ASnapfileCutShortSaysInWhichRecordItEnds) {
   const std::string whole =
       ":snapfile kft,1.0.7,lprefix=:file:,memory\n"
@@ -334,7 +333,7 @@ TEST_F(LoadCore, ASnapfileCutShortSaysInWhichRecordItEnds) {
     const char* warning;    // expected in the log, or null
     const char* lastLine;   // the last body line of the second text, or null when it has none
   } cases[] = {
-      {"whole", whole.size(), nullptr, "line c "},
+      {"whole", whole.size(), nullptr, " "},
       {"inside the text", whole.size() - 5, "the snapfile ends inside record 2, cut short: ", "lin "},
       {"after a text line", whole.size() - 1, "the snapfile ends inside record 2, cut short: ", "line c "},
       {"inside the name", whole.find("two.txt") + 3, "the snapfile ends inside record 2, cut short: ", nullptr},
@@ -353,10 +352,10 @@ TEST_F(LoadCore, ASnapfileCutShortSaysInWhichRecordItEnds) {
     EXPECT_STREQ(store.getBlock(1)->getLine(2), "line a ");
     TextBlock* second = store.getBlock(2);
     if (c.lastLine) {
-      ASSERT_GE(second->getBodyLineCount(), 1u);
-      EXPECT_STREQ(second->getLine(second->lineCount - 2), c.lastLine);
+      EXPECT_STREQ(second->getLine(second->lineCount - 1), c.lastLine);
+    } else {
+      EXPECT_EQ(second->lineCount, 2u);   // its prefix line and what there is of its name
     }
-    EXPECT_STREQ(second->getLine(second->lineCount - 1), " ");   // the record is closed
     if (c.warning) {
       EXPECT_NE(said.find(std::string(c.warning) + path("dump.txt")), std::string::npos) << said;
     } else {
@@ -432,8 +431,7 @@ TEST_F(LoadCore, AFolderTooDeepToEnterIsReportedWithTheReason) {
   EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
   std::string said;
   for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
-  EXPECT_NE(said.find("cannot enter folder: "), std::string::npos) << said;
-  EXPECT_NE(said.find(" (path too long)"), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot enter folder (path too long): " + path("tree/")), std::string::npos) << said;
   EXPECT_EQ(loadedNames(), path("tree/top.txt") + "\n");
 
   // Nothing else to load: not "empty, or contains binary files".
