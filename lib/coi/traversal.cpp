@@ -103,7 +103,9 @@ Coi* Coi::rawNextEntry() {
         const char* reason = findFailureReason();
         if (reason[0]) {
           foldersNotEntered++;
-          reportWarning("cannot enter folder%s: %s\n", reason, getName());   // the reason first: the path may be cut
+          // Two lines: the reason stays readable however long the path is.
+          reportWarning("cannot enter folder%s:\n", reason);
+          reportWarning("[nopre] %s\n", getName());
         }
         return nullptr;
       }

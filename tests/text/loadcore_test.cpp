@@ -431,7 +431,7 @@ TEST_F(LoadCore, AFolderTooDeepToEnterIsReportedWithTheReason) {
   EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
   std::string said;
   for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
-  EXPECT_NE(said.find("cannot enter folder (path too long): " + path("tree/")), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot enter folder (path too long):\n" + path("tree/")), std::string::npos) << said;
   EXPECT_EQ(loadedNames(), path("tree/top.txt") + "\n");
 
   // Nothing else to load: not "empty, or contains binary files".
