@@ -284,8 +284,14 @@ TEST_F(LoadCore, ATextMemoryDidNotSufficeForIsCountedAndTheLoadSaysItIsIncomplet
   std::string big;
   for (int i = 0; i < 4000; i++) big += "line " + std::to_string(i) + " of a text too big for the memory\n";
   dir.write("tree/big.txt", big);
+  // The program keeps its spare room once memory ran out: the next tests
+  // start as a fresh program does.
   struct Restore {
-    ~Restore() { textBufferCeiling = 0; }
+    ~Restore() {
+      textBufferCeiling = 0;
+      outOfMemory = false;
+      outOfMemoryBoxes = 0;
+    }
   } restore;
   for (uint8_t fastLoad : {0, 1}) {
     SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
