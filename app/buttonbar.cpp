@@ -268,7 +268,7 @@ void pressBookmarkHintButton(View* view) {
 }
 
 void startEasySettings(View* view) {
-  liveConfig.userKeys = 0;
+  view->userKeysOff();
   view->easySettingsNotice = 1;
   logMessage(" ");
   logMessage("[blue] Easy Settings Activated.");

@@ -30,6 +30,7 @@ const int32_t OPT_APP_EXIT_ASK = 253;
 
 CloseStep decideCloseOrExit(const CloseExitState& state) {
   if (state.busy) return CLOSE_STOP_LOAD;
+  if (!state.shift && state.popupOpen) return CLOSE_POPUPS;
   if (!state.shift && state.findDialogOpen) return CLOSE_FIND_DIALOG;
   if (!state.shift && state.infoBoxShown) return CLOSE_INFO_BOX;
   if (state.setupOpen) return CLOSE_REFUSE_SETUP;
@@ -45,6 +46,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.busy = busyMode != 0;
   state.shift = shiftDown != 0;
   state.force = force;
+  state.popupOpen = view->clickMenu.isOpen() || view->optionPanel.shown || view->openMenu.shown;
   state.findDialogOpen = isFindDialogOpen();
   state.infoBoxShown = view->isInfoBoxShown();
   state.setupOpen = isSetupDialogOpen();
@@ -75,6 +77,12 @@ int closeOrExitView(View* view, bool force) {
     case CLOSE_STOP_LOAD:
       userAbort = 1;
       return CLOSE_OR_EXIT_STOPPING_LOAD;
+    case CLOSE_POPUPS:
+      view->closeClickMenu(4109001);
+      view->optionPanel.shown = 0;
+      view->openMenu.shown = 0;
+      view->composeAndRedraw();
+      return CLOSE_OR_EXIT_STAYED;
     case CLOSE_FIND_DIALOG:
       closeFindDialog();
       return CLOSE_OR_EXIT_STAYED;

@@ -15,6 +15,7 @@ struct CloseExitState {
   bool busy;                 // a load or another long operation runs
   bool shift;                // SHIFT is held (or the Exit command asked for it)
   bool force;                // the close button or a command, not ESCAPE
+  bool popupOpen;            // the view's click menu, option panel or open menu is shown
   bool findDialogOpen;
   bool infoBoxShown;         // the view's info box shows a text
   bool setupOpen;            // the setup dialog is open
@@ -26,6 +27,7 @@ struct CloseExitState {
 // The step the state leads to, in the order they are tried.
 enum CloseStep {
   CLOSE_STOP_LOAD = 1,       // ask the running operation to stop
+  CLOSE_POPUPS,              // close the view's click menu, option panel and open menu
   CLOSE_FIND_DIALOG,         // close the Find dialog
   CLOSE_INFO_BOX,            // close the info box
   CLOSE_REFUSE_SETUP,        // the setup dialog is open: refuse

@@ -195,11 +195,13 @@ int reloadConfig(View* view, bool* outExists, bool force) {
   if (view->waitWhileBusy("reload config") != 0) return CONFIG_RELOAD_NOTHING;
 
   uint64_t fontDigest = vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST);
+  // The snapshot is taken before the file is tried: after a failed reload it
+  // holds the settings in force, as after a good one it holds those before.
+  if (previousConfig.copyFrom(liveConfig) != RESULT_DONE) return RESULT_REPORTED;
   if (tryLoad(path) != CONFIG_LOADED) {
     logMessage("[error] config file not reloaded; the settings in force stay.");
     return RESULT_REPORTED;
   }
-  if (previousConfig.copyFrom(liveConfig) != RESULT_DONE) return RESULT_REPORTED;
   LogSnapshot log;   // the trial logged what this load would log again
   liveConfig.languages.clear();
   int32_t rc = liveConfig.setConfigPath(path) == RESULT_DONE ? liveConfig.load(false) : CONFIG_STOPPED;

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/keys.h"
 #include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
+#include "editor/repeatnext.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -37,6 +39,26 @@ int32_t yOf(intptr_t lParam) { return (int16_t)((lParam >> 16) & 0xFFFF); }
 
 void copySelection(View* view, int32_t flags) {
   (void)view->applySelection(false, false, 'c', flags);   // it shows its own outcome
+}
+
+// Repeat Edit forwards, however it was asked for. The repeat guard is
+// stamped first: a CONTROL+R that follows soon after the walk ended outside
+// edit mode repeats "No more hits on repeat edit." instead of adding a
+// remark line. REPEAT_EDIT_NEXT_TEXT when the view is to go on in the next
+// text.
+int repeatEditForward(View* view, Editor* editor, bool oneStep, bool adaptCase) {
+  setRepeatEditBlock((int64_t)port.getTicks() + REPEAT_EDIT_BLOCK_MS);
+  return editor->repeatEdit(false, oneStep, adaptCase);
+}
+
+// Find by the find mask forwards; FIND_NEXT_TEXT when this text holds no
+// further hit (the selection reset, the search to go on in the next text,
+// which says "no further hits." only when the store holds none either).
+int findNextByFindMask(View* view, Editor* editor) {
+  if (editor->findByFindMask(false, 0)) return RESULT_DONE;
+  view->resetGesture();
+  view->setRepeatTarget(nullptr, editor->nextTextIndex());
+  return FIND_NEXT_TEXT;
 }
 
 void finish(View* view, const Request& request) {
@@ -111,10 +133,8 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
     case EDITOR_KEY_FIND_NEXT:
       if (view->state.findExpr.maskText[0]) {
         logMessage("[blue] %s %s ...", ctrl ? "prev" : "next", view->state.findExpr.maskText);
-        if (!editor->findByFindMask(ctrl, 1) && !ctrl) {
-          view->resetGesture();
-          *outFlags = FIND_NEXT_TEXT;
-        }
+        if (ctrl) (void)editor->findByFindMask(true, 1);   // 0: nothing found, said there
+        else if (findNextByFindMask(view, editor) == FIND_NEXT_TEXT) *outFlags = FIND_NEXT_TEXT;
       }
       request->scroll = 2;
       request->redraw = 2;
@@ -153,7 +173,7 @@ int onCharacter(View* view, Editor* editor, uint32_t character, Request* request
         return EDITOR_INPUT_DEFAULT;
       case 4: (void)runEditorMenuCommand(view, 2173); return EDITOR_INPUT_DEFAULT;
       case 18: {
-        int result = editor->repeatEdit(false, shiftDown != 0, false);
+        int result = repeatEditForward(view, editor, shiftDown != 0, false);
         request->edited();
         if (result == REPEAT_EDIT_NEXT_TEXT) {
           *outFlags = REPEAT_EDIT_NEXT_TEXT;
@@ -358,7 +378,7 @@ int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t
     case EDITOR_WM_CHAR: result = onCharacter(view, editor, (uint32_t)(wParam & 0xFF), &request, outFlags); break;
     case EDITOR_WM_SYSKEYDOWN:
       if (wParam == 'R') {
-        int repeat = editor->repeatEdit(false, shiftDown != 0, true);
+        int repeat = repeatEditForward(view, editor, shiftDown != 0, true);
         if (repeat == REPEAT_EDIT_NEXT_TEXT) *outFlags = REPEAT_EDIT_NEXT_TEXT;
         request.edited();
         result = EDITOR_INPUT_CONSUMED;
@@ -376,11 +396,12 @@ bool runEditorMenuCommand(View* view, int32_t id) {
   Editor* editor = view->editor;
   if (!editor) return false;
   bool handled = true;
+  int32_t goOn = 0;   // the menu's hand-over to the next text, as the keys' out flags
   switch (id) {
-    case 2051: (void)editor->findByFindMask(false, 1); break;
+    case 2051: goOn = findNextByFindMask(view, editor); break;
     case 2052: (void)editor->findByFindMask(true, 1); break;
     case 2053:
-    case 2054: (void)editor->repeatEdit(false, id == 2054, false); break;   // the next text is the keys' way
+    case 2054: goOn = repeatEditForward(view, editor, id == 2054, false); break;
     case 2153: (void)editor->undo(); break;   // the status line says when nothing is left
     case 2154:
       if (editor->hasSelection()) {
@@ -414,5 +435,15 @@ bool runEditorMenuCommand(View* view, int32_t id) {
   editor->restartBlink();
   view->composeScreen();
   view->redraw();
+  goOnInNextText(view, goOn);   // after the last use of this editor: the walk commits it
   return handled;
+}
+
+void goOnInNextText(View* view, int32_t outFlags) {
+  if (outFlags == REPEAT_EDIT_NEXT_TEXT) {
+    (void)repeatEditAtNextHit(view, false);   // the outcome is shown or reported there
+  } else if (outFlags == FIND_NEXT_TEXT) {
+    view->setUndo("search continue");
+    (void)repeatEditAtNextHit(view, true);
+  }
 }

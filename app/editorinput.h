@@ -37,3 +37,7 @@ int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t
 // An Edit-menu command; true when the command dispatcher needs to do
 // nothing more for the id.
 bool runEditorMenuCommand(View* view, int32_t id);
+// The hand-over results of the editor (REPEAT_EDIT_NEXT_TEXT,
+// FIND_NEXT_TEXT as out flags): Repeat Edit goes on in the text of the next
+// hit, F3 shows that hit. Other values do nothing.
+void goOnInNextText(View* view, int32_t outFlags);

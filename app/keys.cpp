@@ -11,6 +11,7 @@
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "bookmarks/bookmarkhover.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -35,7 +36,6 @@ const int32_t HORIZONTAL_STEP = 10;        // columns SHIFT+LEFT and SHIFT+RIGHT
 const int32_t BOTTOM_ALLOWANCE_ROWS = SCROLL_BOTTOM_ALLOWANCE;   // rows below the text the page keys keep free
 const int32_t PAGE_ROWS_UNMEASURED = 600;
 const int32_t POWER_SEARCH_DELAY_MS = 400;
-const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
 const int64_t CURSOR_KEY_CHARACTER_GUARD_MS = 1000;
 const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
@@ -45,7 +45,7 @@ const int32_t COMMAND_WORD_HITS = 2171;
 const int32_t COMMAND_RESULT_LINE = 2172;
 
 // The repeat-edit block: while in the future, CONTROL+R only repeats the
-// message. Set by the editor's Repeat Edit.
+// message. Set by each Repeat Edit in the editor.
 static int64_t repeatEditBlockUntil = 0;
 // The last key pressed, for CONTROL+RETURN.
 static KeyName lastKeyDownName = KEY_NAME_OTHER;
@@ -202,12 +202,20 @@ static KeyDecision mapSysKeyDown(const KeyInput& in, const KeyContext& cx) {
     case KEY_NAME_PAGE_UP: d = decision(KA_SCROLL_PAGE_UP); break;
     case KEY_NAME_PAGE_DOWN: d = decision(KA_SCROLL_PAGE_DOWN); break;
     case KEY_NAME_OTHER:
-      if (in.code >= '1' && in.code <= '6') {
-        char name[2] = {(char)in.code, '\0'};
+      // ALT with a digit or a letter ("on key alt+shift+g"): the key code is
+      // the digit or the capital letter.
+      if ((in.code >= '0' && in.code <= '9') || (in.code >= 'A' && in.code <= 'Z')) {
+        char name[2] = {(char)(in.code >= 'A' ? in.code - 'A' + 'a' : in.code), '\0'};
         offerUserKey(d, name, 1);
       }
       break;
     default:
+      // ALT with F5 to F12 (F10 has its own row above).
+      if (in.key >= KEY_NAME_F5 && in.key <= KEY_NAME_F12) {
+        char name[USER_KEY_NAME_SIZE];
+        snprintf(name, sizeof(name), "f%d", 5 + (int)(in.key - KEY_NAME_F5));
+        offerUserKey(d, name, 0);
+      }
       break;
   }
   d.handled = ends;
@@ -507,7 +515,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       break;
     case KA_CONTROL_PRESSED: view->onControlPressed(); break;
     case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
-    case KA_ESCAPE_PRESSED: view->escapePending = 1; break;
+    case KA_ESCAPE_PRESSED:
+      // A repeat of an ESCAPE that went down elsewhere (in a dialog it closed) does not arm the view.
+      if (!in.repeat) view->escapePending = 1;
+      break;
     case KA_ESCAPE_RELEASED:
       if (view->escapePending) {
         view->escapePending = 0;
@@ -609,6 +620,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
     case KA_OPEN_BOOKMARK_SET:
       bookmarksHidden = 0;
+      view->bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
       (void)view->openBookmarkSet(d.argument);   // said in the status line
       break;
     case KA_TOGGLE_USER_KEYS: view->toggleUserKeys(); break;
@@ -712,8 +724,6 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     view->recordKeystroke(in.code);
   }
   int32_t topBefore = view->state.topLine;
-  // A CONTROL+key between two CONTROL taps spoils the double tap.
-  if (d.userKey[0] && ctrlDown) clearControlTap(view->mouse);
   if (d.userKey[0] && tryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;

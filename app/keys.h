@@ -61,6 +61,7 @@ struct KeyInput {
   KeyName key;
   int32_t code;             // the character (typed characters), letter or digit, numeric-pad digit
   bool shift, ctrl, alt;    // the modifiers as the view message handler sampled them
+  bool repeat = false;      // a key-down of a key that was already down (held, or pressed in another window)
 };
 
 // What of the view and the settings the tables look at.
@@ -200,6 +201,8 @@ int32_t pageRowsOf(View* view);
 // Syntax colouring on (CONTROL+F7); initially 1.
 extern uint8_t syntaxColoring;
 
-// The repeat-edit block of CONTROL+R (ms tick; 0 none): the editor's Repeat
-// Edit sets it when it found no more hits.
+// The repeat-edit block of CONTROL+R (ms tick; 0 none): until then,
+// CONTROL+R outside edit mode only repeats "No more hits on repeat edit.";
+// each Repeat Edit in the editor sets it REPEAT_EDIT_BLOCK_MS ahead.
+const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
 void setRepeatEditBlock(int64_t untilTick);

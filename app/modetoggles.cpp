@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/configcommands.h"
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/bookmarklinks.h"
@@ -42,11 +44,14 @@ bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
 
 void setOption(int32_t row, bool on) { (void)vlConfig.setFlag(row, on ? 1 : 0); }   // a known row: always set
 
-// The first line of at most 499 characters of a text, in the view's title.
+// The first line of at most 499 characters of a text, in the title text of
+// the view's state (the window title stays as it is).
 const char* takeFirstLine(View* view, const char* text) {
-  copyString(view->title, text, PASTE_TEXT_CHARS + 1 < VIEW_TITLE_SIZE ? PASTE_TEXT_CHARS + 1 : VIEW_TITLE_SIZE);
-  view->title[strcspn(view->title, "\r\n")] = '\0';
-  return view->title;
+  static_assert(PASTE_TEXT_CHARS < STATE_TEXT_SIZE, "the state's title holds a whole pasted line");
+  char* title = view->state.remarkText;
+  copyString(title, text, PASTE_TEXT_CHARS + 1);
+  title[strcspn(title, "\r\n")] = '\0';
+  return title;
 }
 
 const char* importFailureReason(int32_t flags) {
@@ -90,8 +95,14 @@ void View::toggleBookmarkPane(bool rightClick) {
     return;
   }
   bookmarksHidden = bookmarksHidden ? 0 : 1;
-  if (bookmarksHidden) hoveredBookmarkRow = -1;
-  else bookmarkTextSpace = 2;
+  if (bookmarksHidden) {
+    hoveredBookmarkRow = -1;
+    dragTargetView = -1;
+  } else {
+    bookmarkTextSpace = 2;
+  }
+  // Nothing stays selected, so no key moves a bookmark the user cannot see.
+  selectedBookmark = -1;
   composeScreen();
   redraw();
   redrawOtherViews();
@@ -242,13 +253,21 @@ int View::pasteClipboard(bool fromMenu) {
   char* text = clipboard.getText(&rc, false, nullptr, false);
   if (!text) return 0;
   if (strncmp(text, BOOKMARK_LIST_HEADER, strlen(BOOKMARK_LIST_HEADER)) == 0) {
-    if (bookmarkLinks.openBookmarkSet() == -1) (void)openBookmarkSet(1);   // said in the status line
     int32_t flags = importBookmarks(text);
-    if (flags >= 0) {
-      if (flags != 0) showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
-      else showStatusf("bookmarks imported.");
-      setStatusExpiry(3000);
+    bool kept = importKeptTheList(flags);
+    // The pasted list becomes set 1 when no set is open; set 1's file is
+    // not read, the next save writes the pasted list into it.
+    if (!kept && ::openBookmarkSet == -1) {
+      ::openBookmarkSet = 1;
+      redrawOtherViews();
     }
+    if (kept)
+      showStatusf("%s during import, the bookmark list stays as it was. setup for details.",
+                  flags == BOOKMARK_IMPORT_FAILED ? "wrong format" : importFailureReason(flags));
+    else if (flags != 0)
+      showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
+    else showStatusf("bookmarks imported.");
+    setStatusExpiry(3000);
   } else if (fromMenu) {
     (void)port.messageBox(0, "cannot import bookmarks",
                           "no suitable text found in clipboard:\n- text must be ASCII (no rich text format)\n- it must "

@@ -103,12 +103,12 @@ void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
   if (maskRow <= 0) {
     view->state.pathFieldActive = 0;
     int32_t length = (int32_t)strlen(view->state.findExpr.maskText);
-    view->state.findCursor = clampToRange(maskColumn + view->state.findScroll, 0, length);
+    view->state.findCursor = clampToRange(maskColumn + view->state.findScroll, 0, length + 1);   // past the end: at it
     if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
   } else if (view->pathRowShown) {
     view->state.pathFieldActive = 1;
     int32_t length = (int32_t)strlen(view->state.pathMask);
-    view->state.pathCursor = clampToRange(maskColumn + view->state.pathScroll, 0, length);
+    view->state.pathCursor = clampToRange(maskColumn + view->state.pathScroll, 0, length + 1);
     if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_PATH_MASK, 0, 0);
   }
   view->composeAndRedraw(4116001);
@@ -117,6 +117,19 @@ void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
 bool handled(intptr_t* result, intptr_t value) {
   *result = value;
   return true;
+}
+
+// A press on a popup drawn over the text is the popup's, with either button:
+// the option panel (a press away from it hides it), the open menu and the
+// info box (its close area acts on the release). True: the press is taken.
+bool pressTakenByPopup(View* view, const MouseInput& in) {
+  if (view->optionPanel.shown) {
+    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
+    return true;
+  }
+  if (view->openMenu.shown) return true;
+  return view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect);
 }
 
 // A command run from a click shows its own outcome in the status line; a
@@ -151,12 +164,10 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->closeClickMenu(4116002);
     return handled(result, 1);
   }
-  if (view->optionPanel.shown) {
-    const ButtonRect& anchor = view->buttons.searchSettingsButton;
-    if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
+  if (pressTakenByPopup(view, in)) {
+    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown()) m.leftButtonInView = 0;
     return handled(result, 1);
   }
-  if (view->openMenu.shown) return handled(result, 1);
   if (view->clickMenu.isOpen()) {
     if (view->clickMenu.hitTest(in.x, in.y, true) != 0) return handled(result, 1);
     view->closeClickMenu(4116003);
@@ -164,7 +175,6 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->composeAndRedraw(4116004);
     return handled(result, 1);
   }
-  if (view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect)) return handled(result, 1);
   if (view->isOnScrollBar(in.x, in.y)) {
     int32_t where = view->hitTestScrollThumb(in.x, in.y);
     if (where == 2) {
@@ -316,10 +326,11 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   bool aboveMasks = !isMaskRow(view, cell.row);
   if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
-      if (editing) {
+      if (editing && !isMouseOnOtherText(view)) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
       } else {
-        (void)toggleEditor(view, 0, nullptr);   // a refusal is shown there
+        // A word of another text ends this session (with its save) and edits that text.
+        (void)editTextUnderMouse(view);   // a refusal or a failed save is shown there
         view->clearWordMarker();
       }
       view->composeAndRedraw(4116008);
@@ -397,6 +408,11 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     view->closeClickMenu(4116011);
     view->resetGesture();
     view->composeAndRedraw(4116012);
+  }
+  if (pressTakenByPopup(view, in)) {
+    // The release of a press that hid the panel is not a click of what lay below it.
+    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown()) rightButtonDown = 0;
+    return handled(result, 1);
   }
   if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
     return handled(result, 1);

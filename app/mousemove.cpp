@@ -9,6 +9,7 @@
 #include "app/mouse.h"
 #include "app/timers.h"
 #include "app/viewproc.h"
+#include "bookmarks/bookmarkhover.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -183,8 +184,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     return true;
   }
 
-  // Hover: the button tips first, then the text position and the hover word.
+  // Hover: the button tips first, then the bookmark row, the text position and the hover word.
   bool tipShown = view->updateButtonTips(in.x, in.y);
+  if (trackBookmarkHover(*view, in.x, in.y) == 2) redrawMode = 2;
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
   if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;
   if (liveConfig.wordShowDelay > 0 && trackHoverWord(view)) redrawMode = 2;

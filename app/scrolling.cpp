@@ -70,6 +70,8 @@ void View::onMouseWheel(int32_t delta) {
   if (lines == 0) return;
   int32_t before = state.topLine;
   state.topLine = wheelScrolledTop(state.topLine, lines, rows, getLineCount(2));
-  if (shiftDown) scrollPartnerView(lines, false);
+  // lines counts upward, the partner's delta downward; the partner shows its
+  // move at once (with line match every view is redrawn below anyway).
+  if (shiftDown) scrollPartnerView(-lines, !lineMatchOn);
   if (state.topLine != before || shiftDown) redrawAfterWheel(this);
 }

@@ -43,6 +43,7 @@ static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
 
 void runDelayedSearch(View* view) {
   view->searchTimerArmed = 0;
+  view->searchHeldOnBookmarks = 0;   // it runs now
   forcedSearchDelay = 0;
   view->oneShotSearchDelay = 0;
   view->switchFileListToFilter();
@@ -143,6 +144,8 @@ void View::onTimer(int32_t id) {
       redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
+      // A mouse that left the window is on no button: its tip goes.
+      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
       (void)updateButtonTips(lastMouseX, lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:

@@ -1,7 +1,8 @@
 // The hover tips of the button bar and the popups: when the mouse rests on
 // a button, its tip shows after a short while, and the first time also its
-// first line and some help lines go to the message log. The statistics
-// button shows the statistics popup instead.
+// first line and some help lines are kept in the message log (not shown by
+// its fading display). The statistics button shows the statistics popup
+// instead.
 #include <cstdio>
 #include <cstring>
 
@@ -59,7 +60,20 @@ struct ButtonTip {
 
 }  // namespace
 
-bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog) {
+// The tip's first line and the button's help lines are kept in the message
+// log for later reading, but not shown by its fading display: the tip
+// itself says it on the screen.
+static void keepTipInLog(const char* logForm, const char* const* helpLines, int32_t helpLineCount) {
+  if (logForm) {
+    logMessage("[silent]  ");
+    logMessage("[silent] %s", logForm + 1);
+  }
+  for (int32_t i = 0; i < helpLineCount; i++)
+    if (helpLines[i]) logMessage("[silent] %s", helpLines[i][0] == '!' ? helpLines[i] + 1 : helpLines[i]);
+}
+
+bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
+                          const char* const* helpLines, int32_t helpLineCount) {
   char logForm[TIP_LOG_CHARS + 2] = "!";
   copyString(logForm + 1, text ? text : "", TIP_LOG_CHARS + 1);
   bool isLog = &button == &buttons.logButton;
@@ -86,12 +100,9 @@ bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* 
       setTooltip(text, 0, button.flag != 0, x, y);
       if (button.flag) return false;
       button.flag = 1;
-      if (!noLog) {
-        logForm[strcspn(logForm, "\r\n")] = '\0';
-        logMessage(" ");
-        logMessage("%s", logForm);
-      }
-      return true;   // the caller logs the extra lines and redraws
+      logForm[strcspn(logForm, "\r\n")] = '\0';
+      keepTipInLog(noLog ? nullptr : logForm, helpLines, helpLineCount);
+      redraw();
     }
     return false;
   }
@@ -107,13 +118,14 @@ bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* 
 
 bool View::updateButtonTips(int32_t x, int32_t y) {
   if (clickMenu.isOpen()) return false;
+  bool hadTip = tooltipText[0] != '\0';
   if (tooltipText[0] != '!') setTooltip(nullptr);
   if (openMenu.shown)
     for (int32_t i = 0; i < OPEN_MENU_ITEMS; i++)
-      if (trackButtonTip(openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false)) redraw();
+      (void)trackButtonTip(openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false);
   if (clipUrlMenu.shown)
     for (int32_t i = 0; i < CLIP_MENU_ITEMS; i++)
-      if (trackButtonTip(clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false)) redraw();
+      (void)trackButtonTip(clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false);
 
   ViewButtons& b = buttons;
   bool horizontal = masterFrame.stacked != 0;
@@ -196,21 +208,17 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
       {&b.stopShiftButton, "Stop horizontal shift\n(press ENTER key)", true, {}},
       {&b.stopMonitorButton, "Stop file monitor", true, {}},
   };
-  for (const ButtonTip& t : tips) {
-    if (!trackButtonTip(*t.button, x, y, t.tip, t.noLog)) continue;
-    for (const char* line : t.lines)
-      if (line) logMessage("%s", line);
-    redraw();
-  }
+  for (const ButtonTip& t : tips) (void)trackButtonTip(*t.button, x, y, t.tip, t.noLog, t.lines, 3);
   if (hitButton(b.statisticsButton, x, y, true)) showStatistics(true, x, b.statisticsButton.y0);
   else (void)trackButtonTip(b.statisticsButton, x, y, "---", true);   // resets its state only
   // The filter icon's tip is the tooltip text of its sprite.
   int32_t sprite = 14 - (filterMode == 1 ? 0 : 1) - (autoFilter ? 0 : 2);
   const SkinSprite* filterSprite = getSkinSprite(sprite);
-  if (trackButtonTip(b.filterIconButton, x, y, filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "", false))
-    redraw();
-  if (trackButtonTip(b.listButton, x, y, "List of files (F6)", true)) redraw();
-  if (trackButtonTip(b.listRowButton, x, y, "List of files (F6)", true)) redraw();
+  (void)trackButtonTip(b.filterIconButton, x, y, filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "", false);
+  (void)trackButtonTip(b.listButton, x, y, "List of files (F6)", true);
+  (void)trackButtonTip(b.listRowButton, x, y, "List of files (F6)", true);
+  // A tip the mouse has left goes from the screen at once, not at the next redraw.
+  if (hadTip && !tooltipText[0]) redraw();
   return false;
 }
 

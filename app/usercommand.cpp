@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/extcommand.h"
+#include "app/mouse.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
 #include "lib/basic.h"
@@ -680,6 +681,8 @@ bool parseUserCommandLine(const char* line, int32_t* outAction, int32_t* outTarg
 }
 
 bool tryUserKey(View* view, const char* eventName) {
+  // A CONTROL+key or CONTROL+button between two CONTROL taps spoils the double tap.
+  if (ctrlDown) clearControlTap(view->mouse);
   if (!liveConfig.userKeys || !liveConfig.userCommands) return false;
   char wanted[64];
   snprintf(wanted, sizeof(wanted), "%s%s%s%s", altDown ? "alt+" : "", ctrlDown ? "ctrl+" : "",

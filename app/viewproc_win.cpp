@@ -5,8 +5,6 @@
 #include "app/inputorder.h"
 #include "app/finddialog.h"
 #include "app/editorinput.h"
-#include "editor/recentedit.h"
-#include "editor/sessions.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -199,24 +197,20 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
     switch (message) {
       case WM_SYSKEYDOWN:
         (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // the view goes on with it
+        goOnInNextText(this, outFlags);   // ALT+R as CONTROL+R
         break;
       case WM_KEYDOWN:
       case WM_KEYUP: {
         if (keySkipsEditor((int32_t)wParam, ctrlDown != 0, gesture.kind)) break;
         int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
-        if (outFlags == FIND_NEXT_TEXT) {
-          // The next hit lies in a later text: the search goes on there.
-          (void)commitEditor(this, "f3");   // a failed commit is reported there
-          setUndo("search continue");
-          gotoNextHit();
-        }
+        goOnInNextText(this, outFlags);   // F3: the next hit lies in a later text
         return editorAnswer(hwnd, message, wParam, lParam, taken);
       }
       case WM_CHAR: {
         mouse.controlPressTick = 0;
         if (!charGoesToEditor((uint32_t)wParam)) break;
         int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
-        if (outFlags == REPEAT_EDIT_NEXT_TEXT) showBlueStatus("No more hits on repeat edit.", true);
+        goOnInNextText(this, outFlags);   // CONTROL+R: the next match lies in a later text
         return editorAnswer(hwnd, message, wParam, lParam, taken);
       }
       case WM_MOUSEMOVE: {

@@ -248,6 +248,24 @@ static int32_t findSubfileText(TextStore* store, const char* subfile) {
   return -1;
 }
 
+void placeRemark(View& view, Bookmark& remark, int32_t lineInText) {
+  remark.cachedBlock = nullptr;
+  remark.lineInBlock = lineInText;
+  int32_t line = 0;
+  if (view.hasFileRecords && bookmarkSubfileName[0]) {
+    int32_t index = findSubfileText(view.store, bookmarkSubfileName);
+    TextBlock* block = index >= 0 ? view.store->getBlock(index) : nullptr;
+    if (block) {
+      line = lineInText + block->getPrefixLineNumber(nullptr);
+      if (lineInText < 0 || line >= block->firstLine + (int32_t)block->lineCount) line = 0;
+    }
+  } else if (!bookmarkSubfileName[0]) {
+    line = lineInText;
+  }
+  if (line < 0 || line >= view.store->getLineCount()) line = 0;
+  remark.spotLine = remark.topLine = line;
+}
+
 int View::anchorBookmark(Bookmark& bookmark, int32_t lineInText) {
   bookmark.cachedBlock = nullptr;
   int32_t line = lineInText;

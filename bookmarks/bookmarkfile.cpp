@@ -294,13 +294,13 @@ void readBookmarkFields(Bookmark& slot) {
   (void)readTagByte("rem", &slot.isRemark);
   (void)readTagByte("cas", &slot.findExpr.caseSensitive);
   (void)readTagString("msk", slot.findExpr.maskText, FIND_MASK_CHARS + 1);
+  // "nmp1" counts the terms; the n-th "mpr*" is term n (a missing one stays empty).
   int32_t terms = 0;
   (void)readTagInt("nmp", &terms);
   if (terms < 0) terms = 0;
   if (terms > BOOKMARK_TERM_TEXTS) terms = BOOKMARK_TERM_TEXTS;
-  int32_t found = 0;
-  while (found < terms && readTagString("mpr", slot.findExpr.terms[found], SEARCH_TERM_CHARS + 1, found)) found++;
-  slot.findExpr.termCount = (uint32_t)found;
+  for (int32_t n = 0; n < terms; n++) (void)readTagString("mpr", slot.findExpr.terms[n], SEARCH_TERM_CHARS + 1, n);
+  slot.findExpr.termCount = (uint32_t)terms;
   (void)readTagString("fms", slot.pathMask, PATH_MASK_CHARS + 1);
   (void)readTagInt("nmf", &slot.selectedFiles);
   (void)readTagInt("ffm", &slot.firstSelectedLine);
@@ -412,7 +412,9 @@ int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* o
     }
     int32_t lineInText = 0;
     (void)readTagInt("rsl", &lineInText);
-    int anchored = slot.isRemark ? BOOKMARK_FOUND : anchorBookmark(slot, lineInText);
+    int anchored = BOOKMARK_FOUND;
+    if (slot.isRemark) placeRemark(*this, slot, lineInText);
+    else anchored = anchorBookmark(slot, lineInText);
     slot.valid = 1;
     if (anchored != BOOKMARK_FOUND) {
       slot.lost = 1;

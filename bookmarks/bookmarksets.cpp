@@ -32,6 +32,20 @@ bool isSetNumber(int32_t set) { return set >= 1 && set <= BOOKMARK_SETS_COUNT; }
 bool setFileExists(const char* base, int32_t set) { return fileExists(bookmarkSetFileName(base, set), false); }
 }  // namespace
 
+// Before the open set is left: its changed list is saved (with the
+// question). A list that could not be written must not be dropped: its set
+// stays open, which the status line says, and the caller goes no further.
+// The save's result (0 when nothing had changed).
+static int saveBeforeLeavingSet(View& view) {
+  if (::openBookmarkSet == -1 || !view.hasBookmarksToSave(true)) return 0;
+  int result = view.saveBookmarkSet(::openBookmarkSet, false);
+  if (result > BOOKMARKS_DECLINED) {
+    logError("cannot write bookmark file");
+    view.showStatusf("cannot write bookmark file, set %ld stays open.", (long)::openBookmarkSet);
+  }
+  return result;
+}
+
 // ---- switching ----------------------------------------------------------------------------
 
 int View::openBookmarkSet(int32_t set) {
@@ -40,13 +54,8 @@ int View::openBookmarkSet(int32_t set) {
   const char* prefix = nullptr;
   if (::openBookmarkSet != -1) {
     if (hasBookmarksToSave(true)) {
-      result = saveBookmarkSet(::openBookmarkSet, false);
-      if (result > BOOKMARKS_DECLINED) {
-        // The list was not written: it stays open rather than being dropped.
-        logError("cannot write bookmark file");
-        showStatusf("cannot write bookmark file, set %ld stays open.", (long)::openBookmarkSet);
-        return 0;
-      }
+      result = saveBeforeLeavingSet(*this);
+      if (result > BOOKMARKS_DECLINED) return 0;
       prefix = result == 0 ? "bookmark changes saved, " : "bookmark changes reverted, ";
     }
     if (set == ::openBookmarkSet) return result;
@@ -135,8 +144,7 @@ int View::clearBookmarkSet() {
 }
 
 int View::loadBookmarksFrom() {
-  if (::openBookmarkSet != -1 && hasBookmarksToSave(true) && saveBookmarkSet(::openBookmarkSet, false) > 1)
-    logError("cannot write bookmark file");
+  if (saveBeforeLeavingSet(*this) > BOOKMARKS_DECLINED) return BOOKMARKS_FAILED;
   const char* chosen = pickFileToOpen("select a .vlbm file");
   if (!chosen || !chosen[0]) return 1;
   char base[LOAD_FROM_NAME_CHARS + 1];

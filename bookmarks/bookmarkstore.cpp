@@ -162,6 +162,11 @@ void View::swapBookmarks(int32_t a, int32_t b) {
 }
 
 void View::moveBookmark(int32_t code, bool selectOnly, bool withControl) {
+  // A hidden list is not changed: the user could not see what moved.
+  if (bookmarksHidden) {
+    setStatus("Press CTRL+Q first to unhide bookmarks.", true, false);
+    return;
+  }
   if (!isSelectionValid()) return;
   int32_t selected = selectedBookmark;
   if (selectOnly && (code == 'u' || code == 'd')) {

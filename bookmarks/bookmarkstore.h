@@ -40,6 +40,14 @@ const int BOOKMARK_FILE_NOT_LOADED = 64;
 const int BOOKMARK_NOT_FOUND = 128;
 const int BOOKMARK_INTERNAL = 2048;
 
+// Whether an import with this result left the list as it was: a line that
+// was no bookmark line keeps it, and so does a text that was no list at all
+// (the import's failure result, BOOKMARKS_FAILED of bookmarkfiles.h).
+const int BOOKMARK_IMPORT_FAILED = 9;
+inline bool importKeptTheList(int result) {
+  return (result & (BOOKMARK_LINE_TOO_SHORT | BOOKMARK_WRONG_FORMAT)) != 0 || result == BOOKMARK_IMPORT_FAILED;
+}
+
 // ---- the store ------------------------------------------------------------------------
 
 typedef ViewState Bookmark;
@@ -61,6 +69,13 @@ void clearBookmarkSlots();
 // of the typing calls, the settings' links) at the bookmark store. Start-up
 // calls it once; tests call it when they need the store behind a reload.
 void installBookmarkStore();
+
+// Places a remark read from a set file where it was saved: at the line in
+// text of the text named by bookmarkSubfileName (without a name, at that
+// global line), so that saving the set again writes the same reference. A
+// remark is never searched and never lost: a text not loaded or a line
+// outside it leaves it at line 0.
+void placeRemark(View& view, Bookmark& remark, int32_t lineInText);
 
 // Whether a line's text matches a bookmark's text: both without any white
 // space (at most TEXT_COMPARE_CHARS of each copy); exact: equal, else the

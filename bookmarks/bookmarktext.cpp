@@ -2,8 +2,8 @@
 // bookmark, "<title> [ line <n> in <file> ]" or "<title> [ remark ]", so that
 // another instance can find the lines again by file and line (anchoring.cpp)
 // even when the texts are loaded in another order or from another folder.
-// An import parses every line first and replaces the list only when the
-// text was a list: a bad paste leaves the list as it was.
+// An import parses every line first and replaces the list only when every
+// line was a bookmark line: a paste with a bad line leaves the list as it was.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +26,8 @@ const int32_t MIN_LINE_CHARS = 10;
 const int32_t COPIED_STATUS_MS = 3000;
 const char* const IMPORT_ERROR = "bookmark import error: ";
 }  // namespace
+
+static_assert(BOOKMARK_IMPORT_FAILED == BOOKMARKS_FAILED, "an import that fails outright keeps the list");
 
 char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
 
@@ -150,7 +152,7 @@ int View::importBookmarks(const char* text) {
   Bookmark* parsed = (Bookmark*)calloc(BOOKMARK_SLOT_COUNT, sizeof(Bookmark));
   if (!parsed) return reportOutOfMemory(7105002, (num)(BOOKMARK_SLOT_COUNT * sizeof(Bookmark))) + BOOKMARKS_FAILED;
   int result = 0;
-  int32_t taken = 0, lines = 0;
+  int32_t taken = 0;
   const char* at = strchr(text, '\n') + 1;   // the header line is skipped
   while (*at && taken < BOOKMARK_LIST_SLOTS) {
     const char* end = strchr(at, '\n');
@@ -161,7 +163,6 @@ int View::importBookmarks(const char* text) {
     memcpy(bookmarkLineBuffer, at, length);
     bookmarkLineBuffer[length] = '\0';
     at = next;
-    lines++;
     result |= parseBookmarkLine(parsed[taken]);
     if (!parsed[taken].valid) continue;   // the slot takes the next line
     if (traceMode) {
@@ -170,8 +171,9 @@ int View::importBookmarks(const char* text) {
     }
     taken++;
   }
-  // A text of lines of which none was a bookmark is no list: the list stays.
-  if (taken > 0 || lines == 0) {
+  // A text with a line that is no bookmark line is no list the user meant
+  // to paste: the list stays as it was, and the result says why.
+  if (!importKeptTheList(result)) {
     memcpy(static_cast<void*>(bookmarkSlots), parsed, BOOKMARK_SLOT_COUNT * sizeof(Bookmark));
     selectedBookmark = -1;
     bookmarksChanged = true;

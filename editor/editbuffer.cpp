@@ -279,6 +279,13 @@ int32_t boundedLength(const char* text, int32_t limit) {
   return nul ? (int32_t)(nul - text) : limit;
 }
 
+// A repaired length gets the layout every text keeps: the NUL at the
+// length and the sentinel after it (the array holds capacity + 100 bytes).
+void terminateAt(char* text, int32_t length) {
+  text[length] = '\0';
+  text[length + 1] = (char)EDIT_SENTINEL;
+}
+
 void beforeRepair() {
   joinMessageLog();
   integrityHook();
@@ -292,8 +299,7 @@ int EditBuffer::checkIntegrity(const char* tag, int level) {
     logError("text integrity error #1 (%s)", tag);
     beforeRepair();
     length = capacity >= 10 ? capacity - 10 : 0;
-    text[length] = '\0';
-    text[length + 1] = (char)EDIT_SENTINEL;
+    terminateAt(text, length);
     return RESULT_REPORTED;
   }
   if (level >= 1) {
@@ -302,7 +308,7 @@ int EditBuffer::checkIntegrity(const char* tag, int level) {
       logError("text integrity error #2 (%s)", tag);
       beforeRepair();
       length = measured;
-      text[length] = '\0';
+      terminateAt(text, length);
       return INTEGRITY_LENGTH_MISMATCH;
     }
   }
@@ -310,7 +316,7 @@ int EditBuffer::checkIntegrity(const char* tag, int level) {
     logError("text integrity error #3 (%s)", tag);
     beforeRepair();
     length = boundedLength(text, capacity);
-    text[length] = '\0';
+    terminateAt(text, length);
     return INTEGRITY_NO_TERMINATOR;
   }
   if ((unsigned char)text[length + 1] != EDIT_SENTINEL) {

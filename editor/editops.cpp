@@ -81,17 +81,17 @@ int Editor::undo() {
   // offsets would fit even less.
   const char* refusal = nullptr;
   if (step.kind == 'i') {
-    logMessage("unins by delete len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (traceMode) logMessage("unins by delete len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
     if (offset < 0 || offset > buffer->length) refusal = "internal #2010192541";
     else if (length < 0 || offset + length > buffer->length) refusal = "internal #2010192542";
     else if (step.lineBreaks > buffer->lineCount) refusal = "internal #2010192543";
   } else if (step.kind == 'd') {
-    logMessage("undel by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (traceMode) logMessage("undel by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
     if (offset < 0 || offset > buffer->length) refusal = "internal #2010192544";
     else if (length < 0 || length > buffer->capacity) refusal = "internal #2010192545";
     else if (buffer->length + length > buffer->capacity) refusal = "internal #2010192546";
   } else {
-    logMessage("unwrite by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
+    if (traceMode) logMessage("unwrite by insert len=%ld off=%ld lines=%ld", (long)length, (long)offset, (long)step.lineBreaks);
     if (offset < 0 || offset >= buffer->length || length != 1) refusal = "internal #2010192555";
   }
   if (refusal) {

@@ -71,9 +71,12 @@ Editor::Editor(TextBlock* block, View* ownerView, int32_t, int flags) {
     if (traceMode) showStatus("reuse editor, locks=%ld", (long)buffer->lockCount);
     if ((flags & EDITOR_RESTORE_CURSOR) && buffer->savedLine >= 2 && buffer->savedLine < buffer->lineCount) {
       line = clampLine(buffer->savedLine, true);
+      // The shown line is the text and its blank; a saved column up to its
+      // length comes back, at most on the blank, where typing appends.
       int32_t start = lineStartInBlock(line);
-      int32_t shown = (start >= 0 ? lineLength(start) : 0);
-      if (buffer->savedColumn >= 0 && buffer->savedColumn <= shown) setColumn(buffer->savedColumn, TAG_RESTORE);
+      int32_t length = start >= 0 ? lineLength(start) : 0;
+      int32_t saved = buffer->savedColumn;
+      if (saved >= 0 && saved <= length + 1) setColumn(saved < length ? saved : length, TAG_RESTORE);
     }
     return;
   }

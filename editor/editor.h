@@ -80,6 +80,9 @@ struct Editor {
   int32_t cacheOffsets[LINE_CACHE_SLOTS];   // byte offset of that line's start
   int32_t cacheIndex;                       // next slot written, 0..127
   int32_t lastCursorLine;         // absolute cursor line at the last refresh of the other views
+  // The next forward find may match at the cursor itself, not only after it:
+  // a session opened to go on with Repeat Edit has found nothing there yet.
+  uint8_t findAtCursor;
 
   // The top line is not used. With EDITOR_RESTORE_CURSOR the cursor saved in
   // the block's buffer is taken over when it still fits the text.
@@ -220,6 +223,16 @@ struct Editor {
   int findPhraseBackward(const char* phrase, int level);
   // F3 and Shift+F3: the selected text, else the recorded source, else the find mask.
   int findAgain(bool backward, int level);
+  // The store index of the text after the edited one, where a search goes
+  // on that found nothing further here; -1 when the text is not in the store.
+  int32_t nextTextIndex() const;
+  // One step of Repeat Edit or find, then the cursor scrolled into view:
+  // 0 Repeat Edit backward in one step, 1 backward in two steps, 2 find
+  // again backward, 3 find again forward, 4 Repeat Edit forward in two
+  // steps, 5 forward in one step. Repeat Edit's result (REPEAT_EDIT_NEXT_TEXT
+  // when this text holds no further match); RESULT_NOTHING_DONE for another
+  // step.
+  [[nodiscard]] int runFindStep(int step);
   // The selected text of a one-line selection (false for none or several lines).
   bool selectedText(char* out, int32_t size) const;
   const char* lineTextInBlock(int32_t lineInBlock, int32_t* outLength) const;
@@ -233,6 +246,7 @@ struct Editor {
 
  private:
   void selectMatch(int32_t lineInBlock, int32_t first, int32_t length, bool findHit);
+  int32_t forwardStartColumn();
   [[nodiscard]] int replaceSelectionKeepingRecord(const char* text);
   int32_t tabSize() const;
   int32_t lineStartInBlock(int32_t lineInBlock) const;   // offset, -1 outside the text lines

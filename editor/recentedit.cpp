@@ -11,10 +11,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "lib/basic.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
 #include "view/view.h"
 
 RecentEdit recentEdit;
@@ -215,11 +218,28 @@ void Editor::updateRecentEdit(bool overwriting) {
 
 // ---- finding ------------------------------------------------------------------------------------------
 
+// A forward find starts after the cursor, which stands on the start of the
+// match found last; once at the cursor itself in a session that has found
+// nothing yet, so that a match at the start of the text is not passed over.
+int32_t Editor::forwardStartColumn() {
+  int32_t start = findAtCursor ? column : column + 1;
+  findAtCursor = 0;
+  return start;
+}
+
+int32_t Editor::nextTextIndex() const {
+  TextBlock* block = getBlock();
+  if (!block || !view || !view->store) return -1;
+  int missing = 0;
+  int32_t index = view->store->getBlockIndexForLine(block->firstLine, &missing);
+  return missing || index < 0 ? -1 : index + 1;
+}
+
 int Editor::findByFindMask(bool backward, int level) {
   if (!view || !view->state.findExpr.maskText[0] || !buffer) return 0;
   if (backward) return findPrevByFindMask(level);
   view->compileSearch(false);
-  int32_t startColumn = column + 1;
+  int32_t startColumn = forwardStartColumn();
   for (int32_t at = line; at <= buffer->lineCount - 2; at++) {
     int32_t length = 0;
     const char* text = lineTextInBlock(at, &length);
@@ -288,7 +308,7 @@ int Editor::findPhrase(const char* phrase, bool backward, int level) {
   if (backward) return findPhraseBackward(phrase, level);
   bool caseSensitive = view->state.findExpr.caseSensitive != 0;
   int32_t n = (int32_t)strlen(phrase);
-  int32_t startColumn = column + 1;
+  int32_t startColumn = forwardStartColumn();
   for (int32_t at = line; at <= buffer->lineCount - 2; at++) {
     int32_t length = 0;
     const char* text = lineTextInBlock(at, &length);
@@ -376,8 +396,9 @@ int Editor::repeatEdit(bool backward, bool oneStep, bool adaptCase) {
   }
   // 2. After a find-mask hit: the next one.
   if (!selection && r.findHit) {
-    if (!findByFindMask(backward, 2)) return backward ? RESULT_DONE : REPEAT_EDIT_NEXT_TEXT;
-    return RESULT_DONE;
+    if (findByFindMask(backward, 2) || backward) return RESULT_DONE;
+    view->setRepeatTarget(nullptr, nextTextIndex());
+    return REPEAT_EDIT_NEXT_TEXT;
   }
   char selected[RECENT_PHRASE_LIMIT + 1];
   // 3. A selection other than the source is dropped.
@@ -420,7 +441,12 @@ int Editor::repeatEdit(bool backward, bool oneStep, bool adaptCase) {
   // 5. The next occurrence of the source.
   if (!selection && r.hasSourceText()) {
     logMessage("[blue] %s %s / %s ...", backward ? "prev" : "next", r.source, r.replacement);
-    if (!findPhrase(r.source, backward, 2)) return backward ? RESULT_DONE : REPEAT_EDIT_NEXT_TEXT;
+    if (!findPhrase(r.source, backward, 2)) {
+      if (backward) return RESULT_DONE;
+      // The next text is searched for the source by the find mask.
+      view->setRepeatTarget(r.source, nextTextIndex());
+      return REPEAT_EDIT_NEXT_TEXT;
+    }
     if (!oneStep) return RESULT_DONE;
     selection = true;
   }
@@ -440,4 +466,19 @@ int Editor::repeatEdit(bool backward, bool oneStep, bool adaptCase) {
     (void)replaceSelectionKeepingRecord(replacement);   // a failure is reported there
   }
   return RESULT_DONE;
+}
+
+int Editor::runFindStep(int step) {
+  int result = RESULT_DONE;
+  switch (step) {
+    case 0: result = repeatEdit(true, true, false); break;
+    case 1: result = repeatEdit(true, false, false); break;
+    case 2: (void)findAgain(true, 1); break;   // 0: nothing found, said there
+    case 3: (void)findAgain(false, 1); break;
+    case 4: result = repeatEdit(false, false, false); break;
+    case 5: result = repeatEdit(false, true, false); break;
+    default: return RESULT_NOTHING_DONE;
+  }
+  scrollEditorToCursor(view, false);
+  return result;
 }

@@ -17,6 +17,7 @@
 #include "settings/messagelog.h"
 #include "text/filemonitor.h"
 #include "text/loadcore.h"
+#include "text/loadstats.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -40,6 +41,8 @@ const char* const REVERT_QUESTION =
     "Do you want to revert all changed files?\nYou may also SHIFT+click on revert\nto revert only the currently "
     "edited file.\n";
 const int32_t EXIT_QUESTION_SIZE = 120;
+const char* const UNTITLED_RECORD_PREFIX = ":file:";   // the record line of an untitled text in a store without prefix
+const int32_t SESSION_PLACE_TAG = 21601;   // place tag of the cursor a session start puts under the mouse
 
 bool isUntitled(const TextBlock* block) {
   const char* name = block ? block->name : nullptr;
@@ -59,7 +62,29 @@ void deleteEditor(Editor*& editor) {
 // The text under the stored mouse position, or null.
 TextBlock* textUnderMouse(View* view) {
   if (view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
-  return view->store->getBlockForLine(view->mouseLine);
+  TextBlock* block = view->store->getBlockForLine(view->mouseLine);
+  return block == &view->store->emptyBlock ? nullptr : block;
+}
+
+// A reload gives the block fresh text and resets its line numbers: the store
+// is renumbered at once, before any view reads a line again, and the
+// bookmarks and every view's top line are carried across.
+void renumberAfterReload(View* view) {
+  (void)view->store->renumberLines();   // reported there; the lookups then fall back to their slower ways
+  reanchorBookmarksAfterReload(view, true);
+  forEachView([](View* each) { each->invalidatePathSelection(); });
+}
+
+// Reads a text that its session changed and saved again from its file.
+int reloadSavedText(View* view, TextBlock* text) {
+  rememberTopLines();
+  leaveAllFilterModes(true);
+  anchorBookmarksBeforeReload(view);
+  int result = view->reloadText(text);   // a failed reload is reported there; the file holds the saved edits
+  renumberAfterReload(view);
+  restoreTopLines(false);
+  restoreAllFilterModes(21613);
+  return result;
 }
 
 }  // namespace
@@ -115,6 +140,12 @@ static int startSession(View* view, int flags, TextBlock* text) {
     if (buffer && buffer->lockCount == 1 && text->editBuffer == buffer) (void)detachEditBuffer(text, buffer);
     return RESULT_REPORTED;
   }
+  // The click that started the session places the cursor, as a press in
+  // the editor would: the line and column under the mouse.
+  bool mouseOnText = view->mouseLine >= text->firstLine && view->mouseLine < text->endLine;
+  if (!(flags & SESSION_RESTORE_CURSOR) && mouseOnText)
+    (void)editor->placeCursor(view->mouseLine, view->mouseColumn > 0 ? view->mouseColumn - 1 : 0, true, false,
+                              SESSION_PLACE_TAG);   // never refused without onlyNearText
   (void)checkEditorLocks("start");   // reported there
   view->composeScreen();
   view->redraw();
@@ -138,7 +169,7 @@ static int endSession(View* view) {
     (void)detachEditBuffer(text, buffer);   // reported there
   if (changed && text && !text->editBuffer) {
     if (traceMode) logMessage("end edit with reload");
-    (void)view->reloadText(text);   // a failed reload is reported there; the file holds the saved edits
+    (void)reloadSavedText(view, text);   // a failed reload is reported there; the file holds the saved edits
   } else if (traceMode) {
     logMessage("end edit without reload");
   }
@@ -152,6 +183,40 @@ static int endSession(View* view) {
 int toggleEditor(View* view, int flags, TextBlock* text) {
   if (!view) return RESULT_REPORTED;
   return view->editor ? endSession(view) : startSession(view, flags, text);
+}
+
+// ---- a double click elsewhere while editing ------------------------------------------------------------
+
+// While the view edits: the text under the stored mouse position when it is
+// not the edited one, with the mouse line counted from that text's first
+// line; null over the edited text or over no text. The view numbers the
+// lines after the edited text shifted by the editor's change in lines.
+static TextBlock* otherTextUnderMouse(View* view, int32_t* outLineInText) {
+  Editor* editor = view->editor;
+  if (!editor || view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
+  int inBuffer = 0;
+  TextBlock* block = editor->blockForLine(view->mouseLine, nullptr, nullptr, &inBuffer);
+  if (inBuffer || !block || block == &view->store->emptyBlock || block == editor->getBlock()) return nullptr;
+  int32_t bufferLines = editor->buffer ? editor->buffer->lineCount : 0;
+  int32_t storeLine = view->mouseLine;
+  if (storeLine >= editor->getFirstLine() + bufferLines) storeLine -= editor->getLineCountDelta();
+  if (outLineInText) *outLineInText = storeLine - block->firstLine;
+  return block;
+}
+
+bool isMouseOnOtherText(View* view) { return otherTextUnderMouse(view, nullptr) != nullptr; }
+
+int editTextUnderMouse(View* view) {
+  if (!view->editor) return toggleEditor(view, 0, nullptr);
+  int32_t lineInText = 0;
+  TextBlock* clicked = otherTextUnderMouse(view, &lineInText);
+  if (!clicked) return RESULT_NOTHING_DONE;
+  int ended = toggleEditor(view, 0, nullptr);
+  if (ended != RESULT_DONE || view->editor) return ended;   // a failed save keeps the session: said there
+  // The clicked text may have moved in the store: the place is taken from its new first line.
+  view->mouseLine = clicked->firstLine + lineInText;
+  view->mouseLineInFile = lineInText;
+  return toggleEditor(view, 0, clicked);
 }
 
 // ---- suspending and committing ------------------------------------------------------------------------
@@ -173,6 +238,7 @@ int commitAllBuffers(View* view) {
   BusyGuard guard(2, view);
   if (view->waitWhileBusy("reload") != 0) return logError("internal #21161203") + 10;
   rememberTopLines();
+  resetLoadStats(0);   // the loading screen of the busy mode shows this rebuild, not the last load
   bool any = false;
   int result = RESULT_DONE;
   TextStore* store = view->store;
@@ -283,6 +349,26 @@ void nextUntitledName(View* view, char* outName, int32_t size) {
   }
 }
 
+// The record of an untitled text: its record line or lines and the line " ".
+static int fillUntitledBlock(TextBlock* block, TextStore* store, const char* name) {
+  bool hasPrefix = false, shortPrefix = false;
+  const char* prefix = store->getRecordPrefix(&hasPrefix, &shortPrefix);
+  if (!hasPrefix || !prefix[0]) prefix = UNTITLED_RECORD_PREFIX;
+  char recordLine[RECORD_PREFIX_SIZE + UNTITLED_NAME_SIZE + 1];
+  snprintf(recordLine, sizeof(recordLine), "%s %s", prefix, name);
+  if (block->openForAdding() != RESULT_DONE) return RESULT_REPORTED;   // reported there
+  int result = RESULT_DONE;
+  if (shortPrefix && hasPrefix)
+    result = block->addText(recordLine, true);
+  else if (block->addText(prefix, true) != RESULT_DONE || block->addText(name, true) != RESULT_DONE)
+    result = RESULT_REPORTED;   // reported there
+  if (result == RESULT_DONE) result = block->addText(" ", true);
+  int closed = block->close();
+  if (result == RESULT_DONE) result = closed;
+  if (result == RESULT_DONE) result = block->setFileName(name);
+  return result;
+}
+
 int newUntitledText(View* view) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
   if (view->filterMode != 0) view->leaveFilterMode(true);
@@ -300,12 +386,12 @@ int newUntitledText(View* view) {
     anchorBookmarksBeforeReload(view);
     block = store->appendBlock();
     if (!block) return logError("failed to open text (2)") + 10;
-    if (block->setFileName(name) != RESULT_DONE) return logError("failed to open text (3)") + 11;
-    if (store->addText(":file:") != RESULT_DONE || store->addText(name) != RESULT_DONE ||
-        store->addText(" ") != RESULT_DONE || store->finishLoad() != RESULT_DONE)
-      return logError("failed to open text (3)") + 11;
-    reanchorBookmarksAfterReload(view, true);
-    forEachView([](View* each) { each->invalidatePathSelection(); });
+    // The block is filled directly: the store's own reader would take the
+    // record line for the start of yet another block. It is named only once
+    // filled, so a failure leaves no empty text under an untitled name.
+    int filled = fillUntitledBlock(block, store, name);
+    renumberAfterReload(view);
+    if (filled != RESULT_DONE) return logError("failed to open text (3)") + 11;
   }
   if (block->firstLine > 1) view->state.topLine = block->firstLine - 1;
   View::redrawAllViews(false);
@@ -326,6 +412,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     BusyGuard guard(2, view);
     if (view->waitWhileBusy("reload") != 0) return 10;
     rememberTopLines();
+    resetLoadStats(0);
     bool touched = false;
     for (uint32_t i = 0; i < store->getTextCount(); i++) {
       TextBlock* block = store->getBlock((int32_t)i);
@@ -385,7 +472,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     } else if (traceMode) {
       view->showStatusf("[info] no files to revert.");
     }
-    if (touched) reanchorBookmarksAfterReload(view, true);
+    if (touched) renumberAfterReload(view);
     if (handled > 0) restoreTopLines(false);
   }
   restoreAllFilterModes(21612);

@@ -13,7 +13,7 @@
 // RESULT_NOTHING_DONE (nothing to do, or the user declined), and
 // RESULT_REPORTED or above for failures already reported.
 //
-// Left out: Repeat Edit in the next text.
+// Repeat Edit in the next text is editor/repeatnext.h.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@
 struct View;
 struct TextBlock;
 
-// Flags of toggleEditor.
-const int SESSION_RESTORE_CURSOR = 1;   // the cursor saved in the buffer, the view's top line set to it
+// Flags of toggleEditor (bit 1; bit 0 is free, so 1 restores nothing).
+const int SESSION_RESTORE_CURSOR = 2;   // the cursor saved in the buffer, the view's top line set to it
 
 // Revert modes of saveOrRevertAllEdits.
 const int EDITS_SAVE = 0;
@@ -36,9 +36,21 @@ const char* const UNTITLED_NAME = "// untitled";
 const int32_t UNTITLED_NAME_SIZE = 40;
 
 // Ends the view's session, or starts one on text (null: the text under the
-// stored mouse position). A session whose buffer fails to save does not
-// end: the editor stays active and the status line says why.
+// stored mouse position). Without SESSION_RESTORE_CURSOR a start puts the
+// cursor at the stored mouse position when that lies on the text. A session
+// whose buffer fails to save does not end: the editor stays active and the
+// status line says why. A session that changed its text reads it again from
+// the file at its end, and the store is renumbered, so every view reads
+// every text right afterwards.
 [[nodiscard]] int toggleEditor(View* view, int flags, TextBlock* text);
+// A double click on a word while the view edits: true when the word lies in
+// another text than the edited one (the edited text's own word becomes the
+// selection instead).
+bool isMouseOnOtherText(View* view);
+// Edits the text under the stored mouse position at the mouse place; a
+// session on another text ends first, with its save. RESULT_NOTHING_DONE over
+// the edited text or no text; a save that fails keeps the running session.
+[[nodiscard]] int editTextUnderMouse(View* view);
 void suspendEditor(View* view);
 [[nodiscard]] int commitAllBuffers(View* view);
 [[nodiscard]] int commitEditor(View* view, const char* tag);

@@ -57,3 +57,57 @@ count_tests() {
   done
   echo "$total"
 }
+
+# progress_of LOG [FROM]: one short word on how far the command writing LOG
+# is, read from what LOG holds past byte FROM: the package manager's
+# percentage and action (from its status lines), or the build's percentage or
+# target count; empty when that part of the log tells nothing.
+progress_of() {
+  local log=$1 from=${2:-0} line
+  [ -f "$log" ] || return 0
+  line=$(tail -c +$(( from + 1 )) "$log" | tail -c 20000 | grep -a -E '^(pmstatus|dlstatus):|^\[ *[0-9]+%\]|^\[[0-9]+/[0-9]+\]' | tail -n 1 || true)
+  case $line in
+    pmstatus:*|dlstatus:*)
+      # pmstatus:PACKAGE:PERCENT:ACTION, from apt-get's status descriptor.
+      local kind=${line%%:*} rest=${line#*:} pkg pct what
+      pkg=${rest%%:*} rest=${rest#*:}
+      pct=${rest%%:*} what=${rest#*:}
+      pct=${pct%%.*}
+      if [ "$kind" = dlstatus ]; then
+        printf 'downloading, %s%%' "$pct"
+      else
+        printf '%s%%, %s' "$pct" "${what:-$pkg}"
+      fi ;;
+    \[*%\]*)
+      printf 'built %s' "$(printf '%s' "$line" | sed -E 's/^\[ *([0-9]+%)\].*/\1/')" ;;
+    \[*/*\]*)
+      printf 'built %s targets' "$(printf '%s' "$line" | sed -E 's/^\[([0-9]+\/[0-9]+)\].*/\1/')" ;;
+  esac
+}
+
+# with_progress PREFIX LOG COMMAND...: runs COMMAND (its output appended to
+# LOG) and, while it runs longer than 10 s, prints a line every 10 s with
+# PREFIX, the seconds so far and what progress_of reads from LOG, so that no
+# long step is silent. Sets progress_lines to the number of lines it printed;
+# with progress_newline=1 it ends the caller's open line before its first.
+# Returns COMMAND's exit code.
+progress_lines=0
+with_progress() {
+  local prefix=$1 log=$2 t0=$SECONDS pid rc=0 next=10 from=0; shift 2
+  progress_lines=0
+  [ -f "$log" ] && from=$(stat -c %s "$log")
+  "$@" >> "$log" 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 1
+    if [ $(( SECONDS - t0 )) -ge $next ] && kill -0 "$pid" 2>/dev/null; then
+      local how; how=$(progress_of "$log" "$from")
+      [ "$progress_lines" = 0 ] && [ "${progress_newline:-0}" = 1 ] && printf '\n'
+      printf '%s   ... %ss%s\n' "$prefix" $(( SECONDS - t0 )) "${how:+, $how}"
+      progress_lines=$(( progress_lines + 1 ))
+      next=$(( next + 10 ))
+    fi
+  done
+  wait "$pid" || rc=$?
+  return $rc
+}

@@ -3,8 +3,8 @@
 # until it has loaded and painted (its process stays idle for two seconds
 # once its window is there), saves a screenshot and ends the program and its
 # Wine processes quietly.
-# VELM_RUN_EXE, VELM_RUN_WINE and VELM_RUN_SHOT come from run.sh; the
-# arguments go to the program.
+# VELM_RUN_EXE, VELM_RUN_WINE, VELM_RUN_SHOT and VELM_RUN_ERRORS come from
+# run.sh; the arguments go to the program.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -15,7 +15,7 @@ idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is i
 
 # What Wine and the program say goes to a file: shown when the program ends
 # on its own before its window is there, kept otherwise.
-errors="$(dirname "$VELM_RUN_SHOT")/run-stderr.log"
+errors=${VELM_RUN_ERRORS:-"$(dirname "$VELM_RUN_SHOT")/run-stderr.log"}
 "$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" 2> "$errors" &
 runner=$!
 
@@ -43,9 +43,14 @@ cpu_ticks() {
   echo "$total"
 }
 
-started=$SECONDS pid="" quiet=0 last=0
+started=$SECONDS pid="" quiet=0 last=0 next=10
 while [ $(( SECONDS - started )) -lt $limit ]; do
   sleep 1
+  # A long load is not silent: a line every 10 s.
+  if [ $(( SECONDS - started )) -ge $next ]; then
+    echo "[run]   ... ${next}s, waiting until the program has loaded and painted"
+    next=$(( next + 10 ))
+  fi
   if ! kill -0 $runner 2>/dev/null; then
     wait $runner
     rc=$?

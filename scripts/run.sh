@@ -15,14 +15,20 @@ cd "$top"
 bash scripts/setup.sh run
 wine_build
 arch=$wine_arch tree=$wine_tree wine=$wine_loader
-echo "[run] building the program in $tree"
+# Each run keeps its own build log, Wine log and screenshot, named after the
+# time it started.
+stamp=$(date '+%Y%m%d-%H%M%S')
+buildlog="$tree/run-$stamp-build.log"
+echo "[run] building the program in $tree (the build's output: $buildlog)"
 configure_windows "$tree" "$arch"
-buildlog="$tree/run-build.log"
-if ! cmake --build "$tree" -j"$(nproc)" --target velmora > "$buildlog" 2>&1; then
+: > "$buildlog"
+t0=$SECONDS
+if ! with_progress '[run]' "$buildlog" cmake --build "$tree" -j"$(nproc)" --target velmora; then
   grep -E -A3 'error|Error' "$buildlog" >&2 || cat "$buildlog" >&2
   echo "[run] the program did not build (the whole output is in $buildlog)" >&2
   exit 1
 fi
+echo "[run] built in $(( SECONDS - t0 ))s"
 exe="$tree/velmora.exe"
 
 # The arguments as the program sees them under Wine.
@@ -41,7 +47,8 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$top/cmake/wine-run.sh" "$wine" "$exe" "${args[@]}"
 fi
 
-shot="$top/$tree/velmora-screen.png"
+shot="$top/$tree/run-$stamp-screen.png"
 echo "[run] no display: starting $exe on a virtual X server"
-export VELM_RUN_EXE="$exe" VELM_RUN_WINE="$wine" VELM_RUN_SHOT="$shot"
+echo "[run] what Wine prints goes to $top/$tree/run-$stamp-stderr.log"
+export VELM_RUN_EXE="$exe" VELM_RUN_WINE="$wine" VELM_RUN_SHOT="$shot" VELM_RUN_ERRORS="$top/$tree/run-$stamp-stderr.log"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$top/scripts/run-headless.sh" "${args[@]}"

@@ -23,7 +23,9 @@ printf '\n######## set-up (%s) started %s\n' "$purpose" "$(date '+%Y-%m-%d %H:%M
 log() { printf '[setup] %s\n' "$*"; }
 
 # step TEXT COMMAND...: runs COMMAND with its output in the log and prints
-# TEXT with the time it took; on failure shows the end of the log.
+# TEXT with the time it took; a step that takes longer says every 10 s how
+# far it is (with_progress); on failure shows the end of the log.
+strict() { ( set -e; "$@" ); }
 step() {
   local text=$1 t0=$SECONDS; shift
   printf '[setup] %s ...' "$text"
@@ -31,9 +33,10 @@ step() {
   # Not as a condition: set -e must hold inside the step's own functions.
   local rc=0
   set +e
-  ( set -e; "$@" ) >> "$logfile" 2>&1
+  progress_newline=1 with_progress '[setup]' "$logfile" strict "$@"
   rc=$?
   set -e
+  [ "$progress_lines" = 0 ] || printf '[setup] %s:' "$text"
   if [ $rc = 0 ]; then
     printf ' %ss\n' $(( SECONDS - t0 ))
   else
@@ -45,13 +48,21 @@ step() {
 log "package manager and build output: $logfile (appended)"
 
 # ---- Debian packages ------------------------------------------------------
-packages=(cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev
-          g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-          g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine32:i386 wine64 xvfb xauth
-          libpng-dev libjpeg62-turbo-dev zlib1g-dev libz-mingw-w64-dev googletest
-          g++-multilib qemu-user libpng-dev:i386 libjpeg62-turbo-dev:i386 zlib1g-dev:i386
-          imagemagick xdotool)
+# In groups, each installed as a step of its own, so the set-up says what it
+# is installing while it installs.
+group_names=("build tools and GoogleTest" "MinGW-w64 cross compilers" "Wine and the virtual X server"
+             "picture libraries" "32-bit compilers, libraries and qemu" "screenshot and input tools")
+group_packages=("cmake make g++ clang libclang-rt-14-dev pkg-config dpkg-dev googletest"
+                "g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev"
+                "wine wine32:i386 wine64 xvfb xauth"
+                "libpng-dev libjpeg62-turbo-dev zlib1g-dev"
+                "g++-multilib qemu-user libpng-dev:i386 libjpeg62-turbo-dev:i386 zlib1g-dev:i386"
+                "imagemagick xdotool")
+packages=()
+for g in "${group_packages[@]}"; do
+  # shellcheck disable=SC2206
+  packages+=($g)
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -84,8 +95,17 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ]; then
   step "reading the package lists (apt-get update)" apt-get update
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  step "installing ${#missing[@]} Debian packages (${missing[*]})" \
-    env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  for i in "${!group_names[@]}"; do
+    wanted=()
+    for p in ${group_packages[$i]}; do
+      case " ${missing[*]} " in *" $p "*) wanted+=("$p") ;; esac
+    done
+    [ ${#wanted[@]} -gt 0 ] || continue
+    # The status lines (pmstatus:...) tell with_progress how far it is.
+    step "installing ${group_names[$i]} (${#wanted[@]} packages: ${wanted[*]})" \
+      env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        -o APT::Status-Fd=1 "${wanted[@]}"
+  done
 else
   log "Debian packages: all ${#packages[@]} installed"
 fi
@@ -98,10 +118,19 @@ fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   local pkg=$1 dir
   dir=$(ls -d "$cache/src/$pkg"-*/ 2>/dev/null | head -n 1 || true)
   if [ -z "$dir" ]; then
-    # The newest listed version is not always on the mirror: try each in turn.
-    local v
+    # The newest listed version is not always on the mirror: try each in
+    # turn, and say in plain words when one was missing and which was taken,
+    # so that the package manager's "Failed to fetch" above it alarms no one.
+    # (The sandbox option keeps apt from warning that root downloads into a
+    # folder of root's.)
+    local v missing_version=""
     for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -rV); do
-      (cd "$cache/src" && apt-get source "$pkg=$v" >&2) && break
+      if (cd "$cache/src" && apt-get -o APT::Sandbox::User=root source "$pkg=$v" >&2); then
+        [ -z "$missing_version" ] ||
+          echo "source package $pkg $missing_version was not found on the mirror (the error above); using $pkg $v instead" >&2
+        break
+      fi
+      missing_version=$v
       rm -f "$cache/src/$pkg"_*
     done
     dir=$(ls -d "$cache/src/$pkg"-*/ | head -n 1)

@@ -63,16 +63,13 @@ bool onlyBlanksUpToLineEnd(const char* from) {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-// Cuts the remark that may follow a value: it starts at the first "//" that
-// opens the value or follows a blank or TAB, so "http://host/x" stays whole.
+// Cuts the remark that may follow a value, with the blanks before it.
 void cutRemark(char* value) {
-  for (char* p = value; *p; p++) {
-    if (p[0] != '/' || p[1] != '/') continue;
-    if (p != value && !isBlankOrTab(p[-1])) continue;
-    *p = '\0';
-    while (p > value && isBlankOrTab(p[-1])) *--p = '\0';
-    return;
-  }
+  size_t length = strlen(value);
+  size_t at = valueRemarkOffset(value, length);
+  if (at == length) return;
+  while (at > 0 && isBlankOrTab(value[at - 1])) at--;
+  value[at] = '\0';
 }
 
 // What the option table's links reach.
@@ -112,6 +109,16 @@ bool isModifier(const char* name) {
 bool isKeyNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
+
+// A remark starts at the first "//" that opens the value or follows a blank
+// or TAB, so "http://host/x" stays whole.
+size_t valueRemarkOffset(const char* value, size_t length) {
+  for (size_t at = 0; at + 1 < length; at++) {
+    if (value[at] != '/' || value[at + 1] != '/') continue;
+    if (at == 0 || value[at - 1] == ' ' || value[at - 1] == '\t') return at;
+  }
+  return length;
+}
 
 void linkOptionTable(Config* config) {
   optionTableConfig = config;

@@ -105,7 +105,8 @@ struct Config {
   int32_t saveStatus;                         // status of the last save failure
 
   // Keyword settings; defaults as set by the constructor.
-  int32_t maxLoadMb;              // 500: loads above this many megabytes ask first; at least 20
+  int32_t maxLoadMb;              // loads above this many megabytes ask first; at least 20 (500 until start-up
+                                  // sets half the free memory, 128..1000, unless maxload gave one)
   uint8_t maxLoadGiven;           // maxload named a value of 20 or more
   int32_t maxCacheMb;             // 0 until given: the library's memory limit in megabytes, at least 200
   uint8_t autoLoadConfig;         // 1: reload the file when it changes
@@ -281,6 +282,10 @@ extern int32_t searchDelay;
 // its own configuration while it runs.
 void linkOptionTable(Config* config);
 extern Config* optionTableConfig;   // the configuration the links reach, or null
+
+// Offset of the "//" that opens the remark after a keyword's value (the
+// value's first length bytes), or length when the value has none.
+size_t valueRemarkOffset(const char* value, size_t length);
 
 // Length of the folder part of a path, without its last '\\' or '/'; 0 when
 // the path holds neither.

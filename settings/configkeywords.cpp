@@ -171,14 +171,74 @@ int32_t Config::setCentralBookDir(const char* text) {
   return RESULT_DONE;
 }
 
+// ---- keywords that take a number -------------------------------------------------------------
+
+namespace {
+
+struct NumberKeyword {
+  const char* name;
+  bool prefix;           // every keyword that begins with the name
+  bool isSwitch;         // yes or no (or a number); else a number
+  bool acceptsDefault;   // "default" keeps the built-in value
+  int32_t keyId;         // the configuration key a save rewrites the line of; 0 none
+};
+
+const NumberKeyword numberKeywords[] = {
+    {"maxload", false, false, true, 0},        {"maxcache", false, false, true, 0},
+    {"filemondelay", false, false, false, 0},  {"filemonwait", false, false, false, 0},
+    {"oneclicksearchdelay", false, false, false, 0}, {"searchdelay", false, false, false, 0},
+    {"mousebookdelay", false, false, false, 0}, {"wordshowtime", false, false, false, 0},
+    {"wordshowdelay", false, false, false, 13}, {"backpale", false, false, false, 0},
+    {"cursorblinkspeed", false, false, false, 0}, {"autoselectfont2", false, false, false, 0},
+    {"borderwidth", false, false, false, 0},   {"borderheight", false, false, false, 0},
+    {"tabsize", false, false, true, 0},        {"startbmset", false, false, false, 4},
+    {"reload-scan-max-time", false, false, false, 0}, {"clipminlines", true, false, false, 0},
+    {"clipwritedelay", true, false, false, 0}, {"scanclipurl", true, false, false, 0},
+    {"autoresetfind", false, false, false, 0}, {"surfsensitivity", false, false, false, 0},
+    {"expandweight", false, false, false, 0},
+    {"autoloadconfig", false, true, false, 0}, {"userkeys", false, true, false, 0},
+    {"backflip", false, true, false, 0},       {"backrepeat", false, true, false, 0},
+    {"backreprev", false, true, false, 0},     {"linux", false, true, false, 0},
+    {"fastload", false, true, false, 0},       {"noumlauts", false, true, false, 0},
+    {"startlean", false, true, false, 0},      {"jumpresultsbyctrlcursor", false, true, false, 0},
+    {"jumpresultsbyshiftmwheel", false, true, false, 0}, {"jumpresultsbylbuttonmwheel", false, true, false, 0},
+    {"exitfilteronsinglehit", false, true, false, 0}, {"extrahighlightsinglehit", false, true, false, 0},
+    {"autosurf", false, true, false, 0},       {"farbooksearch", false, true, false, 0},
+    {"checkbookfiles", false, true, false, 0}, {"filteronctlf", false, true, false, 0},
+    {"blockradar", true, true, false, 0},      {"clipallowdups", true, true, false, 0},
+    {"clipreloadtop", true, true, true, 0},    {"clipreloadbottom", true, true, true, 0},
+    {"clipaddsep", true, true, false, 11},     {"shifthighlight", false, true, false, 0},
+    {"enablehsurf", false, true, false, 0},    {"doubleclickexpand", false, true, false, 0},
+};
+
+const NumberKeyword* numberKeywordOf(const char* keyword) {
+  for (const NumberKeyword& entry : numberKeywords) {
+    bool match = entry.prefix ? hasPrefix(keyword, entry.name) : !strcmp(keyword, entry.name);
+    if (match) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 // ---- the parser ---------------------------------------------------------------------------
 
 int32_t Config::parseKeyword(const char* keyword, const char* value) {
   if (!keyword) return RESULT_REPORTED;
   if (!value) value = "";
   int32_t number = configValueNumber(value);
-  bool taken = vlConfig.applyConfigLine(keyword, value, number) == 1;
+  int32_t applied = vlConfig.applyConfigLine(keyword, value, number);
+  if (applied == CONFIG_LINE_REFUSED) return RESULT_REPORTED;
+  bool taken = applied == 1;
   bool isDefault = !strcmp(value, "default");
+
+  // A value that is no number (or too large for one) sets nothing.
+  const NumberKeyword* numeric = taken ? nullptr : numberKeywordOf(keyword);
+  if (numeric && !(isDefault && numeric->acceptsDefault) && !isConfigNumber(value, &number)) {
+    if (numeric->keyId) mapKeyToLine(numeric->keyId, keyword);
+    logError("wrong value for %s: \"%.30s\", supply %s", keyword, value, numeric->isSwitch ? "yes or no" : "a number");
+    return RESULT_REPORTED;
+  }
   uint8_t flag = (uint8_t)number;
   long shown = (long)number;
 

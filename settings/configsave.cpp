@@ -1,8 +1,8 @@
 // Saving changed configuration lines. The file is rewritten from the text as
 // it was loaded: every line goes over byte for byte (its line end included),
 // except the lines whose key was touched since the load, which are
-// regenerated with the current value; touched keys that no line holds are
-// appended at the end. A run of CRs before a line feed becomes one CR, the
+// regenerated with the current value (the remark after the value kept);
+// touched keys that no line holds are appended at the end. A run of CRs before a line feed becomes one CR, the
 // repair the load announces for such files.
 //
 // The one idea: nothing reaches the user's file until the whole new text is
@@ -114,6 +114,35 @@ const char* frameModeName(const Config& config) {
   return config.isolatedFrame ? "isolated" : "overscan";
 }
 
+// Puts the remark of a replaced line behind the line regenerated from it
+// (the text from lineAt on, one line), its "//" in the column it had when the
+// new value leaves room, else after the blanks that stood before it.
+void keepRemarkOfLine(SaveText* text, size_t lineAt, const char* line, size_t length, const char* ownEnd) {
+  size_t valueAt = 0;
+  while (valueAt < length && line[valueAt] != ' ' && line[valueAt] != '\t') valueAt++;
+  while (valueAt < length && (line[valueAt] == ' ' || line[valueAt] == '\t')) valueAt++;
+  size_t remarkAt = valueAt + valueRemarkOffset(line + valueAt, length - valueAt);
+  if (remarkAt >= length) return;
+  size_t endLength = strlen(ownEnd);
+  size_t written = text->used - lineAt;
+  if (text->outOfMemory || written < endLength || memcmp(text->bytes + text->used - endLength, ownEnd, endLength) != 0)
+    return;
+  size_t newLength = written - endLength;
+  if (memchr(text->bytes + lineAt, '\n', newLength)) return;   // not one line
+
+  size_t blanksAt = remarkAt;
+  while (blanksAt > 0 && (line[blanksAt - 1] == ' ' || line[blanksAt - 1] == '\t')) blanksAt--;
+  bool tabs = memchr(line + blanksAt, '\t', remarkAt - blanksAt) != nullptr;
+  text->used = lineAt + newLength;
+  if (!tabs && newLength < remarkAt) {
+    for (size_t column = newLength; column < remarkAt; column++) text->append(" ", 1);
+  } else {
+    text->append(line + blanksAt, remarkAt - blanksAt);   // at least one: a remark follows a blank
+  }
+  text->append(line + remarkAt, length - remarkAt);
+  text->appendText(ownEnd);
+}
+
 // Walks the source text line by line into text: mapped lines of touched keys
 // regenerated, every other line copied. Then the touched keys that are still
 // to be written. Returns the number of lines taken from the source.
@@ -147,7 +176,9 @@ long composeSaveText(Config& config, SaveText* text) {
       } else if (config.touched[id] & TOUCHED_CHANGED) {
         config.touched[id] &= ~TOUCHED_TO_WRITE;
         text->lineEnd = ownEnd;
+        size_t lineAt = text->used;
         regenerated = config.save(line, text, id) == RESULT_DONE;
+        if (regenerated) keepRemarkOfLine(text, lineAt, line, textLength, ownEnd);
       }
     }
     if (!regenerated) {

@@ -159,6 +159,39 @@ int32_t configValueNumber(const char* value) {
   return (int32_t)textToNum(value);
 }
 
+bool isConfigNumber(const char* value, int32_t* out) {
+  if (!value || !value[0]) return false;
+  if (!strcmp(value, "yes") || !strcmp(value, "true") || !strcmp(value, "on") || !strcmp(value, "no") ||
+      !strcmp(value, "false") || !strcmp(value, "off")) {
+    *out = configValueNumber(value);
+    return true;
+  }
+  const uint64_t limit = (uint64_t)INT32_MAX;
+  uint64_t magnitude = 0;
+  const char* p = value;
+  if (p[0] == '0' && p[1] == 'x') {
+    p += 2;
+    if (!*p) return false;
+    for (; *p; p++) {
+      if (!isHexDigit(*p)) return false;
+      magnitude = magnitude * 16 + (uint64_t)(*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
+      if (magnitude > limit) return false;
+    }
+    *out = (int32_t)magnitude;
+    return true;
+  }
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  if (!*p) return false;
+  for (; *p; p++) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + (uint64_t)(*p - '0');
+    if (magnitude > limit + (negative ? 1 : 0)) return false;
+  }
+  *out = negative ? (int32_t)(0 - (int64_t)magnitude) : (int32_t)magnitude;
+  return true;
+}
+
 void setLoadZips(bool on) { setUseArchives(on); }
 
 int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t number) {
@@ -204,6 +237,17 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
       continue;
     }
 
+    if (row.type == OPTION_BOOL || row.type == OPTION_INT) {
+      int32_t given = 0;
+      if (!strcmp(value, "default")) {
+        number = row.defaultValue;
+      } else if (!isConfigNumber(value, &given)) {
+        mapLineToKey(row.id, key);   // a save still rewrites this line
+        logError("wrong value for %s: \"%.30s\", supply %s", key, value,
+                 row.type == OPTION_BOOL ? "yes or no" : "a number");
+        return CONFIG_LINE_REFUSED;
+      }
+    }
     if (row.type == OPTION_STRING)
       (void)setString(row.id, value);   // reported by the row; the line still counts as read
     else if (row.type == OPTION_BOOL || row.type == OPTION_INT)

@@ -203,8 +203,10 @@ struct VLConfig {
   uint64_t digestValues(int32_t firstId, int32_t lastId);
 
   // Configuration lines. applyConfigLine returns 1 when a row took the line
-  // (or refused it by the one-click rule), 0 when no row has the key or a font
-  // value is malformed. writeKeyLine returns a KEY_LINE_ code.
+  // (or refused it by the one-click rule), CONFIG_LINE_REFUSED when a switch
+  // or number row was given something else ("default" sets the row's
+  // default), 0 when no row has the key or a font value is malformed.
+  // writeKeyLine returns a KEY_LINE_ code.
   [[nodiscard]] int32_t applyConfigLine(const char* key, const char* value, int32_t number);
   [[nodiscard]] int32_t writeKeyLine(const char* replacedLine, FILE* file, int32_t id);
   // The same line as text into out (size bytes, KEY_LINE_SIZE is always
@@ -221,6 +223,14 @@ extern VLConfig vlConfig;
 // The number a configuration value stands for: "yes", "true", "on" 1; "no",
 // "false", "off" 0; "0x" hexadecimal; otherwise signed decimal, 0 for text.
 int32_t configValueNumber(const char* value);
+
+// Whether a configuration value is a number that fits 32 bits: a switch word
+// as above, "0x" and up to eight hexadecimal digits, or an optionally signed
+// decimal, with nothing after it. The number goes to out when it is.
+bool isConfigNumber(const char* value, int32_t* out);
+
+// applyConfigLine: the key is a row's, but its value was refused (reported).
+const int32_t CONFIG_LINE_REFUSED = 2;
 
 // Applies the loadzips switch to the library's archive option.
 void setLoadZips(bool on);

@@ -31,6 +31,33 @@ bool isArchiveClass(const char* text, uint32_t length) {
 // A text value's data with its terminator.
 uint32_t textSize(const char* text) { return (uint32_t)strlen(text) + 1; }
 
+// The keys of one path below the classes root, from its first part down to
+// the path itself, with whether each was there before a registration; a
+// registration that fails part-way deletes those it made, deepest first, so
+// that nothing half-made stays behind.
+struct KeysMade {
+  static const int32_t MOST = 8;   // parts of the longest path used here
+  char paths[MOST][128];
+  bool existed[MOST];
+  int32_t count = 0;
+
+  explicit KeysMade(const char* path) {
+    for (const char* end = path;; end++) {
+      if (*end != '\\' && *end != '\0') continue;
+      if (count < MOST && (size_t)(end - path) < sizeof(paths[0])) {
+        snprintf(paths[count], sizeof(paths[0]), "%.*s", (int)(end - path), path);
+        existed[count] = registryHive && registryHive->keyExists(REGISTRY_CLASSES_ROOT, paths[count]);
+        count++;
+      }
+      if (*end == '\0') break;
+    }
+  }
+  void removeMade() const {
+    for (int32_t i = count - 1; i >= 0; i--)
+      if (!existed[i] && registryHive) (void)registryHive->deleteKey(REGISTRY_CLASSES_ROOT, paths[i]);
+  }
+};
+
 // The quoted command of a verb: "exe" "%L" (placeholder %L or %1), cut to the command limit.
 void formatCommand(char* out, size_t size, const char* exePath, const char* placeholder) {
   snprintf(out, size, "\"%s\" \"%s\"", exePath, placeholder);
@@ -105,9 +132,11 @@ void InstallHelper::clearErrorFlag() { errorPending = 0; }
 int32_t InstallHelper::registerFolderVerb(const char* exePath) {
   char command[FOLDER_COMMAND_CHARS + 40];
   formatCommand(command, sizeof(command), exePath, "%L");
+  KeysMade made(FOLDER_VERB_COMMAND_KEY);
   int32_t rc = writeRegistryString(REGISTRY_CLASSES_ROOT, FOLDER_VERB_KEY, nullptr, VERB_TEXT);
   if (rc == INSTALL_DONE) rc = writeRegistryString(REGISTRY_CLASSES_ROOT, FOLDER_VERB_COMMAND_KEY, nullptr, command);
   if (rc != INSTALL_DONE) {
+    made.removeMade();
     setError("cannot write registry key %s", FOLDER_VERB_KEY);
     return INSTALL_VALUE_FAILED;
   }
@@ -124,22 +153,36 @@ int32_t InstallHelper::unregisterFolderVerb() {
 int32_t InstallHelper::registerArchiveClass(const char* exePath) {
   char command[FOLDER_COMMAND_CHARS + 40];
   formatCommand(command, sizeof(command), exePath, "%1");
+  // The class is only there whole: its verb, its name and its command, or
+  // none of the keys this registration made.
+  KeysMade made(ARCHIVE_OPEN_COMMAND_KEY);
   int32_t rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_CLASS_OPEN_KEY, nullptr, VERB_TEXT);
   if (rc == INSTALL_DONE) rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_CLASS_NAME, nullptr, ARCHIVE_CLASS_TEXT);
   if (rc == INSTALL_DONE) rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_OPEN_COMMAND_KEY, nullptr, command);
-  if (rc != INSTALL_DONE) setError("cannot write registry key %s", ARCHIVE_CLASS_NAME);
+  if (rc != INSTALL_DONE) {
+    made.removeMade();
+    setError("cannot write registry key %s", ARCHIVE_CLASS_NAME);
+  }
   return rc;
 }
 
 int32_t InstallHelper::unregisterArchiveClass() {
-  const char* keys[] = {ARCHIVE_OPEN_COMMAND_KEY, ARCHIVE_CLASS_OPEN_KEY, ARCHIVE_SHELL_KEY, ARCHIVE_CLASS_NAME};
   int32_t result = INSTALL_DONE;
+  // No extension may go on naming a class that is gone: each one pointed at
+  // it gets its previous file type back (or loses the key it was given).
+  for (const char* const* extension = allExtensions; *extension; extension++)
+    if (isExtensionRegistered(*extension) && unregisterExtension(*extension) != INSTALL_DONE) result = INSTALL_CHANGE_FAILED;
+  const char* keys[] = {ARCHIVE_OPEN_COMMAND_KEY, ARCHIVE_CLASS_OPEN_KEY, ARCHIVE_SHELL_KEY, ARCHIVE_CLASS_NAME};
   for (const char* key : keys)
     if (deleteRegistryKey(REGISTRY_CLASSES_ROOT, key) != INSTALL_DONE && result == INSTALL_DONE) {
       result = INSTALL_KEY_FAILED;
       setError("cannot delete registry key %s", key);
     }
   return result;
+}
+
+bool InstallHelper::isFolderVerbRegistered() {
+  return registryHive && registryHive->keyExists(REGISTRY_CLASSES_ROOT, FOLDER_VERB_KEY);
 }
 
 bool InstallHelper::isArchiveClassRegistered() {
@@ -155,6 +198,13 @@ int32_t InstallHelper::registerExtension(const char* extension, const char* clas
     setError("cannot write registry");
     return INSTALL_KEY_FAILED;
   }
+  // What the backup held before, put back when the class name cannot be set.
+  char oldBackup[PREVIOUS_CLASS_SIZE];
+  uint32_t oldBackupSize = sizeof(oldBackup);
+  uint32_t oldBackupType = 0;
+  bool hadBackup = existed && registryHive->readValue(REGISTRY_CLASSES_ROOT, extension, EXTENSION_BACKUP_VALUE, oldBackup,
+                                                      &oldBackupSize, &oldBackupType) == REGISTRY_READ_OK;
+  bool backedUp = false;
   if (existed) {
     if (keepExisting) return INSTALL_KEPT;
     // The previous (default) is kept whole in the backup value, unless it is
@@ -167,13 +217,24 @@ int32_t InstallHelper::registerExtension(const char* extension, const char* clas
       setError("cannot back up the file type of %s", extension);
       return INSTALL_KEY_FAILED;
     }
-    if (read == REGISTRY_READ_OK && size > 0 && previous[0] && !isArchiveClass(previous, size) &&
-        !registryHive->writeValue(REGISTRY_CLASSES_ROOT, extension, EXTENSION_BACKUP_VALUE, type, previous, size)) {
-      setError("cannot write registry");
-      return INSTALL_KEY_FAILED;
+    if (read == REGISTRY_READ_OK && size > 0 && previous[0] && !isArchiveClass(previous, size)) {
+      if (!registryHive->writeValue(REGISTRY_CLASSES_ROOT, extension, EXTENSION_BACKUP_VALUE, type, previous, size)) {
+        setError("cannot write registry");
+        return INSTALL_KEY_FAILED;
+      }
+      backedUp = true;
     }
   }
   if (!registryHive->writeValue(REGISTRY_CLASSES_ROOT, extension, nullptr, REGISTRY_TEXT, name, textSize(name))) {
+    // Nothing half-made: a key made for the value goes again, a backup written for it is taken back.
+    if (!existed) {
+      (void)registryHive->deleteKey(REGISTRY_CLASSES_ROOT, extension);
+    } else if (backedUp) {
+      if (hadBackup)
+        (void)registryHive->writeValue(REGISTRY_CLASSES_ROOT, extension, EXTENSION_BACKUP_VALUE, oldBackupType,
+                                       oldBackup, oldBackupSize);
+      else (void)registryHive->deleteValue(REGISTRY_CLASSES_ROOT, extension, EXTENSION_BACKUP_VALUE);
+    }
     setError("cannot write registry");
     return INSTALL_KEY_FAILED;
   }

@@ -8,9 +8,9 @@
 // that keeps the extension's previous (default). Unregistering gives back what
 // was there before and leaves everything another program wrote alone.
 //
-// Left out: deleting the program's files by the install folder kept in the
-// registry and the self-copying two-phase uninstall (the uninstaller's work,
-// not this program's); the registry clean-up (removeRegistrations) is here.
+// The uninstaller's work (removeAll and the two-phase uninstall, which
+// delete the program's own files) is in setup/uninstall.h; the registry
+// clean-up (removeRegistrations) is here.
 #pragma once
 
 #include <cstdint>
@@ -85,10 +85,13 @@ struct InstallHelper {
   void clearErrorFlag();
 
   // ---- Explorer verb and archive class (0 done, else the code and setError) ----
+  // A registration that fails part-way deletes the keys it made.
   [[nodiscard]] int32_t registerFolderVerb(const char* exePath);
   [[nodiscard]] int32_t unregisterFolderVerb();
   [[nodiscard]] int32_t registerArchiveClass(const char* exePath);
+  // Unregisters every extension pointed at the class first, then deletes the class.
   [[nodiscard]] int32_t unregisterArchiveClass();
+  bool isFolderVerbRegistered();
   bool isArchiveClassRegistered();
 
   // ---- extensions ----
@@ -127,6 +130,16 @@ struct InstallHelper {
   // install folder value with its keys when they are then empty. 0, or the first failure's code (the
   // text through setError); the others are still tried.
   [[nodiscard]] int32_t removeRegistrations(bool keepInstallKey);
+  // The uninstaller's work (setup/uninstall.cpp; nothing in the program calls
+  // them). removeAll: every registration, the installed program and its
+  // shortcuts, and unless keepInstallKey the install folder value; 0, or 9
+  // when the registry names no usable install folder (after a box).
+  [[nodiscard]] int32_t removeAll(bool keepInstallKey);
+  // First phase: removeAll (keeping the install folder value) and the
+  // clean-up copy started from the user's temporary folder; 0. Clean-up
+  // phase: the uninstaller, the install folder when empty, the install
+  // folder value; 0, or 10 when the registry names no usable install folder.
+  [[nodiscard]] int32_t uninstall(bool cleanupPhase);
 
   // ---- shortcuts (Windows; elsewhere every call fails with 9) ----
   [[nodiscard]] int32_t updateDesktopShortcut(void* window, const char* target, const char* name,

@@ -7,6 +7,7 @@
 
 #include "app/appcalls.h"
 #include "app/configcommands.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -99,8 +100,11 @@ int32_t explorerRegistration(View* view, SetupDialog& dialog, int32_t checked) {
       setItemChecked(dialog.window, OPT_REGISTER_EXPLORER, false);
       return 0;
     }
-    if (installHelper.registerFolderVerb(exe) != INSTALL_DONE ||
-        installHelper.registerArchiveClass(exe) != INSTALL_DONE) {
+    bool verbThere = installHelper.isFolderVerbRegistered();
+    bool verbMade = installHelper.registerFolderVerb(exe) == INSTALL_DONE;
+    if (!verbMade || installHelper.registerArchiveClass(exe) != INSTALL_DONE) {
+      // Half a registration is none: a verb this step made goes with the class that failed.
+      if (verbMade && !verbThere) (void)installHelper.unregisterFolderVerb();
       (void)dialog.showMessage(5000, "%s", ADMIN_RIGHTS_MESSAGE);
       (void)vlConfig.setInt(OPT_REGISTER_EXPLORER, installHelper.isArchiveClassRegistered() ? 1 : 0);
     }
@@ -108,11 +112,15 @@ int32_t explorerRegistration(View* view, SetupDialog& dialog, int32_t checked) {
       vlConfig.setEnabled(id, installHelper.isArchiveClassRegistered());
   } else {
     bool failed = installHelper.unregisterFolderVerb() != INSTALL_DONE;
+    // The class goes with the extensions pointed at it: their boxes say what is left.
     failed = installHelper.unregisterArchiveClass() != INSTALL_DONE || failed;
     if (failed) {
       (void)dialog.showMessage(5000, "%s", ADMIN_RIGHTS_MESSAGE);
       (void)vlConfig.setInt(OPT_REGISTER_EXPLORER, installHelper.isArchiveClassRegistered() ? 1 : 0);
     }
+    (void)vlConfig.setInt(OPT_REGISTER_ALL, 0);
+    for (int32_t group = 1; group <= EXTENSION_GROUP_COUNT; group++)
+      (void)vlConfig.setInt(OPT_REGISTER_ALL + group, installHelper.isExtensionRegistered(extensionGroup(group)[0]));
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++)
       vlConfig.setEnabled(id, installHelper.isArchiveClassRegistered());
   }
@@ -209,7 +217,13 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       }
       break;
     }
-    case 116: refill = view->loadBookmarksFrom() == 0; break;
+    case 116: {
+      int loaded = view->loadBookmarksFrom();
+      refill = loaded == 0;
+      // The unsaved list kept its set: said here too, the view's status line is behind the dialog.
+      if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->statusText);
+      break;
+    }
     case 117: refill = view->saveBookmarksTo() == 0; break;
     case 118: refill = view->clearBookmarkSet() == 0; break;
     case 119: showRecentErrors(); break;

@@ -139,7 +139,7 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 }
 
 // ---- what a load asks of the other views and the settings ---------------------------------
-// (The editor's, the bookmarks' and the menus' parts: text/standin_load.cpp.)
+// (The editor's, the bookmarks' and the menus' parts answer through their hooks.)
 
 // Waiting for the other views: LoadTarget::waitForBusyViews (text/reloadsupport.cpp).
 bool waitForOtherViews(LoadTarget* view, const char* purpose) { return !view || view->waitForBusyViews(purpose) == 0; }
@@ -509,7 +509,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
       result = RESULT_REPORTED;
     if (!append) viewHooks.resetPosition(this);
     if (loadNames && !append) openBookmarksAfterLoad(this);
-    updateMenusAfterLoad(this);
+    viewHooks.updateMenuStates(this);
   }
 
   if (loadNames) {

@@ -130,8 +130,6 @@ bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 bool waitForOtherViews(LoadTarget* view, const char* purpose);
 // Opens bookmark set 1 of the new texts (and looks for the other set files).
 void openBookmarksAfterLoad(LoadTarget* view);
-// Enables and disables the menu entries after the texts changed.
-void updateMenusAfterLoad(LoadTarget* view);
 // Builds the global word dictionary when the setting asks for it.
 void buildGlobalDictionary();
 // The clipboard name offer mode after a by-name dialog (0 none, 1 open, 2 append).

@@ -411,6 +411,23 @@ int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
 
 int32_t neverSkipFile(const char*) { return 0; }
 
+// A file that is not plain text: what the load did with it and which setting
+// changes that, once per file.
+void onContentNotice(const char* path, ContentNotice notice) {
+  switch (notice) {
+    case CONTENT_UTF16_SKIPPED:
+      logMessage("[note] UTF-16 file skipped, \"loadutf yes\" loads it as text: %s", path);
+      break;
+    case CONTENT_UTF16_AS_BYTES:
+      logMessage("[note] UTF-16 file read as bytes, only its readable strings loaded; \"loadutf yes\" loads it as text: %s",
+                 path);
+      break;
+    case CONTENT_BINARY_STRINGS:
+      logMessage("[note] binary file, only its readable strings loaded (in a folder \"loadbin no\" skips it): %s", path);
+      break;
+  }
+}
+
 // ---- installing the hooks ------------------------------------------------------------------
 
 void setLoadHooks(bool append) {
@@ -419,6 +436,7 @@ void setLoadHooks(bool append) {
   progressCallback = onLoadProgress;
   fileLoadCallback = liveConfig.fastLoad ? onLoadWholeFile : nullptr;
   fileFilterCallback = append ? neverSkipFile : nullptr;
+  contentNoticeCallback = onContentNotice;
   maxLoadMB = liveConfig.maxLoadMb;
 }
 
@@ -428,6 +446,7 @@ void clearLoadHooks() {
   progressCallback = nullptr;
   fileLoadCallback = nullptr;
   fileFilterCallback = nullptr;
+  contentNoticeCallback = nullptr;
   loadTargetStore = nullptr;
   loadTargetBlock = nullptr;
 }

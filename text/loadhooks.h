@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "lib/basic.h"
+#include "lib/fileset/walk.h"
 
 struct Coi;
 struct TextBlock;
@@ -103,6 +104,8 @@ extern LoadTarget* loadFallbackView;
 [[nodiscard]] int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes);
 // The skip filter of Append: never skips.
 int32_t neverSkipFile(const char* path);
+// Logs what the load did with a UTF-16 or binary file and the setting that changes it.
+void onContentNotice(const char* path, ContentNotice notice);
 // Asks once per run whether to load past maxLoadMB: 0 go on, 19 stop.
 [[nodiscard]] int checkLoadLimit(uint32_t megabytes);
 

@@ -2,7 +2,7 @@
 // search/) asks of the window code above it: redrawing, composing the screen
 // and the mask rows, the status line, the mouse cursor, the line count of the
 // view's line source, the focus offset of its layout, its rows, top line and
-// tab size, and what a change of the texts does to its filter mode, its path
+// tab size, the menu states after a load, and what a change of the texts does to its filter mode, its path
 // selection and a pending search.
 //
 // The one idea: the lower modules link without view/. They call these
@@ -52,6 +52,8 @@ struct ViewHooks {
   void (*resetPosition)(LoadTarget* view);
   // After a load: whether the store holds file records, with a short prefix.
   void (*setSubfileFlags)(LoadTarget* view, bool hasRecords, bool isShortPrefix);
+  // After a load: the master frame's menu entries follow the loaded texts.
+  void (*updateMenuStates)(LoadTarget* view);
   // The texts changed: the path selection is stale, a scheduled or running
   // search pass is dropped.
   void (*invalidatePathSelection)(LoadTarget* view);

@@ -69,13 +69,21 @@ void View::toggleClipWordMatch() {
   }
   int32_t rc = 0;
   num size = 0;
+  // The clipboard's memory block may be larger than the text in it (its
+  // terminator, an allocator's rounding): a block far over the limit is
+  // refused unread, and the text read decides at the limit itself.
   (void)clipboard.getText(&rc, false, &size, true);   // size only: nothing to free
-  if (size > CLIP_WORD_TEXT_LIMIT) {
+  if (size > CLIP_WORD_TEXT_LIMIT + CLIP_WORD_BLOCK_SLACK) {
     (void)setStatus("Clipboard text too large. Select less than 1 MB.", true, false);
     return;
   }
-  char* text = clipboard.getText(&rc, false, nullptr, false);
+  char* text = clipboard.getText(&rc, false, &size, false);
   if (!text) return;
+  if (size > CLIP_WORD_TEXT_LIMIT) {
+    free(text);
+    (void)setStatus("Clipboard text too large. Select less than 1 MB.", true, false);
+    return;
+  }
   ClipWordSet* set = new (std::nothrow) ClipWordSet();
   if (set) {
     try {

@@ -14,6 +14,7 @@ struct CharMap;
 const uint8_t ATTR_CLIP_WORD_FOUND = 28;     // 0x1C: the word is in the clipboard text
 const uint8_t ATTR_CLIP_WORD_MISSING = 29;   // 0x1D: it is not
 const int32_t CLIP_WORD_TEXT_LIMIT = 1000000;   // bytes of clipboard text the match accepts
+const int32_t CLIP_WORD_BLOCK_SLACK = 4096;     // bytes a clipboard block may hold beyond its text
 const int32_t CLIP_WORD_MAX_LENGTH = 189;       // longer words keep their attributes
 
 // The folded words of one clipboard text. Words are runs of letters, digits

@@ -54,6 +54,14 @@ int View::gotoLineOfMouseText(long n) {
   return GOTO_LINE_MOVED;
 }
 
+bool placeCentredInArea(int32_t areaX, int32_t areaY, int32_t areaW, int32_t areaH, int32_t w, int32_t h, int32_t* x,
+                        int32_t* y) {
+  bool narrower = w < areaW, lower = h < areaH;
+  if (narrower) *x = areaX + (areaW - w) / 2;
+  if (lower) *y = areaY + (areaH - h) / 2;
+  return narrower || lower;
+}
+
 #ifndef _WIN32
 // No dialogs outside Windows: as if cancelled, and no window to place.
 int32_t runGotoLineDialog(View*, char*, int32_t) { return GOTO_CANCEL_ID; }

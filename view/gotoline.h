@@ -19,8 +19,14 @@ const int GOTO_LINE_NO_TEXT = 2;            // no text holds the mouse line (log
 
 struct View;
 
+// Where a window of w x h now at (*x, *y) goes in the area: on each axis on
+// which it is smaller than the area it is centred, on the other it stays.
+// False when it is not smaller on either axis (it stays where it is).
+bool placeCentredInArea(int32_t areaX, int32_t areaY, int32_t areaW, int32_t areaH, int32_t w, int32_t h, int32_t* x,
+                        int32_t* y);
+
 // Platform body, for every dialog of the views: centres a window (an HWND)
-// in the master frame's area when it is smaller than the area, showing it
+// in the master frame's area axis by axis (placeCentredInArea), showing it
 // without activating it.
 void centerWindowInArea(void* window);
 

@@ -9,8 +9,8 @@ void centerWindowInArea(void* window) {
   RECT rect;
   if (!GetWindowRect((HWND)window, &rect)) return;
   int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-  if (w >= masterFrame.w || h >= masterFrame.h) return;
-  int32_t x = masterFrame.x + (masterFrame.w - w) / 2, y = masterFrame.y + (masterFrame.h - h) / 2;
+  int32_t x = rect.left, y = rect.top;
+  if (!placeCentredInArea(masterFrame.x, masterFrame.y, masterFrame.w, masterFrame.h, w, h, &x, &y)) return;
   SetWindowPos((HWND)window, nullptr, x, y, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 

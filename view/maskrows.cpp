@@ -413,6 +413,7 @@ void View::composeMaskRows() {
     if (statusHoldUntil == 0 || (int64_t)now >= statusHoldUntil) {
       statusText[0] = '\0';
       statusHoldUntil = 0;
+      statusHoldAsked = 0;
     }
   }
 

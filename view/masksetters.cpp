@@ -51,6 +51,11 @@ int View::setFindMask(const char* text, bool redrawAfter) {
   return 0;
 }
 
+void View::setRepeatTarget(const char* phrase, int32_t textIndex) {
+  if (phrase) (void)setFindMask(phrase, true);   // over the intro text there is nothing to search anyway
+  repeatTarget = textIndex;
+}
+
 void View::setPathMask(const char* text, bool noSearch) {
   if (isIntroTextOnly(nullptr)) return;
   copyString(state.pathMask, text, PATH_MASK_CHARS + 1);

@@ -23,11 +23,22 @@ int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
   }
   // The text may be statusFormat itself, never statusText.
   copyString(statusText, text, STATUS_TEXT_SIZE);
-  statusHoldUntil = (int64_t)getTicks() + STATUS_HOLD_MS;
+  // A line holds STATUS_HOLD_MS at least; a longer hold asked for it just before stays.
+  int64_t hold = (int64_t)getTicks() + STATUS_HOLD_MS;
+  if (statusHoldAsked && statusHoldUntil > hold) hold = statusHoldUntil;
+  statusHoldAsked = 0;
+  statusHoldUntil = hold;
   if (!redrawAfter) return statusHoldUntil;
   composeMaskRows();
   redraw();
   return 0;
+}
+
+// A blue line stays BLUE_STATUS_HOLD_MS, or longer when its caller asked so; the hold
+// belongs to this line alone.
+static void holdBlueStatus(int64_t& holdUntil) {
+  int64_t blueHold = (int64_t)getTicks() + BLUE_STATUS_HOLD_MS;
+  if (holdUntil < blueHold) holdUntil = blueHold;
 }
 
 // Formats into statusFormat, which always ends at its last byte.
@@ -67,7 +78,7 @@ void View::showBlueStatusf(const char* format, ...) {
   va_end(args);
   logMessage("[blue] %s", statusFormat);
   setStatus(statusFormat, true, true);
-  setStatusExpiry(BLUE_STATUS_HOLD_MS);
+  holdBlueStatus(statusHoldUntil);
 }
 
 void View::showBlueStatus(const char* text, bool redrawAfter) {
@@ -82,6 +93,6 @@ void View::showBlueStatus(const char* text, bool redrawAfter) {
   memcpy(statusFormat, blueTag, (size_t)tagLength);
   copyString(statusFormat + tagLength, text, STATUS_FORMAT_SIZE - tagLength);
   setStatus(statusFormat, redrawAfter, false);
-  setStatusExpiry(BLUE_STATUS_HOLD_MS);
+  holdBlueStatus(statusHoldUntil);
 }
 

@@ -234,6 +234,8 @@ void View::scheduleSearch(bool typing) {
   if (busyMode != 0) return;
 
   int32_t bookDelay = typingCalls.getMouseBookDelay(this);
+  // Leaving the bookmark list decides about a search held back there.
+  if (bookDelay != 0) searchHeldOnBookmarks = 1;
   if (bookDelay < 0) {
     compileSearch(true);
     setStatus("mouse on bookmarks, no search.", true, true);

@@ -16,6 +16,7 @@
 #include "text/viewhooks.h"
 #include "view/displaycache.h"
 #include "view/filtermemory.h"
+#include "view/masterframe.h"
 #include "view/viewset.h"
 
 namespace {
@@ -67,6 +68,8 @@ static void bindViewHooks() {
   viewHooks.setSubfileFlags = [](LoadTarget* view, bool hasRecords, bool isShortPrefix) {
     viewOf(view)->setSubfileFlags(hasRecords, isShortPrefix);
   };
+  // The menu only follows the states; a frame without a menu has nothing to update.
+  viewHooks.updateMenuStates = [](LoadTarget*) { (void)masterFrame.updateMenuStates(); };
   viewHooks.invalidatePathSelection = [](LoadTarget* view) { viewOf(view)->invalidatePathSelection(); };
   viewHooks.dropSearch = [](LoadTarget* view) {
     viewOf(view)->searchTimerArmed = 0;

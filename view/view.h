@@ -160,6 +160,7 @@ struct View : SearchSession {
   uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
   Editor* editor;                // active editor, null while not editing
   Editor* suspendedEditor;       // an editor kept after a commit to be resumed, or null
+  int32_t repeatTarget;          // store index of the text where Repeat Edit and F3 go on
   int32_t charWidth;             // text font character width, pixels; 0 until measured
   int32_t lineHeight;            // text row height, pixels; 0 until measured
   int32_t clientW;               // usable client width, pixels
@@ -173,6 +174,7 @@ struct View : SearchSession {
   char statusText[STATUS_TEXT_SIZE];
   char statusFormat[STATUS_FORMAT_SIZE];
   int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
+  uint8_t statusHoldAsked;       // setStatusExpiry asked for statusHoldUntil; the next status line keeps it
   int32_t index;                 // place in the table of views
   int32_t focusOffsets[3];       // spot-line offsets by focus mode; [1] the middle row
   uint8_t needsRebuild;          // the filtered view must be rebuilt
@@ -222,6 +224,8 @@ struct View : SearchSession {
   int32_t logCharWidth;          // message-log font cell width, pixels (always 10)
   int32_t logLineHeight;         // bookFont row height plus spacing, pixels
   int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
+  uint8_t bookmarkHoverState;    // 0; 1 the mouse is on a bookmark row; 2 it left the rows sideways
+  uint8_t searchHeldOnBookmarks; // a search was held back while the mouse was on the bookmark list
   int32_t savedFocusLine;        // focus line kept across a re-tiling
   int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
   int32_t cacheBitmapWidth;      // its width, pixels
@@ -450,11 +454,19 @@ struct View : SearchSession {
   void showStatusfNoLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatusf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void showBlueStatus(const char* text, bool redrawAfter);
-  void setStatusExpiry(int32_t ms) { statusHoldUntil = (int64_t)getTicks() + ms; }
+  // A hold asked before or after a status line is written keeps that line for ms.
+  void setStatusExpiry(int32_t ms) {
+    statusHoldUntil = (int64_t)getTicks() + ms;
+    statusHoldAsked = 1;
+  }
 
   // mask setters (view/masksetters.cpp)
   [[nodiscard]] int setFindMask(const char* text, bool redrawAfter);   // nonzero: only the intro text is shown
   void setPathMask(const char* text, bool noSearch);
+  // Where Repeat Edit and the editor's find go on: the text of store index
+  // textIndex, searched for phrase (which becomes the find mask) or, when it
+  // is null, for the find mask as it is.
+  void setRepeatTarget(const char* phrase, int32_t textIndex);
   void setPendingFindText(const char* text, int32_t delayMs);
   void setFileRefTemplate(const char* templateText);
   // True when the store holds only the built-in intro text; with exactly one
@@ -849,7 +861,9 @@ struct View : SearchSession {
   bool isInfoBoxShown() const { return infoText[0] != '\0'; }
   void formatClipboardStats(char* buffer, int32_t size);
   bool updateButtonTips(int32_t x, int32_t y);
-  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog);
+  // The hover state of one button; always false. helpLines: logged with the tip.
+  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
+                      const char* const* helpLines = nullptr, int32_t helpLineCount = 0);
   void showStatistics(bool full, int32_t x, int32_t y);
   // the button bar (app/buttonbar.cpp)
   bool hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly);

@@ -36,7 +36,7 @@ void Coi::zeroFields() {
   statStatus = 0;
   knownFlags = 0;
   size = mtime = ctime = 0;
-  readable = writable = isDirectory = dirEntry = hidden = noFollow = binary = spare = utf16 = snapfile = link = 0;
+  readable = writable = isDirectory = dirEntry = hidden = noFollow = binary = spare = utf16 = utf16Found = snapfile = link = 0;
   volumeId = fileId = 0;
   refCount = 0;
   io = nullptr;
@@ -101,6 +101,7 @@ Coi* Coi::copy() const {
   twin->binary = binary;
   twin->spare = spare;
   twin->utf16 = utf16;
+  twin->utf16Found = utf16Found;
   // The content probe sets binary, utf16 and snapfile together under
   // COI_KNOWN_CONTENT; the twin takes all of them, so its known flag is true.
   twin->snapfile = snapfile;
@@ -325,6 +326,7 @@ bool Coi::isBinary() {
       allPass = isTextByte(low) && !isTextByte(high);
     }
     if (allPass) {
+      utf16Found = 1;
       localOptions.utf16FilesDetected++;
       if (globalOptions.detectUtf16) {
         utf16 = order;

@@ -93,6 +93,7 @@ struct Coi {
   uint8_t binary;        // result of isBinary
   uint8_t spare;
   uint8_t utf16;         // 0, UTF16_LITTLE_ENDIAN or UTF16_BIG_ENDIAN
+  uint8_t utf16Found;    // the content has a UTF-16 byte-order mark and text, whether or not it is read so
   uint8_t snapfile;      // content begins with a snapfile or cluster header
   uint8_t link;          // a directory listing found a symbolic link (on Windows a reparse point) here
   uint64_t volumeId;     // identity of what the name reaches, as the listing gave it (lib/osfile.h
@@ -146,6 +147,7 @@ struct Coi {
   // Content check.
   bool isBinary();
   uint8_t getUtf16Mode() const { return utf16; }
+  bool hasUtf16Content() const { return utf16Found != 0; }   // known after isBinary
   bool isSnapfile() const { return snapfile != 0; }
 
   // Input and output.

@@ -239,7 +239,14 @@ static int32_t reportExtractProgress(void* file) {
 static int32_t writeExtractedEntry(Coi* file, const char* header, bool textFile, bool* outWritten) {
   bool included = globalOptions.includeBinaries || explicitListWalk || textFile ||
                   matchFileMasks(file->getBaseName()) == FILE_SELECTED_EXACTLY;
-  if (included && fileFilterCallback && fileFilterCallback(file->getName()) != 0) included = false;
+  bool filteredOut = included && fileFilterCallback && fileFilterCallback(file->getName()) != 0;
+  if (filteredOut) included = false;
+  if (!textFile && !filteredOut && contentNoticeCallback) {
+    if (file->hasUtf16Content())
+      contentNoticeCallback(file->getName(), included ? CONTENT_UTF16_AS_BYTES : CONTENT_UTF16_SKIPPED);
+    else if (included && explicitListWalk && !globalOptions.includeBinaries)
+      contentNoticeCallback(file->getName(), CONTENT_BINARY_STRINGS);
+  }
   if (!included) {
     if (scanProgress.countSkippedBinary(file->getName())) return callSnapProgress(file);
     return 0;

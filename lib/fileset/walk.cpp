@@ -35,6 +35,7 @@ ProgressCallback progressCallback = nullptr;
 FileFilterCallback fileFilterCallback = nullptr;
 FileLoadCallback fileLoadCallback = nullptr;
 FileCallback fileCallback = nullptr;
+ContentNoticeCallback contentNoticeCallback = nullptr;
 uint8_t fatalStopFlag = 0;
 uint8_t explicitListWalk = 0;
 uint8_t resnapEnabled = 0;

@@ -127,6 +127,14 @@ typedef int32_t (*FileFilterCallback)(const char* path);
 typedef int32_t (*FileLoadCallback)(const char* path, int32_t* outLines, num* outBytes);
 // The operation of walk command 3, for every file and directory.
 typedef int32_t (*FileCallback)(Coi* entry);
+// What the walk did with a file that is not plain text, once per file: the
+// host tells the user in its own words and names its setting.
+enum ContentNotice {
+  CONTENT_UTF16_SKIPPED = 1,    // UTF-16 text, UTF-16 reading off: skipped with the binary files
+  CONTENT_UTF16_AS_BYTES,       // UTF-16 text, UTF-16 reading off: only its readable strings taken
+  CONTENT_BINARY_STRINGS,       // a binary file named itself: only its readable strings taken
+};
+typedef void (*ContentNoticeCallback)(const char* path, ContentNotice notice);
 
 extern TextLineCallback textLineCallback;
 extern TextRunCallback textRunCallback;   // only used beside textLineCallback; null: line by line
@@ -134,6 +142,7 @@ extern ProgressCallback progressCallback;
 extern FileFilterCallback fileFilterCallback;
 extern FileLoadCallback fileLoadCallback;
 extern FileCallback fileCallback;
+extern ContentNoticeCallback contentNoticeCallback;   // null: nothing is said
 
 // Set when a walk was stopped; every later walk returns 9 at once until the
 // caller clears it (the viewer clears it with userAbort before each load).

@@ -21,8 +21,8 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "lib/tool/hexdump.h"
+#include "lib/tool/chainhandover.h"
 #include "lib/tool/saferewrite.h"
-#include "lib/tool/standin_chain.h"
 #include "lib/tool/textcoding.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
@@ -90,6 +90,7 @@ void resetReplaceRun() {
   replaceFilesProcessed = 0;
   replaceFilesChanged = 0;
   memoryHintGiven = 0;
+  resetChainHandOver();
 }
 
 // ---- the table ----------------------------------------------------------------------------------
@@ -449,10 +450,7 @@ int32_t replaceInFile(Coi* coi) {
         }
       }
     }
-    if (blockChanged && !fileChanged) {
-      fileChanged = true;
-      if (chainCollectsFileNames()) addToChainFileList(coi);
-    }
+    if (blockChanged) fileChanged = true;
     if (blockChanged && !simulate && !rewriting) {
       rewriting = true;
       result = rewrite.open(name, false);
@@ -516,7 +514,11 @@ int32_t replaceInFile(Coi* coi) {
     wipeProgress(progressShown);
     return result;
   }
-  if (fileChanged) replaceFilesChanged++;
+  if (fileChanged) {
+    replaceFilesChanged++;
+    // Handed on once the rewrite replaced the file (or, simulated, as one it would change).
+    if (handChangedFileOn(coi, !simulate) != RESULT_DONE) result = RESULT_REPORTED;
+  }
   int32_t found = 0, missing = 0;
   reportPatterns(name, &found, &missing);
   wipeProgress(progressShown);
@@ -526,7 +528,7 @@ int32_t replaceInFile(Coi* coi) {
              progress.getEllipsis(), progress.getNameTail());
     toolPrintLine(line, nullptr);
   }
-  return RESULT_DONE;
+  return result;
 }
 
 // ---- the in-memory replace ------------------------------------------------------------------------------------
@@ -676,7 +678,6 @@ int32_t replaceInFileInMemory(Coi* coi) {
   }
   bool changed = result == RESULT_DONE && hits > 0;
   if (changed) {
-    if (chainCollectsFileNames()) addToChainFileList(coi);
     if (!simulate) {
       SafeRewrite rewrite;
       result = rewrite.open(name, false);
@@ -702,7 +703,11 @@ int32_t replaceInFileInMemory(Coi* coi) {
     wipeProgress(progressShown);
     return result;
   }
-  if (changed) replaceFilesChanged++;
+  if (changed) {
+    replaceFilesChanged++;
+    // Handed on once the rewrite replaced the file (or, simulated, as one it would change).
+    if (handChangedFileOn(coi, !simulate) != RESULT_DONE) result = RESULT_REPORTED;
+  }
   int32_t found = 0, missing = 0;
   reportPatterns(name, &found, &missing);
   wipeProgress(progressShown);
@@ -718,7 +723,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
       if (setTextColorHook) setTextColorHook(-1);
     }
   }
-  return RESULT_DONE;
+  return result;
 }
 
 // ---- the self-test -------------------------------------------------------------------------------------

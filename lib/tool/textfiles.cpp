@@ -20,6 +20,7 @@
 #include "lib/output.h"
 #include "lib/progressline.h"
 #include "lib/result.h"
+#include "lib/tool/chainhandover.h"
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
@@ -34,6 +35,7 @@ static bool tabListHeaderShown = false;
 void resetTextFileCounters() {
   memset(&textFileCounters, 0, sizeof(textFileCounters));
   tabListHeaderShown = false;
+  resetChainHandOver();
 }
 
 // ---- shared steps -----------------------------------------------------------------------------
@@ -363,7 +365,9 @@ int32_t entabFile(const char* path) {
   }
   if (tabs > 0) textFileCounters.tabFiles++;
   textFileCounters.tabs += tabs;
-  return RESULT_DONE;
+  if (tabs == 0) return RESULT_DONE;
+  Coi changed(path, nullptr);
+  return handChangedFileOn(&changed, rewriteAllowed());
 }
 
 // ---- line ends -----------------------------------------------------------------------------------------
@@ -387,16 +391,21 @@ int32_t convertLineEnds(const char* path, const char* outputPath) {
   } else if (textFileSettings.lineEndMode & 2) {
     lineEnd = "\r\n";
   }
+  num lineEndLength = (num)strlen(lineEnd);
+  bool differs = outputPath != nullptr;   // a new file is always a change
   num position = 0;
   const char *text, *end;
   num length, endLength;
   while (nextLine(data, size, &position, &text, &length, &end, &endLength)) {
     out.put(text, length);
-    out.put(lineEnd, (num)strlen(lineEnd));
+    out.put(lineEnd, lineEndLength);
+    if (endLength != lineEndLength || memcmp(end, lineEnd, (size_t)endLength) != 0) differs = true;
   }
   int32_t result = out.done();
   if (!globalOptions.quiet) progressLine.clear();
-  return result;
+  if (result != RESULT_DONE || !differs) return result;
+  Coi changed(outputPath ? outputPath : path, nullptr);
+  return handChangedFileOn(&changed, rewriteAllowed());
 }
 
 // ---- deleting --------------------------------------------------------------------------------------------

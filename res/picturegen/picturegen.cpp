@@ -7,7 +7,10 @@
 //                         cut them from;
 //   pic_<name>.jpg        the nine help pictures, baseline JPEG;
 //   cwlock.cur            the wheel-jump cursor: 32 x 32, two colours, an
-//                         arrow with a double chevron beside it.
+//                         arrow with a double chevron beside it;
+//   velmora.ico           the program's icon (window and program file):
+//                         a magnifier over a page of text lines, 16, 24, 32
+//                         and 48 pixels square, 32-bit colour with alpha.
 // With --seeds it writes instead the fuzzing seeds: small PNGs of every
 // colour type and depth into FOLDER/png and small JPEGs into FOLDER/jpeg.
 // The style is flat: rounded panels in a few calm colours with labels in
@@ -596,6 +599,109 @@ bool writeCursor(const std::string& path) {
   return fclose(file) == 0 && ok;
 }
 
+// ---- the program's icon --------------------------------------------------------------------
+
+const int ICON_SIZES[] = {16, 24, 32, 48};
+const int ICON_SUPERSAMPLE = 4;   // each icon pixel is the mean of 4 x 4 drawn pixels
+
+// The icon at SIZE pixels: drawn at four times the size on a design grid of
+// 48 units, then each 4 x 4 block averaged into one pixel (alpha-weighted),
+// so edges are smooth at every size.
+Canvas drawIcon(int size) {
+  const int big = size * ICON_SUPERSAMPLE;
+  Canvas c(big, big, Rgba{0, 0, 0, 0});
+  auto u = [big](double units) { return (int)std::lround(units * big / 48.0); };
+  const Palette& p = LIGHT;
+  // The page: a white sheet with a grey edge, three text lines.
+  c.panel(u(4), u(2), u(32), u(40), Rgba{255, 255, 255, 255}, p.panelEdge, u(4));
+  for (int i = 0; i < 4; i++) c.fill(u(9), u(9 + i * 7), u(22 - (i % 2) * 7), u(3), p.panelEdge);
+  // The magnifier: a ring over the lower right of the page, its glass lightly
+  // tinted, and a thick handle to the corner.
+  int cx = u(28), cy = u(27), radius = u(11);
+  for (int y = cy - radius; y <= cy + radius; y++)
+    for (int x = cx - radius; x <= cx + radius; x++)
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) c.put(x, y, Rgba{210, 228, 250, 170});
+  c.ring(cx, cy, radius, p.accentEdge, u(5));
+  c.ring(cx, cy, radius, p.accent, u(3));
+  c.line(u(36), u(35), u(45), u(44), p.accentEdge, u(7));
+  c.line(u(36), u(35), u(45), u(44), p.logoInk, u(5));
+
+  Canvas out(size, size, Rgba{0, 0, 0, 0});
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      unsigned r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < ICON_SUPERSAMPLE; dy++)
+        for (int dx = 0; dx < ICON_SUPERSAMPLE; dx++) {
+          const Rgba& s = c.pixels[(size_t)(y * ICON_SUPERSAMPLE + dy) * big + x * ICON_SUPERSAMPLE + dx];
+          r += s.r * s.a;
+          g += s.g * s.a;
+          b += s.b * s.a;
+          a += s.a;
+        }
+      if (a == 0) continue;
+      out.pixels[(size_t)y * size + x] = Rgba{(uint8_t)(r / a), (uint8_t)(g / a), (uint8_t)(b / a),
+                                              (uint8_t)(a / (ICON_SUPERSAMPLE * ICON_SUPERSAMPLE))};
+    }
+  return out;
+}
+
+// An .ico file: the directory of every size, then for each a bitmap header
+// of double height, the 32-bit BGRA pixels bottom-up, and the AND mask
+// (bottom-up, rows padded to 4 bytes; set where the pixel is fully clear).
+bool writeIcon(const std::string& path) {
+  const int count = (int)(sizeof(ICON_SIZES) / sizeof(ICON_SIZES[0]));
+  std::vector<std::vector<uint8_t>> images;
+  for (int size : ICON_SIZES) {
+    Canvas icon = drawIcon(size);
+    const int maskRowBytes = ((size + 31) / 32) * 4;
+    std::vector<uint8_t> image;
+    putLe32(image, 40);
+    putLe32(image, (unsigned)size);
+    putLe32(image, (unsigned)size * 2);
+    putLe16(image, 1);
+    putLe16(image, 32);
+    putLe32(image, 0);
+    putLe32(image, (unsigned)(size * size * 4 + maskRowBytes * size));
+    for (int i = 0; i < 4; i++) putLe32(image, 0);
+    for (int y = size - 1; y >= 0; y--)
+      for (int x = 0; x < size; x++) {
+        const Rgba& px = icon.pixels[(size_t)y * size + x];
+        image.push_back(px.b);
+        image.push_back(px.g);
+        image.push_back(px.r);
+        image.push_back(px.a);
+      }
+    for (int y = size - 1; y >= 0; y--) {
+      std::vector<uint8_t> row(maskRowBytes, 0);
+      for (int x = 0; x < size; x++)
+        if (icon.pixels[(size_t)y * size + x].a == 0) row[x / 8] |= (uint8_t)(0x80 >> (x % 8));
+      image.insert(image.end(), row.begin(), row.end());
+    }
+    images.push_back(image);
+  }
+  std::vector<uint8_t> out;
+  putLe16(out, 0);       // reserved
+  putLe16(out, 1);       // an icon
+  putLe16(out, (unsigned)count);
+  unsigned offset = 6 + 16 * (unsigned)count;
+  for (int i = 0; i < count; i++) {
+    out.push_back((uint8_t)ICON_SIZES[i]);
+    out.push_back((uint8_t)ICON_SIZES[i]);
+    out.push_back(0);    // no colour table
+    out.push_back(0);
+    putLe16(out, 1);     // planes
+    putLe16(out, 32);    // bits per pixel
+    putLe32(out, (unsigned)images[i].size());
+    putLe32(out, offset);
+    offset += (unsigned)images[i].size();
+  }
+  for (const std::vector<uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = fwrite(out.data(), 1, out.size(), file) == out.size();
+  return fclose(file) == 0 && ok;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "--seeds") == 0) {
     if (writeSeeds(argv[2])) return 0;
@@ -612,7 +718,7 @@ int main(int argc, char** argv) {
   Canvas skin2(800, 800, Rgba{0, 0, 0, 0});
   drawSkin(skin2, DARK);
   bool ok = writePng(folder + "/skin.png", skin) && writePng(folder + "/skin2.png", skin2) &&
-            writeCursor(folder + "/cwlock.cur");
+            writeCursor(folder + "/cwlock.cur") && writeIcon(folder + "/velmora.ico");
   for (const HelpPictureLayout& layout : HELP_PICTURES) {
     Canvas picture(layout.w, layout.h, Rgba{255, 255, 255, 255});
     drawHelpPicture(picture, layout);

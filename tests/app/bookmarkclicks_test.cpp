@@ -1,7 +1,10 @@
 // The mouse buttons on the bookmark pane: a left press on a row jumps to
 // its bookmark, a press beside the pane's left edge starts the splitter
 // drag that the left release ends, a press on a set tab opens the set, and
-// a middle press without a neighbour view is not taken.
+// a middle press without a neighbour view is not taken. Also CONTROL+Q,
+// which hides the pane, a bookmark list pasted while no set is open, and the
+// mouse hovering the pane: the row under the mouse, the search held back
+// there and the hover state of text over bookmarks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,15 +12,21 @@
 #include "app/bookmarkclicks.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
 #include "settings/bookmarklinks.h"
+#include "lib/basic.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
+#include "support/fixtures.h"
 #include "support/testport.h"
+#include "text/clipboard.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
 #include "view/inputstate.h"
 #include "view/view.h"
+#include "view/typing.h"
 #include "view/viewset.h"
 
 namespace {
@@ -117,4 +126,190 @@ TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
   endBookmarkDrags(&view);
   leftButtonDown = savedLeft;
   width = savedWidth;
+}
+
+// CONTROL+Q hides the pane with nothing selected and no drag target, and
+// the bookmark keys then change nothing in the list the user cannot see.
+TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
+  const char* titles[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; i++) copyString(bookmarkSlots[i].remarkText, titles[i], STATE_TEXT_SIZE);
+  auto order = [] {
+    std::string shown;
+    for (int32_t i = 0; i < countBookmarks(); i++) shown += bookmarkSlots[i].remarkText;
+    return shown;
+  };
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  dragTargetView = 0;
+  view.hoveredBookmarkRow = 2;
+  view.toggleBookmarkPane(false);
+  EXPECT_EQ(bookmarksHidden, 1);
+  EXPECT_EQ(selectedBookmark, -1);
+  EXPECT_EQ(dragTargetView, -1);
+  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  // A selection made while hidden (a jump) moves nothing either.
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  for (int32_t code : {'d', 'u', 'r'}) view.moveBookmark(code, false, false);
+  EXPECT_EQ(order(), "ABC");
+  EXPECT_STREQ(bookmarkSlots[1].remarkText, "B");
+  EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
+  // Shown again: still nothing selected until the user picks a row.
+  view.toggleBookmarkPane(false);
+  EXPECT_EQ(bookmarksHidden, 0);
+  EXPECT_EQ(selectedBookmark, -1);
+  ASSERT_EQ(view.selectBookmark(1), 0);
+  view.moveBookmark('d', false, false);
+  EXPECT_EQ(order(), "ACB");
+}
+
+// A bookmark list pasted while no set is open becomes set 1 without set 1's
+// file being read; a paste with a bad line leaves the list and opens nothing.
+TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
+  TempDir dir;
+  std::string base = dir.file("marks");
+  ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
+  std::string setOne = bookmarkSetFileName(base.c_str(), 1);
+  dir.write("marks.1.vlbm", "VLBKM101 not a set file");
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+  clearBookmarkSlots();
+  ::openBookmarkSet = -1;
+  partlyLoadedSet = 0;
+
+  ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\nshort\r\n"), 0);
+  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(::openBookmarkSet, -1);
+  EXPECT_EQ(countBookmarks(), 0);
+  EXPECT_STREQ(view.statusText,
+               "line(s) too short during import, the bookmark list stays as it was. setup for details.");
+
+  ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
+  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(::openBookmarkSet, 1);
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "heading");
+  EXPECT_STREQ(view.statusText, "bookmarks imported.");
+  EXPECT_EQ(partlyLoadedSet, 0);   // set 1's file was not read
+  EXPECT_TRUE(bookmarksChanged);   // the next save writes the pasted list
+  bookmarksChanged = false;
+
+// ---- hovering ------------------------------------------------------------------------------------
+
+namespace {
+
+// The search timer as the port saw it: its last delay, 0 when it was killed.
+int32_t searchTimerDelay = -1;
+
+class PaneHover : public PaneClicks {
+ protected:
+  int32_t savedBookDelay = liveConfig.mouseBookDelay;
+  uint8_t savedButtons[3] = {leftButtonDown, rightButtonDown, middleButtonDown};
+
+  void SetUp() override {
+    PaneClicks::SetUp();
+    leftButtonDown = rightButtonDown = middleButtonDown = 0;
+    searchTimerDelay = -1;
+    port.setTimer = [](void*, int32_t id, int32_t ms) {
+      if (id == TIMER_SEARCH) searchTimerDelay = ms;
+    };
+    port.killTimer = [](void*, int32_t id) {
+      if (id == TIMER_SEARCH) searchTimerDelay = 0;
+    };
+  }
+  void TearDown() override {
+    liveConfig.mouseBookDelay = savedBookDelay;
+    (void)vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, 0);
+    (void)vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 0);
+    leftButtonDown = savedButtons[0];
+    rightButtonDown = savedButtons[1];
+    middleButtonDown = savedButtons[2];
+    PaneClicks::TearDown();
+  }
+  void moveTo(int32_t x, int32_t y) {
+    intptr_t result = 0;
+    MouseInput move = {MOUSE_MOVE, x, y, false, false, 0, 0, 0};
+    (void)runMouseMove(&view, move, &result);
+  }
+  void useBookDelay(int32_t ms) {
+    ASSERT_EQ(vlConfig.setFlag(OPT_ENABLE_MOUSE_BOOK_DELAY, 1), 0);
+    liveConfig.mouseBookDelay = ms;
+  }
+};
+
+}  // namespace
+
+// A move with no button held finds the bookmark row under the mouse; off
+// the rows (beside, below, or with the pane hidden) there is none.
+TEST_F(PaneHover, AMoveLooksUpTheRowUnderTheMouse) {
+  struct Case {
+    int32_t x, y, row;
+  } cases[] = {{210, 50 + 4, 0}, {300, 50 + 16 + 4, 1}, {210, 50 + 2 * 16 + 15, 2}, {100, 60, -1}, {210, 50 + 3 * 16 + 4, -1},
+               {210, 40, -1}};
+  for (const Case& c : cases) {
+    moveTo(c.x, c.y);
+    EXPECT_EQ(view.hoveredBookmarkRow, c.row) << c.x << "," << c.y;
+  }
+  moveTo(210, 54);
+  ASSERT_EQ(view.hoveredBookmarkRow, 0);
+  dragTargetView = 1;
+  bookmarksHidden = 1;
+  moveTo(210, 54);
+  bookmarksHidden = 0;
+  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  EXPECT_EQ(dragTargetView, -1);
+}
+
+// With a negative bookmark delay a search typed on the rows does not run,
+// and leaving them drops it with a word in the status line.
+TEST_F(PaneHover, LeavingTheRowsDropsASearchHeldThereWithANegativeDelay) {
+  useBookDelay(-1);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  EXPECT_STREQ(view.statusText, "mouse on bookmarks, no search.");
+  EXPECT_EQ(searchTimerDelay, -1) << "nothing armed";
+  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  moveTo(210, 62);   // still on the rows
+  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  moveTo(100, 62);
+  EXPECT_STREQ(view.statusText, "bookmarks left, no search.");
+  EXPECT_EQ(searchTimerDelay, 0);
+  EXPECT_EQ(view.searchTimerArmed, 0);
+  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
+  view.statusText[0] = '\0';
+  moveTo(90, 62);   // said once
+  EXPECT_STREQ(view.statusText, "");
+}
+
+// With a positive bookmark delay the search waits that long on the rows;
+// leaving them schedules it at the normal pace.
+TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
+  useBookDelay(3000);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  EXPECT_EQ(searchTimerDelay, 3000);
+  EXPECT_STREQ(view.statusText, "mouse on bookmarks, waiting.");
+  moveTo(210, 200);
+  EXPECT_GT(searchTimerDelay, 0);
+  EXPECT_LT(searchTimerDelay, 3000);
+  EXPECT_EQ(view.searchTimerArmed, 1);
+  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
+}
+
+// With text over bookmarks the pane keeps whether the mouse left the rows
+// sideways (the pane stays) or along the list (the text may cover it).
+TEST_F(PaneHover, TheHoverStateTellsHowTheMouseLeftTheRows) {
+  ASSERT_EQ(vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 1), 0);
+  struct Step {
+    int32_t x, y;
+    uint8_t state;
+  } steps[] = {{210, 60, BOOKMARK_HOVER_ON_ROW},   {100, 60, BOOKMARK_HOVER_LEFT_SIDEWAYS},
+               {210, 60, BOOKMARK_HOVER_ON_ROW},   {210, 200, BOOKMARK_HOVER_NONE},
+               {390, 200, BOOKMARK_HOVER_NONE},    {300, 60, BOOKMARK_HOVER_ON_ROW},
+               {150, 60, BOOKMARK_HOVER_LEFT_SIDEWAYS}};
+  for (const Step& s : steps) {
+    moveTo(s.x, s.y);
+    EXPECT_EQ(view.bookmarkHoverState, s.state) << s.x << "," << s.y;
+  }
+  ASSERT_EQ(vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 0), 0);
+  view.bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  moveTo(210, 60);
+  EXPECT_EQ(view.bookmarkHoverState, BOOKMARK_HOVER_NONE) << "only with text over bookmarks";
 }

@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/mouse.h"
+#include "app/viewswitches.h"
 #include "lib/basic.h"
 #include "lib/output.h"
 #include "lib/result.h"
@@ -16,6 +17,7 @@
 #include "support/fixtures.h"
 #include "text/clipboard.h"
 #include "view/paintlayers.h"
+#include "view/painting.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -247,6 +249,44 @@ TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
   }
 }
 
+TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
+  copyString(view->title, "Velmora View", VIEW_TITLE_SIZE);
+  struct Case {
+    size_t length;
+    size_t kept;
+  } cases[] = {{199, 199}, {250, 250}, {499, 499}, {600, 499}};
+  for (const Case& c : cases) {
+    std::string line(c.length, 'p');
+    ASSERT_EQ(clipboard.putText((line + "\r\nnext\r\n").c_str()), 0);
+    view->mouse.maskPasteMode = 1;   // inserted at the cursor: the mask's own limit does not cut the title
+    view->state.findExpr.maskText[0] = '\0';
+    EXPECT_EQ(view->pasteClipboard(false), 0);
+    EXPECT_EQ(std::string(view->state.remarkText), line.substr(0, c.kept)) << c.length;
+    EXPECT_STREQ(view->title, "Velmora View") << c.length;
+  }
+  view->mouse.maskPasteMode = 0;
+}
+
+TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
+  uint8_t savedKeys = liveConfig.userKeys;
+  liveConfig.userKeys = 1;
+  userKeysOn = 1;
+  view->oneClickSearch = 1;
+  view->autoFilter = 1;
+  ctrlDown = shiftDown = 1;
+  EXPECT_EQ(press(view->buttons.statisticsButton), 1);
+  ctrlDown = shiftDown = 0;
+  EXPECT_EQ(userKeysOn, 0);
+  EXPECT_EQ(view->oneClickSearch, 0);
+  EXPECT_EQ(view->autoFilter, 0);
+  EXPECT_EQ(view->rememberedOneClick, 1);   // the layout can come back as it was
+  EXPECT_EQ(liveConfig.userKeys, 1);        // the user's key bindings stay on
+  EXPECT_EQ(view->easySettingsNotice, 1);
+  EXPECT_TRUE(logHas("[blue] Easy Settings Activated."));
+  view->easySettingsNotice = 0;
+  liveConfig.userKeys = savedKeys;
+}
+
 TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
   ASSERT_EQ(clipboard.putText("first line\r\nsecond line\r\n"), 0);
   view->state.pathFieldActive = 0;
@@ -255,6 +295,42 @@ TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
   view->state.pathFieldActive = 1;
   EXPECT_EQ(view->pasteClipboard(false), 0);
   EXPECT_STREQ(view->state.pathMask, "first line");
+}
+
+TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
+  struct Case {
+    const char* name;
+    ButtonRect* button;
+    const char* tip;
+    const char* logged;   // null: no line of it in the log
+  } cases[] = {
+      {"with help lines", &view->buttons.reloadButton, "Reload changed files (F5)",
+       "Right click for autoreload (CTRL+SHIFT+L)."},
+      {"without help lines", &view->buttons.closeButton, "Close current view. Add SHIFT to close all. (ESC)",
+       "Close current view. Add SHIFT to close all. (ESC)"},
+      {"not logged itself", &view->buttons.nextResultButton, "Next search result (F3)", nullptr},
+  };
+  for (const Case& c : cases) {
+    clearMessageLog();
+    place(*c.button);
+    (void)view->updateButtonTips(110, 58);
+    calls.rec.clock += 800;
+    // The hover pass and the button's own tracking both answer false on the first showing.
+    EXPECT_FALSE(view->updateButtonTips(view->lastMouseX = 110, view->lastMouseY = 58)) << c.name;
+    EXPECT_STREQ(view->tooltipText, c.tip) << c.name;
+    if (c.logged) {
+      EXPECT_TRUE(logHas(c.logged)) << c.name;
+    } else {
+      EXPECT_FALSE(logHas(c.tip)) << c.name;
+    }
+    LogOverlayLine shown[40];
+    int32_t left = 0;
+    EXPECT_EQ(layoutMessageLog((int64_t)getTicks(), 800, 500, 10, 0, false, shown, 40, &left), 0) << c.name;
+    c.button->flag = 0;
+    c.button->hoverStamp = calls.rec.clock - 700;
+    EXPECT_FALSE(view->trackButtonTip(*c.button, 110, 58, c.tip, false)) << c.name;
+    view->setTooltip(nullptr);
+  }
 }
 
 TEST_F(ButtonBar, ATipShowsAfterResting) {

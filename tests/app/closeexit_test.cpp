@@ -2,6 +2,7 @@
 // find-mask auto-reset cycle; path-mask-up.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/closeexit.h"
@@ -33,6 +34,12 @@ TEST(CloseChain, EachStateLeadsToItsStep) {
   } cases[] = {
       {"a load runs", [&] { CloseExitState s = base; s.busy = true; s.findDialogOpen = true; return s; }(),
        CLOSE_STOP_LOAD},
+      {"a popup open", [&] { CloseExitState s = base; s.popupOpen = true; s.findDialogOpen = true; return s; }(),
+       CLOSE_POPUPS},
+      {"a popup open, three views", [&] { CloseExitState s = base; s.popupOpen = true; s.viewCount = 3; return s; }(),
+       CLOSE_POPUPS},
+      {"SHIFT skips a popup", [&] { CloseExitState s = base; s.popupOpen = true; s.shift = true; return s; }(),
+       CLOSE_EXIT},
       {"Find dialog open", [&] { CloseExitState s = base; s.findDialogOpen = true; return s; }(), CLOSE_FIND_DIALOG},
       {"SHIFT skips the Find dialog",
        [&] { CloseExitState s = base; s.findDialogOpen = true; s.shift = true; return s; }(), CLOSE_EXIT},
@@ -113,6 +120,30 @@ TEST_F(CloseExit, TheOnlyViewShowsTheHintWhenEscapeMayNotExit) {
   EXPECT_EQ(quitPosts, 0);
   // The close button still exits.
   EXPECT_EQ(view->closeOrExit(true), CLOSE_OR_EXIT_CLOSED);
+  EXPECT_EQ(quitPosts, 1);
+}
+
+TEST_F(CloseExit, EscapeClosesAnOpenPopupBeforeItEndsTheProgram) {
+  struct Case {
+    const char* name;
+    std::function<void(View&)> open;
+    std::function<bool(View&)> isOpen;
+  } cases[] = {
+      {"click menu", [](View& v) { (void)v.clickMenu.open(300, 200, 200, false, 0); },
+       [](View& v) { return v.clickMenu.isOpen(); }},
+      {"option panel", [](View& v) { v.optionPanel.shown = 1; }, [](View& v) { return v.optionPanel.shown != 0; }},
+      {"open menu", [](View& v) { v.openMenu.shown = 1; }, [](View& v) { return v.openMenu.shown != 0; }},
+      {"info box", [](View& v) { v.showInfoBox("clipboard:", 2); }, [](View& v) { return v.isInfoBoxShown(); }},
+  };
+  for (const Case& c : cases) {
+    c.open(*view);
+    ASSERT_TRUE(c.isOpen(*view)) << c.name;
+    EXPECT_EQ(view->closeOrExit(false), CLOSE_OR_EXIT_STAYED) << c.name;
+    EXPECT_FALSE(c.isOpen(*view)) << c.name;
+    EXPECT_EQ(quitPosts, 0) << c.name;
+  }
+  // With nothing open the same ESCAPE ends the program, as esccloseapp says.
+  EXPECT_EQ(view->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(quitPosts, 1);
 }
 

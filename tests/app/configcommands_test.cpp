@@ -148,9 +148,13 @@ TEST_F(ConfigCommands, AReloadTakesTheChangedFileAndAFailedOneChangesNothing) {
   EXPECT_TRUE(logHas("config file reloaded."));
   EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "first.exe");
 
-  // A file that stops with a syntax error: nothing of it is applied.
+  // A file that stops with a syntax error: nothing of it is applied, and the
+  // snapshot of the settings before the reload holds the settings in force.
+  liveConfig.backFlip = 3;
   dir.write("velm-config.txt", "runeditor second.exe\r\nconfig-version 154\r\n");
   EXPECT_EQ(reloadConfig(view.get(), &exists, true), RESULT_REPORTED);
+  EXPECT_EQ(previousConfig.backFlip, 3);
+  liveConfig.backFlip = 0;
   EXPECT_TRUE(logHas("config-version must be first entry."));
   EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "first.exe");
   ASSERT_NE(liveConfig.userCommands, nullptr);

@@ -38,6 +38,10 @@ struct EditorInputTest : EditTest {
     };
   }
   void TearDown() override {
+    for (std::unique_ptr<View>& each : shown) {   // an editor the hand-over to the next text committed
+      delete each->suspendedEditor;
+      each->suspendedEditor = nullptr;
+    }
     typingCalls = savedCalls;
     shiftDown = ctrlDown = altDown = 0;
     liveConfig.linuxMode = 0;
@@ -172,6 +176,8 @@ TEST_F(EditorInputTest, RepeatEditAndFindWithoutAFurtherMatchHandOverToTheNextTe
   copyString(view->state.findExpr.maskText, "nothing", SEARCH_MASK_SIZE);
   EXPECT_EQ(send(EDITOR_WM_KEYDOWN, 114, &flags), EDITOR_INPUT_CONSUMED);
   EXPECT_EQ(flags, FIND_NEXT_TEXT);
+  // The search goes on in the later texts, which hold none either.
+  goOnInNextText(view, flags);
   EXPECT_STREQ(view->statusText, "no further hits.");
 }
 

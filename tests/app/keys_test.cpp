@@ -4,18 +4,24 @@
 // cursor, typing, the class search, the repeat-edit guard and the page keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/keys.h"
+#include "bookmarks/bookmarkhover.h"
 #include "lib/paths.h"
+#include "lib/tables.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
+#include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/fontmetrics.h"
+#include "view/inputstate.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -296,6 +302,17 @@ TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
 }
 
+TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
+  EXPECT_EQ(vlConfig.setFlag(252, 0), 0);   // esccloseapp off: an ESCAPE that acts shows the hint
+  view->statusText[0] = '\0';
+  KeyInput repeated = down(KEY_NAME_ESCAPE);
+  repeated.repeat = true;   // the dialog took the first key-down and closed
+  run(repeated);
+  EXPECT_EQ(view->escapePending, 0);
+  run(up(KEY_NAME_ESCAPE));
+  EXPECT_EQ(status(), "");
+}
+
 TEST_F(Keys, HomeAndEndMoveTheMaskCursor) {
   setFind(*view, "abcde");
   view->state.findCursor = 0;
@@ -432,7 +449,69 @@ TEST_F(Keys, AStopRequestIsClearedOnceNothingRuns) {
   EXPECT_EQ(userAbort.load(), 0);
 }
 
+// The messages the window system sends for one key with its modifiers, as
+// the configuration names it ("alt+shift+g"), with the modifier state the
+// view's message handler samples (ALT hides CONTROL there: ALT GR).
+std::vector<KeyInput> messagesOf(const std::string& form) {
+  std::string key = form.substr(form.rfind('+') + 1);
+  bool alt = form.find("alt+") != std::string::npos;
+  bool ctrl = form.find("ctrl+") != std::string::npos;
+  bool shift = form.find("shift+") != std::string::npos;
+  altDown = alt ? 1 : 0;
+  ctrlDown = ctrl && !alt ? 1 : 0;
+  shiftDown = shift ? 1 : 0;
+  KeyMessageKind downKind = alt ? KEY_MESSAGE_SYS_DOWN : KEY_MESSAGE_DOWN;
+  if (key[0] == 'f' && key.size() > 1) {
+    KeyName name = (KeyName)(KEY_NAME_F1 + std::stoi(key.substr(1)) - 1);
+    return {KeyInput{downKind, name, 0, shift, ctrl && !alt, alt}};
+  }
+  int32_t code = key[0] >= 'a' ? key[0] - 'a' + 'A' : key[0];
+  std::vector<KeyInput> messages = {KeyInput{downKind, KEY_NAME_OTHER, code, shift, ctrl && !alt, alt}};
+  if (alt)
+    messages.push_back(KeyInput{KEY_MESSAGE_SYS_CHAR, KEY_NAME_OTHER, shift ? code : code + 32, shift, false, true});
+  else if (ctrl && key[0] >= 'a')
+    messages.push_back(KeyInput{KEY_MESSAGE_CHAR, KEY_NAME_OTHER, code - 'A' + 1, shift, true, false});
+  return messages;
+}
+
 }  // namespace
+
+TEST_F(Keys, EveryModifierFormTheConfigurationShowsFiresItsKeyCommandOnce) {
+  // The forms of the configuration's own remarks, and one of each kind more.
+  std::vector<std::string> forms;
+  for (const char* at = strstr(defaultConfigText, "on key "); at; at = strstr(at + 1, "on key ")) {
+    std::string form(at + 7, strcspn(at + 7, " \r\n"));
+    if (form.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+") == std::string::npos) forms.push_back(form);
+  }
+  EXPECT_NE(std::find(forms.begin(), forms.end(), "alt+shift+g"), forms.end());
+  EXPECT_NE(std::find(forms.begin(), forms.end(), "ctrl+shift+f7"), forms.end());
+  for (const char* more : {"alt+k", "alt+shift+k", "alt+f7", "alt+3", "ctrl+k", "ctrl+shift+k", "ctrl+4",
+                           "shift+f8", "f6", "ctrl+f9"})
+    forms.push_back(more);
+
+  StringTable* savedCommands = liveConfig.userCommands;
+  uint8_t savedKeys = liveConfig.userKeys;
+  StringTable blocks;
+  for (const std::string& form : forms)
+    ASSERT_EQ(blocks.addEntry(("key " + form + "\n   status fired " + form + "\n   togglemark red /" + form + "/").c_str()), 0);
+  liveConfig.userCommands = &blocks;
+  liveConfig.userKeys = 1;
+  for (const std::string& form : forms) {
+    SCOPED_TRACE(form);
+    view->statusText[0] = '\0';
+    StringTable* marks = view->getHighlightWords();
+    ASSERT_NE(marks, nullptr);
+    marks->reset();
+    for (const KeyInput& input : messagesOf(form)) run(input);
+    EXPECT_EQ(status(), "fired " + form);
+    // Once: a second run would have toggled the mark away again.
+    ASSERT_EQ(marks->getCount(), 1);
+    EXPECT_EQ(std::string(marks->getEntry(0, __LINE__)), "red " + form);
+  }
+  altDown = ctrlDown = shiftDown = 0;
+  liveConfig.userCommands = savedCommands;
+  liveConfig.userKeys = savedKeys;
+}
 
 TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   store.clear();
@@ -449,4 +528,16 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   EXPECT_EQ(status(), "no further history steps.");
   run(ctrlLetter('Y'));
   EXPECT_EQ(view->state.topLine, 40);
+}
+
+// CONTROL and a set digit shows the bookmark pane to stay, as if the mouse
+// had left its rows sideways, whatever the set's opening says.
+TEST_F(Keys, ControlDigitShowsTheBookmarkPaneToStay) {
+  uint8_t savedHidden = bookmarksHidden;
+  bookmarksHidden = 1;
+  view->bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  run(down(KEY_NAME_OTHER, false, true, '2'));
+  EXPECT_EQ(bookmarksHidden, 0);
+  EXPECT_EQ(view->bookmarkHoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
+  bookmarksHidden = savedHidden;
 }

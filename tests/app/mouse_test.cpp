@@ -4,12 +4,14 @@
 // position is sent to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/keys.h"
 #include "app/mouse.h"
+#include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkstore.h"
 #include "lib/result.h"
@@ -309,6 +311,29 @@ TEST_F(MouseOnView, ANotchScrollsFiveLinesAndSmallStepsAddUp) {
   EXPECT_EQ(view->mouse.wheelDelta, 0);
 }
 
+TEST_F(MouseOnView, ShiftAndTheWheelMoveThePartnerViewTheSameWay) {
+  std::unique_ptr<View> partner = viewOver(store);
+  views[1] = partner.get();
+  viewCount = 2;
+  view->index = 0;
+  partner->index = 1;
+  struct Case {
+    int32_t delta;
+    int32_t top, partnerTop;
+  } cases[] = {{-120, 25, 45}, {120, 15, 35}, {-240, 30, 50}};
+  shiftDown = 1;
+  for (const Case& c : cases) {
+    view->state.topLine = 20;
+    partner->state.topLine = 40;
+    wheel(c.delta);
+    EXPECT_EQ(view->state.topLine, c.top) << c.delta;
+    EXPECT_EQ(partner->state.topLine, c.partnerTop) << c.delta;
+  }
+  shiftDown = 0;
+  views[1] = nullptr;
+  viewCount = 1;
+}
+
 TEST_F(MouseOnView, TheWheelJumpsThroughResultsWithShiftWhenTheSettingSaysSo) {
   liveConfig.jumpByShiftWheel = 1;
   setFind(*view, "line 5");
@@ -441,6 +466,75 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   view->filterMode = 0;
 }
 
+TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
+  ASSERT_EQ(vlConfig.setFlag(250, 1), 0);   // assist: a press on the text opens the click menu
+  view->clientW = 800;
+  struct Case {
+    const char* name;
+    bool right;
+    bool panel;   // else the info box, pressed inside
+  } cases[] = {{"left press away from the option panel", false, true},
+               {"right press away from the option panel", true, true},
+               {"left press on the info box", false, false},
+               {"right press on the info box", true, false}};
+  for (const Case& c : cases) {
+    if (c.panel) {
+      view->optionPanel.shown = 1;
+      view->optionPanel.items[0].rect.setFromRect(500, 200, 600, 214);
+      view->optionPanel.items[OPTION_PANEL_ROWS].rect.setFromRect(610, 200, 700, 214);
+    } else {
+      view->showInfoBox("clipboard:", 2);
+      view->infoBoxRect.setFromRect(250, 40, 400, 120);
+    }
+    send(c.right ? MOUSE_RIGHT_DOWN : MOUSE_LEFT_DOWN, 300, 60);
+    send(c.right ? MOUSE_RIGHT_UP : MOUSE_LEFT_UP, 300, 60);
+    EXPECT_FALSE(view->clickMenu.isOpen()) << c.name;
+    EXPECT_FALSE(hasSelection(view->gesture)) << c.name;
+    if (c.panel) {
+      EXPECT_EQ(view->optionPanel.shown, 0) << c.name;
+    }
+    view->closeClickMenu();
+    view->resetGesture();
+    view->showInfoBox(nullptr, 0);
+  }
+  // Without a popup the same press opens the click menu.
+  send(MOUSE_LEFT_DOWN, 300, 60);
+  EXPECT_TRUE(view->clickMenu.isOpen());
+  send(MOUSE_LEFT_UP, 300, 60);
+  view->closeClickMenu();
+  view->resetGesture();
+  ASSERT_EQ(vlConfig.setFlag(250, 0), 0);
+}
+
+TEST_F(MouseOnView, EveryUserKeyOfferWithControlHeldForgetsTheControlTap) {
+  struct Case {
+    const char* name;
+    bool ctrl;
+    std::function<void()> offer;
+    bool kept;
+  } cases[] = {
+      {"middle button with CONTROL", true, [&] { send(MOUSE_MIDDLE_DOWN, 20, 60, true); }, false},
+      {"extra button with CONTROL", true, [&] {
+         MouseInput in = {MOUSE_X_DOWN, 20, 60, false, true, 0, 1, 0};
+         intptr_t result = 0;
+         runMouseInput(view.get(), in, &result);
+       }, false},
+      {"an offer by name with CONTROL", true, [&] { (void)tryUserKey(view.get(), "f5"); }, false},
+      {"an offer by name without CONTROL", false, [&] { (void)tryUserKey(view.get(), "f5"); }, true},
+  };
+  for (const Case& c : cases) {
+    view->mouse.tapX = 40;
+    view->mouse.tapY = 50;
+    view->mouse.tapTick = 1234;
+    ctrlDown = c.ctrl ? 1 : 0;
+    c.offer();
+    ctrlDown = 0;
+    middleButtonDown = 0;
+    EXPECT_EQ(view->mouse.tapTick != 0, c.kept) << c.name;
+    EXPECT_EQ(view->mouse.tapX != 0 && view->mouse.tapY != 0, c.kept) << c.name;
+  }
+}
+
 TEST_F(MouseOnView, TheViewTimesItsOwnClicksAndDoubleClicks) {
   traceMode = 1;
   calls.rec.clock = 1000;
@@ -474,16 +568,29 @@ TEST_F(MouseOnView, TheViewTimesItsOwnClicksAndDoubleClicks) {
   traceMode = 0;
 }
 
-TEST_F(MouseOnView, AClickOnTheFindRowPutsItsCursorThere) {
+TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
   setFind(*view, "alphabet");
-  view->state.findCursor = 0;
-  view->state.pathFieldActive = 1;
-  // The find row is the row before last; its text starts at column 7.
-  int32_t y = view->textTop + 6 + (view->rows - 2) * view->lineHeight + 2;
-  int32_t x = view->textLeft + (7 + 3) * view->charWidth + 1;
-  send(MOUSE_LEFT_DOWN, x, y);
-  EXPECT_EQ(view->state.pathFieldActive, 0);
-  EXPECT_EQ(view->state.findCursor, 3);
+  (void)view->setPathMask("docs", true);
+  view->pathRowShown = 1;
+  struct Case {
+    const char* name;
+    bool pathRow;
+    int32_t column;   // of the mask text, which starts at screen column 7
+    int32_t cursor;
+  } cases[] = {{"find row, inside", false, 3, 3},  {"find row, on the end", false, 8, 8},
+               {"find row, past the end", false, 20, 8}, {"path row, inside", true, 1, 1},
+               {"path row, past the end", true, 12, 4}};
+  for (const Case& c : cases) {
+    view->state.findCursor = view->state.pathCursor = 0;
+    view->state.pathFieldActive = c.pathRow ? 0 : 1;
+    // The find row is the row before last, the path row the last.
+    int32_t y = view->textTop + 6 + (view->rows - (c.pathRow ? 1 : 2)) * view->lineHeight + 2;
+    int32_t x = view->textLeft + (7 + c.column) * view->charWidth + 1;
+    send(MOUSE_LEFT_DOWN, x, y);
+    send(MOUSE_LEFT_UP, x, y);
+    EXPECT_EQ(view->state.pathFieldActive, c.pathRow ? 1 : 0) << c.name;
+    EXPECT_EQ(c.pathRow ? view->state.pathCursor : view->state.findCursor, c.cursor) << c.name;
+  }
 }
 
 TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {

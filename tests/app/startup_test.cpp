@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/windowarea.h"
 #include "search/codepage.h"
+#include "settings/defaultconfig.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "support/testport.h"
@@ -29,6 +30,18 @@ TEST(StartUp, TheLoadLimitIsHalfTheFreeMemoryWithinItsBounds) {
       {0, 128}, {255999999, 128}, {256000000, 128}, {600000000, 300}, {2000000000, 1000}, {1ull << 40, 1000},
   };
   for (const Case& c : cases) EXPECT_EQ(defaultMaxLoadMB(c.bytes), c.megabytes) << c.bytes;
+}
+
+TEST(StartUp, TheConfigurationRemarkOfMaxloadSaysWhatStartUpDoes) {
+  std::string text = defaultConfigText;
+  size_t at = text.find("\r\nmaxload default ");
+  ASSERT_NE(at, std::string::npos);
+  std::string line = text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+  EXPECT_NE(line.find("default half the memory free at start, 128 to 1000"), std::string::npos) << line;
+  EXPECT_EQ(line.find("500"), std::string::npos) << line;
+  EXPECT_EQ(defaultMaxLoadMB(0), 128);
+  EXPECT_EQ(defaultMaxLoadMB(1ull << 40), 1000);
+  EXPECT_EQ(defaultMaxLoadMB(800000000), 400);   // half of what is free
 }
 
 TEST(StartUp, TheErrorBoxCarriesTheStatusCode) {

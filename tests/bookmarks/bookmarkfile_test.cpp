@@ -1,5 +1,6 @@
 // The set files: the empty file byte for byte, a round trip of every
-// field, the reader's refusals and bounds, and saves that fail part-way,
+// field, a loaded file saved back unchanged, the term count, the reader's
+// refusals and bounds, and saves that fail part-way,
 // are declined, or follow a load that failed part-way.
 #include <gtest/gtest.h>
 
@@ -102,6 +103,122 @@ TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
   EXPECT_STREQ(bookmarkSlots[2].remarkText, "");
   // The names are kept less their common folder.
   EXPECT_NE(readWhole(setFile(1)).find("sfn*\0\0\0\x08" "beta.txt", 0, 16), std::string::npos);
+}
+
+// A set file with every kind of record the writer makes, in the writer's
+// order: read and saved again, it is the same file byte for byte.
+TEST_F(SetFiles, ALoadedSetIsSavedBackByteForByte) {
+  // The line in text of a line: its distance from its text's record-prefix line.
+  auto lineInText = [this](const std::string& text) {
+    int32_t line = lineOf(store, text);
+    return line - store.getBlockForLine(line)->getPrefixLineNumber(nullptr);
+  };
+  SetFileBytes file(5);
+  TagWriter& out = file.out;
+  // An ordinary bookmark with its whole search context.
+  writeTagInt(out, "loc1", 1);
+  writeTagInt(out, "cas1", 1);
+  writeTagString(out, "msk*", "beta OR gamma");
+  writeTagInt(out, "nmp1", 2);
+  writeTagString(out, "mpr*", "beta");
+  writeTagString(out, "mpr*", "gamma");
+  writeTagString(out, "fms*", "beta");
+  writeTagInt(out, "nmf1", 1);
+  writeTagInt(out, "ffm1", 22);
+  writeTagString(out, "sel*", "selected");
+  writeTagString(out, "clp*", "a title [with] brackets");
+  writeTagInt(out, "csl1", 30);
+  writeTagInt(out, "nmh1", 4);
+  writeTagInt(out, "shd1", 0);
+  writeTagInt(out, "hss1", 3);
+  writeTagBytes(out, "hsd*", "\x01\x00\x01", 3);
+  writeTagInt(out, "tab1", 8);
+  writeTagInt(out, "xof1", 12);
+  writeTagInt(out, "fmp1", 4);
+  writeTagInt(out, "tfi1", 2);
+  writeTagInt(out, "tfx1", 6);
+  writeTagInt(out, "stm1", 1234);
+  writeTagString(out, "sfn*", "beta.txt");
+  writeTagInt(out, "rsl1", lineInText("beta 7"));
+  writeTagString(out, "ltx*", "beta 7");
+  writeTagInt(out, "val1", 1);
+  writeTag(out, "bme0");
+  // A plain bookmark, a remark in the middle of a text, a spacer, and a
+  // remark on its text's first line.
+  struct Plain {
+    bool remark;
+    const char* title;
+    const char* file;
+    const char* line;
+  } plain[] = {
+      {false, "", "alpha.txt", "alpha 5"},
+      {true, "a heading", "notes.txt", "a heading"},
+      {true, "", "beta.txt", "beta 3"},
+      {true, "notes", "notes.txt", "see [this] here"},
+  };
+  for (const Plain& p : plain) {
+    writeTagInt(out, "loc1", 1);
+    if (p.remark) writeTagInt(out, "rem1", 1);
+    if (p.title[0]) writeTagString(out, "clp*", p.title);
+    writeTagInt(out, "shd1", 1);
+    writeTagInt(out, "tab1", 3);
+    writeTagString(out, "sfn*", p.file);
+    writeTagInt(out, "rsl1", lineInText(p.line));
+    writeTagString(out, "ltx*", p.line);
+    writeTagInt(out, "val1", 1);
+    writeTag(out, "bme0");
+  }
+  writeTag(out, "eod0");
+  const std::string bytes = file.bytes();
+  writeWhole(setFile(1), bytes);
+  view->state.focusMode = 0;
+  view->state.focusOffset = 0;
+  int32_t lost = -1;
+  ASSERT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), 0);
+  EXPECT_EQ(lost, 0);
+  ASSERT_EQ(countBookmarks(), 5);
+  EXPECT_EQ(bookmarkSlots[2].spotLine, lineOf(store, "a heading"));   // where it was saved, not searched
+  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_EQ(readWhole(setFile(1)), bytes);
+  // A remark whose text is not loaded is kept, at line 0, and not lost.
+  std::string gone = bytes;
+  size_t at = gone.find("notes.txt");
+  ASSERT_NE(at, std::string::npos);
+  gone.replace(at, 9, "gamma.txt");
+  writeWhole(setFile(2), gone);
+  ASSERT_EQ(view->loadBookmarkSet(2, view->state, &lost, nullptr), 0);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(bookmarkSlots[2].lost, 0);
+  EXPECT_EQ(bookmarkSlots[2].spotLine, 0);
+}
+
+// "nmp1" tells how many terms the record has, the n-th "mpr*" is term n.
+TEST_F(SetFiles, TheTermCountIsTheRecordsOwn) {
+  const struct {
+    int32_t count;   // "nmp1"
+    int texts;       // "mpr*" fields
+    uint32_t terms;
+    const char* last;   // the last term read
+  } cases[] = {{3, 2, 3, ""}, {2, 3, 2, "t1"}, {5000, 40, 34, "t33"}, {-1, 1, 0, ""}, {0, 2, 0, ""}};
+  for (const auto& c : cases) {
+    SetFileBytes file(1);
+    writeTagInt(file.out, "loc1", 1);
+    writeTagString(file.out, "clp*", "terms");
+    writeTagInt(file.out, "nmp1", c.count);
+    for (int i = 0; i < c.texts; i++) writeTagString(file.out, "mpr*", ("t" + std::to_string(i)).c_str());
+    writeTagInt(file.out, "tpl1", 1);
+    writeTagInt(file.out, "val1", 1);
+    writeTag(file.out, "bme0");
+    writeWhole(setFile(1), file.bytes());
+    ASSERT_EQ(view->loadBookmarkSet(1, view->state, nullptr, nullptr), 0) << c.count;
+    EXPECT_EQ(bookmarkSlots[0].findExpr.termCount, c.terms) << c.count << " " << c.texts;
+    if (c.terms > 0) {
+      EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[c.terms - 1], c.last) << c.count;
+    }
+    if (c.terms > 1) {
+      EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[0], "t0") << c.count;
+    }
+  }
 }
 
 TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {

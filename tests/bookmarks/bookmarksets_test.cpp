@@ -130,6 +130,38 @@ TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
   EXPECT_EQ(view->loadBookmarksFrom(), 1);   // cancelled
 }
 
+TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
+  // A base path in a folder that does not exist: the set file cannot be written.
+  std::string unwritable = dir.file("gone") + "/marks";
+  ASSERT_EQ(vlConfig.setBookmarkPath(unwritable.c_str()), 0);
+  mark("alpha 1");
+  mark("beta 2");
+  TempDir other;
+  std::string otherBase = other.file("kept");
+  SetFileBytes file(1);
+  file.remark("from elsewhere");
+  writeWhole(std::string(bookmarkSetFileName(otherBase.c_str(), 1)), file.bytes());
+  chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 1));
+  pickerAnswerHook = answerPicker;
+  setting->asked.answer = true;
+  EXPECT_EQ(view->loadBookmarksFrom(), 9);
+  EXPECT_STREQ(view->statusText, "cannot write bookmark file, set 1 stays open.");
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), unwritable.c_str());
+  EXPECT_EQ(::openBookmarkSet, 1);
+  EXPECT_EQ(titlesAndLines(),
+            (std::vector<std::string>{"@" + std::to_string(lineOf(store, "alpha 1")),
+                                      "@" + std::to_string(lineOf(store, "beta 2"))}));
+  EXPECT_TRUE(bookmarksChanged);
+  // Once the set can be written, load from goes on.
+  ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
+  ASSERT_EQ(view->loadBookmarksFrom(), 0);
+  EXPECT_TRUE(exists(setFile(1)));
+  EXPECT_STREQ(vlConfig.getBookmarkPath(), otherBase.c_str());
+  ASSERT_EQ(countBookmarks(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].remarkText, "from elsewhere");
+  chosenName.clear();
+}
+
 TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
   for (int32_t set : {1, 2, 4}) {
     SetFileBytes file(1);

@@ -101,11 +101,19 @@ TEST_F(SetFiles, ABadPasteLeavesTheListAndSaysWhy) {
       {listText({"x [ lines 5 in a.txt ]"}), 32, "missing \"[ line\""},
       {listText({"x [ line 5 at a.txt ]"}), 32, "missing \" in \""},
       {listText({"x [ line 5 in a.txt"}), 32, "missing \" ]\""},
+      // One bad line among good ones: the list stays as it was all the same.
+      {listText({"alpha 1 [ line 1 in alpha.txt ]", "short", "beta 2 [ line 2 in beta.txt ]"}), 16,
+       "bookmark import error: line too short:"},
+      {listText({"beta 2 [ line 2 in beta.txt ]", "a heading [ remark ]", "no reference at all"}), 32,
+       "missing \"[ \""},
   };
+  bookmarksChanged = false;
   for (const auto& c : cases) {
     EXPECT_EQ(view->importBookmarks(c.text.c_str()), c.result) << c.text;
     ASSERT_EQ(countBookmarks(), 1) << c.text;
     EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 7")) << c.text;
+    EXPECT_EQ(selectedBookmark, 0) << c.text;
+    EXPECT_FALSE(bookmarksChanged) << c.text;
     EXPECT_NE(recentErrorsText().find(std::string(c.error).substr(0, 40)), std::string::npos)
         << c.text << ": " << recentErrorsText();
   }

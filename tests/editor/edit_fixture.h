@@ -30,6 +30,22 @@ inline std::string readBytes(const std::string& path) {
   return bytes;
 }
 
+// The lines of a file's content as the store shows them: split at each LF,
+// a CR before it dropped, no line after a final LF.
+inline std::vector<std::string> fileLines(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t lf = content.find('\n', at);
+    std::string line = content.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (lf == std::string::npos) break;
+    at = lf + 1;
+  }
+  return lines;
+}
+
 // A store of a header block and one record per file, each record holding
 // the given lines; views over it in the table of views.
 struct EditTest : ::testing::Test {
@@ -63,16 +79,7 @@ struct EditTest : ::testing::Test {
       std::string path = dir.write(file.first, file.second);
       lines.push_back(":file:");
       lines.push_back(path);
-      std::string content = file.second;
-      size_t at = 0;
-      while (at < content.size()) {
-        size_t lf = content.find('\n', at);
-        std::string line = content.substr(at, lf == std::string::npos ? std::string::npos : lf - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        if (lf == std::string::npos) break;
-        at = lf + 1;
-      }
+      for (const std::string& line : fileLines(file.second)) lines.push_back(line);
       lines.push_back("");
     }
     for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;

@@ -202,6 +202,9 @@ TEST(EditBuffer, IntegrityChecksRepairTheFrameWithoutReadingPastTheArray) {
                                              : c.lengthAfter;
     EXPECT_EQ(loaded.buffer->length, expected) << c.what;
     EXPECT_EQ(loaded.buffer->text[loaded.buffer->length], '\0') << c.what;
+    // A repaired buffer keeps the whole layout: the next check finds nothing.
+    EXPECT_EQ((unsigned char)loaded.buffer->text[loaded.buffer->length + 1], EDIT_SENTINEL) << c.what;
+    EXPECT_EQ(loaded.buffer->checkIntegrity("again", c.level), RESULT_DONE) << c.what;
   }
 }
 

@@ -3,6 +3,7 @@
 // undo steps that do not fit the text being refused unapplied.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "edit_fixture.h"
@@ -45,6 +46,31 @@ TEST_F(EditOpsTest, BackspaceAtColumnZeroJoinsTheLinesAndUndoSplitsThemAgain) {
   EXPECT_EQ(textOf(editor), "one\ntwo\n");
   EXPECT_EQ(editor->line, 3);
   EXPECT_EQ(editor->column, 0);
+}
+
+TEST_F(EditOpsTest, UndoLogsItsStepsOnlyInTraceMode) {
+  struct Case {
+    const char* what;
+    std::function<int(Editor*)> edit;
+    const char* traceLine;
+  } cases[] = {
+      {"typed character", [](Editor* e) { return e->insertChar('x', 0); }, "unins by delete len=1"},
+      {"deleted character", [](Editor* e) { return e->deleteChar('d'); }, "undel by insert len=1"},
+      {"overwritten character", [](Editor* e) { return e->overwriteChar('x'); }, "unwrite by insert len=1"},
+  };
+  open("abc\n");
+  for (uint8_t trace : {0, 1}) {
+    for (const Case& c : cases) {
+      put(editor, 2, 1);
+      ASSERT_EQ(c.edit(editor), RESULT_DONE) << c.what;
+      traceMode = trace;
+      clearMessageLog();
+      EXPECT_EQ(editor->undo(), RESULT_DONE) << c.what;
+      traceMode = 0;
+      EXPECT_EQ(textOf(editor), "abc\n") << c.what;
+      EXPECT_EQ(logHas(c.traceLine), trace != 0) << c.what << " trace=" << (int)trace;
+    }
+  }
 }
 
 TEST_F(EditOpsTest, DeletingBeforeTheStartOrAfterTheEndChangesNothingAndLogsNoError) {

@@ -4,9 +4,12 @@
 // byte or keeps the program running.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "edit_fixture.h"
+#include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "editor/sessions.h"
 #include "lib/result.h"
@@ -171,4 +174,267 @@ TEST_F(SessionTest, UntitledNamesNeverRepeatWhileAnEarlierOneExists) {
   ASSERT_EQ(text(0)->setFileName("/saved.txt"), RESULT_DONE);
   nextUntitledName(view, name, sizeof(name));
   EXPECT_STREQ(name, "// untitled.4");
+}
+
+// ---- the store after a session's text was read again --------------------------------------------------
+
+namespace {
+
+std::string trimmed(const char* line) {
+  std::string text = line ? line : "";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+struct ReloadedStoreTest : SessionTest {
+  std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
+
+  void SetUp() override {
+    SessionTest::SetUp();
+    load({{"a.txt", "a1\r\na2\r\n"}, {"b.txt", "b1\r\nb2\r\nb3\r\n"}, {"c.txt", "c1\r\n"}});
+  }
+
+  // The blocks follow one another without gap, every view without editor
+  // reads each line of each block, and each text holds its file's lines.
+  void expectEveryTextReads(const std::string& what) {
+    int32_t sum = 0;
+    for (uint32_t i = 0; i < store.getTextCount(); i++) {
+      TextBlock* block = store.getBlock((int32_t)i);
+      EXPECT_EQ(block->firstLine, sum) << what << " block " << i;
+      sum += (int32_t)block->lineCount;
+      EXPECT_EQ(block->endLine, sum) << what << " block " << i;
+    }
+    EXPECT_EQ(store.getLineCount(), sum) << what;
+    for (std::unique_ptr<View>& view : shown) {
+      if (view->editor) continue;
+      ASSERT_EQ(view->getLineCount(0), sum) << what;
+      for (uint32_t i = 0; i < store.getTextCount(); i++) {
+        TextBlock* block = store.getBlock((int32_t)i);
+        for (uint32_t k = 0; k < block->lineCount; k++)
+          EXPECT_STREQ(view->getLineText(block->firstLine + (int32_t)k, 0), block->getLine(k))
+              << what << " view " << view->index << " block " << i << " line " << k;
+      }
+    }
+    for (size_t n = 0; n < names.size(); n++) {
+      TextBlock* block = text((int)n);
+      std::vector<std::string> shownLines;
+      for (uint32_t k = 2; k + 1 < block->lineCount; k++) shownLines.push_back(trimmed(block->getLine(k)));
+      EXPECT_EQ(shownLines, fileLines(readBytes(dir.file(names[n])))) << what << " " << names[n];
+    }
+    EXPECT_FALSE(logHas("no text block for line", 200)) << what;
+  }
+};
+
+}  // namespace
+
+TEST_F(ReloadedStoreTest, EveryWayASessionEndsLeavesEveryTextReadableInEveryView) {
+  struct Case {
+    const char* what;
+    std::function<void(View*)> end;   // ends the session of the view editing b.txt
+    std::string bOnDisk;
+  } cases[] = {
+      {"end of session", [](View* view) { EXPECT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE); },
+       "Xb1\r\nb2\r\nb3\r\n"},
+      {"save all and close",
+       [](View* view) { EXPECT_EQ(saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr), RESULT_DONE); },
+       "Xb1\r\nb2\r\nb3\r\n"},
+      {"revert all", [](View* view) { EXPECT_EQ(saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr), RESULT_DONE); },
+       "b1\r\nb2\r\nb3\r\n"},
+      {"revert after a failed save",
+       [](View* view) {
+         {
+           FailingWrites full;
+           EXPECT_EQ(closeEditor(view), RESULT_REPORTED);
+         }
+         EXPECT_EQ(revertAndCloseEditor(view), RESULT_DONE);
+       },
+       "b1\r\nb2\r\nb3\r\n"},
+      {"yes before a load",
+       [](View* view) {
+         answer = ANSWER_YES;
+         EXPECT_EQ(askSaveEditsBeforeLoad(view), RESULT_DONE);
+       },
+       "Xb1\r\nb2\r\nb3\r\n"},
+      {"no before a load",
+       [](View* view) {
+         answer = ANSWER_NO;
+         EXPECT_EQ(askSaveEditsBeforeLoad(view), RESULT_DONE);
+       },
+       "b1\r\nb2\r\nb3\r\n"},
+      {"no at exit",
+       [](View* view) {
+         answer = ANSWER_NO;
+         EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
+       },
+       "b1\r\nb2\r\nb3\r\n"},
+      {"yes at exit, the save failing, then yes",
+       [](View* view) {
+         answer = ANSWER_YES;
+         {
+           FailingWrites full;
+           EXPECT_EQ(askSaveEditsOnExit(view), EDITS_CANCELLED);
+         }
+         EXPECT_EQ(readBytes(view->editor->buffer->fileName()), "b1\r\nb2\r\nb3\r\n");
+         EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
+       },
+       "Xb1\r\nb2\r\nb3\r\n"},
+  };
+  View* view = newView();
+  newView();   // a second view that only reads
+  for (const Case& c : cases) {
+    dir.write("b.txt", "b1\r\nb2\r\nb3\r\n");
+    ASSERT_FALSE(edit(view, 1)->errorFlag) << c.what;
+    ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE) << c.what;
+    clearMessageLog();
+    c.end(view);
+    EXPECT_EQ(view->editor, nullptr) << c.what;
+    EXPECT_EQ(readBytes(dir.file("b.txt")), c.bOnDisk) << c.what;
+    expectEveryTextReads(c.what);
+    EXPECT_TRUE(checkEditorLocks("test")) << c.what;
+  }
+}
+
+TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextAfterSaveEditsThatTextWhereItWasClicked) {
+  View* view = newView();
+  // The stored mouse position of a double click on line k of text n, column c.
+  auto clickOn = [&](int n, int k, int column) {
+    view->mouseLine = text(n)->firstLine + 2 + k;
+    view->mouseColumn = column + 1;
+  };
+  clickOn(0, 1, 0);
+  ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+  ASSERT_EQ(view->editor->getBlock(), text(0));
+  ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE);
+  EXPECT_EQ(closeEditor(view), RESULT_DONE);   // SAVE
+  EXPECT_EQ(view->editor, nullptr);
+  EXPECT_EQ(readBytes(dir.file("a.txt")), "a1\r\nXa2\r\n");
+
+  clickOn(1, 2, 1);
+  ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+  ASSERT_NE(view->editor, nullptr);
+  ASSERT_EQ(view->editor->getBlock(), text(1));
+  EXPECT_EQ(view->editor->getCursorLine(), text(1)->firstLine + 4);
+  EXPECT_EQ(view->editor->getColumn(), 1);
+  ASSERT_EQ(view->editor->typeChar('Y'), RESULT_DONE);
+  moveCursorEnd(view->editor, false);
+  ASSERT_EQ(view->editor->typeChar('Z'), RESULT_DONE);
+  EXPECT_EQ(closeEditor(view), RESULT_DONE);
+  EXPECT_EQ(readBytes(dir.file("b.txt")), "b1\r\nb2\r\nbY3Z\r\n");
+  EXPECT_EQ(readBytes(dir.file("a.txt")), "a1\r\nXa2\r\n");
+  expectEveryTextReads("after both sessions");
+}
+
+TEST_F(ReloadedStoreTest, ANewUntitledTextOpensOnAStoreOfFileRecordsAndSavesUnderItsNewName) {
+  View* view = newView();
+  uint32_t before = store.getTextCount();
+  ASSERT_EQ(newUntitledText(view), RESULT_DONE);
+  ASSERT_EQ(store.getTextCount(), before + 1);
+  TextBlock* untitled = store.getBlock((int32_t)before);
+  EXPECT_STREQ(untitled->name, "// untitled");
+  ASSERT_NE(view->editor, nullptr);
+  EXPECT_EQ(view->editor->getBlock(), untitled);
+  EXPECT_FALSE(view->editor->errorFlag);
+  EXPECT_EQ(trimmed(untitled->getLine(0)), ":file:");
+  EXPECT_EQ(trimmed(untitled->getLine(1)), "// untitled");
+  EXPECT_EQ(untitled->firstLine, text(2)->endLine);
+
+  ASSERT_EQ(view->editor->typeChar('N'), RESULT_DONE);
+  std::string saved = dir.file("new.txt");
+  EXPECT_EQ(saveTextAsName(view, saved.c_str()), RESULT_DONE);
+  EXPECT_EQ(readBytes(saved), "N \r\n");
+  EXPECT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+
+  // A second untitled text takes the next number, with no empty text between.
+  ASSERT_EQ(newUntitledText(view), RESULT_DONE);
+  EXPECT_EQ(store.getTextCount(), before + 2);
+  EXPECT_STREQ(store.getBlock((int32_t)before + 1)->name, "// untitled");
+  EXPECT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+  ASSERT_EQ(newUntitledText(view), RESULT_DONE);
+  EXPECT_EQ(store.getTextCount(), before + 3);
+  EXPECT_STREQ(store.getBlock((int32_t)before + 2)->name, "// untitled.2");
+  for (uint32_t i = 0; i < store.getTextCount(); i++)
+    EXPECT_GT(store.getBlock((int32_t)i)->lineCount, 0u) << "block " << i;
+}
+
+TEST_F(ReloadedStoreTest, AShortRecordPrefixPutsTheNameOnTheRecordLine) {
+  store.setRecordPrefix(":file: ", true);
+  View* view = newView();
+  ASSERT_EQ(newUntitledText(view), RESULT_DONE);
+  TextBlock* untitled = store.getBlock((int32_t)store.getTextCount() - 1);
+  EXPECT_STREQ(untitled->name, "// untitled");
+  EXPECT_EQ(untitled->lineCount, 2u);
+  EXPECT_EQ(view->editor->getBlock(), untitled);
+}
+
+TEST_F(ReloadedStoreTest, ASessionStartedToRestoreTheCursorPutsItBackAlsoOnTheBlankAfterTheLine) {
+  View* view = newView();
+  ASSERT_FALSE(edit(view, 1)->errorFlag);
+  ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE);   // b.txt now "Xb1\nb2\nb3\n"
+  struct Case {
+    int32_t line, column;   // saved cursor: line in the block, column
+    int flags;
+    int32_t expectedLine, expectedColumn;
+  } cases[] = {
+      {3, 1, SESSION_RESTORE_CURSOR, 3, 1},
+      {3, 1, 2, 3, 1},                        // the flag is bit 1
+      {3, 1, 1, 2, 0},                        // bit 0 restores nothing
+      {3, 1, 0, 2, 0},
+      {2, 3, SESSION_RESTORE_CURSOR, 2, 3},   // on the blank after "Xb1"
+      {2, 4, SESSION_RESTORE_CURSOR, 2, 3},   // the shown line's length: back on the blank
+      {2, 5, SESSION_RESTORE_CURSOR, 2, 0},   // beyond the shown line: not restored
+      {4, 2, SESSION_RESTORE_CURSOR, 4, 2},
+  };
+  for (const Case& c : cases) {
+    view->editor->line = c.line;
+    view->editor->setColumn(c.column, 0);
+    suspendEditor(view);
+    ASSERT_EQ(toggleEditor(view, c.flags, text(1)), RESULT_DONE);
+    EXPECT_EQ(view->editor->line, c.expectedLine) << c.line << "," << c.column << " flags " << c.flags;
+    EXPECT_EQ(view->editor->getColumn(), c.expectedColumn) << c.line << "," << c.column << " flags " << c.flags;
+  }
+  (void)saveOrRevertAllEdits(view, EDITS_REVERT, true, nullptr);
+}
+
+TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextWhileEditingEndsTheSessionAndEditsTheClickedText) {
+  View* view = newView();
+  view->mouseLine = text(0)->firstLine + 3;   // "a2"
+  view->mouseColumn = 1;
+  ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
+  Editor* first = view->editor;
+  ASSERT_EQ(first->typeChar('X'), RESULT_DONE);
+  ASSERT_EQ(first->insertChar('\n', 0), RESULT_DONE);   // one line more: the texts after it move down in the view
+  int32_t delta = first->getLineCountDelta();
+  ASSERT_GT(delta, 0);
+
+  // A word of the edited text itself: the session goes on (the word becomes its selection).
+  view->mouseLine = text(0)->firstLine + 2;
+  EXPECT_FALSE(isMouseOnOtherText(view));
+  EXPECT_EQ(editTextUnderMouse(view), RESULT_NOTHING_DONE);
+  EXPECT_EQ(view->editor, first);
+
+  // "b3" at column 1 as the view shows it while a.txt has its extra line.
+  view->mouseLine = text(1)->firstLine + delta + 4;
+  view->mouseColumn = 2;
+  EXPECT_TRUE(isMouseOnOtherText(view));
+  {
+    FailingWrites full;
+    EXPECT_EQ(editTextUnderMouse(view), RESULT_REPORTED);   // the save failed: the session on a.txt stays
+  }
+  EXPECT_EQ(view->editor, first);
+  EXPECT_EQ(readBytes(dir.file("a.txt")), "a1\r\na2\r\n");
+
+  ASSERT_EQ(editTextUnderMouse(view), RESULT_DONE);
+  ASSERT_NE(view->editor, nullptr);
+  EXPECT_EQ(view->editor->getBlock(), text(1));
+  EXPECT_EQ(view->editor->getCursorLine(), text(1)->firstLine + 4);
+  EXPECT_EQ(view->editor->getColumn(), 1);
+  ASSERT_EQ(view->editor->typeChar('Y'), RESULT_DONE);
+  moveCursorEnd(view->editor, false);
+  ASSERT_EQ(view->editor->typeChar('Z'), RESULT_DONE);
+  std::string aSaved = readBytes(dir.file("a.txt"));
+  EXPECT_EQ(aSaved, "a1\r\nX\r\na2\r\n");
+  EXPECT_EQ(closeEditor(view), RESULT_DONE);
+  EXPECT_EQ(readBytes(dir.file("b.txt")), "b1\r\nb2\r\nbY3Z\r\n");
+  EXPECT_EQ(readBytes(dir.file("a.txt")), aSaved);
+  expectEveryTextReads("after the switch");
 }

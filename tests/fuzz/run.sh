@@ -41,6 +41,10 @@ seedsOf() {
   [ -d "$build/fuzz-seeds/$1" ] && printf '%s\n' "$build/fuzz-seeds/$1"
 }
 
+# The names' column is as wide as the longest name, so the figures line up.
+width=0
+for name in "${names[@]}"; do [ ${#name} -le $width ] || width=${#name}; done
+
 failed=0
 case "$mode" in
   short)
@@ -53,7 +57,7 @@ case "$mode" in
       if "$build/tests/fuzz/fuzz_$name" "${common[@]}" -seed=1 -runs="${runsOf[$name]}" $(dictOf "$name") \
            ${flagsOf[$name]} -artifact_prefix="$scratch/$name/" "$scratch/$name" $(seedsOf "$name") \
            > "$scratch/$name.log" 2>&1; then
-        printf 'fuzz %-10s %7s runs %6s ms  ok\n' "$name" "${runsOf[$name]}" \
+        printf 'fuzz %-*s %7s runs %6s ms  ok\n' "$width" "$name" "${runsOf[$name]}" \
           $(( ($(date +%s%N) - start) / 1000000 ))
       else
         echo "fuzz $name FAILED; the end of its log:"
@@ -78,7 +82,7 @@ case "$mode" in
     for name in "${names[@]}"; do
       log="$build/fuzz-logs/$name.log"
       [ -f "$log" ] || continue
-      printf '%-10s %s\n' "$name" "$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" |
+      printf '%-*s %s\n' "$width" "$name" "$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" |
         sed 's/stat:://' | tr '\n' ' ') $(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)"
     done
     ;;

@@ -52,7 +52,8 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       {"filemondelay 250", [](const Config& c) { return (long)c.fileMonitorDelay; }, 250, "file monitor delay = 250", false},
       {"filemondelay 0x10", [](const Config& c) { return (long)c.fileMonitorDelay; }, 16, nullptr, false},
       {"filemondelay -7", [](const Config& c) { return (long)c.fileMonitorDelay; }, -7, nullptr, false},
-      {"filemondelay soon", [](const Config& c) { return (long)c.fileMonitorDelay; }, 0, nullptr, false},
+      {"filemondelay soon", [](const Config& c) { return (long)c.fileMonitorDelay; }, 500,
+       "wrong value for filemondelay: \"soon\", supply a number", false},
       {"userkeys yes", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
       {"userkeys true", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
       {"userkeys on", [](const Config& c) { return (long)c.userKeys; }, 1, nullptr, true},
@@ -217,6 +218,56 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
       {"unknownthing 1", [](const Config& c) { return 0L; }, 0, "unknown config keyword: \"unknownthing\"", false},
   };
   expectKeywordCases(*this, cases);
+}
+
+TEST_F(ConfigTest, ANumberKeywordGivenNoNumberOrOneTooLargeIsRefusedAsABadLine) {
+  struct Case {
+    const char* line;
+    std::function<long(const Config&)> read;   // the setting, unchanged
+    long expected;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"searchdelay banana", [](const Config& c) { return (long)c.customSearchDelay; }, 1200,
+       "wrong value for searchdelay: \"banana\", supply a number"},
+      {"maxload 99999999999999999999", maxLoad, 500,
+       "wrong value for maxload: \"99999999999999999999\", supply a number"},
+      {"maxload 2147483648", maxLoad, 500, "wrong value for maxload: \"2147483648\", supply a number"},
+      {"maxload 800mb", maxLoad, 500, "wrong value for maxload: \"800mb\", supply a number"},
+      {"maxcache lots", [](const Config& c) { return (long)c.maxCacheMb; }, 0,
+       "wrong value for maxcache: \"lots\", supply a number"},
+      {"startbmset x", [](const Config& c) { return (long)c.startBookmarkSet; }, 1,
+       "wrong value for startbmset: \"x\", supply a number"},
+      {"backpale 0x", [](const Config& c) { return (long)c.backPale; }, 5,
+       "wrong value for backpale: \"0x\", supply a number"},
+      {"clipminlines -", [](const Config& c) { return (long)c.clipMinLines; }, 1,
+       "wrong value for clipminlines: \"-\", supply a number"},
+      {"userkeys maybe", [](const Config& c) { return (long)c.userKeys; }, 1,
+       "wrong value for userkeys: \"maybe\", supply yes or no"},
+      {"tabsize wide", [](const Config& c) { return (long)c.fixedTabSize; }, 0,
+       "wrong value for tabsize: \"wide\", supply a number"},
+      // The switches of the option table.
+      {"loadsub banana", [](const Config&) { return (long)vlConfig.getInt(OPT_LOAD_SUB); }, 1,
+       "wrong value for loadsub: \"banana\", supply yes or no"},
+      {"autoreload 99999999999", [](const Config&) { return (long)vlConfig.getInt(OPT_AUTO_RELOAD); }, 0,
+       "wrong value for autoreload: \"99999999999\", supply yes or no"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    delete config;
+    config = new Config();
+    linkOptionTable(config);
+    clearMessageLog();
+    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(c.read(*config), c.expected);
+    EXPECT_TRUE(logHas(std::string("[error] error: ") + c.message)) << newestLogLine();
+    EXPECT_TRUE(logHas("[note] ... near config file line 2")) << newestLogLine();
+  }
+  // The largest numbers that fit are taken, and a switch row keeps "default".
+  EXPECT_EQ(loadText(HEAD + "maxload 2147483647\r\nfilemondelay -2147483648\r\nloadsub default\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(config->maxLoadMb, 2147483647);
+  EXPECT_EQ(config->fileMonitorDelay, INT32_MIN);
+  EXPECT_EQ(vlConfig.getInt(OPT_LOAD_SUB), 1);
 }
 
 TEST_F(ConfigTest, AFontSpecGivesItsNumbersAndKeepsWhatIsNotAboveZero) {

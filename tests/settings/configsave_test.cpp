@@ -49,6 +49,14 @@ const std::string MIXED =
     "tabsize 4\r\n"
     "// the end\r\n";
 
+// One line of a file, a change while running, and the line a save writes.
+struct LineCase {
+  const char* fileLine;                   // the line the file holds for the key
+  std::function<void(Config&)> change;    // the change made while running
+  int32_t id;                             // the key the change touches
+  const char* written;                    // the line after the save
+};
+
 struct SaveTest : ConfigTest {
   std::string path;
   BookmarkLinks savedLinks = bookmarkLinks;
@@ -68,6 +76,21 @@ struct SaveTest : ConfigTest {
     ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
     ASSERT_EQ(config->load(false), CONFIG_LOADED);
   }
+  // Each line in a file of its own between the version and a remark.
+  template <size_t N>
+  void expectEachLineSaved(const LineCase (&cases)[N]) {
+    for (const LineCase& c : cases) {
+      SCOPED_TRACE(c.fileLine);
+      delete config;
+      config = new Config();
+      linkOptionTable(config);
+      load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
+      c.change(*config);
+      EXPECT_EQ(config->touch(c.id), 0);
+      EXPECT_EQ(config->save(), RESULT_DONE);
+      EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
+    }
+  }
 };
 
 // ---- what is kept and what is regenerated -------------------------------------------------
@@ -83,7 +106,8 @@ TEST_F(SaveTest, OnlyTheTouchedLineChangesAndEveryOtherByteStays) {
   load(MIXED);
   vlConfig.setAutoReload(true);
   EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
-  EXPECT_EQ(readFile(path), replaced(MIXED, "autoreload no   // switched off for the big tree\r\n", "autoreload yes\r\n"));
+  EXPECT_EQ(readFile(path), replaced(MIXED, "autoreload no   // switched off for the big tree\r\n",
+                                     "autoreload yes  // switched off for the big tree\r\n"));
   EXPECT_TRUE(logHas("[blue] 12 lines written."));
   EXPECT_FALSE(fileThere(path + SAVE_TEMP_SUFFIX));
   // The change stays marked: the next save writes it again.
@@ -142,9 +166,31 @@ TEST_F(SaveTest, AConfigurationFromTheDefaultTextIsSavedWholeWithTheChangedLine)
   std::string expected = std::string(defaultConfigText);
   size_t at = expected.find("\r\nautoreload no ");
   ASSERT_NE(at, std::string::npos);
-  size_t end = expected.find("\r\n", at + 2);
-  expected.replace(at + 2, end - at - 2, "autoreload yes");
+  expected.replace(at + 2, 15, "autoreload yes ");   // the remark stays in its column
   EXPECT_EQ(readFile(path), expected);
+}
+
+TEST_F(SaveTest, ARegeneratedLineKeepsTheRemarkAfterItsValue) {
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 3; };
+  const LineCase cases[] = {
+      {"autoindent no                 // yes: a new line starts indented",
+       [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
+       "autoindent yes                // yes: a new line starts indented"},
+      {"startbmset 1                  // bookmark set 1 to 9 that opens at start", [](Config&) {}, 4,
+       "startbmset 3                  // bookmark set 1 to 9 that opens at start"},
+      // A value longer than the room before the remark: the blanks that stood there.
+      {"view1clipfind x  // mine",
+       [](Config& c) { copyString(c.clipFindWork[0], "class $clipline", CLIP_TEXT_SIZE); }, 5,
+       "view1clipfind class $clipline  // mine"},
+      {"view1clippath\t// empty", [](Config& c) { copyString(c.clipPathWork[0], "src\\", CLIP_TEXT_SIZE); }, 6,
+       "view1clippath src\\\t// empty"},
+      // "//" inside a value is no remark.
+      {"separatorline -----", [](Config& c) { copyString(c.separatorLine, "=//=", CLIP_TEXT_SIZE); }, 12,
+       "separatorline =//="},
+      {"autoindent no//x", [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
+       "autoindent yes"},
+  };
+  expectEachLineSaved(cases);
 }
 
 TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
@@ -161,15 +207,8 @@ TEST_F(SaveTest, WithoutALoadedTextTheHeaderComesFirst) {
 
 // ---- the lines of the special keys --------------------------------------------------------
 
-struct SpecialKeyCase {
-  const char* fileLine;                   // the line the file holds for the key
-  std::function<void(Config&)> change;    // the change made while running
-  int32_t id;
-  const char* written;                    // the line after the save
-};
-
 TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
-  const SpecialKeyCase cases[] = {
+  const LineCase cases[] = {
       {"area 1:2:3:4", [](Config& c) { copyString(c.areaText, "10:20:300:400", AREA_TEXT_SIZE); }, 1,
        "area 10:20:300:400"},
       {"space 0:0:50:50", [](Config& c) { copyString(c.spaceText, "5:5:90:90", AREA_TEXT_SIZE); }, 2,
@@ -189,17 +228,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
       // A legacy key's line is rewritten with the key of its row.
       {"case no", [](Config& c) { EXPECT_EQ(vlConfig.setFlag(OPT_CASE_SEARCH, 1), 0); }, 223, "casesearch yes"},
   };
-  for (const SpecialKeyCase& c : cases) {
-    SCOPED_TRACE(c.fileLine);
-    delete config;
-    config = new Config();
-    linkOptionTable(config);
-    load(std::string("config-version 154\r\n") + c.fileLine + "\r\n// end\r\n");
-    c.change(*config);
-    EXPECT_EQ(config->touch(c.id), 0);
-    EXPECT_EQ(config->save(), RESULT_DONE);
-    EXPECT_EQ(readFile(path), std::string("config-version 154\r\n") + c.written + "\r\n// end\r\n");
-  }
+  expectEachLineSaved(cases);
 }
 
 TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {

@@ -1,6 +1,7 @@
 // Explorer and file-extension registration on a hive in memory: what is
-// written, in which order, and that unregistering gives back exactly what
-// was there before and never removes what another program wrote.
+// written, in which order, that unregistering gives back exactly what was
+// there before and never removes what another program wrote, and that a
+// registration failing part-way leaves nothing half-made.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,6 +23,29 @@ struct RecordingHive : MemoryHive {
     return MemoryHive::createKey(root, path, existed);
   }
 };
+
+// Refuses to set the values named "<key path>|<value name>" ("" the (default)),
+// as a key whose values the user may not change while it may make keys.
+struct RefusingHive : MemoryHive {
+  std::vector<std::string> refused;
+  bool writeValue(RegistryRoot root, const char* path, const char* name, uint32_t type, const void* data,
+                  uint32_t size) override {
+    std::string which = std::string(path) + "|" + (name ? name : "");
+    for (const std::string& r : refused)
+      if (r == which) return false;
+    return MemoryHive::writeValue(root, path, name, type, data, size);
+  }
+};
+
+// A registry as a system has it before the program is registered: the
+// folder verbs of the shell, a zip handler of another program, a tar key
+// with a sub-key.
+void fillSystemRegistry(MemoryHive& hive) {
+  hive.putText(REGISTRY_CLASSES_ROOT, "Folder\\shell\\open\\command", nullptr, "explorer.exe");
+  hive.putText(REGISTRY_CLASSES_ROOT, ".zip", nullptr, "Other.zip");
+  hive.putText(REGISTRY_CLASSES_ROOT, ".tar\\ShellNew", "NullFile", "");
+  hive.putText(REGISTRY_CLASSES_ROOT, ".tar", nullptr, "Other.tar");
+}
 
 struct RegistrationTest : testing::Test {
   RecordingHive hive;
@@ -124,6 +148,57 @@ TEST_F(RegistrationTest, TheFolderVerbAndTheArchiveClassComeAndGoWhole) {
   EXPECT_EQ(hive.dump(), before);
   EXPECT_FALSE(installHelper.isArchiveClassRegistered());
   EXPECT_EQ(takeError(), "");
+}
+
+// Registering the verb, the class and every extension group and then
+// unregistering the class gives back the registry as it was, every key and
+// value of it: no extension goes on naming the class that is gone.
+TEST_F(RegistrationTest, RegisteringAndUnregisteringGivesBackTheWholeRegistry) {
+  fillSystemRegistry(hive);
+  const std::string before = hive.dump();
+  const char* exe = "C:\\Tools\\velm.exe";
+  ASSERT_EQ(installHelper.registerFolderVerb(exe), 0);
+  ASSERT_EQ(installHelper.registerArchiveClass(exe), 0);
+  for (int32_t group = 1; group <= EXTENSION_GROUP_COUNT; group++)
+    ASSERT_EQ(installHelper.setExtensionGroupRegistered(group, true), 0);
+  ASSERT_TRUE(installHelper.isExtensionRegistered(".jar"));
+  ASSERT_EQ(installHelper.unregisterFolderVerb(), 0);
+  ASSERT_EQ(installHelper.unregisterArchiveClass(), 0);
+  EXPECT_EQ(hive.dump(), before);
+  for (const char* const* extension = allExtensions; *extension; extension++)
+    EXPECT_FALSE(installHelper.isExtensionRegistered(*extension)) << *extension;
+  EXPECT_EQ(takeError(), "");
+}
+
+// A registration whose value cannot be set leaves no key it made behind.
+TEST_F(RegistrationTest, ARegistrationThatFailsPartWayLeavesNothingHalfMade) {
+  RefusingHive refusing;
+  registryHive = &refusing;
+  fillSystemRegistry(refusing);
+  refusing.putText(CLASSES, ".gz", nullptr, "Other.gz");
+  refusing.putText(CLASSES, ".gz", EXTENSION_BACKUP_VALUE, "Older.gz");
+  const std::string before = refusing.dump();
+  const char* exe = "C:\\Tools\\velm.exe";
+  const struct {
+    const char* refused;
+    int32_t (*attempt)(const char* exe);
+  } cases[] = {
+      {"VelmoraViewArchive\\shell\\open\\command|", [](const char* e) { return installHelper.registerArchiveClass(e); }},
+      {"VelmoraViewArchive|", [](const char* e) { return installHelper.registerArchiveClass(e); }},
+      {"VelmoraViewArchive\\shell\\open|", [](const char* e) { return installHelper.registerArchiveClass(e); }},
+      {"Folder\\shell\\Velm\\command|", [](const char* e) { return installHelper.registerFolderVerb(e); }},
+      {".jar|", [](const char*) { return installHelper.registerExtension(".jar", nullptr, false); }},
+      {".zip|", [](const char*) { return installHelper.registerExtension(".zip", nullptr, false); }},
+      {".gz|", [](const char*) { return installHelper.registerExtension(".gz", nullptr, false); }},
+  };
+  for (const auto& c : cases) {
+    refusing.refused = {c.refused};
+    EXPECT_NE(c.attempt(exe), 0) << c.refused;
+    EXPECT_NE(takeError(), "") << c.refused;
+    EXPECT_EQ(refusing.dump(), before) << c.refused;
+  }
+  EXPECT_FALSE(installHelper.isArchiveClassRegistered());
+  registryHive = &hive;
 }
 
 TEST_F(RegistrationTest, KeysWithoutRightsGiveFailuresWithTheirTexts) {

@@ -111,6 +111,15 @@ TEST(SystemRegistry, RegisteringAndUnregisteringLeaveTheRegistryAsItWas) {
   EXPECT_EQ(installHelper.takeError(), nullptr);
   EXPECT_EQ(snapshot(), before);
 
+  // The class unregistered while its extensions still point at it: they go with it.
+  ASSERT_EQ(installHelper.registerFolderVerb(exe), 0);
+  ASSERT_EQ(installHelper.registerArchiveClass(exe), 0);
+  for (int32_t group = 1; group <= 4; group++) ASSERT_EQ(installHelper.setExtensionGroupRegistered(group, true), 0);
+  ASSERT_EQ(installHelper.unregisterFolderVerb(), 0);
+  ASSERT_EQ(installHelper.unregisterArchiveClass(), 0);
+  EXPECT_EQ(installHelper.takeError(), nullptr);
+  EXPECT_EQ(snapshot(), before);
+
   // The registry clean-up after an uninstall entry and the install folder.
   ASSERT_EQ(installHelper.registerFolderVerb(exe), 0);
   ASSERT_EQ(installHelper.registerArchiveClass(exe), 0);

@@ -13,6 +13,9 @@
 
 #include "app/commands.h"
 #include "app/setupcalls.h"
+#include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkstore.h"
+#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
@@ -287,6 +290,32 @@ TEST_F(SetupDialogTest, TheExtensionBoxesDoWhatTheySay) {
   EXPECT_FALSE(model.controls[127].checked);
 }
 
+// Tick the Explorer box, Yes, tick a group, untick the Explorer box: the
+// registry is the one before, and the group's box says it is off.
+TEST_F(SetupDialogTest, UntickingTheExplorerBoxTakesTheExtensionsBackToo) {
+  hive.putText(REGISTRY_CLASSES_ROOT, "Folder\\shell\\open\\command", nullptr, "explorer.exe");
+  hive.putText(REGISTRY_CLASSES_ROOT, ".zip", nullptr, "Other.zip");
+  const std::string before = hive.dump();
+  answerYes = true;
+  open();
+  click(124, true);
+  click(128, true);
+  click(127, true);
+  ASSERT_TRUE(installHelper.isExtensionRegistered(".jar"));
+  click(124, false);
+  EXPECT_EQ(hive.dump(), before);
+  for (int32_t id = 126; id <= 130; id++) EXPECT_EQ(vlConfig.getInt(id), 0) << id;
+  EXPECT_FALSE(model.controls[128].checked);
+
+  // A class that cannot be written takes the verb this step made with it.
+  hive.putText(REGISTRY_CLASSES_ROOT, "VelmoraViewArchive", nullptr, "Velm Browsable Archive");
+  hive.find(REGISTRY_CLASSES_ROOT, "VelmoraViewArchive")->readOnly = true;
+  const std::string locked = hive.dump();
+  click(124, true);
+  EXPECT_EQ(field(134), "ERROR: missing admin rights. Please rerun Velmora View as Administrator to allow such changes.");
+  EXPECT_EQ(hive.dump(), locked);
+}
+
 TEST_F(SetupDialogTest, HoverHelpFillsTheMessageFieldUntilItExpires) {
   uint64_t now = 1000;
   static uint64_t* clock;
@@ -334,6 +363,26 @@ TEST_F(SetupDialogTest, LineSpacingStaysWithinItsBoundsAndSelectsTheFont) {
   EXPECT_EQ(vlConfig.getArrayValue(173, 3), -29);
   EXPECT_EQ(vlConfig.getInt(175), -29);
   EXPECT_EQ(vlConfig.getInt(170), 1);
+}
+
+TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
+  // The open set's changes cannot be written: a base path in a folder that does not exist.
+  TempDir dir;
+  ASSERT_EQ(vlConfig.setBookmarkPath((dir.file("gone") + "/marks").c_str()), 0);
+  BookmarkLinks savedLinks = bookmarkLinks;
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+  ::openBookmarkSet = 1;
+  bookmarksChanged = true;
+  bookmarkPathConfirmed = true;
+  open();
+  command(116);
+  EXPECT_EQ(field(134), "cannot write bookmark file, set 1 stays open.");
+  EXPECT_EQ(::openBookmarkSet, 1);
+  EXPECT_TRUE(bookmarksChanged);
+  ::openBookmarkSet = -1;
+  bookmarksChanged = false;
+  bookmarkPathConfirmed = false;
+  bookmarkLinks = savedLinks;
 }
 
 TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothingAndAFailureIsShown) {

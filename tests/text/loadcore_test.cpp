@@ -20,6 +20,7 @@
 #include "lib/snapcapture.h"
 #include "lib/tables.h"
 #include "load_fixture.h"
+#include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -31,6 +32,7 @@
 #include "text/loadstats.h"
 #include "text/pickers.h"
 #include "text/textblock.h"
+#include "text/viewhooks.h"
 #include "view/view.h"
 
 #ifdef _WIN32
@@ -789,3 +791,24 @@ TEST_F(LoadCore, OpenOrAppendAsksThePickersAndLoadsThePickedName) {
 #endif
 
 }  // namespace
+
+// ---- the menus --------------------------------------------------------------------------------------------
+
+TEST_F(LoadCore, OpenAndAppendUpdateTheMenuStatesBeforeTheBusyModeEnds) {
+  static int32_t updates;
+  static int32_t busyAtUpdate;
+  updates = 0;
+  busyAtUpdate = 0;
+  ViewHooks saved = viewHooks;
+  viewHooks.updateMenuStates = [](LoadTarget*) {
+    updates++;
+    busyAtUpdate = busyMode;
+  };
+  dir.write("one/a.txt", "a\n");
+  EXPECT_EQ(view->loadTexts(path("one").c_str(), 0, nullptr), 0);
+  EXPECT_EQ(updates, 1);
+  EXPECT_NE(busyAtUpdate, 0);
+  EXPECT_EQ(view->loadTexts(path("one").c_str(), LOAD_APPEND, nullptr), 0);
+  EXPECT_EQ(updates, 2);
+  viewHooks = saved;
+}

@@ -297,3 +297,26 @@ TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
   EXPECT_EQ(std::string(loadShowBuffer.text + loadShowBuffer.writePos - 3, 3), "a b");
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
 }
+
+TEST_F(LoadHooks, AFileThatIsNotPlainTextIsNamedWithTheSettingThatChangesIt) {
+  struct Case {
+    ContentNotice notice;
+    const char* logged;
+  } cases[] = {
+      {CONTENT_UTF16_SKIPPED, "[note] UTF-16 file skipped, \"loadutf yes\" loads it as text: C:\\t\\wide.txt"},
+      {CONTENT_UTF16_AS_BYTES,
+       "[note] UTF-16 file read as bytes, only its readable strings loaded; \"loadutf yes\" loads it as text: "
+       "C:\\t\\wide.txt"},
+      {CONTENT_BINARY_STRINGS,
+       "[note] binary file, only its readable strings loaded (in a folder \"loadbin no\" skips it): C:\\t\\wide.txt"},
+  };
+  setLoadHooks(false);
+  ASSERT_NE(contentNoticeCallback, nullptr);
+  for (const Case& c : cases) {
+    clearMessageLog();
+    contentNoticeCallback("C:\\t\\wide.txt", c.notice);
+    EXPECT_STREQ(messageLogLines[0], c.logged);
+  }
+  clearLoadHooks();
+  EXPECT_EQ(contentNoticeCallback, nullptr);
+}

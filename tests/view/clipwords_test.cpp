@@ -71,10 +71,20 @@ TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
   int32_t savedCount = viewCount;
   views[0] = view.get();
   viewCount = 1;
-  ASSERT_EQ(clipboard.putText(std::string(1000001, 'a').c_str()), 0);
-  view->toggleClipWordMatch();
-  EXPECT_EQ(view->clipWordList, nullptr);
-  EXPECT_STREQ(view->statusText, "Clipboard text too large. Select less than 1 MB.");
+  struct Case {
+    size_t bytes;
+    bool taken;
+  } sizes[] = {{999999, true}, {1000000, true}, {1000001, false}, {1000002, false}, {3000000, false}};
+  for (const Case& c : sizes) {
+    ASSERT_EQ(clipboard.putText(std::string(c.bytes, 'a').c_str()), 0);
+    view->statusText[0] = '\0';
+    view->toggleClipWordMatch();
+    EXPECT_EQ(view->clipWordList != nullptr, c.taken) << c.bytes;
+    if (!c.taken) {
+      EXPECT_STREQ(view->statusText, "Clipboard text too large. Select less than 1 MB.") << c.bytes;
+    }
+    if (view->clipWordList) view->toggleClipWordMatch();   // off again
+  }
 
   ASSERT_EQ(clipboard.putText("beta"), 0);
   view->toggleClipWordMatch();

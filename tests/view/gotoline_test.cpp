@@ -8,6 +8,7 @@
 #include "text/snapstream.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/gotoline.h"
 #include "view/view.h"
 
 TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
@@ -40,4 +41,25 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   EXPECT_EQ(view.showGotoLineDialog(), 1);
   EXPECT_TRUE(logHas("close filtered view first."));
   view.filterMode = 0;
+}
+
+TEST(DialogPlacement, EachAxisOnWhichTheWindowIsSmallerIsCentredAlone) {
+  struct Case {
+    const char* name;
+    int32_t w, h;
+    bool moved;
+    int32_t x, y;   // from (5, 7) in the area at (100, 50) of 800 x 600
+  } cases[] = {
+      {"smaller both ways", 200, 100, true, 400, 300},
+      {"as wide as the area", 800, 100, true, 5, 300},
+      {"taller than the area", 200, 700, true, 400, 7},
+      {"larger both ways", 900, 650, false, 5, 7},
+      {"as large as the area", 800, 600, false, 5, 7},
+  };
+  for (const Case& c : cases) {
+    int32_t x = 5, y = 7;
+    EXPECT_EQ(placeCentredInArea(100, 50, 800, 600, c.w, c.h, &x, &y), c.moved) << c.name;
+    EXPECT_EQ(x, c.x) << c.name;
+    EXPECT_EQ(y, c.y) << c.name;
+  }
 }

@@ -75,6 +75,36 @@ TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
   }
 }
 
+TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
+  TextStore store;
+  auto view = viewOver(store);
+  struct Case {
+    const char* name;
+    std::function<void(View&)> write;
+    int32_t holdMs;
+  } cases[] = {
+      {"hold asked before the line", [](View& v) { v.setStatusExpiry(3000); v.showStatusf("cannot edit: x"); }, 3000},
+      {"hold asked after the line", [](View& v) { v.showStatusf("copied"); v.setStatusExpiry(2000); }, 2000},
+      {"hold asked before a line not redrawn",
+       [](View& v) { v.setStatusExpiry(1500); v.showStatusfNoRedraw("editor says"); }, 1500},
+      {"hold asked before a blue line", [](View& v) { v.setStatusExpiry(3000); v.showBlueStatusf("blue"); }, 3000},
+      {"shorter hold asked before a line", [](View& v) { v.setStatusExpiry(100); v.showStatusf("brief"); }, 500},
+      {"the next line after a held one",
+       [](View& v) { v.setStatusExpiry(3000); v.showStatusf("held"); v.showStatusf("plain"); }, 500},
+      {"a blue line after a held one",
+       [](View& v) { v.setStatusExpiry(3000); v.showStatusf("held"); v.showBlueStatusf("blue"); }, 1500},
+  };
+  for (const Case& c : cases) {
+    view->statusHoldUntil = 0;
+    view->statusHoldAsked = 0;
+    int64_t before = (int64_t)getTicks();
+    c.write(*view);
+    int64_t after = (int64_t)getTicks();
+    EXPECT_GE(view->statusHoldUntil, before + c.holdMs) << c.name;
+    EXPECT_LE(view->statusHoldUntil, after + c.holdMs) << c.name;
+  }
+}
+
 TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
   TextStore store;
   auto view = viewOver(store);

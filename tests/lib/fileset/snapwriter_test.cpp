@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/coi/coi.h"
@@ -246,6 +247,51 @@ TEST_F(WriterFixture, ExplicitlyNamedBinaryFilesAreExtracted) {
   explicitListWalk = 1;
   EXPECT_EQ(writeFile("x.dat", std::string("\x00\x00", 2) + ":file: inside binary" + std::string("\x00", 1)), 0);
   EXPECT_EQ(sink.lines, entry("x.dat", {"':file: inside binary \n"}));
+}
+
+static std::vector<std::pair<std::string, ContentNotice>> notices;
+
+TEST_F(WriterFixture, AFileThatIsNotPlainTextIsNoticedOnceWithWhatWasDone) {
+  const std::string utf16 = std::string("\xFF\xFE" "h\0e\0l\0l\0o\0\n\0", 14);
+  const std::string binary = std::string("\x00\x00", 2) + "readable words here" + std::string("\x00", 1);
+  struct Case {
+    const char* what;
+    const std::string* content;
+    bool named;          // named itself, not found in a folder
+    bool binaries;       // binary files included
+    bool readUtf16;      // UTF-16 read as text
+    int expected;        // the notice, 0 none
+  } cases[] = {
+      {"UTF-16 named, reading off", &utf16, true, false, false, CONTENT_UTF16_AS_BYTES},
+      {"UTF-16 in a folder, reading off", &utf16, false, false, false, CONTENT_UTF16_SKIPPED},
+      {"UTF-16 in a folder with binaries", &utf16, false, true, false, CONTENT_UTF16_AS_BYTES},
+      {"UTF-16 read as text", &utf16, true, false, true, 0},
+      {"binary named", &binary, true, false, false, CONTENT_BINARY_STRINGS},
+      {"binary in a folder, skipped", &binary, false, false, false, 0},
+      {"binary in a folder with binaries", &binary, false, true, false, 0},
+  };
+  contentNoticeCallback = [](const char* path, ContentNotice notice) { notices.push_back({path, notice}); };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices.clear();
+    explicitListWalk = c.named ? 1 : 0;
+    setIncludeBinaries(c.binaries);
+    setDetectUtf16(c.readUtf16);
+    std::string name = "f" + std::to_string(index++) + ".dat";
+    EXPECT_EQ(writeFile(name, *c.content), 0);
+    if (c.expected == 0) {
+      EXPECT_TRUE(notices.empty());
+    } else {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].first, path(name));
+      EXPECT_EQ((int)notices[0].second, c.expected);
+    }
+  }
+  contentNoticeCallback = nullptr;
+  explicitListWalk = 0;
+  setIncludeBinaries(false);
+  setDetectUtf16(false);
 }
 
 TEST_F(WriterFixture, TheFilterCallbackExcludesAnIncludedBinaryFile) {

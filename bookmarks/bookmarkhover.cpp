@@ -1,0 +1,53 @@
+// The mouse over the bookmark list (see bookmarkhover.h).
+#include "bookmarks/bookmarkhover.h"
+
+#include "bookmarks/bookmarkfiles.h"
+#include "lib/port.h"
+#include "settings/config.h"
+#include "settings/optiontable.h"
+#include "view/inputstate.h"
+#include "view/typing.h"
+#include "view/view.h"
+
+int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
+  int32_t redrawMode = 0;
+  int32_t row = -1;
+  if (view.showsBookmarkList()) {
+    if (!view.clickBookmarkList(x, y, false, 0, &row, nullptr)) row = -1;
+  } else {
+    dragTargetView = -1;
+  }
+  bool wasOnRows = view.hoveredBookmarkRow >= 0;
+  bool onRows = row >= 0;
+  view.hoveredBookmarkRow = row;
+  if (wasOnRows != onRows) redrawMode = 2;
+
+  if (!onRows && view.searchHeldOnBookmarks) {
+    int32_t delay = getMouseBookDelay();
+    view.searchHeldOnBookmarks = 0;
+    if (delay < 0) {
+      port.killTimer(view.window, TIMER_SEARCH);
+      view.searchTimerArmed = 0;
+      forcedSearchDelay = 0;
+      (void)view.setStatus(BOOKMARKS_LEFT_NO_SEARCH, false, true);
+      redrawMode = 2;
+    } else if (delay > 0) {
+      view.scheduleSearch(false);   // off the rows: at the normal pace
+    }
+  }
+
+  if (vlConfig.getFlag(OPT_TEXT_OVER_BOOK)) {
+    if (onRows) {
+      if (view.bookmarkHoverState != BOOKMARK_HOVER_ON_ROW) redrawMode = 2;
+      view.bookmarkHoverState = BOOKMARK_HOVER_ON_ROW;
+    } else if (view.bookmarkHoverState == BOOKMARK_HOVER_ON_ROW) {
+      if (x < view.paneLeft || x > view.paneRight) {
+        view.bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
+      } else {
+        view.bookmarkHoverState = BOOKMARK_HOVER_NONE;
+        redrawMode = 2;
+      }
+    }
+  }
+  return redrawMode;
+}

@@ -1,0 +1,84 @@
+// Repeat Edit and F3 in the next text (see repeatnext.h): commit the
+// edited text, find the next hit from the repeat target with the view's
+// search, and open a session there.
+#include "editor/repeatnext.h"
+
+#include "editor/editor.h"
+#include "editor/recentedit.h"
+#include "editor/sessions.h"
+#include "lib/result.h"
+#include "settings/messagelog.h"
+#include "text/textblock.h"
+#include "text/textstore.h"
+#include "view/view.h"
+
+namespace {
+
+const int REPEAT_STEP_TWO_STEPS = 4;   // Editor::runFindStep: Repeat Edit forward, select first
+
+// The walk ended without a further hit: Repeat Edit says so in its own
+// words; F3 leaves the search's message.
+int endWithoutHit(View* view, bool jumpOnly) {
+  if (!jumpOnly) view->showBlueStatus("No more hits on repeat edit.", true);
+  return RESULT_NOTHING_DONE;
+}
+
+// A session on text, or false when the text refuses one (its reason shown).
+bool openSession(View* view, TextBlock* text, int* outResult) {
+  if (text->getEditRefusal(0)) return false;
+  int started = toggleEditor(view, 0, text);
+  if (view->editor) return true;
+  if (started == RESULT_DONE) {
+    logError("int .#21925");
+    *outResult = RESULT_REPORTED;
+  }
+  return false;
+}
+
+}  // namespace
+
+int repeatEditAtNextHit(View* view, bool jumpOnly) {
+  if (view->editor && commitEditor(view, "repeat") != RESULT_DONE) return RESULT_REPORTED;   // reported there
+  TextStore* store = view->store;
+  int32_t count = (int32_t)store->getTextCount();
+  // Each round passes at least one text, so the store bounds the walk.
+  for (int32_t round = 0; round <= count; round++) {
+    TextBlock* text = view->repeatTarget >= 0 && view->repeatTarget < count ? store->getBlock(view->repeatTarget) : nullptr;
+    if (!text) {
+      if (jumpOnly) view->setStatus("no further hits.", true, false);
+      return endWithoutHit(view, jumpOnly);
+    }
+    if (view->filterMode != 0) view->leaveFilterMode(true);
+    // The header lines of each text are no hits.
+    if (view->gnm(text->firstLine, true) != RESULT_DONE) return endWithoutHit(view, jumpOnly);
+    if (jumpOnly) return RESULT_DONE;
+    int missing = 0;
+    int32_t index = store->getBlockIndexForLine(view->state.currentHitLine, &missing);
+    TextBlock* hit = missing || index < 0 ? nullptr : store->getBlock(index);
+    if (!hit) return logError("int. #21922") + RESULT_REPORTED;
+    if (view->editor) return logError("int. #21921") + RESULT_REPORTED;
+    int result = RESULT_DONE;
+    if (openSession(view, hit, &result)) {
+      Editor* editor = view->editor;
+      view->resetGesture();
+      editor->findAtCursor = 1;   // the session's cursor stands on the first text line
+      result = editor->runFindStep(REPEAT_STEP_TWO_STEPS);
+      editor->restartBlink();
+      view->composeScreen();
+      view->redraw();
+      if (result != REPEAT_EDIT_NEXT_TEXT) return RESULT_DONE;
+      // The search's hit was no match of the source here: on to the next text.
+      if (commitEditor(view, "repeat") != RESULT_DONE) return RESULT_REPORTED;   // reported there
+      continue;
+    }
+    if (result != RESULT_DONE) return result;
+    logMessage("skipping uneditable");
+    if (index + 1 >= count) return endWithoutHit(view, false);
+    TextBlock* next = store->getBlock(index + 1);
+    if (!next) return logError("int. #21923") + RESULT_REPORTED;
+    if (next == hit || next->firstLine < hit->firstLine + (int32_t)hit->lineCount)
+      return logError("int. #21924") + RESULT_REPORTED;
+    view->repeatTarget = index + 1;
+  }
+  return endWithoutHit(view, jumpOnly);
+}
