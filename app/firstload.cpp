@@ -100,6 +100,12 @@ int onInlineLine(const char* line, int length) {
   return userAbort ? 1 : 0;
 }
 
+// A load that left texts incomplete says so on the status line too.
+void showIncompleteLoad(View* view) {
+  char status[200];
+  if (formatIncompleteLoadStatus(textStore, status, (int32_t)sizeof(status))) view->setStatus(status, false, false);
+}
+
 // The intro text alone in the store.
 void loadIntroText() {
   (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
@@ -173,10 +179,12 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   if (userAbort) loadStats.stoppedByUser = 1;
   userAbort = 0;
   (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
+  loadStats.files = textStore.getFileCount();   // the lines were counted as they came, the texts are counted here
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   view->setSubfileFlags(hasPrefix, isShort);
   logLoadStats(textStore);
+  showIncompleteLoad(view);
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
     logMessage("[blue] snapfile auto reload.");
@@ -277,6 +285,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     fatalStopFlag = 0;
     (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
     logLoadStats(textStore);
+    showIncompleteLoad(view);
     afterLoadHook();
   }
   *outRoot = root;

@@ -382,6 +382,12 @@ int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* o
   }
   fclose(file);
   setStatus("", false, true);
-  partlyLoadedSet = result >= BOOKMARKS_FAILED ? set : (partlyLoadedSet == set ? 0 : partlyLoadedSet);
+  // A file of more bookmarks than the list holds is loaded in part as well:
+  // a save would drop the rest, so it asks first.
+  bool cutAtListLimit = result < BOOKMARKS_FAILED && count > BOOKMARK_LIST_SLOTS;
+  if (cutAtListLimit)
+    (void)addRecentError("bookmark set %ld holds %ld bookmarks: only the first %ld are loaded.", (long)set,
+                         (long)count, (long)BOOKMARK_LIST_SLOTS);   // a list that cannot be made was reported there
+  partlyLoadedSet = result >= BOOKMARKS_FAILED || cutAtListLimit ? set : (partlyLoadedSet == set ? 0 : partlyLoadedSet);
   return result;
 }

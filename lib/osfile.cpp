@@ -103,7 +103,7 @@ FILE* openFile(const char* path, const char* mode) {
     errno = ENOENT;   // as for a path that does not exist
     return nullptr;
   }
-  FILE* file = fopen(systemPath, mode);
+  FILE* file = openSystemStream(systemPath, mode);
   if (file && mode[0] == 'r' && isDeviceStream(file)) {
     fclose(file);
     errno = ENODEV;
@@ -113,6 +113,8 @@ FILE* openFile(const char* path, const char* mode) {
 }
 
 #ifndef _WIN32
+FILE* openSystemStream(const char* systemPath, const char* mode) { return fopen(systemPath, mode); }
+
 bool isDeviceStream(FILE* file) {
   struct stat status;
   if (fstat(fileno(file), &status) != 0) return false;
@@ -357,7 +359,12 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   out->isLink = entry->d_type == DT_LNK;
   char full[SYSTEM_PATH_SIZE];
   size_t dirLength = strlen(find->dirPath), nameLength = strlen(entry->d_name);
-  if (dirLength + 1 + nameLength >= sizeof(full)) return true;   // listed, status unknown
+  if (dirLength + 1 + nameLength >= sizeof(full)) {
+    // Listed, status unknown; the listing's own word on a folder holds, so
+    // that the walk tries to enter it and says why it cannot.
+    if (entry->d_type == DT_DIR) out->attributes = ATTRIBUTE_DIRECTORY;
+    return true;
+  }
   memcpy(full, find->dirPath, dirLength);
   full[dirLength] = '/';
   memcpy(full + dirLength + 1, entry->d_name, nameLength + 1);
@@ -394,9 +401,18 @@ static bool readPosixEntry(PosixFind* find, FindRecord* out) {
   return true;
 }
 
+static thread_local const char* findFailure = "";
+
+const char* findFailureReason() { return findFailure; }
+
 intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
+  findFailure = "";
   char systemPattern[SYSTEM_PATH_SIZE];
-  if (!toSystemPath(pattern, systemPattern, SYSTEM_PATH_SIZE)) return NO_FIND_HANDLE;
+  if (!toSystemPath(pattern, systemPattern, SYSTEM_PATH_SIZE)) {
+    findFailure = pathRefusalReason(pattern);
+    if (!findFailure[0]) findFailure = " (the system refused it)";
+    return NO_FIND_HANDLE;
+  }
   size_t length = strlen(systemPattern);
   if (length == 0 || systemPattern[length - 1] != '*') return NO_FIND_HANDLE;
   systemPattern[--length] = '\0';
@@ -406,6 +422,7 @@ intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
   if (!find) return NO_FIND_HANDLE;
   copyString(find->dirPath, systemPattern, SYSTEM_PATH_SIZE);
   find->dir = opendir(find->dirPath);
+  if (!find->dir) findFailure = openFailureReason(pattern, errno);
   if (!find->dir || !readPosixEntry(find, out)) {
     if (find->dir) closedir(find->dir);
     free(find);

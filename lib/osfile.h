@@ -51,6 +51,9 @@ const char* openFailureReason(const char* path, int error);
 FILE* openFile(const char* path, const char* mode);
 // The open stream reads a device or a pipe, not a file (platform body).
 bool isDeviceStream(FILE* file);
+// fopen of a translated path of any length (platform body: Win32 opens a
+// path past the classic limit in its "\\?\" form).
+FILE* openSystemStream(const char* systemPath, const char* mode);
 int seekFile(FILE* file, num offset);    // from the start; 0 or -1
 num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 
@@ -178,6 +181,9 @@ const intptr_t NO_FIND_HANDLE = -1;
 // pattern is a directory joined with "*" ("C:\data\*", "sub\*", "*"); the
 // first entry goes into out. NO_FIND_HANDLE when nothing can be listed.
 intptr_t findFirstEntry(const char* pattern, FindRecord* out);
+// Why the last findFirstEntry of this thread listed nothing, as " (reason)":
+// "" when the folder is merely empty.
+const char* findFailureReason();
 bool findNextEntry(intptr_t handle, FindRecord* out);
 void findClose(intptr_t handle);
 

@@ -1,9 +1,13 @@
 // Win32 body of the operating-system file calls of lib/osfile.h: the
 // library's paths are already Windows paths, so they go to the system as
-// they are.
+// they are. A path too long for the classic calls (MAX_PATH) goes to the
+// wide calls in its "\\?\" form, which takes up to SYSTEM_PATH_SIZE
+// characters here.
 #include <io.h>
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -54,7 +58,101 @@ bool toSystemPath(const char* path, char* out, long size) {
   return true;
 }
 
-const char* pathRefusalReason(const char* path) { return ""; }
+const char* pathRefusalReason(const char* path) {
+  return strlen(path) >= (size_t)SYSTEM_PATH_SIZE ? " (path too long)" : "";
+}
+
+// ---- long paths ------------------------------------------------------------------
+
+// From this length on a path passes the classic limit, less the room a
+// folder listing's pattern or a file name inside the folder may add.
+static const size_t LONG_PATH_FROM = MAX_PATH - 14;
+static const int WIDE_PATH_CHARS = SYSTEM_PATH_SIZE + 16;   // a long path in its wide "\\?\" form
+
+// The folders of path made absolute on the current folder, "." and ".."
+// resolved, '/' written as '\'; the root ("C:\", "\\server\share\") in
+// front. False when it does not fit.
+static bool makeAbsolutePath(const char* path, char* out, size_t size) {
+  char joined[SYSTEM_PATH_SIZE * 2];
+  bool driveAbsolute = isalpha((unsigned char)path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  bool network = (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+  if (driveAbsolute || network) {
+    if (strlen(path) >= sizeof(joined)) return false;
+    copyString(joined, path, sizeof(joined));
+  } else {
+    char current[SYSTEM_PATH_SIZE];
+    if (!readCurrentDir(current, sizeof(current))) return false;
+    int written = path[0] == '\\' || path[0] == '/' ? snprintf(joined, sizeof(joined), "%.2s%s", current, path)
+                                                       : snprintf(joined, sizeof(joined), "%s\\%s", current, path);
+    if (written < 0 || written >= (int)sizeof(joined)) return false;
+  }
+  for (char* p = joined; *p; p++)
+    if (*p == '/') *p = '\\';
+  // The root stays; the names after it are taken one by one.
+  size_t rootLength = 3;
+  if (joined[0] == '\\' && joined[1] == '\\') {
+    const char* server = strchr(joined + 2, '\\');
+    const char* share = server ? strchr(server + 1, '\\') : nullptr;
+    rootLength = share ? (size_t)(share - joined) + 1 : strlen(joined);
+  }
+  if (rootLength >= size) return false;
+  memcpy(out, joined, rootLength);
+  size_t used = rootLength;
+  out[used] = '\0';
+  for (char* name = joined + rootLength; *name;) {
+    char* end = strchr(name, '\\');
+    size_t length = end ? (size_t)(end - name) : strlen(name);
+    if (length == 2 && name[0] == '.' && name[1] == '.') {
+      while (used > rootLength && out[used - 1] == '\\') used--;
+      while (used > rootLength && out[used - 1] != '\\') used--;
+    } else if (length > 0 && !(length == 1 && name[0] == '.')) {
+      if (used > rootLength && out[used - 1] != '\\') out[used++] = '\\';
+      if (used + length >= size) return false;
+      memcpy(out + used, name, length);
+      used += length;
+    }
+    out[used] = '\0';
+    name += length + (end ? 1 : 0);
+  }
+  return true;
+}
+
+// The "\\?\" form of a long path in wide characters; false for a path
+// the classic calls take (or one that cannot be put so, which they then
+// refuse with their own reason).
+static bool toLongWidePath(const char* path, wchar_t* out, int size) {
+  if (strlen(path) < LONG_PATH_FROM) return false;
+  char literal[WIDE_PATH_CHARS];
+  if (hasPrefix(path, "\\\\?\\") || hasPrefix(path, "\\\\.\\")) {
+    copyString(literal, path, sizeof(literal));
+  } else {
+    char absolute[SYSTEM_PATH_SIZE];
+    if (!makeAbsolutePath(path, absolute, sizeof(absolute))) return false;
+    bool network = absolute[0] == '\\' && absolute[1] == '\\';
+    int written = network ? snprintf(literal, sizeof(literal), "\\\\?\\UNC\\%s", absolute + 2)
+                          : snprintf(literal, sizeof(literal), "\\\\?\\%s", absolute);
+    if (written < 0 || written >= (int)sizeof(literal)) return false;
+  }
+  return MultiByteToWideChar(CP_ACP, 0, literal, -1, out, size) > 0;
+}
+
+FILE* openSystemStream(const char* systemPath, const char* mode) {
+  wchar_t wide[WIDE_PATH_CHARS];
+  if (!toLongWidePath(systemPath, wide, WIDE_PATH_CHARS)) return fopen(systemPath, mode);
+  wchar_t wideMode[16];
+  int i = 0;
+  for (; mode[i] && i < 15; i++) wideMode[i] = (wchar_t)(unsigned char)mode[i];
+  wideMode[i] = 0;
+  return _wfopen(wide, wideMode);
+}
+
+// CreateFile for a path of any length.
+static HANDLE createFileAnyLength(const char* systemPath, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  wchar_t wide[WIDE_PATH_CHARS];
+  if (toLongWidePath(systemPath, wide, WIDE_PATH_CHARS))
+    return CreateFileW(wide, access, share, nullptr, disposition, flags, nullptr);
+  return CreateFileA(systemPath, access, share, nullptr, disposition, flags, nullptr);
+}
 
 // ---- streams ------------------------------------------------------------------
 
@@ -76,8 +174,8 @@ num sizeOfOpenFile(FILE* file) {
 intptr_t openFileToRead(const char* path) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return NO_FILE_HANDLE;
-  HANDLE h = CreateFileA(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = createFileAnyLength(systemPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL);
   if (h == INVALID_HANDLE_VALUE) return NO_FILE_HANDLE;
   // What names no file on a disk (a device, a pipe) is refused, as openFile refuses it.
   if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -129,7 +227,9 @@ int readSystemStatus(const char* path, SystemStatus* out, void* raw, int rawSize
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return -1;
   struct _stat64 st;
-  if (_stat64(systemPath, &st) != 0) return -1;
+  wchar_t wide[WIDE_PATH_CHARS];
+  if (toLongWidePath(systemPath, wide, WIDE_PATH_CHARS) ? _wstat64(wide, &st) != 0 : _stat64(systemPath, &st) != 0)
+    return -1;
   out->isDir = (st.st_mode & 0x4000) != 0;
   out->readable = (st.st_mode & 0x100) != 0;
   out->writable = (st.st_mode & 0x80) != 0;
@@ -147,7 +247,11 @@ bool readFileAttributes(const char* path, FileAttributeData* out) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(systemPath, GetFileExInfoStandard, &data)) return false;
+  wchar_t wide[WIDE_PATH_CHARS];
+  bool known = toLongWidePath(systemPath, wide, WIDE_PATH_CHARS)
+                   ? GetFileAttributesExW(wide, GetFileExInfoStandard, &data) != 0
+                   : GetFileAttributesExA(systemPath, GetFileExInfoStandard, &data) != 0;
+  if (!known) return false;
   out->attributes = data.dwFileAttributes;
   out->size = (num)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
   out->creationTime = fileTimeToSeconds(data.ftCreationTime);
@@ -159,7 +263,8 @@ bool readFileAttributes(const char* path, FileAttributeData* out) {
 bool pathHasAttributes(const char* path, uint32_t* attributes) {
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
-  DWORD found = GetFileAttributesA(systemPath);
+  wchar_t wide[WIDE_PATH_CHARS];
+  DWORD found = toLongWidePath(systemPath, wide, WIDE_PATH_CHARS) ? GetFileAttributesW(wide) : GetFileAttributesA(systemPath);
   if (found == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes) *attributes = found;
   return true;
@@ -222,8 +327,8 @@ bool readFileIdentity(const char* path, FileIdentity* out) {
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
   // No access is asked for: the handle only reads the file's information,
   // and backup semantics open a folder too.
-  HANDLE h = CreateFileA(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = createFileAnyLength(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   bool known = GetFileInformationByHandle(h, &information) != 0;
@@ -259,8 +364,8 @@ bool readFileIdentityOnVolume(const char* path, uint64_t volume, FileIdentity* o
   out->volume = out->file = 0;
   char systemPath[SYSTEM_PATH_SIZE];
   if (!toSystemPath(path, systemPath, SYSTEM_PATH_SIZE)) return false;
-  HANDLE h = CreateFileA(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = createFileAnyLength(systemPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS);
   if (h == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER index;
   NtIoStatusBlock status;
@@ -289,17 +394,82 @@ static void fillFindRecord(const WIN32_FIND_DATAA& data, FindRecord* out) {
   copyString(out->name, data.cFileName, FIND_NAME_SIZE);
 }
 
+// Why the last listing of this thread found nothing: "" for a folder that
+// is merely empty.
+static thread_local const char* findFailure = "";
+
+const char* findFailureReason() { return findFailure; }
+
+// The reason of a listing's system error.
+static const char* listingFailureReason(DWORD code, const char* pattern) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_NO_MORE_FILES: return "";   // nothing in it, not even "." (a drive's root)
+    case ERROR_ACCESS_DENIED: return " (access denied)";
+    case ERROR_FILENAME_EXCED_RANGE: return " (path too long)";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return strlen(pattern) >= MAX_PATH ? " (path too long)" : code == ERROR_PATH_NOT_FOUND ? " (not found)" : " (a name the system refuses)";
+    default: {
+      // The system's own number, so that a user's report names the cause.
+      static thread_local char text[60];
+      snprintf(text, sizeof(text), " (the system refused it, error %lu)", (unsigned long)code);
+      return text;
+    }
+  }
+}
+
+// The record of a wide listing: its name in the program's code page.
+static bool fillWideFindRecord(const WIN32_FIND_DATAW& data, FindRecord* out) {
+  WIN32_FIND_DATAA narrow;
+  memset(&narrow, 0, sizeof(narrow));
+  narrow.dwFileAttributes = data.dwFileAttributes;
+  narrow.ftCreationTime = data.ftCreationTime;
+  narrow.ftLastWriteTime = data.ftLastWriteTime;
+  narrow.nFileSizeHigh = data.nFileSizeHigh;
+  narrow.nFileSizeLow = data.nFileSizeLow;
+  if (WideCharToMultiByte(CP_ACP, 0, data.cFileName, -1, narrow.cFileName, (int)sizeof(narrow.cFileName), nullptr,
+                          nullptr) <= 0)
+    return false;
+  fillFindRecord(narrow, out);
+  return true;
+}
+
 intptr_t findFirstEntry(const char* pattern, FindRecord* out) {
-  WIN32_FIND_DATAA data;
-  HANDLE handle = FindFirstFileExA(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
-    handle = FindFirstFileExA(pattern, FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
-  if (handle == INVALID_HANDLE_VALUE) return NO_FIND_HANDLE;
-  fillFindRecord(data, out);
+  findFailure = "";
+  if (strlen(pattern) >= (size_t)SYSTEM_PATH_SIZE) {
+    findFailure = " (path too long)";
+    return NO_FIND_HANDLE;
+  }
+  wchar_t wide[WIDE_PATH_CHARS];
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  if (toLongWidePath(pattern, wide, WIDE_PATH_CHARS)) {
+    WIN32_FIND_DATAW data;
+    handle = FindFirstFileExW(wide, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+      handle = FindFirstFileExW(wide, FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+    if (handle != INVALID_HANDLE_VALUE && !fillWideFindRecord(data, out)) {
+      FindClose(handle);
+      findFailure = " (a name the system refuses)";
+      return NO_FIND_HANDLE;
+    }
+  } else {
+    WIN32_FIND_DATAA data;
+    handle = FindFirstFileExA(pattern, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+      handle = FindFirstFileExA(pattern, FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+    if (handle != INVALID_HANDLE_VALUE) fillFindRecord(data, out);
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    findFailure = listingFailureReason(GetLastError(), pattern);
+    return NO_FIND_HANDLE;
+  }
   return (intptr_t)handle;
 }
 
+// The narrow call serves a wide listing too: the names in a folder are
+// short whatever the folder's path.
 bool findNextEntry(intptr_t handle, FindRecord* out) {
   WIN32_FIND_DATAA data;
   if (!FindNextFileA((HANDLE)handle, &data)) return false;

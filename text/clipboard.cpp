@@ -125,6 +125,29 @@ char* readClipboardText(Clipboard* record, int32_t* rc, num* outSize, bool sizeO
   if (traceMode) logMessage("clip.gettext");
   return copy;
 }
+
+// A copy of the clipboard's text (the clipboard is open) in a block of its
+// own, sized to the text and its NUL; null when it cannot be read or copied.
+ClipMemory keepClipboardText() {
+  ClipMemory old = port.clipboard.getData(CLIP_FORMAT_TEXT);
+  const char* oldBytes = old ? (const char*)port.clipboard.lock(old) : nullptr;
+  if (!oldBytes) return nullptr;
+  num room = port.clipboard.sizeOf(old);
+  num length = 0;
+  while (length < room && oldBytes[length]) length++;
+  ClipMemory kept = port.clipboard.allocate(length + 1);
+  char* keptBytes = kept ? (char*)port.clipboard.lock(kept) : nullptr;
+  if (keptBytes) {
+    memcpy(keptBytes, oldBytes, (size_t)length);
+    keptBytes[length] = '\0';
+    port.clipboard.unlock(kept);
+  } else if (kept) {
+    port.clipboard.release(kept);
+    kept = nullptr;
+  }
+  port.clipboard.unlock(old);
+  return kept;
+}
 }  // namespace
 
 char* Clipboard::getText(int32_t* rc, bool bypassSnapshot, num* outSize, bool sizeOnly) {
@@ -187,7 +210,9 @@ int Clipboard::putText(const char* text) {
   clipOwnWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
 
   // The new content first: until it is ready the user's clipboard stays.
-  ClipMemory memory = port.clipboard.allocate(length + CLIP_ALLOCATION_SPARE);
+  // The block holds the text and its NUL, nothing more: other programs read
+  // the block's whole size.
+  ClipMemory memory = port.clipboard.allocate(length + 1);
   if (!memory) return logError("clipboard #3") + RESULT_REPORTED;
   char* bytes = (char*)port.clipboard.lock(memory);
   if (!bytes) {
@@ -202,27 +227,18 @@ int Clipboard::putText(const char* text) {
     return logError("clipboard #1") + RESULT_REPORTED;
   }
   // The old text, to put back should the hand-over fail after the emptying.
+  // A text that cannot be kept is not emptied away: the copy fails instead.
   ClipMemory previous = nullptr;
+  bool oldTextLost = false;
   if (port.clipboard.isFormatAvailable(CLIP_FORMAT_TEXT)) {
-    ClipMemory old = port.clipboard.getData(CLIP_FORMAT_TEXT);
-    const char* oldBytes = old ? (const char*)port.clipboard.lock(old) : nullptr;
-    if (oldBytes) {
-      num oldRoom = port.clipboard.sizeOf(old);
-      previous = port.clipboard.allocate(oldRoom + 1);
-      char* kept = previous ? (char*)port.clipboard.lock(previous) : nullptr;
-      if (kept) {
-        memcpy(kept, oldBytes, (size_t)oldRoom);
-        kept[oldRoom] = '\0';
-        port.clipboard.unlock(previous);
-      } else if (previous) {
-        port.clipboard.release(previous);
-        previous = nullptr;
-      }
-      port.clipboard.unlock(old);
-    }
+    previous = keepClipboardText();
+    oldTextLost = !previous;
   }
   int result = RESULT_DONE;
-  if (!port.clipboard.empty()) {
+  if (oldTextLost) {
+    result = logError("clipboard #5: the text on the clipboard cannot be kept, it stays") + RESULT_REPORTED;
+    port.clipboard.release(memory);
+  } else if (!port.clipboard.empty()) {
     result = logError("clipboard #2") + RESULT_REPORTED;
     port.clipboard.release(memory);
   } else if (!port.clipboard.setData(CLIP_FORMAT_TEXT, memory)) {

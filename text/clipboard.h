@@ -12,7 +12,9 @@
 // Writing never loses the user's clipboard to a failure: the new content is
 // allocated and filled before the clipboard is opened and emptied, every
 // path closes what it opened and frees what was not handed over, and a
-// hand-over that fails after the emptying puts the old text back.
+// hand-over that fails after the emptying puts the old text back; an old
+// text that cannot be kept is never emptied away (the copy fails instead).
+// A block handed to the clipboard is the text and its NUL, no spare bytes.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,6 @@ const int CLIP_COPY_MESSAGE_SIZE = 200;
 const int CLIP_TEXT_COPY_SIZE = 1025;     // the first 1024 characters of the last text put
 const int CLIP_DROP_NAME_CHARS = 512;     // a dropped name read from the clipboard, at most
 const int CLIP_DROP_NAME_SIZE = 562;
-const int CLIP_ALLOCATION_SPARE = 10;     // bytes behind a text handed to the clipboard
 const int CLIP_LINE_CHARS = 4086;         // a clipboard line becomes at most this long in the clip text
 
 // Results of Clipboard::getText.

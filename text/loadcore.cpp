@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "lib/coi/coi.h"
+#include "lib/coi/traversal.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fileset/snapwriter.h"
@@ -46,6 +47,7 @@
 static const int32_t KEY_CODE_SHIFT = 0x10;
 static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
 static const int32_t RAW_SNAP_PUMP_MS = 500;
+static const int32_t LOAD_STATUS_SIZE = 200;   // the status line after a load
 
 // ---- state ----------------------------------------------------------------------
 
@@ -279,6 +281,9 @@ static int32_t loadSingleFile(const char* name, bool append) {
   int32_t result = writeSnapEntry(&file);
   explicitListWalk = 0;
   resnapEnabled = 0;
+  // The counts as they stand at the end, as the walk's last report gives
+  // them: the entries of a snapfile are counted between two reports.
+  if (progressCallback) (void)callSnapProgress(nullptr);   // a stop it asks for comes too late to matter
   return result;
 }
 
@@ -458,6 +463,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
   int32_t result = RESULT_DONE;
   uint32_t textsBefore = 0;
   bool nothingLoaded = false;
+  char incompleteStatus[LOAD_STATUS_SIZE] = "";
   {
     BusyGuard busy(1, this);
     if (!waitForOtherViews(this, "loading")) return RESULT_NOTHING_DONE;
@@ -483,6 +489,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     loadStartTick = (int64_t)getTicks();
     setLoadRefreshIntervals();
     resetLoadStats(0);
+    foldersNotEntered = 0;
 
     if (loadNames) {
       store->beginBackgroundIndexing();
@@ -498,6 +505,8 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     store->getRecordPrefix(&hasPrefix, &isShort);
     viewHooks.setSubfileFlags(this, hasPrefix, isShort);
     logLoadStats(*store);
+    if (formatIncompleteLoadStatus(*store, incompleteStatus, (int32_t)sizeof(incompleteStatus)) && result == RESULT_DONE)
+      result = RESULT_REPORTED;
     if (!append) viewHooks.resetPosition(this);
     if (loadNames && !append) openBookmarksAfterLoad(this);
     viewHooks.updateMenuStates(this);
@@ -506,13 +515,17 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
   if (loadNames) {
     if (nothingLoaded) {
       viewHooks.setStatus(this, "[blue] no text files found to load.", false, false);
-      logMessage("[note] directory empty, or contains binary files:");
+      if (foldersNotEntered > 0)
+        logMessage("[note] %ld folders could not be entered (see above), nothing loaded from:", (long)foldersNotEntered);
+      else
+        logMessage("[note] directory empty, or contains binary files:");
       const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
       logMessage("[blue] %s", shown ? shown : "");
     } else if (append) {
       viewHooks.setTopLine(this, topLineForAppend(store, textsBefore));
     }
   }
+  if (incompleteStatus[0]) viewHooks.setStatus(this, incompleteStatus, false, false);
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
   viewHooks.composeScreen(this);
   viewHooks.redraw(this);

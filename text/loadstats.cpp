@@ -81,6 +81,30 @@ static const char* getLastTextName(TextStore& store) {
   return name && name[0] ? name : nullptr;
 }
 
+static const int32_t INCOMPLETE_NAMES_SHOWN = 5;   // cut-short texts named in the log at most
+
+// The count of the texts memory did not suffice for, and the first names.
+static void logIncompleteTexts(TextStore& store) {
+  if (store.textsCutShort == 0) return;
+  logMessage("[error] %lu texts incomplete: out of memory", (unsigned long)store.textsCutShort);
+  int32_t named = 0;
+  for (uint32_t i = 0; i < store.getTextCount() && named < INCOMPLETE_NAMES_SHOWN; i++) {
+    TextBlock* block = store.getBlock((int32_t)i);
+    if (!block || !block->cutShort) continue;
+    const char* name = block->getFileName();
+    logMessage("[error] cut short: %s", name && name[0] ? name : "(no name)");
+    named++;
+  }
+}
+
+bool formatIncompleteLoadStatus(const TextStore& store, char* out, int32_t size) {
+  if (size > 0) out[0] = '\0';
+  if (store.textsCutShort == 0) return false;
+  snprintf(out, (size_t)size, "[note] load incomplete: %lu texts cut short, out of memory.",
+           (unsigned long)store.textsCutShort);
+  return true;
+}
+
 void logLoadStats(TextStore& store) {
   int64_t elapsed = getLoadElapsedMs();
   char elapsedText[30];
@@ -108,6 +132,7 @@ void logLoadStats(TextStore& store) {
       logMessage("%.1f km, %.0f kmh, mach %.1f", km, kmh, mach);
   }
 
+  logIncompleteTexts(store);
   logMessage("total %lu files, %lu lines, %lu mb.", (unsigned long)store.getFileCount(),
              (unsigned long)store.getContentLineCount(), (unsigned long)store.getAllocatedMB());
 

@@ -67,7 +67,12 @@ int32_t countAlreadyLoadedFile();
 // into and, once per run, what the tab-size guess saw. A load that ended
 // early (stopped by the user or at the load limit) says so, with how far it
 // got: its counts and the last text it loaded.
+// A load that could not keep every text whole for want of memory says how
+// many texts are incomplete and names the first few of them.
 void logLoadStats(TextStore& store);
+// The status of a load that left texts incomplete ("load incomplete: ...")
+// into out; false (out empty) when every text was loaded whole.
+bool formatIncompleteLoadStatus(const TextStore& store, char* out, int32_t size);
 // Milliseconds the load took: up to the stop when it was stopped, else up to now.
 int64_t getLoadElapsedMs();
 

@@ -86,11 +86,16 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
     (void)first->openForAdding();   // reported there; adding to it then fails and reports
   }
   TextBlock* last = blocks[blockCount - 1];
-  if (startsWithRecordPrefix(line) || !last->isOpen()) {
+  bool recordStart = startsWithRecordPrefix(line);
+  if (recordStart || !last->isOpen()) {
     if (!last->isOpen() || last->lineCount > 0) {
       if (last->isOpen() && closeStreamBlock(last) != 0) return RESULT_REPORTED;
       last = addNewBlock(nullptr, "internal #1515205", OOM_STREAM_BLOCK);
-      if (!last) return RESULT_REPORTED;
+      if (!last) {
+        // The record finds no block: its text is left out.
+        if (recordStart) textsCutShort++;
+        return RESULT_REPORTED;
+      }
       (void)last->openForAdding();   // reported there; adding to it then fails and reports
       last->takePreparedRoom();
     } else if (traceMode) {
@@ -143,7 +148,10 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   if (added) {
     if (block->isOpen() && block->close() != 0) return RESULT_REPORTED;
     block = addNewBlock(nullptr, "internal #1515206", OOM_WHOLE_FILE_BLOCK);
-    if (!block) return RESULT_REPORTED;
+    if (!block) {
+      textsCutShort++;
+      return RESULT_REPORTED;
+    }
   } else {
     if (traceMode) logMessage("reuse otx %ld, reset", (long)(blockCount - 1));
     block->reset(0);
@@ -152,6 +160,7 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   bool indexLater = indexQueue && !colourText;
   uint32_t lines = 0;
   int result = block->loadWholeFile(path, 0, !indexLater, indexLater ? &lines : nullptr);
+  if (result == WHOLE_FILE_NO_MEMORY) textsCutShort++;
   if (result != 0) {
     // The block has said why; a file that cannot be read leaves no text
     // behind, as in the line-by-line load.

@@ -36,8 +36,9 @@ struct LineReader {
   size_t filled;     // bytes of chunk holding file data
   bool atEnd;        // the file has no more bytes to give
   bool failed;       // a read error happened
+  bool lineEnded;    // the last piece read ended at its LF
 
-  LineReader() : file(nullptr), chunk(nullptr), position(0), filled(0), atEnd(false), failed(false) {}
+  LineReader() : file(nullptr), chunk(nullptr), position(0), filled(0), atEnd(false), failed(false), lineEnded(false) {}
   ~LineReader() { close(); }
 
   int open(const char* path) {
@@ -79,6 +80,7 @@ struct LineReader {
   PieceKind readPiece(char* out, int limit, int* outLength) {
     int length = 0;
     PieceKind kind = PIECE_WHOLE_LINE;
+    lineEnded = false;
     for (;;) {
       if (!ensure(1)) {
         if (length == 0) kind = PIECE_END_OF_FILE;
@@ -87,10 +89,12 @@ struct LineReader {
       char c = chunk[position];
       if (c == '\n') {
         position++;
+        lineEnded = true;
         break;
       }
       if (c == '\r' && ensure(2) && chunk[position + 1] == '\n') {
         position += 2;
+        lineEnded = true;
         break;
       }
       if (length == limit) {
@@ -180,6 +184,12 @@ int loadStartFile(TextStore& store, const char* path) {
   long longLines = 0;     // lines beyond the limit, cut or split
   bool continuing = false;
   bool stopAsked = false;   // the line hook asked to stop
+  // A record is whole once its closing empty line came (its prefix line
+  // and, with a long prefix, its name line before): a snapfile that ends
+  // before was cut short.
+  long records = 0;
+  int32_t recordLines = 0;
+  bool recordClosed = true;
   int length = 0;
   PieceKind kind;
   while ((kind = reader.readPiece(line, START_FILE_LINE_LIMIT, &length)) != PIECE_END_OF_FILE) {
@@ -200,6 +210,13 @@ int loadStartFile(TextStore& store, const char* path) {
         piece[0] = '\'';
       }
       if (kind == PIECE_LINE_GOES_ON && !continuing) longLines++;
+      if (!continuing && store.startsWithRecordPrefix(piece)) {
+        records++;
+        recordLines = 0;
+      }
+      if (!continuing) recordLines++;
+      recordClosed = kind == PIECE_WHOLE_LINE && !continuing && length == 0 && reader.lineEnded &&
+                     recordLines >= (store.shortPrefix ? 2 : 3);
       continuing = kind == PIECE_LINE_GOES_ON;
     }
     if (store.addLine(piece, true) != 0) {
@@ -216,6 +233,8 @@ int loadStartFile(TextStore& store, const char* path) {
     if (stopAsked && (!colour || lineNumber % 2 == 1) && !continuing) break;
   }
   if (reader.failed) result = logError("cannot read: %s", path) + RESULT_REPORTED;
+  if (result == 0 && !stopAsked && records > 0 && !recordClosed)
+    logMessage("[note] warn: the snapfile ends inside record %ld, cut short: %s", records, path);
   if (longLines > 0)
     logMessage("[note] %ld lines longer than %d characters were %s: %s", longLines, START_FILE_LINE_LIMIT,
                colour ? "cut" : "split", path);

@@ -57,6 +57,7 @@ void TextBlock::zeroFields() {
   wrapColumn = 0;
   streamWrap = false;
   external = false;
+  cutShort = false;
   shadow = nullptr;
   shadowUsed = shadowCapacity = 0;
   lineCount = indexCapacity = 0;
@@ -155,8 +156,12 @@ int TextBlock::openForAdding() {
 // remapping their pages.
 static const num REALLOC_GROWTH_BYTES = 8 * 1048576;
 
+num textBufferCeiling = 0;
+
 int TextBlock::reserve(num newCapacity) {
   if (newCapacity < used + 6) return logError("int. #2912281") + RESULT_REPORTED;
+  if (textBufferCeiling > 0 && newCapacity > textBufferCeiling)
+    return reportOutOfMemory(OOM_RESERVE, newCapacity) + RESULT_REPORTED;
   char* grown;
   if (ownsText && text && newCapacity > capacity && capacity < REALLOC_GROWTH_BYTES) {
     // A heap buffer grows by a copy of what it holds: a moving realloc
@@ -185,6 +190,12 @@ int TextBlock::reserve(num newCapacity) {
   return RESULT_DONE;
 }
 
+void TextBlock::markCutShort() {
+  if (cutShort) return;
+  cutShort = true;
+  if (store) store->textsCutShort++;
+}
+
 int TextBlock::addText(const char* piece, bool lineMode, num length) {
   touch();
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
@@ -193,7 +204,10 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 
   if (capacity == 0 || used + length > capacity - 20) {
     num growth = capacity == 0 ? 4096 : (capacity > 299999999 ? capacity * 15 / 10 : capacity * 2);
-    if (reserve(length + 10 + growth) != 0) return RESULT_REPORTED;
+    if (reserve(length + 10 + growth) != 0) {
+      markCutShort();
+      return RESULT_REPORTED;
+    }
   }
   // Room for the piece, a blank, an LF and the NUL.
   if (used + length + 3 > capacity) return logError("internal #79272301") + RESULT_REPORTED;
@@ -258,7 +272,10 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
       num growth = grown == 0 ? 4096 : (grown > 299999999 ? grown * 15 / 10 : grown * 2);
       grown = (grown == 0 ? needed : grown) + 10 + growth;
     }
-    if (reserve(grown) != 0) return RESULT_REPORTED;
+    if (reserve(grown) != 0) {
+      markCutShort();
+      return RESULT_REPORTED;
+    }
   }
   char* out = text + used;
   const char* in = lines;
@@ -370,6 +387,21 @@ static void blankField(char* field) {
 // The word-at-a-time scans below read a byte's position from the low end of
 // the word.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the eight-byte scans need little-endian words");
+
+// A record's name as the file is called. A name line of its own is the
+// name exactly, but for the one blank a record read line by line gives every
+// line (its prefix line is the block's first; a whole-file record's is
+// not): a name may end in a blank of its own. On the prefix line of a short
+// prefix the blanked attributes follow the name, so all blanks go.
+static void trimRecordName(char* name, bool onPrefixLine, bool readLineByLine) {
+  if (onPrefixLine) {
+    trimTrailingBlanks(name);
+    return;
+  }
+  size_t length = strlen(name);
+  if (readLineByLine && length > 0 && name[length - 1] == ' ') name[--length] = '\0';
+  if (length > 0 && name[length - 1] == '\r') name[--length] = '\0';
+}
 
 // Reports a failed allocation, or keeps it for the caller to report.
 static int failIndex(IndexFailure* outFailure, int32_t tag, num size) {
@@ -648,7 +680,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
               memset(starts + lines, 0, (entries - lines) * sizeof(char*));
               return failIndex(outFailure, OOM_RECORD_NAME, (num)strlen(recordName));
             }
-            trimTrailingBlanks(copy);
+            trimRecordName(copy, store->shortPrefix, j == 0);
             name = copy;
           }
           kind = recordKindHook ? (recordKindHook(recordName, firstText) & LINE_KIND_MASK) : 0;
@@ -771,11 +803,15 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   } else {
     text = (char*)malloc((size_t)bufferSize);
   }
+  if (text && textBufferCeiling > 0 && bufferSize > textBufferCeiling) {
+    free(text);
+    text = nullptr;
+  }
   if (!text) {
-    fclose(f);
+    if (f) fclose(f);
     used = capacity = 0;
     reportOutOfMemory(OOM_WHOLE_FILE, bufferSize);
-    return 4;
+    return WHOLE_FILE_NO_MEMORY;
   }
   ownsText = true;
   capacity = bufferSize;

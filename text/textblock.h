@@ -21,6 +21,9 @@ struct IndexFailure;
 // and no line index of any store changed.
 uint32_t latestTextRevision();
 
+// loadWholeFile's result when no buffer for the file could be had.
+const int WHOLE_FILE_NO_MEMORY = 4;
+
 // Flag word of a line: bits 8..31 the character-class signature of the line,
 // bits 0..7 the kind of the record it belongs to.
 const uint32_t LINE_KIND_MASK = 0xFFu;
@@ -43,6 +46,7 @@ struct TextBlock {
   int32_t wrapColumn;       // -1 new, 0 not wrapped, >0 wrapped at that column
   bool streamWrap;          // the wrap also joins lines into paragraphs
   bool external;            // another owner frees the block
+  bool cutShort;            // the text could not be loaded whole: memory ran out while it was added
   EditBuffer* editBuffer;   // attached edit buffer; kept by every reset
   char* shadow;             // unwrapped copy while wrapped
   num shadowUsed;
@@ -90,6 +94,8 @@ struct TextBlock {
   // and addPlainLines finds the prepared ones in place. Nothing otherwise.
   void takePreparedRoom();
   [[nodiscard]] int reserve(num newCapacity);
+  // Marks the text as not loaded whole and counts it once in its store.
+  void markCutShort();
   [[nodiscard]] int close();               // closeText, then indexClosedText reporting its failure
   void closeText();          // ends adding and gives back the spare room
   void endAdding();          // ends adding; fitText gives back the spare room later
@@ -167,6 +173,10 @@ struct IndexFailure {
 };
 
 bool isBlank(const char* text);
+
+// For tests: a text buffer of more bytes than this cannot be had, as when
+// the address space runs out (0: no ceiling).
+extern num textBufferCeiling;
 
 // Hooks for what the store's other subsystems decide about a line: its class
 // signature (set by the search's code page, search/codepage.cpp) and the kind

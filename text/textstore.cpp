@@ -64,6 +64,7 @@ void TextStore::zeroFields() {
   unsavedCountStale = false;
   unsavedCount = 0;
   indexQueue = nullptr;
+  textsCutShort = 0;
 }
 
 TextStore::TextStore() : emptyBlock(this) { zeroFields(); }

@@ -101,6 +101,7 @@ struct TextStore {
   bool unsavedCountStale;        // countUnsavedTexts must count again
   int32_t unsavedCount;          // cached result of countUnsavedTexts
   IndexQueue* indexQueue;        // indexes the blocks the stream reader closes, or null
+  uint32_t textsCutShort;        // texts of this load not loaded whole, or left out, for want of memory
 
   TextStore();
   ~TextStore();
@@ -110,9 +111,8 @@ struct TextStore {
   // Life cycle and loading.
   void clear();                  // frees every block not marked external
   void resetLookupCache();       // before texts are added or reloaded
-  // Does nothing: the store needs no preparation before a load; the load
-  // drivers call it at the point where one would happen.
-  void beginLoad() {}
+  // Starts the count of the texts the load cuts short.
+  void beginLoad() { textsCutShort = 0; }
   [[nodiscard]] int addLine(const char* line, bool lineMode);   // text/snapread.cpp
   [[nodiscard]] int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
   // A run of whole lines from the text sink (each ending in LF, no NUL): the

@@ -67,6 +67,8 @@ Coi* Coi::nextEntryExceptSelf() {
   }
 }
 
+int32_t foldersNotEntered = 0;
+
 void Coi::closeDir() {
   if (!isDir()) {
     reportError("no directory, cannot close: %s", getName());
@@ -96,7 +98,17 @@ Coi* Coi::rawNextEntry() {
     if (!io->findStarted) {
       io->findStarted = 1;
       io->findHandle = findFirstEntry(io->findPattern, &found);
-      if (io->findHandle == NO_FIND_HANDLE) return nullptr;
+      if (io->findHandle == NO_FIND_HANDLE) {
+        // A folder that cannot be listed is no empty folder: it says why.
+        const char* reason = findFailureReason();
+        if (reason[0]) {
+          foldersNotEntered++;
+          // Two lines: the reason stays readable however long the path is.
+          reportWarning("cannot enter folder%s:\n", reason);
+          reportWarning("[nopre] %s\n", getName());
+        }
+        return nullptr;
+      }
     } else {
       if (io->findHandle == NO_FIND_HANDLE || !findNextEntry(io->findHandle, &found)) return nullptr;
     }

@@ -7,6 +7,10 @@
 
 #include "lib/coi/coi.h"
 
+// Folders whose listing failed (each reported as "cannot enter folder
+// (reason):" and its path on a line of its own), counted until the next reset; a load resets it.
+extern int32_t foldersNotEntered;
+
 // Holds a Coi and, when owning, one reference to it: released at scope end
 // (deleted when that was the last reference).
 struct CoiHolder {

@@ -386,22 +386,33 @@ int32_t resnapSnapfile(Coi* file) {
   if (!reader || !buffers) {
     result = reportError("out of memory: resnap %s\n", file->getName()) + RESULT_REPORTED;
   } else {
-    bool inEntries = false;
+    // An entry is whole once its closing empty line came: a source that ends
+    // before (inside the name or the text of its last entry) was cut short.
+    long entries = 0;
+    int32_t entryLines = 0;     // lines of the last entry so far, its prefix line too
+    bool entryClosed = true;    // the last line read was the empty line that closes an entry
     int32_t length;
     while (result == 0 && (length = reader->next()) > 0) {
       const char* line = reader->buffer;
       bool entryStart = hasPrefix(line, snapLinePrefix);
-      if (!inEntries && !entryStart) continue;   // the source's own header lines and intro
-      inEntries = true;
+      if (entries == 0 && !entryStart) continue;   // the source's own header lines and intro
+      if (entryStart) {
+        entries++;
+        entryLines = 0;
+      }
+      entryLines++;
       globalOptions.scanTotalLines++;
       scanTotalBytes += length;
       bool hasLineFeed = line[length - 1] == '\n';
+      entryClosed = hasLineFeed && entryLines >= 3 && (length == 1 || (length == 2 && line[0] == '\r'));
       // Entry starts of the source stay entry starts; only its headers are escaped.
       const char* sent = isSnapfileHeader(line) ? escapeText(line, &length, buffers->line) : line;
       result |= writeSnapText(sent, length, !hasLineFeed);
       if (entryStart && scanProgress.countFile()) result |= callSnapProgress(file);
     }
     reader->reportSplits();
+    if (result == 0 && !entryClosed)
+      result |= reportWarning("the snapfile ends inside record %ld, cut short: %s\n", entries, file->getName());
   }
   delete reader;
   delete buffers;

@@ -253,7 +253,7 @@ TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {
       {"more tags than the table", manyTags.bytes(), 9, 0, "missing bme0"},
       {"a length beyond the buffer", hugeLength.bytes(), 9, 0, "missing bme0"},
       {"fewer records than counted", lying.bytes(), 9, 1, "missing bme0"},
-      {"150 records", tooMany.bytes(), 0, 100, ""},
+      {"150 records", tooMany.bytes(), 0, 100, "bookmark set 1 holds 150 bookmarks: only the first 100 are loaded."},
   };
   for (const Case& c : cases) {
     writeWhole(setFile(1), c.bytes);
@@ -264,7 +264,7 @@ TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {
     std::string errors = recentErrorsText();
     if (c.error[0]) EXPECT_NE(errors.find(c.error), std::string::npos) << c.name << ": " << errors;
     else EXPECT_FALSE(hasRecentErrors()) << c.name << ": " << errors;
-    EXPECT_EQ(partlyLoadedSet, c.result == 9 ? 1 : 0) << c.name;
+    EXPECT_EQ(partlyLoadedSet, c.result == 9 || c.count == 100 ? 1 : 0) << c.name;
   }
 }
 
@@ -353,6 +353,28 @@ TEST_F(SetFiles, AnEmptiedListIsSavedAtExitLikeAnyOtherChange) {
   EXPECT_GT(readWhole(setFile(1)).size(), 32u);   // unchanged until the next save
   EXPECT_EQ(view->saveBookmarksAtExit(), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
+}
+
+// The list holds 100 bookmarks: a file of more is loaded in part, says so,
+// and a save asks before the bookmarks beyond are gone from the file.
+TEST_F(SetFiles, ASetOfMoreBookmarksThanTheListHoldsIsToldAndNotOverwrittenWithoutAsking) {
+  SetFileBytes file(130);
+  for (int i = 0; i < 130; i++) file.remark("r" + std::to_string(i));
+  std::string bytes = file.bytes();
+  writeWhole(setFile(3), bytes);
+  clearMessageLog();
+  ASSERT_EQ(view->openBookmarkSet(3), 0);
+  EXPECT_EQ(countBookmarks(), 100);
+  EXPECT_TRUE(logHas("bookmark set 3 holds 130 bookmarks: only the first 100 are loaded.", 20)) << newestLogLine();
+  setting->asked.answer = false;
+  int32_t askedBefore = setting->asked.asked;
+  EXPECT_EQ(view->saveBookmarkSet(3, true), 1);
+  EXPECT_EQ(setting->asked.asked, askedBefore + 1);
+  EXPECT_NE(setting->asked.lastText.find("loaded only in part"), std::string::npos);
+  EXPECT_EQ(readWhole(setFile(3)), bytes);
+  setting->asked.answer = true;
+  EXPECT_EQ(view->saveBookmarkSet(3, true), 0);
+  EXPECT_EQ(partlyLoadedSet, 0);
 }
 
 TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {

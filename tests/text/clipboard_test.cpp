@@ -33,6 +33,8 @@ namespace {
 struct PortLog {
   int opens = 0, closes = 0, allocations = 0, releases = 0, empties = 0;
   const char* failing = "";
+  int failingAllocation = 0;   // this allocation (1, 2, ...) fails; 0: none
+  bool failSetData = false;    // every hand-over fails
 };
 PortLog portLog;
 ClipboardPort realPort;
@@ -54,7 +56,11 @@ ClipboardPort countingPort() {
   };
   p.allocate = [](num bytes) -> ClipMemory {
     if (strcmp(portLog.failing, "allocate") == 0) return nullptr;
-    portLog.allocations++;
+    if (++portLog.allocations == portLog.failingAllocation) {
+      portLog.allocations--;
+      portLog.failingAllocation = -1;
+      return nullptr;
+    }
     return realPort.allocate(bytes);
   };
   p.release = [](ClipMemory m) {
@@ -63,6 +69,7 @@ ClipboardPort countingPort() {
   };
   p.lock = [](ClipMemory m) -> void* { return strcmp(portLog.failing, "lock") == 0 ? nullptr : realPort.lock(m); };
   p.setData = [](uint32_t format, ClipMemory m) {
+    if (portLog.failSetData) return false;
     if (strcmp(portLog.failing, "setData") == 0) {
       portLog.failing = "";   // the put-back of the old text may succeed
       return false;
@@ -161,6 +168,49 @@ TEST_F(ClipboardTest, AFailedCopyLeavesTheUsersClipboardAsItWas) {
     EXPECT_EQ(portLog.allocations - portLog.releases, strcmp(c.failing, "setData") == 0 ? 1 : 0) << c.failing;
   }
   EXPECT_EQ(clipPhase, 0);
+}
+
+// Keeping the old text takes the second allocation; when it fails and the
+// hand-over would fail too, the user's text must not have been emptied away.
+TEST_F(ClipboardTest, AnOldTextThatCannotBeKeptIsNotEmptiedAway) {
+  ASSERT_EQ(clipboard.putText("the user's text"), 0);
+  portLog = PortLog();
+  portLog.failingAllocation = 2;
+  portLog.failSetData = true;
+  clearMessageLog();
+  EXPECT_EQ(clipboard.putText("new text"), RESULT_REPORTED);
+  portLog.failSetData = false;
+  EXPECT_TRUE(logHas("clipboard #5")) << newestLogLine();
+  EXPECT_EQ(portLog.empties, 0);
+  EXPECT_EQ(portLog.opens, portLog.closes);
+  EXPECT_EQ(portLog.allocations, portLog.releases);
+  EXPECT_EQ(readText(), "the user's text");
+  EXPECT_EQ(clipPhase, 0);
+}
+
+// Other programs read a clipboard block's whole size: no bytes after the NUL,
+// neither in a copied text nor in an old text put back after a failed copy.
+TEST_F(ClipboardTest, TheBlockOnTheClipboardIsTheTextAndItsNul) {
+  auto blockSize = [] {
+    EXPECT_TRUE(realPort.open(nullptr));
+    num size = realPort.sizeOf(realPort.getData(CLIP_FORMAT_TEXT));
+    realPort.close();
+    return size;
+  };
+  ASSERT_EQ(clipboard.putText("eleven char"), 0);
+  EXPECT_EQ(blockSize(), 12);
+  // An old text in a roomier block comes back in a block of its own size.
+  ClipMemory roomy = realPort.allocate(40);
+  strcpy((char*)realPort.lock(roomy), "roomy");
+  realPort.unlock(roomy);
+  ASSERT_TRUE(realPort.open(nullptr));
+  ASSERT_TRUE(realPort.empty());
+  ASSERT_TRUE(realPort.setData(CLIP_FORMAT_TEXT, roomy));
+  realPort.close();
+  portLog.failing = "setData";
+  EXPECT_EQ(clipboard.putText("new text"), RESULT_REPORTED);
+  EXPECT_EQ(readText(), "roomy");
+  EXPECT_EQ(blockSize(), 6);
 }
 
 TEST_F(ClipboardTest, ABusyClipboardReadsAsBusyAndAFileDropAsItsOneName) {

@@ -31,6 +31,7 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/pickers.h"
+#include "text/textblock.h"
 #include "text/viewhooks.h"
 #include "view/view.h"
 
@@ -39,6 +40,7 @@
 #define changeDirectory _chdir
 #define currentDirectory _getcwd
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #define changeDirectory chdir
 #define currentDirectory getcwd
@@ -271,6 +273,181 @@ TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
     }
   }
   fs::permissions(dir.file("tree/locked.c"), fs::perms::owner_all);
+}
+#endif
+
+// ---- texts memory does not suffice for ------------------------------------------------------
+
+// Memory that runs out part-way (the address space of the 32-bit program)
+// leaves a text cut short or out: the load counts and names it, says so on
+// the status line and does not report success.
+TEST_F(LoadCore, ATextMemoryDidNotSufficeForIsCountedAndTheLoadSaysItIsIncomplete) {
+  dir.write("tree/small.txt", "short\n");
+  std::string big;
+  for (int i = 0; i < 4000; i++) big += "line " + std::to_string(i) + " of a text too big for the memory\n";
+  dir.write("tree/big.txt", big);
+  // The program keeps its spare room once memory ran out: the next tests
+  // start as a fresh program does.
+  struct Restore {
+    ~Restore() {
+      textBufferCeiling = 0;
+      outOfMemory = false;
+      outOfMemoryBoxes = 0;
+    }
+  } restore;
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    clearMessageLog();
+    textBufferCeiling = 64 * 1024;
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), RESULT_REPORTED);
+    textBufferCeiling = 0;
+    EXPECT_EQ(store.textsCutShort, 1u);
+    EXPECT_TRUE(logHas("[error] 1 texts incomplete: out of memory", 30)) << newestLogLine();
+    EXPECT_STREQ(view->statusText, "load incomplete: 1 texts cut short, out of memory.");
+    bool bigMarked = false, smallWhole = false;
+    for (uint32_t i = 1; i < store.getTextCount(); i++) {
+      TextBlock* block = store.getBlock((int32_t)i);
+      std::string name = block->getFileName() ? block->getFileName() : "";
+      if (name == path("tree/big.txt")) bigMarked = block->cutShort && block->used < (num)big.size();
+      if (name == path("tree/small.txt")) smallWhole = !block->cutShort;
+    }
+    EXPECT_TRUE(smallWhole) << loadedNames();
+    // Line by line the text is there up to the cut; whole, it is left out.
+    if (!fastLoad) {
+      EXPECT_TRUE(bigMarked) << loadedNames();
+      EXPECT_TRUE(logHas("[error] cut short: " + path("tree/big.txt"), 30));
+    } else {
+      EXPECT_EQ(loadedNames(), path("tree/small.txt") + "\n");
+    }
+    // The next load that fits is whole again.
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(store.textsCutShort, 0u);
+  }
+}
+
+// ---- snapfiles cut short ----------------------------------------------------------------------
+
+// A snapfile that ends inside a record keeps what came before, and the load
+// warns where it ends; the loaded and the total file counts agree.
+TEST_F(LoadCore, ASnapfileCutShortSaysInWhichRecordItEnds) {
+  const std::string whole =
+      ":snapfile kft,1.0.7,lprefix=:file:,memory\n"
+      ":file:\none.txt\nline a\n\n"
+      ":file:\ntwo.txt\nline b\nline c\n\n";
+  struct Case {
+    const char* what;
+    size_t cutAt;           // bytes of the whole snapfile kept
+    const char* warning;    // expected in the log, or null
+    const char* lastLine;   // the last body line of the second text, or null when it has none
+  } cases[] = {
+      {"whole", whole.size(), nullptr, " "},
+      {"inside the text", whole.size() - 5, "the snapfile ends inside record 2, cut short: ", "lin "},
+      {"after a text line", whole.size() - 1, "the snapfile ends inside record 2, cut short: ", "line c "},
+      {"inside the name", whole.find("two.txt") + 3, "the snapfile ends inside record 2, cut short: ", nullptr},
+  };
+  LibraryMessages messages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("dump.txt", whole.substr(0, c.cutAt));
+    clearMessageLog();
+    messages.clear();
+    EXPECT_EQ(view->openOrAppend(0, path("dump.txt").c_str()), 0);
+    std::string said;
+    for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
+    ASSERT_EQ(store.getFileCount(), 2u) << loadedNames();
+    EXPECT_EQ(loadedNames().substr(0, 8), "one.txt\n");
+    EXPECT_STREQ(store.getBlock(1)->getLine(2), "line a ");
+    TextBlock* second = store.getBlock(2);
+    if (c.lastLine) {
+      EXPECT_STREQ(second->getLine(second->lineCount - 1), c.lastLine);
+    } else {
+      EXPECT_EQ(second->lineCount, 2u);   // its prefix line and what there is of its name
+    }
+    if (c.warning) {
+      EXPECT_NE(said.find(std::string(c.warning) + path("dump.txt")), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("the snapfile ends inside"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(logHas("loaded 2 files, ", 30)) << newestLogLine();
+    EXPECT_TRUE(logHas("total 2 files, ", 30));
+  }
+}
+
+#ifndef _WIN32
+// A name may end in a blank: the text keeps it, so that a reload or an edit
+// addresses the same file.
+TEST_F(LoadCore, ANameEndingInABlankIsRecordedWithItsBlank) {
+  dir.write("tree/notes ", "kept\n");
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+    EXPECT_EQ(loadedNames(), path("tree/notes ") + "\n");
+    EXPECT_EQ(view->openOrAppend(0, path("tree/notes ").c_str()), 0);
+    EXPECT_EQ(loadedNames(), path("tree/notes ") + "\n");
+  }
+}
+#endif
+
+#ifndef _WIN32
+// Folders one inside the other below base, each name 200 characters long,
+// until their path passes the system's path limit, with a file in the last:
+// made and removed again through each folder's handle, as no whole path
+// reaches that far.
+struct DeepTree {
+  std::string base;
+  int levels = 0;
+  DeepTree(const std::string& inside, int folderLevels) : base(inside), levels(folderLevels) {
+    int at = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels && at >= 0; i++) {
+      std::string name = folderName(i);
+      mkdirat(at, name.c_str(), 0755);
+      int next = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY);
+      close(at);
+      at = next;
+    }
+    if (at < 0) return;
+    int file = openat(at, "deep.txt", O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (file >= 0) {
+      EXPECT_EQ(write(file, "deep\n", 5), 5);
+      close(file);
+    }
+    close(at);
+  }
+  ~DeepTree() { removeBelow(open(base.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+  static std::string folderName(int level) { return std::string(200, (char)('a' + level % 26)); }
+  void removeBelow(int at, int level) {
+    if (at < 0) return;
+    std::string name = folderName(level);
+    if (level < levels) {
+      removeBelow(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY), level + 1);
+      unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    } else {
+      unlinkat(at, "deep.txt", 0);
+    }
+    close(at);
+  }
+};
+
+// A folder whose path passes the system's limit is reported with the
+// reason, and a tree of nothing else is not called empty.
+TEST_F(LoadCore, AFolderTooDeepToEnterIsReportedWithTheReason) {
+  dir.write("tree/top.txt", "top\n");
+  DeepTree deep(dir.file("tree"), 24);   // 24 folders of 201 characters: past 4,200
+  LibraryMessages messages;
+  EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+  std::string said;
+  for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
+  EXPECT_NE(said.find("cannot enter folder (path too long):\n" + path("tree/")), std::string::npos) << said;
+  EXPECT_EQ(loadedNames(), path("tree/top.txt") + "\n");
+
+  // Nothing else to load: not "empty, or contains binary files".
+  fs::remove(dir.file("tree/top.txt"));
+  clearMessageLog();
+  EXPECT_EQ(view->openOrAppend(0, path("tree").c_str()), 0);
+  EXPECT_TRUE(logHas("[note] 1 folders could not be entered (see above), nothing loaded from:", 20)) << newestLogLine();
+  EXPECT_FALSE(logHas("directory empty", 20));
 }
 #endif
 

@@ -62,7 +62,7 @@ TEST(SnapfileStream, DefaultHeaderAndOneRecordGiveTwoBlocks) {
             "block 0 lines 0-2 name -\n"
             "  |:snapfile kft,1.0.7,lprefix=:file:,memory |\n"
             "  | |\n"
-            "block 1 lines 2-6 name dir\\a.txt\n"
+            "block 1 lines 2-6 name dir\\a.txt   \n"
             "  |:file: |\n"
             "  |dir\\a.txt    |\n"
             "  |alpha |\n"

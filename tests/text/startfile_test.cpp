@@ -79,6 +79,33 @@ TEST(StartFile, SnapfileGivesExactBlocksNamesAndLineNumbers) {
   EXPECT_EQ(store.getBlockForLine(8, nullptr, nullptr, 0), store.getBlock(2));
 }
 
+// A snapfile named at start-up that ends inside a record loads what came
+// before and says in which record it ends.
+TEST(StartFile, ASnapfileCutShortSaysInWhichRecordItEnds) {
+  TempDir dir;
+  const std::string whole = ":snapfile kft,1.0.7,lprefix=:file:,memory\n:file:\none.txt\na\n\n:file:\ntwo.txt\nb\n\n";
+  struct Case {
+    const char* what;
+    size_t cutAt;
+    bool warned;
+  } cases[] = {
+      {"whole", whole.size(), false},
+      {"inside the text", whole.size() - 2, true},
+      {"before the closing line", whole.size() - 1, true},
+      {"inside the name", whole.find("two.txt") + 3, true},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir.write("cut.snap", whole.substr(0, c.cutAt));
+    clearMessageLog();
+    TextStore store;
+    ASSERT_EQ(loadStartFile(store, path.c_str()), 0) << c.what;
+    ASSERT_EQ(store.finishLoad(), 0);
+    EXPECT_EQ(store.getFileCount(), 2u) << c.what;
+    EXPECT_EQ(logHas("[note] warn: the snapfile ends inside record 2, cut short: " + path, 5), c.warned)
+        << c.what << ": " << newestLogLine();
+  }
+}
+
 TEST(StartFile, LongSnapfileLinesAreSplitAndCannotStartARecord) {
   TempDir dir;
   std::string exact(START_FILE_LINE_LIMIT, 'e');

@@ -164,7 +164,7 @@ TEST(TextBlockIndex, RecordPrefixLinesCarryTimeSizeAndName) {
   EXPECT_EQ(b.mtime, 123);
   EXPECT_EQ(b.size, 456);
   EXPECT_EQ(b.seenSize, 456);
-  EXPECT_STREQ(b.getFileName(), "dir\\name.txt");   // trailing blanks removed
+  EXPECT_STREQ(b.getFileName(), "dir\\name.txt   ");   // the name's own blanks kept, the added one removed
   EXPECT_EQ(std::string(b.getLine(0)), ":file:" + std::string(20, ' '));   // fields blanked
   // Renumbered by the store normally; here the block stands alone at line 10.
   b.firstLine = 10;
