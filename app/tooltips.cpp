@@ -151,7 +151,7 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
         punctIgnored ? "![blue] Punctuation is ignored. SHIFT click to toggle." : "!SHIFT click to ignore punctuation on search.",
         accentsIgnored ? "![blue] Accents are ignored. CTRL click to toggle." : "!CTRL click to ignore accents on search."}},
       {&b.showbmButton, "Hide or show bookmarks (CTRL+Q)", false, {}},
-      {&b.helpButton, "Display help text", false, {"!Right click to list user commands (CTRL+C)."}},
+      {&b.helpButton, "Display help text", false, {"!Right click to list user commands."}},
       {&b.setupButton, "Open options dialog.", false,
        {"!Right click to edit config file instantly.", "!SHIFT click to reload config file changes."}},
       {&b.openButton, "Open directory or file (CTRL+O)", false,

@@ -133,7 +133,10 @@ void logLoadStats(TextStore& store) {
   }
 
   logIncompleteTexts(store);
-  logMessage("total %lu files, %lu lines, %lu mb.", (unsigned long)store.getFileCount(),
+  // What the whole store holds after this load, beside what this load read
+  // (the line count leaves out each text's frame lines, so it is near, not
+  // exact).
+  logMessage("total in memory: %lu files, about %lu lines, %lu mb.", (unsigned long)store.getFileCount(),
              (unsigned long)store.getContentLineCount(), (unsigned long)store.getAllocatedMB());
 
   // The indentation figures help to judge the tab-size guess; they are only

@@ -272,14 +272,17 @@ void View::composeMaskRows() {
         double km = 0, miles = 0;
         charsToDistance(lines, &km, &miles);
         const char* dot = fromSearch ? "." : "";
+        // The whole store's count takes in every text's header lines; say so,
+        // as it differs from the counts of the load's messages.
+        const char* counted = narrow1 ? "lines with headers" : "lines";
         if (km < 0.1)
-          path.append(ATTR_GREY, " %lu lines, %.0f m%s", (unsigned long)lines, km * 1000.0, dot);
+          path.append(ATTR_GREY, " %lu %s, %.0f m%s", (unsigned long)lines, counted, km * 1000.0, dot);
         else if (vlConfig.getFlag(OPT_SHOW_MILES))
-          path.append(ATTR_GREY, " %lu lines, %.1f miles%s", (unsigned long)lines, miles, dot);
+          path.append(ATTR_GREY, " %lu %s, %.1f miles%s", (unsigned long)lines, counted, miles, dot);
         else
-          path.append(ATTR_GREY, " %lu lines, %.1f km%s", (unsigned long)lines, km, dot);
+          path.append(ATTR_GREY, " %lu %s, %.1f km%s", (unsigned long)lines, counted, km, dot);
       } else {
-        path.append(ATTR_GREY, " %lu lines", (unsigned long)lines);
+        path.append(ATTR_GREY, " %lu %s", (unsigned long)lines, narrow1 ? "lines with headers" : "lines");
       }
     }
     if (editing) path.paint(0, 5, ATTR_GREY);

@@ -370,7 +370,7 @@ TEST_F(LoadCore, ASnapfileCutShortSaysInWhichRecordItEnds) {
       EXPECT_EQ(said.find("the snapfile ends inside"), std::string::npos) << said;
     }
     EXPECT_TRUE(logHas("loaded 2 files, ", 30)) << newestLogLine();
-    EXPECT_TRUE(logHas("total 2 files, ", 30));
+    EXPECT_TRUE(logHas("total in memory: 2 files, ", 30));
   }
 }
 

@@ -43,7 +43,7 @@ TEST(LoadStats, StoppedLoadReportsTimeUpToTheStop) {
   EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);
   logLoadStats(store);
   EXPECT_TRUE(logHas("[note] loaded only 3 files, 42 lines, 1234 msec."));
-  EXPECT_TRUE(logHas("total 0 files"));
+  EXPECT_TRUE(logHas("total in memory: 0 files"));
   resetLoadStats(0);
   EXPECT_EQ(loadStats.stopTick, 0);
   EXPECT_EQ(loadStats.files, 0u);
@@ -79,7 +79,7 @@ TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
     logLoadStats(store);
     // Newest first: the totals come last, one line each before them.
     int32_t count = (int32_t)c.lines.size();
-    EXPECT_EQ(std::string(messageLogLines[0]), "total 2 files, 3 lines, 0 mb.");
+    EXPECT_EQ(std::string(messageLogLines[0]), "total in memory: 2 files, about 3 lines, 0 mb.");
     EXPECT_EQ(messageLogLines[count + 1][0], '\0');
     for (int32_t i = 0; i < count; i++) {
       std::string logged = messageLogLines[count - i];

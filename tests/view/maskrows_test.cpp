@@ -173,6 +173,8 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
   EXPECT_EQ(pathRow(), "path: >< - no matching files.");
   view->state.selectedFiles = -1;   // never counted: every text, and the short form
   EXPECT_EQ(pathRow().substr(0, 20), "path: >< - 3 files. ");
+  // The whole store's lines take in the texts' header lines, and say so.
+  EXPECT_NE(pathRow().find(" lines with headers"), std::string::npos) << pathRow();
   view->subfileSelection = 0;
   EXPECT_EQ(pathRow(), "global search.");
   EXPECT_EQ(std::string(view->screen.attrs[view->rows - 1]), "gggggggggggggg");
