@@ -2,7 +2,7 @@
 // value" a line the way the file and the VELM_CONFIG pairs feed it (the
 // option table first, then the built-in keywords and colours). Whatever the
 // lines hold, the parser answers 0 or 9, and 9 exactly when it said the
-// keyword is unknown; every text field and option row stays within its
+// keyword is unknown or its value is not one the keyword takes; every text field and option row stays within its
 // buffer; and every setting with a range stays in it.
 #include <cstring>
 #include <string>
@@ -81,6 +81,15 @@ bool logSaysUnknown(const std::string& keyword) {
   return false;
 }
 
+// A number or yes/no keyword given another value is refused with its own
+// error line, which names the keyword and quotes the value.
+bool logSaysWrongValue(const std::string& keyword) {
+  std::string start = "[error] error: wrong value for " + keyword + ": \"";
+  for (int i = 0; i < MESSAGE_LOG_LINES; i++)
+    if (strncmp(messageLogLines[i], start.c_str(), start.size()) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clearMessageLog();
     int32_t rc = config->parseKeyword(keyword.c_str(), value.c_str());
     FUZZ_CHECK(rc == 0 || rc == 9, "parseKeyword gave %d for \"%s\"", rc, shown(line).c_str());
-    FUZZ_CHECK((rc == 9) == logSaysUnknown(keyword), "answer %d and the log disagree for \"%s\"", rc, shown(line).c_str());
+    FUZZ_CHECK((rc == 9) == (logSaysUnknown(keyword) || logSaysWrongValue(keyword)), "answer %d and the log disagree for \"%s\"",
+               rc, shown(line).c_str());
     checkConfig(*config);
 
     FontSpec font = {0, 0, 0, 0};

@@ -110,8 +110,18 @@ struct Store {
       blankField(line, "mtime=");
       blankField(line, "size=");
       if (j + 2 < block.lines.size() && !block.named) {
+        // A name line of its own is the name as the file is called, blanks
+        // at its end included, but for the one blank that every line of a
+        // record read line by line carries (its prefix line is the block's
+        // first); after a short prefix the blanked fields follow the name,
+        // so every blank there goes.
         std::string name = shortPrefix ? line.substr(prefix.size()) : block.lines[j + 1];
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (shortPrefix) {
+          while (!name.empty() && name.back() == ' ') name.pop_back();
+        } else {
+          if (j == 0 && !name.empty() && name.back() == ' ') name.pop_back();
+          if (!name.empty() && name.back() == '\r') name.pop_back();
+        }
         block.named = true;
         block.name = name;
       }
