@@ -89,8 +89,8 @@ summary() {
     echo "  the run FAILED in: ${current_stage:-the start, before the first stage}"
     if [ -n "$current_log" ] && [ -f "$current_log" ]; then
       echo "  the lines of its output that tell why:"
-      grep -a -E 'FAILED|Failed|[Ee]rror[: ]|\*\*\*|Assertion|SUMMARY: |ThreadSanitizer|runtime error|differ' "$current_log" |
-        head -n 30 | sed 's/^/    /'
+      grep -a -E 'FAILED|Failed|[Ee]rror[: ]|\*\*\*|Assertion|SUMMARY: |ThreadSanitizer|runtime error|differ|property failed|disagree' "$current_log" |
+        grep -a -v -E 'external symbolizer|^Errors while running CTest' | head -n 30 | sed 's/^/    /'
       rm -f "$current_log"
     fi
   fi
