@@ -63,10 +63,9 @@ void checkConfig(const Config& c) {
       FUZZ_CHECK(strnlen(row.buffer, (size_t)row.length + 10) <= (size_t)row.length, "row %d overran", row.id);
 }
 
-// The log line of an unknown keyword as the log keeps it (control
-// characters as blanks, the tail of a long text).
-std::string unknownLine(const std::string& keyword) {
-  std::string text = "[error] error: unknown config keyword: \"" + keyword + "\"";
+// A line as the log keeps it (control characters as blanks, the tail of a
+// long text).
+std::string keptLine(std::string text) {
   if (text.size() > 4096) text.resize(4096);
   for (char& c : text)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -74,20 +73,22 @@ std::string unknownLine(const std::string& keyword) {
   return text;
 }
 
-bool logSaysUnknown(const std::string& keyword) {
-  std::string line = unknownLine(keyword);
+bool logHolds(const std::string& line) {
   for (int i = 0; i < MESSAGE_LOG_LINES; i++)
     if (line == messageLogLines[i]) return true;
   return false;
 }
 
+bool logSaysUnknown(const std::string& keyword) {
+  return logHolds(keptLine("[error] error: unknown config keyword: \"" + keyword + "\""));
+}
+
 // A number or yes/no keyword given another value is refused with its own
-// error line, which names the keyword and quotes the value.
-bool logSaysWrongValue(const std::string& keyword) {
-  std::string start = "[error] error: wrong value for " + keyword + ": \"";
-  for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-    if (strncmp(messageLogLines[i], start.c_str(), start.size()) == 0) return true;
-  return false;
+// error line, which names the keyword and quotes the value's start.
+bool logSaysWrongValue(const std::string& keyword, const std::string& value) {
+  std::string quoted = std::string(value.c_str()).substr(0, 30);
+  std::string start = "[error] error: wrong value for " + keyword + ": \"" + quoted + "\", supply ";
+  return logHolds(keptLine(start + "a number")) || logHolds(keptLine(start + "yes or no"));
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clearMessageLog();
     int32_t rc = config->parseKeyword(keyword.c_str(), value.c_str());
     FUZZ_CHECK(rc == 0 || rc == 9, "parseKeyword gave %d for \"%s\"", rc, shown(line).c_str());
-    FUZZ_CHECK((rc == 9) == (logSaysUnknown(keyword) || logSaysWrongValue(keyword)), "answer %d and the log disagree for \"%s\"",
+    FUZZ_CHECK((rc == 9) == (logSaysUnknown(keyword) || logSaysWrongValue(keyword, value)), "answer %d and the log disagree for \"%s\"",
                rc, shown(line).c_str());
     checkConfig(*config);
 
