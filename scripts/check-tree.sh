@@ -6,11 +6,20 @@
 #
 #   scripts/check-tree.sh --standins   lists the stand-in files instead, one
 #                                      a line, with their count; the test
-#                                      command prints it as its last step.
+#                                      command prints it near its end.
+#   scripts/check-tree.sh --figures    prints the figures of the tree's shape
+#                                      (scripts/figures.pl): View methods
+#                                      defined outside view/, lines of
+#                                      view/view.h, global records of calls
+#                                      upward and function pointers, mutable
+#                                      globals, functions over 150 lines.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
+if [ "${1-}" = "--figures" ]; then
+  exec perl "$top/scripts/figures.pl" "$top"
+fi
 # Every tracked file that holds a stand-in for a part not built yet (its
 # first comment says what replaces it).
 if [ "${1-}" = "--standins" ]; then

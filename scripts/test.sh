@@ -235,3 +235,5 @@ printf '\n==== all tests passed (%ss)\n' $(( $(date +%s) - start ))
 
 # What is still a stand-in, so everyone sees how many are left.
 bash scripts/check-tree.sh --standins
+# The figures of the tree's shape (scripts/figures.pl).
+bash scripts/check-tree.sh --figures
