@@ -85,7 +85,7 @@ void pressLogButton(View* view, bool right) {
     joinMessageLog();
     message = "log copied to clipboard.";
   }
-  if (messageLogText) typingCalls.putClipboardText(messageLogText);
+  if (messageLogText) view->surroundings->putClipboardText(messageLogText);
   view->showBlueStatus(message, false);
   view->composeAndRedraw();
   free(messageLogText);
@@ -412,7 +412,7 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.stopEditButton, x, y, false)) {
-    typingCalls.commitEditor(this);
+    surroundings->commitEditor(this);
     return 1;
   }
   if (hitButton(b.stopShiftButton, x, y, false)) {

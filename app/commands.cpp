@@ -27,7 +27,6 @@
 #include "text/clipboard.h"
 #include "text/loadcore.h"
 #include "text/reload.h"
-#include "view/commandhooks.h"
 #include "view/displaycache.h"
 #include "view/masterframe.h"
 #include "view/screen.h"
@@ -194,8 +193,8 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
 
 // ---- clearing history and clipboard ---------------------------------------------------------------
 
-static int clearHistoryAndClipboard(View*) {
-  typingCalls.putClipboardText("");
+static int clearHistoryAndClipboard(View* view) {
+  view->surroundings->putClipboardText("");
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     memset(static_cast<void*>(views[i]->history.slots), 0, sizeof(views[i]->history.slots));
     selectedBookmark = -1;
@@ -368,22 +367,10 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   return view->showHowTo(id);
 }
 
-// The view a file reference or the current file is shown in: the one a
-// position sent with 'r' reaches (a new view when there is only this one).
-static View* otherViewOf(View* view) {
+View* otherViewOf(View* view) {
   switch (chooseSendRoute('r', view->rview() != nullptr, viewCount, false, false)) {
     case SEND_FIRST: return viewCount > 0 ? views[0] : nullptr;
     case SEND_RIGHT: return view->rview() ? view->rview() : view->sendToRightView("", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
     default: return nullptr;
   }
-}
-
-void installCommandLayer() {
-  typingCalls.getFindDialogState = getFindDialogState;
-  typingCalls.refreshFindDialog = refreshFindDialog;
-  typingCalls.getOtherView = otherViewOf;
-  viewCommandHooks.executeCommand = runViewCommand;
-  viewCommandHooks.closeOrExit = closeOrExitView;
-  viewCommandHooks.armFindMaskReset = armFindMaskResetOfView;
-  viewCommandHooks.openRemarkDialog = openRemarkDialog;
 }

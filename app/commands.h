@@ -40,7 +40,6 @@ int32_t nextTabSize(int32_t size, bool wide);
 // View::executeCommand.
 [[nodiscard]] int runViewCommand(View* view, int32_t id, int32_t a, int32_t b);
 
-// Connects the views to the command layer (the command dispatcher, close
-// and exit, the find-mask auto reset); start-up calls it before the first
-// view is made.
-void installCommandLayer();
+// The view a file reference or the current file is shown in: the one a
+// position sent with 'r' reaches (a new view when there is only this one).
+View* otherViewOf(View* view);

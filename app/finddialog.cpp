@@ -63,7 +63,7 @@ void applyFindDialogFields(View* view, const char* find, const char* path, bool 
   bool findChanged = strcmp(find, view->state.findExpr.maskText) != 0;
   bool pathChanged = strcmp(path, view->state.pathMask) != 0;
   if (!findChanged && !pathChanged && !boxClicked) return;
-  typingCalls.showWithoutActivating(view);
+  view->surroundings->showWithoutActivating(view);
   view->setPathMask(path, true);
   view->highlightResultLine = 1;
   if (filtered) {
@@ -92,7 +92,7 @@ static void takeRepeatEditPhrases(View* view, const char* find, const char* repl
 }
 
 bool stepFindDialog(View* view, bool forward, const char* find, const char* replace) {
-  typingCalls.showWithoutActivating(view);
+  view->surroundings->showWithoutActivating(view);
   if (!view->isEditing()) {
     if (forward) view->gotoNextHit();
     else view->gotoPreviousHit();
@@ -109,7 +109,7 @@ bool stepFindDialog(View* view, bool forward, const char* find, const char* repl
 
 void replaceFromFindDialog(View* view, const char* find, const char* replace, bool oneStep) {
   if (!view->isEditing()) return;
-  typingCalls.showWithoutActivating(view);
+  view->surroundings->showWithoutActivating(view);
   takeRepeatEditPhrases(view, find, replace);
   // A text without a further match ends the replacing here: the dialog's
   // replacing stays within the edited text.

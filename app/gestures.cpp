@@ -72,7 +72,7 @@ void View::onShiftReleased() {
     state.remarkText[0] = '\0';
     (void)setFindMask(text, false);   // nonzero only tells that the intro text shows
     resetGesture();
-    typingCalls.commitEditor(this);
+    surroundings->commitEditor(this);
     scheduleSearch(false);
   } else if (action.what == RELEASE_APPLY) {
     (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome

@@ -718,7 +718,7 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
     lastKeyDownName = in.key;
     if (d.cursorBit) view->markCursorKeyDown(d.cursorBit);
   } else if (in.kind == KEY_MESSAGE_UP) {
-    if (!typingCalls.showsNoHitHint(view)) view->setTooltip(nullptr);
+    if (!view->surroundings->showsNoHitHint(view)) view->setTooltip(nullptr);
     if (d.cursorBit) view->markCursorKeyUp(d.cursorBit);
   } else if (in.kind == KEY_MESSAGE_CHAR) {
     view->recordKeystroke(in.code);

@@ -24,6 +24,7 @@
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
 #include "app/startup.h"
+#include "app/surroundings.h"
 #include "app/viewproc.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
@@ -215,8 +216,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     showStartupError("Config init failed", result);
     return EXIT_START_FAILED;
   }
-  installBookmarkStore();   // before the globals: their reset empties the bookmark slots
-  initViewGlobals();
+  // What the views ask of the program: given to the master frame, which
+  // hands it to every view it makes, and asked for the start-up reset.
+  ProgramSurroundings surroundings;
+  masterFrame.surroundings = &surroundings;
+  installBookmarkStore();
+  initViewGlobals(surroundings);
   resetLoadStats(0);
   if (traceMode) {
     readShellDllVersions();
@@ -245,7 +250,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   appInstance = instance;
   startShowCommand = showCommand;
   setViewWindowProcedure((void*)viewWindowProc);
-  installCommandLayer();   // the views reach the command dispatcher, close and exit
   if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
 
   FirstLoadPlan* plan = (FirstLoadPlan*)calloc(1, sizeof(FirstLoadPlan));

@@ -146,9 +146,12 @@ bool runMouseInput(View* view, const MouseInput& input, intptr_t* result);
 // A mouse move (app/mousemove.cpp): true when handled (its result in
 // *result), false for the default window procedure.
 bool runMouseMove(View* view, const MouseInput& input, intptr_t* result);
-// Sets the surf cursor of the state and pins the pointer at the client point;
-// set by the window side, null without a window.
-extern void (*surfPointerHook)(View* view, int32_t state, int32_t x, int32_t y);
+// Platform bodies (app/mouse_win.cpp on Windows; without a window nothing
+// shows): the surf cursor of the state with the pointer pinned at the client
+// point, and the view's cursor between gestures (the arrow, or the lock
+// cursor while the wheel steps through results).
+void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y);
+void setViewCursor(View* view);
 // The user-key name of an extra button: "xbutton%ludown" or "xbutton%luup".
 void formatXButtonName(char* out, int32_t size, int32_t button, bool down);
 

@@ -31,24 +31,14 @@ bool View::onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, i
   return runMouseInput(this, input, result);
 }
 
-// The arrow, or the lock cursor while the wheel steps through results.
-static void setViewCursor(View* view) {
+void setViewCursor(View* view) {
   void* cursor = view->mouse.wheelJumpMode && programCursors.lock ? programCursors.lock : programCursors.arrow;
   if (cursor) SetCursor((HCURSOR)cursor);
 }
 
-// While surfing: the surf cursor of the direction, and the pointer back at
-// the client point where the drag was.
-static void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y) {
+void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y) {
   void* cursor = state == SURF_VERTICAL ? programCursors.sizeNorthSouth : programCursors.sizeWestEast;
   if (cursor) SetCursor((HCURSOR)cursor);
   POINT point = {x, y};
   if (ClientToScreen((HWND)view->window, &point)) SetCursorPos(point.x, point.y);
 }
-
-static struct CursorHookInstaller {
-  CursorHookInstaller() {
-    viewCursorHook = setViewCursor;
-    surfPointerHook = pinSurfPointer;
-  }
-} cursorHookInstaller;

@@ -89,14 +89,14 @@ void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
 }
 
 void putMaskOnClipboard(View* view, bool pathRow) {
-  typingCalls.putClipboardText(pathRow ? view->state.pathMask : view->state.findExpr.maskText);
-  typingCalls.showClipboardStatus(view);
+  view->surroundings->putClipboardText(pathRow ? view->state.pathMask : view->state.findExpr.maskText);
+  view->surroundings->showClipboardStatus(view);
 }
 
 // A press on one of the two mask rows: that mask becomes the active field
 // with its cursor under the mouse; columns 3 to 5 clear it.
 void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
-  typingCalls.commitEditor(view);
+  view->surroundings->commitEditor(view);
   (void)view->stopFindMaskReset(true);   // nothing to report: it only stops the timer
   int32_t maskRow = ((in.y - view->textTop) - 6) / view->lineHeight - (view->rows - 2);
   int32_t maskColumn = cell.column - 7;
@@ -208,8 +208,8 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     } else if (cell.row == 0) {
       const char* topBar = view->screen.text[0];
       if (topBar[0]) {
-        typingCalls.putClipboardText(topBar);
-        typingCalls.showClipboardStatus(view);
+        view->surroundings->putClipboardText(topBar);
+        view->surroundings->showClipboardStatus(view);
       }
     } else if (followsControlTap(view->mouse, now(), in.x, in.y)) {
       clearControlTap(view->mouse);

@@ -20,7 +20,10 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-void (*surfPointerHook)(View* view, int32_t state, int32_t x, int32_t y) = nullptr;
+#ifndef _WIN32
+void pinSurfPointer(View*, int32_t, int32_t, int32_t) {}
+void setViewCursor(View*) {}
+#endif
 
 const int32_t MK_LEFT = 0x0001, MK_RIGHT = 0x0002, MK_MIDDLE = 0x0010;
 const int32_t SURF_RESERVED_ROWS = 2;      // the mask rows below the text
@@ -59,7 +62,7 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
     // The pointer stays where the drag was, so that it never runs out of screen.
     view->lastMouseX = px;
     view->lastMouseY = py;
-    if (surfPointerHook) surfPointerHook(view, surf.state, px, py);
+    pinSurfPointer(view, surf.state, px, py);
   }
   MouseState& m = view->mouse;
   if (x - m.pressX > CLICK_CANCEL_PX || m.pressX - x > CLICK_CANCEL_PX || y - m.pressY > CLICK_CANCEL_PX ||

@@ -241,7 +241,7 @@ static int copyLineRange(View* view, char mode) {
     }
   }
   text[used] = '\0';
-  typingCalls.putClipboardText(text);
+  view->surroundings->putClipboardText(text);
   if (mode == 'y') (void)view->sendToOtherView(text, 'y', 0);
   free(text);
   view->showClipboardStatus();
@@ -263,9 +263,9 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
     bool header = false;
     int32_t length = readWorkLine(g.firstLine, text, &header);
     int32_t first = g.firstColumn, last = g.lastColumn;
-    if (g.editorMode && editor && editorLineHooks.screenColumnFromText) {
-      first = editorLineHooks.screenColumnFromText(editor, g.firstLine, first);
-      last = editorLineHooks.screenColumnFromText(editor, g.firstLine, last);
+    if (g.editorMode && editor) {
+      first = surroundings->editorScreenColumn(this, g.firstLine, first);
+      last = surroundings->editorScreenColumn(this, g.firstLine, last);
     }
     if (g.endOpen) last--;
     if (first >= 0 && first < WORK_LINE_COLUMNS && last >= 0 && last < WORK_LINE_COLUMNS && last >= first) {
@@ -277,7 +277,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
       if (onlyBlanks(title)) {
         if (isEditing()) {
           if (mode != 'w' && !toSearch && !toBookmark) {
-            typingCalls.putClipboardText(title);
+            surroundings->putClipboardText(title);
             showClipboardStatus();
           }
         } else if (strcmp(title, " ") != 0) {
@@ -287,7 +287,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
         state.remarkText[0] = '\0';
         recompose = true;
       } else if (mode == 'y') {
-        typingCalls.putClipboardText(title);
+        surroundings->putClipboardText(title);
         showClipboardStatus();
         (void)sendToOtherView(title, 'y', flags);
       } else if (mode == 'w') {
@@ -306,7 +306,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
           setStatus("bookmark created.", true, false);
         }
       } else {
-        typingCalls.putClipboardText(title);
+        surroundings->putClipboardText(title);
         showClipboardStatus();
       }
     }
@@ -370,7 +370,7 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
       (void)sendToView("", otherTop, target, ' ', 1, 0, nullptr);
     return RESULT_DONE;
   }
-  typingCalls.setUndo(this, "help link");
+  surroundings->setUndo(this, "help link");
   if (getFilterMode() != 0) leaveFilterMode(true);
   focusLine = target;
   state.topLine = top;

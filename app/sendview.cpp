@@ -104,7 +104,7 @@ View* View::sendToView(const char* text, int64_t top, int64_t markLine, char mod
   bool done = false;
   if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
   if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
-  typingCalls.setUndo(target, "lsel");
+  target->surroundings->setUndo(target, "lsel");
   if (target->getFilterMode() != 0 && (top >= 0 || (empty && !state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
   if (!(flags & SEND_NO_STATE_COPY)) copyStateInto(target, *this, empty);
@@ -122,7 +122,7 @@ View* View::sendToRightView(const char* text, int64_t top, int64_t markLine, cha
     bool done = false;
     if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
     if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
-    typingCalls.setUndo(target, "rsel");
+    target->surroundings->setUndo(target, "rsel");
     fullCopy = !hasText && !(flags & SEND_NO_STATE_COPY);
     copy = !(flags & SEND_NO_STATE_COPY);
   } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/surroundings.h"
 #include "bench/benchload.h"
 #include "search/codepage.h"
 #include "view/view.h"
@@ -47,7 +48,8 @@ inline View* openBenchView(const char* program, const FolderBenchArgs& args) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+  View* view = new View(surroundings);
   if (!loadBenchView(view, args.folder, args.extensions)) {
     fprintf(stderr, "%s: loading %s failed\n", program, args.folder.c_str());
     return nullptr;

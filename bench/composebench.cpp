@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/surroundings.h"
 #include "bench/benchload.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv) {
   double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   printf("loaded\t%ld files\t%ld lines\t%.1f s\n", files, (long)textStore.getLineCount(), loadSeconds);
 
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+
+  View* view = new View(surroundings);
   view->store = &textStore;
   view->setSubfileFlags(textStore.hasRecordPrefix, textStore.shortPrefix);
   view->rows = 590;

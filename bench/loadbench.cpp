@@ -27,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/surroundings.h"
 #include "bench/benchload.h"
 #include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
@@ -96,7 +97,9 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+
+  View* view = new View(surroundings);
   double residentBefore = residentBytes();
   auto start = std::chrono::steady_clock::now();
   int result = view->loadTexts(folder, 0, nullptr);

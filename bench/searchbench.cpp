@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/surroundings.h"
 #include "bench/benchsearch.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+  View* view = new View(surroundings);
   LoadTotals totals;
   num residentBefore = residentBytes();
   if (!loadFolder(view, folder, extensions, &totals)) {

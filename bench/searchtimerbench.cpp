@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
   if (!readFolderBenchArgs(argc, argv, "searchtimerbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
   long runs = args.count;
 
-  installCommandLayer();
   View* view = openBenchView("searchtimerbench", args);
   if (!view) return 1;
   printf("loaded %ld files, %ld lines; threads %d\n", (long)textStore.getFileCount(), (long)textStore.getLineCount(),

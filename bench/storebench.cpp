@@ -28,6 +28,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/surroundings.h"
 #include "bench/benchload.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+
+  View* view = new View(surroundings);
   auto start = std::chrono::steady_clock::now();
   int result = view->loadTexts(folder, 0, nullptr);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -74,14 +74,18 @@ const char* bookmarkSetFileName(const char* basePath, int32_t set);
 
 // The view a sideways drag of a bookmark would open it in, -1 none.
 extern int32_t dragTargetView;
-// The cursors of the pane's drags; the window code sets the hook that shows
-// them (null: nothing is shown but the normal cursor).
+// The cursors of the pane's drags (only the normal one is shown).
 const int32_t BOOKMARK_CURSOR_NORMAL = 0;
 const int32_t BOOKMARK_CURSOR_HAND = 1;
 const int32_t BOOKMARK_CURSOR_SIZE_WE = 2;
 struct View;
-extern void (*bookmarkPaneCursorHook)(View* view, int32_t cursor);
+// The view carries the bookmark pane: a set is open, the pane is not hidden,
+// and the view is the one that shows it (every view in the stacked layout,
+// else the maximized one or the last).
+bool carriesBookmarkPane(const View* view);
+// The search delay (ms) while the mouse hovers the view's bookmark list; 0 not there.
+int32_t bookmarkHoverDelay(View* view);
 
-// Points the settings' and the views' links at the sets and the pane.
+// Points the reload hooks and the painter's pane at the sets and the pane.
 // installBookmarkStore calls it.
 void installBookmarkFiles();

@@ -14,7 +14,6 @@
 #include "bookmarks/bookmarkstore.h"
 #include "lib/basic.h"
 #include "lib/port.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -22,12 +21,10 @@
 #include "view/inputstate.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
 int32_t dragTargetView = -1;
-void (*bookmarkPaneCursorHook)(View* view, int32_t cursor) = nullptr;
 
 namespace {
 const int32_t VIEW_TIMER_BOOKMARK_DRAG = 6;
@@ -52,14 +49,6 @@ int32_t& paneWidthOf(const View* view) {
 
 void setPaneCursor(View* view, int32_t cursor) {
   if (cursor == BOOKMARK_CURSOR_NORMAL) view->setNormalCursor();
-  else if (bookmarkPaneCursorHook) bookmarkPaneCursorHook(view, cursor);
-}
-
-// The pane in the view: a set is open, the pane is not hidden, and the view
-// carries it (every view in the stacked layout, else the maximized one or the last).
-bool carriesPane(const View* view) {
-  if (::openBookmarkSet == -1 || bookmarksHidden) return false;
-  return viewsStacked || view->maximized || view->index == viewCount - 1;
 }
 
 // The painter's copy of the store and the sets, refreshed at every paint.
@@ -73,12 +62,19 @@ void syncBookmarkPane() {
 }
 }  // namespace
 
+bool carriesBookmarkPane(const View* view) {
+  if (::openBookmarkSet == -1 || bookmarksHidden) return false;
+  return viewsStacked || view->maximized || view->index == viewCount - 1;
+}
+
+int32_t bookmarkHoverDelay(View* view) {
+  return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
+}
+
 void installBookmarkFiles() {
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
-  showsBookmarkListHook = carriesPane;
   bookmarkPane.carriesList = [](const View* view) {
     syncBookmarkPane();
-    return carriesPane(view);
+    return carriesBookmarkPane(view);
   };
   syncBookmarkPane();
   bookmarkHooks.saveBeforeOpen = [](LoadTarget* target) -> int32_t {
@@ -91,9 +87,6 @@ void installBookmarkFiles() {
     ::openBookmarkSet = -1;
     (void)view->openBookmarkSet(1);   // said in the status line
     if (liveConfig.checkBookFiles) view->scanBookmarkSets();
-  };
-  typingCalls.getMouseBookDelay = [](View* view) -> int32_t {
-    return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
   };
 }
 

@@ -12,7 +12,6 @@
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -50,9 +49,6 @@ void installBookmarkStore() {
     static_cast<View*>(view)->reanchorBookmarksAfterReload(readjust);
   };
   bookmarkHooks.clearForOpen = [](LoadTarget* view) { static_cast<View*>(view)->clearTextsAndBookmarks(); };
-  typingCalls.setUndo = [](View* view, const char* reason) { view->setUndo(reason); };
-  bookmarkLinks.clearBookmarkSlots = clearBookmarkSlots;
-  bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there
   installBookmarkFiles();
 }
 
@@ -217,7 +213,7 @@ int View::selectBookmark(int32_t index) {
 }
 
 bool View::hasBookmarksToSave(bool changedOnly) {
-  if (bookmarkLinks.openBookmarkSet() == -1) return false;
+  if (surroundings->openBookmarkSet() == -1) return false;
   // A list emptied by clearing or deleting is a change to save like any other.
   if (changedOnly) return bookmarksChanged;
   return bookmarkSlots[0].valid || bookmarksChanged;
@@ -322,7 +318,7 @@ int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
   }
 
   stopFileMonitor(false);
-  typingCalls.commitEditor(this);
+  surroundings->commitEditor(this);
   if (!isValidListIndex(slot) || !bookmarkSlots[slot].valid) return RESULT_NOTHING_DONE;
   Bookmark& bookmark = bookmarkSlots[slot];
   if (!bookmark.isRemark) {

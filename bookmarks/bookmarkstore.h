@@ -65,8 +65,7 @@ int32_t countBookmarks();
 // Every slot empty and nothing selected (start-up, a fresh Open).
 void clearBookmarkSlots();
 
-// Points the hooks of the layers below (the reload hooks, the history point
-// of the typing calls, the settings' links) at the bookmark store. Start-up
+// Points the reload hooks of the layers below at the bookmark store. Start-up
 // calls it once; tests call it when they need the store behind a reload.
 void installBookmarkStore();
 

@@ -181,27 +181,6 @@ void closeEditorsOfText(TextBlock* block) {
 // ---- the hooks ----------------------------------------------------------------------------------------
 
 void installEditorHooks() {
-  editorLineHooks.getLineText = [](Editor* editor, int32_t line) { return editor->getLineText(line); };
-  editorLineHooks.getLineFlags = [](Editor* editor, int32_t line) { return editor->getLineFlags(line); };
-  editorLineHooks.getLineCountDelta = [](Editor* editor) { return editor->getLineCountDelta(); };
-  editorLineHooks.blockForLine = [](Editor* editor, int32_t line, TextBlock* hint, int32_t* outIndex, int* outInBuffer) {
-    return editor->blockForLine(line, hint, outIndex, outInBuffer);
-  };
-  editorLineHooks.blockIndexForLine = [](Editor* editor, int32_t line, int* outMissing) {
-    return editor->blockIndexForLine(line, outMissing);
-  };
-  editorLineHooks.clearLineCache = [](Editor* editor) { editor->clearLineCache(0); };
-  editorLineHooks.getCursor = [](Editor* editor, int32_t* outLine, int32_t* outScreenColumn) {
-    *outLine = editor->getCursorLine();
-    *outScreenColumn = editor->getCursorScreenColumn(true);
-    return true;
-  };
-  editorLineHooks.screenColumnFromText = [](Editor* editor, int32_t line, int32_t index) {
-    return editor->screenColumnFromText(line, index);
-  };
-  editorLineHooks.getTextLineCount = [](Editor* editor) { return editor->getTextLineCount(); };
-  painterLinks.editorModified = [](View* view) { return view->editor && view->editor->isModified(); };
-  painterLinks.liveEditBuffers = getEditBufferCount;
   closeEditorsOfTextHook = closeEditorsOfText;
   installSessionHooks();
 }

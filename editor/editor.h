@@ -258,8 +258,8 @@ inline bool isAnyEditorOpen() { return editorCount > 0; }
 // The blink period of the text cursor, ms (setting cursorblinkspeed).
 extern int32_t cursorBlinkPeriod;
 
-// Connects the views and the store to the editors (line routing, unsaved
-// counts, closing a text's editors); every editor's constructor calls it.
+// Connects the store to the editors (closing a text's editors, the commits
+// before loads); every editor's constructor calls it.
 void installEditorHooks();
 
 // ---- the edited text inside the store (editlines.cpp) -------------------------------------------------

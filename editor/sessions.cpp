@@ -173,7 +173,7 @@ static int endSession(View* view) {
   } else if (traceMode) {
     logMessage("end edit without reload");
   }
-  typingCalls.setUndo(view, "edit close");
+  view->surroundings->setUndo(view, "edit close");
   (void)checkEditorLocks("end");   // reported there
   view->composeScreen();
   view->redraw();
@@ -558,17 +558,18 @@ int askSaveEditsOnExit(View* view) {
 
 // ---- the hooks ----------------------------------------------------------------------------------------
 
+void releaseEditors(View* view) {
+  deleteEditor(view->editor);
+  deleteEditor(view->suspendedEditor);
+}
+
+void findAgainInEditor(View* view, bool backwards) {
+  if (!view->editor) return;
+  (void)view->editor->findAgain(backwards, 1);   // 0: nothing found, said there
+  scrollEditorToCursor(view, true);
+}
+
 void installSessionHooks() {
-  editorLineHooks.releaseEditors = [](View* view) {
-    deleteEditor(view->editor);
-    deleteEditor(view->suspendedEditor);
-  };
-  typingCalls.commitEditor = [](View* view) { (void)commitEditor(view, "typing"); };   // reported there
-  typingCalls.findAgainInEditor = [](View* view, bool backwards) {
-    if (!view->editor) return;
-    (void)view->editor->findAgain(backwards, 1);   // 0: nothing found, said there
-    scrollEditorToCursor(view, true);
-  };
   askSaveEditsBeforeLoadHook = [](LoadTarget* target) {
     return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
   };

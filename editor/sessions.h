@@ -90,6 +90,10 @@ void nextUntitledName(View* view, char* outName, int32_t size);
 bool checkEditorLocks(const char* tag);
 int32_t countModifiedTexts(View* view);
 
-// Connects the layers below to the sessions (commits before loads and
-// reloads, typing's commit, a view's editors at its end).
+// What a view asks of its editors: a view going away deletes its active and
+// suspended editors (their buffers stay with their texts); find again in
+// the active editor, scrolled to the cursor.
+void releaseEditors(View* view);
+void findAgainInEditor(View* view, bool backwards);
+// Connects loading to the sessions (commits before loads and reloads).
 void installSessionHooks();

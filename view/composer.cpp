@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "lib/tables.h"
-#include "settings/bookmarklinks.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
@@ -45,12 +44,6 @@ const int32_t POSITION_SPAN_LIMIT = 799;        // cells a position line spans a
 const int32_t POSITION_LAST_CELL = 798;
 
 static bool isAssistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
-
-// The screen column of a character index while the view edits (tabs
-// expanded); the index itself when no editor answers.
-static int32_t editorScreenColumn(Editor* editor, int32_t line, int32_t index) {
-  return editorLineHooks.screenColumnFromText ? editorLineHooks.screenColumnFromText(editor, line, index) : index;
-}
 
 // ---- colour names ------------------------------------------------------------------------
 
@@ -268,7 +261,7 @@ void View::composeScreen(int32_t callerTag) {
   const char* prefix = store->getRecordPrefixText();
   int32_t currentFileLength = (int32_t)strlen(currentFile);
   int32_t cursorLine = -1, cursorColumn = -1;
-  if (isEditing() && editorLineHooks.getCursor) editorLineHooks.getCursor(editor, &cursorLine, &cursorColumn);
+  if (isEditing()) surroundings->getEditorCursor(this, &cursorLine, &cursorColumn);
   screen.screenIsEmpty = 1;
   const bool findMaskSet = state.findExpr.maskText[0] != '\0';
   const bool usesTab = state.findExpr.usesTab;
@@ -435,7 +428,7 @@ void View::composeScreen(int32_t callerTag) {
       }
 
       // 11. Position lines.
-      if (bookmarkLinks.openBookmarkSet && bookmarkLinks.openBookmarkSet() != -1 && state.valid &&
+      if (surroundings->openBookmarkSet() != -1 && state.valid &&
           state.spotLine == line) {
         int32_t first = 0;
         while (offset + first < textLength && text[offset + first] == ' ') first++;
@@ -510,8 +503,8 @@ void View::composeScreen(int32_t callerTag) {
           if (g.editorMode == 1) {
             int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
             if (isEditing()) {
-              startColumn = editorScreenColumn(editor, g.firstLine, startColumn) - offset;
-              endColumn = editorScreenColumn(editor, g.lastLine, endColumn) - offset;
+              startColumn = surroundings->editorScreenColumn(this, g.firstLine, startColumn) - offset;
+              endColumn = surroundings->editorScreenColumn(this, g.lastLine, endColumn) - offset;
             }
             if (line == g.firstLine) first = startColumn < 0 ? 0 : startColumn;
             if (line == g.lastLine) end = endColumn + endAdjust;
@@ -521,8 +514,8 @@ void View::composeScreen(int32_t callerTag) {
         } else if (g.lastLine == -1 && g.firstLine == line && g.firstColumn >= 0 && g.lastColumn >= 0) {
           int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
           if (isEditing()) {
-            startColumn = editorScreenColumn(editor, line, startColumn);
-            endColumn = editorScreenColumn(editor, line, endColumn);
+            startColumn = surroundings->editorScreenColumn(this, line, startColumn);
+            endColumn = surroundings->editorScreenColumn(this, line, endColumn);
           }
           startColumn -= offset;
           endColumn -= offset;

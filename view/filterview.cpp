@@ -81,7 +81,7 @@ static int32_t countFiles(TextStore* store, int32_t limit) {
 }
 
 void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
-  typingCalls.closeClickMenu(this);
+  surroundings->closeClickMenu(this);
   if (filterMode != 0) {
     leaveFilterMode(false);
     if (!quiet) {
@@ -100,7 +100,7 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
     return;
   }
   if (!hasSubfiles() && !hasWord) return;
-  typingCalls.commitEditor(this);
+  surroundings->commitEditor(this);
   if (type != 1 && type != 2) {
     showStatusf("cannot toggle filter (%d,%d)", (int)type, (int)callerTag);
     return;
@@ -247,7 +247,7 @@ int View::enterFilterMode(int32_t type, bool noSync) {
     logError("out of memory. cannot create filtered view (%d)", (int)((int64_t)6 * capacity / 1000000));
     return RESULT_MISSING_INPUT;
   }
-  typingCalls.setUndo(this, "before filter");
+  surroundings->setUndo(this, "before filter");
   filteredLines = lines;
   filteredFlags = flags;
   savedRawLineCount = lineCount;
@@ -1369,9 +1369,9 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   if (assist && state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
     gesture.firstLine = gesture.lastLine = -1;
     gesture.firstColumn = gesture.lastColumn = -1;
-    typingCalls.openNoHitHint(this, clientW / 2, clientH / 2 - 20);
-  } else if (typingCalls.showsNoHitHint(this)) {
-    typingCalls.closeClickMenu(this);
+    surroundings->openNoHitHint(this, clientW / 2, clientH / 2 - 20);
+  } else if (surroundings->showsNoHitHint(this)) {
+    surroundings->closeClickMenu(this);
   }
   if (!quiet) composeAndRedraw();
   return RESULT_DONE;
@@ -1380,7 +1380,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 // ---- the subfile mask ----------------------------------------------------------------------------
 
 void View::toggleSubfileMask(bool setDirect) {
-  typingCalls.commitEditor(this);
+  surroundings->commitEditor(this);
   if (!currentFile[0]) {
     setStatus("no subfile selected.", true, false);
     return;

@@ -209,7 +209,7 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
     composeAndRedraw();
   }
-  View* target = typingCalls.getOtherView(this);
+  View* target = surroundings->getOtherView(this);
   if (!target) {
     showStatusf("open another window first.");
     return RESULT_REFUSED;
@@ -219,7 +219,7 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     showStatusf("no matching file: \"%s\"", reference.text);
     return RESULT_MISSING_INPUT;
   }
-  typingCalls.showWithoutActivating(target);
+  surroundings->showWithoutActivating(target);
   if (asPathMask) {
     target->state.findExpr.maskText[0] = '\0';
     target->state.findCursor = 0;
@@ -229,7 +229,7 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     // reported there; the jump found its file, which the target shows
     (void)target->showFileLine(block, reference.lineNumber > 0 ? reference.lineNumber : 0);
   }
-  typingCalls.activate(this);
+  surroundings->activate(this);
   return RESULT_DONE;
 }
 

@@ -3,8 +3,9 @@
 // these operations, so which of the three it sees is decided here alone by
 // the flags: bit 0 (raw) forces the store, bit 1 lets an editor answer.
 //
-// The editor itself is not part of this module; it answers through
-// editorLineHooks, and a view that does not edit never asks it. Help lines
+// The editor itself is not part of this module; the view asks it through
+// its surroundings (view/viewsurroundings.h), and a view that does not edit
+// never asks it. Help lines
 // are shown with their markup resolved (getShownLineText).
 //
 // Flag words are handed out as a pointer to their kind byte (the low byte),
@@ -16,8 +17,6 @@
 #include "text/textstore.h"
 #include "view/view.h"
 
-EditorLineHooks editorLineHooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-bool (*showsBookmarkListHook)(const View* view) = nullptr;
 
 const int32_t OFFSET_MARGIN = 3;           // columns kept between cursor and edge
 const int32_t EDIT_BUTTON_MIN_LEFT = 100;  // edit buttons further left do not narrow the text
@@ -33,7 +32,7 @@ static bool storeAnswers(const View* view, int flags) { return (flags & 1) || vi
 // ---- texts and flags --------------------------------------------------------------
 
 const char* View::getLineText(int32_t line, int flags) {
-  if (editorAnswers(this, flags) && editorLineHooks.getLineText) return editorLineHooks.getLineText(editor, line);
+  if (editorAnswers(this, flags)) return surroundings->editorLineText(this, line);
   if (storeAnswers(this, flags)) return store->getLine(line);
   if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
   return "[null5]";
@@ -47,8 +46,8 @@ const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw
 }
 
 const uint8_t* View::getLineFlags(int32_t line, int flags) {
-  if (editorAnswers(this, flags) && editorLineHooks.getLineFlags)
-    return reinterpret_cast<const uint8_t*>(editorLineHooks.getLineFlags(editor, line));
+  if (editorAnswers(this, flags))
+    return reinterpret_cast<const uint8_t*>(surroundings->editorLineFlags(this, line));
   if (storeAnswers(this, flags)) return reinterpret_cast<const uint8_t*>(store->getLineFlags(line));
   if ((uint32_t)line < (uint32_t)filteredCount && filteredFlags)
     return reinterpret_cast<const uint8_t*>(&filteredFlags[line]);
@@ -62,7 +61,7 @@ uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
 }
 
 const char* View::getShownLineText(int32_t line, int flags) {
-  if (editorAnswers(this, flags) && editorLineHooks.getLineText) return editorLineHooks.getLineText(editor, line);
+  if (editorAnswers(this, flags)) return surroundings->editorLineText(this, line);
   // Help lines (kind bit 3) carry markup, resolved into a view buffer.
   const char* text = getLineText(line, flags & 1);
   if ((*getLineFlags(line, flags & 1) & KIND_HELP_MARKUP) &&
@@ -76,23 +75,19 @@ const char* View::getShownLineText(int32_t line, int flags) {
 int32_t View::getLineCount(int flags) const {
   if (!store) return 0;
   if (editorAnswers(this, flags)) {
-    int32_t delta = editorLineHooks.getLineCountDelta ? editorLineHooks.getLineCountDelta(editor) : 0;
-    return store->getLineCount() + delta;
+    return store->getLineCount() + surroundings->editorLineCountDelta(this);
   }
   if ((flags & 1) || getFilterMode() == 0) return store->getLineCount();
   return filteredCount;
 }
 
 TextBlock* View::blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag) {
-  if (isEditing() && editorLineHooks.blockForLine) {
-    int inBuffer = 0;
-    return editorLineHooks.blockForLine(editor, line, hint, outIndex, &inBuffer);
-  }
+  if (isEditing()) return surroundings->editorBlockForLine(this, line, hint, outIndex);
   return store->getBlockForLine(line, hint, outIndex, tag);
 }
 
 int32_t View::blockIndexForLine(int32_t line, int* outMissing) {
-  if (isEditing() && editorLineHooks.blockIndexForLine) return editorLineHooks.blockIndexForLine(editor, line, outMissing);
+  if (isEditing()) return surroundings->editorBlockIndexForLine(this, line, outMissing);
   return store->getBlockIndexForLine(line, outMissing);
 }
 
@@ -119,7 +114,7 @@ int32_t View::countTextsMatchingWords(const char* wordList) { return store->coun
 
 // ---- the editing cursor's column ---------------------------------------------------
 
-bool View::showsBookmarkList() const { return showsBookmarkListHook && showsBookmarkListHook(this); }
+bool View::showsBookmarkList() const { return surroundings->showsBookmarkList(this); }
 
 // Keeps the editing cursor (screen column, global line) inside the columns
 // the text may use, a margin of three columns from either edge.

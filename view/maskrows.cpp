@@ -296,7 +296,7 @@ void View::composeMaskRows() {
         else
           appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(mouseLineInFile - 1), (long)mouseColumn);
       } else if (editing) {
-        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)(editorLineHooks.getTextLineCount ? editorLineHooks.getTextLineCount(editor) : 0));
+        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)surroundings->editorTextLineCount(this));
       } else if (!introOnly) {
         uint32_t count = store->getFileCount();
         appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu file%s", (unsigned long)count, count == 1 ? "" : "s");

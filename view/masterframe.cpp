@@ -46,6 +46,7 @@ const uint32_t MSG_RBUTTONUP = 0x0205;
 // ---- construction -----------------------------------------------------------------
 
 MasterFrame::MasterFrame() {
+  surroundings = nullptr;
   workW = workH = 0;
   x = 20;
   y = 20;

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 struct View;
+struct ViewSurroundings;
 
 // ---- records ------------------------------------------------------------------
 
@@ -55,6 +56,9 @@ struct MasterFrame {
   int64_t lastMenuSelectTick;    // ms tick of the last WM_MENUSELECT
   int32_t coveredView;           // findCoveringWindow: index of the covered view, -1 none
   char coverTitle[COVER_TITLE_SIZE];   // title of the window that covers it
+  // What the views made here ask of the program around them; the program
+  // sets it once, before the first view (null until then).
+  ViewSurroundings* surroundings;
 
   MasterFrame();
 

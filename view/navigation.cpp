@@ -39,7 +39,7 @@ static bool withinPathSelection(const View& view) { return assistOn() && view.st
 void View::gotoNextHit() {
   if (isEditing()) {
     logMessage("[blue] skip to next %s", "match");
-    typingCalls.findAgainInEditor(this, false);
+    surroundings->findAgainInEditor(this, false);
     composeAndRedraw();
     return;
   }
@@ -60,7 +60,7 @@ void View::gotoNextHit() {
 void View::gotoPreviousHit() {
   if (isEditing()) {
     logMessage("[blue] skip to prev %s", "match");
-    typingCalls.findAgainInEditor(this, true);
+    surroundings->findAgainInEditor(this, true);
     composeAndRedraw();
     return;
   }
@@ -328,7 +328,7 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
   char copy[CLIP_TEXT_CHARS + 1];
   memcpy(copy, text, length);
   copy[length] = '\0';
-  typingCalls.putClipboardText(copy);
+  surroundings->putClipboardText(copy);
   copyString(state.remarkText, copy, STATE_TEXT_CHARS + 2);
   if (flags & 2) {
     size_t kept = strlen(state.remarkText);
@@ -341,7 +341,7 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
     copiedLine = flashAt;
     port.setTimer(window, TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
   }
-  typingCalls.showClipboardStatus(this);
+  surroundings->showClipboardStatus(this);
 }
 
 int View::copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int64_t* outBytes) {
@@ -375,7 +375,7 @@ int View::copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int6
     text[used++] = '\n';
   }
   text[used] = '\0';
-  typingCalls.putClipboardText(text);
+  surroundings->putClipboardText(text);
   free(text);
   if (outLines) *outLines = to - from;
   if (outBytes) *outBytes = sum;
@@ -425,7 +425,7 @@ void View::copyScreenText() {
 // ---- the overview bar ------------------------------------------------------------------------------
 
 bool View::clickOverviewBar(int32_t x, int32_t y) {
-  if (!typingCalls.isOnScrollBar(this, x, y)) return false;
+  if (!surroundings->isOnScrollBar(this, x, y)) return false;
   int32_t count = getLineCount(2);
   int64_t span = (int64_t)count - (rows - OVERVIEW_ROW_MARGIN);
   if (span < 1) span = 1;

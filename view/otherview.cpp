@@ -32,7 +32,7 @@ int View::showFileInOtherView() {
   TextBlock* sourceBlock = blockOfShownLine(&sourceLine);
   if (!sourceBlock) return SHOW_FILE_NO_SOURCE_LINE;
 
-  View* target = typingCalls.getOtherView(this);
+  View* target = surroundings->getOtherView(this);
   if (!target) {
     showStatusf("open another window first.");
     return RESULT_DONE;
@@ -45,10 +45,10 @@ int View::showFileInOtherView() {
   }
   if (outside) showStatusf("file outside target path.");
 
-  typingCalls.showWithoutActivating(target);
+  surroundings->showWithoutActivating(target);
   int32_t offset = sourceLine - sourceBlock->firstLine;
   (void)target->showFileLine(match, offset - 1);   // reported there; the file was found
   if (lineMatchOn) composeAndRedraw();
-  typingCalls.activate(this);
+  surroundings->activate(this);
   return RESULT_DONE;
 }

@@ -32,13 +32,10 @@
 #include "view/screen.h"
 #include "view/viewset.h"
 
-PainterLinks painterLinks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 BookmarkPaneData bookmarkPane = {"", nullptr, -1, 0, -1, 0, 180, 120, 1, nullptr};
 uint8_t maskOpsSeen = 0, maskOpsSeenNarrow = 0;
 
 namespace {
-bool ask(bool (*link)(View*), View* view) { return link && link(view); }
-bool ask(bool (*link)()) { return link && link(); }
 
 // ---- colours and skin places ----
 const uint32_t WHITE = 0xFFFFFF;
@@ -569,7 +566,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   // of this program makes such a row, so "showbm" always has its place.
   if (halfWide && (bookmarkPane.openSet > 0 || bookmarkPane.loading) && !reloadPending)
     named("showbm", bookmarksHidden ? 0 : 1, b.showbmButton, 48);
-  bool clipOn = ask(painterLinks.clipAutomationActive);
+  bool clipOn = view->surroundings->clipAutomationActive();
   if (halfWide) {
     bool showbmUnset = b.showbmButton.x0 < 0;
     if (wide || ((clientW >= 640 || showbmUnset) && !reloadPending)) {
@@ -614,7 +611,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     named(vlConfig.isAutoReload() ? "areload" : "reload", 0, b.reloadButton, NAMED_STEP);
     reloadButtons();
     int32_t state = (vlConfig.getFlag(OPT_LOAD_SUB) ? 1 : 0) + 2 * (vlConfig.getFlag(OPT_USE_FILE_MASK) ? 1 : 0) +
-                    4 * ((vlConfig.getFlag(OPT_LOAD_ZIPS) || ask(painterLinks.busyReadsArchives)) ? 1 : 0) +
+                    4 * ((vlConfig.getFlag(OPT_LOAD_ZIPS) || view->surroundings->busyReadsArchives()) ? 1 : 0) +
                     8 * (vlConfig.getFlag(OPT_USE_DIR_MASK) ? 1 : 0);
     x -= 34;
     view->topButtonsLeft = x;
@@ -868,7 +865,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
   }
   x0 -= 80;
   int32_t u = view->store ? view->store->countUnsavedTexts() : 0;
-  int32_t e = painterLinks.liveEditBuffers ? painterLinks.liveEditBuffers() : 0;
+  int32_t e = view->surroundings->liveEditBuffers();
   bool editing = view->isEditing();
   char text[64] = "";
   auto place = [&](ButtonRect& button, int32_t l, int32_t t, int32_t r, int32_t bottom, int32_t x) {
@@ -879,7 +876,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
     view->setButtonRect(button, x, y, w, h);
     return h;
   };
-  if (editing && ask(painterLinks.editorModified, view)) {
+  if (editing && view->surroundings->editorModified(view)) {
     int32_t h = place(b.saveFileButton, 649, 105, 677, 134, x0);
     place(b.revertFileButton, 683, 105, 709, 134, x0 + 40);
     snprintf(text, sizeof(text), "1 file");
@@ -1267,8 +1264,8 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   n.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   n.topRows = n.assist ? getTopBarRows() : 0;
   n.findNonEmpty = state.findExpr.maskText[0] != '\0';
-  n.canBack = ask(painterLinks.canStepBack, this) || filterMode != 0;
-  n.canForward = ask(painterLinks.canStepForward, this);
+  n.canBack = surroundings->canStepBack(this) || filterMode != 0;
+  n.canForward = surroundings->canStepForward(this);
   bool filtered = filterMode == 1;
   n.filterSprite = autoFilter ? (filtered ? 53 : 52) : (filtered ? 51 : 50);
   resetButtonRects();

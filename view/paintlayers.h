@@ -52,20 +52,6 @@ struct PaintSurface : RowSurface {
   virtual void background(View* view, int32_t w, int32_t h) = 0;
 };
 
-// ---- what the painter asks of the parts above it -----------------------------------
-
-// Set by the history, the editor and the clipboard automation once they
-// exist; a null link answers false or 0.
-struct PainterLinks {
-  bool (*canStepBack)(View* view);      // the history can step back
-  bool (*canStepForward)(View* view);
-  bool (*editorModified)(View* view);   // the view edits and has changed the text
-  int32_t (*liveEditBuffers)();
-  bool (*clipAutomationActive)();
-  bool (*busyReadsArchives)();          // the busy operation reads archives
-};
-extern PainterLinks painterLinks;
-
 // The bookmark data the pane shows, kept by the bookmark store. With an
 // empty base path there is no pane.
 const int32_t BOOKMARK_SLOTS = 100;

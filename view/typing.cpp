@@ -15,7 +15,6 @@
 #include "settings/config.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
-#include "text/clipboard.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -41,32 +40,6 @@ void showViewWithoutActivating(View*) {}
 bool isMouseOverWindow(void*) { return true; }
 #endif
 
-const TypingCalls defaultTypingCalls = {
-    [](const char* text) { return clipboard.putText(text) == 0; },
-    // No Find dialog until the command layer installs its own (app/finddialog.h).
-    [](View*, const char**, const char**, bool*) { return false; },
-    refreshFindDialogWindow,
-    // The bookmark pane sets its own when start-up installs the bookmarks.
-    [](View*) -> int32_t { return 0; },
-    [](View* view) { return view->rview(); },   // the command layer puts its own
-    showViewWithoutActivating,
-    [](View* view) { view->activate(false); },
-    [](View* view) { return view->clickMenu.isOpen(); },
-    [](View* view) { view->closeClickMenu(); },
-    // A search without results in a filtered view opens the click menu with its hint.
-    [](View* view, int32_t x, int32_t y) { (void)view->clickMenu.open(x, y, y, false, CLICK_MENU_NO_HITS); },
-    [](View* view) { return view->clickMenu.isOpen() && view->clickMenu.getKind() == 300 + CLICK_MENU_NO_HITS; },
-    // The history ring belongs to the bookmark store above view/, which
-    // points this at View::setUndo when start-up installs it.
-    [](View*, const char*) {},
-    // The edit sessions (editor/, above view/) point this at their commit.
-    [](View*) {},
-    // The edit sessions point this at the editor's find again.
-    [](View*, bool) {},
-    [](View* view) { view->showClipboardStatus(); },
-    [](View* view, int32_t x, int32_t y) { return view->isOnScrollBar(x, y); },
-};
-TypingCalls typingCalls = defaultTypingCalls;
 
 static int64_t now() { return (int64_t)port.getTicks(); }
 
@@ -183,7 +156,7 @@ static const int32_t FAST_BASE_LENGTH_PERCENT[6] = {100, 100, 100, 90, 70, 50};
 static const int32_t SLOW_BASE_LENGTH_PERCENT[6] = {100, 100, 100, 90, 80, 80};
 
 int32_t View::getAdaptiveSearchDelay() {
-  int32_t bookDelay = typingCalls.getMouseBookDelay(this);
+  int32_t bookDelay = surroundings->getMouseBookDelay(this);
   if (bookDelay > 0) return bookDelay;
   int32_t base = searchDelay;
   if (base <= MIN_SEARCH_DELAY_MS) return MIN_SEARCH_DELAY_MS;
@@ -216,15 +189,15 @@ void View::notifyFindDialog() {
   const char* find = nullptr;
   const char* path = nullptr;
   bool filtered = false;
-  if (!typingCalls.getFindDialogState(this, &find, &path, &filtered)) return;
+  if (!surroundings->getFindDialogState(this, &find, &path, &filtered)) return;
   if (strcmp(find ? find : "", state.findExpr.maskText) != 0 || strcmp(path ? path : "", state.pathMask) != 0 ||
       filtered != (getFilterMode(true) != 0))
-    typingCalls.refreshFindDialog(this);
+    surroundings->refreshFindDialog(this);
 }
 
 void View::scheduleSearch(bool typing) {
   if (isFileList()) switchFileListToFilter();
-  if (getFilterMode() != 0 && typingCalls.isClickMenuOpen(this)) typingCalls.closeClickMenu(this);
+  if (getFilterMode() != 0 && surroundings->isClickMenuOpen(this)) surroundings->closeClickMenu(this);
   if (searchTimerArmed) {
     port.killTimer(window, TIMER_SEARCH);
     searchTimerArmed = 0;
@@ -233,7 +206,7 @@ void View::scheduleSearch(bool typing) {
   if (autoReset) port.killTimer(window, TIMER_FIND_MASK_RESET);
   if (busyMode != 0) return;
 
-  int32_t bookDelay = typingCalls.getMouseBookDelay(this);
+  int32_t bookDelay = surroundings->getMouseBookDelay(this);
   // Leaving the bookmark list decides about a search held back there.
   if (bookDelay != 0) searchHeldOnBookmarks = 1;
   if (bookDelay < 0) {
@@ -301,7 +274,7 @@ void View::scheduleRefreshTimer() {
   if (refreshArmTick != 0 && tick - refreshArmTick < REFRESH_REARM_MS) return;
   refreshArmTick = 0;
   if (busyMode != 0) return;
-  bool menuOpen = typingCalls.isClickMenuOpen(this);
+  bool menuOpen = surroundings->isClickMenuOpen(this);
   if (!isLogFading(tick) && !refreshRequested && !isEditing() && !menuOpen) return;
   refreshRequested = 0;
   refreshArmTick = tick;

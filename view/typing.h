@@ -1,13 +1,10 @@
-// What searching as the user types needs of the parts around the view: the
-// clipboard, the Find dialog, the other view, the click menu, the history
-// and the editor. All of it goes through one table, so that the delay, the
-// filtered view, the navigation and the jumps run without a window; the
-// program keeps the defaults (Win32 bodies in view/typing_win.cpp,
-// stand-ins where the part they belong to is not built yet), tests put
-// their own. The clock, the view timers, the input queue and the SHIFT key
-// are the platform port's (lib/port.h).
+// What searching as the user types shares with the parts around the view.
+// What it asks of them (the clipboard, the Find dialog, the other view, the
+// click menu, the history and the editor) goes through the view's
+// surroundings (view/viewsurroundings.h); the clock, the view timers, the
+// input queue and the SHIFT key are the platform port's (lib/port.h).
 //
-// Also here: the key codes typed into a mask, the view timers these parts
+// Here: the key codes typed into a mask, the view timers these parts
 // use and the program-wide values of the search delay and the word marker.
 #pragma once
 
@@ -45,44 +42,9 @@ extern int32_t forcedSearchDelay;    // ms, 0: the adaptive delay
 extern int64_t firstTypingTick;      // ms tick of the first key that changed any find mask; 0 none
 extern int32_t wordShowTime;         // ms a jump reference stays marked; 0 off
 
-// ---- the table --------------------------------------------------------------------------
+// ---- platform bodies (view/typing_win.cpp on Windows) -----------------------------
 
-struct TypingCalls {
-  // The clipboard (its own part provides it): true when the text was placed.
-  bool (*putClipboardText)(const char* text);
-  // The Find dialog open for this view: its find text, path text and check
-  // box, false when none is open; and the refresh message to it.
-  bool (*getFindDialogState)(View* view, const char** outFind, const char** outPath, bool* outFiltered);
-  void (*refreshFindDialog)(View* view);
-  // The hover delay of the bookmark list while the mouse is over it: 0 when
-  // it is not, negative: no search at all.
-  int32_t (*getMouseBookDelay)(View* view);
-  // The view a reference is sent to (the right neighbour or a new view); null none.
-  View* (*getOtherView)(View* view);
-  void (*showWithoutActivating)(View* view);
-  void (*activate)(View* view);
-  // The click menu: open, close, whether it is open, and the hint that
-  // nothing was found (its action code 303).
-  bool (*isClickMenuOpen)(View* view);
-  void (*closeClickMenu)(View* view);
-  void (*openNoHitHint)(View* view, int32_t x, int32_t y);
-  bool (*showsNoHitHint)(View* view);
-  // A history point of the view (the position history).
-  void (*setUndo)(View* view, const char* reason);
-  // What an editor does for the commands here: commit, find again.
-  void (*commitEditor)(View* view);
-  void (*findAgainInEditor)(View* view, bool backwards);
-  // The clipboard status of the view after a copy; recomposes and redraws.
-  void (*showClipboardStatus)(View* view);
-  // The point (client pixels) lies on the scroll bar's track (the painter's).
-  bool (*isOnScrollBar)(View* view, int32_t x, int32_t y);
-};
-
-extern TypingCalls typingCalls;
-// The defaults, as the program runs.
-extern const TypingCalls defaultTypingCalls;
-
-// Platform bodies (view/typing_win.cpp on Windows).
+// The refresh message to the Find dialog open for the view.
 void refreshFindDialogWindow(View* view);
 void showViewWithoutActivating(View* view);
 // True when the cursor cannot be read or lies inside the window (edges included).

@@ -81,7 +81,10 @@ static void bindViewHooks() {
   viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
 }
 
-View::View() {
+// The spare view has no surroundings; every other view is this one with its own.
+View::View(ViewSurroundings& around) : View(SpareView{}) { surroundings = &around; }
+
+View::View(SpareView) {
   memset(static_cast<void*>(this), 0, sizeof(*this));
   bindViewHooks();
   clickMenu.setView(this);
@@ -145,7 +148,7 @@ View::View() {
 }
 
 View::~View() {
-  if ((editor || suspendedEditor) && editorLineHooks.releaseEditors) editorLineHooks.releaseEditors(this);
+  if (editor || suspendedEditor) surroundings->releaseEditors(this);
   releaseDisplayCacheBitmap();
   delete displayCache;
   displayCache = nullptr;

@@ -33,6 +33,7 @@
 #include "view/screen.h"
 #include "view/popups.h"
 #include "view/optionpanel.h"
+#include "view/viewsurroundings.h"
 
 struct DisplayCache;
 struct PaintSurface;
@@ -151,6 +152,7 @@ const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT
 // ---- the view -------------------------------------------------------------------
 
 struct View : SearchSession {
+  ViewSurroundings* surroundings;   // what the view asks of the program around it; set when made
   int32_t columns, rows;         // text columns and rows; 790 and 590 until measured
   int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
   char** filteredLines;          // line texts of the filtered view or list of files
@@ -322,7 +324,12 @@ struct View : SearchSession {
   uint8_t lineColumnStyle;       // with the global line too
   uint8_t lineColumnBoxShown;    // the last paint drew the box
 
-  View();
+  // A view asks the program around it through surroundings, which outlives it.
+  explicit View(ViewSurroundings& surroundings);
+  // The spare view of a rotation (view/viewset.cpp) only holds contents in
+  // passing and asks nothing of anyone.
+  struct SpareView {};
+  explicit View(SpareView);
   ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
@@ -446,6 +453,8 @@ struct View : SearchSession {
   int32_t countTextsMatchingWords(const char* wordList);
   void adjustHorizontalOffset(int32_t screenColumn, int32_t line);
   bool showsBookmarkList() const;
+  // A bookmark set is open and the user has not hidden the pane.
+  bool isBookmarkListShown() const;
 
   // status line (view/status.cpp)
   int64_t setStatus(const char* text, bool redrawAfter, bool noLog);
@@ -925,34 +934,6 @@ struct View : SearchSession {
   void applyBackpale();
 };
 
-// What an active editor answers for the line sources; set by the editor.
-// A view whose editor lacks one of them reads that from the store.
-struct EditorLineHooks {
-  const char* (*getLineText)(Editor* editor, int32_t line);
-  const uint32_t* (*getLineFlags)(Editor* editor, int32_t line);
-  int32_t (*getLineCountDelta)(Editor* editor);
-  TextBlock* (*blockForLine)(Editor* editor, int32_t line, TextBlock* hint, int32_t* outIndex, int* outInBuffer);
-  int32_t (*blockIndexForLine)(Editor* editor, int32_t line, int* outMissing);
-  void (*clearLineCache)(Editor* editor);   // the view was activated
-  // The cursor: global line and screen column (tabs expanded, less the
-  // horizontal offset); false when the editor gives none.
-  bool (*getCursor)(Editor* editor, int32_t* outLine, int32_t* outScreenColumn);
-  // The screen column of a character index of a global line (tabs
-  // expanded); outside the edited text the index itself.
-  int32_t (*screenColumnFromText)(Editor* editor, int32_t line, int32_t index);
-  int32_t (*getTextLineCount)(Editor* editor);   // text lines of the buffer
-  // A view going away: its active and suspended editors are deleted (their
-  // buffers stay with their texts, edits and all).
-  void (*releaseEditors)(View* view);
-};
-extern EditorLineHooks editorLineHooks;
-// Sets the mouse cursor of a view (View::setNormalCursor); set by the input
-// handler, null without a window.
-extern void (*viewCursorHook)(View* view);
-// Whether a view shows the bookmark pane; set by the bookmark pane's code.
-extern bool (*showsBookmarkListHook)(const View* view);
-// A bookmark set is open and the user has not hidden the pane.
-bool isBookmarkListShown();
 extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
 
 // The find-mask auto reset (view timer 14): on, and its period in ms.

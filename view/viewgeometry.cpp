@@ -3,7 +3,6 @@
 // small answers that the composer, the painter and the message handler share.
 #include <cstring>
 
-#include "settings/bookmarklinks.h"
 #include "settings/optiontable.h"
 #include "view/masterframe.h"
 #include "view/view.h"
@@ -26,9 +25,7 @@ void trimBlanks(const char*& start, const char*& end) {
 }
 }  // namespace
 
-bool isBookmarkListShown() {
-  return bookmarkLinks.openBookmarkSet && bookmarkLinks.openBookmarkSet() != -1 && !bookmarksHidden;
-}
+bool View::isBookmarkListShown() const { return surroundings->openBookmarkSet() != -1 && !bookmarksHidden; }
 
 // ---- width and height ----------------------------------------------------------------
 

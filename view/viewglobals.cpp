@@ -1,19 +1,18 @@
 // The start-up reset of what the views share program-wide: the bookmark
-// slots (kept by the bookmark store, reached through bookmarkLinks), the
+// slots (kept by the bookmark store, reached through the surroundings), the
 // hover words, the recent-errors list and the find-mask auto reset.
 #include <cstring>
 
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 
-void initViewGlobals() {
-  if (bookmarkLinks.clearBookmarkSlots) bookmarkLinks.clearBookmarkSlots();
+void initViewGlobals(ViewSurroundings& surroundings) {
+  surroundings.clearBookmarkSlots();
   memset(hoverWord, 0, sizeof(hoverWord));
   memset(previousHoverWord, 0, sizeof(previousHoverWord));
-  if (bookmarkLinks.addRecentError) bookmarkLinks.addRecentError("");
+  surroundings.addRecentError("");
   findMaskResetPeriod = liveConfig.autoResetFind;
   if (findMaskResetPeriod != 0) findMaskResetOn = 1;
 }

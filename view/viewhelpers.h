@@ -15,7 +15,8 @@ const char* resolveTipText(const char* text);
 
 // Start-up: clears the bookmark slots and the hover words, starts the
 // recent-errors list and takes the find-mask auto reset from the settings.
-void initViewGlobals();
+struct ViewSurroundings;
+void initViewGlobals(ViewSurroundings& surroundings);
 
 // A hook that does nothing, for tables of actions.
 inline void emptyHook() {}

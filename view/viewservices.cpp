@@ -6,10 +6,6 @@
 // paint).
 int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
 
-void (*viewCursorHook)(View* view) = nullptr;
-
 // The input handler shows the arrow, or the wheel's result-jump cursor while
 // that mode is on; without a window nothing shows.
-void View::setNormalCursor() {
-  if (viewCursorHook) viewCursorHook(this);
-}
+void View::setNormalCursor() { surroundings->setNormalCursor(this); }

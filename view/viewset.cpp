@@ -21,7 +21,7 @@
 
 View* views[MAX_VIEWS];
 int32_t viewCount = 0;
-View spareView;
+View spareView{View::SpareView{}};
 View* lastActiveView = nullptr;
 int32_t findDialogView = -1;
 void* findDialogWindow = nullptr;
@@ -59,7 +59,7 @@ View* MasterFrame::createView(int32_t index) {
   if (isMasterMode() && !window && createWindow() != RESULT_DONE) return nullptr;   // reported there
   bool hasPrefix = false, isShort = false;
   textStore.getRecordPrefix(&hasPrefix, &isShort);
-  View* view = new (std::nothrow) View();
+  View* view = new (std::nothrow) View(*surroundings);
   if (!view) {
     reportOutOfMemory(2154601, (num)sizeof(View));
     return nullptr;
@@ -278,7 +278,7 @@ void View::handleActivate(bool activated) {
     }
     bool redrawn = false;
     if (!isEditing()) redrawn = armFindMaskReset();
-    else if (editorLineHooks.clearLineCache) editorLineHooks.clearLineCache(editor);
+    else surroundings->clearEditorLineCache(this);
     if (!wasActiveBefore && !redrawn) redraw();
   } else {
     setActive(false);

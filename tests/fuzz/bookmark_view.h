@@ -3,6 +3,7 @@
 // allowed. Made once per process.
 #pragma once
 
+#include "app/surroundings.h"
 #include "bookmarks/bookmarkstore.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
@@ -22,7 +23,8 @@ inline View* makeBookmarkFuzzView() {
   for (const char* line : lines)
     if (store->addLine(line, true) != 0) fuzzFailure(__FILE__, __LINE__, "addLine", "%s", line);
   if (store->finishLoad() != 0) fuzzFailure(__FILE__, __LINE__, "finishLoad", "store");
-  View* view = new View();
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+  View* view = new View(surroundings);
   view->store = store;
   view->setSubfileFlags(true, false);
   views[0] = view;

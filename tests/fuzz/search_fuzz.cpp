@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/surroundings.h"
 #include "fuzz/fuzz_support.h"
 #include "search/codepage.h"
 #include "search/fastsearch.h"
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mask = lines.empty() ? "" : lines[0];
 
   initSearchCharClasses(switches & 0x40 ? 1250 : 1252);
-  std::unique_ptr<View> view(new View());
+  static ProgramSurroundings surroundings;   // what the view asks of the program
+  std::unique_ptr<View> view(new View(surroundings));
   view->searchSequence = switches & 1;
   view->state.findExpr.caseSensitive = (switches >> 1) & 1;
   view->accentSensitive = (switches >> 2) & 1;
