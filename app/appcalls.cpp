@@ -1,4 +1,4 @@
-// The default of the font-dialog table (see appcalls.h): the view's own
+// The font dialog as the commands open it (see appcalls.h): the view's own
 // dialog on Windows; elsewhere no dialog opens, as if cancelled.
 #include "app/appcalls.h"
 
@@ -6,10 +6,7 @@
 #include "view/view.h"
 
 #ifdef _WIN32
-static int chooseFontOfView(View* view, int32_t slot) { return view->chooseFont(slot); }
+int chooseFontOfView(View* view, int32_t slot) { return view->chooseFont(slot); }
 #else
-static int chooseFontOfView(View*, int32_t) { return FONT_CHOICE_CANCELLED; }   // no dialog
+int chooseFontOfView(View*, int32_t) { return FONT_CHOICE_CANCELLED; }   // no dialog
 #endif
-
-const AppCalls defaultAppCalls = {chooseFontOfView};
-AppCalls appCalls = defaultAppCalls;

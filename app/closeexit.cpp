@@ -52,7 +52,7 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
   state.popupOpen = view->clickMenu.isOpen() || view->optionPanel.shown || view->openMenu.shown;
   state.findDialogOpen = isFindDialogOpen();
   state.infoBoxShown = view->isInfoBoxShown();
-  state.setupOpen = isSetupDialogOpen();
+  state.setupOpen = isSetupDialogOpen(view);
   state.userCommandWaiting = userCommandWaiting != 0;
   state.viewCount = viewCount;
   state.escCloseApp = vlConfig.getFlag(OPT_ESC_CLOSE_APP) != 0;

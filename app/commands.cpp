@@ -20,7 +20,6 @@
 #include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -292,8 +291,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
       return 0;
     case 2103: return masterFrame.switchFrameMode(false);
     case 2104: return masterFrame.switchFrameMode(true);
-    case 2105: return appCalls.chooseFont(view, 0);
-    case 2106: return appCalls.chooseFont(view, 2);
+    case 2105: return chooseFontOfView(view, 0);
+    case 2106: return chooseFontOfView(view, 2);
     case 2107: view->resetFonts(); return 0;
     case 2108: view->toggleShowBlanks(); return 0;
     case CMD_ENLARGE_LEFT:

@@ -29,8 +29,6 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-void (*snapfileAutoReloadHook)(View* view) = nullptr;
-
 // ---- the inline load's progress ---------------------------------------------------------------------
 
 namespace {
@@ -188,7 +186,7 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
     logMessage("[blue] snapfile auto reload.");
-    if (snapfileAutoReloadHook) snapfileAutoReloadHook(view);
+    runSnapfileAutoReload(view);
   }
   return true;
 }

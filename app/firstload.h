@@ -35,6 +35,5 @@ const int32_t INLINE_NAME_ROW = 5;             // the "loading" row
 // the first view may be gone (views[0] is null then).
 bool runFirstLoad(View* view, char* commandLine, const FirstLoadPlan& plan, int32_t* outExitCode);
 
-// The inline-load line counter and the reload scan after it are reached
-// through these; start-up on Windows sets the reload scan (null: none).
-extern void (*snapfileAutoReloadHook)(View* view);
+// The reload scan after a snapfile's first load (app/standin_snapreload.cpp).
+void runSnapfileAutoReload(View* view);

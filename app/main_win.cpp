@@ -193,7 +193,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
   installDesktopIntegration();   // the settings' folder and registration questions
-  installSetupDialog();
   initSearchCharClasses((int32_t)GetACP());
   srand((unsigned)getTicks());
   detectPortableMode();
@@ -218,8 +217,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
   // What the views ask of the program: given to the master frame, which
   // hands it to every view it makes, and asked for the start-up reset.
-  ProgramSurroundings surroundings;
+  SetupDialogEntry setupDoor;
+  ProgramSurroundings surroundings(setupDoor);
   masterFrame.surroundings = &surroundings;
+  liveConfig.bookmarkSets = &surroundings;
   installBookmarkStore();
   initViewGlobals(surroundings);
   resetLoadStats(0);

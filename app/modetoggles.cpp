@@ -11,7 +11,6 @@
 #include "bookmarks/bookmarkstore.h"
 #include "lib/basic.h"
 #include "lib/port.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"

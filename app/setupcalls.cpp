@@ -1,21 +1,11 @@
-// The command layer's door to the setup dialog (see the header).
+// The command layer's door to the setup dialog (see the header): each call
+// asks the view's surroundings.
 #include "app/setupcalls.h"
 
-#include "lib/result.h"
 #include "view/view.h"
 
-SetupCalls setupCalls = {nullptr, nullptr, nullptr};
+int openSetupDialog(View* view) { return view->surroundings->openSetupDialog(view); }
 
-int openSetupDialog(View* view) {
-  if (setupCalls.openSetupDialog) return setupCalls.openSetupDialog(view);
-  view->showStatusf("the setup dialog is not part of this program.");
-  return RESULT_NOTHING_DONE;
-}
+int openSetupWorkspacePage(View* view) { return view->surroundings->openSetupWorkspacePage(view); }
 
-int openSetupWorkspacePage(View* view) {
-  if (setupCalls.openSetupWorkspacePage) return setupCalls.openSetupWorkspacePage(view);
-  view->showStatusf("the setup dialog is not part of this program.");
-  return RESULT_NOTHING_DONE;
-}
-
-bool isSetupDialogOpen() { return setupCalls.isSetupDialogOpen && setupCalls.isSetupDialogOpen(); }
+bool isSetupDialogOpen(View* view) { return view->surroundings->isSetupDialogOpen(); }

@@ -1,26 +1,24 @@
 // The setup dialog as the command layer reaches it: setup/ sits above app/,
-// so the dispatcher (command 2200) and close and exit ask it through this
-// table, which the program fills at start-up (setup/setupdialog.h,
-// installSetupDialog). While it is empty (the app tests, which run without
-// the dialog) the dialog is never open and opening it only says so.
+// so the dispatcher (command 2200), the button bar and close and exit ask it
+// through the view's surroundings, to which the program hands the dialog's
+// door (setup/setupdialog.h, SetupDialogEntry) when it starts.
 #pragma once
 
 #include <cstdint>
 
 struct View;
 
-struct SetupCalls {
-  // View::openSetupDialog: 0 opened and closed again, 9 already open.
-  int (*openSetupDialog)(View* view);
-  // View::openSetupWorkspacePage: the same on the workspace page.
-  int (*openSetupWorkspacePage)(View* view);
-  // Whether the setup dialog is open.
-  bool (*isSetupDialogOpen)();
+// What the command layer asks of the setup dialog.
+struct SetupDialogDoor {
+  virtual ~SetupDialogDoor() = default;
+  // Opens the dialog: 0 opened and closed again, 9 already open.
+  virtual int openSetupDialog(View* view) = 0;
+  // The same on the workspace page.
+  virtual int openSetupWorkspacePage(View* view) = 0;
+  virtual bool isSetupDialogOpen() = 0;
 };
 
-extern SetupCalls setupCalls;
-
-// The table's answers, with the defaults of a program without the dialog.
+// The door as a view's surroundings answer for it.
 [[nodiscard]] int openSetupDialog(View* view);
 [[nodiscard]] int openSetupWorkspacePage(View* view);
-bool isSetupDialogOpen();
+bool isSetupDialogOpen(View* view);

@@ -41,6 +41,14 @@ bool ProgramSurroundings::armFindMaskReset(View* view) { return armFindMaskReset
 
 int ProgramSurroundings::openRemarkDialog(View* view, bool editMode) { return ::openRemarkDialog(view, editMode); }
 
+// ---- the setup dialog -----------------------------------------------------------------------
+
+int ProgramSurroundings::openSetupDialog(View* view) { return setupDoor.openSetupDialog(view); }
+
+int ProgramSurroundings::openSetupWorkspacePage(View* view) { return setupDoor.openSetupWorkspacePage(view); }
+
+bool ProgramSurroundings::isSetupDialogOpen() { return setupDoor.isSetupDialogOpen(); }
+
 // ---- other views, the click menu and the cursor ----------------------------------------------
 
 View* ProgramSurroundings::getOtherView(View* view) { return otherViewOf(view); }

@@ -6,9 +6,17 @@
 // runs the whole program makes its own the same way.
 #pragma once
 
+#include "app/setupcalls.h"
+#include "settings/bookmarklinks.h"
 #include "view/viewsurroundings.h"
 
-struct ProgramSurroundings : ViewSurroundings {
+// Also what the settings ask of the bookmark sets (the open set a save
+// writes back), which the same method answers.
+struct ProgramSurroundings : ViewSurroundings, BookmarkSetQuery {
+  // The setup dialog stands above app/: the program hands its door in.
+  explicit ProgramSurroundings(SetupDialogDoor& setupDoor) : setupDoor(setupDoor) {}
+  SetupDialogDoor& setupDoor;
+
   bool putClipboardText(const char* text) override;
   void showClipboardStatus(View* view) override;
   bool getFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered) override;
@@ -17,6 +25,9 @@ struct ProgramSurroundings : ViewSurroundings {
   int closeOrExit(View* view, bool force) override;
   bool armFindMaskReset(View* view) override;
   int openRemarkDialog(View* view, bool editMode) override;
+  int openSetupDialog(View* view) override;
+  int openSetupWorkspacePage(View* view) override;
+  bool isSetupDialogOpen() override;
   View* getOtherView(View* view) override;
   void showWithoutActivating(View* view) override;
   void activate(View* view) override;

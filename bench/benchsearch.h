@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/benchload.h"
 #include "search/codepage.h"
 #include "view/view.h"
@@ -48,7 +49,8 @@ inline View* openBenchView(const char* program, const FolderBenchArgs& args) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   View* view = new View(surroundings);
   if (!loadBenchView(view, args.folder, args.extensions)) {
     fprintf(stderr, "%s: loading %s failed\n", program, args.folder.c_str());

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/benchload.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
   double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   printf("loaded\t%ld files\t%ld lines\t%.1f s\n", files, (long)textStore.getLineCount(), loadSeconds);
 
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
 
   View* view = new View(surroundings);
   view->store = &textStore;

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/benchload.h"
 #include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
 
   View* view = new View(surroundings);
   double residentBefore = residentBytes();

@@ -12,6 +12,7 @@
 // Usage: paintbench [PAINTS]   (default 300)
 // Output, one row per run: paint<TAB>name<TAB>paints<TAB>paints/s<TAB>us/paint
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/paintbench.h"
 
 #include <chrono>
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
   masterFrame.width = PAINT_VIEW_W;
   masterFrame.widthHalf = PAINT_VIEW_W / 2;
   masterFrame.widthThird = PAINT_VIEW_W / 3;
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   View* view = new View(surroundings);
   views[0] = view;
   viewCount = 1;

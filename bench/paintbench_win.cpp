@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/paintbench.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -29,7 +30,8 @@ int paintInWindow(int32_t paints) {
   masterFrame.setDefaultLayout();
   borderAllowanceX = borderAllowanceY = 0;
   masterFrame.setArea(0, 0, PAINT_VIEW_W, PAINT_VIEW_H + 40, 20, true);
-  static ProgramSurroundings surroundings;   // what the views ask of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   masterFrame.surroundings = &surroundings;
   View* view = masterFrame.createView(0);
   if (!view) return 1;

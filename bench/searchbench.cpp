@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/benchsearch.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   View* view = new View(surroundings);
   LoadTotals totals;
   num residentBefore = residentBytes();

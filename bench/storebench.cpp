@@ -29,6 +29,7 @@
 #include <string>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bench/benchload.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
 
   View* view = new View(surroundings);
   auto start = std::chrono::steady_clock::now();

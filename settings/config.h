@@ -21,6 +21,7 @@
 #include "lib/wholesave.h"
 #include "settings/languages.h"
 
+struct BookmarkSetQuery;
 struct KeyMap;
 struct SaveText;
 struct StringTable;
@@ -74,6 +75,9 @@ const int32_t CONFIG_SAVE_WRITE_FAILED = 12;   // a write, the flush or the clos
 // language blocks.
 struct Config {
   LanguageTable languages;    // the language blocks of the file, in file order
+  // Answers the open bookmark set when a save writes startbmset; the
+  // program sets it at start-up, before anything saves.
+  BookmarkSetQuery* bookmarkSets = nullptr;
 
   // The loaded file.
   char* savedText;            // untouched copy of the loaded text (configLength bytes), for saving

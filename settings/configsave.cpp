@@ -374,7 +374,7 @@ int32_t Config::save(const char* replacedLine, SaveText* out, int32_t id) {
       value = frameModeName(*this);
       break;
     case 4:
-      snprintf(number, sizeof(number), "%ld", (long)bookmarkLinks.openBookmarkSet());
+      snprintf(number, sizeof(number), "%ld", (long)bookmarkSets->openBookmarkSet());
       key = "startbmset";
       value = number;
       break;

@@ -252,7 +252,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     case 174: case 183: case 192: case 201: case 210: {
       static const int32_t slots[] = {174, 183, 192, 201, 210};
       for (int32_t slot = 0; slot < 5; slot++)
-        if (slots[slot] == id) (void)appCalls.chooseFont(view, slot);   // a cancelled choice changes nothing
+        if (slots[slot] == id) (void)chooseFontOfView(view, slot);   // a cancelled choice changes nothing
       refill = 1;
       break;
     }

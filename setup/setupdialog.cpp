@@ -287,12 +287,6 @@ void runSetupPendingAction(View* view, SetupDialog& dialog) {
   }
 }
 
-void installSetupDialog() {
-  setupCalls.openSetupDialog = showSetupDialog;
-  setupCalls.openSetupWorkspacePage = showSetupWorkspacePage;
-  setupCalls.isSetupDialogOpen = SetupDialog::isOpen;
-}
-
 #ifndef _WIN32
 void runModalSetupDialog(View* view) {}
 #endif

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "app/setupcalls.h"
+
 struct View;
 
 const int32_t SETUP_TEMPLATE_ID = 100;
@@ -88,8 +90,13 @@ void showReloadMaskCount(View* view, SetupDialog& dialog);
 // Setup button "create desktop icon"; 0, or 9 after an out-of-memory report.
 int createDesktopShortcut(View* view);
 
-// Sets the command layer's table (app/setupcalls.h) to this dialog.
-void installSetupDialog();
+// The command layer's door to this dialog (app/setupcalls.h), which the
+// program hands to its surroundings.
+struct SetupDialogEntry : SetupDialogDoor {
+  int openSetupDialog(View* view) override { return showSetupDialog(view); }
+  int openSetupWorkspacePage(View* view) override { return showSetupWorkspacePage(view); }
+  bool isSetupDialogOpen() override { return SetupDialog::isOpen(); }
+};
 
 // ---- platform body ----------------------------------------------------------------
 

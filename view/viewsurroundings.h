@@ -42,6 +42,12 @@ struct ViewSurroundings {
   // The remark dialog over the view's find mask; 0 OK.
   virtual int openRemarkDialog(View* view, bool editMode) = 0;
 
+  // ---- the setup dialog --------------------------------------------------------------------
+  // Opens it (on the workspace page): 0 opened and closed again, 9 already open.
+  virtual int openSetupDialog(View* view) = 0;
+  virtual int openSetupWorkspacePage(View* view) = 0;
+  virtual bool isSetupDialogOpen() = 0;
+
   // ---- other views -----------------------------------------------------------------------
   // The view a reference is sent to (the right neighbour or a new view); null none.
   virtual View* getOtherView(View* view) = 0;

@@ -9,12 +9,12 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "app/bookmarkclicks.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
-#include "settings/bookmarklinks.h"
 #include "lib/basic.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
@@ -34,11 +34,11 @@ namespace {
 class PaneClicks : public testing::Test {
  protected:
   TextStore store;
-  View view;
+  View view{testSurroundings()};
   TestPort testPort;
   View* savedView0 = views[0];
   int32_t savedCount = viewCount;
-  BookmarkLinks savedLinks = bookmarkLinks;
+  KeptSurroundings kept;
   int32_t savedFrame[3] = {masterFrame.width, masterFrame.widthThird, masterFrame.widthHalf};
   std::string savedPath;
 
@@ -75,7 +75,6 @@ class PaneClicks : public testing::Test {
   void TearDown() override {
     clearBookmarkSlots();
     ::openBookmarkSet = -1;
-    bookmarkLinks = savedLinks;
     views[0] = savedView0;
     viewCount = savedCount;
     masterFrame.width = savedFrame[0];
@@ -169,7 +168,7 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
   std::string setOne = bookmarkSetFileName(base.c_str(), 1);
   dir.write("marks.1.vlbm", "VLBKM101 not a set file");
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
   clearBookmarkSlots();
   ::openBookmarkSet = -1;
   partlyLoadedSet = 0;

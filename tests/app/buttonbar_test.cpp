@@ -31,7 +31,6 @@ class ButtonBar : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}));
     view = viewOver(store);
-    installCommandLayer();
     savedCount = viewCount;
     savedFirst = views[0];
     viewCount = 1;

@@ -21,7 +21,6 @@ class ClickMenuActions : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    installCommandLayer();
     savedCount = viewCount;
     savedFirst = views[0];
     viewCount = 1;

@@ -76,7 +76,6 @@ class CloseExit : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
-    installCommandLayer();
     quitPosts = questions = 0;
     answerYes = false;
     // The recording calls' port, put back when they end.

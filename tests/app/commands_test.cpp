@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "bookmarks/bookmarkstore.h"
-#include "settings/bookmarklinks.h"
+#include "support/testsurroundings.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
@@ -32,7 +32,6 @@ class Commands : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    installCommandLayer();
     savedCount = viewCount;
     viewCount = 1;   // the one view of the program
   }
@@ -105,8 +104,8 @@ TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
 }
 
 TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
-  BookmarkLinks savedLinks = bookmarkLinks;
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  KeptSurroundings kept;
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
   clearBookmarkSlots();
   setFind(*view, "beta");
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
@@ -115,7 +114,6 @@ TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
   EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
   clearBookmarkSlots();
-  bookmarkLinks = savedLinks;
 }
 
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {

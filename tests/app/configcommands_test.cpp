@@ -46,7 +46,6 @@ class ConfigCommands : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
-    installCommandLayer();
     EXPECT_EQ(vlConfig.init(), 0);   // the text options get their buffers and defaults
     startedLines = &started;
     boxes = &shown;

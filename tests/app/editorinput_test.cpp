@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "app/editorinput.h"
 #include "editor/edit_fixture.h"
 #include "editor/editor.h"
@@ -21,7 +22,7 @@ std::string clipboardWrites;
 struct EditorInputTest : EditTest {
   View* view = nullptr;
   Editor* editor = nullptr;
-  TypingCalls savedCalls = typingCalls;
+  KeptSurroundings kept;
 
   void open(const std::string& content) {
     recentEdit = RecentEdit();
@@ -32,7 +33,7 @@ struct EditorInputTest : EditTest {
     ASSERT_FALSE(editor->errorFlag);
     shiftDown = ctrlDown = altDown = 0;
     clipboardWrites.clear();
-    typingCalls.putClipboardText = [](const char* text) {
+    testSurroundings().on.putClipboardText = [](const char* text) {
       clipboardWrites += text;
       return true;
     };
@@ -42,7 +43,6 @@ struct EditorInputTest : EditTest {
       delete each->suspendedEditor;
       each->suspendedEditor = nullptr;
     }
-    typingCalls = savedCalls;
     shiftDown = ctrlDown = altDown = 0;
     liveConfig.linuxMode = 0;
     recentEdit = RecentEdit();   // the record is program-wide: other tests start without one
@@ -190,7 +190,7 @@ TEST_F(EditorInputTest, MovingTextToTheNearbyEditorLeavesTheClipboardAlone) {
   View* other = newView();
   Editor* target = edit(other, 1);
   clipboardWrites.clear();
-  typingCalls.putClipboardText = [](const char* text) {
+  testSurroundings().on.putClipboardText = [](const char* text) {
     clipboardWrites += text;
     return true;
   };

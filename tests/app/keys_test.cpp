@@ -217,7 +217,6 @@ class Keys : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    installCommandLayer();
     searchDelay = 800;
     liveConfig.customSearchDelay = 1200;
     syntaxColoring = 1;

@@ -17,7 +17,6 @@ class WindowKeys : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}));
     view = viewOver(store);
-    installCommandLayer();
     shiftDown = ctrlDown = altDown = 0;
   }
   void TearDown() override { shiftDown = ctrlDown = altDown = 0; }

@@ -15,7 +15,7 @@
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkstore.h"
 #include "lib/result.h"
-#include "settings/bookmarklinks.h"
+#include "support/testsurroundings.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -262,7 +262,6 @@ class MouseOnView : public testing::Test {
     view = viewOver(store);
     view->rows = 44;
     view->clientH = 448;
-    installCommandLayer();
     savedCount = viewCount;
     viewCount = 1;
     savedView0 = views[0];
@@ -447,15 +446,14 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   EXPECT_TRUE(hasSelection(view->gesture));   // the button's release did nothing
   EXPECT_EQ(status(), "");
   altDown = 0;
-  int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  KeptSurroundings kept;
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
   clearBookmarkSlots();
   view->onAltReleased();
   EXPECT_EQ(status(), "bookmark created.");
   EXPECT_EQ(countBookmarks(), 1);
   EXPECT_EQ(bookmarkSlots[0].spotLine, 5);   // (60 - 8) / 10
   clearBookmarkSlots();
-  bookmarkLinks.openBookmarkSet = savedOpenSet;
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
   view->filterMode = 1;
@@ -655,7 +653,6 @@ class MouseSending : public testing::Test {
  protected:
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta", "gamma", "delta"}));
-    installCommandLayer();
     savedCount = viewCount;
     viewCount = 0;
     masterFrame = MasterFrame();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "app/commands.h"
 #include "app/mouse.h"
 #include "app/background.h"
@@ -37,7 +38,6 @@ class SelectionOnView : public testing::Test {
     view = viewOver(store);
     view->textTop = 8;
     view->textLeft = 10;
-    installCommandLayer();
     viewCount = 1;
     views[0] = view.get();
     leftButtonDown = rightButtonDown = middleButtonDown = 0;
@@ -119,14 +119,13 @@ TEST_F(SelectionOnView, ADragOverThreeLinesCopiesThemTrimmed) {
 
 TEST_F(SelectionOnView, AnEditorSelectionDraggedBackIsStoredForwardWithItsDirection) {
   // The editor is only tested for being there: the lines come from the store.
-  EditorLineHooks savedHooks = editorLineHooks;
-  editorLineHooks = EditorLineHooks();
+  KeptSurroundings kept;
+  testSurroundings().answerWithoutEditor();
   view->editor = (Editor*)view.get();
   int32_t line = lineOf(store, "foo_bar(1)");
   view->extendSelection(line, 10, GESTURE_PLAIN, 0);
   view->extendSelection(line, 5, GESTURE_PLAIN, 2);
   view->editor = nullptr;
-  editorLineHooks = savedHooks;
   EXPECT_EQ(view->gesture.editorMode, 1);
   EXPECT_EQ(view->gesture.firstColumn, 5);
   EXPECT_EQ(view->gesture.lastColumn, 10);

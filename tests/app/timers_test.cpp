@@ -32,7 +32,6 @@ class Timers : public testing::Test {
                     .file("c.txt", {"nothing here"}));
     view = viewOver(store);
     view->setSubfileFlags(true, false);
-    installCommandLayer();
     liveConfig.exitFilterOnSingleHit = 1;
     findMaskResetOn = 0;
     findMaskResetPeriod = 0;

@@ -158,7 +158,6 @@ class UserCommands : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("C:\\files\\a.txt", {"alpha", "beta"}));
     view = viewOver(store);
-    installCommandLayer();
     runs = &started;
     interpreted = &shellLines;
     lastBoxCaption.clear();

@@ -47,7 +47,6 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
   TextStore store;
   load(store, Stream().file("a.txt", {"alpha"}));
   std::unique_ptr<View> view = viewOver(store);
-  installCommandLayer();
   TestPort own;
   port.process = systemPort.process;
   port.pumpMessages = [] {};

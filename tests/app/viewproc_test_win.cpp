@@ -66,7 +66,6 @@ struct ViewProcedure : testing::Test {
     (void)optionRowsReady;
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     port.messageBox = refuseBoxes;
-    installCommandLayer();   // the views reach the commands, as after start-up
     setViewWindowProcedure((void*)viewWindowProc);
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
     createFonts();

@@ -47,7 +47,6 @@ class ViewSwitches : public testing::Test {
       views[i] = owned[i].get();
     }
     viewCount = 3;
-    installCommandLayer();
     lineMatchOn = 0;
     userKeysOn = 0;
   }

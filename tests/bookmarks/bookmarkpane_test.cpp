@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "setfiles_fixture.h"
+#include "support/testsurroundings.h"
 #include "view/masterframe.h"
 
 using namespace bookmarktest;
@@ -167,8 +168,8 @@ TEST_F(Pane, TheSplitterKeepsThePaneBetween66PixelsAndAThirdOfTheFrame) {
 }
 
 TEST_F(Pane, ASidewaysDragPicksTheTargetViewByDistance) {
-  std::unique_ptr<View> others[3] = {std::unique_ptr<View>(new View()), std::unique_ptr<View>(new View()),
-                                     std::unique_ptr<View>(new View())};
+  std::unique_ptr<View> others[3] = {std::unique_ptr<View>(new View(testSurroundings())), std::unique_ptr<View>(new View(testSurroundings())),
+                                     std::unique_ptr<View>(new View(testSurroundings()))};
   View* table[4] = {view.get(), others[0].get(), others[1].get(), others[2].get()};
   for (int i = 0; i < 4; i++) {
     views[i] = table[i];

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -40,9 +40,8 @@ extern Questions* questions;
 struct BookmarkSetting {
   View* savedViews[2] = {};
   int32_t savedCount = 0;
-  BookmarkLinks savedLinks = bookmarkLinks;
+  KeptSurroundings kept;
   BookmarkHooks savedHooks = bookmarkHooks;
-  TypingCalls savedCalls = typingCalls;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
   TestPort testPort;
@@ -60,7 +59,7 @@ struct BookmarkSetting {
     view->index = 0;
     viewCount = 1;
     installBookmarkStore();
-    bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+    testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
     bookmarksHidden = 0;
     clearBookmarkSlots();
     bookmarkSubfileName[0] = '\0';
@@ -77,9 +76,7 @@ struct BookmarkSetting {
     clearBookmarkSlots();
     views[0] = savedViews[0];
     viewCount = savedCount;
-    bookmarkLinks = savedLinks;
     bookmarkHooks = savedHooks;
-    typingCalls = savedCalls;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;
     questions = nullptr;
@@ -104,7 +101,7 @@ inline std::string trimmedLine(TextStore& store, int32_t line) {
 
 // A view with the sizes the composer needs, over store.
 inline std::unique_ptr<View> viewOver(TextStore& store) {
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   view->state.hitMapSize = 0;
   view->rows = 40;

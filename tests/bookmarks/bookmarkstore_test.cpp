@@ -8,7 +8,7 @@
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
 #include "text/snapstream.h"
-#include "view/commandhooks.h"
+#include "support/testsurroundings.h"
 
 using namespace bookmarktest;
 
@@ -98,7 +98,7 @@ TEST_F(BookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
   EXPECT_FALSE(bookmarksChanged);
   // Without an open set nothing is made, silently.
   bookmarksHidden = 0;
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return -1; };
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return -1; };
   view->statusText[0] = '\0';
   EXPECT_EQ(view->addBookmark(line(3), 0), RESULT_NOTHING_DONE);
   EXPECT_STREQ(view->statusText, "");
@@ -219,9 +219,9 @@ TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
   ASSERT_EQ(selectedBookmark, 0);
   copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
-  ViewCommandHooks savedHooks = viewCommandHooks;
+  KeptSurroundings kept;
   static std::string shownText;
-  viewCommandHooks.openRemarkDialog = [](View* v, bool editMode) {
+  testSurroundings().on.openRemarkDialog = [](View* v, bool editMode) {
     shownText = std::string(editMode ? "edit:" : "new:") + v->state.findExpr.maskText;
     copyString(v->state.findExpr.maskText, "new heading", SEARCH_MASK_SIZE);
     return 0;
@@ -237,5 +237,4 @@ TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   EXPECT_STREQ(bookmarkSlots[0].remarkText, "new heading");
   EXPECT_EQ(countBookmarks(), 1) << "rewritten in place";
   EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "the view keeps its own mask";
-  viewCommandHooks = savedHooks;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bookmarks_fixture.h"
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "text/snapstream.h"
 
@@ -126,7 +127,7 @@ TEST_F(History, ANewNumberOfStepsEmptiesTheRing) {
 
 TEST_F(History, ABookmarkJumpIsAStepBack) {
   steps("5");
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
   ASSERT_EQ(view->addBookmark(line(200), 0), RESULT_DONE);
   view->state.topLine = line(50);
   ASSERT_EQ(view->gotoBookmark(0, false, true), RESULT_DONE);

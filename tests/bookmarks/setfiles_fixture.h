@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/tagfile.h"
 #include "bookmarks_fixture.h"
@@ -70,7 +71,7 @@ class SetFiles : public testing::Test {
     view = viewOver(store);
     view->setSubfileFlags(true, false);
     setting.reset(new BookmarkSetting(view.get()));
-    bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+    testSurroundings().on.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
     base = dir.file("marks");
     EXPECT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
     ::openBookmarkSet = 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "search/codepage.h"
@@ -90,7 +91,7 @@ struct EditTest : ::testing::Test {
   TextBlock* text(int n) { return store.getBlock(n + 1); }
 
   View* newView() {
-    shown.emplace_back(new View());
+    shown.emplace_back(new View(testSurroundings()));
     View* view = shown.back().get();
     view->store = &store;
     view->state.tabSize = 4;

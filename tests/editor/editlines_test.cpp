@@ -97,12 +97,11 @@ TEST_F(EditTest, TheEditingViewSeesTheBufferAndShiftsTheLaterTexts) {
   EXPECT_EQ(editing->getLineFlags(first + 3, 2), reinterpret_cast<const uint8_t*>(&editor->zeroFlags));
 
   // The mask row's count and the composer's cursor come from the editor.
-  ASSERT_NE(editorLineHooks.getTextLineCount, nullptr);
-  EXPECT_EQ(editorLineHooks.getTextLineCount(editor), 4);
+  EXPECT_EQ(editing->surroundings->editorTextLineCount(editing), 4);
   int32_t cursorLine = -1, cursorColumn = -1;
   editor->line = 3;
   editor->setColumn(2, 0);
-  ASSERT_TRUE(editorLineHooks.getCursor(editor, &cursorLine, &cursorColumn));
+  ASSERT_TRUE(editing->surroundings->getEditorCursor(editing, &cursorLine, &cursorColumn));
   EXPECT_EQ(cursorLine, first + 3);
   EXPECT_EQ(cursorColumn, 2);
 }

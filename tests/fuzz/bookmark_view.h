@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "bookmarks/bookmarkstore.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
@@ -23,7 +24,8 @@ inline View* makeBookmarkFuzzView() {
   for (const char* line : lines)
     if (store->addLine(line, true) != 0) fuzzFailure(__FILE__, __LINE__, "addLine", "%s", line);
   if (store->finishLoad() != 0) fuzzFailure(__FILE__, __LINE__, "finishLoad", "store");
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   View* view = new View(surroundings);
   view->store = store;
   view->setSubfileFlags(true, false);

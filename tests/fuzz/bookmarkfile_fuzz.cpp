@@ -21,7 +21,6 @@
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
 #include "search/codepage.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/surroundings.h"
+#include "setup/setupdialog.h"
 #include "fuzz/fuzz_support.h"
 #include "search/codepage.h"
 #include "search/fastsearch.h"
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mask = lines.empty() ? "" : lines[0];
 
   initSearchCharClasses(switches & 0x40 ? 1250 : 1252);
-  static ProgramSurroundings surroundings;   // what the view asks of the program
+  static SetupDialogEntry setupDoor;
+  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   std::unique_ptr<View> view(new View(surroundings));
   view->searchSequence = switches & 1;
   view->state.findExpr.caseSensitive = (switches >> 1) & 1;

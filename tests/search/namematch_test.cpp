@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/namematch.h"
@@ -35,7 +36,7 @@ void feedFiles(TextStore& store, const std::vector<std::string>& names) {
 std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   copyString(view->state.pathMask, pathMask, PATH_MASK_SIZE);
   return view;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -31,7 +32,7 @@ void feedThreeFiles(TextStore& store) {
 std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   copyString(view->state.pathMask, pathMask, PATH_MASK_SIZE);
   return view;

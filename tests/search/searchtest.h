@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "settings/optiontable.h"
@@ -13,7 +14,7 @@
 inline std::unique_ptr<View> makeSearchView() {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  return std::unique_ptr<View>(new View());
+  return std::unique_ptr<View>(new View(testSurroundings()));
 }
 
 // Sets the find mask and compiles both masks.

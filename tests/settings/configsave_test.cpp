@@ -60,19 +60,23 @@ struct LineCase {
 
 struct SaveTest : ConfigTest {
   std::string path;
-  BookmarkLinks savedLinks = bookmarkLinks;
+  // The open bookmark set a save writes as startbmset.
+  struct OpenSetAnswer : BookmarkSetQuery {
+    int32_t set = -1;
+    int32_t openBookmarkSet() override { return set; }
+  } openSets;
 
   void SetUp() override {
     ConfigTest::SetUp();
     saveFailureSwitch = {};
-    bookmarkLinks.openBookmarkSet = []() -> int32_t { return -1; };
+    config->bookmarkSets = &openSets;
   }
   void TearDown() override {
     saveFailureSwitch = {};
-    bookmarkLinks = savedLinks;
     ConfigTest::TearDown();
   }
   void load(const std::string& text) {
+    config->bookmarkSets = &openSets;
     path = dir.write("velm-config.txt", text);
     ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
     ASSERT_EQ(config->load(false), CONFIG_LOADED);
@@ -172,7 +176,7 @@ TEST_F(SaveTest, AConfigurationFromTheDefaultTextIsSavedWholeWithTheChangedLine)
 }
 
 TEST_F(SaveTest, ARegeneratedLineKeepsTheRemarkAfterItsValue) {
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 3; };
+  openSets.set = 3;
   const LineCase cases[] = {
       {"autoindent no                 // yes: a new line starts indented",
        [](Config&) { EXPECT_EQ(vlConfig.setFlag(OPT_AUTO_INDENT, 1), 0); }, OPT_AUTO_INDENT,
@@ -233,7 +237,7 @@ TEST_F(SaveTest, SpecialKeysAreWrittenWithTheirCurrentValues) {
 }
 
 TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 7; };
+  openSets.set = 7;
   load("config-version 154\r\nstartbmset 2\r\n");
   EXPECT_EQ(config->touch(4), 0);
   EXPECT_EQ(config->save(), RESULT_DONE);

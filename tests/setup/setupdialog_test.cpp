@@ -15,7 +15,7 @@
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
-#include "settings/bookmarklinks.h"
+#include "support/testsurroundings.h"
 #include "settings/config.h"
 #include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
@@ -58,8 +58,6 @@ struct SetupDialogTest : testing::Test {
     ASSERT_EQ(vlConfig.init(), 0);
     load(store, Stream().file("a.txt", {"alpha", "beta"}));
     view = viewOver(store);
-    installCommandLayer();
-    installSetupDialog();
     savedFirst = views[0];
     savedCount = viewCount;
     views[0] = view.get();
@@ -369,8 +367,6 @@ TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
   // The open set's changes cannot be written: a base path in a folder that does not exist.
   TempDir dir;
   ASSERT_EQ(vlConfig.setBookmarkPath((dir.file("gone") + "/marks").c_str()), 0);
-  BookmarkLinks savedLinks = bookmarkLinks;
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
   ::openBookmarkSet = 1;
   bookmarksChanged = true;
   bookmarkPathConfirmed = true;
@@ -386,7 +382,6 @@ TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
   ::openBookmarkSet = -1;
   bookmarksChanged = false;
   bookmarkPathConfirmed = false;
-  bookmarkLinks = savedLinks;
 }
 
 TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothingAndAFailureIsShown) {

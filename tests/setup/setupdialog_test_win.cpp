@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "settings/optiontable.h"
 #include "setup/setupdialog.h"
 #include "support/dialogscript_win.h"
@@ -28,7 +29,7 @@ TEST(SetupDialogWindow, WalksThePagesAndClampsTheHistoryField) {
   appInstance = GetModuleHandleA(nullptr);
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->window = frame.window;
   setupPage = 1;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -81,7 +82,7 @@ ClipboardPort countingPort() {
 
 struct ClipboardTest : ::testing::Test {
   TestPort testPort;
-  std::unique_ptr<View> view{new View()};
+  std::unique_ptr<View> view{new View(testSurroundings())};
   View* savedView = nullptr;
   int32_t savedCount = 0;
   TextStore store;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/clipboard.h"
@@ -38,7 +39,7 @@ void putFileDrop(const std::vector<std::string>& names) {
 }
 
 TEST(SystemClipboard, AFileDropIsReadAsItsOneName) {
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   View* saved = views[0];
   int32_t savedCount = viewCount;
   views[0] = view.get();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "res/resource.h"
+#include "support/testsurroundings.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -42,8 +43,8 @@ void CALLBACK driveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 struct ClipDialog : ::testing::Test {
-  std::unique_ptr<View> view{new View()};
-  std::unique_ptr<View> other{new View()};
+  std::unique_ptr<View> view{new View(testSurroundings())};
+  std::unique_ptr<View> other{new View(testSurroundings())};
   View* saved[2] = {};
   int32_t savedCount = 0;
   int32_t savedMinLines = liveConfig.clipMinLines;

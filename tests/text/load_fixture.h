@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/snapcapture.h"
 #include "settings/config.h"
@@ -23,7 +24,7 @@ struct LoadTest : ::testing::Test {
   WalkStateGuard walkState;
   TempDir dir;
   TextStore store;
-  std::unique_ptr<View> view{new View()};
+  std::unique_ptr<View> view{new View(testSurroundings())};
   int32_t savedMaxLoad = liveConfig.maxLoadMb;
   uint8_t savedFastLoad = liveConfig.fastLoad;
   std::string savedFileMask = vlConfig.getFileMask();

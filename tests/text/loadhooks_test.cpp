@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/coi/coi.h"
 #include "lib/paths.h"
 #include "lib/result.h"
@@ -247,7 +248,7 @@ TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
 }
 
 TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
-  View* view = new View();
+  View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;   // middle row 20: rows start at 10
   busyView = view;
   Coi file("dir/sub/a.txt", nullptr);
@@ -278,7 +279,7 @@ TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
 
 TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
   quietLoad = 1;
-  View* view = new View();
+  View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;
   busyView = view;
   loadScreen.clear(nullptr);

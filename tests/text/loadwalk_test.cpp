@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "lib/coi/libfixtures.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/walk.h"
@@ -98,7 +99,7 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   writeFile("top/old/c.txt", "pruned\n", 1600000004);
 
   std::string parameters = "-dir " + libraryPath(dir, "top") + " !old -file .txt";
-  View view;
+  View view{testSurroundings()};
   view.focusOffsets[1] = 20;   // the loading rows start at row 10
   busyView = &view;
   loadScreen.clear(nullptr);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/pickers.h"
@@ -73,7 +74,7 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
   std::string inside = std::string(here) + "/notes.txt";
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  View view;
+  View view{testSurroundings()};
   pickerAnswerHook = answerWith;
   answer = inside.c_str();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "support/testsurroundings.h"
 #include "support/dialogscript_win.h"
 #include "text/pickers.h"
 #include "view/view.h"
@@ -64,7 +65,7 @@ TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
   };
   FrameWindow frame;
   ASSERT_NE(frame.window, nullptr);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->window = frame.window;
   for (const Case& c : cases) {
     const char* title = c.append ? "Append files or URLs by name" : "Open files or URLs by name";
@@ -91,7 +92,7 @@ TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
 
 TEST(ByNameDialog, IsCentredInTheFrame) {
   FrameWindow frame;
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->window = frame.window;
   Script script;
   script.pressButton = IDC_NAME_CANCEL;
@@ -106,7 +107,7 @@ TEST(ByNameDialog, IsCentredInTheFrame) {
 }
 
 TEST(ByNameDialog, ANameLongerThanTheFieldIsCutToItsLimit) {
-  std::unique_ptr<View> view(new View());   // no window: centred on the screen, no owner
+  std::unique_ptr<View> view(new View(testSurroundings()));   // no window: centred on the screen, no owner
   Script script;
   script.typed = std::string(600, 'x');
   script.pressButton = IDC_NAME_GO;

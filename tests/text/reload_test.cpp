@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "search/searchpass.h"
 #include "load_fixture.h"
@@ -161,7 +162,7 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
   EXPECT_EQ(store.getBlock(indexOf("b"))->lineCount, linesBefore);
   ASSERT_EQ(view->getFilterMode(), 1);
   ASSERT_EQ(find(*view, "12"), RESULT_DONE);
-  View fresh;
+  View fresh{testSurroundings()};
   fresh.store = &store;
   ASSERT_EQ(fresh.enterFilterMode(1, true), RESULT_DONE);
   ASSERT_EQ(find(fresh, "12"), RESULT_DONE);
@@ -385,7 +386,7 @@ TEST(TextRefusals, EditAndWrapRefusalsNameTheFirstReason) {
 
 struct ViewTable : ::testing::Test {
   TestPort testPort;
-  std::unique_ptr<View> view{new View()};
+  std::unique_ptr<View> view{new View(testSurroundings())};
   View* savedView = nullptr;
   int32_t savedCount = 0;
   void SetUp() override {
@@ -407,7 +408,7 @@ ViewInUseGuard* otherViewInHandler = nullptr;   // another view inside its handl
 int pumpsUntilItLeaves = 0;
 
 TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
-  View other;
+  View other{testSurroundings()};
   ViewInUseGuard self(view.get());
   ViewInUseGuard* guard = new ViewInUseGuard(&other);
   pumps = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "support/testsurroundings.h"
 #include "view/brushes.h"
 #include "view/view.h"
 
@@ -25,7 +26,7 @@ TEST(Brushes, FillRectCoversTheRectangleOnly) {
   RECT all = {0, 0, 40, 30};
   FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
 
-  View view;
+  View view{testSurroundings()};
   const COLORREF red = 0x0000FF;
   view.fillRect(dc, 5, 4, 25, 14, red);
   int32_t inside = 0, outside = 0;

@@ -138,10 +138,10 @@ TEST(ClickMenuNoHitHint, ASearchWithoutResultsOpensTheMenuAndReportsItsHint) {
   load(store, Stream().file("a.txt", {"alpha"}));
   auto view = viewOver(store);
   view->filterMode = 1;
-  EXPECT_FALSE(defaultTypingCalls.showsNoHitHint(view.get()));
-  defaultTypingCalls.openNoHitHint(view.get(), 320, 150);
+  EXPECT_FALSE(viewOnlyAnswers().showsNoHitHint(view.get()));
+  viewOnlyAnswers().openNoHitHint(view.get(), 320, 150);
   EXPECT_TRUE(view->clickMenu.isOpen());
-  EXPECT_TRUE(defaultTypingCalls.showsNoHitHint(view.get()));
+  EXPECT_TRUE(viewOnlyAnswers().showsNoHitHint(view.get()));
   view->filterMode = 0;
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/tables.h"
 #include "screen_fixture.h"
-#include "settings/bookmarklinks.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
@@ -84,7 +84,7 @@ struct ComposerTest : ScreenTest {
   }
 
   static std::unique_ptr<View> makeView(TextStore& over) {
-    std::unique_ptr<View> made(new View());
+    std::unique_ptr<View> made(new View(testSurroundings()));
     made->store = &over;
     made->setSubfileFlags(over.hasRecordPrefix, over.shortPrefix);
     made->state.tabSize = 4;
@@ -345,7 +345,7 @@ TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
 // The letters a row's markers leave on "plain words here " (row 1).
 TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
   int32_t line = lineAfterName(store, "notes.txt");
-  int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
+  KeptSurroundings kept;
   const struct {
     const char* name;
     std::function<void(View&)> set;
@@ -355,7 +355,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
       {"focus line", [&](View& v) { v.focusLine = line; }, "xxxxxxxxxxxxxxxxx", false},
       {"bookmark position",
        [&](View& v) {
-         bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
+         testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
          v.state.valid = 1;
          v.state.spotLine = line;
        },
@@ -391,7 +391,6 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
       EXPECT_TRUE(letters[0] == ATTR_POSITION || letters[0] == ATTR_SELECTION) << c.name;
     }
     EXPECT_EQ(v->screen.drawUncached[1], c.uncached ? 1 : 0) << c.name;
-    bookmarkLinks.openBookmarkSet = savedOpenSet;
   }
 }
 

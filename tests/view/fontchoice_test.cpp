@@ -1,6 +1,7 @@
 // Switching between the two text fonts and the two book fonts.
 #include <gtest/gtest.h>
 
+#include "support/testsurroundings.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "view/fontmetrics.h"
@@ -9,7 +10,7 @@
 
 TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  View view;
+  View view{testSurroundings()};
   view.state.topLine = 7;
   fontSet.useMainFont2 = 0;
   view.toggleMainFont();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "settings/fontslots.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
@@ -40,7 +41,7 @@ TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
   chooseFontDialog = answerDialog;
   TestPort testPort;
   port.messageBox = recordBox;
-  View view;
+  View view{testSurroundings()};
 
   answerOk = FALSE;
   EXPECT_EQ(view.chooseFont(FONT_MAIN_1), 5);

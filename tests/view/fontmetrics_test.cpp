@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/messagelog.h"
@@ -19,7 +20,7 @@ namespace {
 std::unique_ptr<View> viewOfSize(int32_t clientW, int32_t clientH) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->clientW = clientW;
   view->clientH = clientH;
   return view;

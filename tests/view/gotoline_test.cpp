@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "support/fixtures.h"
 #include "text/snapstream.h"
@@ -20,7 +21,7 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   ASSERT_NE(block, nullptr);
   ASSERT_EQ(block->endLine - block->firstLine, 10);   // a text of 10 lines
 
-  View view;
+  View view{testSurroundings()};
   view.store = &store;
   view.mouseLine = block->firstLine + 3;
   struct Case {

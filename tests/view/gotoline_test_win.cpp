@@ -9,6 +9,7 @@
 #include <string>
 
 #include "res/resource.h"
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "support/dialogscript_win.h"
 #include "text/snapstream.h"
@@ -45,7 +46,7 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   masterFrame.h = 600;
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   view->window = frame.window;
   view->mouseLine = block->firstLine + 3;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -42,7 +43,7 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   initSearchCharClasses(1252);
   TextStore store;
   feedOneFile(store);
-  View view;
+  View view{testSurroundings()};
   view.store = &store;
   uint32_t before = store.getTextCount();
   clearMessageLog();
@@ -88,7 +89,7 @@ TEST(HelpView, EveryHelpLineShowsItsMarkupDrawn) {
     } else if (withFile == 1) {
       ASSERT_EQ(store.finishLoad(), 0);
     }
-    View view;
+    View view{testSurroundings()};
     view.store = &store;
     view.openHelp(nullptr);
     TextBlock* help = store.getBlock((int32_t)store.getTextCount() - 1);
@@ -113,7 +114,7 @@ TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   initSearchCharClasses(1252);
   TextStore store;
   feedOneFile(store);
-  View view;
+  View view{testSurroundings()};
   view.store = &store;
   uint32_t before = store.getTextCount();
   std::string tooLong(4087, 'x');
@@ -151,7 +152,7 @@ TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
   for (const Case& c : cases) {
     clearMessageLog();
     TextStore store;
-    View view;
+    View view{testSurroundings()};
     view.store = &store;
     c.add(view);
     ASSERT_EQ(store.getTextCount(), 3u) << c.name;

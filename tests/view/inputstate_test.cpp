@@ -2,6 +2,7 @@
 // bookmark-list hover delay read from the settings.
 #include <gtest/gtest.h>
 
+#include "support/testsurroundings.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "view/inputstate.h"
@@ -13,7 +14,7 @@ using namespace typingtest;
 
 TEST(HeldCursorKeys, EachKeyHasItsOwnBitAndEveryChangeIsStamped) {
   RecordingCalls calls;
-  View view;
+  View view{testSurroundings()};
   EXPECT_EQ(view.heldCursorKeys, 0);
   EXPECT_EQ(view.heldCursorKeysStamp, 0);
   calls.rec.clock = 5000;
@@ -39,7 +40,7 @@ TEST(HeldCursorKeys, EachKeyHasItsOwnBitAndEveryChangeIsStamped) {
 
 TEST(WaitingInput, QueueOrHeldButtonCountsAndLingersFor250Ms) {
   RecordingCalls calls;
-  View view;
+  View view{testSurroundings()};
   calls.rec.clock = 10000;
   EXPECT_FALSE(view.isInputPending());   // never seen: no afterglow
   calls.rec.inputPending = true;

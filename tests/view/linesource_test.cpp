@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -29,7 +30,7 @@ void feedTwoFiles(TextStore& store) {
 std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   return view;
 }
@@ -98,17 +99,17 @@ TEST(LineSources, AFilteredViewAnswersFromItsListUnlessRawIsAsked) {
 
 namespace {
 const int32_t EDIT_DELTA = 4;
-const char* editedLine(Editor*, int32_t) { return "edited"; }
-int32_t lineCountDelta(Editor*) { return EDIT_DELTA; }
+const char* editedLine(View*, int32_t) { return "edited"; }
+int32_t lineCountDelta(const View*) { return EDIT_DELTA; }
 }  // namespace
 
 TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
   TextStore store;
   feedTwoFiles(store);
   auto view = viewOver(store);
-  EditorLineHooks saved = editorLineHooks;
-  editorLineHooks.getLineText = editedLine;
-  editorLineHooks.getLineCountDelta = lineCountDelta;
+  KeptSurroundings kept;
+  testSurroundings().on.editorLineText = editedLine;
+  testSurroundings().on.editorLineCountDelta = lineCountDelta;
   view->editor = reinterpret_cast<Editor*>(view.get());   // any non-null editor; only the hooks read it
 
   EXPECT_EQ(view->getLineCount(2) - view->getLineCount(0), EDIT_DELTA);
@@ -118,7 +119,6 @@ TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
   EXPECT_STREQ(view->getShownLineText(4, 1), "alpha ");
 
   view->editor = nullptr;
-  editorLineHooks = saved;
   EXPECT_EQ(view->getLineCount(2), view->getLineCount(0));
 }
 
@@ -192,7 +192,7 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
       {"edit button too far left counts not", 10, 800, false, 100, 49, 2, 0, 0},
       {"edit button on other rows", 10, 800, false, 500, 49, 6, 0, 0},
   };
-  bool (*savedHook)(const View*) = showsBookmarkListHook;
+  KeptSurroundings kept;
   for (const Case& c : cases) {
     auto view = viewOver(store);
     view->charWidth = c.charWidth;
@@ -200,13 +200,12 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
     view->lineHeight = 20;
     view->paneLeft = 400;
     view->paneBottom = 300;
-    showsBookmarkListHook = c.pane ? paneShown : nullptr;
+    testSurroundings().on.showsBookmarkList = c.pane ? paneShown : nullptr;
     if (c.buttonX0) view->editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
     view->state.horizontalOffset = c.offset;
     view->adjustHorizontalOffset(c.column, c.line);
     EXPECT_EQ(view->state.horizontalOffset, c.expected) << c.what;
   }
-  showsBookmarkListHook = savedHook;
 }
 
 TEST(HorizontalOffset, TraceModeLogsTheChange) {

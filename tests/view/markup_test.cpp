@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
@@ -49,7 +50,7 @@ struct MarkupTest : ::testing::Test {
                                       "text"};
     for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
-    view.reset(new View());
+    view.reset(new View(testSurroundings()));
     view->store = &store;
     view->lineHeight = 20;
     view->state.tabSize = 8;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
@@ -31,7 +32,7 @@ struct MaskRowsTest : ScreenTest {
     feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one", ":file:", "b.txt", "two",
                  ":file:", "c.txt", "three"});
     if (HasFatalFailure()) return;
-    view.reset(new View());
+    view.reset(new View(testSurroundings()));
     view->store = &store;
     view->setSubfileFlags(true, false);
     view->rows = 10;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/config.h"
@@ -112,7 +113,7 @@ struct PaintLayers : testing::Test {
     viewsStacked = 0;
     maskOpsSeen = maskOpsSeenNarrow = 0;
     textStore.clear();
-    view.reset(new View());
+    view.reset(new View(testSurroundings()));
     views[0] = view.get();
     view->index = 0;
     viewCount = 1;
@@ -132,7 +133,6 @@ struct PaintLayers : testing::Test {
     masterFrame = savedFrame;
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     bookmarkPane = {"", nullptr, -1, 0, -1, 0, 180, 120, 1, nullptr};
-    painterLinks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     clearMessageLog();
   }
   void size(int32_t w, int32_t h) {

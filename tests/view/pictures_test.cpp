@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "picture_makers.h"
 #include "settings/config.h"
@@ -209,7 +210,7 @@ TEST(BackgroundLayout, BuildingLaysOutFadesAndFreesThePicture) {
   EXPECT_EQ(background.faded[0 * dibRowStride(background.width) + (background.width - 1) * 3], 128);
   EXPECT_EQ(background.full[(background.width - 1) * 3 + 1], 9);
   liveConfig.backPale = 1;
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->applyBackpale();
   EXPECT_EQ(background.faded[(background.width - 1) * 3], 0);
   liveConfig.backPale = 40;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
 #include "settings/busyguard.h"
@@ -23,7 +24,7 @@ namespace {
 std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   return view;
 }

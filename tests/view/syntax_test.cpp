@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/keymap.h"
 #include "screen_fixture.h"
 #include "search/codepage.h"
@@ -44,7 +45,7 @@ struct SyntaxTest : ScreenTest {
       for (const std::string& line : record) lines.push_back(line);
     }
     feed(store, lines);
-    view.reset(new View());
+    view.reset(new View(testSurroundings()));
     view->store = &store;
     view->setSubfileFlags(true, false);
     view->state.tabSize = 4;

@@ -6,18 +6,19 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "lib/port.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
 TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
-  View first;   // the clipboard is opened on view 0's window
+  View first{testSurroundings()};   // the clipboard is opened on view 0's window
   View* saved = views[0];
   int32_t savedCount = viewCount;
   views[0] = &first;
   viewCount = 1;
-  bool put = typingCalls.putClipboardText("first line\r\nsecond");
+  bool put = testSurroundings().putClipboardText("first line\r\nsecond");
   views[0] = saved;
   viewCount = savedCount;
   ASSERT_TRUE(put);
@@ -32,7 +33,7 @@ TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
 }
 
 TEST(TypingCallsWin, AViewWithoutAWindowIsLeftAlone) {
-  View view;
+  View view{testSurroundings()};
   systemPort.setTimer(view.window, TIMER_SEARCH, 10);
   showViewWithoutActivating(&view);
   refreshFindDialogWindow(&view);

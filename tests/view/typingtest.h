@@ -1,6 +1,6 @@
 // Helpers of the typing, filter, navigation and jump tests: a store fed from
 // snapfile lines, a view over it with the option defaults, and a set of
-// typingCalls and a platform port that record what the view asked of the
+// the view's surroundings and a platform port that record what the view asked of the
 // window system, driven by a clock the test sets.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
@@ -70,10 +71,10 @@ extern Recorder* recorder;
 
 // Installs recording calls and a recording port for the life of the object.
 struct RecordingCalls {
-  TypingCalls savedCalls;
   TestPort testPort;
   Recorder rec;
-  RecordingCalls() : savedCalls(typingCalls) {
+  KeptSurroundings kept;
+  RecordingCalls() {
     recorder = &rec;
     port.getTicks = [] { return (uint64_t)recorder->clock; };
     port.setTimer = [](void*, int32_t id, int32_t ms) {
@@ -85,28 +86,27 @@ struct RecordingCalls {
     port.killTimer = [](void*, int32_t id) { recorder->timers.erase(id); };
     port.isInputPending = [] { return recorder->inputPending; };
     port.isShiftDown = [] { return recorder->shift; };
-    typingCalls.putClipboardText = [](const char* text) {
+    testSurroundings().on.putClipboardText = [](const char* text) {
       recorder->clipboard = text;
       recorder->clipboardPuts++;
       return true;
     };
-    typingCalls.getFindDialogState = [](View*, const char** find, const char** path, bool* filtered) {
+    testSurroundings().on.getFindDialogState = [](View*, const char** find, const char** path, bool* filtered) {
       if (!recorder->dialogOpen) return false;
       *find = recorder->dialogFind.c_str();
       *path = recorder->dialogPath.c_str();
       *filtered = recorder->dialogFiltered;
       return true;
     };
-    typingCalls.refreshFindDialog = [](View*) { recorder->dialogRefreshes++; };
-    typingCalls.getMouseBookDelay = [](View*) { return recorder->bookDelay; };
-    typingCalls.getOtherView = [](View*) { return recorder->otherView; };
-    typingCalls.showWithoutActivating = [](View*) {};
-    typingCalls.activate = [](View*) { recorder->activations++; };
-    typingCalls.openNoHitHint = [](View*, int32_t, int32_t) { recorder->hintsOpened++; };
-    typingCalls.isOnScrollBar = [](View*, int32_t, int32_t) { return recorder->onScrollBar; };
+    testSurroundings().on.refreshFindDialog = [](View*) { recorder->dialogRefreshes++; };
+    testSurroundings().on.getMouseBookDelay = [](View*) { return recorder->bookDelay; };
+    testSurroundings().on.getOtherView = [](View*) { return recorder->otherView; };
+    testSurroundings().on.showWithoutActivating = [](View*) {};
+    testSurroundings().on.activate = [](View*) { recorder->activations++; };
+    testSurroundings().on.openNoHitHint = [](View*, int32_t, int32_t) { recorder->hintsOpened++; };
+    testSurroundings().on.isOnScrollBar = [](View*, int32_t, int32_t) { return recorder->onScrollBar; };
   }
   ~RecordingCalls() {
-    typingCalls = savedCalls;
     recorder = nullptr;
   }
 };
@@ -115,7 +115,7 @@ inline std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);   // the cases say when they want the assistance
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
   view->state.hitMapSize = 0;
   view->rows = 40;

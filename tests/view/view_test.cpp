@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -15,7 +16,7 @@ namespace {
 std::unique_ptr<View> newView() {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  return std::unique_ptr<View>(new View());
+  return std::unique_ptr<View>(new View(testSurroundings()));
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ TEST(NewView, CopiesTheSearchOptionsAtCreation) {
   EXPECT_EQ(vlConfig.setFlag(OPT_CASE_SEARCH, 1), 0);   // casesearch
   EXPECT_EQ(vlConfig.setFlag(OPT_SEARCH_SEQUENCE, 0), 0);   // searchseq
   EXPECT_EQ(vlConfig.setFlag(OPT_ALLOW_OPERATORS, 0), 0);   // allowops
-  std::unique_ptr<View> view(new View());
+  std::unique_ptr<View> view(new View(testSurroundings()));
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
   EXPECT_EQ(view->searchSequence, 0);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
-#include "settings/bookmarklinks.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
@@ -28,14 +28,14 @@ struct GeometryTest : testing::Test {
   void TearDown() override {
     masterFrame = savedFrame;
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-    bookmarkLinks.openBookmarkSet = nullptr;
+    testSurroundings().on.openBookmarkSet = nullptr;
     bookmarksHidden = 0;
   }
 };
 }  // namespace
 
 TEST_F(GeometryTest, WidthPredicatesHoldAtTheirPixelEdges) {
-  View view;
+  View view{testSurroundings()};
   struct Case {
     int32_t width;
     bool half, exactHalf, twoThirds, wide;
@@ -59,7 +59,7 @@ TEST_F(GeometryTest, WidthPredicatesHoldAtTheirPixelEdges) {
 }
 
 TEST_F(GeometryTest, ScrollBarHitTests) {
-  View view;
+  View view{testSurroundings()};
   view.windowW = 500;
   EXPECT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, 0), 0);
   view.scrollThumb = {480, 501, 100, 150, 0, 0};
@@ -87,7 +87,7 @@ TEST_F(GeometryTest, ScrollBarHitTests) {
 }
 
 TEST_F(GeometryTest, BookmarkPaneKindFollowsTheLastView) {
-  View view;
+  View view{testSurroundings()};
   view.index = 0;
   int32_t savedCount = viewCount;
   viewCount = 0;
@@ -104,11 +104,11 @@ TEST_F(GeometryTest, BookmarkPaneKindFollowsTheLastView) {
   EXPECT_EQ(view.bookmarkPaneKind(), 1);
   viewCount = savedCount;
 
-  EXPECT_FALSE(isBookmarkListShown());
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
-  EXPECT_TRUE(isBookmarkListShown());
+  EXPECT_FALSE(view.isBookmarkListShown());
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
+  EXPECT_TRUE(view.isBookmarkListShown());
   bookmarksHidden = 1;
-  EXPECT_FALSE(isBookmarkListShown());
+  EXPECT_FALSE(view.isBookmarkListShown());
 }
 
 TEST_F(GeometryTest, LookAlikeLinesNearTheScreen) {
@@ -118,7 +118,7 @@ TEST_F(GeometryTest, LookAlikeLinesNearTheScreen) {
                            "open the FILE now\t", "close it", "   ", "unique line", ""})
     ASSERT_EQ(store.addLine(line, true), 0);
   ASSERT_EQ(store.finishLoad(), 0);
-  View view;
+  View view{testSurroundings()};
   view.store = &store;
   view.wordFold.buildFoldTable(false, false, false);
   view.rows = 20;

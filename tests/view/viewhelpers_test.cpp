@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "search/codepage.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "view/inputstate.h"
 #include "view/view.h"
@@ -27,7 +27,7 @@ TEST(ClickMenuClosing, OnlyTheFilterMenuWhenAskedSo) {
       {CLICK_MENU_SELECTION, 0, true, false},  {CLICK_MENU_FILTERED, 0, true, true},
       {CLICK_MENU_PLAIN, 3, true, true},       {CLICK_MENU_CLOSED, 3, true, true},
   };
-  View view;
+  View view{testSurroundings()};
   EXPECT_EQ(view.clickMenu.view, &view);
   EXPECT_FALSE(view.clickMenu.isOpen());
   for (const Case& c : cases) {
@@ -78,9 +78,9 @@ std::string recentErrors;
 }  // namespace
 
 TEST(ViewGlobals, StartUpClearsTheSharedStateAndTakesTheResetPeriod) {
-  BookmarkLinks saved = bookmarkLinks;
-  bookmarkLinks.clearBookmarkSlots = [] { slotClears++; };
-  bookmarkLinks.addRecentError = [](const char* text) { recentErrors += std::string("[") + text + "]"; };
+  KeptSurroundings kept;
+  testSurroundings().on.clearBookmarkSlots = [] { slotClears++; };
+  testSurroundings().on.addRecentError = [](const char* text) { recentErrors += std::string("[") + text + "]"; };
   uint8_t savedOn = findMaskResetOn;
   int32_t savedPeriod = findMaskResetPeriod;
   int32_t savedSetting = liveConfig.autoResetFind;
@@ -89,7 +89,7 @@ TEST(ViewGlobals, StartUpClearsTheSharedStateAndTakesTheResetPeriod) {
   copyString(previousHoverWord, "older", HOVER_WORD_SIZE);
   findMaskResetOn = 0;
   liveConfig.autoResetFind = 3000;
-  initViewGlobals();
+  initViewGlobals(testSurroundings());
   EXPECT_EQ(slotClears, 1);
   EXPECT_EQ(recentErrors, "[]");   // the list starts with one empty entry
   EXPECT_STREQ(hoverWord, "");
@@ -99,11 +99,10 @@ TEST(ViewGlobals, StartUpClearsTheSharedStateAndTakesTheResetPeriod) {
 
   findMaskResetOn = 0;
   liveConfig.autoResetFind = 0;
-  initViewGlobals();
+  initViewGlobals(testSurroundings());
   EXPECT_EQ(findMaskResetPeriod, 0);
   EXPECT_EQ(findMaskResetOn, 0);
 
-  bookmarkLinks = saved;
   findMaskResetOn = savedOn;
   findMaskResetPeriod = savedPeriod;
   liveConfig.autoResetFind = savedSetting;
