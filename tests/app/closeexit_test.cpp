@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "app/closeexit.h"
 #include "app/commands.h"
 #include "bookmarks/bookmarkfiles.h"
@@ -279,6 +280,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
 TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
@@ -299,6 +301,7 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
 TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "app/commandline.h"
 #include "app/firstload.h"
 #include "lib/coi/libfixtures.h"
@@ -56,6 +57,7 @@ struct FirstLoadFixture : testing::Test {
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 0), 0);
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};

@@ -656,6 +656,7 @@ class MouseSending : public testing::Test {
     savedCount = viewCount;
     viewCount = 0;
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};

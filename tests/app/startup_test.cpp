@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "app/startup.h"
 #include "app/windowarea.h"
 #include "search/codepage.h"
@@ -59,6 +60,7 @@ struct WindowAreaFixture : testing::Test {
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 0), 0);
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 0;
     borderAllowanceX = 20;

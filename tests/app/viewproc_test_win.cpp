@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "app/commands.h"
 #include "app/inputorder.h"
 #include "support/testport.h"
@@ -70,6 +71,7 @@ struct ViewProcedure : testing::Test {
     ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
     createFonts();
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     startInMasterFrame = 1;
     masterFrame.setDefaultLayout();
     masterFrame.setArea(40, 30, 800, 600, 20, true);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/config.h"
@@ -26,6 +27,7 @@ struct FrameFixture : testing::Test {
     initSearchCharClasses(1252);
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 1000, 600};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/testsurroundings.h"
 #include "lib/result.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
@@ -36,6 +37,7 @@ struct ViewSetFixture : testing::Test {
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     EXPECT_EQ(vlConfig.setFlag(262, 0), 0);   // no display cache: a hundred views stay small
     masterFrame = MasterFrame();
+    masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
