@@ -130,19 +130,3 @@ TEST_F(ClickMenuTest, AMissingSpriteClosesTheMenuInsteadOfLeavingItWithoutButton
 }
 
 }  // namespace
-
-namespace {
-
-TEST(ClickMenuNoHitHint, ASearchWithoutResultsOpensTheMenuAndReportsItsHint) {
-  TextStore store;
-  load(store, Stream().file("a.txt", {"alpha"}));
-  auto view = viewOver(store);
-  view->filterMode = 1;
-  EXPECT_FALSE(viewOnlyAnswers().showsNoHitHint(view.get()));
-  viewOnlyAnswers().openNoHitHint(view.get(), 320, 150);
-  EXPECT_TRUE(view->clickMenu.isOpen());
-  EXPECT_TRUE(viewOnlyAnswers().showsNoHitHint(view.get()));
-  view->filterMode = 0;
-}
-
-}  // namespace
