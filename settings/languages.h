@@ -87,6 +87,9 @@ struct LanguageTable {
   // ORing the group bit into an equal entry. 0, or 9 out of memory.
   [[nodiscard]] int32_t addKeyword(Language* language, const char* word, int32_t group);
   // Every whitespace-separated word of text. 0, or 9 out of memory.
+  // The keyword groups of a language block; error receives a fault of
+  // the block's form.
+  [[nodiscard]] int32_t readKeywordGroups(Language* language, const char*& p, int32_t* error);
   [[nodiscard]] int32_t addKeywordList(Language* language, const char* text, int32_t group);
 
   // The language of a text by its file name: the extension after the last
