@@ -641,7 +641,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       view->applyBackpale();
       view->redraw();
       break;
-    case KA_EMPTY_KEY_HOOK: view->emptyKeyHook(); break;
+    case KA_EMPTY_KEY_HOOK: break;   // CONTROL+B is taken and does nothing
     case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
     case KA_SAVE_AND_END_EDIT:
       (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there

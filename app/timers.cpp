@@ -118,10 +118,7 @@ void runDelayedSearch(View* view) {
 
 void View::onTimer(int32_t id) {
   clearSpentStopRequest();
-  if (id == VIEW_TIMER_UNUSED_20) {
-    onTimer20();
-    return;
-  }
+  if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
     port.killTimer(window, id);

@@ -360,7 +360,6 @@ struct View : SearchSession {
   int32_t getAdaptiveSearchDelay();
   void notifyFindDialog();
   void scheduleRefreshTimer();
-  void onTimer20() {}
 
   // filter modes (view/filterview.cpp)
   int32_t getFilterMode(bool filteredOnly) const { return filteredOnly ? (filterMode == 1 ? 1 : 0) : filterMode; }
@@ -546,12 +545,6 @@ struct View : SearchSession {
   // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
   // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
   void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
-  // Hooks that do nothing: after the follow-up redraw (view timer 2), for the
-  // user message WM_USER + 6 and view timer 18, and for unbound actions.
-  void afterPaintTimerHook() {}
-  void userMessageHook() {}
-  void noOp() {}
-
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, else a FONT_CHOICE_ code (view/fontmetrics.h).
@@ -741,7 +734,6 @@ struct View : SearchSession {
   void toggleGrayExcluded();
   void toggleLineMatch();
   int32_t getLastRowSlot() const;
-  void emptyKeyHook() {}
   // The how-to text of a menu command in the info box (app/howto.cpp): 1
   // shown, 0 none; and the About box, modal over the view's window.
   int showHowTo(int32_t id);
