@@ -430,7 +430,6 @@ Language* LanguageTable::getLanguage(int32_t index) const {
   return languages[index];
 }
 
-void LanguageTable::setSpareName(const char* text) { copyString(spareName, text ? text : "", sizeof(spareName)); }
 
 void LanguageTable::clear() {
   for (int32_t i = 0; i < count; i++) delete languages[i];

@@ -74,7 +74,6 @@ struct LanguageTable {
   Language* languages[LANGUAGE_LIMIT];
   char attributeName[LANGUAGE_ATTR_NAME_CHARS + 1];     // parser scratch
   char attributeValue[LANGUAGE_ATTR_VALUE_CHARS + 1];   // parser scratch
-  char spareName[LANGUAGE_ATTR_NAME_CHARS + 1];
 
   // Parses one block at the cursor: 0 when it was added or skipped (the
   // cursor then stands behind it), 1 when the text holds no "<Language",
@@ -99,8 +98,6 @@ struct LanguageTable {
 
   int32_t getCount() const { return count; }
   Language* getLanguage(int32_t index) const;   // null outside 0..count-1
-  void setSpareName(const char* text);
-  const char* getSpareName() const { return spareName; }
 
   // Deletes every language and zeroes the table.
   void clear();

@@ -208,7 +208,6 @@ void FileSet::rewind() {
 
 int32_t FileSet::getRootCount() { return RootDirs.rowCount > 0 ? RootDirs.getRowSize(ROOT_ROW_PATH) : 0; }
 
-int32_t FileSet::getLayerCount() { return currentLayer < 0 ? 0 : DirMasks.rowCount; }
 
 bool FileSet::hasRoot(int32_t index) { return index >= 0 && index < getRootCount(); }
 
