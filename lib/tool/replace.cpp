@@ -53,8 +53,8 @@ int32_t reportIoError(const char* call, const char* format, ...) {
   if (setTextColorHook) setTextColorHook(1);
   fprintf(stderr, "error: %s", text);
   if (setTextColorHook) setTextColorHook(-1);
-  errorSeen = 1;
-  errorCount++;
+  outputState.errorSeen = 1;
+  outputState.errorCount++;
   if (extendedErrors) reportSystemError(call);
   echoAndWaitOnError();
   return 0;
