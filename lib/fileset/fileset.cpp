@@ -189,7 +189,7 @@ int32_t FileSet::checkLayerSequence() {
     rootsPerLayer.values[layer]++;
   }
   for (int32_t layer = 0; layer < layers; layer++) {
-    if (rootsPerLayer.values[layer] > 0 || (layer == 0 && anyGiven)) continue;
+    if (rootsPerLayer.values[layer] > 0 || (layer == 0 && dirParams.anyGiven)) continue;
     reportError("wrong -dir and -file sequence (%d)\n", (int)layer);
     reportNote("specify -dir ... before -file\n");
     result = RESULT_REPORTED;
