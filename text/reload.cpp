@@ -150,12 +150,14 @@ static bool toggleWrap(LoadTarget* target, TextBlock* text, int32_t wrapColumn, 
   return true;
 }
 
+namespace {
 // What one reload scan counted and found.
 struct ReloadScanTally {
   int32_t handled = 0, examined = 0, maskMatches = 0, maskSkips = 0, sizeSkips = 0, visited = 0;
   num skippedMb = 0;
   bool stopped = false, prepared = false, reloadedAny = false, nameMatched = false;
 };
+}  // namespace
 
 // The end of a scan: the lines renumbered and the views put back where
 // anything was reloaded, the outcome reported, the filter modes restored.
