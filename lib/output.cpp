@@ -13,7 +13,7 @@
 
 MessageCallback messageCallback = nullptr;
 TraceCallback traceCallback = nullptr;
-OutputState outputState = {};
+ReportingState outputState = {};
 void (*clearProgressLineHook)() = nullptr;
 void (*setTextColorHook)(int role) = nullptr;
 

@@ -15,7 +15,7 @@ extern TraceCallback traceCallback;
 
 // The reporting state, one record for the whole program, owned by
 // lib/output.cpp.
-struct OutputState {
+struct ReportingState {
   uint8_t errorSeen;          // set by the first error, never cleared
   int32_t errorCount;
   int32_t warningCount;
@@ -25,7 +25,7 @@ struct OutputState {
   char errorText[4097];       // the last error or warning, formatted
   char noteText[4097];        // the last note, formatted
 };
-extern OutputState outputState;
+extern ReportingState outputState;
 
 int32_t reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t reportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
