@@ -215,8 +215,8 @@ void View::composeScreen(int32_t callerTag) {
   const char* header = nullptr;
   char headerLetter = ATTR_HEADER_ROW;
   if (busyMode == 0 && !introOnly) {
-    if (filterMode != 0) {
-      header = filterMode == 2 ? "List Of Files. Click Any Line To Enter Text."
+    if (filterMode != FILTER_MODE_NONE) {
+      header = filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
                                : "Filtered Result View. Click Any Line To Enter Text.";
     } else {
       if (hasFileRecords) {
@@ -261,8 +261,8 @@ void View::composeScreen(int32_t callerTag) {
   }
 
   // Values of this composition.
-  bool fileList = filterMode == 2;
-  bool showHits = filterMode != 0 ? filterWordHits != 0 : true;
+  bool fileList = filterMode == FILTER_MODE_FILE_LIST;
+  bool showHits = filterMode != FILTER_MODE_NONE ? filterWordHits != 0 : true;
   if (isEditing()) showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
   int32_t prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
   const char* prefix = store->getRecordPrefixText();
@@ -329,7 +329,7 @@ void View::composeScreen(int32_t callerTag) {
         TextBlock* block = nullptr;
         if (isEditing()) {
           block = blockForLine(line, hint, nullptr, callerTag);
-        } else if (filterMode != 0) {
+        } else if (filterMode != FILTER_MODE_NONE) {
           block = store->findTextByAddress(getLineText(line, 0), hint);
         } else {
           int32_t blockIndex = hintIndex;
@@ -423,8 +423,8 @@ void View::composeScreen(int32_t callerTag) {
       if (syntaxOn && !previousLongHeader) colourSyntax(line, text, cells, SCREEN_CELLS, language);
       // A text's first text line starts outside any comment, whatever its
       // header lines hold.
-      if (syntaxOn && (isPrefixLine || (previousPrefixLine && !shortPrefix)) && filterMode == 0 && !isEditing() &&
-          line + 1 < store->getLineCount())
+      if (syntaxOn && (isPrefixLine || (previousPrefixLine && !shortPrefix)) && filterMode == FILTER_MODE_NONE &&
+          !isEditing() && line + 1 < store->getLineCount())
         *store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
 
       // 10. Subfile header.

@@ -392,7 +392,7 @@ void View::composeMaskRows() {
         find.append(ATTR_PLAIN, "*");
       } else if (searchPhase == 1) {
         find.append(ATTR_PLAIN, "-");
-      } else if (!editing && filterMode != 2 && findText[0] && lastMoveKind != 2) {
+      } else if (!editing && filterMode != FILTER_MODE_FILE_LIST && findText[0] && lastMoveKind != 2) {
         if (firstNoHitTick == 0) firstNoHitTick = now;
         if (assist && now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
           find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");
