@@ -98,9 +98,9 @@ struct MasterFrame {
   void setTitle(const char* text);
   void setCurrentView(int32_t index) { currentView = index; }
   // These three always return RESULT_DONE: they change a mode and cannot fail.
-  [[nodiscard]] int toggleMinimized();
-  [[nodiscard]] int toggleMaximized();
-  [[nodiscard]] int switchFrameMode(bool overscan);
+  int toggleMinimized();
+  int toggleMaximized();
+  int switchFrameMode(bool overscan);
   [[nodiscard]] int updateMenuStates();
   [[nodiscard]] int runMenuCommand(int32_t id);
   int findCoveringWindow();          // the covered flag of the covered view, 0 none
