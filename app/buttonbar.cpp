@@ -16,6 +16,7 @@
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "lib/port.h"
+#include "res/commandids.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -31,16 +32,6 @@
 #include "view/viewset.h"
 
 const int64_t CLICKED_TIP_AGE_MS = 10000;   // a clicked button's tip cannot show
-const int32_t CMD_CLONE_TO_NEW_VIEW = 2356;
-const int32_t CMD_HISTORY_JUMP = 2207;
-const int32_t CMD_REEDIT_FIRST = 2012;
-const int32_t CMD_REEDIT_NEXT = 2013;
-const int32_t CMD_SAVE_FILE = 2014;
-const int32_t CMD_REVERT_FILE = 2015;
-const int32_t CMD_STOP_MONITOR = 2016;
-const int32_t CMD_SAVE_ALL = 2151;
-const int32_t CMD_DROP_ALL = 2152;
-const int32_t TIMER_EASY_SETTINGS = 11;
 const int32_t EASY_SETTINGS_MS = 2000;
 const int32_t RELOAD_CHANGED = 1;
 const int32_t RELOAD_POSTPONED = 2;
@@ -218,7 +209,7 @@ void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, 
     view->redraw();
     return;
   }
-  if (ctrlDown && view->filterMode == 1) {
+  if (ctrlDown && view->filterMode == FILTER_MODE_FILTERED) {
     view->toggleFilenameDisplay();
     view->showStatusf("details %s", view->showFileTitles ? "on" : "off");
     return;
@@ -273,7 +264,7 @@ void startEasySettings(View* view) {
   logMessage(" ");
   logMessage("[blue] Easy Settings Activated.");
   (void)View::redrawAllViews(true);   // the count of views redrawn is not needed
-  port.setTimer(view->getWindow(), TIMER_EASY_SETTINGS, EASY_SETTINGS_MS);
+  port.setTimer(view->getWindow(), VIEW_TIMER_BUTTON_PRESS, EASY_SETTINGS_MS);
 }
 
 // An edit-bar button: its command, then with SHIFT the next changed text is
@@ -379,7 +370,7 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.newViewButton, x, y, false)) {
-    run(this, CMD_CLONE_TO_NEW_VIEW);
+    run(this, CMD_CLONE_VIEW);
     return 1;
   }
   if (hitButton(b.layoutButton, x, y, false)) {
@@ -401,14 +392,17 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
   struct EditBarButton {
     ButtonRect* button;
     int32_t id, controlId;
-  } editBar[] = {{&b.saveAllButton, CMD_SAVE_ALL, 0},        {&b.dropAllButton, CMD_DROP_ALL, 0},
-                 {&b.reeditFirstButton, CMD_REEDIT_FIRST, 0}, {&b.reeditNextButton, CMD_REEDIT_NEXT, 0},
-                 {&b.stopMonitorButton, CMD_STOP_MONITOR, 0}, {&b.saveFileButton, CMD_SAVE_FILE, CMD_SAVE_ALL},
-                 {&b.revertFileButton, CMD_REVERT_FILE, CMD_DROP_ALL}};
+  } editBar[] = {{&b.saveAllButton, CMD_SAVE_ALL_END_EDIT, 0},
+                 {&b.dropAllButton, CMD_DISCARD_ALL_END_EDIT, 0},
+                 {&b.reeditFirstButton, CMD_REEDIT_FIRST, 0},
+                 {&b.reeditNextButton, CMD_REEDIT_NEXT, 0},
+                 {&b.stopMonitorButton, CMD_STOP_FILE_MONITOR, 0},
+                 {&b.saveFileButton, CMD_SAVE_FILE, CMD_SAVE_ALL_END_EDIT},
+                 {&b.revertFileButton, CMD_REVERT_FILE, CMD_DISCARD_ALL_END_EDIT}};
   for (const EditBarButton& e : editBar) {
     if (!hitButton(*e.button, x, y, false)) continue;
     releaseEditBarButton(this, e.id, e.controlId);
-    if (e.id == CMD_STOP_MONITOR) redraw();
+    if (e.id == CMD_STOP_FILE_MONITOR) redraw();
     return 1;
   }
   if (hitButton(b.stopEditButton, x, y, false)) {
@@ -457,7 +451,7 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.backButton, x, y, false)) {
-    if (ctrlDown) run(this, CMD_HISTORY_JUMP);
+    if (ctrlDown) run(this, CMD_CLEAR_HISTORY_AND_CLIPBOARD);
     else (void)useUndo(false);   // at the oldest position nothing happens
     return 1;
   }

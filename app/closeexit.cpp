@@ -151,7 +151,7 @@ bool armFindMaskResetOfView(View* view) {
 }
 
 int View::stopFindMaskReset(bool noRedraw) {
-  port.killTimer(window, TIMER_FIND_MASK_RESET);
+  port.killTimer(window, VIEW_TIMER_FIND_MASK_RESET);
   if (findMaskResetArmed) {
     findMaskResetArmed = 0;
     if (!noRedraw) {
@@ -171,7 +171,7 @@ static int32_t nextResetPeriod(int32_t period) {
 }
 
 void View::cycleFindMaskReset(bool toggleOnly) {
-  port.killTimer(window, TIMER_FIND_MASK_RESET);
+  port.killTimer(window, VIEW_TIMER_FIND_MASK_RESET);
   if (toggleOnly) {
     bool wasOff = !findMaskResetOn;
     findMaskResetOn = findMaskResetOn ? 0 : 1;

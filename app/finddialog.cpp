@@ -68,14 +68,14 @@ void applyFindDialogFields(View* view, const char* find, const char* path, bool 
   view->highlightResultLine = 1;
   if (filtered) {
     (void)view->setFindMask(find, false);   // the intro text refuses it silently
-    if (view->getFilterMode(true) == 0) {
-      if (view->getFilterMode() != 0) view->leaveFilterMode(true);
-      view->toggleFilterMode(1, true, 4512901);
+    if (view->getFilterMode(true) == FILTER_MODE_NONE) {
+      if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(true);
+      view->toggleFilterMode(FILTER_MODE_FILTERED, true, 4512901);
     }
     (void)view->setFindMask(find, false);
     view->scheduleSearch(false);
   } else {
-    if (view->getFilterMode() != 0) view->leaveFilterMode(false);
+    if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(false);
     (void)view->setFindMask(find, true);
     view->runSearchPass(false);
     view->composeAndRedraw(4512902);

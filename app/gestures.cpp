@@ -45,7 +45,7 @@ int View::markWordFromGesture() {
   wordMarker.line = gesture.firstLine;
   wordMarker.firstColumn = gesture.firstColumn;
   wordMarker.lastColumn = gesture.lastColumn;
-  port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
+  port.setTimer(window, VIEW_TIMER_WORD_MARKER, wordShowTime);
   return RESULT_DONE;
 }
 
@@ -88,11 +88,11 @@ void View::onControlReleased() {
       (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
       if (wordShowTime != 0) {
-        port.killTimer(window, TIMER_WORD_MARKER);
+        port.killTimer(window, VIEW_TIMER_WORD_MARKER);
         wordMarker.line = gesture.firstLine;
         wordMarker.firstColumn = gesture.firstColumn;
         wordMarker.lastColumn = gesture.lastColumn;
-        port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
+        port.setTimer(window, VIEW_TIMER_WORD_MARKER, wordShowTime);
       }
       (void)applySelection(false, false, action.code, 0);   // it shows its own outcome
       restoreGesture();

@@ -109,7 +109,7 @@ int32_t findSourceLine(View* view, const char* text) {
   return found;
 }
 
-bool isFilteredView(const View* view) { return view->getFilterMode(false) != 0; }
+bool isFilteredView(const View* view) { return view->getFilterMode(false) != FILTER_MODE_NONE; }
 
 // RESULT_DONE when the cell lies on text, else why not.
 int32_t cellOnText(View* view, int32_t row, int32_t column) {

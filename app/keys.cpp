@@ -41,8 +41,6 @@ const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
 const int32_t CHARACTER_RETURN = 13;
 // Ids of the CONTROL+SHIFT+H highlight switches.
-const int32_t COMMAND_WORD_HITS = 2171;
-const int32_t COMMAND_RESULT_LINE = 2172;
 
 // The repeat-edit block: while in the future, CONTROL+R only repeats the
 // message. Set by each Repeat Edit in the editor.
@@ -82,7 +80,7 @@ static int32_t cursorBitOf(KeyName key) {
 // The key-down table.
 static KeyDecision mapKeyDown(const KeyInput& in, const KeyContext& cx) {
   bool sh = in.shift, ct = in.ctrl;
-  bool jumpTop = sh || cx.filterMode != 0 || !cx.fileRecords;
+  bool jumpTop = sh || cx.filterMode != FILTER_MODE_NONE || !cx.fileRecords;
   KeyDecision d = decision(KA_NONE);
   switch (in.key) {
     case KEY_NAME_TAB:
@@ -257,7 +255,9 @@ static KeyDecision mapControlLetter(int32_t letter, bool sh, const KeyContext& c
     case 'F': return decision(!sh && cx.filterOnCtrlF ? KA_TOGGLE_FILTER_VIEW : KA_OPEN_FIND_DIALOG);
     case 'G': return decision(sh ? KA_CLIP_WORD_MATCH : KA_JUMP_OR_GOTO_LINE);
     case 'H':
-      if (sh) return decision(KA_COMMAND, cx.filterMode == 0 ? COMMAND_RESULT_LINE : COMMAND_WORD_HITS);
+      if (sh)
+        return decision(KA_COMMAND,
+                        cx.filterMode == FILTER_MODE_NONE ? CMD_RESULT_LINE_HIGHLIGHT : CMD_WORD_HIT_HIGHLIGHT);
       return decision(KA_OPEN_HIGHLIGHT_DIALOG);
     case 'I': return decision(sh && cx.editing ? KA_TOGGLE_AUTO_INDENT : KA_TOGGLE_POSITION_HIGHLIGHT);
     case 'J':

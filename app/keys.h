@@ -155,7 +155,7 @@ enum KeyAction {
   KA_OPEN_OR_APPEND,
   KA_POWER_SETTINGS,
   KA_SEARCH_DELAY_CYCLE,
-  KA_REMARK_LINE,           // argument: 2060 remark, 2061 spacer (behind the repeat-edit guard)
+  KA_REMARK_LINE,           // argument: CMD_REMARK_LINE or CMD_SPACER_LINE (behind the repeat-edit guard)
   KA_SAVE,
   KA_TOGGLE_SHOW_BLANKS,
   KA_PATH_MASK_UP,

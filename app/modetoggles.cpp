@@ -11,6 +11,7 @@
 #include "bookmarks/bookmarkstore.h"
 #include "lib/basic.h"
 #include "lib/port.h"
+#include "res/commandids.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -23,11 +24,6 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-const int32_t CMD_WORD_HITS_HIGHLIGHT = 2171;
-const int32_t CMD_RESULT_LINE_HIGHLIGHT = 2172;
-const int32_t CMD_REMEASURE = 2350;
-const int32_t CMD_RECOMPOSE_AND_REDRAW = 2351;
-const int32_t CMD_CLEAR_DISPLAY_CACHE = 2352;
 const int32_t NOTIFY_REDRAW = 3;
 const int32_t PASTE_TEXT_CHARS = 499;
 const int64_t FOCUS_MARK_MS = 1000;
@@ -174,7 +170,7 @@ void View::cycleResultFocus() {
 }
 
 void View::toggleFilenameDisplay() {
-  if (filterMode != 1) {
+  if (filterMode != FILTER_MODE_FILTERED) {
     setStatus("no filtered view is active.", false, false);
     composeMaskRows();
     redraw();
@@ -193,7 +189,8 @@ void View::toggleWordSequence() {
 }
 
 void View::toggleResultHighlight() {
-  (void)executeCommand(filterMode != 0 ? CMD_WORD_HITS_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT, 0, 0);   // shown by the command
+  int32_t command = filterMode != FILTER_MODE_NONE ? CMD_WORD_HIT_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT;
+  (void)executeCommand(command, 0, 0);   // shown by the command
 }
 
 void View::toggleShowBlanks() {
@@ -217,9 +214,9 @@ void View::toggleSearchOperators() {
 void View::resetFonts() {
   (void)vlConfig.setDefaultFonts();   // the defaults are known rows
   recreateProgramFonts();
-  runCommandInAllViews(CMD_REMEASURE, 0, 0);
+  runCommandInAllViews(CMD_UPDATE_FONT_METRICS, 0, 0);
   runCommandInAllViews(CMD_CLEAR_DISPLAY_CACHE, 0, 0);
-  runCommandInAllViews(CMD_RECOMPOSE_AND_REDRAW, 0, 0);
+  runCommandInAllViews(CMD_COMPOSE_AND_REDRAW, 0, 0);
 }
 
 void View::insertIntoMask(const char* text) {

@@ -17,6 +17,7 @@
 #include "lib/clamp.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -29,10 +30,6 @@
 View* viewUnderMouse = nullptr;
 
 const int32_t OPT_DOUBLE_CLICK_SAVE = 234;   // the option table's row of "doubleclicksave"
-const int32_t CMD_CLONE_VIEW = 2356;
-const int32_t CMD_CLEAR_FIND_MASK = 2074;
-const int32_t CMD_CLEAR_PATH_MASK = 2075;
-const int32_t TIMER_HOVER = 10;
 const int32_t CLICK_MENU_EDGE_PX = 25;       // no click menu this near the right edge
 
 static int64_t now() { return (int64_t)port.getTicks(); }
@@ -221,13 +218,13 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (altDown) {
-    if (view->getFilterMode() != 0) {
+    if (view->getFilterMode() != FILTER_MODE_NONE) {
       view->setStatus("cannot create bookmark in filtered view.", false, false);
       view->composeMaskRows();
       view->redraw();
     } else {
       startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
-      port.killTimer(view->window, TIMER_HOVER);
+      port.killTimer(view->window, VIEW_TIMER_HOVER_WORD);
     }
     return handled(result, 0);
   }
@@ -237,7 +234,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (view->isTextRow(cell.row)) {
     if (followsLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
-    bool filtered = view->getFilterMode() != 0;
+    bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
     if (optionOn(OPT_ASSIST) && !editing) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         if (filtered) return handled(result, 0);
@@ -359,7 +356,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
     view->resetGesture();
     click = false;
   }
-  if (!editing && view->getFilterMode() != 0 && view->isTextRow(cell.row)) {
+  if (!editing && view->getFilterMode() != FILTER_MODE_NONE && view->isTextRow(cell.row)) {
     if (!rightButtonDown && followsLink(view, line, cell.column, false, false)) return handled(result, 1);
     if (anyModifier(in)) return handled(result, 1);
     if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
@@ -416,7 +413,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
     return handled(result, 1);
-  bool filtered = view->getFilterMode() != 0;
+  bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
   if (in.ctrl && in.shift) {
     copyLineOrName(view, cell, 2);
     if (view->state.remarkText[0]) (void)view->sendToOtherView(view->state.remarkText, 'y', 0);
@@ -496,7 +493,7 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     }
     if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
     if (followsLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
-    if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
+    if (view->getFilterMode() != FILTER_MODE_NONE && !isMaskRow(view, cell.row)) {
       view->sendFilteredLine(cell.row, cell.column, ' ', false);
       return handled(result, 1);
     }
@@ -518,7 +515,7 @@ bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (tryUserKey(view, "mbuttondown")) return handled(result, 1);
   if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
-  if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
+  if (in.shift || (view->getFilterMode() == FILTER_MODE_NONE && view->isTextRow(cell.row)))
     startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
   return false;
 }
@@ -534,7 +531,7 @@ bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
     view->resetGesture();
     return handled(result, 1);
   }
-  if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
+  if (view->getFilterMode() != FILTER_MODE_NONE && !isMaskRow(view, cell.row)) {
     view->sendFilteredLine(cell.row, cell.column, 'm', false);
     return handled(result, 1);
   }

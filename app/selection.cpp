@@ -347,7 +347,7 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
   if (!onLink) return LINK_NONE_THERE;
   if (web) {
     if (testOnly) return RESULT_DONE;
-    if (getFilterMode() != 0) return LINK_NO_SOURCE;
+    if (getFilterMode() != FILTER_MODE_NONE) return LINK_NO_SOURCE;
     char target[SHELL_TARGET_CHARS + 1];
     copyRange(target, sizeof(target), inner, 0, (int32_t)(shownEnd - inner));
     (void)shellOpen(target);   // it reports its own failures
@@ -371,7 +371,7 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
     return RESULT_DONE;
   }
   typingCalls.setUndo(this, "help link");
-  if (getFilterMode() != 0) leaveFilterMode(true);
+  if (getFilterMode() != FILTER_MODE_NONE) leaveFilterMode(true);
   focusLine = target;
   state.topLine = top;
   composeAndRedraw();

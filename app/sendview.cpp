@@ -73,7 +73,7 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
 // mode gives the file-record flags it had before entering it.
 static void copyStateInto(View* target, const View& source, bool full) {
   target->copyStateFrom(source, full);
-  if (source.getFilterMode() != 0) {
+  if (source.getFilterMode() != FILTER_MODE_NONE) {
     target->hasFileRecords = source.savedHasFileRecords;
     target->shortPrefix = source.savedShortPrefix;
   }
@@ -103,9 +103,10 @@ View* View::sendToView(const char* text, int64_t top, int64_t markLine, char mod
   if (!target) return nullptr;
   bool done = false;
   if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
-  if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
+  if (getFilterMode() == FILTER_MODE_NONE && target->getFilterMode() != FILTER_MODE_NONE)
+    target->leaveFilterMode(true);
   typingCalls.setUndo(target, "lsel");
-  if (target->getFilterMode() != 0 && (top >= 0 || (empty && !state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (empty && !state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
   if (!(flags & SEND_NO_STATE_COPY)) copyStateInto(target, *this, empty);
   deliver(target, text, top, markLine, flags, true);
@@ -121,7 +122,8 @@ View* View::sendToRightView(const char* text, int64_t top, int64_t markLine, cha
   if (target) {
     bool done = false;
     if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
-    if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
+    if (getFilterMode() == FILTER_MODE_NONE && target->getFilterMode() != FILTER_MODE_NONE)
+      target->leaveFilterMode(true);
     typingCalls.setUndo(target, "rsel");
     fullCopy = !hasText && !(flags & SEND_NO_STATE_COPY);
     copy = !(flags & SEND_NO_STATE_COPY);
@@ -132,7 +134,7 @@ View* View::sendToRightView(const char* text, int64_t top, int64_t markLine, cha
     fullCopy = true;
     copy = true;
   }
-  if (target->getFilterMode() != 0 && (top >= 0 || (fullCopy && !state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (fullCopy && !state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
   if (copy) copyStateInto(target, *this, fullCopy);
   deliver(target, text, top, markLine, flags, false);

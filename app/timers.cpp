@@ -13,10 +13,14 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-const int32_t timerDispatchOrder[] = {20, 1, 18, 2, 11, 3, 4, 5, 6, 7, 9, 19, 10, 12, 13, 14, 16};
+const int32_t timerDispatchOrder[] = {
+    VIEW_TIMER_UNUSED_20,      VIEW_TIMER_SEARCH,         VIEW_TIMER_USER_HOOK,     VIEW_TIMER_REFRESH,
+    VIEW_TIMER_BUTTON_PRESS,   VIEW_TIMER_BUTTON_TIP,     VIEW_TIMER_AUTO_RELOAD,   VIEW_TIMER_CONFIG_CHECK,
+    VIEW_TIMER_BOOKMARK_DRAG,  VIEW_TIMER_BACKGROUND,     VIEW_TIMER_WORD_MARKER,   VIEW_TIMER_COPIED_LINE,
+    VIEW_TIMER_HOVER_WORD,     VIEW_TIMER_CLIPBOARD,      VIEW_TIMER_DROPPED_FILES, VIEW_TIMER_FIND_MASK_RESET,
+    VIEW_TIMER_FILE_MONITOR};
 const int32_t timerDispatchOrderLength = (int32_t)(sizeof(timerDispatchOrder) / sizeof(timerDispatchOrder[0]));
 
-const int32_t COMMAND_AUTO_RELOAD = 2017;
 const int32_t DEFAULT_FOCUS_OFFSET = 3;   // rows above a selected file's first line
 
 bool isDispatchedTimer(int32_t id) {
@@ -59,7 +63,7 @@ void runDelayedSearch(View* view) {
   view->searchStartPerf = readPerfCounter();
 
   bool emptyFind = view->state.findExpr.maskText[0] == '\0';
-  if (view->autoFilter && view->getFilterMode(false) == 0 && (view->hasFileRecords || !emptyFind)) {
+  if (view->autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->hasFileRecords || !emptyFind)) {
     if (emptyFind) {
       (void)view->buildPathSelection(true);   // out of memory, reported there: the counts below stay as they were
       if (traceMode)
@@ -75,14 +79,14 @@ void runDelayedSearch(View* view) {
         return;
       }
       // reported there; the view then stays unfiltered and the search below runs in it
-      (void)view->enterFilterMode(2, false);
+      (void)view->enterFilterMode(FILTER_MODE_FILE_LIST, false);
     } else {
-      (void)view->enterFilterMode(1, false);   // as above
+      (void)view->enterFilterMode(FILTER_MODE_FILTERED, false);   // as above
     }
   }
 
-  if (view->getFilterMode(false) != 0) {
-    if (emptyFind) view->filterMode = 2;
+  if (view->getFilterMode(false) != FILTER_MODE_NONE) {
+    if (emptyFind) view->filterMode = FILTER_MODE_FILE_LIST;
     if (view->ufview(false, false, 4121101) == 0) {
       const ViewState& state = view->state;
       if (state.hitCount == 0 && emptyFind && view->subfileSelection && state.selectedFiles == 1 &&
@@ -109,9 +113,9 @@ void runDelayedSearch(View* view) {
       }
     }
   }
-  if (view->getFilterMode(false) == 0) view->runSearchPass(false);
+  if (view->getFilterMode(false) == FILTER_MODE_NONE) view->runSearchPass(false);
   if (findMaskResetOn && findMaskResetPeriod > 0)
-    port.setTimer(view->window, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+    port.setTimer(view->window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 }
 
 // ---- the dispatcher ----------------------------------------------------------------------
@@ -150,7 +154,7 @@ void View::onTimer(int32_t id) {
         showBlueStatus("Editor active, autoreload skipped.", true);
         autoReloadPostponed = 1;
       } else {
-        (void)executeCommand(COMMAND_AUTO_RELOAD, 0, 0);   // the reload reports its own failures
+        (void)executeCommand(CMD_AUTO_RELOAD_TICK, 0, 0);   // the reload reports its own failures
       }
       break;
     case VIEW_TIMER_CONFIG_CHECK:

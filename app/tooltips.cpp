@@ -14,6 +14,7 @@
 #include "text/clipboard.h"
 #include "text/loadstats.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/painting.h"
 #include "view/inputstate.h"
@@ -21,7 +22,6 @@
 #include "view/view.h"
 #include "view/viewhelpers.h"
 
-const int32_t TIMER_BUTTON_TIP = 3;
 const int32_t TIP_TIMER_MS = 800;
 const int64_t TIP_DELAY_MS = 600;
 const int64_t TIP_LIMIT_MS = 10000;
@@ -91,7 +91,7 @@ bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* 
     }
     if (button.hoverStamp == 0) {
       button.hoverStamp = now();
-      port.setTimer(window, TIMER_BUTTON_TIP, TIP_TIMER_MS);
+      port.setTimer(window, VIEW_TIMER_BUTTON_TIP, TIP_TIMER_MS);
       return false;
     }
     int64_t limit = &button == &buttons.statisticsButton ? STATISTICS_TIP_LIMIT_MS : TIP_LIMIT_MS;
@@ -212,7 +212,7 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
   if (hitButton(b.statisticsButton, x, y, true)) showStatistics(true, x, b.statisticsButton.y0);
   else (void)trackButtonTip(b.statisticsButton, x, y, "---", true);   // resets its state only
   // The filter icon's tip is the tooltip text of its sprite.
-  int32_t sprite = 14 - (filterMode == 1 ? 0 : 1) - (autoFilter ? 0 : 2);
+  int32_t sprite = 14 - (filterMode == FILTER_MODE_FILTERED ? 0 : 1) - (autoFilter ? 0 : 2);
   const SkinSprite* filterSprite = getSkinSprite(sprite);
   (void)trackButtonTip(b.filterIconButton, x, y, filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "", false);
   (void)trackButtonTip(b.listButton, x, y, "List of files (F6)", true);

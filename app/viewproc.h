@@ -13,8 +13,7 @@ extern int32_t lastKeyDown;       // virtual key of the last WM_KEYDOWN
 extern View* viewUnderMouse;      // the view of the last mouse move or button-up
 extern int32_t clipEventBusy;     // 1 while a WM_DRAWCLIPBOARD is handled
 
-// The file monitor's timer.
-const int32_t FILE_MONITOR_TIMER = 16;
+// The shortest period the file monitor's timer is set again with, ms.
 const int32_t MIN_MONITOR_PERIOD_MS = 200;
 // The command id of WM_COMMAND that destroys the view window.
 const int32_t DESTROY_VIEW_COMMAND = 105;

@@ -16,6 +16,7 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/inuse.h"
+#include "text/viewtimers.h"
 #include "view/buttonrect.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
@@ -156,9 +157,9 @@ static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
 intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
-  if (busyMode && message == WM_TIMER && wParam == (WPARAM)FILE_MONITOR_TIMER) {
+  if (busyMode && message == WM_TIMER && wParam == (WPARAM)VIEW_TIMER_FILE_MONITOR) {
     int32_t period = isFileMonitorActive() ? monitorDelay : 0;
-    if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, FILE_MONITOR_TIMER, (UINT)period, nullptr);
+    if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, VIEW_TIMER_FILE_MONITOR, (UINT)period, nullptr);
     else logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -15,7 +15,7 @@ const int32_t VIEWS_PER_ROW = 3;
 // ---- the user-key layout ---------------------------------------------------------------
 
 void View::userKeysOff() {
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     composeScreen(4112201);
   }

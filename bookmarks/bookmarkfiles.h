@@ -37,10 +37,12 @@ const int32_t BOOKMARK_LINE_BUFFER_SIZE = 4096;
 extern char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
 
 // Results of the saves, loads and the set operations beside 0.
-const int BOOKMARKS_DECLINED = 1;    // the user said no
-const int BOOKMARKS_LAST_LOST = 1;   // loading: the last record was loaded but lost
-const int BOOKMARKS_NO_FILE = 5;     // loading: the set file does not exist
-const int BOOKMARKS_FAILED = 9;      // an error (reported)
+enum BookmarkFileResult : int32_t {
+  BOOKMARKS_DECLINED = 1,    // the user said no
+  BOOKMARKS_LAST_LOST = 1,   // loading: the last record was loaded but lost
+  BOOKMARKS_NO_FILE = 5,     // loading: the set file does not exist
+  BOOKMARKS_FAILED = 9,      // an error (reported)
+};
 
 // ---- the sets -----------------------------------------------------------------------------
 

@@ -30,7 +30,6 @@ int32_t dragTargetView = -1;
 void (*bookmarkPaneCursorHook)(View* view, int32_t cursor) = nullptr;
 
 namespace {
-const int32_t VIEW_TIMER_BOOKMARK_DRAG = 6;
 const int32_t DRAG_TIMER_MS = 100;
 const int32_t KEY_LEFT_BUTTON = 0x01;
 const int32_t KEY_CONTROL = 0x11;

@@ -275,7 +275,7 @@ static void focusFileOfSpotLine(View* view) {
 
 // What every jump ends with, to a bookmark or through the history.
 static int finishJump(View* view, int32_t previousTabSize, const char* source) {
-  port.killTimer(view->window, TIMER_SEARCH);
+  port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
   if (vlConfig.getFlag(OPT_BOOKMARK_TAB_SIZE)) {
     if (view->state.tabSize != previousTabSize)
@@ -291,7 +291,7 @@ static int finishJump(View* view, int32_t previousTabSize, const char* source) {
 // A second click on the selected remark: its text in the remark dialog, and
 // OK replaces it. The view's own state stays as it was.
 static void editSelectedRemark(View* view, const Bookmark& remark) {
-  port.killTimer(view->window, TIMER_SEARCH);
+  port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
   view->scratchState = view->state;
   copyString(view->state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
@@ -311,7 +311,7 @@ int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
       setStatus("no undo position set", true, false);
       return RESULT_NOTHING_DONE;
     }
-    if (filterMode != 0) leaveFilterMode(false);
+    if (filterMode != FILTER_MODE_NONE) leaveFilterMode(false);
     restoreTextPosition(position);
     if (!position.valid) {
       setStatus("no undo position", true, false);
@@ -327,7 +327,7 @@ int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
   Bookmark& bookmark = bookmarkSlots[slot];
   if (!bookmark.isRemark) {
     if (recordHistory) setUndo("before BM select");
-    if (filterMode != 0) leaveFilterMode(false);
+    if (filterMode != FILTER_MODE_NONE) leaveFilterMode(false);
     if (bookmark.usesSearchContext()) {
       state = bookmark;
       state.lost = 0;

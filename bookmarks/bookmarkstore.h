@@ -33,12 +33,14 @@ const int32_t REMARK_STATUS_CHARS = 4056;  // a remark's text shown in the statu
 const int32_t REMARK_EDIT_CLICK_MS = 400;  // a click on the selected remark this soon after a release edits it
 
 // Result codes of re-anchoring, ORed by the import.
-const int BOOKMARK_FOUND = 0;
-const int BOOKMARK_LINE_TOO_SHORT = 16;
-const int BOOKMARK_WRONG_FORMAT = 32;
-const int BOOKMARK_FILE_NOT_LOADED = 64;
-const int BOOKMARK_NOT_FOUND = 128;
-const int BOOKMARK_INTERNAL = 2048;
+enum BookmarkAnchorResult : int32_t {
+  BOOKMARK_FOUND = 0,
+  BOOKMARK_LINE_TOO_SHORT = 16,
+  BOOKMARK_WRONG_FORMAT = 32,
+  BOOKMARK_FILE_NOT_LOADED = 64,
+  BOOKMARK_NOT_FOUND = 128,
+  BOOKMARK_INTERNAL = 2048,
+};
 
 // Whether an import with this result left the list as it was: a line that
 // was no bookmark line keeps it, and so does a text that was no list at all

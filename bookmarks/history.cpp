@@ -42,7 +42,7 @@ int32_t View::nextHistoryIndex(int32_t i) const {
 // ---- storing and stepping ------------------------------------------------------------------------
 
 void View::setUndo(const char* reason) {
-  if (historySlotCount() < 2 || filterMode != 0) return;
+  if (historySlotCount() < 2 || filterMode != FILTER_MODE_NONE) return;
   int32_t i = wrapHistoryIndex(history.nextSlot);
   history.nextSlot = i;
   const ViewState& before = history.slots[prevHistoryIndex(i)];

@@ -116,7 +116,7 @@ int32_t countModifiedTexts(View* view) { return view->store->countUnsavedTexts()
 
 static int startSession(View* view, int flags, TextBlock* text) {
   stopAllFileMonitors(true);
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (!text) text = textUnderMouse(view);
   if (!text) return RESULT_NOTHING_DONE;
   const char* refusal = text->getEditRefusal(0);
@@ -297,7 +297,7 @@ int resumeEditor(View* view) {
   if (!view->suspendedEditor) return RESULT_REPORTED;
   if (view->editor) return 10;
   logMessage("continue edit");
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   view->editor = view->suspendedEditor;
   view->suspendedEditor = nullptr;
   if (!view->editor->buffer) return 11;
@@ -371,7 +371,7 @@ static int fillUntitledBlock(TextBlock* block, TextStore* store, const char* nam
 
 int newUntitledText(View* view) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (commitAllEditors(view, "new") != RESULT_DONE) return RESULT_NOTHING_DONE;
   if (view->editor) return logError("int. #21620648") + RESULT_REPORTED;
   char name[UNTITLED_NAME_SIZE];
@@ -535,7 +535,8 @@ int askSaveEditsBeforeLoad(View* view) {
     if (answer == ANSWER_YES) revertMode = EDITS_SAVE;
   }
   int result = saveOrRevertAllEdits(view, revertMode, true, nullptr, revertMode == EDITS_SAVE);
-  return result == RESULT_DONE ? RESULT_DONE : EDITS_CANCELLED;
+  if (result != RESULT_DONE) return EDITS_CANCELLED;
+  return RESULT_DONE;
 }
 
 int askSaveEditsOnExit(View* view) {

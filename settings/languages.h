@@ -25,13 +25,15 @@ const int32_t LANGUAGE_EXTENSION_CHARS = 30;   // of a file name's extension, lo
 const int32_t KEYWORD_GROUPS = 6;
 
 // Results of LanguageTable::readAttribute.
-const int32_t ATTRIBUTE_READ = 0;
-const int32_t ATTRIBUTE_LIST_END = -1;         // '>' instead of an attribute
-const int32_t ATTRIBUTE_NAME_TOO_LONG = 4;
-const int32_t ATTRIBUTE_TEXT_END = 5;
-const int32_t ATTRIBUTE_NO_OPENING_QUOTE = 6;
-const int32_t ATTRIBUTE_NO_CLOSING_QUOTE = 7;
-const int32_t ATTRIBUTE_VALUE_TOO_LONG = 8;
+enum AttributeResult : int32_t {
+  ATTRIBUTE_READ = 0,
+  ATTRIBUTE_LIST_END = -1,          // '>' instead of an attribute
+  ATTRIBUTE_NAME_TOO_LONG = 4,
+  ATTRIBUTE_TEXT_END = 5,
+  ATTRIBUTE_NO_OPENING_QUOTE = 6,
+  ATTRIBUTE_NO_CLOSING_QUOTE = 7,
+  ATTRIBUTE_VALUE_TOO_LONG = 8,
+};
 
 // ---- one language -------------------------------------------------------------------
 

@@ -111,7 +111,7 @@ void noteClipboardChange(LoadTarget* view) {
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
     view->onClipboardChange();
   else
-    setViewWindowTimer(view, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+    setViewWindowTimer(view, VIEW_TIMER_CLIPBOARD, liveConfig.clipReadDelay);
 }
 
 void buildClipMaskText(const char* configured, const char* clipText, char* out, int32_t outSize) {
@@ -192,7 +192,7 @@ void LoadTarget::onClipboardChange() {
       if (clipAutomation.raiseReadDelay()) {
         logMessage("[note] clipboard access conflict, using delay (%ld)", (long)liveConfig.clipReadDelay);
         logMessage("... an external application seems to have errors.");
-        setViewWindowTimer(this, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+        setViewWindowTimer(this, VIEW_TIMER_CLIPBOARD, liveConfig.clipReadDelay);
       } else {
         logMessage("[error] cannot read clipboard content (%ld)", (long)rc);
         logMessage("[note] you may try to increase the clipautodelay values");

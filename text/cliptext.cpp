@@ -12,6 +12,7 @@
 #include "settings/messagelog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/filtermode.h"
 #include "text/loadcore.h"
 #include "text/loadtarget.h"
 #include "text/reloadsupport.h"
@@ -117,7 +118,7 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   BusyGuard guard(2, this);
   if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
-  if (viewHooks.getFilterMode(this) != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
+  if (viewHooks.getFilterMode(this) != FILTER_MODE_NONE && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
     viewHooks.dropFilterMode(this);
   leaveAllFilterModes(true);
   killAllViewTimers();

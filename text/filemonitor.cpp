@@ -10,6 +10,7 @@
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/filtermode.h"
 #include "text/loadtarget.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
@@ -46,17 +47,17 @@ void stopAllFileMonitors(bool verbose) {
 // ---- the monitor of one view ------------------------------------------------------------
 
 void LoadTarget::startMonitor(const char* path, int32_t delay) {
-  killViewWindowTimer(this, TIMER_FILE_MONITOR);
+  killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
   copyString(monitoredPath, path, MONITOR_PATH_SIZE);
   memset(monitorDigest, 0, sizeof(monitorDigest));
   monitorDelay = delay < MONITOR_MIN_DELAY_MS ? MONITOR_MIN_DELAY_MS : delay;
   monitorLastChange = (int64_t)getTicks();
-  setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+  setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
 }
 
 void LoadTarget::stopMonitor(bool verbose) {
   bool wasActive = isMonitoring();
-  killViewWindowTimer(this, TIMER_FILE_MONITOR);
+  killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
   monitoredPath[0] = '\0';
   if (verbose && wasActive) logMessage("filemon stopped by other operation.");
   if (viewHooks.redraw) viewHooks.redraw(this);
@@ -103,7 +104,7 @@ void LoadTarget::checkMonitor() {
   // The store answers no name while a load or reload runs: ask again later.
   if (busyMode != 0) {
     logMessage("repeating filemon during reload.");
-    setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+    setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
     return;
   }
   TextBlock* text = store ? store->findTextByName(monitoredPath) : nullptr;
@@ -115,7 +116,7 @@ void LoadTarget::checkMonitor() {
     if (viewHooks.redraw) viewHooks.redraw(this);
     return;
   }
-  if (viewHooks.getFilterMode(this) != 0) {
+  if (viewHooks.getFilterMode(this) != FILTER_MODE_NONE) {
     viewHooks.dropFilterMode(this);
     placeOnText(this, text);
   }
@@ -140,7 +141,7 @@ void LoadTarget::checkMonitor() {
     if (reloaded > 0) {
       placeOnText(this, text);
       monitorLastChange = (int64_t)getTicks();
-      setViewWindowTimer(this, TIMER_FILE_MONITOR, wait);
+      setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, wait);
       logMessage("filemon: running");
       if (viewHooks.composeScreen) viewHooks.composeScreen(this);
       if (viewHooks.redraw) viewHooks.redraw(this);
@@ -154,12 +155,12 @@ void LoadTarget::checkMonitor() {
     reloadMonitoredText(this, text, &reloaded);
     placeOnText(this, text);
     monitoredPath[0] = '\0';
-    killViewWindowTimer(this, TIMER_FILE_MONITOR);
+    killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
     if (viewHooks.composeScreen) viewHooks.composeScreen(this);
     if (viewHooks.redraw) viewHooks.redraw(this);
     return;
   }
-  setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+  setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
 }
 
 // ---- the last edited position ------------------------------------------------------------

@@ -60,7 +60,7 @@ struct LoadTarget {
   [[nodiscard]] int scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
   [[nodiscard]] int reloadOneText(TextBlock* block);
   void noteApplicationActive(bool active);
-  int waitForBusyViews(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
+  [[nodiscard]] int waitForBusyViews(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void rememberTop();
   void restoreTop();
 

@@ -358,9 +358,9 @@ void LoadTarget::noteApplicationActive(bool active) {
       showReloadStatus(this, skipped, true);
       autoReloadPostponed = 1;
     } else {
-      setViewWindowTimer(this, TIMER_AUTO_RELOAD, ACTIVATE_TIMER_MS);
+      setViewWindowTimer(this, VIEW_TIMER_AUTO_RELOAD, ACTIVATE_TIMER_MS);
     }
   } else if (autoConfig) {
-    setViewWindowTimer(this, TIMER_CONFIG_RELOAD, ACTIVATE_TIMER_MS);
+    setViewWindowTimer(this, VIEW_TIMER_CONFIG_CHECK, ACTIVATE_TIMER_MS);
   }
 }

@@ -112,7 +112,7 @@ void killAllViewTimers() {
     LoadTarget* view = viewListAt(i);
     if (!view) continue;
     for (int32_t id = VIEW_TIMER_FIRST; id <= VIEW_TIMER_LAST; id++) {
-      if (id == TIMER_FILE_MONITOR && busyMode != 0) continue;
+      if (id == VIEW_TIMER_FILE_MONITOR && busyMode != 0) continue;
       killViewWindowTimer(view, id);
     }
     viewHooks.dropSearch(view);

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "text/viewtimers.h"
+
 struct TextBlock;
 struct LoadTarget;
 
@@ -22,20 +24,11 @@ struct LoadTarget;
 
 const int32_t BUSY_WAIT_ROUNDS = 30;        // waitWhileBusy tries this often
 const int32_t BUSY_WAIT_STEP_MS = 100;      // and sleeps this long between tries
-const int32_t VIEW_TIMER_FIRST = 1;         // the view timers killAllViewTimers stops
-const int32_t VIEW_TIMER_LAST = 20;
 const int32_t SHADOW_SPARE_BYTES = 100;     // room behind a shadow copy's text
 const int32_t WRAP_DEFAULT_TAB = 4;         // tab size of a wrap asked with none
 const int32_t WRAP_DEFAULT_COLUMN = 80;     // while the character width is unknown
 const int32_t WRAP_MARGIN_WIDE = 50;        // pixels kept free right of the text
 const int32_t WRAP_MARGIN = 30;
-
-// The view timers of this part and its neighbours.
-const int32_t TIMER_AUTO_RELOAD = 4;
-const int32_t TIMER_CONFIG_RELOAD = 5;
-const int32_t TIMER_CLIP_CHANGE = 12;
-const int32_t TIMER_DROPPED_FILES = 13;
-const int32_t TIMER_FILE_MONITOR = 16;
 
 // ---- the views ------------------------------------------------------------------
 

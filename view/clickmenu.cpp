@@ -36,7 +36,7 @@ int64_t ClickMenu::open(int32_t x, int32_t y, int32_t rawY, bool byLeftClick, in
   clickY = rawY;
   fileEndCount = 0;
   if (view->gesture.firstLine >= 0) mode = CLICK_MENU_SELECTION;
-  else if (view->getFilterMode() != 0) mode = CLICK_MENU_FILTERED;
+  else if (view->getFilterMode() != FILTER_MODE_NONE) mode = CLICK_MENU_FILTERED;
   else mode = CLICK_MENU_PLAIN;
   flags = openFlags & ~OPEN_FLAG_HINT;
   if ((openFlags & OPEN_FLAG_HINT) && view->state.hitCount > 0) {

@@ -228,8 +228,8 @@ const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, cha
   const char* header = nullptr;
   *letter = ATTR_HEADER_ROW;
   if (busyMode != 0 || introOnly) return nullptr;
-  if (v.filterMode != 0)
-    return v.filterMode == 2 ? "List Of Files. Click Any Line To Enter Text."
+  if (v.filterMode != FILTER_MODE_NONE)
+    return v.filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
                              : "Filtered Result View. Click Any Line To Enter Text.";
   int32_t top = v.state.topLine;
   if (v.hasFileRecords) {
@@ -308,7 +308,7 @@ const Language* rowLanguage(View& v, RowPass& pass, int32_t line, bool* selected
   TextBlock* block = nullptr;
   if (v.isEditing()) {
     block = v.blockForLine(line, pass.hint, nullptr, pass.callerTag);
-  } else if (v.filterMode != 0) {
+  } else if (v.filterMode != FILTER_MODE_NONE) {
     block = v.store->findTextByAddress(v.getLineText(line, 0), pass.hint);
   } else {
     int32_t blockIndex = pass.hintIndex;
@@ -531,7 +531,7 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
   if (pass.syntaxOn && !pass.previousLongHeader) v.colourSyntax(line, text, cells, SCREEN_CELLS, language);
   // A text's first text line starts outside any comment, whatever its
   // header lines hold.
-  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.shortPrefix)) && v.filterMode == 0 &&
+  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.shortPrefix)) && v.filterMode == FILTER_MODE_NONE &&
       !v.isEditing() && line + 1 < v.store->getLineCount())
     *v.store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
 
@@ -630,8 +630,8 @@ void View::composeScreen(int32_t callerTag) {
   pass.lineCount = lineCount;
   pass.startTick = startTick;
   pass.mouseBlock = mouseBlock;
-  pass.fileList = filterMode == 2;
-  pass.showHits = filterMode != 0 ? filterWordHits != 0 : true;
+  pass.fileList = filterMode == FILTER_MODE_FILE_LIST;
+  pass.showHits = filterMode != FILTER_MODE_NONE ? filterWordHits != 0 : true;
   if (isEditing()) pass.showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
   pass.prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
   pass.prefix = store->getRecordPrefixText();

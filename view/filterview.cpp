@@ -68,7 +68,7 @@ static bool assistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
 // ---- mode switches ----------------------------------------------------------------------
 
 void View::switchFileListToFilter() {
-  if (filterMode == 2) filterMode = 1;
+  if (filterMode == FILTER_MODE_FILE_LIST) filterMode = FILTER_MODE_FILTERED;
 }
 
 // Named texts in the store.
@@ -82,7 +82,7 @@ static int32_t countFiles(TextStore* store, int32_t limit) {
 
 void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
   typingCalls.closeClickMenu(this);
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     if (!quiet) {
       setStatus("normal view.", false, false);
@@ -101,7 +101,7 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
   }
   if (!hasSubfiles() && !hasWord) return;
   typingCalls.commitEditor(this);
-  if (type != 1 && type != 2) {
+  if (type != FILTER_MODE_FILTERED && type != FILTER_MODE_FILE_LIST) {
     showStatusf("cannot toggle filter (%d,%d)", (int)type, (int)callerTag);
     return;
   }
@@ -111,21 +111,21 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
 }
 
 void View::toggleFileList() {
-  if (filterMode == 1) {
-    filterMode = 2;
+  if (filterMode == FILTER_MODE_FILTERED) {
+    filterMode = FILTER_MODE_FILE_LIST;
     (void)ufview(false, false, 4111001);   // reported there
     return;
   }
-  toggleFilterMode(2, false, 4111002);
+  toggleFilterMode(FILTER_MODE_FILE_LIST, false, 4111002);
 }
 
 void View::toggleFilterView() {
   if (state.findExpr.maskText[0]) {
     if (isFileList()) leaveFilterMode(true);
-    toggleFilterMode(1, false, 4111003);
+    toggleFilterMode(FILTER_MODE_FILTERED, false, 4111003);
     return;
   }
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     composeAndRedraw();
     return;
@@ -235,7 +235,7 @@ static int32_t filterCapacityFor(int32_t lineCount, int32_t textCount) {
 }
 
 int View::enterFilterMode(int32_t type, bool noSync) {
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     setStatus("wrong filter mode (2)", true, false);
     return RESULT_REPORTED;
   }
@@ -266,7 +266,7 @@ int View::enterFilterMode(int32_t type, bool noSync) {
 }
 
 void View::leaveFilterMode(bool keepQuiet) {
-  if (filterMode == 0) return;
+  if (filterMode == FILTER_MODE_NONE) return;
   copyString(filterMemo.findText, state.findExpr.maskText, SEARCH_MASK_SIZE);
   filterMemo.topLine = state.topLine;
   filterMemo.entryLineValid = entryLine >= 0 ? 1 : 0;
@@ -280,7 +280,7 @@ void View::leaveFilterMode(bool keepQuiet) {
   filteredCount = 0;
   filterCapacity = 0;
   pathSelection.capacity = 0;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
 
   scratchState = state;
   if (unfilteredSaved) state = unfilteredState;   // else no build moved the normal view
@@ -1278,7 +1278,7 @@ static void settleFilteredPosition(View& view) {
 }
 
 int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
-  if (filterMode == 0) {
+  if (filterMode == FILTER_MODE_NONE) {
     showStatusf("wrong filter mode (1,%d)", (int)callerTag);
     return RESULT_REPORTED;
   }
@@ -1434,7 +1434,7 @@ void View::toggleSubfileMask(bool setDirect) {
 // ---- the search timer ------------------------------------------------------------------------------
 
 void View::onSearchTimer() {
-  port.killTimer(window, TIMER_SEARCH);
+  port.killTimer(window, VIEW_TIMER_SEARCH);
   searchTimerArmed = 0;
   forcedSearchDelay = 0;
   oneShotSearchDelay = 0;
@@ -1443,7 +1443,7 @@ void View::onSearchTimer() {
     state.findCursor = (int32_t)strlen(state.findExpr.maskText);
     pendingFindText[0] = '\0';
   }
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     (void)ufview(false, false, 4111004);   // reported there; the timer has no caller to tell
     return;
   }

@@ -84,7 +84,7 @@ void prepareStoreChange(TextStore* store) {
 
 void View::openHelp(const char* link) {
   if (busyMode) return;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
   TextBlock* block = findHelpBlock(store);
   if (!block) {
     BusyGuard guard(2, this);
@@ -138,7 +138,7 @@ void View::openHelp(const char* link) {
 
 void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (busyMode) return;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
   BusyGuard guard(2, this);
   if (waitWhileBusy("fixed text load") != 0) {
     logError("failed to load fixed text");

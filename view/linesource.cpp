@@ -28,7 +28,9 @@ const int32_t EDIT_BUTTON_MIN_LEFT = 100;  // edit buttons further left do not n
 static bool editorAnswers(const View* view, int flags) { return (flags & 2) && view->isEditing(); }
 
 // The store answers: raw asked for, or no filter mode on.
-static bool storeAnswers(const View* view, int flags) { return (flags & 1) || view->getFilterMode() == 0; }
+static bool storeAnswers(const View* view, int flags) {
+  return (flags & 1) || view->getFilterMode() == FILTER_MODE_NONE;
+}
 
 // ---- texts and flags --------------------------------------------------------------
 
@@ -40,7 +42,7 @@ const char* View::getLineText(int32_t line, int flags) {
 }
 
 const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw) {
-  if (raw || getFilterMode() == 0) return store->getLineAndFlags(line, outFlags);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineAndFlags(line, outFlags);
   *outFlags = 0;
   if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
   return "[null6]";
@@ -56,7 +58,7 @@ const uint8_t* View::getLineFlags(int32_t line, int flags) {
 }
 
 uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
-  if (raw || getFilterMode() == 0) return store->getLineFlagsForUpdate(line);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineFlagsForUpdate(line);
   // Writes to filtered lines go nowhere; the first word stays zero for readers.
   return &emptyFlagEntry[1];
 }
@@ -79,7 +81,7 @@ int32_t View::getLineCount(int flags) const {
     int32_t delta = editorLineHooks.getLineCountDelta ? editorLineHooks.getLineCountDelta(editor) : 0;
     return store->getLineCount() + delta;
   }
-  if ((flags & 1) || getFilterMode() == 0) return store->getLineCount();
+  if ((flags & 1) || getFilterMode() == FILTER_MODE_NONE) return store->getLineCount();
   return filteredCount;
 }
 

@@ -358,7 +358,7 @@ void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
     find.append(ATTR_PLAIN, "*");
   } else if (v.searchPhase == 1) {
     find.append(ATTR_PLAIN, "-");
-  } else if (!layout.editing && v.filterMode != 2 && layout.findText[0] && v.lastMoveKind != 2) {
+  } else if (!layout.editing && v.filterMode != FILTER_MODE_FILE_LIST && layout.findText[0] && v.lastMoveKind != 2) {
     if (firstNoHitTick == 0) firstNoHitTick = layout.now;
     if (layout.assist && layout.now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
       find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");

@@ -12,6 +12,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -284,7 +285,7 @@ void MasterFrame::takeFrameRectangle(int32_t left, int32_t top, int32_t frameW, 
 }
 
 int MasterFrame::runMenuCommand(int32_t id) {
-  if (id == MENU_MAXIMIZE_FRAME) return toggleMaximized();
+  if (id == CMD_MAXIMIZE_MASTER_FRAME) return toggleMaximized();
   View* target = menuTarget();
   if (target) (void)target->executeCommand(id, 0, 0);   // the command reports its own failure
   return RESULT_DONE;

@@ -8,6 +8,7 @@
 // cache's copies and the help-picture strips are the Windows body's
 // (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
+#include "text/filtermode.h"
 #include "view/inputstate.h"
 
 #include <cmath>
@@ -257,7 +258,7 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
   drawLine(s, 0, y, n.w, y, BAR_LINE);
   y++;
   drawLine(s, 0, y, n.w, y, BAR_LINE_PALE);
-  if (view->filterMode != 0 || view->state.topLine != 0) {
+  if (view->filterMode != FILTER_MODE_NONE || view->state.topLine != 0) {
     int32_t k = T + (n.topRows + 1) * view->lineHeight - 2;
     if (k > y) {
       s.fill(0, y + 1, n.w, k, BAR_FILL);
@@ -734,7 +735,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     b.listRowButton.setFromRect(M, N - 2, M + 35, N + 33);
   }
   M -= 35;
-  int32_t filtered = view->filterMode == 1 ? 1 : 0;
+  int32_t filtered = view->filterMode == FILTER_MODE_FILTERED ? 1 : 0;
   s.skin(M - 5, N - 1, 35, 24, 145, 428 + 32 * (filtered + 2 * (view->autoFilter ? 1 : 0)), 35, 24, 0);
   b.filterButton.setFromRect(M - 5, N - 1, M + 30, N + 34);
   M -= 5;
@@ -1267,9 +1268,9 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   n.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   n.topRows = n.assist ? getTopBarRows() : 0;
   n.findNonEmpty = state.findExpr.maskText[0] != '\0';
-  n.canBack = ask(painterLinks.canStepBack, this) || filterMode != 0;
+  n.canBack = ask(painterLinks.canStepBack, this) || filterMode != FILTER_MODE_NONE;
   n.canForward = ask(painterLinks.canStepForward, this);
-  bool filtered = filterMode == 1;
+  bool filtered = filterMode == FILTER_MODE_FILTERED;
   n.filterSprite = autoFilter ? (filtered ? 53 : 52) : (filtered ? 51 : 50);
   resetButtonRects();
   lineColumnBoxShown = 0;

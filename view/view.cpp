@@ -76,7 +76,7 @@ static void bindViewHooks() {
     viewOf(view)->searchPhase = 0;
   };
   viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
-  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
+  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = FILTER_MODE_NONE; };
   viewHooks.leaveFilterModesAll = View::leaveFilterModesAll;
   viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
 }
@@ -192,7 +192,7 @@ void View::copyStateFrom(const View& other, bool withState) {
     state.cachedBlock = nullptr;
     showFileTitles = other.showFileTitles;
     autoFilter = other.autoFilter;
-    if (getFilterMode() != 0) {
+    if (getFilterMode() != FILTER_MODE_NONE) {
       state.topLine = ownTop;
       state.hitCount = 0;
       state.hitCountStale = 1;

@@ -28,6 +28,7 @@
 #include "search/searchexpr.h"
 #include "search/searchsession.h"
 #include "settings/startupenv.h"
+#include "text/filtermode.h"
 #include "text/viewhooks.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
@@ -95,9 +96,11 @@ struct BookmarkPaneDrag {
 
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
-const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
-const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
-const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
+enum CopyResult : int32_t {
+  COPY_TOO_LARGE = 2,             // more than the clipboard limit
+  COPY_FILE_NOT_FOUND = 2,        // no text of the current file's name
+  SHOW_FILE_NO_SOURCE_LINE = 6,   // no text line under the mouse
+};
 
 // ---- the painter's records ------------------------------------------------------
 
@@ -133,18 +136,24 @@ const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
 // What the selection actions, the help links and the filtered-line jumps
 // answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
-const int SELECTION_LINE_GONE = 2;       // the selected line is no longer there
-const int SELECTION_EXTRACTED = 3;       // mode 'x': the text waits in the title
-const int LINK_NO_SOURCE = 1;            // no source line, or a web link in a filtered view
-const int LINK_NOT_HELP = 2;             // the line is no help text
-const int LINK_NONE_THERE = 3;           // no link at the column
-const int LINK_NO_TARGET = 4;            // a link without a target line
-const int LINK_TARGET_BEYOND = 5;        // a target beyond the text
-const int JUMP_ROW_OUT = 1;              // a row of 600 or more
-const int JUMP_PAST_ROW_TEXT = 2;        // the column lies past the row's text
-const int JUMP_ON_BLANK = 3;             // a blank or TAB at the column
-const int JUMP_PAST_LINES = 4;           // the row lies beyond the lines
-const int JUMP_NO_SOURCE = 5;            // no source line found
+enum SelectionResult : int32_t {
+  SELECTION_LINE_GONE = 2,   // the selected line is no longer there
+  SELECTION_EXTRACTED = 3,   // mode 'x': the text waits in the title
+};
+enum LinkResult : int32_t {
+  LINK_NO_SOURCE = 1,       // no source line, or a web link in a filtered view
+  LINK_NOT_HELP = 2,        // the line is no help text
+  LINK_NONE_THERE = 3,      // no link at the column
+  LINK_NO_TARGET = 4,       // a link without a target line
+  LINK_TARGET_BEYOND = 5,   // a target beyond the text
+};
+enum JumpResult : int32_t {
+  JUMP_ROW_OUT = 1,         // a row of 600 or more
+  JUMP_PAST_ROW_TEXT = 2,   // the column lies past the row's text
+  JUMP_ON_BLANK = 3,        // a blank or TAB at the column
+  JUMP_PAST_LINES = 4,      // the row lies beyond the lines
+  JUMP_NO_SOURCE = 5,       // no source line found
+};
 // What View::checkWordAtCell finds at a cell.
 const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
 
@@ -362,8 +371,10 @@ struct View : SearchSession {
   void scheduleRefreshTimer();
 
   // filter modes (view/filterview.cpp)
-  int32_t getFilterMode(bool filteredOnly) const { return filteredOnly ? (filterMode == 1 ? 1 : 0) : filterMode; }
-  bool isFileList() const { return filterMode == 2; }
+  int32_t getFilterMode(bool filteredOnly) const {
+    return filteredOnly ? (filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filterMode;
+  }
+  bool isFileList() const { return filterMode == FILTER_MODE_FILE_LIST; }
   bool hasSubfiles() const { return hasFileRecords != 0; }
   void switchFileListToFilter();
   void toggleFileList();
@@ -631,25 +642,25 @@ struct View : SearchSession {
   int32_t getCommonFolderLength();
   const char* getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine);
   void writeBookmarkRecord(TagWriter& out, ViewState& bookmark, int32_t commonLength);
-  int saveBookmarkSet(int32_t set, bool silent);
-  int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
+  [[nodiscard]] int saveBookmarkSet(int32_t set, bool silent);
+  [[nodiscard]] int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
   // the sets (bookmarks/bookmarksets.cpp)
-  int openBookmarkSet(int32_t set);
+  [[nodiscard]] int openBookmarkSet(int32_t set);
   void loadStartBookmarkSet(int32_t set);
   void scanBookmarkSets();
-  int loadBookmarksFrom();
-  int saveBookmarksTo();
-  int clearBookmarkSet();
+  [[nodiscard]] int loadBookmarksFrom();
+  [[nodiscard]] int saveBookmarksTo();
+  [[nodiscard]] int clearBookmarkSet();
   // CONTROL+S: a silent save when the list changed or withShift.
-  int saveBookmarksCommand(bool withShift);
+  [[nodiscard]] int saveBookmarksCommand(bool withShift);
   // At exit, when the open set's list changed: 0 saved or nothing to save,
   // 1 declined, 9 not written.
-  int saveBookmarksAtExit();
+  [[nodiscard]] int saveBookmarksAtExit();
   // the list as clipboard text (bookmarks/bookmarktext.cpp)
-  int copyBookmarksToClipboard();
+  [[nodiscard]] int copyBookmarksToClipboard();
   void formatBookmarkLine(const ViewState& bookmark, int32_t commonLength);
-  int importBookmarks(const char* text);
-  int parseBookmarkLine(ViewState& slot);
+  [[nodiscard]] int importBookmarks(const char* text);
+  [[nodiscard]] int parseBookmarkLine(ViewState& slot);
   // the pane (bookmarks/bookmarkpane.cpp). mode 0 left, 1 right, 2 middle
   // button; with outRow only the row under the point is reported.
   bool clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX);
@@ -783,7 +794,7 @@ struct View : SearchSession {
   bool armFindMaskReset();       // true when it armed (and redrew) the view
   // The remark dialog (app/finddialog.h): the text typed replaces the find
   // mask; 0 when OK was chosen. editMode shows the find mask to change it.
-  int openRemarkDialog(bool editMode);
+  [[nodiscard]] int openRemarkDialog(bool editMode);
   // the find-mask auto reset and the path mask (app/closeexit.cpp)
   void cycleFindMaskReset(bool toggleOnly);
   int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
@@ -880,7 +891,7 @@ struct View : SearchSession {
   void resetFonts();
   void insertIntoMask(const char* text);
   void copyViewText(bool all);
-  int pasteClipboard(bool fromMenu);
+  [[nodiscard]] int pasteClipboard(bool fromMenu);
   void redrawOtherViews();
   int32_t checkWordAtCell(int32_t row, int32_t column);
   int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);

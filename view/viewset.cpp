@@ -3,6 +3,8 @@
 // of contents. The window calls go through the small window services of
 // viewset.h; their POSIX bodies at the end of this file have no windows.
 #include "lib/port.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/viewset.h"
 
 #include <cstdarg>
@@ -185,7 +187,7 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   if (parent) focusNativeWindow(window);
   setActive(true);
   lastActiveView = this;
-  if (index == 0 && backgroundScheduleOn) port.setTimer(window, BACKGROUND_SCHEDULE_TIMER, BACKGROUND_SCHEDULE_MS);
+  if (index == 0 && backgroundScheduleOn) port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
@@ -352,8 +354,8 @@ void View::leaveFilterModesAll(bool remember) {
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
-    view->rememberedFilterMode = remember ? view->filterMode : 0;
-    if (view->filterMode != 0) view->leaveFilterMode(remember);
+    view->rememberedFilterMode = remember ? view->filterMode : FILTER_MODE_NONE;
+    if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(remember);
   }
 }
 
@@ -364,8 +366,8 @@ void View::restoreFilterModesAll(int32_t callerTag) {
     View* view = views[i];
     if (!view) continue;
     int32_t mode = view->rememberedFilterMode;
-    view->rememberedFilterMode = 0;
-    if (mode != 0 && view->filterMode == 0) view->toggleFilterMode(mode, true, callerTag);
+    view->rememberedFilterMode = FILTER_MODE_NONE;
+    if (mode != FILTER_MODE_NONE && view->filterMode == FILTER_MODE_NONE) view->toggleFilterMode(mode, true, callerTag);
   }
 }
 
@@ -467,7 +469,7 @@ void View::moveContentFrom(View& other) {
   other.filterMarksSet = 0;
   other.unfilteredSaved = 0;
   other.pathSelection.capacity = 0;
-  other.filterMode = 0;
+  other.filterMode = FILTER_MODE_NONE;
   wasActive = other.active;
   invalidatePathSelection();
   other.invalidatePathSelection();

@@ -19,8 +19,6 @@
 #include "view/view.h"
 
 const int32_t MAX_VIEWS = 100;
-const int32_t MENU_MAXIMIZE_FRAME = 2110;    // "Maximize Master Frame"
-const int32_t BACKGROUND_SCHEDULE_TIMER = 7;
 const int32_t BACKGROUND_SCHEDULE_MS = 1000;
 const uint32_t FIND_DIALOG_RETARGET = 0x0400 + 261;   // WM_USER + 261 to the Find dialog
 

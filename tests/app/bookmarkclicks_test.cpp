@@ -209,10 +209,10 @@ class PaneHover : public PaneClicks {
     leftButtonDown = rightButtonDown = middleButtonDown = 0;
     searchTimerDelay = -1;
     port.setTimer = [](void*, int32_t id, int32_t ms) {
-      if (id == TIMER_SEARCH) searchTimerDelay = ms;
+      if (id == VIEW_TIMER_SEARCH) searchTimerDelay = ms;
     };
     port.killTimer = [](void*, int32_t id) {
-      if (id == TIMER_SEARCH) searchTimerDelay = 0;
+      if (id == VIEW_TIMER_SEARCH) searchTimerDelay = 0;
     };
   }
   void TearDown() override {

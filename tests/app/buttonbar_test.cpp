@@ -16,6 +16,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/clipboard.h"
+#include "text/filtermode.h"
 #include "view/paintlayers.h"
 #include "view/painting.h"
 #include "view/inputstate.h"
@@ -214,7 +215,7 @@ TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
   EXPECT_EQ(status(), "autofilter on.");
   EXPECT_EQ(release(view->buttons.filterButton, true), 1);
   EXPECT_EQ(status(), "autofilter off, will jump to first result.");
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
   view->toggleFilenameDisplay();
   EXPECT_EQ(status(), "no filtered view is active.");
   view->allowOperators = 1;

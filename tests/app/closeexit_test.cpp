@@ -18,6 +18,7 @@
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "support/savefailure.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -305,7 +306,7 @@ TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
   ASSERT_NE(masterFrame.createView(0), nullptr);
   setFind(*views[0], "alpha");
-  EXPECT_EQ(views[0]->executeCommand(2356, 0, 0), 0);
+  EXPECT_EQ(views[0]->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
   EXPECT_EQ(views[1]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
@@ -345,10 +346,10 @@ TEST_F(CloseExit, ArmingTheAutoReset) {
   findMaskResetPeriod = 1000;
   EXPECT_TRUE(view->armFindMaskReset());
   EXPECT_FALSE(view->armFindMaskReset());   // already armed
-  calls.rec.timers[TIMER_FIND_MASK_RESET] = 1000;
+  calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET] = 1000;
   view->stopFindMaskReset(true);
   EXPECT_EQ(view->findMaskResetArmed, 0);
-  EXPECT_EQ(calls.rec.timers.count(TIMER_FIND_MASK_RESET), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 0u);
 }
 
 TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
@@ -363,7 +364,7 @@ TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
   copyString(view->state.pathMask, "docs\\notes", PATH_MASK_SIZE);
   view->pathMaskUp();
   EXPECT_STREQ(view->state.pathMask, "docs");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "settings/bookmarklinks.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/viewtimers.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -59,7 +60,7 @@ TEST_F(Commands, IdsWithoutAnActionDoNothing) {
     EXPECT_EQ(view->executeCommand(id, 0, 0), 0) << id;
     EXPECT_EQ(status(), "") << id;
   }
-  EXPECT_EQ(view->executeCommand(2166, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_MOVE_TO_NEARBY_EDITOR, 0, 0), 0);
   EXPECT_EQ(status(), "to move text: start editing in two views");
 }
 
@@ -98,10 +99,10 @@ TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
 
 TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   setFind(*view, "beta");
-  calls.rec.timers[TIMER_SEARCH] = 500;
+  calls.rec.timers[VIEW_TIMER_SEARCH] = 500;
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
 }
 
 TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
@@ -123,7 +124,7 @@ TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "");
   EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 
 TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
@@ -147,7 +148,7 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
 }
 
 TEST_F(Commands, WithoutTheSetupDialogItsCommandSaysSo) {
-  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_EQ(status(), "the setup dialog is not part of this program.");
 }
 
@@ -159,11 +160,11 @@ TEST_F(Commands, TheUpdatePageGetsTheProgramVersion) {
     opened = target;
     return true;
   };
-  EXPECT_EQ(view->executeCommand(2252, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_CHECK_FOR_UPDATES, 0, 0), 0);
   EXPECT_EQ(kind, HAND_OFF_ASSOCIATED);
   EXPECT_EQ(opened, "https://www.tessaly.example/velmora-view/update?version=1.5.5");
   port.startProgram = [](HandOffKind, const char*) { return false; };
-  EXPECT_EQ(view->executeCommand(2252, 0, 0), 9);
+  EXPECT_EQ(view->executeCommand(CMD_CHECK_FOR_UPDATES, 0, 0), 9);
   EXPECT_EQ(status(), "cannot open https://www.tessaly.example/velmora-view/update?version=1.5.5");
 }
 

@@ -20,6 +20,8 @@
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/fontmetrics.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -54,7 +56,7 @@ KeyContext plainContext() {
 TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
   KeyContext plain = plainContext();
   KeyContext filtered = plain;
-  filtered.filterMode = 1;
+  filtered.filterMode = FILTER_MODE_FILTERED;
   KeyContext noRecords = plain;
   noRecords.fileRecords = false;
   KeyContext editing = plain;
@@ -337,7 +339,7 @@ TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
   run(typed('a'));
   run(typed('l'));
   EXPECT_STREQ(view->state.findExpr.maskText, "al");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
   run(down(KEY_NAME_INSERT));
   EXPECT_STREQ(view->state.findExpr.maskText, "");
 }

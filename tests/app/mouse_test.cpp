@@ -19,6 +19,8 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -458,12 +460,12 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   bookmarkLinks.openBookmarkSet = savedOpenSet;
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   altDown = 1;
   send(MOUSE_LEFT_DOWN, 60, 60);
   EXPECT_EQ(status(), "cannot create bookmark in filtered view.");
   EXPECT_FALSE(hasSelection(view->gesture));
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
 }
 
 TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
@@ -616,7 +618,7 @@ TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   wordShowTime = 700;
   EXPECT_EQ(view->markWordFromGesture(), RESULT_DONE);
   EXPECT_EQ(view->wordMarker.firstColumn, 4);
-  EXPECT_EQ(calls.rec.timers[TIMER_WORD_MARKER], 700);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_WORD_MARKER], 700);
   wordShowTime = savedShowTime;
   // A reset leaves no selection and its lines and columns at -1.
   view->saveGesture();
@@ -702,7 +704,7 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   View* first = addView();
   View* second = addView();
   ASSERT_NE(second, nullptr);
-  second->filterMode = 1;
+  second->filterMode = FILTER_MODE_FILTERED;
   EXPECT_EQ(first->sendToRightView("", 1, 3, 'r', 0, 0), second);
   EXPECT_EQ(second->getFilterMode(), 0);
   EXPECT_EQ(second->state.topLine, 1);
@@ -713,7 +715,7 @@ TEST_F(MouseSending, TheCloneCommandAlwaysMakesANewView) {
   View* first = addView();
   ASSERT_NE(addView(), nullptr);
   setFind(*first, "alpha");
-  EXPECT_EQ(first->executeCommand(2356, 0, 0), 0);
+  EXPECT_EQ(first->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 3);
   EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
 }

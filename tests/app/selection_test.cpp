@@ -14,6 +14,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewhelpers.h"
@@ -62,8 +63,8 @@ class SelectionOnView : public testing::Test {
   int32_t xOf(int32_t column) { return view->textLeft + column * view->charWidth + 1; }
   // Whether the view asked to be repainted since the last call.
   bool repainted() {
-    bool asked = calls.rec.timers.count(TIMER_REFRESH) != 0;
-    calls.rec.timers.erase(TIMER_REFRESH);
+    bool asked = calls.rec.timers.count(VIEW_TIMER_REFRESH) != 0;
+    calls.rec.timers.erase(VIEW_TIMER_REFRESH);
     view->refreshRequested = 1;
     view->refreshArmTick = 0;
     return asked;
@@ -433,7 +434,7 @@ TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
   static char stray[] = "stray";
   char* rowsText[] = {stray};
   uint16_t flags[] = {0x100};
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   view->filteredLines = rowsText;
   view->filteredFlags = flags;
   view->filteredCount = 1;
@@ -441,7 +442,7 @@ TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
   EXPECT_EQ(view->jumpFromFilteredLine(0, 0, true), 5);
   EXPECT_EQ(std::string(view->statusText), "no selectable line.");
   EXPECT_EQ(view->jumpFromFilteredLine(SCREEN_ROWS, 0, true), 1);
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
   view->filteredLines = nullptr;
   view->filteredFlags = nullptr;
   view->filteredCount = 0;
@@ -460,7 +461,7 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
     view->filteredFlags[i] = 0x100;
   }
   view->filteredCount = count;
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   view->state.topLine = 0;
   int32_t source = lineOf(store, "row 40");
   EXPECT_EQ(view->getSourceLine(4), source);

@@ -103,7 +103,7 @@ TEST_F(ViewSwitches, GrayExcludedSaysItsNewState) {
 
 TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
   View* view = views[0];
-  EXPECT_EQ(runViewCommand(view, 2209, 0, 0), 1);
+  EXPECT_EQ(runViewCommand(view, CMD_ABOUT_CLIP_GROUP_MATCH, 0, 0), 1);
   EXPECT_STREQ(view->infoText, findHowToText(2209));
   EXPECT_EQ(strncmp(view->infoText, "To match the current text against\nall words in the clipboard:", 61), 0);
   // Kept as written, typos included.

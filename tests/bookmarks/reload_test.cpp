@@ -8,6 +8,7 @@
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
 #include "support/testport.h"
+#include "text/filtermode.h"
 #include "text/load_fixture.h"
 
 using namespace bookmarktest;
@@ -73,7 +74,7 @@ TEST_F(ReloadedBookmarks, EveryBookmarkOfAFullListKeepsItsLineWhenLinesComeInAbo
 TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
   copyString(view->state.findExpr.maskText, "b 1", SEARCH_MASK_SIZE);
   view->compileSearch(false);
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   int32_t before = view->state.hitCount;
   dir.write("tree/b.txt", numberedLines("b", 1, 20) + "b 1 more\n");

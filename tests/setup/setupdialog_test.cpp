@@ -189,7 +189,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
   setupDialog = &dialog;
-  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
   EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
   EXPECT_EQ(view->closeOrExit(true), 0);   // stayed

@@ -109,7 +109,7 @@ TEST_F(ClickMenuTest, ASelectionMenuNearTheLeftEdgeMovesRightAndDropsTheSpacing)
 
 TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
   copyString(view->state.pathMask, "", PATH_MASK_SIZE);
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   menu().open(320, 150, 150, false, 3);
   ASSERT_TRUE(menu().isOpen());
   EXPECT_EQ(menu().getKind(), 303);
@@ -117,7 +117,7 @@ TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
   menu().track(10, 10);   // far away: a kind 303 menu stays, and so does the hint
   EXPECT_TRUE(menu().isOpen());
   EXPECT_EQ(strncmp(view->tooltipText, "!no results", 11), 0);
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
 }
 
 const SkinSprite* withoutSprite17(int32_t resid) { return resid == 17 ? nullptr : getSkinSprite(resid); }
@@ -137,12 +137,12 @@ TEST(ClickMenuNoHitHint, ASearchWithoutResultsOpensTheMenuAndReportsItsHint) {
   TextStore store;
   load(store, Stream().file("a.txt", {"alpha"}));
   auto view = viewOver(store);
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   EXPECT_FALSE(defaultTypingCalls.showsNoHitHint(view.get()));
   defaultTypingCalls.openNoHitHint(view.get(), 320, 150);
   EXPECT_TRUE(view->clickMenu.isOpen());
   EXPECT_TRUE(defaultTypingCalls.showsNoHitHint(view.get()));
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
 }
 
 }  // namespace

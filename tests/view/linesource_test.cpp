@@ -41,13 +41,13 @@ struct FilteredLines {
   char* lines[2] = {first, second};
   uint16_t flags[2] = {0x100 | 5, 0x400 | 8};
   void enter(View& view) {
-    view.filterMode = 1;
+    view.filterMode = FILTER_MODE_FILTERED;
     view.filteredLines = lines;
     view.filteredFlags = flags;
     view.filteredCount = 2;
   }
   static void leave(View& view) {
-    view.filterMode = 0;
+    view.filterMode = FILTER_MODE_NONE;
     view.filteredLines = nullptr;
     view.filteredFlags = nullptr;
     view.filteredCount = 0;

@@ -78,7 +78,7 @@ struct RecordingCalls {
     port.getTicks = [] { return (uint64_t)recorder->clock; };
     port.setTimer = [](void*, int32_t id, int32_t ms) {
       recorder->timers[id] = ms;
-      if (id != TIMER_SEARCH) return;
+      if (id != VIEW_TIMER_SEARCH) return;
       recorder->searchTimerArms++;
       recorder->lastSearchDelay = ms;
     };
