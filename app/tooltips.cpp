@@ -125,10 +125,10 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
   if (view.painter.tooltip.text[0] != '!') view.setTooltip(nullptr);
   if (view.openMenu.shown)
     for (int32_t i = 0; i < OPEN_MENU_ITEMS; i++)
-      (void)trackButtonTip(view, view.openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false);
+      (void)trackButtonTip(view, view.openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false, nullptr, 0);
   if (view.clipUrlMenu.shown)
     for (int32_t i = 0; i < CLIP_MENU_ITEMS; i++)
-      (void)trackButtonTip(view, view.clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false);
+      (void)trackButtonTip(view, view.clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false, nullptr, 0);
 
   ViewButtons& b = view.painter.buttons;
   bool horizontal = masterFrame.stacked != 0;
@@ -215,14 +215,14 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
   };
   for (const ButtonTip& t : tips) (void)trackButtonTip(view, *t.button, x, y, t.tip, t.noLog, t.lines, 3);
   if (hitButton(view, b.statisticsButton, x, y, true)) showStatistics(view, true, x, b.statisticsButton.y0);
-  else (void)trackButtonTip(view, b.statisticsButton, x, y, "---", true);   // resets its state only
+  else (void)trackButtonTip(view, b.statisticsButton, x, y, "---", true, nullptr, 0);   // resets its state only
   // The filter icon's tip is the tooltip text of its sprite.
   int32_t sprite = 14 - (view.filterMode == 1 ? 0 : 1) - (view.autoFilter ? 0 : 2);
   const SkinSprite* filterSprite = getSkinSprite(sprite);
   const char* filterTip = filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "";
-  (void)trackButtonTip(view, b.filterIconButton, x, y, filterTip, false);
-  (void)trackButtonTip(view, b.listButton, x, y, "List of files (F6)", true);
-  (void)trackButtonTip(view, b.listRowButton, x, y, "List of files (F6)", true);
+  (void)trackButtonTip(view, b.filterIconButton, x, y, filterTip, false, nullptr, 0);
+  (void)trackButtonTip(view, b.listButton, x, y, "List of files (F6)", true, nullptr, 0);
+  (void)trackButtonTip(view, b.listRowButton, x, y, "List of files (F6)", true, nullptr, 0);
   // A tip the mouse has left goes from the screen at once, not at the next redraw.
   if (hadTip && !view.painter.tooltip.text[0]) view.redraw();
   return false;
@@ -263,5 +263,5 @@ void showStatistics(View& view, bool full, int32_t x, int32_t y) {
            (int)view.state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
            (int)clipWords, clipKm * 1000, " \n");
   // it shows when the mouse rested long enough
-  (void)trackButtonTip(view, view.painter.buttons.statisticsButton, x, y, text, true);
+  (void)trackButtonTip(view, view.painter.buttons.statisticsButton, x, y, text, true, nullptr, 0);
 }

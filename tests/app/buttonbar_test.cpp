@@ -330,7 +330,7 @@ TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
     EXPECT_EQ(layoutMessageLog((int64_t)getTicks(), 800, 500, 10, 0, false, shown, 40, &left), 0) << c.name;
     c.button->flag = 0;
     c.button->hoverStamp = calls.rec.clock - 700;
-    EXPECT_FALSE(trackButtonTip(*view, *c.button, 110, 58, c.tip, false)) << c.name;
+    EXPECT_FALSE(trackButtonTip(*view, *c.button, 110, 58, c.tip, false, nullptr, 0)) << c.name;
     view->setTooltip(nullptr);
   }
 }
