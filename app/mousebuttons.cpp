@@ -1,5 +1,5 @@
 // The mouse-button branches of the view message handler (see mouse.h): the
-// left, right, middle and extra buttons. The view detects its clicks and
+// left, right, middle and extra painter.buttons. The view detects its clicks and
 // double clicks itself from tick stamps and positions, gives presses to the
 // elements drawn over the text first, and starts selections whose meaning
 // the release of the button or of a modifier decides (app/gestures.cpp).
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/bookmarkclicks.h"
+#include "app/buttonbar.h"
 #include "app/keys.h"
 #include "app/clickmenuactions.h"
 #include "app/mouse.h"
@@ -121,12 +122,12 @@ bool handled(intptr_t* result, intptr_t value) {
 // info box (its close area acts on the release). True: the press is taken.
 bool pressTakenByPopup(View* view, const MouseInput& in) {
   if (view->optionPanel.shown) {
-    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
     if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
     return true;
   }
   if (view->openMenu.shown) return true;
-  return view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect);
+  return view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->painter.infoBox.rect);
 }
 
 // A command run from a click shows its own outcome in the status line; a
@@ -156,7 +157,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (view->isOnTopBarButton(in.x, in.y)) {
+  if (isOnTopBarButton(*view, in.x, in.y)) {
     view->resetGesture();
     view->closeClickMenu(4116002);
     return handled(result, 1);
@@ -256,7 +257,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (view->isOnMaskRowButton(in.x, in.y)) return handled(result, 0);
+    if (isOnMaskRowButton(*view, in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -321,7 +322,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
+  if (doubleClick && aboveMasks && !isOnTopBarButton(*view, in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing && !isMouseOnOtherText(view)) {
         (void)view->selectWordMarker();   // without a marker nothing is selected
@@ -339,7 +340,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       return handled(result, 1);
     }
   }
-  if (view->onButtonRelease(in.x, in.y, false) != 0) return handled(result, 1);
+  if (onButtonRelease(*view, in.x, in.y, false) != 0) return handled(result, 1);
 
   if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
     const MouseGesture& g = view->gesture;
@@ -439,7 +440,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     else if (view->isTextRow(cell.row)) view->toggleWordHighlight(cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !view->isOnTopBarButton(in.x, in.y)) {
+  if (view->isTextRow(cell.row) && !isOnTopBarButton(*view, in.x, in.y)) {
     if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
@@ -483,7 +484,7 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
     return handled(result, 1);
   }
-  if (view->onButtonRelease(in.x, in.y, true) != 0) return handled(result, 1);
+  if (onButtonRelease(*view, in.x, in.y, true) != 0) return handled(result, 1);
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
       if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
@@ -550,7 +551,7 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
 
 bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   if (routeBookmarkPaneClick(this, message, x, y)) return true;
-  int press = onButtonPress(x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+  int press = onButtonPress(*this, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
     if (press == 1) mouse.lastLeftUpTick = -1;
     return true;

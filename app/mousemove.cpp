@@ -8,6 +8,7 @@
 #include "app/background.h"
 #include "app/mouse.h"
 #include "app/timers.h"
+#include "app/tooltips.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkhover.h"
 #include "lib/basic.h"
@@ -170,22 +171,23 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
 
   // The open menu closes when the mouse moves away from it; meanwhile only button tips.
   if (view->openMenu.shown) {
-    if (view->openMenu.closeIfMouseAway(in.x, in.y, view->buttons.openButton.y0)) view->composeAndRedraw(4112002);
-    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    if (view->openMenu.closeIfMouseAway(in.x, in.y, view->painter.buttons.openButton.y0))
+      view->composeAndRedraw(4112002);
+    (void)updateButtonTips(*view, in.x, in.y);   // the move is taken either way
     *result = 1;
     return true;
   }
   // The option panel hides when the mouse leaves it; meanwhile only button tips.
   if (view->optionPanel.shown) {
-    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
     if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->composeAndRedraw(4112001);
-    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    (void)updateButtonTips(*view, in.x, in.y);   // the move is taken either way
     *result = 1;
     return true;
   }
 
   // Hover: the button tips first, then the bookmark row, the text position and the hover word.
-  bool tipShown = view->updateButtonTips(in.x, in.y);
+  bool tipShown = updateButtonTips(*view, in.x, in.y);
   if (trackBookmarkHover(*view, in.x, in.y) == 2) redrawMode = 2;
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
   if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;

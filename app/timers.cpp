@@ -4,6 +4,7 @@
 #include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/commands.h"
+#include "app/tooltips.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"
@@ -147,7 +148,7 @@ void View::onTimer(int32_t id) {
     case VIEW_TIMER_BUTTON_TIP:
       // A mouse that left the window is on no button: its tip goes.
       if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
-      (void)updateButtonTips(lastMouseX, lastMouseY);   // the hover pass always visits every button
+      (void)updateButtonTips(*this, lastMouseX, lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (isEditing()) {

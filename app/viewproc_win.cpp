@@ -1,7 +1,9 @@
 // The view window procedure and the view message handler (see viewproc.h).
 #include <windows.h>
 
+#include "app/buttonbar.h"
 #include "app/closeexit.h"
+#include "app/tooltips.h"
 #include "app/inputorder.h"
 #include "app/finddialog.h"
 #include "app/editorinput.h"
@@ -178,7 +180,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
         return 0;
       case WM_LBUTTONDOWN:
         // The painter records the loading box's stop button as it draws it.
-        if (isPointInButtonRect(xOf(lParam), yOf(lParam), buttons.stopButton)) userAbort = 1;
+        if (isPointInButtonRect(xOf(lParam), yOf(lParam), painter.buttons.stopButton)) userAbort = 1;
         break;
       case WM_ACTIVATE:
         activateWhileLoading(this, wParam);
@@ -216,7 +218,7 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       }
       case WM_MOUSEMOVE: {
         int32_t x = xOf(lParam), y = yOf(lParam);
-        if (isOnTopBarButton(x, y) || shiftDown || ctrlDown || altDown || paneDrag.splitter) break;
+        if (isOnTopBarButton(*this, x, y) || shiftDown || ctrlDown || altDown || paneDrag.splitter) break;
         (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
         if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
           // The editor took the move: only the button tips follow the mouse.
@@ -224,14 +226,14 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
           lastMouseY = y;
           viewUnderMouse = this;
           if (traceMode) logMessage("mmove.blocked");
-          (void)updateButtonTips(x, y);   // true: a tip shows
+          (void)updateButtonTips(*this, x, y);   // true: a tip shows
           return 1;
         }
         break;
       }
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
-        if (isOnTopBarButton(xOf(lParam), yOf(lParam))) break;
+        if (isOnTopBarButton(*this, xOf(lParam), yOf(lParam))) break;
         (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
         if (outFlags & EDITOR_OUT_CLICK_TAKEN) return 1;
         break;

@@ -138,7 +138,7 @@ void View::adjustHorizontalOffset(int32_t screenColumn, int32_t line) {
 
   // The bookmark pane and the edit buttons cover the text to their right.
   if (showsBookmarkList() && paneLeft > 0 && paneBottom > 0 && rowTop < paneBottom) usable = paneLeft / charWidth;
-  for (const ButtonRect& area : editButtons) {
+  for (const ButtonRect& area : painter.editButtons) {
     if (area.x0 > EDIT_BUTTON_MIN_LEFT && rowTop >= (int64_t)area.y0 - lineHeight && area.y1 >= rowBottom)
       usable = area.x0 / charWidth;
   }

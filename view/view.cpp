@@ -20,8 +20,6 @@
 #include "view/viewset.h"
 
 namespace {
-const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
-
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
 
@@ -81,27 +79,20 @@ static void bindViewHooks() {
   viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
 }
 
-View::View() {
-  memset(static_cast<void*>(this), 0, sizeof(*this));
+// The fields start from their initialisers (view/view.h); the search
+// session and the load target below it have none of their own and start
+// zeroed, as value-initialised bases.
+View::View() : SearchSession() {
   bindViewHooks();
   clickMenu.setView(this);
-  columns = 790;
-  rows = 590;
   store = &textStore;
   focusLine = -1;
-  scrollThumb.x0 = -1;
   // the painter's records: no button placed, popups hidden with their texts
   resetButtonRects();
-  openMenu = OpenMenu();
   optionPanel.init(this);
-  clipUrlMenu = ClipUrlMenu();
-  editModeMenu = EditModeMenu();
-  pathRowShown = 1;
   highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
   oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
   bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
-  showFileTitles = 1;
-  for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
   state.focusOffset = 3;
   state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
@@ -117,25 +108,10 @@ View::View() {
   // The fixed "tabsize" setting takes precedence once the configuration
   // keywords exist; until then every view starts with the guess.
   state.tabSize = tabSizeGuess.getTabSize();
-  subfileSelection = 1;
   lineEndBlankAdded = 1;
-  weight = DEFAULT_WEIGHT;
-  windowW = windowH = NEW_VIEW_SIZE_PX;
-  clientW = clientH = NEW_VIEW_SIZE_PX;
-  hoveredBookmarkRow = -1;
   if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
-  // The composer's values.
-  textLeft = 10;
-  textTop = 8;
-  findFreeWidth = pathFreeWidth = 999;
-  entryLine = -1;
-  flashLine = -1;
-  copiedLine = -1;
-  mouseLine = -1;
-  lastMouseX = lastMouseY = -1;
-  filterWordHits = 1;
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   clearGesture(gesture);
@@ -146,7 +122,7 @@ View::View() {
 
 View::~View() {
   if ((editor || suspendedEditor) && editorLineHooks.releaseEditors) editorLineHooks.releaseEditors(this);
-  releaseDisplayCacheBitmap();
+  painter.releaseHandles();
   delete displayCache;
   displayCache = nullptr;
   delete filterMemory;

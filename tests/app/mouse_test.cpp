@@ -486,7 +486,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
       view->optionPanel.items[OPTION_PANEL_ROWS].rect.setFromRect(610, 200, 700, 214);
     } else {
       view->showInfoBox("clipboard:", 2);
-      view->infoBoxRect.setFromRect(250, 40, 400, 120);
+      view->painter.infoBox.rect.setFromRect(250, 40, 400, 120);
     }
     send(c.right ? MOUSE_RIGHT_DOWN : MOUSE_LEFT_DOWN, 300, 60);
     send(c.right ? MOUSE_RIGHT_UP : MOUSE_LEFT_UP, 300, 60);

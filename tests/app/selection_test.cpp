@@ -482,7 +482,7 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
 // The open menu stays while the mouse moves over it and closes when the mouse
 // moves away from it, with a repaint.
 TEST_F(SelectionOnView, TheOpenMenuClosesWhenTheMouseMovesAway) {
-  view->buttons.openButton.y0 = 10;
+  view->painter.buttons.openButton.y0 = 10;
   OpenMenu& menu = view->openMenu;
   menu.items[0].rect.x0 = 100;
   menu.items[5].rect.x1 = 200;

@@ -104,17 +104,17 @@ TEST_F(ViewSwitches, GrayExcludedSaysItsNewState) {
 TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
   View* view = views[0];
   EXPECT_EQ(runViewCommand(view, CMD_ABOUT_CLIP_GROUP_MATCH, 0, 0), 1);
-  EXPECT_STREQ(view->infoText, findHowToText(2209));
-  EXPECT_EQ(strncmp(view->infoText, "To match the current text against\nall words in the clipboard:", 61), 0);
+  EXPECT_STREQ(view->painter.infoBox.text, findHowToText(2209));
+  EXPECT_EQ(strncmp(view->painter.infoBox.text, "To match the current text against\nall words in the clipboard:", 61), 0);
   // Kept as written, typos included.
   EXPECT_NE(strstr(findHowToText(2072), "The word is higlighted across all views."), nullptr);
   EXPECT_NE(strstr(findHowToText(2067), "The line is copied to keyboard,"), nullptr);
   EXPECT_STREQ(findHowToText(2066), findHowToText(2082));
   EXPECT_EQ(howToTextCount, 32);
   for (int32_t i = 0; i < howToTextCount; i++) EXPECT_LE(strlen(howToTexts[i].text), 789u) << howToTexts[i].id;
-  view->infoText[0] = '\0';
+  view->painter.infoBox.text[0] = '\0';
   EXPECT_EQ(view->showHowTo(2999), 0);
-  EXPECT_EQ(view->infoText[0], '\0');
+  EXPECT_EQ(view->painter.infoBox.text[0], '\0');
   EXPECT_EQ(view->showHowTo(2166), 0);
   EXPECT_STREQ(view->statusText, "to move text: start editing in two views");
 }

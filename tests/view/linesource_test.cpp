@@ -201,7 +201,7 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
     view->paneLeft = 400;
     view->paneBottom = 300;
     showsBookmarkListHook = c.pane ? paneShown : nullptr;
-    if (c.buttonX0) view->editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
+    if (c.buttonX0) view->painter.editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
     view->state.horizontalOffset = c.offset;
     view->adjustHorizontalOffset(c.column, c.line);
     EXPECT_EQ(view->state.horizontalOffset, c.expected) << c.what;
