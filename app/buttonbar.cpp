@@ -10,6 +10,7 @@
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
 #include "lib/output.h"
@@ -458,11 +459,11 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
   }
   if (hitButton(b.backButton, x, y, false)) {
     if (ctrlDown) run(this, CMD_HISTORY_JUMP);
-    else (void)useUndo(false);   // at the oldest position nothing happens
+    else (void)useUndo(*this, false);   // at the oldest position nothing happens
     return 1;
   }
   if (hitButton(b.forwardButton, x, y, false)) {
-    (void)useRedo(false);   // at the newest position nothing happens
+    (void)useRedo(*this, false);   // at the newest position nothing happens
     return 1;
   }
   if (hitButton(b.caseButton, x, y, false)) {

@@ -19,6 +19,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -255,6 +256,7 @@ TEST(XButtons, TheirUserKeyNamesCarryTheButton) {
 
 class MouseOnView : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     std::vector<std::string> text;
     for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
@@ -449,12 +451,12 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   altDown = 0;
   int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   view->onAltReleased();
   EXPECT_EQ(status(), "bookmark created.");
-  EXPECT_EQ(countBookmarks(), 1);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, 5);   // (60 - 8) / 10
-  clearBookmarkSlots();
+  EXPECT_EQ(testBookmarks().count(), 1);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, 5);   // (60 - 8) / 10
+  testBookmarks().clearSlots();
   bookmarkLinks.openBookmarkSet = savedOpenSet;
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
@@ -653,6 +655,7 @@ TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
 #ifndef _WIN32
 class MouseSending : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta", "gamma", "delta"}));
     installCommandLayer();
