@@ -11,13 +11,12 @@
 #include "view/view.h"
 
 int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
-  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   int32_t redrawMode = 0;
   int32_t row = -1;
   if (view.showsBookmarkList()) {
     if (!clickBookmarkList(view, x, y, false, 0, &row, nullptr)) row = -1;
-  } else {
-    bookmarks.dragTargetView = -1;
+  } else if (view.bookmarkStore) {   // a view without bookmarks has no drag target to drop
+    view.bookmarkStore->dragTargetView = -1;
   }
   bool wasOnRows = view.hoveredBookmarkRow >= 0;
   bool onRows = row >= 0;

@@ -1,8 +1,7 @@
 // The bookmark sets 1 to 9: switching sets, finding out which set files
 // exist, opening the start set, the save at exit and on CONTROL+S, and the
-// setup dialog's bookmark buttons (load from, save to, clear). The global
-// openBookmarkSet is named with its scope inside the View methods, whose
-// own openBookmarkSet switches sets.
+// setup dialog's bookmark buttons (load from, save to, clear). The open set
+// is the store's openSet; openBookmarkSet switches sets.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -97,7 +97,7 @@ struct BookmarkStore {
 void installBookmarkStore(BookmarkStore& store);
 
 // Places a remark read from a set file where it was saved: at the line in
-// text of the text named by bookmarkSubfileName (without a name, at that
+// text of the text named by the store's subfileName (without a name, at that
 // global line), so that saving the set again writes the same reference. A
 // remark is never searched and never lost: a text not loaded or a line
 // outside it leaves it at line 0.

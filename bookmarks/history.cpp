@@ -4,7 +4,7 @@
 // choose, so that the user can step back (CONTROL+Z) and forward (CONTROL+Y,
 // CONTROL+SHIFT+Z). Each stored position keeps its text index and line in
 // text, so it survives renumbered lines. The restore itself is
-// View::gotoBookmark with slot -1 (bookmarkstore.cpp).
+// gotoBookmark with slot -1 (bookmarkstore.cpp).
 #include <cstring>
 
 #include "bookmarks/bookmarkstore.h"

@@ -189,7 +189,7 @@ struct View : SearchSession {
   // The program's bookmark store, handed to the view by whoever makes it
   // (MasterFrame::createView passes on its own); null in a view without
   // bookmarks.
-  BookmarkStore* bookmarkStore;
+  BookmarkStore* bookmarkStore = nullptr;
   std::unique_ptr<BookmarkViewPart> bookmarkPart;   // the bookmarks layer's state of the view; null until used
   int64_t lastLeftReleaseTick;   // ms tick of the last left-button release, 0 none (double clicks)
   int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels

@@ -14,6 +14,7 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "settings/bookmarklinks.h"
 #include "lib/basic.h"
 #include "settings/config.h"

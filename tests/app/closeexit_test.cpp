@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "lib/paths.h"
@@ -282,6 +283,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
 TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
@@ -302,6 +304,7 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
 TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};

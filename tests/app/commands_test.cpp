@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "settings/bookmarklinks.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"

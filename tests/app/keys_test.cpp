@@ -13,6 +13,7 @@
 #include "app/handoff.h"
 #include "app/keys.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/paths.h"
 #include "lib/tables.h"
 #include "settings/busyguard.h"

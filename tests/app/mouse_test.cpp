@@ -14,6 +14,7 @@
 #include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
@@ -662,6 +663,7 @@ class MouseSending : public testing::Test {
     savedCount = viewCount;
     viewCount = 0;
     masterFrame = MasterFrame();
+    bookmarks.handToFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};

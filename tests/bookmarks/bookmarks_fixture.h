@@ -13,6 +13,7 @@
 
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "settings/bookmarklinks.h"

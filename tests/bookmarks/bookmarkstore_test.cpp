@@ -16,7 +16,7 @@ Questions* bookmarktest::questions = nullptr;
 
 namespace {
 
-class BookmarkStore : public testing::Test {
+class TheBookmarkStore : public testing::Test {
  protected:
   TextStore store;
   std::unique_ptr<View> view;
@@ -53,7 +53,7 @@ class BookmarkStore : public testing::Test {
 
 }  // namespace
 
-TEST_F(BookmarkStore, ANewBookmarkTakesTheFirstFreeSlotAmongTheFirst95) {
+TEST_F(TheBookmarkStore, ANewBookmarkTakesTheFirstFreeSlotAmongTheFirst95) {
   ASSERT_EQ(addBookmark(*view, line(7), 0), RESULT_DONE);
   EXPECT_EQ(testBookmarks().selected, 0);
   EXPECT_EQ(testBookmarks().slots[0].spotLine, line(7));
@@ -73,7 +73,7 @@ TEST_F(BookmarkStore, ANewBookmarkTakesTheFirstFreeSlotAmongTheFirst95) {
   EXPECT_EQ(testBookmarks().slots[95].spotLine, line(94));
 }
 
-TEST_F(BookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
+TEST_F(TheBookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
   fill(95);
   for (int32_t i = 95; i < BOOKMARK_LIST_SLOTS; i++) {
     testBookmarks().selected = i - 1;
@@ -89,7 +89,7 @@ TEST_F(BookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
   EXPECT_FALSE(testBookmarks().slots[100].valid);
 }
 
-TEST_F(BookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
+TEST_F(TheBookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
   bookmarksHidden = 1;
   testBookmarks().changed = false;
   EXPECT_EQ(addBookmark(*view, line(3), 0), RESULT_NOTHING_DONE);
@@ -104,7 +104,7 @@ TEST_F(BookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
   EXPECT_STREQ(view->statusText, "");
 }
 
-TEST_F(BookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
+TEST_F(TheBookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
   fill(3);
   deleteBookmark(*view, 2, true);
   EXPECT_EQ(testBookmarks().count(), 2);
@@ -123,7 +123,7 @@ TEST_F(BookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
   EXPECT_EQ(testBookmarks().selected, 97);
 }
 
-TEST_F(BookmarkStore, MovingWorksOnTheWholeList) {
+TEST_F(TheBookmarkStore, MovingWorksOnTheWholeList) {
   fill(100);
   testBookmarks().selected = 98;
   moveBookmark(*view, 'u', false, false);
@@ -140,7 +140,7 @@ TEST_F(BookmarkStore, MovingWorksOnTheWholeList) {
   EXPECT_EQ(spotTexts(98, 100), "line 99|line 98|");
 }
 
-TEST_F(BookmarkStore, IndentingTakesTheNestedLinesAlong) {
+TEST_F(TheBookmarkStore, IndentingTakesTheNestedLinesAlong) {
   const char* titles[] = {"group", " one", "  deeper", "next", "tail"};
   for (int32_t i = 0; i < 5; i++) {
     testBookmarks().selected = -1;
@@ -159,7 +159,7 @@ TEST_F(BookmarkStore, IndentingTakesTheNestedLinesAlong) {
   EXPECT_STREQ(testBookmarks().slots[2].remarkText, "   deeper");
 }
 
-TEST_F(BookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
+TEST_F(TheBookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
@@ -172,7 +172,7 @@ TEST_F(BookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
   EXPECT_EQ(testBookmarks().selected, 1);
 }
 
-TEST_F(BookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
+TEST_F(TheBookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
   view->state.topLine = line(20);
   view->state.tabSize = 8;
   ASSERT_EQ(addBookmark(*view, line(25), 0), RESULT_DONE);
@@ -206,7 +206,7 @@ TEST_F(BookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
   EXPECT_EQ(gotoBookmark(*view, 100, false, false), RESULT_NOTHING_DONE);
 }
 
-TEST_F(BookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
+TEST_F(TheBookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
   ASSERT_EQ(addBookmark(*view, line(30), 0), RESULT_DONE);
   ASSERT_EQ(gotoBookmark(*view, 0, true, false), RESULT_DONE);
   EXPECT_STREQ(view->state.pathMask, "a.txt");
@@ -214,7 +214,7 @@ TEST_F(BookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
   EXPECT_EQ(view->state.selectedFiles, 1);
 }
 
-TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
+TEST_F(TheBookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   copyString(view->state.findExpr.maskText, "old heading", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   ASSERT_EQ(testBookmarks().selected, 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
 #include "search/codepage.h"

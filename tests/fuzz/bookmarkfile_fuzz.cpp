@@ -1,4 +1,4 @@
-// Fuzz target: reading a bookmark set file (View::loadBookmarkSet, and the
+// Fuzz target: reading a bookmark set file (loadBookmarkSet, and the
 // tag reader readTagRecord over the same bytes in memory). The bytes are
 // the set file, read by a view over a small store of two named texts. The
 // list stays within its 100 slots and ends at the first invalid one; every

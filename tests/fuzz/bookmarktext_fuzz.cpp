@@ -1,10 +1,10 @@
 // Fuzz target: importing a bookmark list from clipboard text
-// (View::importBookmarks and View::parseBookmarkLine), into a view over a
+// (importBookmarks and parseBookmarkLine), into a view over a
 // small store of two named texts that holds one bookmark before. The list
 // stays within its 100 slots, every title is terminated inside its buffer,
 // and a text that gave no bookmark leaves the list it found: a text without
 // any line end, or whose lines all fail, never empties it. What was
-// imported is written out line by line (View::formatBookmarkLine) and
+// imported is written out line by line (formatBookmarkLine) and
 // imported again: the same number of bookmarks with the same titles.
 #include <cstring>
 #include <string>

@@ -36,4 +36,6 @@ struct TestBookmarkStore {
   TestBookmarkStore& operator=(const TestBookmarkStore&) = delete;
 
   void giveTo(View& view) { view.bookmarkStore = store.get(); }
+  // Again after a test made the master frame afresh.
+  void handToFrame() { masterFrame.bookmarkStore = store.get(); }
 };
