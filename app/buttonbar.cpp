@@ -13,6 +13,7 @@
 #include "app/setupcalls.h"
 #include "app/tooltips.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
 #include "lib/output.h"
@@ -479,11 +480,11 @@ bool releaseOpenOrStep(View& view, int32_t x, int32_t y, bool right) {
   }
   if (hitButton(view, b.backButton, x, y, false)) {
     if (ctrlDown) run(&view, CMD_CLEAR_HISTORY_AND_CLIPBOARD);
-    else (void)view.useUndo(false);   // at the oldest position nothing happens
+    else (void)useUndo(view, false);   // at the oldest position nothing happens
     return true;
   }
   if (hitButton(view, b.forwardButton, x, y, false)) {
-    (void)view.useRedo(false);   // at the newest position nothing happens
+    (void)useRedo(view, false);   // at the newest position nothing happens
     return true;
   }
   return false;

@@ -8,6 +8,7 @@
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -61,14 +62,14 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
 
 bool saveBookmarksBeforeExit(View* view) {
   if (exitBookmarksHandled) return true;
-  if (view->saveBookmarksAtExit() <= BOOKMARKS_DECLINED) {
+  if (saveBookmarksAtExit(*view) <= BOOKMARKS_DECLINED) {
     exitBookmarksHandled = true;
     return true;
   }
   char question[BOOKMARK_FAILURE_TEXT_SIZE + 200];
   snprintf(question, sizeof(question),
            "%s\n\nexit anyway and lose the bookmark changes?\n(No keeps the program open with the bookmarks.)",
-           bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+           bookmarkStoreOf(*view).saveFailure[0] ? bookmarkStoreOf(*view).saveFailure : "cannot write bookmark file");
   if (port.messageBox(MESSAGE_BOX_YES_NO, "Bookmarks not saved", question)) {
     exitBookmarksHandled = true;
     return true;

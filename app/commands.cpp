@@ -17,6 +17,7 @@
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -99,7 +100,7 @@ static int toggleResultLineHighlight(View* view) {
 
 // ---- bookmarks ---------------------------------------------------------------------------------
 
-static int saveBookmarksCommand(View* view) { return view->saveBookmarksCommand(port.isShiftDown()); }
+static int saveBookmarksCommand(View* view) { return saveBookmarksCommand(*view, port.isShiftDown()); }
 
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
@@ -112,7 +113,7 @@ static int makeRemarkLine(View* view, bool spacer) {
   // A spacer is a remark with an empty text; a remark's text comes from the
   // remark dialog, which leaves it in the find mask.
   if (spacer || openRemarkDialog(view, false) == 0)
-    (void)view->addBookmark(0, 1);   // refused while the pane is hidden (said there) or no list shows
+    (void)addBookmark(*view, 0, 1);   // refused while the pane is hidden (said there) or no list shows
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -197,8 +198,9 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
 static int clearHistoryAndClipboard(View*) {
   typingCalls.putClipboardText("");
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    memset(static_cast<void*>(views[i]->history.slots), 0, sizeof(views[i]->history.slots));
-    selectedBookmark = -1;
+    HistoryRing& history = bookmarkPaneState(*views[i]).history;
+    memset(static_cast<void*>(history.slots), 0, sizeof(history.slots));
+    bookmarkStoreOf(*views[i]).selected = -1;
     views[i]->redraw();
   }
   return 0;
@@ -325,7 +327,7 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
     case CMD_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); return 0;
-    case CMD_EXPORT_BOOKMARKS: return view->copyBookmarksToClipboard();
+    case CMD_EXPORT_BOOKMARKS: return copyBookmarksToClipboard(*view);
     case CMD_IMPORT_BOOKMARKS: return view->pasteClipboard(true);
     default: *handled = false; return 0;
   }

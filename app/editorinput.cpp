@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/keys.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
@@ -445,7 +446,7 @@ void goOnInNextText(View* view, int32_t outFlags) {
   if (outFlags == REPEAT_EDIT_NEXT_TEXT) {
     (void)repeatEditAtNextHit(view, false);   // the outcome is shown or reported there
   } else if (outFlags == FIND_NEXT_TEXT) {
-    view->setUndo("search continue");
+    setUndo(*view, "search continue");
     (void)repeatEditAtNextHit(view, true);
   }
 }

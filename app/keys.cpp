@@ -12,6 +12,7 @@
 #include "app/mouse.h"
 #include "app/usercommand.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -615,13 +616,13 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_MINIMIZE_ALL: view->minimizeAll(); break;
     case KA_MOVE_BOOKMARK:
       // UP and DOWN without SHIFT only select the neighbour.
-      view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
+      moveBookmark(*view, d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
       break;
     case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
     case KA_OPEN_BOOKMARK_SET:
       bookmarksHidden = 0;
-      view->bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
-      (void)view->openBookmarkSet(d.argument);   // said in the status line
+      bookmarkPaneState(*view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
+      (void)openBookmarkSet(*view, d.argument);   // said in the status line
       break;
     case KA_TOGGLE_USER_KEYS: view->toggleUserKeys(); break;
     case KA_RETURN:
@@ -688,8 +689,8 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_JUMP_OR_OTHER_VIEW:
       if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
       break;
-    case KA_UNDO: (void)view->useUndo(false); break;   // a missing step says so in the status line
-    case KA_REDO: (void)view->useRedo(false); break;
+    case KA_UNDO: (void)useUndo(*view, false); break;   // a missing step says so in the status line
+    case KA_REDO: (void)useRedo(*view, false); break;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/configcommands.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "res/commandids.h"
@@ -93,12 +94,12 @@ void View::toggleBookmarkPane(bool rightClick) {
   bookmarksHidden = bookmarksHidden ? 0 : 1;
   if (bookmarksHidden) {
     hoveredBookmarkRow = -1;
-    dragTargetView = -1;
+    bookmarkStoreOf(*this).dragTargetView = -1;
   } else {
     bookmarkTextSpace = 2;
   }
   // Nothing stays selected, so no key moves a bookmark the user cannot see.
-  selectedBookmark = -1;
+  bookmarkStoreOf(*this).selected = -1;
   composeScreen();
   redraw();
   redrawOtherViews();
@@ -250,12 +251,13 @@ int View::pasteClipboard(bool fromMenu) {
   char* text = clipboard.getText(&rc, false, nullptr, false);
   if (!text) return 0;
   if (strncmp(text, BOOKMARK_LIST_HEADER, strlen(BOOKMARK_LIST_HEADER)) == 0) {
-    int32_t flags = importBookmarks(text);
+    int32_t flags = importBookmarks(*this, text);
     bool kept = importKeptTheList(flags);
     // The pasted list becomes set 1 when no set is open; set 1's file is
     // not read, the next save writes the pasted list into it.
-    if (!kept && ::openBookmarkSet == -1) {
-      ::openBookmarkSet = 1;
+    BookmarkStore& bookmarks = bookmarkStoreOf(*this);
+    if (!kept && bookmarks.openSet == -1) {
+      bookmarks.openSet = 1;
       redrawOtherViews();
     }
     if (kept)

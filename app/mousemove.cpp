@@ -11,6 +11,7 @@
 #include "app/tooltips.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -115,8 +116,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   }
 
   // A bookmark dragged sideways picks the view it goes to.
-  if (view->paneDrag.sideways) {
-    if (view->pickDragTargetView(view->paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
+  const BookmarkPaneDrag& paneDrag = bookmarkPaneState(*view).paneDrag;
+  if (paneDrag.sideways) {
+    if (pickDragTargetView(*view, paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
     *result = 1;
     return true;
   }
@@ -136,9 +138,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     }
   }
   // A bookmark row or the pane's edge dragged with the left button.
-  if (left && (view->paneDrag.bookmark || view->paneDrag.splitter)) {
-    if (view->paneDrag.bookmark) view->dragBookmark(in.x, in.y);
-    if (view->paneDrag.splitter) (void)view->dragBookmarkSplitter(in.x, in.y);   // off the edge nothing moves
+  if (left && (paneDrag.bookmark || paneDrag.splitter)) {
+    if (paneDrag.bookmark) dragBookmark(*view, in.x, in.y);
+    if (paneDrag.splitter) (void)dragBookmarkSplitter(*view, in.x, in.y);   // off the edge nothing moves
     return false;
   }
   if (left && altDown && backgroundLoaded) {

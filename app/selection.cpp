@@ -9,6 +9,7 @@
 
 #include "app/mouse.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/result.h"
 #include "search/codepage.h"
@@ -301,7 +302,7 @@ int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flag
         state.remarkText[0] = '\0';
         recompose = true;
       } else if (toBookmark) {
-        if (addBookmark(g.firstLine, 0) == RESULT_DONE) {
+        if (addBookmark(*this, g.firstLine, 0) == RESULT_DONE) {
           notifyOtherViews(NOTIFY_REDRAW, 0, 0);
           setStatus("bookmark created.", true, false);
         }

@@ -5,6 +5,7 @@
 #include "app/configcommands.h"
 #include "app/commands.h"
 #include "app/tooltips.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"
@@ -59,7 +60,7 @@ void runDelayedSearch(View* view) {
     (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
     view->pendingFindText[0] = '\0';
   }
-  view->setUndo("before search");
+  setUndo(*view, "before search");
   view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 
@@ -167,7 +168,7 @@ void View::onTimer(int32_t id) {
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      onBookmarkDragTimer();
+      onBookmarkDragTimer(*this);
       break;
     case VIEW_TIMER_BACKGROUND:
       applyBackgroundSchedule();

@@ -9,6 +9,7 @@
 #include "app/editorinput.h"
 #include "app/startup.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
 #include "settings/busyguard.h"
@@ -218,7 +219,8 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       }
       case WM_MOUSEMOVE: {
         int32_t x = xOf(lParam), y = yOf(lParam);
-        if (isOnTopBarButton(*this, x, y) || shiftDown || ctrlDown || altDown || paneDrag.splitter) break;
+        if (isOnTopBarButton(*this, x, y) || shiftDown || ctrlDown || altDown || bookmarkPaneState(*this).paneDrag.splitter)
+          break;
         (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
         if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
           // The editor took the move: only the button tips follow the mouse.

@@ -9,6 +9,7 @@
 #include "app/configcommands.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -219,16 +220,16 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       break;
     }
     case 116: {
-      int loaded = view->loadBookmarksFrom();
+      int loaded = loadBookmarksFrom(*view);
       refill = loaded == 0;
       // The unsaved list kept its set: said here too, the view's status line is behind the dialog.
       if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->statusText);
       break;
     }
-    case 117: refill = view->saveBookmarksTo() == 0; break;
-    case 118: refill = view->clearBookmarkSet() == 0; break;
+    case 117: refill = saveBookmarksTo(*view) == 0; break;
+    case 118: refill = clearBookmarkSet(*view) == 0; break;
     case 119: showRecentErrors(); break;
-    case 120: refill = view->copyBookmarksToClipboard() == 0; break;
+    case 120: refill = copyBookmarksToClipboard(*view) == 0; break;
     case 121: refill = view->pasteClipboard(true) == 0; break;
     case OPT_REGISTER_EXPLORER: refill = explorerRegistration(view, dialog, checked); break;
     case 126: case 127: case 128: case 129: case 130: refill = extensionGroups(dialog, id, checked); break;

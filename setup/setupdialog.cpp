@@ -8,6 +8,7 @@
 
 #include "app/configcommands.h"
 #include "app/setupcalls.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -168,7 +169,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
   if (id == DIALOG_CANCEL_ID) {
     port.killTimer(window, VIEW_TIMER_SETUP_INPUT);
     endDialog(window, id);
-    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
     return 1;
   }
   if (id >= 101 && id <= 100 + SETUP_PAGE_COUNT) {
@@ -193,7 +194,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
     focusDialog(window);
   } else {
     endDialog(window, id);
-    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
   }
   return 1;
 }

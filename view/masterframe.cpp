@@ -55,6 +55,7 @@ MasterFrame::MasterFrame() {
   areaExtra = DEFAULT_AREA_EXTRA;
   stacked = 0;
   frameMode = 0;
+  bookmarkStore = nullptr;
   window = nullptr;
   clientRect = PixelRect{0, 0, 0, 0};
   workRect = PixelRect{0, 0, 0, 0};

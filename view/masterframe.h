@@ -17,6 +17,7 @@
 #include <cstdint>
 
 struct View;
+struct BookmarkStore;
 
 // ---- records ------------------------------------------------------------------
 
@@ -55,6 +56,9 @@ struct MasterFrame {
   int64_t lastMenuSelectTick;    // ms tick of the last WM_MENUSELECT
   int32_t coveredView;           // findCoveringWindow: index of the covered view, -1 none
   char coverTitle[COVER_TITLE_SIZE];   // title of the window that covers it
+  // The program's bookmark store, handed to every view made here; set once
+  // at start-up by the program that owns it, null without bookmarks.
+  BookmarkStore* bookmarkStore;
 
   MasterFrame();
 

@@ -57,7 +57,7 @@ const TypingCalls defaultTypingCalls = {
     [](View* view, int32_t x, int32_t y) { (void)view->clickMenu.open(x, y, y, false, CLICK_MENU_NO_HITS); },
     [](View* view) { return view->clickMenu.isOpen() && view->clickMenu.getKind() == 300 + CLICK_MENU_NO_HITS; },
     // The history ring belongs to the bookmark store above view/, which
-    // points this at View::setUndo when start-up installs it.
+    // points this at its setUndo when start-up installs it.
     [](View*, const char*) {},
     // The edit sessions (editor/, above view/) point this at their commit.
     [](View*) {},

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "lib/basic.h"
 #include "search/codepage.h"
@@ -73,29 +74,14 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
-// The position history of a view: the ring uses the first n slots, n from
-// the setting historymaxsteps (VLConfig::getHistorySteps: 0 off, else 3 to
-// 16). nextSlot is where the next stored position goes; after a step it is
-// the slot of the position shown. A slot's valid flag tells whether it
-// holds a position; its cachedBlock is always null (positions are kept as
-// text index and line in text, so they survive renumbered lines).
-const int HISTORY_SLOTS = 19;
-struct HistoryRing {
-  ViewState slots[HISTORY_SLOTS];
-  int32_t nextSlot;
+// The bookmarks layer's state of a view (the bookmark pane's drags and the
+// position history, bookmarks/viewbookmarks.h) derives from this, so that
+// the view owns it without knowing it; the bookmarks layer makes it on
+// first use.
+struct BookmarkViewPart {
+  virtual ~BookmarkViewPart() = default;
 };
-
-// The mouse on the bookmark pane (bookmarks/bookmarkpane.cpp): the drags
-// under way, set only between a button's press and its release.
-struct BookmarkPaneDrag {
-  uint8_t splitter;          // the pane's left edge is being dragged
-  uint8_t bookmark;          // a bookmark row is being dragged
-  int32_t lastX, lastY;      // mouse position of the previous drag step
-  int32_t steps;             // horizontal moves over the selected row
-  uint8_t sideways;          // a sideways drag is under way (opens the bookmark in another view)
-  int32_t sidewaysRow;       // its bookmark row
-  int32_t sidewaysStartX;    // its start x
-};
+struct BookmarkStore;   // the program's bookmark store (bookmarks/bookmarkstore.h)
 
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
@@ -132,7 +118,7 @@ const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT
 
 struct View : SearchSession {
   int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
-  int32_t filterMode = 0;        // 0 normal, 1 filtered view, 2 list of files
+  int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files
   char** filteredLines = nullptr;   // line texts of the filtered view or list of files
   uint16_t* filteredFlags = nullptr;   // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
   FilterMemory* filterMemory = nullptr;   // what the last builds of the filtered view found; null none
@@ -179,9 +165,11 @@ struct View : SearchSession {
   ViewState scratchState{};      // the filter mode's state while it is left
   FilterMemo filterMemo{};       // where the filtered view was when it was last left
   int32_t rememberedFilterMode = 0;   // the filter mode left by leaveFilterModesAll, 0 none
-  HistoryRing history{};         // back and forward positions (bookmarks/history.cpp)
-  ViewState swapSlot{};          // swap space of swapBookmarks
-  BookmarkPaneDrag paneDrag{};   // the mouse on the bookmark pane
+  // The program's bookmark store, handed to the view by whoever makes it
+  // (MasterFrame::createView passes on its own); null in a view without
+  // bookmarks.
+  BookmarkStore* bookmarkStore = nullptr;
+  std::unique_ptr<BookmarkViewPart> bookmarkPart;   // the bookmarks layer's state of the view; null until used
   int64_t lastLeftReleaseTick = 0;   // ms tick of the last left-button release, 0 none (double clicks)
   int32_t scrollTrackTop = 0, scrollTrackBottom = 0;   // overview bar track as last drawn, client y pixels
 
@@ -203,7 +191,6 @@ struct View : SearchSession {
   int32_t logCharWidth = 0;      // message-log font cell width, pixels (always 10)
   int32_t logLineHeight = 0;     // bookFont row height plus spacing, pixels
   int32_t hoveredBookmarkRow = -1;   // bookmark row under the mouse, -1 none
-  uint8_t bookmarkHoverState = 0;   // 0; 1 the mouse is on a bookmark row; 2 it left the rows sideways
   uint8_t searchHeldOnBookmarks = 0;   // a search was held back while the mouse was on the bookmark list
   int32_t savedFocusLine = 0;    // focus line kept across a re-tiling
   char indexText[INDEX_TEXT_SIZE]{};   // index + 1 in decimal
@@ -547,86 +534,6 @@ struct View : SearchSession {
   // modes are forgotten). Around every change of the store.
   static void leaveFilterModesAll(bool remember);
   static void restoreFilterModesAll(int32_t callerTag);
-
-  // ---- bookmarks and the position history: the bookmark store
-  // (bookmarks/), above view/, which calls none of them ----
-  // the store (bookmarks/bookmarkstore.cpp). mode 0 a bookmark of the line,
-  // 1 a remark of the find mask, 2 the selected remark's text replaced.
-  [[nodiscard]] int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
-  void fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode);
-  void deleteBookmark(int32_t index, bool noRedraw);
-  // 'u' 'd' move (selectOnly: select the neighbour), 'l' 'r' outdent and
-  // indent; withControl: only the selected line.
-  void moveBookmark(int32_t code, bool selectOnly, bool withControl);
-  void swapBookmarks(int32_t a, int32_t b);
-  [[nodiscard]] int selectBookmark(int32_t index);
-  // slot -1: the current history slot. 0 done, 1 nothing to go to.
-  [[nodiscard]] int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
-  bool hasBookmarksToSave(bool changedOnly);
-  void recordTextPosition(ViewState& position);
-  void restoreTextPosition(ViewState& position);
-  // re-anchoring (bookmarks/anchoring.cpp); results are BOOKMARK_ codes
-  [[nodiscard]] int anchorBookmark(ViewState& bookmark, int32_t lineInText);
-  [[nodiscard]] int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
-  [[nodiscard]] int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
-  bool askFarBookmarkSearch(const char* title);
-  void anchorBookmarksBeforeReload();
-  void reanchorBookmarksAfterReload(bool readjust);
-  void clearTextsAndBookmarks();
-  int32_t bookmarkRowsOffset() const;
-  // the history ring (bookmarks/history.cpp)
-  void setUndo(const char* reason);
-  int useUndo(bool testOnly);    // 1 stepped (testOnly: possible), else 0
-  int useRedo(bool testOnly);
-  bool canUseUndo() { return useUndo(true) != 0; }
-  bool canUseRedo() { return useRedo(true) != 0; }
-  int32_t historySlotCount() const;
-  int32_t wrapHistoryIndex(int32_t i) const;
-  int32_t prevHistoryIndex(int32_t i) const;
-  int32_t nextHistoryIndex(int32_t i) const;
-  // After the setup dialog: when the slot count differs from notedSlots,
-  // every view's ring is emptied and the view redrawn.
-  static void clearHistoryIfStepsChanged(int32_t notedSlots);
-  // the diagnostic dump (bookmarks/recenterrors.cpp)
-  void dumpBookmarks();
-  // the set files (bookmarks/bookmarkfile.cpp). saveBookmarkSet: 0 written,
-  // 1 declined, 9 error (reported); loadBookmarkSet: 0 all loaded, 1 the
-  // last record was loaded but lost, 5 no file, 9 an error.
-  int32_t getCommonFolderLength();
-  const char* getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine);
-  void writeBookmarkRecord(TagWriter& out, ViewState& bookmark, int32_t commonLength);
-  [[nodiscard]] int saveBookmarkSet(int32_t set, bool silent);
-  [[nodiscard]] int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
-  // the sets (bookmarks/bookmarksets.cpp)
-  [[nodiscard]] int openBookmarkSet(int32_t set);
-  void loadStartBookmarkSet(int32_t set);
-  void scanBookmarkSets();
-  [[nodiscard]] int loadBookmarksFrom();
-  [[nodiscard]] int saveBookmarksTo();
-  [[nodiscard]] int clearBookmarkSet();
-  // CONTROL+S: a silent save when the list changed or withShift.
-  [[nodiscard]] int saveBookmarksCommand(bool withShift);
-  // At exit, when the open set's list changed: 0 saved or nothing to save,
-  // 1 declined, 9 not written.
-  [[nodiscard]] int saveBookmarksAtExit();
-  // the list as clipboard text (bookmarks/bookmarktext.cpp)
-  [[nodiscard]] int copyBookmarksToClipboard();
-  void formatBookmarkLine(const ViewState& bookmark, int32_t commonLength);
-  [[nodiscard]] int importBookmarks(const char* text);
-  [[nodiscard]] int parseBookmarkLine(ViewState& slot);
-  // the pane (bookmarks/bookmarkpane.cpp). mode 0 left, 1 right, 2 middle
-  // button; with outRow only the row under the point is reported.
-  bool clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX);
-  bool clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet);
-  bool startBookmarkSplitterDrag(int32_t x, int32_t y);
-  bool dragBookmarkSplitter(int32_t x, int32_t y);
-  void endBookmarkSplitterDrag();
-  void startBookmarkDrag(int32_t x, int32_t y);
-  void dragBookmark(int32_t x, int32_t y);
-  void endBookmarkDrag();
-  bool pickDragTargetView(int32_t startX, int32_t x);
-  // View timer 6: a held click on the selected row starts a drag.
-  void onBookmarkDragTimer();
 
   // size, tiling and resizing (view/masterframe.cpp)
   void setSize(int32_t x, int32_t y, int32_t w, int32_t h);

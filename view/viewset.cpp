@@ -67,6 +67,7 @@ View* MasterFrame::createView(int32_t index) {
     return nullptr;
   }
   view->setSubfileFlags(hasPrefix, isShort);
+  view->bookmarkStore = bookmarkStore;
   for (int32_t i = viewCount; i > index; i--) views[i] = views[i - 1];
   views[index] = view;
   viewCount++;

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "lib/paths.h"
@@ -17,6 +18,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/savefailure.h"
 #include "text/viewtimers.h"
 #include "view/masterframe.h"
@@ -74,6 +76,7 @@ int questions = 0;
 
 class CloseExit : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
@@ -222,7 +225,7 @@ TEST_F(CloseExit, UnsavedEditsAreAskedAboutAndAFailedSaveKeepsTheProgramRunning)
 // The open bookmark set is saved before the windows go; a failure asks as
 // the question for edits does, and NO keeps the program open with them.
 TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTheBookmarks) {
-  installBookmarkStore();
+  installBookmarkStore(testBookmarks());
   static bool optionRowsReady = vlConfig.init() == 0;
   ASSERT_TRUE(optionRowsReady);
   TempDir dir;
@@ -231,8 +234,8 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
   std::string setFile = bookmarkSetFileName(vlConfig.getBookmarkPath(), 1);
   View* saved = views[0];
   views[0] = view.get();
-  ::openBookmarkSet = 1;
-  bookmarkPathConfirmed = true;
+  testBookmarks().openSet = 1;
+  testBookmarks().pathConfirmed = true;
 
   struct Case {
     const char* what;
@@ -248,7 +251,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
   };
   for (const Case& c : cases) {
     exitBookmarksHandled = false;
-    bookmarksChanged = true;
+    testBookmarks().changed = true;
     quitPosts = questions = 0;
     answerYes = c.answer;
     saveFailureSwitch = {c.failing ? SAVE_FAIL_WRITE : SAVE_FAIL_OFF, 0, SAVE_REASON_NO_ROOM};
@@ -256,7 +259,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
     saveFailureSwitch = {};
     EXPECT_EQ(questions, c.questionsAsked) << c.what;
     EXPECT_EQ(quitPosts, c.result == CLOSE_OR_EXIT_CLOSED ? 1 : 0) << c.what;
-    EXPECT_EQ(bookmarksChanged, !c.written) << c.what;
+    EXPECT_EQ(testBookmarks().changed, !c.written) << c.what;
     EXPECT_EQ(exitBookmarksHandled, c.result == CLOSE_OR_EXIT_CLOSED) << c.what;
     EXPECT_EQ(!bytesOf(setFile).empty(), c.written) << c.what;
     if (c.result == CLOSE_OR_EXIT_STAYED) {
@@ -265,14 +268,14 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
     userAbort = 0;
   }
   // Once handled, the end of the program does not save (or ask) again.
-  bookmarksChanged = true;
+  testBookmarks().changed = true;
   EXPECT_TRUE(saveBookmarksBeforeExit(view.get()));
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_TRUE(testBookmarks().changed);
 
   exitBookmarksHandled = false;
-  bookmarksChanged = false;
-  bookmarkPathConfirmed = false;
-  ::openBookmarkSet = -1;
+  testBookmarks().changed = false;
+  testBookmarks().pathConfirmed = false;
+  testBookmarks().openSet = -1;
   (void)vlConfig.setBookmarkPath(savedPath.c_str());
   views[0] = saved;
 }
@@ -281,6 +284,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
 TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
@@ -301,6 +305,7 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
 TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};

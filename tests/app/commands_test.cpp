@@ -7,10 +7,12 @@
 
 #include "app/commands.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "settings/bookmarklinks.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -30,6 +32,7 @@ TEST(TabSizeCycles, StepThroughTheirSizes) {
 
 class Commands : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
@@ -108,14 +111,14 @@ TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
 TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
   BookmarkLinks savedLinks = bookmarkLinks;
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   setFind(*view, "beta");
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
-  EXPECT_EQ(bookmarkSlots[0].valid, 1);
-  EXPECT_EQ(bookmarkSlots[0].isRemark, 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
+  EXPECT_EQ(testBookmarks().slots[0].valid, 1);
+  EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   bookmarkLinks = savedLinks;
 }
 

@@ -13,6 +13,7 @@
 #include "app/handoff.h"
 #include "app/keys.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/paths.h"
 #include "lib/tables.h"
 #include "settings/busyguard.h"
@@ -22,6 +23,7 @@
 #include "support/fixtures.h"
 #include "text/filtermode.h"
 #include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/fontmetrics.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -216,6 +218,7 @@ TEST(KeyCycles, SearchDelayAndPaleness) {
 
 class Keys : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
@@ -522,7 +525,7 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   load(store, Stream().file("c.txt", lines));
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
   view->state.topLine = 10;
-  view->setUndo("test");
+  setUndo(*view, "test");
   view->state.topLine = 40;
   run(ctrlLetter('Z'));
   EXPECT_EQ(view->state.topLine, 10);
@@ -537,9 +540,9 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
 TEST_F(Keys, ControlDigitShowsTheBookmarkPaneToStay) {
   uint8_t savedHidden = bookmarksHidden;
   bookmarksHidden = 1;
-  view->bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  bookmarkPaneState(*view).hoverState = BOOKMARK_HOVER_NONE;
   run(down(KEY_NAME_OTHER, false, true, '2'));
   EXPECT_EQ(bookmarksHidden, 0);
-  EXPECT_EQ(view->bookmarkHoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
+  EXPECT_EQ(bookmarkPaneState(*view).hoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
   bookmarksHidden = savedHidden;
 }

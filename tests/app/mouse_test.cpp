@@ -14,6 +14,7 @@
 #include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/result.h"
 #include "settings/bookmarklinks.h"
 #include "settings/config.h"
@@ -21,6 +22,7 @@
 #include "support/fixtures.h"
 #include "text/filtermode.h"
 #include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -257,6 +259,7 @@ TEST(XButtons, TheirUserKeyNamesCarryTheButton) {
 
 class MouseOnView : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     std::vector<std::string> text;
     for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
@@ -451,12 +454,12 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   altDown = 0;
   int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   view->onAltReleased();
   EXPECT_EQ(status(), "bookmark created.");
-  EXPECT_EQ(countBookmarks(), 1);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, 5);   // (60 - 8) / 10
-  clearBookmarkSlots();
+  EXPECT_EQ(testBookmarks().count(), 1);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, 5);   // (60 - 8) / 10
+  testBookmarks().clearSlots();
   bookmarkLinks.openBookmarkSet = savedOpenSet;
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
@@ -655,12 +658,14 @@ TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
 #ifndef _WIN32
 class MouseSending : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta", "gamma", "delta"}));
     installCommandLayer();
     savedCount = viewCount;
     viewCount = 0;
     masterFrame = MasterFrame();
+    bookmarks.handToFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};

@@ -1,6 +1,7 @@
 // What the bookmark tests share: a view that is view 0 of the table of
 // views, over a store the test fills, with an open bookmark set (so that
-// the list shows), an empty list, the bookmark store's hooks installed, a
+// the list shows), an empty list in a bookmark store of the test's own
+// (testBookmarks()), the bookmark store's hooks installed, a
 // platform port that answers questions as the test says, and the settings
 // a test changes given back afterwards.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "settings/bookmarklinks.h"
@@ -19,11 +21,13 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/testport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "text/viewhooks.h"
 #include "view/typing.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -38,6 +42,7 @@ struct Questions {
 extern Questions* questions;
 
 struct BookmarkSetting {
+  TestBookmarkStore bookmarks;
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   BookmarkLinks savedLinks = bookmarkLinks;
@@ -59,11 +64,12 @@ struct BookmarkSetting {
     views[0] = view;
     view->index = 0;
     viewCount = 1;
-    installBookmarkStore();
+    bookmarks.giveTo(*view);
+    installBookmarkStore(testBookmarks());
     bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
     bookmarksHidden = 0;
-    clearBookmarkSlots();
-    bookmarkSubfileName[0] = '\0';
+    testBookmarks().clearSlots();
+    testBookmarks().subfileName[0] = '\0';
     questions = &asked;
     port.messageBox = [](int32_t, const char*, const char* text) {
       questions->asked++;
@@ -74,7 +80,7 @@ struct BookmarkSetting {
     port.setTimer = [](void*, int32_t, int32_t) {};
   }
   ~BookmarkSetting() {
-    clearBookmarkSlots();
+    testBookmarks().clearSlots();
     views[0] = savedViews[0];
     viewCount = savedCount;
     bookmarkLinks = savedLinks;
@@ -106,6 +112,7 @@ inline std::string trimmedLine(TextStore& store, int32_t line) {
 inline std::unique_ptr<View> viewOver(TextStore& store) {
   std::unique_ptr<View> view(new View());
   view->store = &store;
+  view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
   view->state.hitMapSize = 0;
   view->rows = 40;
   view->clientH = 400;

@@ -19,6 +19,7 @@
 #include "text/snapstream.h"
 #include "text/textstore.h"
 #include "view/typing.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 
 namespace typingtest {
@@ -117,6 +118,7 @@ inline std::unique_ptr<View> viewOver(TextStore& store) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);   // the cases say when they want the assistance
   std::unique_ptr<View> view(new View());
   view->store = &store;
+  view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
   view->state.hitMapSize = 0;
   view->rows = 40;
   view->lineHeight = 10;
