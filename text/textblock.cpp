@@ -13,6 +13,7 @@
 
 #include "lib/allocation.h"
 #include "lib/fileset/readahead.h"
+#include "lib/freshmemory.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/result.h"
@@ -600,6 +601,11 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     split.capacity = (uint32_t)guess + SPARE_INDEX_ENTRIES;
     split.starts = (char**)allocateBytes(split.capacity * sizeof(char*));
     split.signatures = withPrefix ? (uint32_t*)allocateBytes(split.capacity * sizeof(uint32_t)) : nullptr;
+    if (linesBefore > 0) {
+      // The count is known: every entry will be written.
+      mapFreshBytes(split.starts, (num)split.capacity * (num)sizeof(char*));
+      mapFreshBytes(split.signatures, (num)split.capacity * (num)sizeof(uint32_t));
+    }
     split.signatureOf = lineSignatureHook;
     split.lineStart = text;
     bool whole = split.starts && (split.signatures || !withPrefix) && (!text || split.run(used));
