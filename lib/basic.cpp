@@ -10,11 +10,13 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "lib/freshmemory.h"
 #include "lib/output.h"
 #include "lib/result.h"
 
 #ifndef _WIN32
 #include <malloc.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -237,6 +239,20 @@ void tuneAllocatorForLoads() {
   mallopt(M_MMAP_THRESHOLD, 16 * 1048576);
   mallopt(M_TOP_PAD, 64 * 1048576);
   mallopt(M_TRIM_THRESHOLD, 128 * 1048576);
+#endif
+}
+
+void mapFreshBytes(void* start, num bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  // Below a few pages the call costs about what the faults it saves do.
+  const uintptr_t page = 4096;
+  if (!start || bytes < (num)(3 * page)) return;
+  uintptr_t from = ((uintptr_t)start + page - 1) & ~(page - 1);
+  uintptr_t to = ((uintptr_t)start + (uintptr_t)bytes) & ~(page - 1);
+  if (to > from) (void)madvise((void*)from, to - from, MADV_POPULATE_WRITE);   // a refusal leaves the faults to come
+#else
+  (void)start;
+  (void)bytes;
 #endif
 }
 #endif
