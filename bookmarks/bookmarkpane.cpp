@@ -18,7 +18,6 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
-#include "text/viewhooks.h"
 #include "view/inputstate.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
@@ -81,17 +80,6 @@ void installBookmarkFiles() {
     return carriesPane(view);
   };
   syncBookmarkPane();
-  bookmarkHooks.saveBeforeOpen = [](LoadTarget* target) -> int32_t {
-    View* view = static_cast<View*>(target);
-    if (::openBookmarkSet == -1 || !vlConfig.hasBookmarkPath() || !view->hasBookmarksToSave(true)) return 0;
-    return view->saveBookmarkSet(::openBookmarkSet, false) > BOOKMARKS_DECLINED ? BOOKMARKS_FAILED : 0;
-  };
-  bookmarkHooks.openAfterLoad = [](LoadTarget* target) {
-    View* view = static_cast<View*>(target);
-    ::openBookmarkSet = -1;
-    (void)view->openBookmarkSet(1);   // said in the status line
-    if (liveConfig.checkBookFiles) view->scanBookmarkSets();
-  };
   typingCalls.getMouseBookDelay = [](View* view) -> int32_t {
     return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
   };

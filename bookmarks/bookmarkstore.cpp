@@ -9,6 +9,7 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/textrebuilds.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -18,7 +19,6 @@
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -45,11 +45,11 @@ void clearBookmarkSlots() {
 }
 
 void installBookmarkStore() {
-  bookmarkHooks.anchorBeforeReload = [](LoadTarget* view) { static_cast<View*>(view)->anchorBookmarksBeforeReload(); };
-  bookmarkHooks.reanchorAfterReload = [](LoadTarget* view, bool readjust) {
-    static_cast<View*>(view)->reanchorBookmarksAfterReload(readjust);
-  };
-  bookmarkHooks.clearForOpen = [](LoadTarget* view) { static_cast<View*>(view)->clearTextsAndBookmarks(); };
+  // Every view, those in the table now and those the master frame makes
+  // later, keeps its bookmarks across rebuilds of the texts.
+  masterFrame.bookmarks = &bookmarksAroundRebuilds();
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->bookmarks = masterFrame.bookmarks;
   typingCalls.setUndo = [](View* view, const char* reason) { view->setUndo(reason); };
   bookmarkLinks.clearBookmarkSlots = clearBookmarkSlots;
   bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there

@@ -26,10 +26,11 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
+#include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 bool applicationActive = false;
 
@@ -120,7 +121,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   takeTextOf(block, &fresh);
   if (block->used > 0 && block->wrapColumn > 0) {
     if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
-    (void)block->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
+    (void)block->applyWrap(host->tabSize());   // reported there; the text stays unwrapped
   }
   if (block->store) block->store->invalidateUnsavedCount();
   return RESULT_DONE;
@@ -201,9 +202,9 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     bool changed = wrapping || (flags & RELOAD_FORCE) || text->checkFileChanged(&reason) != 0;
     if (changed) {
       if (!prepared) {
-        leaveAllFilterModes(true);
+        host->leaveAllFilterModes(true);
         killAllViewTimers();
-        anchorBookmarksBeforeReload(this);
+        bookmarks->anchorBeforeReload(*this);
         prepared = true;
         if (!wrapping) logMessage("[info] :reloading:");
       }
@@ -221,8 +222,8 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
             text->streamWrap = stream;
             showReloadStatusf(this, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
           }
-          viewHooks.holdStatus(this, WRAP_STATUS_HOLD_MS);
-          (void)text->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
+          host->holdStatus(WRAP_STATUS_HOLD_MS);
+          (void)text->applyWrap(host->tabSize());   // reported there; the text stays unwrapped
           handled++;
         }
       } else {
@@ -255,7 +256,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     }
     if (now - lastRedraw >= RELOAD_REDRAW_MS) {
       lastRedraw = now;
-      if (viewHooks.redraw) viewHooks.redraw(this);
+      host->redraw();
     }
     if (visited % RELOAD_PUMP_EVERY == 0) dispatchPendingMessages();
     if (userAbort) {
@@ -268,13 +269,13 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
   if (handled > 0) {
     (void)store->renumberLines();   // reported there
     if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
-    if (prepared) reanchorBookmarksAfterReload(this, reloadedAny);
+    if (prepared) bookmarks->reanchorAfterReload(*this, reloadedAny);
     for (int32_t i = 0; i < viewListCount(); i++)
-      if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
+      if (LoadTarget* view = viewListAt(i)) view->host->invalidatePathSelection();
     busyMode = 0;
     restoreTopLines(true);
   } else {
-    if (prepared) reanchorBookmarksAfterReload(this, false);
+    if (prepared) bookmarks->reanchorAfterReload(*this, false);
     busyMode = 0;
     if (fileName && !nameMatched) {
       logError("unknown filename, cannot reload:");
@@ -298,7 +299,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)sizeSkips, (long)skippedMb);
     logMessage("[blue] click on rlarge to load them as well.");
   }
-  if (prepared) restoreAllFilterModes(3113);
+  if (prepared) host->restoreAllFilterModes(3113);
   redrawAllViewsBelow();
   return handled;
 }

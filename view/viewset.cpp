@@ -474,10 +474,11 @@ void View::moveContentFrom(View& other) {
 }
 
 // Clears the spare view to zero bytes without running its destructor on
-// what it lent to the views.
+// what it lent to the views; its host answers for it again.
 static void clearSpareView() {
   free(spareView.pathSelection.selected);
   memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
+  bindViewHost(spareView);
 }
 
 void View::cycleViewContents(int32_t direction) {

@@ -1,6 +1,6 @@
 // What the bookmark tests share: a view that is view 0 of the table of
 // views, over a store the test fills, with an open bookmark set (so that
-// the list shows), an empty list, the bookmark store's hooks installed, a
+// the list shows), an empty list, the bookmark store installed (and handed to the view), a
 // platform port that answers questions as the test says, and the settings
 // a test changes given back afterwards.
 #pragma once
@@ -20,9 +20,10 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
+#include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
+#include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -41,7 +42,7 @@ struct BookmarkSetting {
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   BookmarkLinks savedLinks = bookmarkLinks;
-  BookmarkHooks savedHooks = bookmarkHooks;
+  RebuildBookmarks* savedBookmarks = masterFrame.bookmarks;
   TypingCalls savedCalls = typingCalls;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
@@ -78,7 +79,7 @@ struct BookmarkSetting {
     views[0] = savedViews[0];
     viewCount = savedCount;
     bookmarkLinks = savedLinks;
-    bookmarkHooks = savedHooks;
+    masterFrame.bookmarks = savedBookmarks;
     typingCalls = savedCalls;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;

@@ -1,0 +1,57 @@
+// What the bookmarks do around a rebuild of the texts: each question names
+// the load target of the view it is asked for, and the answer works on that
+// view of the table of views.
+#include "bookmarks/textrebuilds.h"
+
+#include "bookmarks/bookmarkfiles.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
+#include "settings/optiontable.h"
+#include "text/loadtarget.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+// The view whose load target asks; null (logged) for one outside the table.
+View* viewAsking(LoadTarget& target, const char* question) {
+  for (int32_t i = 0; i < viewCount; i++) {
+    const LoadTarget* own = views[i];
+    if (own == &target) return views[i];
+  }
+  logError("bookmarks: %s asked for a view outside the table of views", question);
+  return nullptr;
+}
+
+struct BookmarksAroundRebuilds final : RebuildBookmarks {
+  void anchorBeforeReload(LoadTarget& target) override {
+    if (View* view = viewAsking(target, "anchoring")) view->anchorBookmarksBeforeReload();
+  }
+
+  void reanchorAfterReload(LoadTarget& target, bool readjust) override {
+    if (View* view = viewAsking(target, "re-anchoring")) view->reanchorBookmarksAfterReload(readjust);
+  }
+
+  void clearForOpen(LoadTarget& target) override {
+    if (View* view = viewAsking(target, "clearing")) view->clearTextsAndBookmarks();
+  }
+
+  int32_t saveBeforeOpen(LoadTarget& target) override {
+    View* view = viewAsking(target, "saving");
+    if (!view || ::openBookmarkSet == -1 || !vlConfig.hasBookmarkPath() || !view->hasBookmarksToSave(true)) return 0;
+    return view->saveBookmarkSet(::openBookmarkSet, false) > BOOKMARKS_DECLINED ? BOOKMARKS_FAILED : 0;
+  }
+
+  void openAfterLoad(LoadTarget& target) override {
+    View* view = viewAsking(target, "opening set 1");
+    if (!view) return;
+    ::openBookmarkSet = -1;
+    (void)view->openBookmarkSet(1);   // said in the status line
+    if (liveConfig.checkBookFiles) view->scanBookmarkSets();
+  }
+};
+}  // namespace
+
+RebuildBookmarks& bookmarksAroundRebuilds() {
+  static BookmarksAroundRebuilds answer;
+  return answer;
+}
