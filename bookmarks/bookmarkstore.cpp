@@ -45,11 +45,11 @@ void clearBookmarkSlots() {
 }
 
 void installBookmarkStore() {
-  // Every view, those in the table now and those the master frame makes
-  // later, keeps its bookmarks across rebuilds of the texts.
-  masterFrame.bookmarks = &bookmarksAroundRebuilds();
+  // Every view, those in the table now and those made later, keeps its
+  // bookmarks across rebuilds of the texts.
+  bookmarksForViews = &bookmarksAroundRebuilds();
   for (int32_t i = 0; i < viewCount; i++)
-    if (views[i]) views[i]->bookmarks = masterFrame.bookmarks;
+    if (views[i]) views[i]->bookmarks = bookmarksForViews;
   typingCalls.setUndo = [](View* view, const char* reason) { view->setUndo(reason); };
   bookmarkLinks.clearBookmarkSlots = clearBookmarkSlots;
   bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there

@@ -66,7 +66,7 @@ int32_t countBookmarks();
 void clearBookmarkSlots();
 
 // Hands the bookmarks to the views (for rebuilds of the texts: those in the
-// table and, through the master frame, those made later) and points the
+// table and those made later) and points the
 // hooks of the layers below (the history point of the typing calls, the
 // settings' links) at the bookmark store. Start-up calls it once; tests call
 // it when they need the store behind a reload.

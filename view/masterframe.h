@@ -16,7 +16,6 @@
 
 #include <cstdint>
 
-struct RebuildBookmarks;
 struct View;
 
 // ---- records ------------------------------------------------------------------
@@ -56,9 +55,6 @@ struct MasterFrame {
   int64_t lastMenuSelectTick;    // ms tick of the last WM_MENUSELECT
   int32_t coveredView;           // findCoveringWindow: index of the covered view, -1 none
   char coverTitle[COVER_TITLE_SIZE];   // title of the window that covers it
-  // The program's bookmarks, handed to every view made (its load target
-  // asks them around a rebuild of the texts); set when the program sets up.
-  RebuildBookmarks* bookmarks = nullptr;
 
   MasterFrame();
 

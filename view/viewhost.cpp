@@ -21,7 +21,7 @@ const ViewSetTable viewSetTable;
 void bindViewHost(View& view) {
   new (&view.loadHost) ViewHost(view);
   view.host = &view.loadHost;
-  view.bookmarks = masterFrame.bookmarks;
+  view.bookmarks = bookmarksForViews;
   viewTable = &viewSetTable;
 }
 

@@ -5,7 +5,7 @@
 // The one idea: the View is cleared byte by byte when it is made (and the
 // spare view of a rotation when it is emptied), so the answer is bound again
 // after each clearing by bindViewHost, which also gives the load target the
-// program's bookmarks that the master frame was handed.
+// program's bookmarks (bookmarksForViews).
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,7 @@ uint8_t restoreViewsPending = 0;
 void* appInstance = nullptr;
 int32_t startShowCommand = SHOW_NORMAL;
 uint8_t backgroundScheduleOn = 0;
+RebuildBookmarks* bookmarksForViews = nullptr;
 
 namespace {
 const int32_t BUSY_LOADING = 1;

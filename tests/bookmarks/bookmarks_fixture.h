@@ -23,7 +23,6 @@
 #include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -42,7 +41,7 @@ struct BookmarkSetting {
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   BookmarkLinks savedLinks = bookmarkLinks;
-  RebuildBookmarks* savedBookmarks = masterFrame.bookmarks;
+  RebuildBookmarks* savedBookmarks = bookmarksForViews;
   TypingCalls savedCalls = typingCalls;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
@@ -79,7 +78,7 @@ struct BookmarkSetting {
     views[0] = savedViews[0];
     viewCount = savedCount;
     bookmarkLinks = savedLinks;
-    masterFrame.bookmarks = savedBookmarks;
+    bookmarksForViews = savedBookmarks;
     typingCalls = savedCalls;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;
