@@ -65,11 +65,11 @@ int32_t countBookmarks();
 // Every slot empty and nothing selected (start-up, a fresh Open).
 void clearBookmarkSlots();
 
-// Hands the bookmarks to the views (for rebuilds of the texts: those in the
-// table and those made later) and points the
-// hooks of the layers below (the history point of the typing calls, the
-// settings' links) at the bookmark store. Start-up calls it once; tests call
-// it when they need the store behind a reload.
+// Hands the bookmarks to the views for rebuilds of the texts (those in the
+// table and those made later) and points the hooks of the layers below (the
+// history point of the typing calls, the settings' links) at the bookmark
+// store. Start-up calls it once; tests call it when they need the store
+// behind a reload.
 void installBookmarkStore();
 
 // Places a remark read from a set file where it was saved: at the line in
