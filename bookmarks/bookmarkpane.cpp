@@ -19,7 +19,6 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
-#include "text/viewhooks.h"
 #include "view/inputstate.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
@@ -80,20 +79,6 @@ void installBookmarkFiles(BookmarkStore& store) {
     return carriesPane(view);
   };
   syncBookmarkPane(store);
-  bookmarkHooks.saveBeforeOpen = [](LoadTarget* target) -> int32_t {
-    View* view = static_cast<View*>(target);
-    if (!view->bookmarkStore) return 0;
-    int32_t set = view->bookmarkStore->openSet;
-    if (set == -1 || !vlConfig.hasBookmarkPath() || !hasBookmarksToSave(*view, true)) return 0;
-    return saveBookmarkSet(*view, set, false) > BOOKMARKS_DECLINED ? BOOKMARKS_FAILED : 0;
-  };
-  bookmarkHooks.openAfterLoad = [](LoadTarget* target) {
-    View* view = static_cast<View*>(target);
-    if (!view->bookmarkStore) return;
-    view->bookmarkStore->openSet = -1;
-    (void)openBookmarkSet(*view, 1);   // said in the status line
-    if (liveConfig.checkBookFiles) scanBookmarkSets(*view);
-  };
   typingCalls.getMouseBookDelay = [](View* view) -> int32_t {
     return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
   };

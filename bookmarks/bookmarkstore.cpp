@@ -10,6 +10,7 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/textrebuilds.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -19,7 +20,6 @@
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -48,23 +48,13 @@ BookmarkPaneState& bookmarkPaneState(View& view) {
 // The store the settings' links answer for: they are called without a view.
 static BookmarkStore* linkedStore = nullptr;
 
-// The view a rebuild of its texts runs for, when it has bookmarks.
-static View* viewWithBookmarks(LoadTarget* target) {
-  View* view = static_cast<View*>(target);
-  return view->bookmarkStore ? view : nullptr;
-}
-
 void installBookmarkStore(BookmarkStore& store) {
   linkedStore = &store;
-  bookmarkHooks.anchorBeforeReload = [](LoadTarget* target) {
-    if (View* view = viewWithBookmarks(target)) anchorBookmarksBeforeReload(*view);
-  };
-  bookmarkHooks.reanchorAfterReload = [](LoadTarget* target, bool readjust) {
-    if (View* view = viewWithBookmarks(target)) reanchorBookmarksAfterReload(*view, readjust);
-  };
-  bookmarkHooks.clearForOpen = [](LoadTarget* target) {
-    if (View* view = viewWithBookmarks(target)) clearTextsAndBookmarks(*view);
-  };
+  // Every view, those in the table now and those made later, keeps its
+  // bookmarks across rebuilds of the texts.
+  bookmarksForViews = &bookmarksAroundRebuilds();
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->bookmarks = bookmarksForViews;
   typingCalls.setUndo = [](View* view, const char* reason) {
     if (view->bookmarkStore) setUndo(*view, reason);
   };

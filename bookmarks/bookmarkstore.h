@@ -92,10 +92,11 @@ struct BookmarkStore {
   void clearSlots();
 };
 
-// Points the hooks of the layers below (the reload hooks, the history point
-// of the typing calls, the settings' links) at the bookmark functions, and
-// the settings' links, which carry no view, at this store. Start-up calls it
-// once with the program's store; tests call it with theirs.
+// Hands the bookmarks to the views for rebuilds of the texts (those in the
+// table and those made later), points the hooks of the layers below (the
+// history point of the typing calls, the settings' links) at the bookmark
+// functions, and the settings' links, which carry no view, at this store.
+// Start-up calls it once with the program's store; tests call it with theirs.
 void installBookmarkStore(BookmarkStore& store);
 
 // Places a remark read from a set file where it was saved: at the line in

@@ -21,7 +21,7 @@
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
+#include "text/rebuildbookmarks.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -71,19 +71,19 @@ TextBlock* textUnderMouse(View* view) {
 // bookmarks and every view's top line are carried across.
 void renumberAfterReload(View* view) {
   (void)view->store->renumberLines();   // reported there; the lookups then fall back to their slower ways
-  reanchorBookmarksAfterReload(view, true);
+  view->bookmarks->reanchorAfterReload(*view, true);
   forEachView([](View* each) { each->invalidatePathSelection(); });
 }
 
 // Reads a text that its session changed and saved again from its file.
 int reloadSavedText(View* view, TextBlock* text) {
   rememberTopLines();
-  leaveAllFilterModes(true);
-  anchorBookmarksBeforeReload(view);
+  View::leaveFilterModesAll(true);
+  view->bookmarks->anchorBeforeReload(*view);
   int result = view->reloadText(text);   // a failed reload is reported there; the file holds the saved edits
   renumberAfterReload(view);
   restoreTopLines(false);
-  restoreAllFilterModes(21613);
+  View::restoreFilterModesAll(21613);
   return result;
 }
 
@@ -246,9 +246,9 @@ int commitAllBuffers(View* view) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (!block || !block->editBuffer) continue;
     if (!any) {
-      leaveAllFilterModes(true);
+      View::leaveFilterModesAll(true);
       killAllViewTimers();
-      anchorBookmarksBeforeReload(view);
+      view->bookmarks->anchorBeforeReload(*view);
       any = true;
     }
     int32_t lines = 0;
@@ -260,10 +260,10 @@ int commitAllBuffers(View* view) {
   }
   if (any) {
     (void)store->renumberLines();   // the index of every block is built already
-    reanchorBookmarksAfterReload(view, true);
+    view->bookmarks->reanchorAfterReload(*view, true);
     restoreTopLines(false);
   }
-  restoreAllFilterModes(21612);
+  View::restoreFilterModesAll(21612);
   View::redrawAllViews(false);
   return result;
 }
@@ -381,9 +381,9 @@ int newUntitledText(View* view) {
   {
     BusyGuard guard(2, view);
     if (view->waitWhileBusy("new text") != 0) return logError("failed to create new text") + RESULT_REPORTED;
-    leaveAllFilterModes(true);
+    View::leaveFilterModesAll(true);
     killAllViewTimers();
-    anchorBookmarksBeforeReload(view);
+    view->bookmarks->anchorBeforeReload(*view);
     block = store->appendBlock();
     if (!block) return logError("failed to open text (2)") + 10;
     // The block is filled directly: the store's own reader would take the
@@ -418,9 +418,9 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
       TextBlock* block = store->getBlock((int32_t)i);
       if (!block || !block->editBuffer || (onlyText && block != onlyText)) continue;
       if (!touched) {
-        leaveAllFilterModes(true);
+        View::leaveFilterModesAll(true);
         killAllViewTimers();
-        anchorBookmarksBeforeReload(view);
+        view->bookmarks->anchorBeforeReload(*view);
         touched = true;
       }
       EditBuffer* buffer = block->editBuffer;
@@ -475,7 +475,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     if (touched) renumberAfterReload(view);
     if (handled > 0) restoreTopLines(false);
   }
-  restoreAllFilterModes(21612);
+  View::restoreFilterModesAll(21612);
   store->invalidateUnsavedCount();
   (void)checkEditorLocks("saveall");   // reported there
   if (stoppedAt) {

@@ -12,11 +12,11 @@
 #include "settings/messagelog.h"
 #include "text/filtermode.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 uint8_t fileMonitorDeepCheck = 0;
 
@@ -60,14 +60,14 @@ void LoadTarget::stopMonitor(bool verbose) {
   killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
   monitoredPath[0] = '\0';
   if (verbose && wasActive) logMessage("filemon stopped by other operation.");
-  if (viewHooks.redraw) viewHooks.redraw(this);
+  host->redraw();
 }
 
 namespace {
 void placeOnText(LoadTarget* view, TextBlock* text) {
   int32_t top;
   if (strstr(liveConfig.fileMonitorOptions, "bottom")) {
-    top = text->endLine - 1 - viewHooks.getRows(view) + MONITOR_BOTTOM_MARGIN;
+    top = text->endLine - 1 - view->host->rows() + MONITOR_BOTTOM_MARGIN;
     if (top < text->firstLine) top = text->firstLine - MONITOR_SHORT_MARGIN;
   } else {
     top = text->firstLine - MONITOR_TOP_MARGIN;
@@ -75,7 +75,7 @@ void placeOnText(LoadTarget* view, TextBlock* text) {
   int32_t last = view->store->getLineCount() - 1;
   if (top > last) top = last;
   if (top < 0) top = 0;
-  viewHooks.setTopLine(view, top);
+  view->host->setTopLine(top);
 }
 
 // Reloads the text by force; the wait until the next check (ms).
@@ -113,11 +113,11 @@ void LoadTarget::checkMonitor() {
     snprintf(status, sizeof(status), "filemon: no matching file: \"%s\"", monitoredPath);
     showReloadStatus(this, status, false);
     monitoredPath[0] = '\0';
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    host->redraw();
     return;
   }
-  if (viewHooks.getFilterMode(this) != FILTER_MODE_NONE) {
-    viewHooks.dropFilterMode(this);
+  if (host->filterMode() != FILTER_MODE_NONE) {
+    host->dropFilterMode();
     placeOnText(this, text);
   }
 
@@ -143,8 +143,8 @@ void LoadTarget::checkMonitor() {
       monitorLastChange = (int64_t)getTicks();
       setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, wait);
       logMessage("filemon: running");
-      if (viewHooks.composeScreen) viewHooks.composeScreen(this);
-      if (viewHooks.redraw) viewHooks.redraw(this);
+      host->composeScreen();
+      host->redraw();
       return;
     }
   }
@@ -156,8 +156,8 @@ void LoadTarget::checkMonitor() {
     placeOnText(this, text);
     monitoredPath[0] = '\0';
     killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
-    if (viewHooks.composeScreen) viewHooks.composeScreen(this);
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    host->composeScreen();
+    host->redraw();
     return;
   }
   setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);

@@ -26,10 +26,11 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
+#include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 bool applicationActive = false;
 
@@ -120,7 +121,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   takeTextOf(block, &fresh);
   if (block->used > 0 && block->wrapColumn > 0) {
     if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
-    (void)block->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
+    (void)block->applyWrap(host->tabSize());   // reported there; the text stays unwrapped
   }
   if (block->store) block->store->invalidateUnsavedCount();
   return RESULT_DONE;
@@ -145,8 +146,8 @@ static bool toggleWrap(LoadTarget* target, TextBlock* text, int32_t wrapColumn, 
     text->streamWrap = stream;
     showReloadStatusf(target, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
   }
-  viewHooks.holdStatus(target, WRAP_STATUS_HOLD_MS);
-  (void)text->applyWrap(viewHooks.getTabSize(target));   // reported there; the text stays unwrapped
+  target->host->holdStatus(WRAP_STATUS_HOLD_MS);
+  (void)text->applyWrap(target->host->tabSize());   // reported there; the text stays unwrapped
   return true;
 }
 
@@ -166,13 +167,13 @@ static void finishReloadScan(LoadTarget* target, const ReloadScanTally& tally, c
   if (tally.handled > 0) {
     (void)target->store->renumberLines();   // reported there
     if (!block && !wrapping) showReloadStatusf(target, "[info] %ld files %s.", (long)tally.handled, "reloaded");
-    if (tally.prepared) reanchorBookmarksAfterReload(target, tally.reloadedAny);
+    if (tally.prepared) target->bookmarks->reanchorAfterReload(*target, tally.reloadedAny);
     for (int32_t i = 0; i < viewListCount(); i++)
-      if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
+      if (LoadTarget* view = viewListAt(i)) view->host->invalidatePathSelection();
     busyMode = 0;
     restoreTopLines(true);
   } else {
-    if (tally.prepared) reanchorBookmarksAfterReload(target, false);
+    if (tally.prepared) target->bookmarks->reanchorAfterReload(*target, false);
     busyMode = 0;
     if (fileName && !tally.nameMatched) {
       logError("unknown filename, cannot reload:");
@@ -197,7 +198,7 @@ static void finishReloadScan(LoadTarget* target, const ReloadScanTally& tally, c
     logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)tally.sizeSkips, (long)tally.skippedMb);
     logMessage("[blue] click on rlarge to load them as well.");
   }
-  if (tally.prepared) restoreAllFilterModes(3113);
+  if (tally.prepared) target->host->restoreAllFilterModes(3113);
   redrawAllViewsBelow();
 }
 
@@ -272,9 +273,9 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     bool changed = wrapping || (flags & RELOAD_FORCE) || text->checkFileChanged(&reason) != 0;
     if (changed) {
       if (!tally.prepared) {
-        leaveAllFilterModes(true);
+        host->leaveAllFilterModes(true);
         killAllViewTimers();
-        anchorBookmarksBeforeReload(this);
+        bookmarks->anchorBeforeReload(*this);
         tally.prepared = true;
         if (!wrapping) logMessage("[info] :reloading:");
       }
@@ -310,7 +311,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     }
     if (now - lastRedraw >= RELOAD_REDRAW_MS) {
       lastRedraw = now;
-      if (viewHooks.redraw) viewHooks.redraw(this);
+      host->redraw();
     }
     if (tally.visited % RELOAD_PUMP_EVERY == 0) dispatchPendingMessages();
     if (userAbort) {

@@ -10,7 +10,8 @@
 //
 // The view timers are the one OS call here, the platform port's timers
 // (lib/port.h); the armed timers are also recorded, so that every tree can
-// tell which are armed. The table of views comes through viewHooks.
+// tell which are armed. The table of views is view/'s, seen here as a
+// ViewTable.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,18 @@ const int32_t WRAP_MARGIN_WIDE = 50;        // pixels kept free right of the tex
 const int32_t WRAP_MARGIN = 30;
 
 // ---- the views ------------------------------------------------------------------
+
+// The table of views as text/ sees it: their number and view i's load
+// target (null outside 0..count-1). view/ keeps the table and hands it over
+// here (viewTable) when it makes a view; before that there are no views.
+struct ViewTable {
+  virtual int32_t count() const = 0;
+  virtual LoadTarget* at(int32_t i) const = 0;
+
+ protected:
+  ~ViewTable() = default;
+};
+extern const ViewTable* viewTable;
 
 // The number of views and view i (null when none), from the view table.
 int32_t viewListCount();
@@ -55,7 +68,7 @@ void killAllViewTimers();
 void rememberTopLines();
 void restoreTopLines(bool recompose);
 
-// ---- status helpers (through viewHooks) ----------------------------------------------
+// ---- status helpers (through the view's host) -----------------------------------------
 
 void showReloadStatus(LoadTarget* view, const char* text, bool redraw);
 void showReloadStatusf(LoadTarget* view, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -13,7 +13,6 @@
 #include "settings/optiontable.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/displaycache.h"
 #include "view/filtermemory.h"
 #include "view/masterframe.h"
@@ -25,65 +24,11 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
-// The window services that loading and searching call from below view/. The
-// handle is the record the lower code works on; every one is a View's.
-static View* viewOf(LoadTarget* target) { return static_cast<View*>(target); }
-static const View* viewOf(const LoadTarget* target) { return static_cast<const View*>(target); }
-
-static void bindViewHooks() {
-  viewHooks.redraw = [](LoadTarget* view) { viewOf(view)->redraw(); };
-  viewHooks.composeScreen = [](LoadTarget* view) { viewOf(view)->composeScreen(); };
-  viewHooks.composeMaskRows = [](LoadTarget* view) { viewOf(view)->composeMaskRows(); };
-  viewHooks.setNormalCursor = [](LoadTarget* view) { viewOf(view)->setNormalCursor(); };
-  viewHooks.setStatus = [](LoadTarget* view, const char* text, bool redrawAfter, bool noLog) {
-    return viewOf(view)->setStatus(text, redrawAfter, noLog);
-  };
-  viewHooks.holdStatus = [](LoadTarget* view, int32_t ms) { viewOf(view)->setStatusExpiry(ms); };
-  viewHooks.getLineCount = [](const LoadTarget* view, int flags) { return viewOf(view)->getLineCount(flags); };
-  viewHooks.getFocusOffset = [](const LoadTarget* view) { return viewOf(view)->getFocusOffset(); };
-  viewHooks.scheduleSearch = [](LoadTarget* view, bool typing) { viewOf(view)->scheduleSearch(typing); };
-  viewHooks.getViewCount = []() { return viewCount; };
-  viewHooks.getViewAt = [](int32_t i) -> LoadTarget* { return i >= 0 && i < viewCount ? views[i] : nullptr; };
-  viewHooks.isWide = [](const LoadTarget* view) { return viewOf(view)->isWide(); };
-  viewHooks.setFindMask = [](LoadTarget* view, const char* text) {
-    (void)viewOf(view)->setFindMask(text, false);   // over the intro text there is no mask to set
-  };
-  viewHooks.setPathMask = [](LoadTarget* view, const char* text) { viewOf(view)->setPathMask(text, false); };
-  viewHooks.setTitle = [](LoadTarget* view, const char* text) { viewOf(view)->setTitle(true, "%s", text); };
-  viewHooks.getRows = [](const LoadTarget* view) { return viewOf(view)->rows; };
-  viewHooks.getMiddleRow = [](const LoadTarget* view) { return viewOf(view)->getMiddleRow(); };
-  viewHooks.getTopLine = [](const LoadTarget* view) { return viewOf(view)->state.topLine; };
-  viewHooks.setTopLine = [](LoadTarget* view, int32_t line) { viewOf(view)->state.topLine = line; };
-  viewHooks.getTabSize = [](const LoadTarget* view) { return viewOf(view)->state.tabSize; };
-  viewHooks.resetPosition = [](LoadTarget* target) {
-    ViewState& state = viewOf(target)->state;
-    state.topLine = 0;
-    state.spotLine = 0;
-    state.currentHitLine = 0;
-    state.cachedBlock = nullptr;
-    state.horizontalOffset = 0;
-  };
-  viewHooks.setSubfileFlags = [](LoadTarget* view, bool hasRecords, bool isShortPrefix) {
-    viewOf(view)->setSubfileFlags(hasRecords, isShortPrefix);
-  };
-  // The menu only follows the states; a frame without a menu has nothing to update.
-  viewHooks.updateMenuStates = [](LoadTarget*) { (void)masterFrame.updateMenuStates(); };
-  viewHooks.invalidatePathSelection = [](LoadTarget* view) { viewOf(view)->invalidatePathSelection(); };
-  viewHooks.dropSearch = [](LoadTarget* view) {
-    viewOf(view)->searchTimerArmed = 0;
-    viewOf(view)->searchPhase = 0;
-  };
-  viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
-  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = FILTER_MODE_NONE; };
-  viewHooks.leaveFilterModesAll = View::leaveFilterModesAll;
-  viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
-}
-
 // The fields start from their initialisers (view/view.h); the search
 // session and the load target below it have none of their own and start
 // zeroed, as value-initialised bases.
-View::View() : SearchSession() {
-  bindViewHooks();
+View::View() : SearchSession(), loadHost(*this) {
+  bindViewHost(*this);
   clickMenu.setView(this);
   store = &textStore;
   focusLine = -1;

@@ -18,8 +18,8 @@
 // view/searching.cpp) call the operations of those records; text/ and
 // search/ include nothing of view/. What they need of the window (redraw,
 // composing, the status line, the line count, the focus offset, the top
-// line) they ask through the hook table of text/viewhooks.h with their record
-// as the handle; every View's constructor fills it.
+// line) they ask of the load target's host (text/loadwindow.h), which is the
+// View's loadHost (view/viewhost.h), bound by every View's constructor.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +31,12 @@
 #include "search/searchsession.h"
 #include "settings/startupenv.h"
 #include "text/filtermode.h"
-#include "text/viewhooks.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
 #include "view/popups.h"
 #include "view/optionpanel.h"
 #include "view/painterstate.h"
+#include "view/viewhost.h"
 
 struct DisplayCache;
 struct PaintSurface;
@@ -270,6 +270,7 @@ struct View : SearchSession {
   uint8_t lineColumnSwitch = 0;  // the line/column box follows the mouse
   uint8_t lineColumnStyle = 0;   // with the global line too
   uint8_t lineColumnBoxShown = 0;   // the last paint drew the box
+  ViewHost loadHost;             // what loading and searching ask of this view (the load target's host)
 
   View();
   ~View();

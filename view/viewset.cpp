@@ -31,6 +31,7 @@ uint8_t restoreViewsPending = 0;
 void* appInstance = nullptr;
 int32_t startShowCommand = SHOW_NORMAL;
 uint8_t backgroundScheduleOn = 0;
+RebuildBookmarks* bookmarksForViews = nullptr;
 
 namespace {
 const int32_t BUSY_LOADING = 1;
@@ -477,10 +478,11 @@ void View::moveContentFrom(View& other) {
 }
 
 // Clears the spare view to zero bytes without running its destructor on
-// what it lent to the views.
+// what it lent to the views; its host answers for it again.
 static void clearSpareView() {
   free(spareView.pathSelection.selected);
   memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
+  bindViewHost(spareView);
 }
 
 void View::cycleViewContents(int32_t direction) {

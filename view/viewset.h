@@ -32,6 +32,9 @@ extern uint8_t restoreViewsPending;    // the next activation restores every oth
 extern void* appInstance;              // module handle for classes and dialogs
 extern int32_t startShowCommand;       // show command of the first window
 extern uint8_t backgroundScheduleOn;   // view 0 runs the background schedule timer
+// The program's bookmarks, handed to every view made (its load target asks
+// them around a rebuild of the texts); set when the program sets up.
+extern RebuildBookmarks* bookmarksForViews;
 
 // views[n - 1] for 1 <= n <= viewCount, else null.
 View* viewByNumber(int32_t n);

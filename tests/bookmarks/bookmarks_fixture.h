@@ -1,7 +1,7 @@
 // What the bookmark tests share: a view that is view 0 of the table of
 // views, over a store the test fills, with an open bookmark set (so that
 // the list shows), an empty list in a bookmark store of the test's own
-// (testBookmarks()), the bookmark store's hooks installed, a
+// (testBookmarks()), the bookmark store installed (and handed to the view), a
 // platform port that answers questions as the test says, and the settings
 // a test changes given back afterwards.
 #pragma once
@@ -23,9 +23,9 @@
 #include "support/fixtures.h"
 #include "support/testbookmarks.h"
 #include "support/testport.h"
+#include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/typing.h"
 #include "view/masterframe.h"
 #include "view/view.h"
@@ -46,7 +46,7 @@ struct BookmarkSetting {
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   BookmarkLinks savedLinks = bookmarkLinks;
-  BookmarkHooks savedHooks = bookmarkHooks;
+  RebuildBookmarks* savedBookmarks = bookmarksForViews;
   TypingCalls savedCalls = typingCalls;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
@@ -84,7 +84,7 @@ struct BookmarkSetting {
     views[0] = savedViews[0];
     viewCount = savedCount;
     bookmarkLinks = savedLinks;
-    bookmarkHooks = savedHooks;
+    bookmarksForViews = savedBookmarks;
     typingCalls = savedCalls;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;
