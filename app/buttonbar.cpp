@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "app/configcommands.h"
+#include "app/closeexit.h"
 #include "app/finddialog.h"
+#include "app/modetoggles.h"
+#include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
@@ -139,7 +142,7 @@ void pressReloadButton(View* view, bool right) {
     return;
   }
   if (right || optionOn(OPT_AUTO_RELOAD)) {
-    view->toggleAutoReload();
+    toggleAutoReload(*view);
     return;
   }
   if (shiftDown) {
@@ -209,7 +212,7 @@ void pressSearchSettingsButton(View* view, bool right) {
 
 void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, int32_t y) {
   if (right) {
-    view->toggleAutoFilter();
+    toggleAutoFilter(*view);
     if (&button != &view->buttons.filterIconButton) return;
     view->setTooltip(view->autoFilter ? "!every search will now\nbe filtered immediately."
                                       : "!automatic result lists\nare now disabled.",
@@ -219,7 +222,7 @@ void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, 
     return;
   }
   if (ctrlDown && view->filterMode == 1) {
-    view->toggleFilenameDisplay();
+    toggleFilenameDisplay(*view);
     view->showStatusf("details %s", view->showFileTitles ? "on" : "off");
     return;
   }
@@ -268,7 +271,7 @@ void pressBookmarkHintButton(View* view) {
 }
 
 void startEasySettings(View* view) {
-  view->userKeysOff();
+  userKeysOff(*view);
   view->easySettingsNotice = 1;
   logMessage(" ");
   logMessage("[blue] Easy Settings Activated.");
@@ -320,7 +323,7 @@ bool View::hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly) {
   if (button.x0 < 0 || x < button.x0 || x >= button.x1 || y < button.y0 || y >= button.y1) return false;
   if (testOnly) return true;
   button.hoverStamp = (int64_t)port.getTicks() - CLICKED_TIP_AGE_MS;
-  clearMouseButtonState();
+  clearMouseButtonState(*this);
   return true;
 }
 
@@ -391,7 +394,7 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.minimizeButton, x, y, false)) {
-    minimizeOrRestoreViews();
+    minimizeOrRestoreViews(*this);
     return 1;
   }
   if (hitButton(b.closeButton, x, y, false)) {
@@ -470,11 +473,11 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.noopsButton, x, y, false)) {
-    toggleSearchOperators();
+    toggleSearchOperators(*this);
     return 1;
   }
   if (hitButton(b.noseqButton, x, y, false)) {
-    toggleWordSequence();
+    toggleWordSequence(*this);
     return 1;
   }
   if (hitButton(b.clearFindButton, x, y, false)) {
@@ -490,11 +493,11 @@ int View::onButtonRelease(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.pathUpButton, x, y, false)) {
-    pathMaskUp();
+    pathMaskUp(*this);
     return 1;
   }
   if (hitButton(b.resetButton, x, y, false)) {
-    cycleFindMaskReset(right);
+    cycleFindMaskReset(*this, right);
     return 1;
   }
   if (hitButton(b.filterIconButton, x, y, false)) {
@@ -537,7 +540,7 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.showbmButton, x, y, false)) {
-    toggleBookmarkPane(right);
+    toggleBookmarkPane(*this, right);
     return 1;
   }
   if (hitButton(b.helpButton, x, y, false)) {
@@ -575,15 +578,15 @@ int View::onButtonPress(int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(b.showtabButton, x, y, false)) {
-    toggleShowBlanks();
+    toggleShowBlanks(*this);
     return 1;
   }
   if (hitButton(b.shighButton, x, y, false)) {
-    toggleResultHighlight();
+    toggleResultHighlight(*this);
     return 1;
   }
   if (hitButton(b.focusButton, x, y, false)) {
-    cycleResultFocus();
+    cycleResultFocus(*this);
     return 1;
   }
   if (hitButton(b.findButton, x, y, false)) {

@@ -13,6 +13,7 @@
 #include "app/editorinput.h"
 #include "app/finddialog.h"
 #include "app/handoff.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
@@ -232,7 +233,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
       shiftDown = 1;
       return view->closeOrExit(true);
     case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case 2011: view->toggleAutoReload(); return 0;
+    case 2011: toggleAutoReload(*view); return 0;
     case 2012: return editFirstChangedText(view);
     case 2013: return editNextChangedText(view);
     case 2014: return closeEditor(view);
@@ -252,7 +253,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case 2058: view->toggleAutoFilter(); return 0;
+    case 2058: toggleAutoFilter(*view); return 0;
     case 2068: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -262,9 +263,9 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case 2081: view->toggleFilenameDisplay(); return 0;
+    case 2081: toggleFilenameDisplay(*view); return 0;
     case 2086: view->toggleFileList(); return 0;
-    case 2087: view->minimizeAll(); return 0;
+    case 2087: minimizeAll(*view); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case 2176:
@@ -295,8 +296,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
     case 2104: return masterFrame.switchFrameMode(true);
     case 2105: return appCalls.chooseFont(view, 0);
     case 2106: return appCalls.chooseFont(view, 2);
-    case 2107: view->resetFonts(); return 0;
-    case 2108: view->toggleShowBlanks(); return 0;
+    case 2107: resetFonts(*view); return 0;
+    case 2108: toggleShowBlanks(*view); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -322,9 +323,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case 2083: view->toggleBookmarkPane(false); return 0;
+    case 2083: toggleBookmarkPane(*view, false); return 0;
     case 2084: return view->copyBookmarksToClipboard();
-    case 2085: return view->pasteClipboard(true);
+    case 2085: return pasteClipboard(*view, true);
     default: *handled = false; return 0;
   }
 }
@@ -338,11 +339,11 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case 2206: return liveConfig.saveAndReport();
     case 2207: return clearHistoryAndClipboard(view);
     case 2208: view->toggleClipWordMatch(); return 0;
-    case 2209: return view->showHowTo(id);
-    case 2210: view->toggleLineMatch(); return 0;
-    case 2211: return view->showHowTo(id);
+    case 2209: return showHowTo(*view, id);
+    case 2210: toggleLineMatch(*view); return 0;
+    case 2211: return showHowTo(*view, id);
     case 2250: view->openHelp(nullptr); return 0;
-    case 2251: view->showAbout(); return 0;
+    case 2251: showAbout(*view); return 0;
     case 2252: return openUpdatePage(view);
     case 2350: view->updateFontMetrics(nullptr); return 0;
     case 2351: view->composeAndRedraw(a); return 0;
@@ -350,7 +351,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case 2356: return view->sendToRightView("", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
+    case 2356: return sendToRightView(*view, "", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }
@@ -365,7 +366,7 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (!handled) result = settingsCommand(view, id, a, b, &handled);
   if (handled) return result;
   if (isEditorOnlyId(id)) return 0;
-  return view->showHowTo(id);
+  return showHowTo(*view, id);
 }
 
 // The view a file reference or the current file is shown in: the one a
@@ -373,7 +374,7 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
 static View* otherViewOf(View* view) {
   switch (chooseSendRoute('r', view->rview() != nullptr, viewCount, false, false)) {
     case SEND_FIRST: return viewCount > 0 ? views[0] : nullptr;
-    case SEND_RIGHT: return view->rview() ? view->rview() : view->sendToRightView("", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
+    case SEND_RIGHT: return view->rview() ? view->rview() : sendToRightView(*view, "", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
     default: return nullptr;
   }
 }

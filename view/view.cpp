@@ -27,6 +27,8 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
+ViewLayerState::~ViewLayerState() = default;
+
 // The window services that loading and searching call from below view/. The
 // handle is the record the lower code works on; every one is a View's.
 static View* viewOf(LoadTarget* target) { return static_cast<View*>(target); }
@@ -139,7 +141,6 @@ View::View() {
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   clearGesture(gesture);
-  clearGesture(gestureBackup);
   clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/bookmarkclicks.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
@@ -141,7 +142,7 @@ TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   ASSERT_EQ(view.selectBookmark(1), 0);
   dragTargetView = 0;
   view.hoveredBookmarkRow = 2;
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 1);
   EXPECT_EQ(selectedBookmark, -1);
   EXPECT_EQ(dragTargetView, -1);
@@ -153,7 +154,7 @@ TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   EXPECT_STREQ(bookmarkSlots[1].remarkText, "B");
   EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
   // Shown again: still nothing selected until the user picks a row.
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 0);
   EXPECT_EQ(selectedBookmark, -1);
   ASSERT_EQ(view.selectBookmark(1), 0);
@@ -175,14 +176,14 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   partlyLoadedSet = 0;
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\nshort\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(view, false), 0);
   EXPECT_EQ(::openBookmarkSet, -1);
   EXPECT_EQ(countBookmarks(), 0);
   EXPECT_STREQ(view.statusText,
                "line(s) too short during import, the bookmark list stays as it was. setup for details.");
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(view, false), 0);
   EXPECT_EQ(::openBookmarkSet, 1);
   ASSERT_EQ(countBookmarks(), 1);
   EXPECT_STREQ(bookmarkSlots[0].remarkText, "heading");
