@@ -157,7 +157,6 @@ struct ViewLayerState {
   virtual ~ViewLayerState();
 };
 
-
 struct View : SearchSession {
   int32_t columns, rows;         // text columns and rows; 790 and 590 until measured
   int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
