@@ -691,7 +691,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)view->openBookmarkSet(d.argument);   // said in the status line
       break;
     case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
-    case KA_EMPTY_KEY_HOOK: view->emptyKeyHook(); break;
+    case KA_EMPTY_KEY_HOOK: break;   // CONTROL+B is taken and does nothing
     case KA_SAVE_AND_END_EDIT:
       (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
       break;

@@ -119,10 +119,7 @@ void runDelayedSearch(View* view) {
 
 void onTimer(View& view, int32_t id) {
   clearSpentStopRequest();
-  if (id == VIEW_TIMER_UNUSED_20) {
-    view.onTimer20();
-    return;
-  }
+  if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
     port.killTimer(view.window, id);

@@ -21,6 +21,7 @@
 #include "lib/wholesave.h"
 #include "settings/languages.h"
 
+struct ConfigKeywordLine;
 struct KeyMap;
 struct SaveText;
 struct StringTable;
@@ -207,6 +208,12 @@ struct Config {
 
   // One keyword line: 0 taken, 9 unknown keyword (reported).
   [[nodiscard]] int32_t parseKeyword(const char* keyword, const char* value);
+  // The built-in keywords of parseKeyword, one group each; true when the
+  // group knows the keyword (it has then applied the line).
+  bool parseLoadKeyword(ConfigKeywordLine& line);
+  bool parseLookKeyword(ConfigKeywordLine& line);
+  bool parseSwitchKeyword(ConfigKeywordLine& line);
+  bool parseClipKeyword(ConfigKeywordLine& line);
   // Sets a colour by its name from 0xRRGGBB; 1 for an unknown name.
   [[nodiscard]] int32_t setColorByName(const char* name, uint32_t rgb);
   // The colour of index 1..10, else 0.

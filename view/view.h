@@ -363,7 +363,6 @@ struct View : SearchSession {
   int32_t getAdaptiveSearchDelay();
   void notifyFindDialog();
   void scheduleRefreshTimer();
-  void onTimer20() {}
 
   // filter modes (view/filterview.cpp)
   int32_t getFilterMode(bool filteredOnly) const { return filteredOnly ? (filterMode == 1 ? 1 : 0) : filterMode; }
@@ -549,12 +548,6 @@ struct View : SearchSession {
   // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
   // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
   void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
-  // Hooks that do nothing: after the follow-up redraw (view timer 2), for the
-  // user message WM_USER + 6 and view timer 18, and for unbound actions.
-  void afterPaintTimerHook() {}
-  void userMessageHook() {}
-  void noOp() {}
-
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, else a FONT_CHOICE_ code (view/fontmetrics.h).
@@ -720,7 +713,6 @@ struct View : SearchSession {
   // colouring of one line's cells by it.
   void toggleClipWordMatch();
   void markClipWords(const char* text, char* attrs, int32_t cells);
-  void emptyKeyHook() {}
 
   // ---- keeping texts current (view/loading.cpp): each calls the load
   // target's operation (text/loadtarget.h) ----
