@@ -8,8 +8,11 @@
 
 #include "app/buttonbar.h"
 
+#include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/finddialog.h"
+#include "app/modetoggles.h"
+#include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "app/tooltips.h"
 #include "app/viewproc.h"
@@ -134,7 +137,7 @@ void pressReloadButton(View* view, bool right) {
     return;
   }
   if (right || optionOn(OPT_AUTO_RELOAD)) {
-    view->toggleAutoReload();
+    toggleAutoReload(*view);
     return;
   }
   if (shiftDown) {
@@ -204,7 +207,7 @@ void pressSearchSettingsButton(View* view, bool right) {
 
 void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, int32_t y) {
   if (right) {
-    view->toggleAutoFilter();
+    toggleAutoFilter(*view);
     if (&button != &view->painter.buttons.filterIconButton) return;
     view->setTooltip(view->autoFilter ? "!every search will now\nbe filtered immediately."
                                       : "!automatic result lists\nare now disabled.",
@@ -214,7 +217,7 @@ void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, 
     return;
   }
   if (ctrlDown && view->filterMode == FILTER_MODE_FILTERED) {
-    view->toggleFilenameDisplay();
+    toggleFilenameDisplay(*view);
     view->showStatusf("details %s", view->showFileTitles ? "on" : "off");
     return;
   }
@@ -263,7 +266,7 @@ void pressBookmarkHintButton(View* view) {
 }
 
 void startEasySettings(View* view) {
-  view->userKeysOff();
+  userKeysOff(*view);
   view->easySettingsNotice = 1;
   logMessage(" ");
   logMessage("[blue] Easy Settings Activated.");
@@ -317,7 +320,7 @@ bool hitButton(View& view, ButtonRect& button, int32_t x, int32_t y, bool testOn
   if (button.x0 < 0 || x < button.x0 || x >= button.x1 || y < button.y0 || y >= button.y1) return false;
   if (testOnly) return true;
   button.hoverStamp = (int64_t)port.getTicks() - CLICKED_TIP_AGE_MS;
-  view.clearMouseButtonState();
+  clearMouseButtonState(view);
   return true;
 }
 
@@ -398,7 +401,7 @@ bool releaseWindowButton(View& view, int32_t x, int32_t y, bool right) {
     return true;
   }
   if (hitButton(view, b.minimizeButton, x, y, false)) {
-    view.minimizeOrRestoreViews();
+    minimizeOrRestoreViews(view);
     return true;
   }
   if (hitButton(view, b.closeButton, x, y, false)) {
@@ -498,11 +501,11 @@ bool releaseMaskRowButton(View& view, int32_t x, int32_t y, bool right) {
     return true;
   }
   if (hitButton(view, b.noopsButton, x, y, false)) {
-    view.toggleSearchOperators();
+    toggleSearchOperators(view);
     return true;
   }
   if (hitButton(view, b.noseqButton, x, y, false)) {
-    view.toggleWordSequence();
+    toggleWordSequence(view);
     return true;
   }
   if (hitButton(view, b.clearFindButton, x, y, false)) {
@@ -518,11 +521,11 @@ bool releaseMaskRowButton(View& view, int32_t x, int32_t y, bool right) {
     return true;
   }
   if (hitButton(view, b.pathUpButton, x, y, false)) {
-    view.pathMaskUp();
+    pathMaskUp(view);
     return true;
   }
   if (hitButton(view, b.resetButton, x, y, false)) {
-    view.cycleFindMaskReset(right);
+    cycleFindMaskReset(view, right);
     return true;
   }
   if (hitButton(view, b.filterIconButton, x, y, false)) {
@@ -576,7 +579,7 @@ int onButtonPress(View& view, int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(view, b.showbmButton, x, y, false)) {
-    view.toggleBookmarkPane(right);
+    toggleBookmarkPane(view, right);
     return 1;
   }
   if (hitButton(view, b.helpButton, x, y, false)) {
@@ -614,15 +617,15 @@ int onButtonPress(View& view, int32_t x, int32_t y, bool right) {
     return 1;
   }
   if (hitButton(view, b.showtabButton, x, y, false)) {
-    view.toggleShowBlanks();
+    toggleShowBlanks(view);
     return 1;
   }
   if (hitButton(view, b.shighButton, x, y, false)) {
-    view.toggleResultHighlight();
+    toggleResultHighlight(view);
     return 1;
   }
   if (hitButton(view, b.focusButton, x, y, false)) {
-    view.cycleResultFocus();
+    cycleResultFocus(view);
     return 1;
   }
   if (hitButton(view, b.findButton, x, y, false)) {

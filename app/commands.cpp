@@ -13,6 +13,7 @@
 #include "app/editorinput.h"
 #include "app/finddialog.h"
 #include "app/handoff.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
@@ -236,7 +237,7 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
       shiftDown = 1;
       return view->closeOrExit(true);
     case CMD_RELOAD_SCAN: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case CMD_TOGGLE_AUTO_RELOAD: view->toggleAutoReload(); return 0;
+    case CMD_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); return 0;
     case CMD_REEDIT_FIRST: return editFirstChangedText(view);
     case CMD_REEDIT_NEXT: return editNextChangedText(view);
     case CMD_SAVE_FILE: return closeEditor(view);
@@ -256,7 +257,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case CMD_TOGGLE_AUTO_FILTER: view->toggleAutoFilter(); return 0;
+    case CMD_TOGGLE_AUTO_FILTER: toggleAutoFilter(*view); return 0;
     case CMD_COPY_SCREEN_TEXT: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
@@ -266,9 +267,9 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case CMD_TOGGLE_FILENAMES_IN_FILTER: view->toggleFilenameDisplay(); return 0;
+    case CMD_TOGGLE_FILENAMES_IN_FILTER: toggleFilenameDisplay(*view); return 0;
     case CMD_TOGGLE_FILE_LIST: view->toggleFileList(); return 0;
-    case CMD_MINIMIZE_ALL: view->minimizeAll(); return 0;
+    case CMD_MINIMIZE_ALL: minimizeAll(*view); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case CMD_TOGGLE_CASE_SENSITIVE:
@@ -299,8 +300,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
     case CMD_OVERSCAN_MODE: return masterFrame.switchFrameMode(true);
     case CMD_SET_MAIN_FONT: return appCalls.chooseFont(view, 0);
     case CMD_SET_BOOKMARK_FONT: return appCalls.chooseFont(view, 2);
-    case CMD_RESET_FONTS: view->resetFonts(); return 0;
-    case CMD_TOGGLE_SHOW_BLANKS: view->toggleShowBlanks(); return 0;
+    case CMD_RESET_FONTS: resetFonts(*view); return 0;
+    case CMD_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -326,9 +327,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case CMD_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); return 0;
+    case CMD_TOGGLE_BOOKMARK_PANE: toggleBookmarkPane(*view, false); return 0;
     case CMD_EXPORT_BOOKMARKS: return copyBookmarksToClipboard(*view);
-    case CMD_IMPORT_BOOKMARKS: return view->pasteClipboard(true);
+    case CMD_IMPORT_BOOKMARKS: return pasteClipboard(*view, true);
     default: *handled = false; return 0;
   }
 }
@@ -342,11 +343,11 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
     case CMD_SAVE_CONFIG: return liveConfig.saveAndReport();
     case CMD_CLEAR_HISTORY_AND_CLIPBOARD: return clearHistoryAndClipboard(view);
     case CMD_TOGGLE_CLIP_GROUP_MATCH: view->toggleClipWordMatch(); return 0;
-    case CMD_ABOUT_CLIP_GROUP_MATCH: return view->showHowTo(id);
-    case CMD_TOGGLE_LINE_MATCH: view->toggleLineMatch(); return 0;
-    case CMD_ABOUT_LINE_MATCH: return view->showHowTo(id);
+    case CMD_ABOUT_CLIP_GROUP_MATCH: return showHowTo(*view, id);
+    case CMD_TOGGLE_LINE_MATCH: toggleLineMatch(*view); return 0;
+    case CMD_ABOUT_LINE_MATCH: return showHowTo(*view, id);
     case CMD_HELP_TEXT: view->openHelp(nullptr); return 0;
-    case CMD_ABOUT: view->showAbout(); return 0;
+    case CMD_ABOUT: showAbout(*view); return 0;
     case CMD_CHECK_FOR_UPDATES: return openUpdatePage(view);
     case CMD_UPDATE_FONT_METRICS: view->updateFontMetrics(nullptr); return 0;
     case CMD_COMPOSE_AND_REDRAW: view->composeAndRedraw(a); return 0;
@@ -354,7 +355,7 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case CMD_CLONE_VIEW: return view->sendToRightView("", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
+    case CMD_CLONE_VIEW: return sendToRightView(*view, "", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }
@@ -369,7 +370,7 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (!handled) result = settingsCommand(view, id, a, b, &handled);
   if (handled) return result;
   if (isEditorOnlyId(id)) return 0;
-  return view->showHowTo(id);
+  return showHowTo(*view, id);
 }
 
 // The view a file reference or the current file is shown in: the one a
@@ -377,7 +378,7 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
 static View* otherViewOf(View* view) {
   switch (chooseSendRoute('r', view->rview() != nullptr, viewCount, false, false)) {
     case SEND_FIRST: return viewCount > 0 ? views[0] : nullptr;
-    case SEND_RIGHT: return view->rview() ? view->rview() : view->sendToRightView("", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
+    case SEND_RIGHT: return view->rview() ? view->rview() : sendToRightView(*view, "", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
     default: return nullptr;
   }
 }

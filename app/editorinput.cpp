@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "app/keys.h"
-#include "bookmarks/viewbookmarks.h"
+#include "app/mouse.h"
+#include "app/viewinput.h"
 #include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
@@ -18,6 +19,7 @@
 #include "settings/messagelog.h"
 #include "view/screen.h"
 #include "view/inputstate.h"
+#include "bookmarks/viewbookmarks.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -40,7 +42,7 @@ int32_t xOf(intptr_t lParam) { return (int16_t)(lParam & 0xFFFF); }
 int32_t yOf(intptr_t lParam) { return (int16_t)((lParam >> 16) & 0xFFFF); }
 
 void copySelection(View* view, int32_t flags) {
-  (void)view->applySelection(false, false, 'c', flags);   // it shows its own outcome
+  (void)applySelection(*view, false, false, 'c', flags);   // it shows its own outcome
 }
 
 // Repeat Edit forwards, however it was asked for. The repeat guard is
@@ -58,7 +60,7 @@ int repeatEditForward(View* view, Editor* editor, bool oneStep, bool adaptCase) 
 // which says "no further hits." only when the store holds none either).
 int findNextByFindMask(View* view, Editor* editor) {
   if (editor->findByFindMask(false, 0)) return RESULT_DONE;
-  view->resetGesture();
+  resetGesture(*view);
   view->setRepeatTarget(nullptr, editor->nextTextIndex());
   return FIND_NEXT_TEXT;
 }
@@ -145,10 +147,10 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
   }
   if (isCursorMove(entry->action)) {
     if (shift) {
-      if (!editor->hasSelection()) view->extendSelection(oldLine, oldColumn, 0, 1 | 2);
-      view->extendSelection(editor->getCursorLine(), editor->column, 0, 2);
+      if (!editor->hasSelection()) extendSelection(*view, oldLine, oldColumn, 0, 1 | 2);
+      extendSelection(*view, editor->getCursorLine(), editor->column, 0, 2);
     } else {
-      view->resetGesture();
+      resetGesture(*view);
     }
     request->scroll = 1;
     request->redraw = 2;
@@ -217,7 +219,7 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
   if (shiftDown || ctrlDown || altDown) {
     if (!view->mouse.modifierClickLatch) {
       view->mouse.modifierClickLatch = 1;
-      if (ctrlDown) view->saveGesture();
+      if (ctrlDown) saveGesture(*view);
       const MouseGesture& g = view->gesture;
       if (liveConfig.wordShowTime > 0 && g.firstLine >= 0) {
         int32_t first = g.firstColumn, last = g.lastColumn;
@@ -230,13 +232,13 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
         view->wordMarker.lastColumn = last;
         port.setTimer(view->getWindow(), VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       }
-      view->resetGesture();
+      resetGesture(*view);
     }
     *outFlags |= EDITOR_OUT_CLICK_TAKEN;
     return EDITOR_INPUT_CONSUMED;
   }
   (void)editor->placeCursor(line, screenColumn, true, false, TAG_INPUT);   // never refused without onlyNearText
-  view->resetGesture();
+  resetGesture(*view);
   request->redraw = 2;
   return EDITOR_INPUT_DEFAULT;
 }
@@ -262,13 +264,13 @@ int onMouseMove(View* view, Editor* editor, intptr_t lParam, Request* request, i
   if (freeIndex - length < 3 || otherLine) {
     if (traceMode) logMessage("[blue] edit.move use %ld %ld", (long)column, (long)line);
     // A drag's selection starts where the button went down (the cursor).
-    bool starts = g.firstLine < 0 && view->surf.state == SURF_IDLE;
-    if (starts) view->extendSelection(editor->getCursorLine(), editor->column, 0, 1 | 2);
+    bool starts = g.firstLine < 0 && inputOf(*view).surf.state == SURF_IDLE;
+    if (starts) extendSelection(*view, editor->getCursorLine(), editor->column, 0, 1 | 2);
     editor->line = lineInBlock;
     editor->setColumn(column, TAG_INPUT);
     editor->restartBlink();
-    if (view->surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
-    else view->extendSelection(line, column, 0, starts ? 2 : 1 | 2);
+    if (inputOf(*view).surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
+    else extendSelection(*view, line, column, 0, starts ? 2 : 1 | 2);
     request->scroll = 1;
     request->redraw = 2;
     return EDITOR_INPUT_DEFAULT;
@@ -299,7 +301,7 @@ void duplicateLine(Editor* editor) {
 
 // The selection moved into the next editing view, without the clipboard.
 void moveTextToNearbyEditor(View* view, Editor* editor) {
-  View* other = view->findNextEditorView();
+  View* other = findNextEditorView(*view);
   if (!other || !other->editor) {
     editor->showStatus("no nearby editor found.");
     return;

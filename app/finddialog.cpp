@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/editorinput.h"
+#include "app/mouse.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
 #include "lib/basic.h"
@@ -131,7 +132,7 @@ void acceptRemarkText(View* view, const char* text) {
 void acceptHighlightWord(View* view, const char* word) {
   char entry[HIGHLIGHT_WORD_CHARS + 8];
   snprintf(entry, sizeof(entry), "any %.*s", (int)HIGHLIGHT_WORD_CHARS, word);
-  view->addHighlightEntry(entry, true);
+  addHighlightEntry(*view, entry, true);
 }
 
 // ---- no dialogs outside Windows -------------------------------------------------------------

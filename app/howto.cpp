@@ -4,6 +4,7 @@
 // typos included. The About box itself is Win32 (app/about_win.cpp).
 #include "app/howto.h"
 
+#include "app/modetoggles.h"
 #include "res/commandids.h"
 #include "view/view.h"
 
@@ -55,14 +56,14 @@ const char* findHowToText(int32_t id) {
 
 // ---- showing one ----------------------------------------------------------------------
 
-int View::showHowTo(int32_t id) {
+int showHowTo(View& view, int32_t id) {
   if (id == CMD_MOVE_TO_NEARBY_EDITOR) {
-    if (!isEditing()) showStatusf("to move text: start editing in two views");
+    if (!view.isEditing()) view.showStatusf("to move text: start editing in two views");
     return 0;
   }
   const char* text = findHowToText(id);
   if (!text) return 0;
-  showInfoBox(text, INFO_BOX_PLAIN);
+  view.showInfoBox(text, INFO_BOX_PLAIN);
   return 1;
 }
 
@@ -77,5 +78,5 @@ const char* const aboutDescriptionText =
     "keystroke searches the whole text at once.";
 
 #ifndef _WIN32
-void View::showAbout() {}   // the dialog is Win32 (app/about_win.cpp)
+void showAbout(View& view) {}   // the dialog is Win32 (app/about_win.cpp)
 #endif

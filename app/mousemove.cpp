@@ -9,6 +9,7 @@
 #include "app/mouse.h"
 #include "app/timers.h"
 #include "app/tooltips.h"
+#include "app/viewinput.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/viewbookmarks.h"
@@ -36,7 +37,7 @@ namespace {
 
 bool sameGesture(const MouseGesture& a, const MouseGesture& b) { return memcmp(&a, &b, sizeof(a)) == 0; }
 
-void followPartner(void* context, int32_t delta) { ((View*)context)->scrollPartnerView(delta, false); }
+void followPartner(void* context, int32_t delta) { scrollPartnerView(*(View*)context, delta, false); }
 
 // A left drag on the text of the active view: one surf step.
 bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
@@ -53,8 +54,8 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
   step.shift = shiftDown != 0;
   step.followPartner = followPartner;
   step.context = view;
-  int32_t moved = moveSurf(view->surf, step, x, y, px, py);
-  TextSurf& surf = view->surf;
+  int32_t moved = moveSurf(inputOf(*view).surf, step, x, y, px, py);
+  TextSurf& surf = inputOf(*view).surf;
   if ((surf.state == SURF_VERTICAL || surf.state == SURF_HORIZONTAL) &&
       (y != py || (step.horizontalSurf && x != px)) &&
       step.now - masterFrame.lastMenuSelectTick > MENU_SELECT_QUIET_MS) {
@@ -127,7 +128,7 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
       !(left && !right && !middle && !isBeyondDragThreshold(view->mouse.pressX, view->mouse.pressY, in.x, in.y)) &&
       !view->clickMenu.isOpen()) {
     MouseGesture before = view->gesture;
-    view->extendSelection(view->clampLine(cell.line), cell.column, view->gesture.kind, 4 | 2);
+    extendSelection(*view, view->clampLine(cell.line), cell.column, view->gesture.kind, 4 | 2);
     if (!sameGesture(before, view->gesture)) {
       view->composeScreen();
       view->redraw();
@@ -163,7 +164,7 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
       return true;
     }
     if (lastActiveView && lastActiveView != view) return true;
-    if (hasSelection(view->gesture)) view->resetGesture();
+    if (hasSelection(view->gesture)) resetGesture(*view);
     if (!surfStep(view, in.x, in.y, px, py)) return false;
     if (lineMatchOn || shiftDown) (void)View::redrawAllViews(false);   // the count is not needed
     else view->composeAndRedraw();

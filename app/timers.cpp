@@ -4,6 +4,7 @@
 #include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/commands.h"
+#include "app/schedule.h"
 #include "app/tooltips.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
@@ -122,91 +123,91 @@ void runDelayedSearch(View* view) {
 
 // ---- the dispatcher ----------------------------------------------------------------------
 
-void View::onTimer(int32_t id) {
+void onTimer(View& view, int32_t id) {
   clearSpentStopRequest();
   if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
-    port.killTimer(window, id);
+    port.killTimer(view.window, id);
     return;
   }
-  port.killTimer(window, id);
+  port.killTimer(view.window, id);
   switch (id) {
     case VIEW_TIMER_SEARCH:
-      runDelayedSearch(this);
+      runDelayedSearch(&view);
       break;
     case VIEW_TIMER_USER_HOOK:
       break;
     case VIEW_TIMER_REFRESH:
-      refreshArmTick = 0;
-      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
-      if (clickMenu.isOpen() && lastMouseX >= 0) clickMenu.track(lastMouseX, lastMouseY);
-      redraw();
+      view.refreshArmTick = 0;
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      if (view.clickMenu.isOpen() && view.lastMouseX >= 0) view.clickMenu.track(view.lastMouseX, view.lastMouseY);
+      view.redraw();
       break;
     case VIEW_TIMER_BUTTON_PRESS:
-      redraw();
+      view.redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
       // A mouse that left the window is on no button: its tip goes.
-      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
-      (void)updateButtonTips(*this, lastMouseX, lastMouseY);   // the hover pass always visits every button
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      (void)updateButtonTips(view, view.lastMouseX, view.lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
-      if (isEditing()) {
-        showBlueStatus("Editor active, autoreload skipped.", true);
-        autoReloadPostponed = 1;
+      if (view.isEditing()) {
+        view.showBlueStatus("Editor active, autoreload skipped.", true);
+        view.autoReloadPostponed = 1;
       } else {
-        (void)executeCommand(CMD_AUTO_RELOAD_TICK, 0, 0);   // the reload reports its own failures
+        (void)view.executeCommand(CMD_AUTO_RELOAD_TICK, 0, 0);   // the reload reports its own failures
       }
       break;
     case VIEW_TIMER_CONFIG_CHECK:
-      if (isEditing()) break;
+      if (view.isEditing()) break;
       if (liveConfig.autoLoadConfig) {
         bool exists = true;
-        (void)reloadConfig(this, &exists, false);   // reported there; only whether the file exists counts here
+        (void)reloadConfig(&view, &exists, false);   // reported there; only whether the file exists counts here
         if (!exists) liveConfig.autoLoadConfig = 0;
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      onBookmarkDragTimer(*this);
+      onBookmarkDragTimer(view);
       break;
     case VIEW_TIMER_BACKGROUND:
-      applyBackgroundSchedule();
-      port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
+      applyBackgroundSchedule(view);
+      port.setTimer(view.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:
-      clearWordMarker();
-      composeScreen(4121104);
-      redraw();
+      view.clearWordMarker();
+      view.composeScreen(4121104);
+      view.redraw();
       break;
     case VIEW_TIMER_COPIED_LINE:
-      copiedLine = -1;
-      composeAndRedraw(4121105);
+      view.copiedLine = -1;
+      view.composeAndRedraw(4121105);
       break;
     case VIEW_TIMER_HOVER_WORD:
       // The mouse rested on the word: the highlight shows until the word changes.
-      port.killTimer(window, VIEW_TIMER_HOVER_WORD);
+      port.killTimer(view.window, VIEW_TIMER_HOVER_WORD);
       hoverHighlightActive = 1;
-      redrawAllViews(false);
+      View::redrawAllViews(false);
       break;
     case VIEW_TIMER_CLIPBOARD:
-      handleClipboardChange();
+      view.handleClipboardChange();
       break;
     case VIEW_TIMER_DROPPED_FILES:
-      if (!isEditing()) loadDroppedFiles();
+      if (!view.isEditing()) view.loadDroppedFiles();
       break;
     case VIEW_TIMER_FIND_MASK_RESET:
-      if (isEditing()) break;
-      findMaskResetArmed = 1;
-      composeMaskRows();
-      redraw();
+      if (view.isEditing()) break;
+      view.findMaskResetArmed = 1;
+      view.composeMaskRows();
+      view.redraw();
       break;
     case VIEW_TIMER_FILE_MONITOR:
-      if (isEditing()) {
-        stopFileMonitor(false);
+      if (view.isEditing()) {
+        view.stopFileMonitor(false);
         logMessage("[note] stopping file monitor because in edit mode");
       } else {
-        checkMonitoredFile();
+        view.checkMonitoredFile();
       }
       break;
   }

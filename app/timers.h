@@ -1,5 +1,5 @@
 // The view timers: every view multiplexes its delayed and periodic work on
-// the timer ids of its own window, and View::onTimer dispatches them. Each
+// the timer ids of its own window, and onTimer dispatches them. Each
 // handler first stops its own timer; whoever wants another firing arms it
 // again.
 #pragma once
@@ -22,3 +22,6 @@ bool isDispatchedTimer(int32_t id);
 // Timer 1: the search after typing, with the decision between the path
 // selection, the filtered view, the list of files and a full search pass.
 void runDelayedSearch(View* view);
+
+// The timer dispatcher: every WM_TIMER of the view's window outside a load.
+void onTimer(View& view, int32_t id);

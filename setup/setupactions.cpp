@@ -7,6 +7,7 @@
 
 #include "app/appcalls.h"
 #include "app/configcommands.h"
+#include "app/modetoggles.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
 #include "bookmarks/viewbookmarks.h"
@@ -230,7 +231,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
     case 118: refill = clearBookmarkSet(*view) == 0; break;
     case 119: showRecentErrors(); break;
     case 120: refill = copyBookmarksToClipboard(*view) == 0; break;
-    case 121: refill = view->pasteClipboard(true) == 0; break;
+    case 121: refill = pasteClipboard(*view, true) == 0; break;
     case OPT_REGISTER_EXPLORER: refill = explorerRegistration(view, dialog, checked); break;
     case 126: case 127: case 128: case 129: case 130: refill = extensionGroups(dialog, id, checked); break;
     case 132: (void)createDesktopShortcut(view); refill = 1; break;   // reported there

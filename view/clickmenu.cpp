@@ -187,7 +187,7 @@ void ClickMenu::track(int32_t x, int32_t y) {
     bool selection = mode == CLICK_MENU_SELECTION;
     mode = CLICK_MENU_CLOSED;
     if (selection) {
-      clearGesture(view->gesture);   // what View::resetGesture does (app/), reached from here
+      clearGesture(view->gesture);   // what resetGesture does (app/), reached from here
       hoverWord[0] = '\0';
       view->composeAndRedraw(4113301);
     }

@@ -24,6 +24,8 @@ uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 
 // ---- life cycle -----------------------------------------------------------
 
+ViewLayerState::~ViewLayerState() = default;
+
 // The fields start from their initialisers (view/view.h); the search
 // session and the load target below it have none of their own and start
 // zeroed, as value-initialised bases.
@@ -60,7 +62,6 @@ View::View() : SearchSession(), loadHost(*this) {
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   clearGesture(gesture);
-  clearGesture(gestureBackup);
   clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }

@@ -116,6 +116,12 @@ const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT
 
 // ---- the view -------------------------------------------------------------------
 
+// A record a layer above view/ keeps per view, such as the input handler's:
+// the view owns it and deletes it with itself, knowing nothing of its fields.
+struct ViewLayerState {
+  virtual ~ViewLayerState();
+};
+
 struct View : SearchSession {
   int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
   int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files
@@ -223,13 +229,8 @@ struct View : SearchSession {
   uint8_t positionHighlightWithLine = 0;   // the position block also shows the mouse line
   uint8_t highlightResultLine = 0;   // the whole line of the current result is highlighted
   uint8_t oneClickSearch = 0;    // a click on a word searches it
-  uint8_t rememberedAutoFilter = 0;   // autoFilter when the user-key layout was left (app/viewswitches.cpp)
-  uint8_t rememberedOneClick = 0;   // oneClickSearch then
-  uint8_t escapePending = 0;     // ESCAPE went down in this view; its release acts
   MouseGesture gesture{};        // current mouse selection
-  MouseGesture gestureBackup{};  // the editor's selection saved at a CONTROL press (saveGesture)
   MouseState mouse{};            // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
-  TextSurf surf;                 // text surfing (app/surf.cpp)
   WordMarker wordMarker{};
   StringTable* highlightWords = nullptr;   // the view's own highlight list (localhighlight), owned; null empty
   ClipWordSet* clipWordList = nullptr;   // clipboard-group words (view/clipwords.h), owned; null off
@@ -246,6 +247,9 @@ struct View : SearchSession {
   int64_t heldCursorKeysStamp = 0;   // ms tick of the last change of heldCursorKeys; 0 none
   int64_t inputStamp = 0;        // ms tick input was last seen waiting; 0 none
   ClickMenu clickMenu{};         // the radial menu opened by a click into the text
+  // The input handler's own record of this view (app/viewinput.h), made at
+  // its first use; null until then.
+  std::unique_ptr<ViewLayerState> inputState;
 
   // ---- the painter's state (view/paintlayers.cpp, view/painter_win.cpp) ----
   PainterState painter;          // buttons, tooltip, info box and drawing objects (view/painterstate.h)
@@ -264,8 +268,6 @@ struct View : SearchSession {
   uint8_t postponedAutoReload = 0;   // an automatic reload was postponed
   uint8_t pendingLocalReload = 0;   // files were skipped for their size: a local reload waits
   uint8_t monitorsFile = 0;      // the file monitor watches this view's file
-  uint8_t positionHighlightActive = 0;     // the position highlight follows the mouse now
-  uint8_t positionHighlightShift = 0;      // SHIFT was held when it was switched on
   uint8_t easySettingsNotice = 0;   // Easy Settings were switched on from the statistics button
   uint8_t lineColumnSwitch = 0;  // the line/column box follows the mouse
   uint8_t lineColumnStyle = 0;   // with the global line too
@@ -568,7 +570,6 @@ struct View : SearchSession {
   View* rviewOrFirst();
   const char* getTitleMarker();
   void cycleViewContents(int32_t direction);
-  void clearMouseButtonState();
   void moveContentFrom(View& other);
   void saveFocusLine();
   void restoreFocusLine();
@@ -578,49 +579,11 @@ struct View : SearchSession {
 
   void moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h);   // viewwindow_win.cpp
 
-  // The input branches of the view message handler. message, wParam and
-  // lParam are the window message's own values; each branch returns true
-  // when it handled the message (its window-procedure result in *result) and
-  // false when the message goes on to the default window procedure.
-  // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
-  // WM_SYSCHAR (app/keys_win.cpp).
-  bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // Mouse buttons, moves and the wheel (app/mouse_win.cpp).
-  bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
-  void onTimer(int32_t id);
-  // Timer 7 of view 0 (app/schedule.cpp): loads the background picture the
-  // time-of-day entries choose now, when it differs from the current one.
-  void applyBackgroundSchedule();
   // The clipboard word-group match (view/clipwords.cpp): switches it off when
   // on, else builds the word set from the clipboard text; and the composer's
   // colouring of one line's cells by it.
   void toggleClipWordMatch();
   void markClipWords(const char* text, char* attrs, int32_t cells);
-  // The view switches (app/viewswitches.cpp): the user-key layout against
-  // the default keyboard layout (CONTROL+SPACE), graying the files the path
-  // mask excludes, the line match of this view and the next, and the
-  // column of this view in the last, incomplete row of three: 0 or 1, else -1.
-  void toggleUserKeys();
-  void userKeysOff();
-  void toggleGrayExcluded();
-  void toggleLineMatch();
-  int32_t getLastRowSlot() const;
-  // The how-to text of a menu command in the info box (app/howto.cpp): 1
-  // shown, 0 none; and the About box, modal over the view's window.
-  int showHowTo(int32_t id);
-  // The action of a click-menu button (app/clickmenuactions.cpp): code is
-  // mode x 100 + button index, kind the menu's mode x 100 + flags; 0.
-  int runClickMenuAction(int32_t code, int32_t kind);
-  void showAbout();
-
-  // The view message handler (app/viewproc_win.cpp): every message of the
-  // view's window (an HWND) after the window procedure kept the clipboard
-  // chain; returns the window-procedure result.
-  intptr_t handleMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  // The window was moved or sized (app/windowarea.cpp): stores its geometry;
-  // 1 when it also became the master frame's window-creation area.
-  int updateWindowArea(bool mayMoveFrame);
 
   // ---- keeping texts current (view/loading.cpp): each calls the load
   // target's operation (text/loadtarget.h) ----
@@ -656,95 +619,29 @@ struct View : SearchSession {
   // The remark dialog (app/finddialog.h): the text typed replaces the find
   // mask; 0 when OK was chosen. editMode shows the find mask to change it.
   [[nodiscard]] int openRemarkDialog(bool editMode);
-  // the find-mask auto reset and the path mask (app/closeexit.cpp)
-  void cycleFindMaskReset(bool toggleOnly);
-  int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
-  void pathMaskUp();
-  // the page keys (app/keys.cpp): the top line n rows up or down; down stops
-  // where the last page shows the text's end and the bottom allowance.
-  // Neither recomposes nor redraws.
-  void scrollPageUp(int32_t n);
-  void scrollPageDown(int32_t n);
-
-  // the mouse (app/mouse.h): gestures and modifier releases (app/gestures.cpp)
-  void resetGesture();
-  void saveGesture() { gestureBackup = gesture; }
-  void restoreGesture() { gesture = gestureBackup; }
-  [[nodiscard]] int selectWordMarker();   // RESULT_REPORTED (9) when no word marker is set
-  [[nodiscard]] int markWordFromGesture();
-  void onControlPressed();
-  void onShiftReleased();
-  void onControlReleased();
-  void onAltReleased();
-  // scrolling (app/scrolling.cpp): neither recomposes nor redraws
-  void scrollLineUp();
-  void scrollLineDown(int32_t pageRows);
-  void scrollToLine(int32_t line);
+  // the wheel steps through results (app/scrolling.cpp)
   void setWheelJumpMode(bool on) { mouse.wheelJumpMode = on ? 1 : 0; }
-  void onMouseWheel(int32_t delta);
-  // sending a phrase or a position to another view (app/sendview.cpp); each
-  // returns the target or null. top < 0: no position.
-  View* sendToOtherView(const char* text, char mode, int32_t flags);
-  View* sendToView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag, View* target);
-  View* sendToRightView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag);
-  View* findNextEditorView();
-  void unmaximizeAllViews();
-  // the button messages (app/mousebuttons.cpp): a press or release consumed
-  // by an element drawn over the text
-  bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
-
-  // mouse selection and its actions (app/selection.cpp)
-  int32_t selectWordAtCell(int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
-  void extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags);
-  [[nodiscard]] int applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags);
-  [[nodiscard]] int followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly);
   // copying (view/navigation.cpp): the characters of a line a copy takes,
   // the clipboard's copy message as the status
   int32_t getCopyLength(const char* text);
   void showClipboardStatus();
   // the global line of a line of the line source, -1 none (view/navigation.cpp)
   int32_t getSourceLine(int32_t line);
-  // word highlights and filtered-line jumps (app/highlights.cpp), maximizing (view/viewset.cpp)
-  void toggleWordHighlight(int32_t row, int32_t column, bool allViews);
-  void toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report);
-  void addHighlightEntry(const char* entry, bool redraw);
-  [[nodiscard]] int jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn);
-  void sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn);
+  // maximizing (view/viewset.cpp)
   void toggleMaximize(bool clearOnly);
   void resetMaskRowLimit() { maskButtonsLeft = 0; }
-  // the partner view follows by lines (app/surf.cpp)
-  void scrollPartnerView(int32_t delta, bool redraw);
 
-  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
-  // line, 3 past the text; the line as shown with its tabs expanded into out
-  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   // tooltips and the info box (view/tooltips.cpp; the hover pass in
   // app/tooltips.cpp): no text clears the tip
   void setTooltip(const char* text, int32_t tag = 0, bool keepPosition = false, int32_t x = 0, int32_t y = 0);
   void showInfoBox(const char* text, int32_t mode);
   bool isInfoBoxShown() const { return painter.infoBox.text[0] != '\0'; }
   void formatClipboardStats(char* buffer, int32_t size);
-  // mode toggles and clipboard commands (app/modetoggles.cpp)
-  void toggleBookmarkPane(bool rightClick);
-  void toggleAutoReload();
-  void toggleAutoFilter();
-  void minimizeAll();
-  void minimizeOrRestoreViews();
-  void togglePositionHighlight();
-  void cycleResultFocus();
-  void toggleFilenameDisplay();
-  void toggleWordSequence();
-  void toggleResultHighlight();
-  void toggleShowBlanks();
-  void toggleSearchOperators();
-  void resetFonts();
-  void insertIntoMask(const char* text);
-  void copyViewText(bool all);
-  [[nodiscard]] int pasteClipboard(bool fromMenu);
-  void redrawOtherViews();
+  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
+  // line, 3 past the text; the line as shown with its tabs expanded into out
+  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   int32_t checkWordAtCell(int32_t row, int32_t column);
   int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
-
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);

@@ -67,6 +67,6 @@ void ViewHost::dropSearch() {
 }
 
 int32_t ViewHost::filterMode() const { return view.filterMode; }
-void ViewHost::dropFilterMode() { view.filterMode = 0; }
+void ViewHost::dropFilterMode() { view.filterMode = FILTER_MODE_NONE; }
 void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
 void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }

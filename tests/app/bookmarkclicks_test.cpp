@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/bookmarkclicks.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
@@ -145,7 +146,7 @@ TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   ASSERT_EQ(selectBookmark(view, 1), 0);
   testBookmarks().dragTargetView = 0;
   view.hoveredBookmarkRow = 2;
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 1);
   EXPECT_EQ(testBookmarks().selected, -1);
   EXPECT_EQ(testBookmarks().dragTargetView, -1);
@@ -157,7 +158,7 @@ TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   EXPECT_STREQ(testBookmarks().slots[1].remarkText, "B");
   EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
   // Shown again: still nothing selected until the user picks a row.
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 0);
   EXPECT_EQ(testBookmarks().selected, -1);
   ASSERT_EQ(selectBookmark(view, 1), 0);
@@ -179,14 +180,14 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   testBookmarks().partlyLoadedSet = 0;
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\nshort\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(view, false), 0);
   EXPECT_EQ(testBookmarks().openSet, -1);
   EXPECT_EQ(testBookmarks().count(), 0);
   EXPECT_STREQ(view.statusText,
                "line(s) too short during import, the bookmark list stays as it was. setup for details.");
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(view, false), 0);
   EXPECT_EQ(testBookmarks().openSet, 1);
   ASSERT_EQ(testBookmarks().count(), 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "heading");

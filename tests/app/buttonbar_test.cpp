@@ -7,8 +7,10 @@
 
 #include "app/buttonbar.h"
 #include "app/commands.h"
-#include "app/mouse.h"
+#include "app/modetoggles.h"
 #include "app/tooltips.h"
+#include "app/mouse.h"
+#include "app/viewinput.h"
 #include "app/viewswitches.h"
 #include "lib/basic.h"
 #include "lib/output.h"
@@ -213,12 +215,12 @@ TEST_F(ButtonBar, AssistanceTakesScrollAllAlongOnlyWhereAsked) {
 
 TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
   view->autoFilter = 0;
-  view->toggleAutoFilter();
+  toggleAutoFilter(*view);
   EXPECT_EQ(status(), "autofilter on.");
   EXPECT_EQ(release(view->painter.buttons.filterButton, true), 1);
   EXPECT_EQ(status(), "autofilter off, will jump to first result.");
-  view->filterMode = FILTER_MODE_NONE;
-  view->toggleFilenameDisplay();
+  view->filterMode = 0;
+  toggleFilenameDisplay(*view);
   EXPECT_EQ(status(), "no filtered view is active.");
   view->allowOperators = 1;
   EXPECT_EQ(release(view->painter.buttons.noopsButton), 1);
@@ -239,7 +241,7 @@ TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
     view->state.findCursor = 5;
     view->state.pathFieldActive = 0;
     logMessage("before");
-    view->insertIntoMask(insert.c_str());
+    insertIntoMask(*view, insert.c_str());
     std::string after = view->state.findExpr.maskText;
     if (c.inserted) {
       EXPECT_EQ(after, mask.substr(0, 5) + insert + mask.substr(5)) << c.maskLength << "+" << c.insertLength;
@@ -263,7 +265,7 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
     ASSERT_EQ(clipboard.putText((line + "\r\nnext\r\n").c_str()), 0);
     view->mouse.maskPasteMode = 1;   // inserted at the cursor: the mask's own limit does not cut the title
     view->state.findExpr.maskText[0] = '\0';
-    EXPECT_EQ(view->pasteClipboard(false), 0);
+    EXPECT_EQ(pasteClipboard(*view, false), 0);
     EXPECT_EQ(std::string(view->state.remarkText), line.substr(0, c.kept)) << c.length;
     EXPECT_STREQ(view->title, "Velmora View") << c.length;
   }
@@ -282,7 +284,7 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   EXPECT_EQ(userKeysOn, 0);
   EXPECT_EQ(view->oneClickSearch, 0);
   EXPECT_EQ(view->autoFilter, 0);
-  EXPECT_EQ(view->rememberedOneClick, 1);   // the layout can come back as it was
+  EXPECT_EQ(inputOf(*view).rememberedOneClick, 1);   // the layout can come back as it was
   EXPECT_EQ(liveConfig.userKeys, 1);        // the user's key bindings stay on
   EXPECT_EQ(view->easySettingsNotice, 1);
   EXPECT_TRUE(logHas("[blue] Easy Settings Activated."));
@@ -293,10 +295,10 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
 TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
   ASSERT_EQ(clipboard.putText("first line\r\nsecond line\r\n"), 0);
   view->state.pathFieldActive = 0;
-  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(*view, false), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "first line");
   view->state.pathFieldActive = 1;
-  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(*view, false), 0);
   EXPECT_STREQ(view->state.pathMask, "first line");
 }
 

@@ -326,7 +326,7 @@ TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
   findMaskResetOn = 1;
   findMaskResetPeriod = 8000;
   view->findMaskResetArmed = 1;
-  view->cycleFindMaskReset(false);
+  cycleFindMaskReset(*view, false);
   EXPECT_EQ(findMaskResetOn, 0);
   EXPECT_EQ(status(), "auto reset of findmask is off.");
   EXPECT_EQ(view->findMaskResetArmed, 0);
@@ -334,12 +334,12 @@ TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
                             "3 seconds auto reset of findmask", "5 seconds auto reset of findmask",
                             "8 seconds auto reset of findmask", "auto reset of findmask is off."};
   for (const char* text : expected) {
-    view->cycleFindMaskReset(false);
+    cycleFindMaskReset(*view, false);
     EXPECT_EQ(status(), text);
   }
   // The toggle with no period switches on with 3 seconds.
   findMaskResetPeriod = 0;
-  view->cycleFindMaskReset(true);
+  cycleFindMaskReset(*view, true);
   EXPECT_EQ(findMaskResetOn, 1);
   EXPECT_EQ(findMaskResetPeriod, 3000);
   EXPECT_EQ(status(), "3 seconds auto reset of findmask");
@@ -352,7 +352,7 @@ TEST_F(CloseExit, ArmingTheAutoReset) {
   EXPECT_TRUE(view->armFindMaskReset());
   EXPECT_FALSE(view->armFindMaskReset());   // already armed
   calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET] = 1000;
-  view->stopFindMaskReset(true);
+  stopFindMaskReset(*view, true);
   EXPECT_EQ(view->findMaskResetArmed, 0);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 0u);
 }
@@ -361,13 +361,13 @@ TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
   copyString(view->state.pathMask, "src\\*.cpp", PATH_MASK_SIZE);
   const char* expected[] = {"src\\", "src", ""};
   for (const char* text : expected) {
-    view->pathMaskUp();
+    pathMaskUp(*view);
     EXPECT_STREQ(view->state.pathMask, text);
     EXPECT_EQ(view->state.pathCursor, (int32_t)strlen(text));
     EXPECT_EQ(view->state.selectedFiles, -1);
   }
   copyString(view->state.pathMask, "docs\\notes", PATH_MASK_SIZE);
-  view->pathMaskUp();
+  pathMaskUp(*view);
   EXPECT_STREQ(view->state.pathMask, "docs");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }

@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/keys.h"
+#include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/paths.h"
@@ -301,9 +302,9 @@ TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
   run(down(KEY_NAME_ESCAPE));
-  EXPECT_EQ(view->escapePending, 1);
+  EXPECT_EQ(inputOf(*view).escapePending, 1);
   run(up(KEY_NAME_ESCAPE));
-  EXPECT_EQ(view->escapePending, 0);
+  EXPECT_EQ(inputOf(*view).escapePending, 0);
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
 }
 
@@ -313,7 +314,7 @@ TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
   KeyInput repeated = down(KEY_NAME_ESCAPE);
   repeated.repeat = true;   // the dialog took the first key-down and closed
   run(repeated);
-  EXPECT_EQ(view->escapePending, 0);
+  EXPECT_EQ(inputOf(*view).escapePending, 0);
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
 }

@@ -350,7 +350,7 @@ TEST_F(MouseOnView, TheWheelJumpsThroughResultsWithShiftWhenTheSettingSaysSo) {
   EXPECT_FALSE(view->mouse.wheelJumpMode);   // half a notch waits
   wheel(-60);
   EXPECT_TRUE(view->mouse.wheelJumpMode);
-  view->onShiftReleased();
+  onShiftReleased(*view);
   EXPECT_FALSE(view->mouse.wheelJumpMode);
   liveConfig.jumpByShiftWheel = 0;
 }
@@ -359,28 +359,28 @@ TEST_F(MouseOnView, PageRowsAreAtLeastOneHoweverSmallTheWindow) {
   view->clientH = 30;   // two rows of 10 pixels below the origin: less than the allowance
   EXPECT_EQ(pageRowsOf(view.get()), 1);
   view->state.topLine = 10;
-  view->scrollPageDown(pageRowsOf(view.get()));
+  scrollPageDown(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 11);
-  view->scrollLineDown(pageRowsOf(view.get()));
+  scrollLineDown(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 12);
-  view->scrollPageUp(pageRowsOf(view.get()));
+  scrollPageUp(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 11);
 }
 
 TEST_F(MouseOnView, LineScrollingStepsFiveWithShiftWhereThereIsRoom) {
   shiftDown = 1;
   view->state.topLine = 4;
-  view->scrollLineUp();
+  scrollLineUp(*view);
   EXPECT_EQ(view->state.topLine, 3);
   view->state.topLine = 5;
-  view->scrollLineUp();
+  scrollLineUp(*view);
   EXPECT_EQ(view->state.topLine, 0);
   view->state.topLine = 57;
-  view->scrollLineDown(40);   // 57 + 40 + 5 < 103
+  scrollLineDown(*view, 40);   // 57 + 40 + 5 < 103
   EXPECT_EQ(view->state.topLine, 62);
-  view->scrollLineDown(40);   // no room for five: one
+  scrollLineDown(*view, 40);   // no room for five: one
   EXPECT_EQ(view->state.topLine, 63);
-  view->scrollLineDown(40);
+  scrollLineDown(*view, 40);
   EXPECT_EQ(view->state.topLine, 63);
   shiftDown = 0;
 }
@@ -389,14 +389,14 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   viewUnderMouse = view.get();
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1080;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "");
   calls.rec.clock = 1300;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1380;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "word added to highlights.");
 }
 
@@ -404,9 +404,9 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   viewUnderMouse = view.get();
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1080;
-  view->onControlReleased();
+  onControlReleased(*view);
   ASSERT_NE(view->mouse.tapTick, 0);
   ctrlDown = 1;
   KeyInput ctrlA = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 1, false, true, false};
@@ -416,28 +416,28 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   EXPECT_EQ(view->mouse.tapTick, 0);
   view->statusText[0] = '\0';
   calls.rec.clock = 1300;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1380;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1050;
-  view->onControlReleased();
+  onControlReleased(*view);
   calls.rec.clock = 1500;
   send(MOUSE_LEFT_DOWN, 60, 60, true);
   EXPECT_EQ(view->gesture.kind, GESTURE_WORD_HIGHLIGHT);
   EXPECT_EQ(view->gesture.firstLine, 5);   // (60 - 8) / 10
-  view->resetGesture();
+  resetGesture(*view);
   send(MOUSE_LEFT_UP, 60, 60, true);
   // After a move, a CONTROL+click only starts a plain selection.
   view->lastMouseX = 61;
-  view->onControlPressed();
-  view->onControlReleased();
+  onControlPressed(*view);
+  onControlReleased(*view);
   calls.rec.clock = 1600;
   send(MOUSE_LEFT_DOWN, 70, 60, true);
   EXPECT_EQ(view->gesture.kind, GESTURE_PLAIN);
@@ -455,7 +455,7 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   int32_t (*const savedOpenSet)() = bookmarkLinks.openBookmarkSet;
   bookmarkLinks.openBookmarkSet = []() -> int32_t { return 1; };
   testBookmarks().clearSlots();
-  view->onAltReleased();
+  onAltReleased(*view);
   EXPECT_EQ(status(), "bookmark created.");
   EXPECT_EQ(testBookmarks().count(), 1);
   EXPECT_EQ(testBookmarks().slots[0].spotLine, 5);   // (60 - 8) / 10
@@ -499,7 +499,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
       EXPECT_EQ(view->optionPanel.shown, 0) << c.name;
     }
     view->closeClickMenu();
-    view->resetGesture();
+    resetGesture(*view);
     view->showInfoBox(nullptr, 0);
   }
   // Without a popup the same press opens the click menu.
@@ -507,7 +507,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
   EXPECT_TRUE(view->clickMenu.isOpen());
   send(MOUSE_LEFT_UP, 300, 60);
   view->closeClickMenu();
-  view->resetGesture();
+  resetGesture(*view);
   ASSERT_EQ(vlConfig.setFlag(250, 0), 0);
 }
 
@@ -601,13 +601,13 @@ TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
 TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   view->wordMarker.line = -1;
   view->gesture.firstLine = 7;
-  EXPECT_EQ(view->selectWordMarker(), RESULT_REPORTED);
+  EXPECT_EQ(selectWordMarker(*view), RESULT_REPORTED);
   EXPECT_EQ(view->gesture.firstLine, 7);   // unchanged
   view->wordMarker.line = 12;
   view->wordMarker.firstColumn = 4;
   view->wordMarker.lastColumn = 8;
   copyString(view->wordMarker.text, "alpha", WORD_MARKER_TEXT_SIZE);
-  EXPECT_EQ(view->selectWordMarker(), RESULT_DONE);
+  EXPECT_EQ(selectWordMarker(*view), RESULT_DONE);
   EXPECT_EQ(view->gesture.firstLine, 12);
   EXPECT_EQ(view->gesture.lastLine, -1);
   EXPECT_EQ(view->gesture.firstColumn, 4);
@@ -619,17 +619,17 @@ TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   // And back, shown for the word-show time on timer 9.
   int32_t savedShowTime = wordShowTime;
   wordShowTime = 700;
-  EXPECT_EQ(view->markWordFromGesture(), RESULT_DONE);
+  EXPECT_EQ(markWordFromGesture(*view), RESULT_DONE);
   EXPECT_EQ(view->wordMarker.firstColumn, 4);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_WORD_MARKER], 700);
   wordShowTime = savedShowTime;
   // A reset leaves no selection and its lines and columns at -1.
-  view->saveGesture();
-  view->resetGesture();
+  saveGesture(*view);
+  resetGesture(*view);
   EXPECT_FALSE(hasSelection(view->gesture));
   EXPECT_EQ(view->gesture.lastColumn, -1);
   EXPECT_EQ(view->gesture.editorMode, 0);
-  view->restoreGesture();
+  restoreGesture(*view);
   EXPECT_EQ(view->gesture.firstLine, 12);
 }
 
@@ -649,7 +649,7 @@ TEST_F(MouseOnView, ControlClicksCopyAMaskOrWithShiftALine) {
 }
 
 TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
-  EXPECT_EQ(view->sendToOtherView("alpha", 'y', 0), nullptr);
+  EXPECT_EQ(sendToOtherView(*view, "alpha", 'y', 0), nullptr);
   EXPECT_EQ(status(), "no nearby editor found.");
 }
 
@@ -689,7 +689,7 @@ TEST_F(MouseSending, FromASingleViewRCreatesACloneSearchingThePhrase) {
   View* first = addView();
   ASSERT_NE(first, nullptr);
   first->state.topLine = 2;
-  View* target = first->sendToOtherView("beta", 'r', 0);
+  View* target = sendToOtherView(*first, "beta", 'r', 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_EQ(target, views[1]);
   EXPECT_STREQ(target->state.findExpr.maskText, "beta");
@@ -698,9 +698,9 @@ TEST_F(MouseSending, FromASingleViewRCreatesACloneSearchingThePhrase) {
 
 TEST_F(MouseSending, FromTheLastOfThreeRGoesToViewZeroAndMFromViewZeroToTheLast) {
   for (int i = 0; i < 3; i++) ASSERT_NE(addView(), nullptr);
-  EXPECT_EQ(views[2]->sendToOtherView("gamma", 'r', 0), views[0]);
+  EXPECT_EQ(sendToOtherView(*views[2], "gamma", 'r', 0), views[0]);
   EXPECT_STREQ(views[0]->state.findExpr.maskText, "gamma");
-  EXPECT_EQ(views[0]->sendToOtherView("delta", 'm', 0), views[2]);
+  EXPECT_EQ(sendToOtherView(*views[0], "delta", 'm', 0), views[2]);
   EXPECT_STREQ(views[2]->state.findExpr.maskText, "delta");
   EXPECT_EQ(viewCount, 3);
 }
@@ -709,8 +709,8 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   View* first = addView();
   View* second = addView();
   ASSERT_NE(second, nullptr);
-  second->filterMode = FILTER_MODE_FILTERED;
-  EXPECT_EQ(first->sendToRightView("", 1, 3, 'r', 0, 0), second);
+  second->filterMode = 1;
+  EXPECT_EQ(sendToRightView(*first, "", 1, 3, 'r', 0, 0), second);
   EXPECT_EQ(second->getFilterMode(), 0);
   EXPECT_EQ(second->state.topLine, 1);
   EXPECT_EQ(second->focusLine, 3);

@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/howto.h"
+#include "app/modetoggles.h"
 #include "app/viewswitches.h"
 #include "support/fixtures.h"
 #include "view/inputstate.h"
@@ -64,19 +65,19 @@ class ViewSwitches : public testing::Test {
 };
 
 TEST_F(ViewSwitches, LineMatchPairsThisViewAndTheNextOrTheFirstTwo) {
-  views[2]->toggleLineMatch();
+  toggleLineMatch(*views[2]);
   EXPECT_EQ(lineMatchOn, 1);
   EXPECT_EQ(lineMatchLeft, 0);
   EXPECT_EQ(lineMatchRight, 1);
   EXPECT_STREQ(views[2]->statusText, "Line Match On. Press SHIFT to surf both views.");
-  views[1]->toggleLineMatch();
+  toggleLineMatch(*views[1]);
   EXPECT_EQ(lineMatchOn, 0);
   EXPECT_EQ(lineMatchLeft, 1);
   EXPECT_EQ(lineMatchRight, 2);
   EXPECT_STREQ(views[1]->statusText, "Line Match Off.");
   viewCount = 1;
   lineMatchOn = 1;
-  views[0]->toggleLineMatch();
+  toggleLineMatch(*views[0]);
   EXPECT_EQ(lineMatchOn, 0);
 }
 
@@ -84,20 +85,20 @@ TEST_F(ViewSwitches, TwoPressesOfTheUserKeyToggleRestoreOneClickSearch) {
   uint8_t before[3] = {1, 0, 1};
   for (int32_t i = 0; i < 3; i++) views[i]->oneClickSearch = before[i];
   views[0]->autoFilter = 1;
-  views[0]->toggleUserKeys();   // one-click was on: the user-key layout is left
+  toggleUserKeys(*views[0]);   // one-click was on: the user-key layout is left
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, 0) << i;
   EXPECT_EQ(views[0]->autoFilter, 0);
-  views[0]->toggleUserKeys();
+  toggleUserKeys(*views[0]);
   EXPECT_EQ(userKeysOn, 1);
   EXPECT_EQ(views[0]->autoFilter, 1);
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, before[0]) << i;
 }
 
 TEST_F(ViewSwitches, GrayExcludedSaysItsNewState) {
-  views[0]->toggleGrayExcluded();
+  toggleGrayExcluded(*views[0]);
   EXPECT_EQ(views[0]->markExcluded, 1);
   EXPECT_STREQ(views[0]->statusText, "marking excluded files in gray");
-  views[0]->toggleGrayExcluded();
+  toggleGrayExcluded(*views[0]);
   EXPECT_STREQ(views[0]->statusText, "normal color for excluded files");
 }
 
@@ -113,9 +114,9 @@ TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
   EXPECT_EQ(howToTextCount, 32);
   for (int32_t i = 0; i < howToTextCount; i++) EXPECT_LE(strlen(howToTexts[i].text), 789u) << howToTexts[i].id;
   view->painter.infoBox.text[0] = '\0';
-  EXPECT_EQ(view->showHowTo(2999), 0);
+  EXPECT_EQ(showHowTo(*view, 2999), 0);
   EXPECT_EQ(view->painter.infoBox.text[0], '\0');
-  EXPECT_EQ(view->showHowTo(2166), 0);
+  EXPECT_EQ(showHowTo(*view, 2166), 0);
   EXPECT_STREQ(view->statusText, "to move text: start editing in two views");
 }
 
