@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/howto.h"
+#include "app/modetoggles.h"
 #include "res/resource.h"
 #include "view/fontmetrics.h"
 #include "view/gotoline.h"
@@ -36,7 +37,7 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-void View::showAbout() {
-  (void)DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), (HWND)window, aboutDialogProc, 0);
-  if (window) SetFocus((HWND)window);
+void showAbout(View& view) {
+  (void)DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), (HWND)view.window, aboutDialogProc, 0);
+  if (view.window) SetFocus((HWND)view.window);
 }

@@ -6,16 +6,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/buttonbar.h"
+
+#include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/finddialog.h"
+#include "app/modetoggles.h"
+#include "app/mouse.h"
 #include "app/setupcalls.h"
+#include "app/tooltips.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
 #include "lib/output.h"
 #include "lib/paths.h"
 #include "lib/result.h"
 #include "lib/port.h"
+#include "res/commandids.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -31,16 +39,6 @@
 #include "view/viewset.h"
 
 const int64_t CLICKED_TIP_AGE_MS = 10000;   // a clicked button's tip cannot show
-const int32_t CMD_CLONE_TO_NEW_VIEW = 2356;
-const int32_t CMD_HISTORY_JUMP = 2207;
-const int32_t CMD_REEDIT_FIRST = 2012;
-const int32_t CMD_REEDIT_NEXT = 2013;
-const int32_t CMD_SAVE_FILE = 2014;
-const int32_t CMD_REVERT_FILE = 2015;
-const int32_t CMD_STOP_MONITOR = 2016;
-const int32_t CMD_SAVE_ALL = 2151;
-const int32_t CMD_DROP_ALL = 2152;
-const int32_t TIMER_EASY_SETTINGS = 11;
 const int32_t EASY_SETTINGS_MS = 2000;
 const int32_t RELOAD_CHANGED = 1;
 const int32_t RELOAD_POSTPONED = 2;
@@ -139,7 +137,7 @@ void pressReloadButton(View* view, bool right) {
     return;
   }
   if (right || optionOn(OPT_AUTO_RELOAD)) {
-    view->toggleAutoReload();
+    toggleAutoReload(*view);
     return;
   }
   if (shiftDown) {
@@ -209,17 +207,17 @@ void pressSearchSettingsButton(View* view, bool right) {
 
 void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, int32_t y) {
   if (right) {
-    view->toggleAutoFilter();
-    if (&button != &view->buttons.filterIconButton) return;
+    toggleAutoFilter(*view);
+    if (&button != &view->painter.buttons.filterIconButton) return;
     view->setTooltip(view->autoFilter ? "!every search will now\nbe filtered immediately."
                                       : "!automatic result lists\nare now disabled.",
                      0, false, x - 30, y + 10);
-    view->tooltipExpiry = (int64_t)port.getTicks() + 5000;
+    view->painter.tooltip.expiry = (int64_t)port.getTicks() + 5000;
     view->redraw();
     return;
   }
-  if (ctrlDown && view->filterMode == 1) {
-    view->toggleFilenameDisplay();
+  if (ctrlDown && view->filterMode == FILTER_MODE_FILTERED) {
+    toggleFilenameDisplay(*view);
     view->showStatusf("details %s", view->showFileTitles ? "on" : "off");
     return;
   }
@@ -268,12 +266,12 @@ void pressBookmarkHintButton(View* view) {
 }
 
 void startEasySettings(View* view) {
-  view->userKeysOff();
+  userKeysOff(*view);
   view->easySettingsNotice = 1;
   logMessage(" ");
   logMessage("[blue] Easy Settings Activated.");
   (void)View::redrawAllViews(true);   // the count of views redrawn is not needed
-  port.setTimer(view->getWindow(), TIMER_EASY_SETTINGS, EASY_SETTINGS_MS);
+  port.setTimer(view->getWindow(), VIEW_TIMER_BUTTON_PRESS, EASY_SETTINGS_MS);
 }
 
 // An edit-bar button: its command, then with SHIFT the next changed text is
@@ -316,16 +314,18 @@ void releaseClipMenuItem(View* view, int32_t item) {
 
 }  // namespace
 
-bool View::hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly) {
+// ---- hit tests --------------------------------------------------------------
+
+bool hitButton(View& view, ButtonRect& button, int32_t x, int32_t y, bool testOnly) {
   if (button.x0 < 0 || x < button.x0 || x >= button.x1 || y < button.y0 || y >= button.y1) return false;
   if (testOnly) return true;
   button.hoverStamp = (int64_t)port.getTicks() - CLICKED_TIP_AGE_MS;
-  clearMouseButtonState();
+  clearMouseButtonState(view);
   return true;
 }
 
-bool View::isOnTopBarButton(int32_t x, int32_t y) {
-  ViewButtons& b = buttons;
+bool isOnTopBarButton(View& view, int32_t x, int32_t y) {
+  ViewButtons& b = view.painter.buttons;
   const ButtonRect* group[] = {&b.saveFileButton,    &b.revertFileButton, &b.saveAllButton,     &b.dropAllButton,
                                &b.reeditFirstButton, &b.reeditNextButton, &b.stopEditButton,    &b.stopShiftButton,
                                &b.stopMonitorButton, &b.filterIconButton, &b.nextResultButton,  &b.previousResultButton,
@@ -335,8 +335,8 @@ bool View::isOnTopBarButton(int32_t x, int32_t y) {
   return false;
 }
 
-bool View::isOnMaskRowButton(int32_t x, int32_t y) {
-  ViewButtons& b = buttons;
+bool isOnMaskRowButton(View& view, int32_t x, int32_t y) {
+  ViewButtons& b = view.painter.buttons;
   const ButtonRect* group[] = {&b.noopsButton,      &b.noseqButton,       &b.searchSettingsButton, &b.caseButton,
                                &b.resetButton,      &b.showtabButton,     &b.copyHintButton,       &b.shighButton,
                                &b.localButton,      &b.findButton,        &b.bookmarkHintButton,   &b.focusButton,
@@ -347,259 +347,301 @@ bool View::isOnMaskRowButton(int32_t x, int32_t y) {
   return false;
 }
 
-bool View::isDragTargetView() const { return false; }
+bool isDragTargetView(const View&) { return false; }
 
-int View::onButtonRelease(int32_t x, int32_t y, bool right) {
-  int32_t item = openMenu.shown ? openMenu.hitTest(x, y, true) : 0;
+// ---- the release ------------------------------------------------------------
+
+namespace {
+
+// The items of the open and clip-URL popups and the option panel's switches.
+bool releasePopupItem(View& view, int32_t x, int32_t y) {
+  int32_t item = view.openMenu.shown ? view.openMenu.hitTest(x, y, true) : 0;
   if (item > 0) {
-    releaseOpenMenuItem(this, item);
-    return 1;
+    releaseOpenMenuItem(&view, item);
+    return true;
   }
-  item = clipUrlMenu.shown ? clipUrlMenu.hitTest(x, y, true) : 0;
+  item = view.clipUrlMenu.shown ? view.clipUrlMenu.hitTest(x, y, true) : 0;
   if (item > 0) {
-    releaseClipMenuItem(this, item);
-    return 1;
+    releaseClipMenuItem(&view, item);
+    return true;
   }
-  if (optionPanel.click(x, y) != 0) {
-    redraw();
-    return 1;
+  if (view.optionPanel.click(x, y) != 0) {
+    view.redraw();
+    return true;
   }
-  ViewButtons& b = buttons;
-  if (hitButton(b.cycleButton, x, y, false)) {
-    cycleViewContents(right ? 1 : -1);
-    return 1;
+  return false;
+}
+
+// The window buttons of the top-right corner.
+bool releaseWindowButton(View& view, int32_t x, int32_t y, bool right) {
+  ViewButtons& b = view.painter.buttons;
+  if (hitButton(view, b.cycleButton, x, y, false)) {
+    view.cycleViewContents(right ? 1 : -1);
+    return true;
   }
-  if (hitButton(b.frameButton, x, y, false)) {
+  if (hitButton(view, b.frameButton, x, y, false)) {
     if (right || shiftDown) {
       if (!masterFrame.isMasterMode() && isolatedFrame) (void)masterFrame.switchFrameMode(false);   // reported there
       (void)masterFrame.switchFrameMode(true);   // reported there
     } else {
       (void)masterFrame.switchFrameMode(false);   // reported there
     }
-    return 1;
+    return true;
   }
-  if (hitButton(b.newViewButton, x, y, false)) {
-    run(this, CMD_CLONE_TO_NEW_VIEW);
-    return 1;
+  if (hitButton(view, b.newViewButton, x, y, false)) {
+    run(&view, CMD_CLONE_VIEW);
+    return true;
   }
-  if (hitButton(b.layoutButton, x, y, false)) {
+  if (hitButton(view, b.layoutButton, x, y, false)) {
     masterFrame.toggleHorizontalLayout();
-    return 1;
+    return true;
   }
-  if (hitButton(b.maximizeButton, x, y, false)) {
-    toggleMaximize(false);
-    return 1;
+  if (hitButton(view, b.maximizeButton, x, y, false)) {
+    view.toggleMaximize(false);
+    return true;
   }
-  if (hitButton(b.minimizeButton, x, y, false)) {
-    minimizeOrRestoreViews();
-    return 1;
+  if (hitButton(view, b.minimizeButton, x, y, false)) {
+    minimizeOrRestoreViews(view);
+    return true;
   }
-  if (hitButton(b.closeButton, x, y, false)) {
-    (void)closeOrExit(false);   // a refused close explains itself
-    return 1;
+  if (hitButton(view, b.closeButton, x, y, false)) {
+    (void)view.closeOrExit(false);   // a refused close explains itself
+    return true;
   }
+  return false;
+}
+
+// The changed-files corner, the stops and the reloads of the top bar.
+bool releaseEditBarOrReload(View& view, int32_t x, int32_t y) {
+  ViewButtons& b = view.painter.buttons;
   struct EditBarButton {
     ButtonRect* button;
     int32_t id, controlId;
-  } editBar[] = {{&b.saveAllButton, CMD_SAVE_ALL, 0},        {&b.dropAllButton, CMD_DROP_ALL, 0},
-                 {&b.reeditFirstButton, CMD_REEDIT_FIRST, 0}, {&b.reeditNextButton, CMD_REEDIT_NEXT, 0},
-                 {&b.stopMonitorButton, CMD_STOP_MONITOR, 0}, {&b.saveFileButton, CMD_SAVE_FILE, CMD_SAVE_ALL},
-                 {&b.revertFileButton, CMD_REVERT_FILE, CMD_DROP_ALL}};
+  } editBar[] = {{&b.saveAllButton, CMD_SAVE_ALL_END_EDIT, 0},
+                 {&b.dropAllButton, CMD_DISCARD_ALL_END_EDIT, 0},
+                 {&b.reeditFirstButton, CMD_REEDIT_FIRST, 0},
+                 {&b.reeditNextButton, CMD_REEDIT_NEXT, 0},
+                 {&b.stopMonitorButton, CMD_STOP_FILE_MONITOR, 0},
+                 {&b.saveFileButton, CMD_SAVE_FILE, CMD_SAVE_ALL_END_EDIT},
+                 {&b.revertFileButton, CMD_REVERT_FILE, CMD_DISCARD_ALL_END_EDIT}};
   for (const EditBarButton& e : editBar) {
-    if (!hitButton(*e.button, x, y, false)) continue;
-    releaseEditBarButton(this, e.id, e.controlId);
-    if (e.id == CMD_STOP_MONITOR) redraw();
-    return 1;
+    if (!hitButton(view, *e.button, x, y, false)) continue;
+    releaseEditBarButton(&view, e.id, e.controlId);
+    if (e.id == CMD_STOP_FILE_MONITOR) view.redraw();
+    return true;
   }
-  if (hitButton(b.stopEditButton, x, y, false)) {
-    surroundings->commitEditor(this);
-    return 1;
+  if (hitButton(view, b.stopEditButton, x, y, false)) {
+    view.surroundings->commitEditor(&view);
+    return true;
   }
-  if (hitButton(b.stopShiftButton, x, y, false)) {
-    state.horizontalOffset = 0;
-    composeAndRedraw();
-    return 1;
+  if (hitButton(view, b.stopShiftButton, x, y, false)) {
+    view.state.horizontalOffset = 0;
+    view.composeAndRedraw();
+    return true;
   }
-  if (hitButton(b.postponedReloadButton, x, y, false)) {
-    postponedAutoReload = 0;
-    autoReloadPostponed = 0;
+  if (hitButton(view, b.postponedReloadButton, x, y, false)) {
+    view.postponedAutoReload = 0;
+    view.autoReloadPostponed = 0;
     logMessage("[blue] reload using autoreload filter");
-    (void)reloadScan(RELOAD_POSTPONED, nullptr, nullptr, 0, false);   // reported by the reload
-    return 1;
+    (void)view.reloadScan(RELOAD_POSTPONED, nullptr, nullptr, 0, false);   // reported by the reload
+    return true;
   }
-  if (hitButton(b.largeReloadButton, x, y, false)) {
-    pendingLocalReload = 0;
-    reloadSkippedFiles = 0;
-    reloadSkippedMb = 0;
+  if (hitButton(view, b.largeReloadButton, x, y, false)) {
+    view.pendingLocalReload = 0;
+    view.reloadSkippedFiles = 0;
+    view.reloadSkippedMb = 0;
     logMessage("[blue] reload with large files");
-    (void)reloadScan(RELOAD_LARGE, nullptr, nullptr, 0, false);   // reported by the reload
-    return 1;
+    (void)view.reloadScan(RELOAD_LARGE, nullptr, nullptr, 0, false);   // reported by the reload
+    return true;
   }
-  if (hitButton(b.openButton, x, y, false)) {
-    if (ctrlDown) (void)loadClipboardFileNames(false);   // reported by the load
-    else if (right) (void)openOrAppend(0, nullptr);      // reported by the open
-    else {
-      openMenu.shown = openMenu.shown ? 0 : 1;
-      redraw();
-    }
-    return 1;
-  }
-  if (hitButton(b.openAreaButton, x, y, false)) {
-    (void)openOrAppend(0, nullptr);   // reported by the open
-    return 1;
-  }
-  if (hitButton(b.nextResultButton, x, y, false) || hitButton(b.nextRowButton, x, y, false)) {
-    gotoNextHit();
-    return 1;
-  }
-  if (hitButton(b.previousResultButton, x, y, false) || hitButton(b.previousRowButton, x, y, false)) {
-    gotoPreviousHit();
-    return 1;
-  }
-  if (hitButton(b.backButton, x, y, false)) {
-    if (ctrlDown) run(this, CMD_HISTORY_JUMP);
-    else (void)useUndo(false);   // at the oldest position nothing happens
-    return 1;
-  }
-  if (hitButton(b.forwardButton, x, y, false)) {
-    (void)useRedo(false);   // at the newest position nothing happens
-    return 1;
-  }
-  if (hitButton(b.caseButton, x, y, false)) {
-    releaseCaseButton(this, right);
-    return 1;
-  }
-  if (hitButton(b.noopsButton, x, y, false)) {
-    toggleSearchOperators();
-    return 1;
-  }
-  if (hitButton(b.noseqButton, x, y, false)) {
-    toggleWordSequence();
-    return 1;
-  }
-  if (hitButton(b.clearFindButton, x, y, false)) {
-    (void)setFindMask("", false);   // with only the intro text there is no mask to clear
-    return 1;
-  }
-  if (hitButton(b.clearPathButton, x, y, false)) {
-    setPathMask("", false);
-    return 1;
-  }
-  if (hitButton(b.localButton, x, y, false)) {
-    toggleSubfileMask(shiftDown != 0);
-    return 1;
-  }
-  if (hitButton(b.pathUpButton, x, y, false)) {
-    pathMaskUp();
-    return 1;
-  }
-  if (hitButton(b.resetButton, x, y, false)) {
-    cycleFindMaskReset(right);
-    return 1;
-  }
-  if (hitButton(b.filterIconButton, x, y, false)) {
-    releaseFilterButton(this, b.filterIconButton, right, x, y);
-    return 1;
-  }
-  if (hitButton(b.filterButton, x, y, false)) {
-    releaseFilterButton(this, b.filterButton, right, x, y);
-    return 1;
-  }
-  if (hitButton(b.listButton, x, y, false) || hitButton(b.listRowButton, x, y, false)) {
-    toggleFileList();
-    return 1;
-  }
-  if (hitButton(b.statisticsButton, x, y, false)) {
-    showStatistics(false, x, y);
-    return 1;
-  }
-  if (isInfoBoxShown() && hitButton(b.infoBoxClose, x, y, false)) {
-    showInfoBox(nullptr, 0);
-    redraw();
-    return 1;
-  }
-  return 0;
+  return false;
 }
 
-int View::onButtonPress(int32_t x, int32_t y, bool right) {
-  ViewButtons& b = buttons;
-  if (hitButton(b.reloadButton, x, y, false)) {
-    pressReloadButton(this, right);
+// Open, the result and history steps of the top bar.
+bool releaseOpenOrStep(View& view, int32_t x, int32_t y, bool right) {
+  ViewButtons& b = view.painter.buttons;
+  if (hitButton(view, b.openButton, x, y, false)) {
+    if (ctrlDown) (void)view.loadClipboardFileNames(false);   // reported by the load
+    else if (right) (void)view.openOrAppend(0, nullptr);      // reported by the open
+    else {
+      view.openMenu.shown = view.openMenu.shown ? 0 : 1;
+      view.redraw();
+    }
+    return true;
+  }
+  if (hitButton(view, b.openAreaButton, x, y, false)) {
+    (void)view.openOrAppend(0, nullptr);   // reported by the open
+    return true;
+  }
+  if (hitButton(view, b.nextResultButton, x, y, false) || hitButton(view, b.nextRowButton, x, y, false)) {
+    view.gotoNextHit();
+    return true;
+  }
+  if (hitButton(view, b.previousResultButton, x, y, false) || hitButton(view, b.previousRowButton, x, y, false)) {
+    view.gotoPreviousHit();
+    return true;
+  }
+  if (hitButton(view, b.backButton, x, y, false)) {
+    if (ctrlDown) run(&view, CMD_CLEAR_HISTORY_AND_CLIPBOARD);
+    else (void)useUndo(view, false);   // at the oldest position nothing happens
+    return true;
+  }
+  if (hitButton(view, b.forwardButton, x, y, false)) {
+    (void)useRedo(view, false);   // at the newest position nothing happens
+    return true;
+  }
+  return false;
+}
+
+// The switches of the mask rows, the statistics button and the info box's close box.
+bool releaseMaskRowButton(View& view, int32_t x, int32_t y, bool right) {
+  ViewButtons& b = view.painter.buttons;
+  if (hitButton(view, b.caseButton, x, y, false)) {
+    releaseCaseButton(&view, right);
+    return true;
+  }
+  if (hitButton(view, b.noopsButton, x, y, false)) {
+    toggleSearchOperators(view);
+    return true;
+  }
+  if (hitButton(view, b.noseqButton, x, y, false)) {
+    toggleWordSequence(view);
+    return true;
+  }
+  if (hitButton(view, b.clearFindButton, x, y, false)) {
+    (void)view.setFindMask("", false);   // with only the intro text there is no mask to clear
+    return true;
+  }
+  if (hitButton(view, b.clearPathButton, x, y, false)) {
+    view.setPathMask("", false);
+    return true;
+  }
+  if (hitButton(view, b.localButton, x, y, false)) {
+    view.toggleSubfileMask(shiftDown != 0);
+    return true;
+  }
+  if (hitButton(view, b.pathUpButton, x, y, false)) {
+    pathMaskUp(view);
+    return true;
+  }
+  if (hitButton(view, b.resetButton, x, y, false)) {
+    cycleFindMaskReset(view, right);
+    return true;
+  }
+  if (hitButton(view, b.filterIconButton, x, y, false)) {
+    releaseFilterButton(&view, b.filterIconButton, right, x, y);
+    return true;
+  }
+  if (hitButton(view, b.filterButton, x, y, false)) {
+    releaseFilterButton(&view, b.filterButton, right, x, y);
+    return true;
+  }
+  if (hitButton(view, b.listButton, x, y, false) || hitButton(view, b.listRowButton, x, y, false)) {
+    view.toggleFileList();
+    return true;
+  }
+  if (hitButton(view, b.statisticsButton, x, y, false)) {
+    showStatistics(view, false, x, y);
+    return true;
+  }
+  if (view.isInfoBoxShown() && hitButton(view, b.infoBoxClose, x, y, false)) {
+    view.showInfoBox(nullptr, 0);
+    view.redraw();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int onButtonRelease(View& view, int32_t x, int32_t y, bool right) {
+  bool taken = releasePopupItem(view, x, y) || releaseWindowButton(view, x, y, right) ||
+               releaseEditBarOrReload(view, x, y) || releaseOpenOrStep(view, x, y, right) ||
+               releaseMaskRowButton(view, x, y, right);
+  return taken ? 1 : 0;
+}
+
+// ---- the press --------------------------------------------------------------
+
+int onButtonPress(View& view, int32_t x, int32_t y, bool right) {
+  ViewButtons& b = view.painter.buttons;
+  if (hitButton(view, b.reloadButton, x, y, false)) {
+    pressReloadButton(&view, right);
     return 1;
   }
-  if (hitButton(b.bookmarkSetFilterButton, x, y, false)) {
+  if (hitButton(view, b.bookmarkSetFilterButton, x, y, false)) {
     bookmarkPane.compactSetRow = bookmarkPane.compactSetRow ? 0 : 1;   // sets without a file hide or show
-    redraw();
+    view.redraw();
     return 1;
   }
-  if (hitButton(b.stopButton, x, y, false)) {
+  if (hitButton(view, b.stopButton, x, y, false)) {
     if (busyMode != 0) userAbort = 1;
     return 1;
   }
-  if (hitButton(b.showbmButton, x, y, false)) {
-    toggleBookmarkPane(right);
+  if (hitButton(view, b.showbmButton, x, y, false)) {
+    toggleBookmarkPane(view, right);
     return 1;
   }
-  if (hitButton(b.helpButton, x, y, false)) {
+  if (hitButton(view, b.helpButton, x, y, false)) {
     if (right) {
       liveConfig.listUserCommands();
-      redraw();
+      view.redraw();
     } else {
-      openHelp(shiftDown ? "1" : nullptr);
+      view.openHelp(shiftDown ? "1" : nullptr);
     }
     return 1;
   }
-  if (hitButton(b.searchSettingsButton, x, y, false)) {
-    pressSearchSettingsButton(this, right);
+  if (hitButton(view, b.searchSettingsButton, x, y, false)) {
+    pressSearchSettingsButton(&view, right);
     return 1;
   }
-  if (hitButton(b.setupButton, x, y, false)) {
-    pressSetupButton(this, right);
+  if (hitButton(view, b.setupButton, x, y, false)) {
+    pressSetupButton(&view, right);
     return 1;
   }
-  if (hitButton(b.logButton, x, y, false)) {
-    pressLogButton(this, right);
+  if (hitButton(view, b.logButton, x, y, false)) {
+    pressLogButton(&view, right);
     return 1;
   }
-  if (hitButton(b.loadingFilterButton, x, y, false)) {
-    (void)openSetupWorkspacePage(this);   // a second opening says so in the status line
-    redraw();
+  if (hitButton(view, b.loadingFilterButton, x, y, false)) {
+    (void)openSetupWorkspacePage(&view);   // a second opening says so in the status line
+    view.redraw();
     return 1;
   }
-  if (hitButton(b.clipButton, x, y, false)) {
-    pressClipButton(this, right);
+  if (hitButton(view, b.clipButton, x, y, false)) {
+    pressClipButton(&view, right);
     return 1;
   }
-  if (hitButton(b.assistButton, x, y, false)) {
-    pressAssistButton(this, right);
+  if (hitButton(view, b.assistButton, x, y, false)) {
+    pressAssistButton(&view, right);
     return 1;
   }
-  if (hitButton(b.showtabButton, x, y, false)) {
-    toggleShowBlanks();
+  if (hitButton(view, b.showtabButton, x, y, false)) {
+    toggleShowBlanks(view);
     return 1;
   }
-  if (hitButton(b.shighButton, x, y, false)) {
-    toggleResultHighlight();
+  if (hitButton(view, b.shighButton, x, y, false)) {
+    toggleResultHighlight(view);
     return 1;
   }
-  if (hitButton(b.focusButton, x, y, false)) {
-    cycleResultFocus();
+  if (hitButton(view, b.focusButton, x, y, false)) {
+    cycleResultFocus(view);
     return 1;
   }
-  if (hitButton(b.findButton, x, y, false)) {
-    pressFindButton(this);
+  if (hitButton(view, b.findButton, x, y, false)) {
+    pressFindButton(&view);
     return 1;
   }
-  if (hitButton(b.copyHintButton, x, y, false)) {
-    pressCopyHintButton(this);
+  if (hitButton(view, b.copyHintButton, x, y, false)) {
+    pressCopyHintButton(&view);
     return 1;
   }
-  if (hitButton(b.bookmarkHintButton, x, y, false)) {
-    pressBookmarkHintButton(this);
+  if (hitButton(view, b.bookmarkHintButton, x, y, false)) {
+    pressBookmarkHintButton(&view);
     return 1;
   }
-  if (ctrlDown && shiftDown && hitButton(b.statisticsButton, x, y, false)) {
-    startEasySettings(this);
+  if (ctrlDown && shiftDown && hitButton(view, b.statisticsButton, x, y, false)) {
+    startEasySettings(&view);
     return 1;
   }
   return 0;

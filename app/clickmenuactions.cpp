@@ -1,11 +1,13 @@
-// The click menu's actions: View::runClickMenuAction performs the action of
+// The click menu's actions: runClickMenuAction performs the action of
 // a released button, and releaseOverClickMenu decides what a button release
 // over the open menu does (see clickmenu.h for the menu itself).
 #include "app/clickmenuactions.h"
 
 #include <cstdlib>
 
+#include "app/closeexit.h"
 #include "app/handoff.h"
+#include "app/mouse.h"
 #include "editor/sessions.h"
 #include "lib/tables.h"
 #include "settings/optiontable.h"
@@ -20,80 +22,80 @@ static bool keepsMenuOpen(int32_t code) {
   return code == 101 || code == 102 || code == 103 || code == 106 || code == 107 || code == 300;
 }
 
-int View::runClickMenuAction(int32_t code, int32_t kind) {
+int runClickMenuAction(View& view, int32_t code, int32_t kind) {
   bool redrawAll = false;
   switch (code) {
-    case 100: toggleSubfileMask(shiftDown != 0); break;
+    case 100: view.toggleSubfileMask(shiftDown != 0); break;
     case 101:
-    case 300: pathMaskUp(); break;
-    case 102: gotoFileStart(); break;
+    case 300: pathMaskUp(view); break;
+    case 102: view.gotoFileStart(); break;
     case 103:
-      gotoFileEnd();   // used again it goes on to the next file's end
-      clickMenu.fileEndCount++;
+      view.gotoFileEnd();   // used again it goes on to the next file's end
+      view.clickMenu.fileEndCount++;
       break;
-    case 104: (void)sendToOtherView("", 'r', 0); break;
-    case 105: (void)sendToOtherView("", viewCount >= 2 ? 'm' : 'r', 0); break;
+    case 104: (void)sendToOtherView(view, "", 'r', 0); break;
+    case 105: (void)sendToOtherView(view, "", viewCount >= 2 ? 'm' : 'r', 0); break;
     case 106:
-      resetGesture();
-      gotoPreviousHit();
+      resetGesture(view);
+      view.gotoPreviousHit();
       return 0;
     case 107:
-      resetGesture();
-      gotoNextHit();
+      resetGesture(view);
+      view.gotoNextHit();
       return 0;
     case 108: {
-      StringTable* words = getHighlightWords();
+      StringTable* words = view.getHighlightWords();
       if (words) words->reset();
-      redrawAll = !usesLocalHighlights();
+      redrawAll = !view.usesLocalHighlights();
       break;
     }
     case 109:
-      if (state.pathMask[0]) setPathMask("", false);
-      else (void)setStatus("path is empty already.", true, false);
+      if (view.state.pathMask[0]) view.setPathMask("", false);
+      else (void)view.setStatus("path is empty already.", true, false);
       break;
     case 200:
-      gesture.kind = 0;   // not sent to another view
-      (void)applySelection(true, false, 'l', 0);   // reported there
+      view.gesture.kind = 0;   // not sent to another view
+      (void)applySelection(view, true, false, 'l', 0);   // reported there
       break;
-    case 201: (void)applySelection(true, false, 'r', 0); break;
-    case 202: (void)applySelection(true, false, 'm', 0); break;
-    case 203: (void)applySelection(false, false, 'w', 0); break;
-    case 204: (void)applySelection(false, false, 'c', 0); break;
-    case 205: (void)applySelection(false, true, 'c', 0); break;
+    case 201: (void)applySelection(view, true, false, 'r', 0); break;
+    case 202: (void)applySelection(view, true, false, 'm', 0); break;
+    case 203: (void)applySelection(view, false, false, 'w', 0); break;
+    case 204: (void)applySelection(view, false, false, 'c', 0); break;
+    case 205: (void)applySelection(view, false, true, 'c', 0); break;
     case 206:
-      lastMouseX = clickMenu.clickX;
-      lastMouseY = clickMenu.clickY;
+      view.lastMouseX = view.clickMenu.clickX;
+      view.lastMouseY = view.clickMenu.clickY;
       if (vlConfig.getFlag(OPT_POPUP_EXT_EDITOR_ROW)) {
-        (void)updateMousePosition(clickMenu.clickX, clickMenu.clickY, nullptr);
-        (void)handOffCurrentFile(this, HAND_OFF_TO_EDITOR);   // a refusal is shown there
+        (void)view.updateMousePosition(view.clickMenu.clickX, view.clickMenu.clickY, nullptr);
+        (void)handOffCurrentFile(&view, HAND_OFF_TO_EDITOR);   // a refusal is shown there
       } else {
-        (void)updateMousePosition(clickMenu.clickX, clickMenu.clickY, nullptr);
-        (void)toggleEditor(this, 0, nullptr);   // a refusal is shown there
+        (void)view.updateMousePosition(view.clickMenu.clickX, view.clickMenu.clickY, nullptr);
+        (void)toggleEditor(&view, 0, nullptr);   // a refusal is shown there
       }
-      clearWordMarker();
+      view.clearWordMarker();
       break;
-    case 301: setPathMask("", false); break;
+    case 301: view.setPathMask("", false); break;
     case 302:
       if (kind == 300) {
-        int32_t row = lineHeight > 0 ? clickMenu.anchorY / lineHeight : 0;
-        int32_t column = charWidth > 0 ? clickMenu.anchorX / charWidth : 0;
-        (void)jumpFromFilteredLine(row, column, true);   // a miss is shown there
+        int32_t row = view.lineHeight > 0 ? view.clickMenu.anchorY / view.lineHeight : 0;
+        int32_t column = view.charWidth > 0 ? view.clickMenu.anchorX / view.charWidth : 0;
+        (void)jumpFromFilteredLine(view, row, column, true);   // a miss is shown there
       } else {
-        toggleFilterMode(getFilterMode(), false, 4113302);
+        view.toggleFilterMode(view.getFilterMode(), false, 4113302);
       }
       break;
     case 303:
     case 304: {
-      int32_t row = lineHeight > 0 ? clickMenu.anchorY / lineHeight : 0;
-      int32_t column = charWidth > 0 ? clickMenu.anchorX / charWidth : 0;
-      sendFilteredLine(row, column, code == 303 ? ' ' : 'm', true);
+      int32_t row = view.lineHeight > 0 ? view.clickMenu.anchorY / view.lineHeight : 0;
+      int32_t column = view.charWidth > 0 ? view.clickMenu.anchorX / view.charWidth : 0;
+      sendFilteredLine(view, row, column, code == 303 ? ' ' : 'm', true);
       break;
     }
     default: return 0;
   }
-  resetGesture();
-  if (redrawAll) (void)redrawAllViews(false);   // the count is not needed
-  else composeAndRedraw(4113303);
+  resetGesture(view);
+  if (redrawAll) (void)View::redrawAllViews(false);   // the count is not needed
+  else view.composeAndRedraw(4113303);
   return 0;
 }
 
@@ -110,7 +112,7 @@ bool releaseOverClickMenu(View* view, int32_t x, int32_t y) {
     if (code == 0 || code == 300 || atClickPoint) return true;
   }
   if (code == 0) return false;
-  (void)view->runClickMenuAction(code, kind);   // each action reports its own outcome
+  (void)runClickMenuAction(*view, code, kind);   // each action reports its own outcome
   if (keepsMenuOpen(code)) view->redraw();
   else view->closeClickMenu(4113304);
   return true;

@@ -8,6 +8,7 @@
 #include "app/finddialog.h"
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -61,14 +62,14 @@ CloseExitState sampleCloseExitState(View* view, bool force) {
 
 bool saveBookmarksBeforeExit(View* view) {
   if (exitBookmarksHandled) return true;
-  if (view->saveBookmarksAtExit() <= BOOKMARKS_DECLINED) {
+  if (saveBookmarksAtExit(*view) <= BOOKMARKS_DECLINED) {
     exitBookmarksHandled = true;
     return true;
   }
   char question[BOOKMARK_FAILURE_TEXT_SIZE + 200];
   snprintf(question, sizeof(question),
            "%s\n\nexit anyway and lose the bookmark changes?\n(No keeps the program open with the bookmarks.)",
-           bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+           bookmarkStoreOf(*view).saveFailure[0] ? bookmarkStoreOf(*view).saveFailure : "cannot write bookmark file");
   if (port.messageBox(MESSAGE_BOX_YES_NO, "Bookmarks not saved", question)) {
     exitBookmarksHandled = true;
     return true;
@@ -150,13 +151,13 @@ bool armFindMaskResetOfView(View* view) {
   return true;
 }
 
-int View::stopFindMaskReset(bool noRedraw) {
-  port.killTimer(window, TIMER_FIND_MASK_RESET);
-  if (findMaskResetArmed) {
-    findMaskResetArmed = 0;
+int stopFindMaskReset(View& view, bool noRedraw) {
+  port.killTimer(view.window, VIEW_TIMER_FIND_MASK_RESET);
+  if (view.findMaskResetArmed) {
+    view.findMaskResetArmed = 0;
     if (!noRedraw) {
-      composeMaskRows();
-      redraw();
+      view.composeMaskRows();
+      view.redraw();
     }
   }
   return RESULT_DONE;
@@ -170,8 +171,8 @@ static int32_t nextResetPeriod(int32_t period) {
   return 0;
 }
 
-void View::cycleFindMaskReset(bool toggleOnly) {
-  port.killTimer(window, TIMER_FIND_MASK_RESET);
+void cycleFindMaskReset(View& view, bool toggleOnly) {
+  port.killTimer(view.window, VIEW_TIMER_FIND_MASK_RESET);
   if (toggleOnly) {
     bool wasOff = !findMaskResetOn;
     findMaskResetOn = findMaskResetOn ? 0 : 1;
@@ -182,38 +183,38 @@ void View::cycleFindMaskReset(bool toggleOnly) {
     if (findMaskResetPeriod == 0) findMaskResetOn = 0;
   }
   if (findMaskResetOn && findMaskResetPeriod > 0) {
-    showStatusf("%ld seconds auto reset of findmask", (long)(findMaskResetPeriod / 1000));
+    view.showStatusf("%ld seconds auto reset of findmask", (long)(findMaskResetPeriod / 1000));
     return;
   }
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    View* view = views[i];
-    if (!view->findMaskResetArmed) continue;
-    view->findMaskResetArmed = 0;
-    view->composeScreen();
-    view->redraw();
+    View* other = views[i];
+    if (!other->findMaskResetArmed) continue;
+    other->findMaskResetArmed = 0;
+    other->composeScreen();
+    other->redraw();
   }
-  if (findMaskResetArmed) {   // a view outside the table (a test's)
-    findMaskResetArmed = 0;
-    composeScreen();
-    redraw();
+  if (view.findMaskResetArmed) {   // a view outside the table (a test's)
+    view.findMaskResetArmed = 0;
+    view.composeScreen();
+    view.redraw();
   }
-  setStatus("auto reset of findmask is off.", true, false);
+  view.setStatus("auto reset of findmask is off.", true, false);
 }
 
 // ---- path mask up --------------------------------------------------------------------------
 
-void View::pathMaskUp() {
-  char* mask = state.pathMask;
+void pathMaskUp(View& view) {
+  char* mask = view.state.pathMask;
   // Cut at the later of the last backslash and the last star; with
   // neither, the whole mask goes.
   int32_t cut = 0;
   for (int32_t i = 0; mask[i]; i++)
     if (mask[i] == '\\' || mask[i] == '*') cut = i;
   mask[cut] = '\0';
-  state.pathCursor = (int32_t)strlen(mask);
-  state.selectedFiles = -1;
-  state.firstSelectedLine = -1;
-  state.selectedLines = -1;
-  invalidatePathSelection();
-  scheduleSearch(false);
+  view.state.pathCursor = (int32_t)strlen(mask);
+  view.state.selectedFiles = -1;
+  view.state.firstSelectedLine = -1;
+  view.state.selectedLines = -1;
+  view.invalidatePathSelection();
+  view.scheduleSearch(false);
 }

@@ -62,3 +62,8 @@ void clearSpentStopRequest();
 
 // The auto-reset periods of the cycle, ms; 0 switches it off.
 const int32_t FIND_MASK_RESET_TOGGLE_PERIOD = 3000;   // toggling on with no period
+
+// The find-mask auto reset and the path mask.
+void cycleFindMaskReset(View& view, bool toggleOnly);
+int stopFindMaskReset(View& view, bool noRedraw);   // always RESULT_DONE
+void pathMaskUp(View& view);

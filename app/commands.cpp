@@ -13,10 +13,12 @@
 #include "app/editorinput.h"
 #include "app/finddialog.h"
 #include "app/handoff.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "app/setupcalls.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -97,12 +99,12 @@ static int toggleResultLineHighlight(View* view) {
 
 // ---- bookmarks ---------------------------------------------------------------------------------
 
-static int saveBookmarksCommand(View* view) { return view->saveBookmarksCommand(port.isShiftDown()); }
+static int saveBookmarksCommand(View* view) { return saveBookmarksCommand(*view, port.isShiftDown()); }
 
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
 static int makeRemarkLine(View* view, bool spacer) {
-  port.killTimer(view->window, TIMER_SEARCH);
+  port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
   forcedSearchDelay = 0;
   view->scratchState = view->state;
@@ -110,7 +112,7 @@ static int makeRemarkLine(View* view, bool spacer) {
   // A spacer is a remark with an empty text; a remark's text comes from the
   // remark dialog, which leaves it in the find mask.
   if (spacer || openRemarkDialog(view, false) == 0)
-    (void)view->addBookmark(0, 1);   // refused while the pane is hidden (said there) or no list shows
+    (void)addBookmark(*view, 0, 1);   // refused while the pane is hidden (said there) or no list shows
   view->state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
@@ -195,8 +197,9 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
 static int clearHistoryAndClipboard(View* view) {
   view->surroundings->putClipboardText("");
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    memset(static_cast<void*>(views[i]->history.slots), 0, sizeof(views[i]->history.slots));
-    selectedBookmark = -1;
+    HistoryRing& history = bookmarkPaneState(*views[i]).history;
+    memset(static_cast<void*>(history.slots), 0, sizeof(history.slots));
+    bookmarkStoreOf(*views[i]).selected = -1;
     views[i]->redraw();
   }
   return 0;
@@ -207,8 +210,10 @@ static int clearHistoryAndClipboard(View* view) {
 // The ids only the editor handles; outside edit mode they do nothing.
 static bool isEditorOnlyId(int32_t id) {
   switch (id) {
-    case 2053: case 2054: case 2153: case 2154: case 2155: case 2156: case 2159: case 2160: case 2161:
-    case 2173: case 2174: case 2175:
+    case CMD_REPEAT_EDIT_TWO_STEPS: case CMD_REPEAT_EDIT_ONE_STEP:
+    case CMD_EDIT_UNDO: case CMD_EDIT_CUT: case CMD_EDIT_COPY: case CMD_EDIT_PASTE:
+    case CMD_EDIT_REINDENT_RIGHT: case CMD_EDIT_REINDENT_LEFT: case CMD_EDIT_DUPLICATE_LINE:
+    case CMD_EDIT_DELETE_LINE: case CMD_EDIT_INSERT_BLANK_LINE: case CMD_EDIT_DELETE_TO_LINE_END:
       return true;
     default:
       return false;
@@ -218,27 +223,27 @@ static bool isEditorOnlyId(int32_t id) {
 static int fileCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2000: return newUntitledText(view);
+    case CMD_NEW_UNTITLED_TEXT: return newUntitledText(view);
     case CMD_OPEN: return view->openOrAppend(0, nullptr);
     case CMD_APPEND: return view->openOrAppend(LOAD_APPEND, nullptr);
-    case 2003: return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);
-    case 2004: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
+    case CMD_SAVE_ALL_EDITS: return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);
+    case CMD_SAVE_ALL_CLOSE_EDITORS: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
     case CMD_SAVE_BOOKMARKS: return saveBookmarksCommand(view);
-    case 2006: return saveTextAs(view);
+    case CMD_SAVE_TEXT_AS: return saveTextAs(view);
     case CMD_CLOSE: return view->closeOrExit(true);
     case CMD_EXIT:
       shiftDown = 1;
       return view->closeOrExit(true);
-    case 2009: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case 2011: view->toggleAutoReload(); return 0;
-    case 2012: return editFirstChangedText(view);
-    case 2013: return editNextChangedText(view);
-    case 2014: return closeEditor(view);
-    case 2015: return revertAndCloseEditor(view);
-    case 2016: view->stopFileMonitor(false); return 0;
+    case CMD_RELOAD_SCAN: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+    case CMD_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); return 0;
+    case CMD_REEDIT_FIRST: return editFirstChangedText(view);
+    case CMD_REEDIT_NEXT: return editNextChangedText(view);
+    case CMD_SAVE_FILE: return closeEditor(view);
+    case CMD_REVERT_FILE: return revertAndCloseEditor(view);
+    case CMD_STOP_FILE_MONITOR: view->stopFileMonitor(false); return 0;
     case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
-    case 2151: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
-    case 2152: return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr);
+    case CMD_SAVE_ALL_END_EDIT: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
+    case CMD_DISCARD_ALL_END_EDIT: return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr);
     default: *handled = false; return 0;
   }
 }
@@ -246,12 +251,12 @@ static int fileCommand(View* view, int32_t id, bool* handled) {
 static int searchCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2050: openFindDialog(view); return 0;
+    case CMD_FIND_DIALOG: openFindDialog(view); return 0;
     case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
     case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
     case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case 2058: view->toggleAutoFilter(); return 0;
-    case 2068: view->copyScreenText(); return 0;
+    case CMD_TOGGLE_AUTO_FILTER: toggleAutoFilter(*view); return 0;
+    case CMD_COPY_SCREEN_TEXT: view->copyScreenText(); return 0;
     case CMD_CLEAR_FIND_MASK:
       view->recordKeystroke(KEY_MASK_CLEARED);
       (void)view->setFindMask("", false);   // over the intro text there is no mask to clear
@@ -260,12 +265,12 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
       view->recordKeystroke(KEY_MASK_CLEARED);
       view->setPathMask("", false);
       return 0;
-    case 2081: view->toggleFilenameDisplay(); return 0;
-    case 2086: view->toggleFileList(); return 0;
-    case 2087: view->minimizeAll(); return 0;
+    case CMD_TOGGLE_FILENAMES_IN_FILTER: toggleFilenameDisplay(*view); return 0;
+    case CMD_TOGGLE_FILE_LIST: view->toggleFileList(); return 0;
+    case CMD_MINIMIZE_ALL: minimizeAll(*view); return 0;
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
-    case 2176:
+    case CMD_TOGGLE_CASE_SENSITIVE:
       view->state.findExpr.caseSensitive = view->state.findExpr.caseSensitive ? 0 : 1;
       view->scheduleSearch(false);
       return 0;
@@ -276,7 +281,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
 static int layoutCommand(View* view, int32_t id, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2070: (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
+    case CMD_HIGHLIGHT_DIALOG: (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
     case CMD_MAXIMIZE_VIEW:
       if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
       view->toggleMaximize(false);
@@ -289,12 +294,12 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
       if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
       view->resetViews(false);
       return 0;
-    case 2103: return masterFrame.switchFrameMode(false);
-    case 2104: return masterFrame.switchFrameMode(true);
-    case 2105: return chooseFontOfView(view, 0);
-    case 2106: return chooseFontOfView(view, 2);
-    case 2107: view->resetFonts(); return 0;
-    case 2108: view->toggleShowBlanks(); return 0;
+    case CMD_TOGGLE_ISOLATED_VIEWS: return masterFrame.switchFrameMode(false);
+    case CMD_OVERSCAN_MODE: return masterFrame.switchFrameMode(true);
+    case CMD_SET_MAIN_FONT: return chooseFontOfView(view, 0);
+    case CMD_SET_BOOKMARK_FONT: return chooseFontOfView(view, 2);
+    case CMD_RESET_FONTS: resetFonts(*view); return 0;
+    case CMD_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); return 0;
     case CMD_ENLARGE_LEFT:
       if (isSingleView()) {
         sayCreateAnotherView(view, "create another view first, then use this in second view.");
@@ -307,8 +312,8 @@ static int layoutCommand(View* view, int32_t id, bool* handled) {
         return 0;
       }
       return view->enlarge(1);
-    case 2113: view->toggleMainFont(); return 0;
-    case 2114: view->toggleBookFont(); return 0;
+    case CMD_TOGGLE_MAIN_FONT: view->toggleMainFont(); return 0;
+    case CMD_TOGGLE_BOOK_FONT: view->toggleBookFont(); return 0;
     case CMD_TAB_SIZE_CYCLE: return cycleTabSize(view, false);
     case CMD_WIDE_TAB_SIZE_CYCLE: return cycleTabSize(view, true);
     default: *handled = false; return 0;
@@ -320,9 +325,9 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
   switch (id) {
     case CMD_REMARK_LINE: return makeRemarkLine(view, false);
     case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case 2083: view->toggleBookmarkPane(false); return 0;
-    case 2084: return view->copyBookmarksToClipboard();
-    case 2085: return view->pasteClipboard(true);
+    case CMD_TOGGLE_BOOKMARK_PANE: toggleBookmarkPane(*view, false); return 0;
+    case CMD_EXPORT_BOOKMARKS: return copyBookmarksToClipboard(*view);
+    case CMD_IMPORT_BOOKMARKS: return pasteClipboard(*view, true);
     default: *handled = false; return 0;
   }
 }
@@ -330,25 +335,25 @@ static int bookmarkCommand(View* view, int32_t id, bool* handled) {
 static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
   *handled = true;
   switch (id) {
-    case 2200: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
+    case CMD_SETUP_DIALOG: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
     case CMD_EDIT_CONFIG: return editConfigCommand(view);
-    case 2202: return reloadConfigForced(view);
-    case 2206: return liveConfig.saveAndReport();
-    case 2207: return clearHistoryAndClipboard(view);
-    case 2208: view->toggleClipWordMatch(); return 0;
-    case 2209: return view->showHowTo(id);
-    case 2210: view->toggleLineMatch(); return 0;
-    case 2211: return view->showHowTo(id);
-    case 2250: view->openHelp(nullptr); return 0;
-    case 2251: view->showAbout(); return 0;
-    case 2252: return openUpdatePage(view);
-    case 2350: view->updateFontMetrics(nullptr); return 0;
-    case 2351: view->composeAndRedraw(a); return 0;
-    case 2352:
+    case CMD_RELOAD_CONFIG: return reloadConfigForced(view);
+    case CMD_SAVE_CONFIG: return liveConfig.saveAndReport();
+    case CMD_CLEAR_HISTORY_AND_CLIPBOARD: return clearHistoryAndClipboard(view);
+    case CMD_TOGGLE_CLIP_GROUP_MATCH: view->toggleClipWordMatch(); return 0;
+    case CMD_ABOUT_CLIP_GROUP_MATCH: return showHowTo(*view, id);
+    case CMD_TOGGLE_LINE_MATCH: toggleLineMatch(*view); return 0;
+    case CMD_ABOUT_LINE_MATCH: return showHowTo(*view, id);
+    case CMD_HELP_TEXT: view->openHelp(nullptr); return 0;
+    case CMD_ABOUT: showAbout(*view); return 0;
+    case CMD_CHECK_FOR_UPDATES: return openUpdatePage(view);
+    case CMD_UPDATE_FONT_METRICS: view->updateFontMetrics(nullptr); return 0;
+    case CMD_COMPOSE_AND_REDRAW: view->composeAndRedraw(a); return 0;
+    case CMD_CLEAR_DISPLAY_CACHE:
       if (view->displayCache) view->displayCache->clear();
       return 0;
     case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case 2356: return view->sendToRightView("", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
+    case CMD_CLONE_VIEW: return sendToRightView(*view, "", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
     default: *handled = false; return 0;
   }
 }
@@ -363,13 +368,13 @@ int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (!handled) result = settingsCommand(view, id, a, b, &handled);
   if (handled) return result;
   if (isEditorOnlyId(id)) return 0;
-  return view->showHowTo(id);
+  return showHowTo(*view, id);
 }
 
 View* otherViewOf(View* view) {
   switch (chooseSendRoute('r', view->rview() != nullptr, viewCount, false, false)) {
     case SEND_FIRST: return viewCount > 0 ? views[0] : nullptr;
-    case SEND_RIGHT: return view->rview() ? view->rview() : view->sendToRightView("", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
+    case SEND_RIGHT: return view->rview() ? view->rview() : sendToRightView(*view, "", -1, -1, 'r', SEND_NO_ACTIVATE, 4121602);
     default: return nullptr;
   }
 }

@@ -14,6 +14,7 @@
 #include "lib/osfile.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/configsave.h"
@@ -215,9 +216,9 @@ int reloadConfig(View* view, bool* outExists, bool force) {
   if (vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST) != fontDigest) {
     logMessage("[blue] font settings were changed in config file.");
     recreateProgramFonts();
-    view->runCommandInAllViews(CMD_FONT_METRICS, 0, 0);
-    view->runCommandInAllViews(CMD_DISPLAY_CACHE, 0, 0);
-    view->runCommandInAllViews(CMD_REDRAW, 0, 0);
+    view->runCommandInAllViews(CMD_UPDATE_FONT_METRICS, 0, 0);
+    view->runCommandInAllViews(CMD_CLEAR_DISPLAY_CACHE, 0, 0);
+    view->runCommandInAllViews(CMD_COMPOSE_AND_REDRAW, 0, 0);
   }
   if (clipAutomation.isActive()) (void)setClipViewer();   // a failure to join is logged there
   view->redraw();

@@ -16,29 +16,30 @@ struct View;
 
 const int32_t FONT_OPTION_FIRST = 170;   // the option rows of the font settings
 const int32_t FONT_OPTION_LAST = 214;
-const int32_t CMD_FONT_METRICS = 2350;
-const int32_t CMD_REDRAW = 2351;
-const int32_t CMD_DISPLAY_CACHE = 2352;
 
 // Results of compareOptionalStrings.
-const int32_t OPTIONAL_SAME = 0;       // both missing, or equal
-const int32_t OPTIONAL_CHANGED = 1;    // a set and b missing, or both set and different
-const int32_t OPTIONAL_UNSET = 2;      // only b set
+enum OptionalStringComparison : int32_t {
+  OPTIONAL_SAME = 0,      // both missing, or equal
+  OPTIONAL_CHANGED = 1,   // a set and b missing, or both set and different
+  OPTIONAL_UNSET = 2,     // only b set
+};
 int32_t compareOptionalStrings(const char* a, const char* b);
 
 // View::editConfigFile: 0 after handing the file to Notepad (started or
 // not), 1 when there is no location or no file.
-int editConfigFile(View* view);
+[[nodiscard]] int editConfigFile(View* view);
 // Hands an existing configuration file to Notepad, its path as one
 // argument, and re-arms the configuration watch from its setting.
 void openConfigInNotepad(View* view, const char* path);
 // View::createConfigFile: 1 when the user declined, else 0 (also after a
 // write error, which a box reports). The file is written through a
 // temporary file beside it.
-int createConfigFile(View* view, const char* path);
+[[nodiscard]] int createConfigFile(View* view, const char* path);
 // Results of reloadConfig besides RESULT_REPORTED.
-const int CONFIG_RELOAD_NOTHING = 0;
-const int CONFIG_RELOADED = 1;
+enum ConfigReloadResult : int32_t {
+  CONFIG_RELOAD_NOTHING = 0,
+  CONFIG_RELOADED = 1,
+};
 // View::reloadConfig: 1 reloaded, 9 the file could not be loaded (reported;
 // nothing changed), 0 nothing done (no path or file, an unchanged time
 // stamp without force, other views stayed busy). *outExists is set only

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/keys.h"
+#include "app/mouse.h"
+#include "app/viewinput.h"
 #include "editor/cursorkeys.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
@@ -12,10 +14,12 @@
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/screen.h"
 #include "view/inputstate.h"
+#include "bookmarks/viewbookmarks.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -38,7 +42,7 @@ int32_t xOf(intptr_t lParam) { return (int16_t)(lParam & 0xFFFF); }
 int32_t yOf(intptr_t lParam) { return (int16_t)((lParam >> 16) & 0xFFFF); }
 
 void copySelection(View* view, int32_t flags) {
-  (void)view->applySelection(false, false, 'c', flags);   // it shows its own outcome
+  (void)applySelection(*view, false, false, 'c', flags);   // it shows its own outcome
 }
 
 // Repeat Edit forwards, however it was asked for. The repeat guard is
@@ -56,7 +60,7 @@ int repeatEditForward(View* view, Editor* editor, bool oneStep, bool adaptCase) 
 // which says "no further hits." only when the store holds none either).
 int findNextByFindMask(View* view, Editor* editor) {
   if (editor->findByFindMask(false, 0)) return RESULT_DONE;
-  view->resetGesture();
+  resetGesture(*view);
   view->setRepeatTarget(nullptr, editor->nextTextIndex());
   return FIND_NEXT_TEXT;
 }
@@ -118,12 +122,12 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
       break;
     case EDITOR_KEY_DELETE:
       if (ctrl && shift) {
-        (void)runEditorMenuCommand(view, 2175);
+        (void)runEditorMenuCommand(view, CMD_EDIT_DELETE_TO_LINE_END);
       } else if (!editor->hasSelection()) {
         (void)editor->deleteChar('d');   // a failure is reported there
         request->edited();
       } else if (ctrl) {
-        (void)runEditorMenuCommand(view, 2166);
+        (void)runEditorMenuCommand(view, CMD_MOVE_TO_NEARBY_EDITOR);
       } else {
         if (shift) copySelection(view, 2);
         (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT);   // a failure is reported there
@@ -143,10 +147,10 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
   }
   if (isCursorMove(entry->action)) {
     if (shift) {
-      if (!editor->hasSelection()) view->extendSelection(oldLine, oldColumn, 0, 1 | 2);
-      view->extendSelection(editor->getCursorLine(), editor->column, 0, 2);
+      if (!editor->hasSelection()) extendSelection(*view, oldLine, oldColumn, 0, 1 | 2);
+      extendSelection(*view, editor->getCursorLine(), editor->column, 0, 2);
     } else {
-      view->resetGesture();
+      resetGesture(*view);
     }
     request->scroll = 1;
     request->redraw = 2;
@@ -165,13 +169,13 @@ int onCharacter(View* view, Editor* editor, uint32_t character, Request* request
     switch (character) {
       case 3:
         if (shiftDown) {
-          (void)runEditorMenuCommand(view, 2161);
+          (void)runEditorMenuCommand(view, CMD_EDIT_DUPLICATE_LINE);
         } else {
           copySelection(view, 0);
           request->redraw = 2;
         }
         return EDITOR_INPUT_DEFAULT;
-      case 4: (void)runEditorMenuCommand(view, 2173); return EDITOR_INPUT_DEFAULT;
+      case 4: (void)runEditorMenuCommand(view, CMD_EDIT_DELETE_LINE); return EDITOR_INPUT_DEFAULT;
       case 18: {
         int result = repeatEditForward(view, editor, shiftDown != 0, false);
         request->edited();
@@ -215,7 +219,7 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
   if (shiftDown || ctrlDown || altDown) {
     if (!view->mouse.modifierClickLatch) {
       view->mouse.modifierClickLatch = 1;
-      if (ctrlDown) view->saveGesture();
+      if (ctrlDown) saveGesture(*view);
       const MouseGesture& g = view->gesture;
       if (liveConfig.wordShowTime > 0 && g.firstLine >= 0) {
         int32_t first = g.firstColumn, last = g.lastColumn;
@@ -226,15 +230,15 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
         view->wordMarker.line = g.firstLine;
         view->wordMarker.firstColumn = first;
         view->wordMarker.lastColumn = last;
-        port.setTimer(view->getWindow(), TIMER_WORD_MARKER, liveConfig.wordShowTime);
+        port.setTimer(view->getWindow(), VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       }
-      view->resetGesture();
+      resetGesture(*view);
     }
     *outFlags |= EDITOR_OUT_CLICK_TAKEN;
     return EDITOR_INPUT_CONSUMED;
   }
   (void)editor->placeCursor(line, screenColumn, true, false, TAG_INPUT);   // never refused without onlyNearText
-  view->resetGesture();
+  resetGesture(*view);
   request->redraw = 2;
   return EDITOR_INPUT_DEFAULT;
 }
@@ -260,13 +264,13 @@ int onMouseMove(View* view, Editor* editor, intptr_t lParam, Request* request, i
   if (freeIndex - length < 3 || otherLine) {
     if (traceMode) logMessage("[blue] edit.move use %ld %ld", (long)column, (long)line);
     // A drag's selection starts where the button went down (the cursor).
-    bool starts = g.firstLine < 0 && view->surf.state == SURF_IDLE;
-    if (starts) view->extendSelection(editor->getCursorLine(), editor->column, 0, 1 | 2);
+    bool starts = g.firstLine < 0 && inputOf(*view).surf.state == SURF_IDLE;
+    if (starts) extendSelection(*view, editor->getCursorLine(), editor->column, 0, 1 | 2);
     editor->line = lineInBlock;
     editor->setColumn(column, TAG_INPUT);
     editor->restartBlink();
-    if (view->surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
-    else view->extendSelection(line, column, 0, starts ? 2 : 1 | 2);
+    if (inputOf(*view).surf.state != SURF_IDLE) *outFlags |= EDITOR_OUT_PASS_MOVE;
+    else extendSelection(*view, line, column, 0, starts ? 2 : 1 | 2);
     request->scroll = 1;
     request->redraw = 2;
     return EDITOR_INPUT_DEFAULT;
@@ -297,7 +301,7 @@ void duplicateLine(Editor* editor) {
 
 // The selection moved into the next editing view, without the clipboard.
 void moveTextToNearbyEditor(View* view, Editor* editor) {
-  View* other = view->findNextEditorView();
+  View* other = findNextEditorView(*view);
   if (!other || !other->editor) {
     editor->showStatus("no nearby editor found.");
     return;
@@ -398,31 +402,32 @@ bool runEditorMenuCommand(View* view, int32_t id) {
   bool handled = true;
   int32_t goOn = 0;   // the menu's hand-over to the next text, as the keys' out flags
   switch (id) {
-    case 2051: goOn = findNextByFindMask(view, editor); break;
-    case 2052: (void)editor->findByFindMask(true, 1); break;
-    case 2053:
-    case 2054: goOn = repeatEditForward(view, editor, id == 2054, false); break;
-    case 2153: (void)editor->undo(); break;   // the status line says when nothing is left
-    case 2154:
+    case CMD_FIND_NEXT: goOn = findNextByFindMask(view, editor); break;
+    case CMD_FIND_PREVIOUS: (void)editor->findByFindMask(true, 1); break;
+    case CMD_REPEAT_EDIT_TWO_STEPS:
+    case CMD_REPEAT_EDIT_ONE_STEP: goOn = repeatEditForward(view, editor, id == CMD_REPEAT_EDIT_ONE_STEP, false); break;
+    case CMD_EDIT_UNDO: (void)editor->undo(); break;   // the status line says when nothing is left
+    case CMD_EDIT_CUT:
       if (editor->hasSelection()) {
         copySelection(view, 2);
         (void)editor->deleteSelection(DELETE_CLEAR_REPLACEMENT);   // a failure is reported there
       }
       break;
-    case 2155: copySelection(view, 0); break;
-    case 2156: (void)editor->paste(); break;   // no clipboard text is logged there
-    case 2157:
-    case 2162:
-    case 2163: break;
-    case 2159:
-    case 2160:
-      if (view->gesture.firstLine >= 0 && view->gesture.lastLine >= 0) (void)editor->reindent(id == 2160);
+    case CMD_EDIT_COPY: copySelection(view, 0); break;
+    case CMD_EDIT_PASTE: (void)editor->paste(); break;   // no clipboard text is logged there
+    case CMD_EDIT_RESERVED_2157:
+    case CMD_EDIT_RESERVED_2162:
+    case CMD_EDIT_RESERVED_2163: break;
+    case CMD_EDIT_REINDENT_RIGHT:
+    case CMD_EDIT_REINDENT_LEFT:
+      if (view->gesture.firstLine >= 0 && view->gesture.lastLine >= 0)
+        (void)editor->reindent(id == CMD_EDIT_REINDENT_LEFT);
       break;
-    case 2161: duplicateLine(editor); handled = false; break;
-    case 2166: moveTextToNearbyEditor(view, editor); return false;
-    case 2173: deleteCursorLine(view, editor); handled = false; break;
-    case 2174: (void)editor->insertChar('\n', INSERT_NEW_LINE_BELOW); handled = false; break;
-    case 2175: {
+    case CMD_EDIT_DUPLICATE_LINE: duplicateLine(editor); handled = false; break;
+    case CMD_MOVE_TO_NEARBY_EDITOR: moveTextToNearbyEditor(view, editor); return false;
+    case CMD_EDIT_DELETE_LINE: deleteCursorLine(view, editor); handled = false; break;
+    case CMD_EDIT_INSERT_BLANK_LINE: (void)editor->insertChar('\n', INSERT_NEW_LINE_BELOW); handled = false; break;
+    case CMD_EDIT_DELETE_TO_LINE_END: {
       int32_t length = 0;
       (void)editor->lineTextInBlock(editor->line, &length);
       if (editor->column < length) deleteCursorRange(view, editor, editor->line, length, editor->column);
@@ -431,7 +436,7 @@ bool runEditorMenuCommand(View* view, int32_t id) {
     }
     default: return false;
   }
-  scrollEditorToCursor(view, id == 2051 || id == 2052);
+  scrollEditorToCursor(view, id == CMD_FIND_NEXT || id == CMD_FIND_PREVIOUS);
   editor->restartBlink();
   view->composeScreen();
   view->redraw();
@@ -443,7 +448,7 @@ void goOnInNextText(View* view, int32_t outFlags) {
   if (outFlags == REPEAT_EDIT_NEXT_TEXT) {
     (void)repeatEditAtNextHit(view, false);   // the outcome is shown or reported there
   } else if (outFlags == FIND_NEXT_TEXT) {
-    view->setUndo("search continue");
+    setUndo(*view, "search continue");
     (void)repeatEditAtNextHit(view, true);
   }
 }

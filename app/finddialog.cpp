@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/editorinput.h"
+#include "app/mouse.h"
 #include "editor/editor.h"
 #include "editor/recentedit.h"
 #include "lib/basic.h"
@@ -68,14 +69,14 @@ void applyFindDialogFields(View* view, const char* find, const char* path, bool 
   view->highlightResultLine = 1;
   if (filtered) {
     (void)view->setFindMask(find, false);   // the intro text refuses it silently
-    if (view->getFilterMode(true) == 0) {
-      if (view->getFilterMode() != 0) view->leaveFilterMode(true);
-      view->toggleFilterMode(1, true, 4512901);
+    if (view->getFilterMode(true) == FILTER_MODE_NONE) {
+      if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(true);
+      view->toggleFilterMode(FILTER_MODE_FILTERED, true, 4512901);
     }
     (void)view->setFindMask(find, false);
     view->scheduleSearch(false);
   } else {
-    if (view->getFilterMode() != 0) view->leaveFilterMode(false);
+    if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(false);
     (void)view->setFindMask(find, true);
     view->runSearchPass(false);
     view->composeAndRedraw(4512902);
@@ -131,7 +132,7 @@ void acceptRemarkText(View* view, const char* text) {
 void acceptHighlightWord(View* view, const char* word) {
   char entry[HIGHLIGHT_WORD_CHARS + 8];
   snprintf(entry, sizeof(entry), "any %.*s", (int)HIGHLIGHT_WORD_CHARS, word);
-  view->addHighlightEntry(entry, true);
+  addHighlightEntry(*view, entry, true);
 }
 
 // ---- no dialogs outside Windows -------------------------------------------------------------

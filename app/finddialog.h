@@ -85,5 +85,5 @@ bool isFindDialogOpen();
 bool getFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered);
 void refreshFindDialog(View* view);
 // View::openRemarkDialog and View::openHighlightDialog: 0 when OK was chosen.
-int openRemarkDialog(View* view, bool editMode);
-int openHighlightDialog(View* view);
+[[nodiscard]] int openRemarkDialog(View* view, bool editMode);
+[[nodiscard]] int openHighlightDialog(View* view);

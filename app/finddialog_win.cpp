@@ -68,7 +68,7 @@ void fillFromView(HWND dialog, View* view, bool initialising) {
   } else {
     setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, initialising);
     setFieldWhenDifferent(dialog, IDC_FIND_PATH, view->state.pathMask, initialising);
-    CheckDlgButton(dialog, IDC_FIND_FILTERED, view->getFilterMode() != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_FIND_FILTERED, view->getFilterMode() != FILTER_MODE_NONE ? BST_CHECKED : BST_UNCHECKED);
   }
   SetWindowTextA(dialog, caption);
   if (initialising) placeDialog(dialog, findDialogLeft, findDialogTop);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/mouse.h"
+#include "app/viewinput.h"
 #include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -18,105 +19,108 @@
 
 static int64_t now() { return (int64_t)port.getTicks(); }
 
-void View::resetGesture() {
-  clearGesture(gesture);
+void resetGesture(View& view) {
+  clearGesture(view.gesture);
   hoverWord[0] = '\0';
 }
 
-int View::selectWordMarker() {
-  if (wordMarker.line < 0) return RESULT_REPORTED;
-  resetGesture();
-  gesture.firstLine = wordMarker.line;
-  gesture.lastLine = -1;
+void saveGesture(View& view) { inputOf(view).gestureBackup = view.gesture; }
+void restoreGesture(View& view) { view.gesture = inputOf(view).gestureBackup; }
+
+int selectWordMarker(View& view) {
+  if (view.wordMarker.line < 0) return RESULT_REPORTED;
+  resetGesture(view);
+  view.gesture.firstLine = view.wordMarker.line;
+  view.gesture.lastLine = -1;
   // The marker's columns are the editor's text columns while it shows the
   // line as the store does (its own conversion comes with the editor).
-  gesture.firstColumn = wordMarker.firstColumn;
-  gesture.lastColumn = wordMarker.lastColumn;
-  gesture.editorMode = 1;
-  gesture.kind = GESTURE_PLAIN;
-  gesture.nonBlanks = (int32_t)strlen(wordMarker.text);
-  gesture.blanks = 0;
-  wordMarker.firstColumn = wordMarker.lastColumn = -1;
+  view.gesture.firstColumn = view.wordMarker.firstColumn;
+  view.gesture.lastColumn = view.wordMarker.lastColumn;
+  view.gesture.editorMode = 1;
+  view.gesture.kind = GESTURE_PLAIN;
+  view.gesture.nonBlanks = (int32_t)strlen(view.wordMarker.text);
+  view.gesture.blanks = 0;
+  view.wordMarker.firstColumn = view.wordMarker.lastColumn = -1;
   return RESULT_DONE;
 }
 
-int View::markWordFromGesture() {
+int markWordFromGesture(View& view) {
   if (wordShowTime == 0) return RESULT_DONE;
-  wordMarker.line = gesture.firstLine;
-  wordMarker.firstColumn = gesture.firstColumn;
-  wordMarker.lastColumn = gesture.lastColumn;
-  port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
+  view.wordMarker.line = view.gesture.firstLine;
+  view.wordMarker.firstColumn = view.gesture.firstColumn;
+  view.wordMarker.lastColumn = view.gesture.lastColumn;
+  port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, wordShowTime);
   return RESULT_DONE;
 }
 
-void View::onControlPressed() { noteControlPressed(mouse, now(), altDown != 0); }
+void onControlPressed(View& view) { noteControlPressed(view.mouse, now(), altDown != 0); }
 
 // After an action on the selection: the selection and the held buttons go,
 // and the view shows what changed.
 static void endGesture(View* view) {
-  view->resetGesture();
-  view->clearMouseButtonState();
+  resetGesture(*view);
+  clearMouseButtonState(*view);
   view->composeAndRedraw(4117001);
 }
 
-void View::onShiftReleased() {
-  if (mouse.wheelJumpMode) {
-    mouse.wheelJumpMode = 0;
-    setNormalCursor();
+void onShiftReleased(View& view) {
+  if (view.mouse.wheelJumpMode) {
+    view.mouse.wheelJumpMode = 0;
+    view.setNormalCursor();
   }
-  ReleaseAction action = shiftReleaseAction(gesture, isEditing());
+  ReleaseAction action = shiftReleaseAction(view.gesture, view.isEditing());
   if (action.what == RELEASE_EXTRACT_TO_FIND) {
-    (void)applySelection(true, false, action.code, 0);   // it shows its own outcome
+    (void)applySelection(view, true, false, action.code, 0);   // it shows its own outcome
     char text[STATE_TEXT_SIZE];
-    copyString(text, state.remarkText, sizeof(text));
-    state.remarkText[0] = '\0';
-    (void)setFindMask(text, false);   // nonzero only tells that the intro text shows
-    resetGesture();
-    surroundings->commitEditor(this);
-    scheduleSearch(false);
+    copyString(text, view.state.remarkText, sizeof(text));
+    view.state.remarkText[0] = '\0';
+    (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
+    resetGesture(view);
+    view.surroundings->commitEditor(&view);
+    view.scheduleSearch(false);
   } else if (action.what == RELEASE_APPLY) {
-    (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
-    endGesture(this);
+    (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
+    endGesture(&view);
   }
 }
 
-void View::onControlReleased() {
-  mouse.modifierClickLatch = 0;
-  if (hasSelection(gesture)) {
-    ReleaseAction action = controlReleaseAction(gesture, shiftDown != 0, isEditing());
+void onControlReleased(View& view) {
+  view.mouse.modifierClickLatch = 0;
+  if (hasSelection(view.gesture)) {
+    ReleaseAction action = controlReleaseAction(view.gesture, shiftDown != 0, view.isEditing());
     if (action.what == RELEASE_APPLY) {
-      (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
+      (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
       if (wordShowTime != 0) {
-        port.killTimer(window, TIMER_WORD_MARKER);
-        wordMarker.line = gesture.firstLine;
-        wordMarker.firstColumn = gesture.firstColumn;
-        wordMarker.lastColumn = gesture.lastColumn;
-        port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
+        port.killTimer(view.window, VIEW_TIMER_WORD_MARKER);
+        view.wordMarker.line = view.gesture.firstLine;
+        view.wordMarker.firstColumn = view.gesture.firstColumn;
+        view.wordMarker.lastColumn = view.gesture.lastColumn;
+        port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, wordShowTime);
       }
-      (void)applySelection(false, false, action.code, 0);   // it shows its own outcome
-      restoreGesture();
+      (void)applySelection(view, false, false, action.code, 0);   // it shows its own outcome
+      restoreGesture(view);
     }
-    if (!isEditing()) resetGesture();
-    clearMouseButtonState();
-    composeAndRedraw(4117002);
-    mouse.tapTick = 0;
+    if (!view.isEditing()) resetGesture(view);
+    clearMouseButtonState(view);
+    view.composeAndRedraw(4117002);
+    view.mouse.tapTick = 0;
     return;
   }
-  bool overThisView = viewUnderMouse == this;
-  if (noteControlReleased(mouse, now(), lastMouseX, lastMouseY, overThisView, altDown != 0)) {
-    MouseCell cell = cellAt(*this, lastMouseX, lastMouseY);
-    toggleWordHighlight(cell.row, cell.column, shiftDown != 0);
+  bool overThisView = viewUnderMouse == &view;
+  if (noteControlReleased(view.mouse, now(), view.lastMouseX, view.lastMouseY, overThisView, altDown != 0)) {
+    MouseCell cell = cellAt(view, view.lastMouseX, view.lastMouseY);
+    toggleWordHighlight(view, cell.row, cell.column, shiftDown != 0);
   }
 }
 
-void View::onAltReleased() {
-  if (mouse.backpaleChanged) {
-    mouse.backpaleChanged = 0;
+void onAltReleased(View& view) {
+  if (view.mouse.backpaleChanged) {
+    view.mouse.backpaleChanged = 0;
     logMessage("backpale = %ld", (long)liveConfig.backPale);
   }
-  ReleaseAction action = altReleaseAction(gesture);
+  ReleaseAction action = altReleaseAction(view.gesture);
   if (action.what != RELEASE_APPLY) return;
-  (void)applySelection(action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
-  endGesture(this);
+  (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
+  endGesture(&view);
 }

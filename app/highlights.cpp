@@ -32,8 +32,8 @@ bool highlightEntryMatches(const char* entry, const char* word, bool caseSensiti
   return caseSensitive ? strcmp(entry, word) == 0 : compareNoCase(entry, word) == 0;
 }
 
-void View::toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report) {
-  StringTable* list = getHighlightWords();
+void toggleHighlightWord(View& view, const char* word, const char* kind, bool removeIfPresent, bool report) {
+  StringTable* list = view.getHighlightWords();
   if (!list) return;   // no memory: reported where the list was made
   char entry[HIGHLIGHT_ENTRY_SIZE];
   snprintf(entry, sizeof(entry), "%.20s %.200s", kind, word);
@@ -41,7 +41,7 @@ void View::toggleHighlightWord(const char* word, const char* kind, bool removeIf
   const char* message = "#word added to highlights.";
   int32_t found = -1;
   for (int32_t i = 0; i < list->count && found < 0; i++)
-    if (highlightEntryMatches(list->entries[i], wordPart, caseSensitiveHighlights != 0)) found = i;
+    if (highlightEntryMatches(list->entries[i], wordPart, view.caseSensitiveHighlights != 0)) found = i;
   if (found >= 0 && removeIfPresent) {
     (void)list->removeEntry(found);   // the index is valid
     message = "#word removed from highlights.";
@@ -50,38 +50,38 @@ void View::toggleHighlightWord(const char* word, const char* kind, bool removeIf
   } else if (list->addEntry(entry) != RESULT_DONE) {
     return;   // out of memory, reported by the table
   }
-  if (report) setStatus(message, false, false);
+  if (report) view.setStatus(message, false, false);
 }
 
-void View::addHighlightEntry(const char* entry, bool redraw) {
-  StringTable* list = getHighlightWords();
+void addHighlightEntry(View& view, const char* entry, bool redraw) {
+  StringTable* list = view.getHighlightWords();
   if (!list || list->addEntry(entry) != RESULT_DONE) return;   // out of memory, reported
   if (!redraw) return;
-  if (usesLocalHighlights()) composeAndRedraw();
-  else (void)redrawAllViews(false);   // the count is not needed
+  if (view.usesLocalHighlights()) view.composeAndRedraw();
+  else (void)View::redrawAllViews(false);   // the count is not needed
 }
 
-void View::toggleWordHighlight(int32_t row, int32_t column, bool allViews) {
-  bool found = selectWordAtCell(row, column, 0) == WORD_FOUND;
-  bool local = usesLocalHighlights();
+void toggleWordHighlight(View& view, int32_t row, int32_t column, bool allViews) {
+  bool found = selectWordAtCell(view, row, column, 0) == WORD_FOUND;
+  bool local = view.usesLocalHighlights();
   bool first = true;
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    View* view = views[i];
-    if (view != this && !(local && allViews)) continue;
-    StringTable* list = view->getHighlightWords();
+    View* other = views[i];
+    if (other != &view && !(local && allViews)) continue;
+    StringTable* list = other->getHighlightWords();
     if (!found) {
       if (list) list->reset();
-      if (first) setStatus("#highlights reset.", false, false);
+      if (first) view.setStatus("#highlights reset.", false, false);
     } else {
-      view->toggleHighlightWord(state.selectionText, "any", true, true);
-      if (first) resetGesture();
+      toggleHighlightWord(*other, view.state.selectionText, "any", true, true);
+      if (first) resetGesture(view);
     }
     first = false;
     if (!local) {
-      (void)redrawAllViews(false);   // the count is not needed
+      (void)View::redrawAllViews(false);   // the count is not needed
       return;
     }
-    view->composeAndRedraw();
+    other->composeAndRedraw();
   }
 }
 
@@ -109,7 +109,7 @@ int32_t findSourceLine(View* view, const char* text) {
   return found;
 }
 
-bool isFilteredView(const View* view) { return view->getFilterMode(false) != 0; }
+bool isFilteredView(const View* view) { return view->getFilterMode(false) != FILTER_MODE_NONE; }
 
 // RESULT_DONE when the cell lies on text, else why not.
 int32_t cellOnText(View* view, int32_t row, int32_t column) {
@@ -121,72 +121,72 @@ int32_t cellOnText(View* view, int32_t row, int32_t column) {
 
 }  // namespace
 
-int View::jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn) {
-  if (!isFilteredView(this)) {
-    setStatus("int. error #901", true, false);
+int jumpFromFilteredLine(View& view, int32_t row, int32_t column, bool anyColumn) {
+  if (!isFilteredView(&view)) {
+    view.setStatus("int. error #901", true, false);
     return RESULT_REPORTED;
   }
   if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return JUMP_ROW_OUT;
   if (!anyColumn) {
-    int32_t onText = cellOnText(this, row, column);
+    int32_t onText = cellOnText(&view, row, column);
     if (onText != 0) return onText;
   }
-  int32_t line = state.topLine + row;
-  if (line >= getLineCount(0)) return JUMP_PAST_LINES;
-  const char* text = sourceTextOf(this, line);
-  focusLine = line;
-  int32_t found = findSourceLine(this, text);
+  int32_t line = view.state.topLine + row;
+  if (line >= view.getLineCount(0)) return JUMP_PAST_LINES;
+  const char* text = sourceTextOf(&view, line);
+  view.focusLine = line;
+  int32_t found = findSourceLine(&view, text);
   if (found < 0) {
-    setStatus("[blue] no selectable line.", true, false);
+    view.setStatus("[blue] no selectable line.", true, false);
     return JUMP_NO_SOURCE;
   }
-  leaveFilterMode(true);
-  if (found >= getLineCount(0)) {
-    setStatus("invalid line.", true, false);
+  view.leaveFilterMode(true);
+  if (found >= view.getLineCount(0)) {
+    view.setStatus("invalid line.", true, false);
     return JUMP_NO_SOURCE;
   }
-  state.topLine = found < row ? 0 : found - row;
-  focusLine = found;
-  composeAndRedraw();
+  view.state.topLine = found < row ? 0 : found - row;
+  view.focusLine = found;
+  view.composeAndRedraw();
   return RESULT_DONE;
 }
 
-void View::sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn) {
-  if (!isFilteredView(this)) {
-    setStatus("int. error #903", true, false);
+void sendFilteredLine(View& view, int32_t row, int32_t column, char code, bool anyColumn) {
+  if (!isFilteredView(&view)) {
+    view.setStatus("int. error #903", true, false);
     return;
   }
   View* target = nullptr;
   bool toRight = false;
   if (code == 'm') {
-    target = lview();
-    if (!target && index == 0 && viewCount > 1) target = views[viewCount - 1];
+    target = view.lview();
+    if (!target && view.index == 0 && viewCount > 1) target = views[viewCount - 1];
     if (!target) return;
   } else {
-    toRight = index % 3 == 0 || (index % 3 == 1 && rview());
-    target = toRight ? rview() : (rview() ? rview() : views[0]);
+    toRight = view.index % 3 == 0 || (view.index % 3 == 1 && view.rview());
+    target = toRight ? view.rview() : (view.rview() ? view.rview() : views[0]);
   }
   auto send = [&](int64_t top, int64_t mark) {
-    if (toRight) (void)sendToRightView("", top, mark, code, 0, 0);
-    else (void)sendToView("", top, mark, code, 0, 0, target);
+    if (toRight) (void)sendToRightView(view, "", top, mark, code, 0, 0);
+    else (void)sendToView(view, "", top, mark, code, 0, 0, target);
   };
   if (row < 0 || row >= SCREEN_ROW_LIMIT || row >= SCREEN_ROWS) return;
-  if (!anyColumn && cellOnText(this, row, column) != 0) {
+  if (!anyColumn && cellOnText(&view, row, column) != 0) {
     send(-1, -1);
     return;
   }
-  int32_t line = state.topLine + row;
-  if (line >= getLineCount(0)) {
+  int32_t line = view.state.topLine + row;
+  if (line >= view.getLineCount(0)) {
     send(-1, -1);
     return;
   }
-  int32_t found = findSourceLine(this, sourceTextOf(this, line));
+  int32_t found = findSourceLine(&view, sourceTextOf(&view, line));
   if (found < 0) {
-    setStatus("[blue] no selectable line.", true, false);
+    view.setStatus("[blue] no selectable line.", true, false);
     return;
   }
-  focusLine = line;
-  composeAndRedraw();
+  view.focusLine = line;
+  view.composeAndRedraw();
   int32_t top;
   if (viewsStacked) top = found < 5 ? found : found - 5;
   else top = found < row ? found : found - row;

@@ -9,9 +9,12 @@
 #include "app/commands.h"
 #include "app/finddialog.h"
 #include "app/handoff.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -41,8 +44,6 @@ const int32_t CHARACTER_CTRL_SPACE = ' ';
 const int32_t CHARACTER_TAB = 9;
 const int32_t CHARACTER_RETURN = 13;
 // Ids of the CONTROL+SHIFT+H highlight switches.
-const int32_t COMMAND_WORD_HITS = 2171;
-const int32_t COMMAND_RESULT_LINE = 2172;
 
 // The repeat-edit block: while in the future, CONTROL+R only repeats the
 // message. Set by each Repeat Edit in the editor.
@@ -82,7 +83,7 @@ static int32_t cursorBitOf(KeyName key) {
 // The key-down table.
 static KeyDecision mapKeyDown(const KeyInput& in, const KeyContext& cx) {
   bool sh = in.shift, ct = in.ctrl;
-  bool jumpTop = sh || cx.filterMode != 0 || !cx.fileRecords;
+  bool jumpTop = sh || cx.filterMode != FILTER_MODE_NONE || !cx.fileRecords;
   KeyDecision d = decision(KA_NONE);
   switch (in.key) {
     case KEY_NAME_TAB:
@@ -257,7 +258,9 @@ static KeyDecision mapControlLetter(int32_t letter, bool sh, const KeyContext& c
     case 'F': return decision(!sh && cx.filterOnCtrlF ? KA_TOGGLE_FILTER_VIEW : KA_OPEN_FIND_DIALOG);
     case 'G': return decision(sh ? KA_CLIP_WORD_MATCH : KA_JUMP_OR_GOTO_LINE);
     case 'H':
-      if (sh) return decision(KA_COMMAND, cx.filterMode == 0 ? COMMAND_RESULT_LINE : COMMAND_WORD_HITS);
+      if (sh)
+        return decision(KA_COMMAND,
+                        cx.filterMode == FILTER_MODE_NONE ? CMD_RESULT_LINE_HIGHLIGHT : CMD_WORD_HIT_HIGHLIGHT);
       return decision(KA_OPEN_HIGHLIGHT_DIALOG);
     case 'I': return decision(sh && cx.editing ? KA_TOGGLE_AUTO_INDENT : KA_TOGGLE_POSITION_HIGHLIGHT);
     case 'J':
@@ -378,22 +381,22 @@ static void topLineToEnd(View* view) {
 }
 
 // Page scrolling by n rows (pageRowsOf gives at least one).
-void View::scrollPageUp(int32_t n) {
+void scrollPageUp(View& view, int32_t n) {
   if (n < 1) return;
-  state.topLine = state.topLine < n ? 0 : state.topLine - n;
+  view.state.topLine = view.state.topLine < n ? 0 : view.state.topLine - n;
 }
 
 // A page down while another whole page follows; else to the last page, the
 // one that ends with the bottom allowance (also from beyond it); a text
 // shorter than a page stays.
-void View::scrollPageDown(int32_t n) {
+void scrollPageDown(View& view, int32_t n) {
   if (n < 1) return;
-  int64_t total = (int64_t)getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
-  int64_t top = state.topLine;
+  int64_t total = (int64_t)view.getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
+  int64_t top = view.state.topLine;
   if (top + 2 * (int64_t)n < total)
-    state.topLine = (int32_t)(top + n);
+    view.state.topLine = (int32_t)(top + n);
   else if (total >= n)
-    state.topLine = (int32_t)(total - n);
+    view.state.topLine = (int32_t)(total - n);
 }
 
 // Moves the cursor of the active mask; the find mask first forgets the
@@ -402,7 +405,7 @@ static void moveMaskCursor(View* view, KeyAction action) {
   bool path = view->state.pathFieldActive != 0;
   char* mask = path ? view->state.pathMask : view->state.findExpr.maskText;
   int32_t* cursor = path ? &view->state.pathCursor : &view->state.findCursor;
-  if (!path) view->stopFindMaskReset(false);
+  if (!path) stopFindMaskReset(*view, false);
   int32_t length = (int32_t)strlen(mask);
   int32_t before = *cursor;
   switch (action) {
@@ -496,37 +499,17 @@ static bool passRepeatEditGuard(View* view) {
 }
 
 static void releaseModifier(View* view, KeyName key) {
-  if (key == KEY_NAME_SHIFT) view->onShiftReleased();
-  else if (key == KEY_NAME_CONTROL) view->onControlReleased();
-  else if (key == KEY_NAME_ALT) view->onAltReleased();
+  if (key == KEY_NAME_SHIFT) onShiftReleased(*view);
+  else if (key == KEY_NAME_CONTROL) onControlReleased(*view);
+  else if (key == KEY_NAME_ALT) onAltReleased(*view);
 }
 
-// Every action shows or logs its own outcome where it happens; a key has no
-// caller to pass a code to, so the codes of the actions are dropped here.
-static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
+// The actions that move the view over its text, or move and size the
+// views: true when d is one of them.
+static bool runMoveAction(View* view, const KeyDecision& d, const KeyInput& in) {
   bool sh = in.shift;
   int32_t pageRows = pageRowsOf(view);
   switch (d.action) {
-    case KA_NONE: break;
-    case KA_COMMAND: (void)view->executeCommand(d.argument, 0, 0); break;
-    case KA_SWITCH_MASK_FIELD:
-      view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
-      recomposeAndRedraw(view);
-      break;
-    case KA_CONTROL_PRESSED: view->onControlPressed(); break;
-    case KA_CYCLE_FIND_MASK_RESET: view->cycleFindMaskReset(false); break;
-    case KA_ESCAPE_PRESSED:
-      // A repeat of an ESCAPE that went down elsewhere (in a dialog it closed) does not arm the view.
-      if (!in.repeat) view->escapePending = 1;
-      break;
-    case KA_ESCAPE_RELEASED:
-      if (view->escapePending) {
-        view->escapePending = 0;
-        (void)view->closeOrExit(false);
-      }
-      break;
-    case KA_MODIFIER_RELEASED: releaseModifier(view, (KeyName)d.argument); break;
-    case KA_SET_ALT_DOWN: altDown = 1; break;
     case KA_GOTO_FILE_START:
       if (traceMode) logMessage(d.argument == 1 ? "to file start" : "to local file start");
       view->gotoFileStart();
@@ -550,10 +533,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       topLineToEnd(view);
       recomposeAndRedraw(view);
       break;
-    case KA_SCROLL_PAGE_UP: view->scrollPageUp(pageRows); break;
-    case KA_SCROLL_PAGE_DOWN: view->scrollPageDown(pageRows); break;
-    case KA_SCROLL_LINE_UP: view->scrollLineUp(); break;
-    case KA_SCROLL_LINE_DOWN: view->scrollLineDown(pageRows); break;
+    case KA_SCROLL_PAGE_UP: scrollPageUp(*view, pageRows); break;
+    case KA_SCROLL_PAGE_DOWN: scrollPageDown(*view, pageRows); break;
+    case KA_SCROLL_LINE_UP: scrollLineUp(*view); break;
+    case KA_SCROLL_LINE_DOWN: scrollLineDown(*view, pageRows); break;
     case KA_MASK_CURSOR_HOME: case KA_MASK_CURSOR_END: case KA_MASK_CURSOR_LEFT: case KA_MASK_CURSOR_RIGHT:
       moveMaskCursor(view, d.action);
       break;
@@ -569,33 +552,47 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_CYCLE_CONTENTS: view->cycleViewContents(d.argument); break;
     case KA_NEXT_HIT: view->gotoNextHit(); break;
     case KA_PREVIOUS_HIT: view->gotoPreviousHit(); break;
-    case KA_MASK_DELETE:
-      view->recordKeystroke(KEY_CODE_DELETE);
-      view->typeMaskKey(KEY_DELETE);
-      break;
-    case KA_COPY_VIEW_TEXT:
-      if (d.argument) (void)view->copyAllText();
-      else view->copyScreenText();
-      break;
-    case KA_PASTE: (void)view->pasteClipboard(false); break;   // always 0
-    case KA_CLEAR_MASK:
-      view->recordKeystroke(KEY_CODE_INSERT);
-      if (view->state.pathFieldActive) view->setPathMask("", false);
-      else (void)view->setFindMask("", false);
-      break;
     case KA_MAXIMIZE_FRAME: masterFrame.toggleMaximized(); break;
     case KA_MAXIMIZE_VIEW: view->toggleMaximize(false); break;
-    case KA_CYCLE_RESULT_FOCUS: view->cycleResultFocus(); break;
     case KA_HORIZONTAL_LAYOUT: masterFrame.toggleHorizontalLayout(); break;
-    case KA_TOGGLE_OPERATORS: view->toggleSearchOperators(); break;
-    case KA_TOGGLE_WORD_SEQUENCE: view->toggleWordSequence(); break;
+    case KA_REDRAW: recomposeAndRedraw(view); break;
+    case KA_MINIMIZE_ALL: minimizeAll(*view); break;
+    case KA_MOVE_BOOKMARK:
+      // UP and DOWN without SHIFT only select the neighbour.
+      moveBookmark(*view, d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
+      break;
+    case KA_RETURN:
+      if (view->state.horizontalOffset != 0) {
+        view->state.horizontalOffset = 0;
+        recomposeAndRedraw(view);
+      } else if (view->findMaskResetArmed) {
+        view->findMaskResetArmed = 0;
+        recomposeAndRedraw(view);
+      }
+      break;
+    case KA_JUMP_OR_GOTO_LINE:
+      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
+      break;
+    case KA_JUMP_OR_OTHER_VIEW:
+      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
+      break;
+    case KA_UNDO: (void)useUndo(*view, false); break;   // a missing step says so in the status line
+    case KA_REDO: (void)useRedo(*view, false); break;
+    default: return false;
+  }
+  return true;
+}
+
+// The actions that switch a mode of the view or of the program: true when d
+// is one of them.
+static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in) {
+  bool sh = in.shift;
+  switch (d.action) {
+    case KA_CYCLE_FIND_MASK_RESET: cycleFindMaskReset(*view, false); break;
+    case KA_CYCLE_RESULT_FOCUS: cycleResultFocus(*view); break;
+    case KA_TOGGLE_OPERATORS: toggleSearchOperators(*view); break;
+    case KA_TOGGLE_WORD_SEQUENCE: toggleWordSequence(*view); break;
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
-    case KA_RELOAD_SCAN:
-      if (commitAllEditors(view, "reload") == RESULT_DONE) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-      break;
-    case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentText(view);
-      break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
       syntaxColoring = syntaxColoring ? 0 : 1;
@@ -607,42 +604,95 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (view->isEditing()) recomposeAndRedraw(view);
       else view->scheduleSearch(false);
       break;
-    case KA_CLASS_SEARCH: classSearch(view); break;
-    case KA_HAND_OFF:   // a failure is in the status line
-      (void)handOffCurrentFile(view, (HandOffTarget)d.argument);
-      break;
-    case KA_REDRAW: recomposeAndRedraw(view); break;
-    case KA_MINIMIZE_ALL: view->minimizeAll(); break;
-    case KA_MOVE_BOOKMARK:
-      // UP and DOWN without SHIFT only select the neighbour.
-      view->moveBookmark(d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
-      break;
-    case KA_TOGGLE_BOOKMARK_PANE: view->toggleBookmarkPane(false); break;
-    case KA_OPEN_BOOKMARK_SET:
-      bookmarksHidden = 0;
-      view->bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
-      (void)view->openBookmarkSet(d.argument);   // said in the status line
-      break;
-    case KA_TOGGLE_USER_KEYS: view->toggleUserKeys(); break;
-    case KA_RETURN:
-      if (view->state.horizontalOffset != 0) {
-        view->state.horizontalOffset = 0;
-        recomposeAndRedraw(view);
-      } else if (view->findMaskResetArmed) {
-        view->findMaskResetArmed = 0;
-        recomposeAndRedraw(view);
-      }
-      break;
-    case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
-    case KA_TOGGLE_AUTO_FILTER: view->toggleAutoFilter(); break;
+    case KA_TOGGLE_BOOKMARK_PANE: toggleBookmarkPane(*view, false); break;
+    case KA_TOGGLE_USER_KEYS: toggleUserKeys(*view); break;
+    case KA_TOGGLE_AUTO_FILTER: toggleAutoFilter(*view); break;
     case KA_CYCLE_BACKPALE:
       liveConfig.backPale = nextBackpale(liveConfig.backPale);
       logMessage("backpale = %ld", (long)liveConfig.backPale);
       view->applyBackpale();
       view->redraw();
       break;
-    case KA_EMPTY_KEY_HOOK: view->emptyKeyHook(); break;
-    case KA_TOGGLE_FILENAMES: view->toggleFilenameDisplay(); break;
+    case KA_TOGGLE_FILENAMES: toggleFilenameDisplay(*view); break;
+    case KA_CLIP_WORD_MATCH: view->toggleClipWordMatch(); break;
+    case KA_TOGGLE_AUTO_INDENT: {
+      int32_t on = vlConfig.getFlag(OPT_AUTO_INDENT) ? 0 : 1;
+      (void)vlConfig.setFlag(OPT_AUTO_INDENT, on);   // a row of the table: cannot fail
+      view->showStatusf("auto indent %s", on ? "on" : "off");
+      break;
+    }
+    case KA_TOGGLE_POSITION_HIGHLIGHT: togglePositionHighlight(*view); break;
+    case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
+    case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
+    case KA_TOGGLE_GRAY_EXCLUDED: toggleGrayExcluded(*view); break;
+    case KA_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); break;
+    case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
+    case KA_SEARCH_DELAY_CYCLE:
+      cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
+      view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
+      break;
+    case KA_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); break;
+    default: return false;
+  }
+  return true;
+}
+
+// Every action shows or logs its own outcome where it happens; a key has no
+// caller to pass a code to, so the codes of the actions are dropped here.
+static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
+  if (runMoveAction(view, d, in) || runToggleAction(view, d, in)) return;
+  bool sh = in.shift;
+  switch (d.action) {
+    case KA_NONE: break;
+    case KA_COMMAND: (void)view->executeCommand(d.argument, 0, 0); break;
+    case KA_SWITCH_MASK_FIELD:
+      view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
+      recomposeAndRedraw(view);
+      break;
+    case KA_CONTROL_PRESSED: onControlPressed(*view); break;
+    case KA_ESCAPE_PRESSED:
+      // A repeat of an ESCAPE that went down elsewhere (in a dialog it closed) does not arm the view.
+      if (!in.repeat) inputOf(*view).escapePending = 1;
+      break;
+    case KA_ESCAPE_RELEASED:
+      if (inputOf(*view).escapePending) {
+        inputOf(*view).escapePending = 0;
+        (void)view->closeOrExit(false);
+      }
+      break;
+    case KA_MODIFIER_RELEASED: releaseModifier(view, (KeyName)d.argument); break;
+    case KA_SET_ALT_DOWN: altDown = 1; break;
+    case KA_MASK_DELETE:
+      view->recordKeystroke(KEY_CODE_DELETE);
+      view->typeMaskKey(KEY_DELETE);
+      break;
+    case KA_COPY_VIEW_TEXT:
+      if (d.argument) (void)view->copyAllText();
+      else view->copyScreenText();
+      break;
+    case KA_PASTE: (void)pasteClipboard(*view, false); break;   // always 0
+    case KA_CLEAR_MASK:
+      view->recordKeystroke(KEY_CODE_INSERT);
+      if (view->state.pathFieldActive) view->setPathMask("", false);
+      else (void)view->setFindMask("", false);
+      break;
+    case KA_RELOAD_SCAN:
+      if (commitAllEditors(view, "reload") == RESULT_DONE) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
+      break;
+    case KA_RELOAD_CURRENT_FILE:
+      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentText(view);
+      break;
+    case KA_CLASS_SEARCH: classSearch(view); break;
+    case KA_HAND_OFF:   // a failure is in the status line
+      (void)handOffCurrentFile(view, (HandOffTarget)d.argument);
+      break;
+    case KA_OPEN_BOOKMARK_SET:
+      bookmarksHidden = 0;
+      bookmarkPaneState(*view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;   // the pane stays shown
+      (void)openBookmarkSet(*view, d.argument);   // said in the status line
+      break;
+    case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
+    case KA_EMPTY_KEY_HOOK: break;   // CONTROL+B is taken and does nothing
     case KA_SAVE_AND_END_EDIT:
       (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
       break;
@@ -650,46 +700,21 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
       break;
     case KA_OPEN_FIND_DIALOG: openFindDialog(view); break;
-    case KA_CLIP_WORD_MATCH: view->toggleClipWordMatch(); break;
-    case KA_JUMP_OR_GOTO_LINE:
-      if (view->jumpToReferenceUnderMouse(false) == RESULT_NOTHING_DONE) (void)view->showGotoLineDialog();
-      break;
     case KA_OPEN_HIGHLIGHT_DIALOG: (void)openHighlightDialog(view); break;   // Cancel changes nothing
-    case KA_TOGGLE_AUTO_INDENT: {
-      int32_t on = vlConfig.getFlag(OPT_AUTO_INDENT) ? 0 : 1;
-      (void)vlConfig.setFlag(OPT_AUTO_INDENT, on);   // a row of the table: cannot fail
-      view->showStatusf("auto indent %s", on ? "on" : "off");
-      break;
-    }
-    case KA_TOGGLE_POSITION_HIGHLIGHT: view->togglePositionHighlight(); break;
     case KA_SKIP_CTRL_ENTER:
       if (traceMode) logMessage("skip ctrl+enter");
       break;
-    case KA_TOGGLE_BOOK_FONT: view->toggleBookFont(); break;
-    case KA_TOGGLE_MAIN_FONT: view->toggleMainFont(); break;
-    case KA_TOGGLE_GRAY_EXCLUDED: view->toggleGrayExcluded(); break;
-    case KA_TOGGLE_AUTO_RELOAD: view->toggleAutoReload(); break;
     case KA_CLEAR_PATH_MASK: view->setPathMask("", false); break;
-    case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
     case KA_OPEN_OR_APPEND: (void)view->openOrAppend(0, nullptr); break;
     case KA_POWER_SETTINGS: powerSettings(); break;
-    case KA_SEARCH_DELAY_CYCLE:
-      cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
-      view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
-      break;
     case KA_REMARK_LINE:
       if (passRepeatEditGuard(view)) (void)view->executeCommand(d.argument, 0, 0);
       break;
     case KA_SAVE: saveKey(view, sh); break;
-    case KA_TOGGLE_SHOW_BLANKS: view->toggleShowBlanks(); break;
-    case KA_PATH_MASK_UP: view->pathMaskUp(); break;
+    case KA_PATH_MASK_UP: pathMaskUp(*view); break;
     case KA_CANNOT_WRAP: view->showBlueStatus("cannot wrap while editing.", true); break;
     case KA_WRAP: (void)view->wrapCurrentFile(sh); break;
-    case KA_JUMP_OR_OTHER_VIEW:
-      if (view->jumpToReferenceUnderMouse(sh) == RESULT_NOTHING_DONE) (void)view->showFileInOtherView();
-      break;
-    case KA_UNDO: (void)view->useUndo(false); break;   // a missing step says so in the status line
-    case KA_REDO: (void)view->useRedo(false); break;
+    default: break;
   }
 }
 

@@ -155,7 +155,7 @@ enum KeyAction {
   KA_OPEN_OR_APPEND,
   KA_POWER_SETTINGS,
   KA_SEARCH_DELAY_CYCLE,
-  KA_REMARK_LINE,           // argument: 2060 remark, 2061 spacer (behind the repeat-edit guard)
+  KA_REMARK_LINE,           // argument: CMD_REMARK_LINE or CMD_SPACER_LINE (behind the repeat-edit guard)
   KA_SAVE,
   KA_TOGGLE_SHOW_BLANKS,
   KA_PATH_MASK_UP,
@@ -206,3 +206,15 @@ extern uint8_t syntaxColoring;
 // each Repeat Edit in the editor sets it REPEAT_EDIT_BLOCK_MS ahead.
 const int32_t REPEAT_EDIT_BLOCK_MS = 2000;
 void setRepeatEditBlock(int64_t untilTick);
+
+// Keyboard messages of the view's window: WM_KEYDOWN, WM_KEYUP,
+// WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR (app/keys_win.cpp). True
+// when it handled the message (its window-procedure result in *result),
+// false when the message goes on to the default window procedure.
+bool onKeyMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
+
+// The page keys: the top line n rows up or down; down stops where the last
+// page shows the text's end and the bottom allowance. Neither recomposes nor
+// redraws.
+void scrollPageUp(View& view, int32_t n);
+void scrollPageDown(View& view, int32_t n);

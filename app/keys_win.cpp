@@ -37,7 +37,7 @@ static KeyName keyNameOf(WPARAM key, int32_t* outCode) {
   return KEY_NAME_OTHER;
 }
 
-bool View::onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
+bool onKeyMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
   KeyInput input;
   input.shift = shiftDown != 0;
   input.ctrl = ctrlDown != 0;
@@ -59,5 +59,5 @@ bool View::onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, int
     input.key = keyNameOf(wParam, &input.code);
   // Bit 30: the key was down before this message.
   if (input.kind == KEY_MESSAGE_DOWN || input.kind == KEY_MESSAGE_SYS_DOWN) input.repeat = (lParam & (1 << 30)) != 0;
-  return runKeyInput(this, input, result);
+  return runKeyInput(&view, input, result);
 }

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "app/background.h"
 #include "app/closeexit.h"
@@ -26,6 +28,7 @@
 #include "app/startup.h"
 #include "app/surroundings.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/charclass.h"
@@ -155,10 +158,11 @@ void shutDown(char* commandLine, void* dropTarget) {
   // The exit saved the open set already; every other way of ending (a
   // window destroyed, a quit from elsewhere) saves it here, while the
   // windows still stand, and shows a failure instead of only logging it.
-  if (first && !exitBookmarksHandled && vlConfig.hasBookmarkPath() && first->saveBookmarksAtExit() > BOOKMARKS_DECLINED) {
+  if (first && !exitBookmarksHandled && vlConfig.hasBookmarkPath() && saveBookmarksAtExit(*first) > BOOKMARKS_DECLINED) {
     logError("cannot write bookmark file");
     (void)port.messageBox(MESSAGE_BOX_OK, "Bookmarks not saved",
-                          bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+                          first->bookmarkStore->saveFailure[0] ? first->bookmarkStore->saveFailure
+                                                               : "cannot write bookmark file");
   }
   if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
   clipboard.clear();
@@ -221,7 +225,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   ProgramSurroundings surroundings(setupDoor);
   masterFrame.surroundings = &surroundings;
   liveConfig.bookmarkSets = &surroundings;
-  installBookmarkStore();
+  // The program's bookmark store: every view is handed it by the master
+  // frame, and the hooks are pointed at it before the globals, whose reset
+  // empties its slots.
+  std::unique_ptr<BookmarkStore> bookmarkStore(new (std::nothrow) BookmarkStore());
+  if (!bookmarkStore) {
+    reportOutOfMemory(2160203, (num)sizeof(BookmarkStore));
+    return EXIT_START_FAILED;
+  }
+  masterFrame.bookmarkStore = bookmarkStore.get();
+  installBookmarkStore(*bookmarkStore);
   initViewGlobals(surroundings);
   resetLoadStats(0);
   if (traceMode) {
@@ -300,10 +313,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
 
   if (!vlConfig.hasBookmarkPath()) (void)vlConfig.setBookmarkPath(DEFAULT_BOOKMARK_PATH);   // reported there
-  if (liveConfig.checkBookFiles) view->scanBookmarkSets();
+  if (liveConfig.checkBookFiles) scanBookmarkSets(*view);
   if (liveConfig.startBookmarkSet >= 1 && liveConfig.startBookmarkSet <= 9) {
     view->composeScreen();
-    view->loadStartBookmarkSet(liveConfig.startBookmarkSet);
+    loadStartBookmarkSet(*view, liveConfig.startBookmarkSet);
   }
   startupDone = 1;
   TextBlock* single = nullptr;

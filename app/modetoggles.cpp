@@ -2,15 +2,21 @@
 // follow-up the switch needs (a new search, a rebuilt filtered view, a
 // redraw), and the commands that move text between the clipboard and the
 // view: copying the view's text, pasting into a mask or the bookmarks.
+#include "app/modetoggles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/configcommands.h"
+#include "app/viewinput.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
+#include "res/commandids.h"
+#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -22,11 +28,6 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-const int32_t CMD_WORD_HITS_HIGHLIGHT = 2171;
-const int32_t CMD_RESULT_LINE_HIGHLIGHT = 2172;
-const int32_t CMD_REMEASURE = 2350;
-const int32_t CMD_RECOMPOSE_AND_REDRAW = 2351;
-const int32_t CMD_CLEAR_DISPLAY_CACHE = 2352;
 const int32_t NOTIFY_REDRAW = 3;
 const int32_t PASTE_TEXT_CHARS = 499;
 const int64_t FOCUS_MARK_MS = 1000;
@@ -64,25 +65,25 @@ const char* importFailureReason(int32_t flags) {
 
 }  // namespace
 
-void View::redrawOtherViews() { notifyOtherViews(NOTIFY_REDRAW, 0, 0); }
+void redrawOtherViews(View& view) { view.notifyOtherViews(NOTIFY_REDRAW, 0, 0); }
 
-void View::toggleBookmarkPane(bool rightClick) {
+void toggleBookmarkPane(View& view, bool rightClick) {
   if (shiftDown) {
     bookmarksHidden = 0;
     bool on = !optionOn(OPT_TEXT_OVER_BOOK);
     setOption(OPT_TEXT_OVER_BOOK, on);
     if (on) {
-      showStatusf("text over bookmarks enabled.");
+      view.showStatusf("text over bookmarks enabled.");
       logMessage("mouse gestures: leave bookmarks to the left");
       logMessage("to keep them permanently visible. leave them");
       logMessage("to the bottom to allow text over bookmarks.");
-      bookmarkTextSpace = 0;
+      view.bookmarkTextSpace = 0;
     } else {
-      showStatusf("text over bookmarks disabled.");
-      bookmarkTextSpace = 2;
+      view.showStatusf("text over bookmarks disabled.");
+      view.bookmarkTextSpace = 2;
     }
-    redraw();
-    redrawOtherViews();
+    view.redraw();
+    redrawOtherViews(view);
     return;
   }
   if (rightClick) {
@@ -95,137 +96,137 @@ void View::toggleBookmarkPane(bool rightClick) {
   }
   bookmarksHidden = bookmarksHidden ? 0 : 1;
   if (bookmarksHidden) {
-    hoveredBookmarkRow = -1;
-    dragTargetView = -1;
+    view.hoveredBookmarkRow = -1;
+    bookmarkStoreOf(view).dragTargetView = -1;
   } else {
-    bookmarkTextSpace = 2;
+    view.bookmarkTextSpace = 2;
   }
   // Nothing stays selected, so no key moves a bookmark the user cannot see.
-  selectedBookmark = -1;
-  composeScreen();
-  redraw();
-  redrawOtherViews();
+  bookmarkStoreOf(view).selected = -1;
+  view.composeScreen();
+  view.redraw();
+  redrawOtherViews(view);
 }
 
-void View::toggleAutoReload() {
+void toggleAutoReload(View& view) {
   bool on = !optionOn(OPT_AUTO_RELOAD);
   setOption(OPT_AUTO_RELOAD, on);
-  showStatusf("auto reload %s", on ? "on" : "off");
+  view.showStatusf("auto reload %s", on ? "on" : "off");
 }
 
-void View::toggleAutoFilter() {
-  autoFilter = autoFilter ? 0 : 1;
-  setStatus(autoFilter ? "autofilter on." : "autofilter off, will jump to first result.", false, false);
-  composeMaskRows();
-  redraw();
+void toggleAutoFilter(View& view) {
+  view.autoFilter = view.autoFilter ? 0 : 1;
+  view.setStatus(view.autoFilter ? "autofilter on." : "autofilter off, will jump to first result.", false, false);
+  view.composeMaskRows();
+  view.redraw();
 }
 
-void View::minimizeAll() {
+void minimizeAll(View& view) {
   if (masterFrame.isMasterMode()) (void)masterFrame.toggleMinimized();   // the frame shows its own state
-  else minimizeOrRestoreViews();
+  else minimizeOrRestoreViews(view);
 }
 
-void View::minimizeOrRestoreViews() {
+void minimizeOrRestoreViews(View& view) {
   int32_t show = viewsMinimized ? SHOW_RESTORE : SHOW_MINIMIZED;
   for (int32_t i = 0; i < viewCount && views[i]; i++)
     if (views[i]->window) showNativeWindow(views[i]->window, show);
   viewsMinimized = viewsMinimized ? 0 : 1;
 }
 
-void View::togglePositionHighlight() {
-  if (positionHighlightActive) {
-    positionHighlight = 0;
-    positionHighlightActive = 0;
+void togglePositionHighlight(View& view) {
+  if (inputOf(view).positionHighlightActive) {
+    view.positionHighlight = 0;
+    inputOf(view).positionHighlightActive = 0;
   } else {
-    positionHighlight = positionHighlight ? 0 : 1;
-    positionHighlightActive = positionHighlight;
+    view.positionHighlight = view.positionHighlight ? 0 : 1;
+    inputOf(view).positionHighlightActive = view.positionHighlight;
   }
-  if (positionHighlight) {
-    positionHighlightShift = shiftDown;
-    setStatus("position highlight on", false, false);
-    if (lastMouseX > 0 && lastMouseY > 0) (void)updateMousePosition(lastMouseX, lastMouseY, nullptr);   // what changed is not needed
+  if (view.positionHighlight) {
+    inputOf(view).positionHighlightShift = shiftDown;
+    view.setStatus("position highlight on", false, false);
+    if (view.lastMouseX > 0 && view.lastMouseY > 0) (void)view.updateMousePosition(view.lastMouseX, view.lastMouseY, nullptr);   // what changed is not needed
   } else {
-    setStatus("position highlight off", false, false);
-    focusLine = -1;
-    composeScreen();
+    view.setStatus("position highlight off", false, false);
+    view.focusLine = -1;
+    view.composeScreen();
   }
-  redraw();
+  view.redraw();
 }
 
-void View::cycleResultFocus() {
-  int32_t oldFocused = state.topLine + getFocusOffset();
+void cycleResultFocus(View& view) {
+  int32_t oldFocused = view.state.topLine + view.getFocusOffset();
   const char* message = nullptr;
-  switch (state.focusMode) {
-    case 0: state.focusMode = 1; message = "middle result focus"; break;
-    case 1: state.focusMode = 2; message = "bottom result focus"; break;
-    case 2: state.focusMode = 0; message = "top result focus"; break;
+  switch (view.state.focusMode) {
+    case 0: view.state.focusMode = 1; message = "middle result focus"; break;
+    case 1: view.state.focusMode = 2; message = "bottom result focus"; break;
+    case 2: view.state.focusMode = 0; message = "top result focus"; break;
     default: break;
   }
-  if (message) setStatus(message, false, false);
-  if (state.focusMode >= 0 && state.focusMode < 3) state.focusOffset = focusOffsets[state.focusMode];
-  int32_t newFocused = state.topLine + getFocusOffset();
-  int32_t top = state.topLine - (newFocused - oldFocused);
+  if (message) view.setStatus(message, false, false);
+  if (view.state.focusMode >= 0 && view.state.focusMode < 3) view.state.focusOffset = view.focusOffsets[view.state.focusMode];
+  int32_t newFocused = view.state.topLine + view.getFocusOffset();
+  int32_t top = view.state.topLine - (newFocused - oldFocused);
   if (top < 0) top = 0;
-  if ((uint32_t)top < (uint32_t)(getLineCount(0) - 5)) state.topLine = top;
-  flashLine = state.topLine + state.focusOffset;
-  flashUntil = (int64_t)port.getTicks() + FOCUS_MARK_MS;
-  composeAndRedraw();
+  if ((uint32_t)top < (uint32_t)(view.getLineCount(0) - 5)) view.state.topLine = top;
+  view.flashLine = view.state.topLine + view.state.focusOffset;
+  view.flashUntil = (int64_t)port.getTicks() + FOCUS_MARK_MS;
+  view.composeAndRedraw();
 }
 
-void View::toggleFilenameDisplay() {
-  if (filterMode != 1) {
-    setStatus("no filtered view is active.", false, false);
-    composeMaskRows();
-    redraw();
+void toggleFilenameDisplay(View& view) {
+  if (view.filterMode != FILTER_MODE_FILTERED) {
+    view.setStatus("no filtered view is active.", false, false);
+    view.composeMaskRows();
+    view.redraw();
     return;
   }
-  showFileTitles = showFileTitles ? 0 : 1;
-  setStatus(showFileTitles ? "filename display enabled." : "filename display disabled.", false, false);
-  (void)ufview(false, false, 0);   // a failed rebuild reports itself
+  view.showFileTitles = view.showFileTitles ? 0 : 1;
+  view.setStatus(view.showFileTitles ? "filename display enabled." : "filename display disabled.", false, false);
+  (void)view.ufview(false, false, 0);   // a failed rebuild reports itself
 }
 
-void View::toggleWordSequence() {
-  searchSequence = searchSequence ? 0 : 1;
-  setStatus(searchSequence ? "checking search word sequence." : "ignoring search word sequence.", false, false);
-  setStatusExpiry(1000);
-  scheduleSearch(false);
+void toggleWordSequence(View& view) {
+  view.searchSequence = view.searchSequence ? 0 : 1;
+  view.setStatus(view.searchSequence ? "checking search word sequence." : "ignoring search word sequence.", false, false);
+  view.setStatusExpiry(1000);
+  view.scheduleSearch(false);
 }
 
-void View::toggleResultHighlight() {
-  (void)executeCommand(filterMode != 0 ? CMD_WORD_HITS_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT, 0, 0);   // shown by the command
+void toggleResultHighlight(View& view) {
+  (void)view.executeCommand(view.filterMode != FILTER_MODE_NONE ? CMD_WORD_HIT_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT, 0, 0);   // shown by the command
 }
 
-void View::toggleShowBlanks() {
-  highlightTabs = highlightTabs ? 0 : 1;
-  setStatus(highlightTabs ? "[blue] TABs are shown in blue, spaces in yellow." : "[blue] TABs highlighting off.", false,
+void toggleShowBlanks(View& view) {
+  view.highlightTabs = view.highlightTabs ? 0 : 1;
+  view.setStatus(view.highlightTabs ? "[blue] TABs are shown in blue, spaces in yellow." : "[blue] TABs highlighting off.", false,
             false);
-  setStatusExpiry(1500);
-  composeAndRedraw();
+  view.setStatusExpiry(1500);
+  view.composeAndRedraw();
 }
 
-void View::toggleSearchOperators() {
-  allowOperators = allowOperators ? 0 : 1;
-  setStatus(allowOperators ? "[blue] AND OR NOT * used as operators." : "[blue] AND OR NOT * treated as search text.",
+void toggleSearchOperators(View& view) {
+  view.allowOperators = view.allowOperators ? 0 : 1;
+  view.setStatus(view.allowOperators ? "[blue] AND OR NOT * used as operators." : "[blue] AND OR NOT * treated as search text.",
             false, false);
-  setStatusExpiry(1500);
-  composeMaskRows();
-  redraw();
-  if (!isEditing()) scheduleSearch(false);
+  view.setStatusExpiry(1500);
+  view.composeMaskRows();
+  view.redraw();
+  if (!view.isEditing()) view.scheduleSearch(false);
 }
 
-void View::resetFonts() {
+void resetFonts(View& view) {
   (void)vlConfig.setDefaultFonts();   // the defaults are known rows
   recreateProgramFonts();
-  runCommandInAllViews(CMD_REMEASURE, 0, 0);
-  runCommandInAllViews(CMD_CLEAR_DISPLAY_CACHE, 0, 0);
-  runCommandInAllViews(CMD_RECOMPOSE_AND_REDRAW, 0, 0);
+  view.runCommandInAllViews(CMD_UPDATE_FONT_METRICS, 0, 0);
+  view.runCommandInAllViews(CMD_CLEAR_DISPLAY_CACHE, 0, 0);
+  view.runCommandInAllViews(CMD_COMPOSE_AND_REDRAW, 0, 0);
 }
 
-void View::insertIntoMask(const char* text) {
-  const char* insert = takeFirstLine(this, text);
-  bool path = state.pathFieldActive != 0;
-  char* mask = path ? state.pathMask : state.findExpr.maskText;
-  int32_t* cursor = path ? &state.pathCursor : &state.findCursor;
+void insertIntoMask(View& view, const char* text) {
+  const char* insert = takeFirstLine(&view, text);
+  bool path = view.state.pathFieldActive != 0;
+  char* mask = path ? view.state.pathMask : view.state.findExpr.maskText;
+  int32_t* cursor = path ? &view.state.pathCursor : &view.state.findCursor;
   // The typing limits of the masks; both buffers hold them with their terminator.
   int32_t limit = path ? PATH_MASK_TYPED_LIMIT : FIND_MASK_TYPED_LIMIT;
   int32_t length = (int32_t)strlen(mask), count = (int32_t)strlen(insert);
@@ -237,46 +238,47 @@ void View::insertIntoMask(const char* text) {
     memcpy(mask + at, insert, (size_t)count);
     *cursor = at + count;
   }
-  (void)updateMaskScroll();   // the new scroll is in the state
-  composeMaskRows();
-  redraw();
+  (void)view.updateMaskScroll();   // the new scroll is in the state
+  view.composeMaskRows();
+  view.redraw();
 }
 
-void View::copyViewText(bool all) {
-  if (all) (void)copyAllText();   // the copy shows its own result
-  else copyScreenText();
+void copyViewText(View& view, bool all) {
+  if (all) (void)view.copyAllText();   // the copy shows its own result
+  else view.copyScreenText();
 }
 
-int View::pasteClipboard(bool fromMenu) {
+int pasteClipboard(View& view, bool fromMenu) {
   int32_t rc = 0;
   char* text = clipboard.getText(&rc, false, nullptr, false);
   if (!text) return 0;
   if (strncmp(text, BOOKMARK_LIST_HEADER, strlen(BOOKMARK_LIST_HEADER)) == 0) {
-    int32_t flags = importBookmarks(text);
+    int32_t flags = importBookmarks(view, text);
     bool kept = importKeptTheList(flags);
     // The pasted list becomes set 1 when no set is open; set 1's file is
     // not read, the next save writes the pasted list into it.
-    if (!kept && ::openBookmarkSet == -1) {
-      ::openBookmarkSet = 1;
-      redrawOtherViews();
+    BookmarkStore& bookmarks = bookmarkStoreOf(view);
+    if (!kept && bookmarks.openSet == -1) {
+      bookmarks.openSet = 1;
+      redrawOtherViews(view);
     }
     if (kept)
-      showStatusf("%s during import, the bookmark list stays as it was. setup for details.",
+      view.showStatusf("%s during import, the bookmark list stays as it was. setup for details.",
                   flags == BOOKMARK_IMPORT_FAILED ? "wrong format" : importFailureReason(flags));
     else if (flags != 0)
-      showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
-    else showStatusf("bookmarks imported.");
-    setStatusExpiry(3000);
+      view.showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
+    else view.showStatusf("bookmarks imported.");
+    view.setStatusExpiry(3000);
   } else if (fromMenu) {
     (void)port.messageBox(0, "cannot import bookmarks",
                           "no suitable text found in clipboard:\n- text must be ASCII (no rich text format)\n- it must "
                           "start with \":velmora-view-bookmarks\"\n");   // an OK box: nothing to decide
-  } else if (mouse.maskPasteMode) {
-    insertIntoMask(text);
+  } else if (view.mouse.maskPasteMode) {
+    insertIntoMask(view, text);
   } else {
-    const char* line = takeFirstLine(this, text);
-    if (state.pathFieldActive) setPathMask(line, false);
-    else (void)setFindMask(line, false);   // over the intro text there is no mask to fill
+    const char* line = takeFirstLine(&view, text);
+    if (view.state.pathFieldActive) view.setPathMask(line, false);
+    else (void)view.setFindMask(line, false);   // over the intro text there is no mask to fill
   }
   free(text);
   return 0;

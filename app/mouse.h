@@ -204,3 +204,65 @@ int32_t moveSurf(TextSurf& surf, SurfStep& step, int32_t x, int32_t y, int32_t p
 bool isOpenableLink(const char* target);
 // The comparison of a highlight word against a list entry "kind word".
 bool highlightEntryMatches(const char* entry, const char* word, bool caseSensitive);
+
+// ---- the view's mouse operations ---------------------------------------------------------------
+
+// Mouse buttons, moves and the wheel of the view's window (app/mouse_win.cpp):
+// true when it handled the message (its window-procedure result in *result),
+// false when the message goes on to the default window procedure.
+bool onMouseMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
+
+// Gestures and modifier releases (app/gestures.cpp).
+void resetGesture(View& view);
+[[nodiscard]] int selectWordMarker(View& view);   // RESULT_REPORTED (9) when no word marker is set
+[[nodiscard]] int markWordFromGesture(View& view);
+void onControlPressed(View& view);
+void onShiftReleased(View& view);
+void onControlReleased(View& view);
+void onAltReleased(View& view);
+// The editor's selection kept across a CONTROL press, and put back.
+void saveGesture(View& view);
+void restoreGesture(View& view);
+
+// Scrolling (app/scrolling.cpp): neither recomposes nor redraws.
+void scrollLineUp(View& view);
+void scrollLineDown(View& view, int32_t pageRows);
+void scrollToLine(View& view, int32_t line);
+void onMouseWheel(View& view, int32_t delta);
+
+// Sending a phrase or a position to another view (app/sendview.cpp); each
+// returns the target or null. top < 0: no position.
+View* sendToOtherView(View& view, const char* text, char mode, int32_t flags);
+View* sendToView(View& view, const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag,
+                 View* target);
+View* sendToRightView(View& view, const char* text, int64_t top, int64_t markLine, char mode, int32_t flags,
+                      int32_t tag);
+View* findNextEditorView(View& view);
+void unmaximizeAllViews(View& view);
+
+// The button messages (app/mousebuttons.cpp): a press or release consumed
+// by an element drawn over the text; and the held buttons forgotten.
+bool routeClick(View& view, uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows,
+                int32_t columns);
+void clearMouseButtonState(View& view);
+
+// Mouse selection and its actions (app/selection.cpp).
+int32_t selectWordAtCell(View& view, int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
+void extendSelection(View& view, int32_t line, int32_t column, int32_t kind, int32_t flags);
+[[nodiscard]] int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_t flags);
+[[nodiscard]] int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, bool* outOnLink,
+                                 bool testOnly);
+
+// Word highlights and filtered-line jumps (app/highlights.cpp).
+void toggleWordHighlight(View& view, int32_t row, int32_t column, bool allViews);
+void toggleHighlightWord(View& view, const char* word, const char* kind, bool removeIfPresent, bool report);
+void addHighlightEntry(View& view, const char* entry, bool redraw);
+[[nodiscard]] int jumpFromFilteredLine(View& view, int32_t row, int32_t column, bool anyColumn);
+void sendFilteredLine(View& view, int32_t row, int32_t column, char code, bool anyColumn);
+
+// The partner view follows by lines (app/surf.cpp).
+void scrollPartnerView(View& view, int32_t delta, bool redraw);
+
+// The action of a click-menu button (app/clickmenuactions.cpp): code is
+// mode x 100 + button index, kind the menu's mode x 100 + flags; 0.
+int runClickMenuAction(View& view, int32_t code, int32_t kind);

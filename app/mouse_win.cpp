@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "view/view.h"
 
-bool View::onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
+bool onMouseMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
   MouseInput input;
   input.message = message;
   input.x = (int32_t)(short)LOWORD(lParam);
@@ -21,14 +21,14 @@ bool View::onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, i
     input.wheelDelta = (int32_t)GET_WHEEL_DELTA_WPARAM(wParam);
     // The wheel's position is on the screen; the handlers want the client's.
     POINT point = {input.x, input.y};
-    ScreenToClient((HWND)window, &point);
+    ScreenToClient((HWND)view.window, &point);
     input.x = point.x;
     input.y = point.y;
   }
   // The double-click time is the user's system setting, read as it is now.
   UINT doubleClickMs = GetDoubleClickTime();
   clickRules.doubleClickMs = doubleClickMs > 0 ? (int64_t)doubleClickMs : DEFAULT_DOUBLE_CLICK_MS;
-  return runMouseInput(this, input, result);
+  return runMouseInput(&view, input, result);
 }
 
 void setViewCursor(View* view) {

@@ -1,5 +1,5 @@
 // The mouse-button branches of the view message handler (see mouse.h): the
-// left, right, middle and extra buttons. The view detects its clicks and
+// left, right, middle and extra painter.buttons. The view detects its clicks and
 // double clicks itself from tick stamps and positions, gives presses to the
 // elements drawn over the text first, and starts selections whose meaning
 // the release of the button or of a modifier decides (app/gestures.cpp).
@@ -7,16 +7,20 @@
 #include <cstring>
 
 #include "app/bookmarkclicks.h"
+#include "app/buttonbar.h"
+#include "app/closeexit.h"
 #include "app/keys.h"
 #include "app/clickmenuactions.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "app/viewinput.h"
 #include "app/viewproc.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/clamp.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -29,17 +33,13 @@
 View* viewUnderMouse = nullptr;
 
 const int32_t OPT_DOUBLE_CLICK_SAVE = 234;   // the option table's row of "doubleclicksave"
-const int32_t CMD_CLONE_VIEW = 2356;
-const int32_t CMD_CLEAR_FIND_MASK = 2074;
-const int32_t CMD_CLEAR_PATH_MASK = 2075;
-const int32_t TIMER_HOVER = 10;
 const int32_t CLICK_MENU_EDGE_PX = 25;       // no click menu this near the right edge
 
 static int64_t now() { return (int64_t)port.getTicks(); }
 
-void View::clearMouseButtonState() {
+void clearMouseButtonState(View& view) {
   leftButtonDown = rightButtonDown = middleButtonDown = 0;
-  mouse.leftButtonInView = 0;
+  view.mouse.leftButtonInView = 0;
 }
 
 void formatXButtonName(char* out, int32_t size, int32_t button, bool down) {
@@ -55,14 +55,14 @@ bool anyModifier(const MouseInput& in) { return in.shift || in.ctrl || altDown; 
 // The selection a press starts, at the current selection's first line when
 // asked and one exists, else at the pressed line.
 void startSelection(View* view, int32_t line, int32_t column, int32_t kind, int32_t flags) {
-  view->extendSelection(line, column, kind, flags);
+  extendSelection(*view, line, column, kind, flags);
 }
 
 // A help-text link under the mouse was followed (or, test only, is there);
 // a link without a target also takes the message.
 bool followsLink(View* view, int32_t line, int32_t column, bool toOtherView, bool testOnly) {
   bool onLink = false;
-  return view->followHelpLink(line, column, toOtherView, &onLink, testOnly) == RESULT_DONE || onLink;
+  return followHelpLink(*view, line, column, toOtherView, &onLink, testOnly) == RESULT_DONE || onLink;
 }
 
 bool anyEditorOpen() {
@@ -97,7 +97,7 @@ void putMaskOnClipboard(View* view, bool pathRow) {
 // with its cursor under the mouse; columns 3 to 5 clear it.
 void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
   view->surroundings->commitEditor(view);
-  (void)view->stopFindMaskReset(true);   // nothing to report: it only stops the timer
+  (void)stopFindMaskReset(*view, true);   // nothing to report: it only stops the timer
   int32_t maskRow = ((in.y - view->textTop) - 6) / view->lineHeight - (view->rows - 2);
   int32_t maskColumn = cell.column - 7;
   if (maskRow <= 0) {
@@ -124,12 +124,12 @@ bool handled(intptr_t* result, intptr_t value) {
 // info box (its close area acts on the release). True: the press is taken.
 bool pressTakenByPopup(View* view, const MouseInput& in) {
   if (view->optionPanel.shown) {
-    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
     if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
     return true;
   }
   if (view->openMenu.shown) return true;
-  return view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->infoBoxRect);
+  return view->isInfoBoxShown() && isPointInButtonRect(in.x, in.y, view->painter.infoBox.rect);
 }
 
 // A command run from a click shows its own outcome in the status line; a
@@ -159,8 +159,8 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.topAtPress = view->state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
-  if (view->isOnTopBarButton(in.x, in.y)) {
-    view->resetGesture();
+  if (isOnTopBarButton(*view, in.x, in.y)) {
+    resetGesture(*view);
     view->closeClickMenu(4116002);
     return handled(result, 1);
   }
@@ -171,7 +171,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   if (view->clickMenu.isOpen()) {
     if (view->clickMenu.hitTest(in.x, in.y, true) != 0) return handled(result, 1);
     view->closeClickMenu(4116003);
-    view->resetGesture();
+    resetGesture(*view);
     view->composeAndRedraw(4116004);
     return handled(result, 1);
   }
@@ -183,14 +183,14 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
       return handled(result, 1);
     }
     if (where == 1 || where == 3) {
-      if (where == 1) view->scrollPageUp(pageRowsOf(view));
-      else view->scrollPageDown(pageRowsOf(view));
-      view->clearMouseButtonState();
+      if (where == 1) scrollPageUp(*view, pageRowsOf(view));
+      else scrollPageDown(*view, pageRowsOf(view));
+      clearMouseButtonState(*view);
       view->composeAndRedraw(4116005);
       return handled(result, 1);
     }
   }
-  if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
+  if (routeClick(*view, in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
     return handled(result, 1);
 
   bool editing = view->isEditing();
@@ -221,13 +221,13 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (altDown) {
-    if (view->getFilterMode() != 0) {
+    if (view->getFilterMode() != FILTER_MODE_NONE) {
       view->setStatus("cannot create bookmark in filtered view.", false, false);
       view->composeMaskRows();
       view->redraw();
     } else {
       startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
-      port.killTimer(view->window, TIMER_HOVER);
+      port.killTimer(view->window, VIEW_TIMER_HOVER_WORD);
     }
     return handled(result, 0);
   }
@@ -237,7 +237,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (view->isTextRow(cell.row)) {
     if (followsLink(view, cell.line, cell.column, false, false)) return handled(result, 0);
-    bool filtered = view->getFilterMode() != 0;
+    bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
     if (optionOn(OPT_ASSIST) && !editing) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
         if (filtered) return handled(result, 0);
@@ -259,7 +259,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 0);
   }
   if (isMaskRow(view, cell.row) && view->lineHeight > 0) {
-    if (view->isOnMaskRowButton(in.x, in.y)) return handled(result, 0);
+    if (isOnMaskRowButton(*view, in.x, in.y)) return handled(result, 0);
     clickMaskRow(view, in, cell);
   }
   return handled(result, 0);
@@ -272,7 +272,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   int32_t line = view->clampLine(cell.line);
   if (view->thumbDragged) {
     view->thumbDragged = 0;
-    view->clearMouseButtonState();
+    clearMouseButtonState(*view);
     view->redraw();
     return handled(result, 1);
   }
@@ -302,11 +302,11 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   view->setNormalCursor();
   endBookmarkDrags(view);
 
-  if (!rightButtonDown && !click && (view->surf.state == SURF_VERTICAL || view->surf.state == SURF_HORIZONTAL)) {
-    resetSurf(view->surf);
+  if (!rightButtonDown && !click && (inputOf(*view).surf.state == SURF_VERTICAL || inputOf(*view).surf.state == SURF_HORIZONTAL)) {
+    resetSurf(inputOf(*view).surf);
     return false;
   }
-  resetSurf(view->surf);
+  resetSurf(inputOf(*view).surf);
 
   if (view->clickMenu.isOpen()) {
     if (doubleClick) {
@@ -324,10 +324,10 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   bool editing = view->isEditing();
   bool aboveMasks = !isMaskRow(view, cell.row);
-  if (doubleClick && aboveMasks && !view->isOnTopBarButton(in.x, in.y)) {
+  if (doubleClick && aboveMasks && !isOnTopBarButton(*view, in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing && !isMouseOnOtherText(view)) {
-        (void)view->selectWordMarker();   // without a marker nothing is selected
+        (void)selectWordMarker(*view);   // without a marker nothing is selected
       } else {
         // A word of another text ends this session (with its save) and edits that text.
         (void)editTextUnderMouse(view);   // a refusal or a failed save is shown there
@@ -342,33 +342,33 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
       return handled(result, 1);
     }
   }
-  if (view->onButtonRelease(in.x, in.y, false) != 0) return handled(result, 1);
+  if (onButtonRelease(*view, in.x, in.y, false) != 0) return handled(result, 1);
 
   if (!editing && hasSelection(view->gesture) && !anyModifier(in)) {
     const MouseGesture& g = view->gesture;
     if (g.lastLine < 0 && g.firstColumn < 0) {
       if (rightButtonDown) {
         (void)view->executeCommand(CMD_CLONE_VIEW, 4116009, 0);
-        view->resetGesture();
+        resetGesture(*view);
         rightButtonDown = 0;
         return handled(result, 1);
       }
     } else {
-      (void)view->applySelection(true, false, 'l', 0);   // it shows its own outcome
+      (void)applySelection(*view, true, false, 'l', 0);   // it shows its own outcome
     }
-    view->resetGesture();
+    resetGesture(*view);
     click = false;
   }
-  if (!editing && view->getFilterMode() != 0 && view->isTextRow(cell.row)) {
+  if (!editing && view->getFilterMode() != FILTER_MODE_NONE && view->isTextRow(cell.row)) {
     if (!rightButtonDown && followsLink(view, line, cell.column, false, false)) return handled(result, 1);
     if (anyModifier(in)) return handled(result, 1);
     if (line < view->getLineCount(2) && cell.column < columnCountOf(*view) - 2) {
-      int shown = view->jumpFromFilteredLine(cell.row, cell.column, false);
+      int shown = jumpFromFilteredLine(*view, cell.row, cell.column, false);
       if (shown == RESULT_DONE || shown == JUMP_NO_SOURCE) return handled(result, 1);
     }
     if (rightButtonDown) {
       (void)view->executeCommand(CMD_CLONE_VIEW, 4116010, 0);
-      view->resetGesture();
+      resetGesture(*view);
       rightButtonDown = 0;
       return handled(result, 1);
     }
@@ -406,7 +406,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   MouseCell cell = cellAt(*view, in.x, in.y);
   if (view->clickMenu.isOpen()) {
     view->closeClickMenu(4116011);
-    view->resetGesture();
+    resetGesture(*view);
     view->composeAndRedraw(4116012);
   }
   if (pressTakenByPopup(view, in)) {
@@ -414,12 +414,12 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown()) rightButtonDown = 0;
     return handled(result, 1);
   }
-  if (view->routeClick(in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
+  if (routeClick(*view, in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))
     return handled(result, 1);
-  bool filtered = view->getFilterMode() != 0;
+  bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
   if (in.ctrl && in.shift) {
     copyLineOrName(view, cell, 2);
-    if (view->state.remarkText[0]) (void)view->sendToOtherView(view->state.remarkText, 'y', 0);
+    if (view->state.remarkText[0]) (void)sendToOtherView(*view, view->state.remarkText, 'y', 0);
     return handled(result, 0);
   }
   if (in.ctrl) {
@@ -439,10 +439,10 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (altDown) {
     if (view->isFileHeaderRow(cell.row)) copyLineOrName(view, cell, 0);
-    else if (view->isTextRow(cell.row)) view->toggleWordHighlight(cell.row, cell.column, false);
+    else if (view->isTextRow(cell.row)) toggleWordHighlight(*view, cell.row, cell.column, false);
     return false;
   }
-  if (view->isTextRow(cell.row) && !view->isOnTopBarButton(in.x, in.y)) {
+  if (view->isTextRow(cell.row) && !isOnTopBarButton(*view, in.x, in.y)) {
     if (followsLink(view, cell.line, cell.column, false, true)) return handled(result, 0);
     if (optionOn(OPT_ASSIST)) {
       if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
@@ -483,21 +483,21 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     if (!doubleClick) return handled(result, 1);
     view->closeClickMenu(4116013);
     view->composeAndRedraw(4116014);
-    if (!hasSelection(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
+    if (!hasSelection(view->gesture)) (void)sendToOtherView(*view, "", 'r', 0);
     return handled(result, 1);
   }
-  if (view->onButtonRelease(in.x, in.y, true) != 0) return handled(result, 1);
+  if (onButtonRelease(*view, in.x, in.y, true) != 0) return handled(result, 1);
   if (!view->isOnScrollBar(in.x, in.y) && !anyModifier(in)) {
     if (hasSelection(view->gesture)) {
-      if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'r', 0);
-      else (void)view->applySelection(true, false, 'r', 0);   // it shows its own outcome
-      view->resetGesture();
+      if (isBareLineMark(view->gesture)) (void)sendToOtherView(*view, "", 'r', 0);
+      else (void)applySelection(*view, true, false, 'r', 0);   // it shows its own outcome
+      resetGesture(*view);
       return handled(result, 1);
     }
     if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
     if (followsLink(view, cell.line, cell.column, true, false)) return handled(result, 1);
-    if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-      view->sendFilteredLine(cell.row, cell.column, ' ', false);
+    if (view->getFilterMode() != FILTER_MODE_NONE && !isMaskRow(view, cell.row)) {
+      sendFilteredLine(*view, cell.row, cell.column, ' ', false);
       return handled(result, 1);
     }
   }
@@ -513,12 +513,12 @@ bool middleDown(View* view, const MouseInput& in, intptr_t* result) {
   MouseCell cell = cellAt(*view, in.x, in.y);
   if (view->clickMenu.isOpen()) {
     view->closeClickMenu(4116015);
-    view->resetGesture();
+    resetGesture(*view);
     view->composeAndRedraw(4116016);
   }
   if (tryUserKey(view, "mbuttondown")) return handled(result, 1);
   if (routeBookmarkPaneClick(view, in.message, in.x, in.y)) return handled(result, 1);
-  if (in.shift || (view->getFilterMode() == 0 && view->isTextRow(cell.row)))
+  if (in.shift || (view->getFilterMode() == FILTER_MODE_NONE && view->isTextRow(cell.row)))
     startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
   return false;
 }
@@ -529,13 +529,13 @@ bool middleUp(View* view, const MouseInput& in, intptr_t* result) {
   MouseCell cell = cellAt(*view, in.x, in.y);
   if (tryUserKey(view, "mbuttonup")) return handled(result, 1);
   if (hasSelection(view->gesture)) {
-    if (isBareLineMark(view->gesture)) (void)view->sendToOtherView("", 'm', 0);
-    else (void)view->applySelection(true, false, 'm', 0);   // it shows its own outcome
-    view->resetGesture();
+    if (isBareLineMark(view->gesture)) (void)sendToOtherView(*view, "", 'm', 0);
+    else (void)applySelection(*view, true, false, 'm', 0);   // it shows its own outcome
+    resetGesture(*view);
     return handled(result, 1);
   }
-  if (view->getFilterMode() != 0 && !isMaskRow(view, cell.row)) {
-    view->sendFilteredLine(cell.row, cell.column, 'm', false);
+  if (view->getFilterMode() != FILTER_MODE_NONE && !isMaskRow(view, cell.row)) {
+    sendFilteredLine(*view, cell.row, cell.column, 'm', false);
     return handled(result, 1);
   }
   return false;
@@ -551,14 +551,14 @@ bool extraButton(View* view, const MouseInput& in, intptr_t* result) {
 
 }  // namespace
 
-bool View::routeClick(uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  if (routeBookmarkPaneClick(this, message, x, y)) return true;
-  int press = onButtonPress(x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
+bool routeClick(View& view, uint32_t message, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
+  if (routeBookmarkPaneClick(&view, message, x, y)) return true;
+  int press = onButtonPress(view, x, y, message == MOUSE_RIGHT_DOWN || message == MOUSE_RIGHT_UP);
   if (press != 0) {
-    if (press == 1) mouse.lastLeftUpTick = -1;
+    if (press == 1) view.mouse.lastLeftUpTick = -1;
     return true;
   }
-  if ((message == MOUSE_LEFT_DOWN || message == MOUSE_LEFT_UP) && clickOverviewBar(x, y)) return true;
+  if ((message == MOUSE_LEFT_DOWN || message == MOUSE_LEFT_UP) && view.clickOverviewBar(x, y)) return true;
   return false;
 }
 
@@ -573,7 +573,7 @@ bool runMouseInput(View* view, const MouseInput& in, intptr_t* result) {
     case MOUSE_MIDDLE_UP: return middleUp(view, in, result);
     case MOUSE_X_DOWN: case MOUSE_X_UP: return extraButton(view, in, result);
     case MOUSE_WHEEL:
-      view->onMouseWheel(in.wheelDelta);
+      onMouseWheel(*view, in.wheelDelta);
       return false;
     default: return false;
   }

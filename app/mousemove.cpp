@@ -8,8 +8,11 @@
 #include "app/background.h"
 #include "app/mouse.h"
 #include "app/timers.h"
+#include "app/tooltips.h"
+#include "app/viewinput.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -37,7 +40,7 @@ namespace {
 
 bool sameGesture(const MouseGesture& a, const MouseGesture& b) { return memcmp(&a, &b, sizeof(a)) == 0; }
 
-void followPartner(void* context, int32_t delta) { ((View*)context)->scrollPartnerView(delta, false); }
+void followPartner(void* context, int32_t delta) { scrollPartnerView(*(View*)context, delta, false); }
 
 // A left drag on the text of the active view: one surf step.
 bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
@@ -54,8 +57,8 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
   step.shift = shiftDown != 0;
   step.followPartner = followPartner;
   step.context = view;
-  int32_t moved = moveSurf(view->surf, step, x, y, px, py);
-  TextSurf& surf = view->surf;
+  int32_t moved = moveSurf(inputOf(*view).surf, step, x, y, px, py);
+  TextSurf& surf = inputOf(*view).surf;
   if ((surf.state == SURF_VERTICAL || surf.state == SURF_HORIZONTAL) &&
       (y != py || (step.horizontalSurf && x != px)) &&
       step.now - masterFrame.lastMenuSelectTick > MENU_SELECT_QUIET_MS) {
@@ -117,8 +120,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   }
 
   // A bookmark dragged sideways picks the view it goes to.
-  if (view->paneDrag.sideways) {
-    if (view->pickDragTargetView(view->paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
+  const BookmarkPaneDrag& paneDrag = bookmarkPaneState(*view).paneDrag;
+  if (paneDrag.sideways) {
+    if (pickDragTargetView(*view, paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
     *result = 1;
     return true;
   }
@@ -127,7 +131,7 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
       !(left && !right && !middle && !isBeyondDragThreshold(view->mouse.pressX, view->mouse.pressY, in.x, in.y)) &&
       !view->clickMenu.isOpen()) {
     MouseGesture before = view->gesture;
-    view->extendSelection(view->clampLine(cell.line), cell.column, view->gesture.kind, 4 | 2);
+    extendSelection(*view, view->clampLine(cell.line), cell.column, view->gesture.kind, 4 | 2);
     if (!sameGesture(before, view->gesture)) {
       view->composeScreen();
       view->redraw();
@@ -138,9 +142,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     }
   }
   // A bookmark row or the pane's edge dragged with the left button.
-  if (left && (view->paneDrag.bookmark || view->paneDrag.splitter)) {
-    if (view->paneDrag.bookmark) view->dragBookmark(in.x, in.y);
-    if (view->paneDrag.splitter) (void)view->dragBookmarkSplitter(in.x, in.y);   // off the edge nothing moves
+  if (left && (paneDrag.bookmark || paneDrag.splitter)) {
+    if (paneDrag.bookmark) dragBookmark(*view, in.x, in.y);
+    if (paneDrag.splitter) (void)dragBookmarkSplitter(*view, in.x, in.y);   // off the edge nothing moves
     return false;
   }
   if (left && altDown && backgroundLoaded) {
@@ -163,7 +167,7 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
       return true;
     }
     if (lastActiveView && lastActiveView != view) return true;
-    if (hasSelection(view->gesture)) view->resetGesture();
+    if (hasSelection(view->gesture)) resetGesture(*view);
     if (!surfStep(view, in.x, in.y, px, py)) return false;
     if (lineMatchOn || shiftDown) (void)View::redrawAllViews(false);   // the count is not needed
     else view->composeAndRedraw();
@@ -173,22 +177,23 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
 
   // The open menu closes when the mouse moves away from it; meanwhile only button tips.
   if (view->openMenu.shown) {
-    if (view->openMenu.closeIfMouseAway(in.x, in.y, view->buttons.openButton.y0)) view->composeAndRedraw(4112002);
-    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    if (view->openMenu.closeIfMouseAway(in.x, in.y, view->painter.buttons.openButton.y0))
+      view->composeAndRedraw(4112002);
+    (void)updateButtonTips(*view, in.x, in.y);   // the move is taken either way
     *result = 1;
     return true;
   }
   // The option panel hides when the mouse leaves it; meanwhile only button tips.
   if (view->optionPanel.shown) {
-    const ButtonRect& anchor = view->buttons.searchSettingsButton;
+    const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
     if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->composeAndRedraw(4112001);
-    (void)view->updateButtonTips(in.x, in.y);   // the move is taken either way
+    (void)updateButtonTips(*view, in.x, in.y);   // the move is taken either way
     *result = 1;
     return true;
   }
 
   // Hover: the button tips first, then the bookmark row, the text position and the hover word.
-  bool tipShown = view->updateButtonTips(in.x, in.y);
+  bool tipShown = updateButtonTips(*view, in.x, in.y);
   if (trackBookmarkHover(*view, in.x, in.y) == 2) redrawMode = 2;
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
   if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;

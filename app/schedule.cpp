@@ -71,7 +71,7 @@ bool hasScheduleEntries(StringTable* entries) {
   return false;
 }
 
-void View::applyBackgroundSchedule() {
+void applyBackgroundSchedule(View& view) {
   if (!liveConfig.userCommands) return;
   time_t now = time(nullptr);
   struct tm* local = localtime(&now);
@@ -82,5 +82,5 @@ void View::applyBackgroundSchedule() {
     copyString(liveConfig.background, name, sizeof(liveConfig.background));
     if (loadBackgroundPicture() == BACKGROUND_PICTURE_LOADED) buildBackgroundBitmap();
   }
-  redraw();
+  view.redraw();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct StringTable;
+struct View;
 
 const int32_t SCHEDULE_ENTRY_SIZE = 190;   // bytes of one entry's working copy
 
@@ -25,3 +26,7 @@ bool chooseScheduledBackground(StringTable* entries, int32_t minuteOfDay, char* 
 // True when the entries hold at least one "time" entry; start-up arms the
 // schedule timer of view 0 then.
 bool hasScheduleEntries(StringTable* entries);
+
+// Timer 7 of view 0: loads the background picture the time-of-day entries
+// choose now, when it differs from the current one.
+void applyBackgroundSchedule(View& view);

@@ -11,31 +11,31 @@ const int32_t SHIFT_LINE_STEP = 5;   // lines UP and DOWN move with SHIFT
 
 static bool noSelection(const View* view) { return !hasSelection(view->gesture); }
 
-void View::scrollLineUp() {
-  uint32_t top = (uint32_t)state.topLine;
-  if (noSelection(this) && shiftDown && top >= (uint32_t)SHIFT_LINE_STEP)
-    state.topLine = (int32_t)(top - SHIFT_LINE_STEP);
+void scrollLineUp(View& view) {
+  uint32_t top = (uint32_t)view.state.topLine;
+  if (noSelection(&view) && shiftDown && top >= (uint32_t)SHIFT_LINE_STEP)
+    view.state.topLine = (int32_t)(top - SHIFT_LINE_STEP);
   else if (top > 0)
-    state.topLine = (int32_t)(top - 1);
+    view.state.topLine = (int32_t)(top - 1);
 }
 
-void View::scrollLineDown(int32_t pageRows) {
-  uint32_t top = (uint32_t)state.topLine;
-  uint32_t total = (uint32_t)getLineCount(2) + SCROLL_BOTTOM_ALLOWANCE;
+void scrollLineDown(View& view, int32_t pageRows) {
+  uint32_t top = (uint32_t)view.state.topLine;
+  uint32_t total = (uint32_t)view.getLineCount(2) + SCROLL_BOTTOM_ALLOWANCE;
   uint32_t page = pageRows > 0 ? (uint32_t)pageRows : 1;
-  if (noSelection(this) && shiftDown && top + page + SHIFT_LINE_STEP < total)
-    state.topLine = (int32_t)(top + SHIFT_LINE_STEP);
+  if (noSelection(&view) && shiftDown && top + page + SHIFT_LINE_STEP < total)
+    view.state.topLine = (int32_t)(top + SHIFT_LINE_STEP);
   else if (top + page < total)
-    state.topLine = (int32_t)(top + 1);
+    view.state.topLine = (int32_t)(top + 1);
 }
 
-void View::scrollToLine(int32_t line) {
-  int32_t focus = getFocusOffset();
-  int32_t count = getLineCount(2);
-  if (line < focus) state.topLine = 0;
-  else if (line + 1 < count) state.topLine = line - focus;
-  else if (count > 0) state.topLine = count - 1;
-  else state.topLine = 0;
+void scrollToLine(View& view, int32_t line) {
+  int32_t focus = view.getFocusOffset();
+  int32_t count = view.getLineCount(2);
+  if (line < focus) view.state.topLine = 0;
+  else if (line + 1 < count) view.state.topLine = line - focus;
+  else if (count > 0) view.state.topLine = count - 1;
+  else view.state.topLine = 0;
 }
 
 static void redrawAfterWheel(View* view) {
@@ -46,32 +46,32 @@ static void redrawAfterWheel(View* view) {
   }
 }
 
-void View::onMouseWheel(int32_t delta) {
+void onMouseWheel(View& view, int32_t delta) {
   bool jump = (liveConfig.jumpByShiftWheel && shiftDown) || (liveConfig.jumpByLeftButtonWheel && leftButtonDown);
-  if (hasSelection(gesture) || thumbDragged || state.hitCount <= 0) jump = false;
-  if (clickMenu.isOpen()) {
-    resetGesture();
-    closeClickMenu(4118003);
-    composeAndRedraw(4118004);
+  if (hasSelection(view.gesture) || view.thumbDragged || view.state.hitCount <= 0) jump = false;
+  if (view.clickMenu.isOpen()) {
+    resetGesture(view);
+    view.closeClickMenu(4118003);
+    view.composeAndRedraw(4118004);
   }
   if (jump) {
     // Results are stepped by whole notches; a part of one waits.
-    mouse.wheelDelta += delta;
-    if (mouse.wheelDelta < WHEEL_NOTCH && mouse.wheelDelta > -WHEEL_NOTCH) return;
-    bool previous = mouse.wheelDelta > 0;
-    mouse.wheelDelta = 0;
-    setWheelJumpMode(true);
-    setNormalCursor();
-    if (previous) gotoPreviousHit();
-    else gotoNextHit();
+    view.mouse.wheelDelta += delta;
+    if (view.mouse.wheelDelta < WHEEL_NOTCH && view.mouse.wheelDelta > -WHEEL_NOTCH) return;
+    bool previous = view.mouse.wheelDelta > 0;
+    view.mouse.wheelDelta = 0;
+    view.setWheelJumpMode(true);
+    view.setNormalCursor();
+    if (previous) view.gotoPreviousHit();
+    else view.gotoNextHit();
     return;
   }
-  int32_t lines = wheelLines(&mouse.wheelDelta, delta);
+  int32_t lines = wheelLines(&view.mouse.wheelDelta, delta);
   if (lines == 0) return;
-  int32_t before = state.topLine;
-  state.topLine = wheelScrolledTop(state.topLine, lines, rows, getLineCount(2));
+  int32_t before = view.state.topLine;
+  view.state.topLine = wheelScrolledTop(view.state.topLine, lines, view.rows, view.getLineCount(2));
   // lines counts upward, the partner's delta downward; the partner shows its
   // move at once (with line match every view is redrawn below anyway).
-  if (shiftDown) scrollPartnerView(-lines, !lineMatchOn);
-  if (state.topLine != before || shiftDown) redrawAfterWheel(this);
+  if (shiftDown) scrollPartnerView(view, -lines, !lineMatchOn);
+  if (view.state.topLine != before || shiftDown) redrawAfterWheel(&view);
 }

@@ -9,6 +9,7 @@
 
 #include "app/mouse.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/result.h"
 #include "search/codepage.h"
@@ -72,26 +73,26 @@ bool onlyBlanks(const char* text) {
 
 // ---- words at a cell -------------------------------------------------------------------------------
 
-int32_t View::selectWordAtCell(int32_t row, int32_t column, int32_t flags) {
-  int32_t line = state.topLine + row;
-  if (line < 0 || line >= getLineCount(2)) return WORD_PAST_LINE;
+int32_t selectWordAtCell(View& view, int32_t row, int32_t column, int32_t flags) {
+  int32_t line = view.state.topLine + row;
+  if (line < 0 || line >= view.getLineCount(2)) return WORD_PAST_LINE;
   char text[WORK_LINE_SIZE];
   bool header = false;
-  int32_t length = readWorkLine(line, text, &header);
-  if (!header) column += state.horizontalOffset;
-  gesture.firstLine = line;
-  gesture.lastLine = -1;
-  gesture.endOpen = 0;
+  int32_t length = view.readWorkLine(line, text, &header);
+  if (!header) column += view.state.horizontalOffset;
+  view.gesture.firstLine = line;
+  view.gesture.lastLine = -1;
+  view.gesture.endOpen = 0;
   int32_t first = 0, last = 0;
   int32_t found = wordRangeAt(text, length, column, (flags & 1) != 0, &first, &last);
   if (found == WORD_PAST_LINE) return WORD_PAST_LINE;
   if (found == WORD_BLANKS_ONLY) {
-    gesture.firstColumn = gesture.lastColumn = -1;
+    view.gesture.firstColumn = view.gesture.lastColumn = -1;
     return WORD_BLANKS_ONLY;
   }
-  gesture.firstColumn = first;
-  gesture.lastColumn = last;
-  copyRange(state.selectionText, SELECTION_TEXT_CHARS + 1, text, first, last - first + 1);
+  view.gesture.firstColumn = first;
+  view.gesture.lastColumn = last;
+  copyRange(view.state.selectionText, SELECTION_TEXT_CHARS + 1, text, first, last - first + 1);
   return WORD_FOUND;
 }
 
@@ -142,11 +143,11 @@ static void extendEditorSelection(MouseGesture& g, int32_t line, int32_t column,
   g.lastColumn = column;
 }
 
-void View::extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags) {
-  if (line < 0 || line >= getLineCount(2)) return;
-  MouseGesture& g = gesture;
+void extendSelection(View& view, int32_t line, int32_t column, int32_t kind, int32_t flags) {
+  if (line < 0 || line >= view.getLineCount(2)) return;
+  MouseGesture& g = view.gesture;
   g.findHit = 0;
-  g.editorMode = (kind & 1) ? 0 : (kind != GESTURE_EXTRACT && isEditing() ? 1 : 0);
+  g.editorMode = (kind & 1) ? 0 : (kind != GESTURE_EXTRACT && view.isEditing() ? 1 : 0);
   if ((flags & 4) && (shiftDown || ctrlDown || altDown)) {
     g.editorMode = 0;
     g.modifierStart = 1;
@@ -158,8 +159,8 @@ void View::extendSelection(int32_t line, int32_t column, int32_t kind, int32_t f
   } else {
     char text[WORK_LINE_SIZE];
     bool header = false;
-    int32_t length = readWorkLine(line, text, &header);
-    if (!header) column += state.horizontalOffset;
+    int32_t length = view.readWorkLine(line, text, &header);
+    if (!header) column += view.state.horizontalOffset;
     if (g.firstLine < 0) g.firstLine = line;
     g.kind = kind;
     if (line != g.firstLine) {
@@ -198,8 +199,8 @@ void View::extendSelection(int32_t line, int32_t column, int32_t kind, int32_t f
     }
   }
   if (!(flags & 2)) {
-    composeScreen();
-    redraw();
+    view.composeScreen();
+    view.redraw();
   }
 }
 
@@ -214,7 +215,7 @@ static int copyLineRange(View* view, char mode) {
   for (int32_t i = g.firstLine; i <= last; i++) total += view->getCopyLength(view->getShownLineText(i, 0)) + 2;
   char* text = (char*)malloc((size_t)(total + COPY_SPARE));
   if (!text) {
-    view->resetGesture();
+    resetGesture(*view);
     return reportOutOfMemory(4126001, total + COPY_SPARE) + RESULT_REPORTED;
   }
   int64_t used = 0;
@@ -242,94 +243,94 @@ static int copyLineRange(View* view, char mode) {
   }
   text[used] = '\0';
   view->surroundings->putClipboardText(text);
-  if (mode == 'y') (void)view->sendToOtherView(text, 'y', 0);
+  if (mode == 'y') (void)sendToOtherView(*view, text, 'y', 0);
   free(text);
   view->showClipboardStatus();
   return RESULT_DONE;
 }
 
-int View::applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags) {
-  MouseGesture& g = gesture;
+int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_t flags) {
+  MouseGesture& g = view.gesture;
   if (g.firstLine < 0 && g.lastLine < 0) return RESULT_NOTHING_DONE;
-  state.remarkText[0] = '\0';
+  view.state.remarkText[0] = '\0';
   bool recompose = false;
   bool wordHighlight = false;
   if (g.lastLine < 0) {
-    if (g.firstLine >= getLineCount(2)) {
-      resetGesture();
+    if (g.firstLine >= view.getLineCount(2)) {
+      resetGesture(view);
       return SELECTION_LINE_GONE;
     }
     char text[WORK_LINE_SIZE];
     bool header = false;
-    int32_t length = readWorkLine(g.firstLine, text, &header);
+    int32_t length = view.readWorkLine(g.firstLine, text, &header);
     int32_t first = g.firstColumn, last = g.lastColumn;
-    if (g.editorMode && editor) {
-      first = surroundings->editorScreenColumn(this, g.firstLine, first);
-      last = surroundings->editorScreenColumn(this, g.firstLine, last);
+    if (g.editorMode && view.editor) {
+      first = view.surroundings->editorScreenColumn(&view, g.firstLine, first);
+      last = view.surroundings->editorScreenColumn(&view, g.firstLine, last);
     }
     if (g.endOpen) last--;
     if (first >= 0 && first < WORK_LINE_COLUMNS && last >= 0 && last < WORK_LINE_COLUMNS && last >= first) {
       int32_t count = last - first + 1;
       if (first + count > length) count = length > first ? length - first : 0;
-      copyRange(state.remarkText, SELECTION_TEXT_CHARS + 1, text, first, count);
-      const char* title = state.remarkText;
+      copyRange(view.state.remarkText, SELECTION_TEXT_CHARS + 1, text, first, count);
+      const char* title = view.state.remarkText;
       if (mode == 'x') return SELECTION_EXTRACTED;
       if (onlyBlanks(title)) {
-        if (isEditing()) {
+        if (view.isEditing()) {
           if (mode != 'w' && !toSearch && !toBookmark) {
-            surroundings->putClipboardText(title);
-            showClipboardStatus();
+            view.surroundings->putClipboardText(title);
+            view.showClipboardStatus();
           }
         } else if (strcmp(title, " ") != 0) {
-          if (g.kind != 0) (void)sendToOtherView(title, mode, flags);
-          else if (title[0]) (void)setFindMask(title, true);   // nonzero only tells that the intro shows
+          if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
+          else if (title[0]) (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
         }
-        state.remarkText[0] = '\0';
+        view.state.remarkText[0] = '\0';
         recompose = true;
       } else if (mode == 'y') {
-        surroundings->putClipboardText(title);
-        showClipboardStatus();
-        (void)sendToOtherView(title, 'y', flags);
+        view.surroundings->putClipboardText(title);
+        view.showClipboardStatus();
+        (void)sendToOtherView(view, title, 'y', flags);
       } else if (mode == 'w') {
-        toggleHighlightWord(title, "any", true, true);
-        state.remarkText[0] = '\0';
+        toggleHighlightWord(view, title, "any", true, true);
+        view.state.remarkText[0] = '\0';
         wordHighlight = true;
       } else if (toSearch) {
-        if (g.kind != 0) (void)sendToOtherView(title, mode, flags);
-        else if (oneClickSearch) setPendingFindText(title, liveConfig.oneClickSearchDelay);
-        else (void)setFindMask(title, true);   // nonzero only tells that the intro shows
-        state.remarkText[0] = '\0';
+        if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
+        else if (view.oneClickSearch) view.setPendingFindText(title, liveConfig.oneClickSearchDelay);
+        else (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
+        view.state.remarkText[0] = '\0';
         recompose = true;
       } else if (toBookmark) {
-        if (addBookmark(g.firstLine, 0) == RESULT_DONE) {
-          notifyOtherViews(NOTIFY_REDRAW, 0, 0);
-          setStatus("bookmark created.", true, false);
+        if (addBookmark(view, g.firstLine, 0) == RESULT_DONE) {
+          view.notifyOtherViews(NOTIFY_REDRAW, 0, 0);
+          view.setStatus("bookmark created.", true, false);
         }
       } else {
-        surroundings->putClipboardText(title);
-        showClipboardStatus();
+        view.surroundings->putClipboardText(title);
+        view.showClipboardStatus();
       }
     }
   } else {
-    int copied = copyLineRange(this, mode);
+    int copied = copyLineRange(&view, mode);
     if (copied != RESULT_DONE) return copied;
   }
   if (mode == 'e' || (flags & 2)) return RESULT_DONE;
-  if (wordHighlight && !usesLocalHighlights()) (void)redrawAllViews(false);   // the count is not needed
-  if (recompose) composeAndRedraw();
-  resetGesture();
+  if (wordHighlight && !view.usesLocalHighlights()) (void)View::redrawAllViews(false);   // the count is not needed
+  if (recompose) view.composeAndRedraw();
+  resetGesture(view);
   return RESULT_DONE;
 }
 
 // ---- help-text links ----------------------------------------------------------------------------------
 
-int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly) {
+int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly) {
   if (outOnLink) *outOnLink = false;
-  int32_t source = getSourceLine(line);
+  int32_t source = view.getSourceLine(line);
   if (source < 0) return LINK_NO_SOURCE;
-  const uint8_t* kind = getLineFlags(line, 2);
+  const uint8_t* kind = view.getLineFlags(line, 2);
   if (!kind || !(*kind & 8)) return LINK_NOT_HELP;
-  const char* text = getLineText(line, 2);
+  const char* text = view.getLineText(line, 2);
   // The link under the column: "<<shown/pattern>>" shows as "shown".
   const char* open = strstr(text, "<<");
   const char* close = open ? strstr(open + 2, ">>") : nullptr;
@@ -341,13 +342,13 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
   const char* split = web ? strstr(inner, "/[") : strchr(inner, '/');
   const char* shownEnd = split && split < close ? split : close;
   int32_t before = (int32_t)(open - text);
-  int32_t at = column + state.horizontalOffset;
+  int32_t at = column + view.state.horizontalOffset;
   bool onLink = at >= before && at < before + (int32_t)(shownEnd - inner);
   if (outOnLink) *outOnLink = onLink;
   if (!onLink) return LINK_NONE_THERE;
   if (web) {
     if (testOnly) return RESULT_DONE;
-    if (getFilterMode() != 0) return LINK_NO_SOURCE;
+    if (view.getFilterMode() != FILTER_MODE_NONE) return LINK_NO_SOURCE;
     char target[SHELL_TARGET_CHARS + 1];
     copyRange(target, sizeof(target), inner, 0, (int32_t)(shownEnd - inner));
     (void)shellOpen(target);   // it reports its own failures
@@ -355,25 +356,25 @@ int View::followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* o
   }
   char shown[VIEW_LINE_BUFFER_SIZE];
   int32_t target = -1;
-  if (!expandMarkup(line, text, shown, sizeof(shown), nullptr, 0, column, &target) || target < 0) return LINK_NO_TARGET;
-  if (target >= getLineCount(2) && target >= store->getLineCount()) return LINK_TARGET_BEYOND;
+  if (!view.expandMarkup(line, text, shown, sizeof(shown), nullptr, 0, column, &target) || target < 0) return LINK_NO_TARGET;
+  if (target >= view.getLineCount(2) && target >= view.store->getLineCount()) return LINK_TARGET_BEYOND;
   if (testOnly) return RESULT_DONE;
-  const char* targetText = store->getLineCount() > target ? getLineText(target, 2) : "";
-  int32_t offset = focusOffsets[1];
-  if (hasPrefix(targetText, "Velmora View") || hasPrefix(targetText, "Chapter 1")) offset = focusOffsets[0];
+  const char* targetText = view.store->getLineCount() > target ? view.getLineText(target, 2) : "";
+  int32_t offset = view.focusOffsets[1];
+  if (hasPrefix(targetText, "Velmora View") || hasPrefix(targetText, "Chapter 1")) offset = view.focusOffsets[0];
   int32_t top = target > offset ? target - offset : (target > 0 ? target - 1 : 0);
   if (toOtherView) {
     int32_t otherTop = target >= offset ? target - offset : (target > 0 ? target - 1 : 0);
-    if (index % 3 == 0 || (index % 3 == 1 && rview()))
-      (void)sendToRightView("", otherTop, target, ' ', 1, 0);
+    if (view.index % 3 == 0 || (view.index % 3 == 1 && view.rview()))
+      (void)sendToRightView(view, "", otherTop, target, ' ', 1, 0);
     else
-      (void)sendToView("", otherTop, target, ' ', 1, 0, nullptr);
+      (void)sendToView(view, "", otherTop, target, ' ', 1, 0, nullptr);
     return RESULT_DONE;
   }
-  surroundings->setUndo(this, "help link");
-  if (getFilterMode() != 0) leaveFilterMode(true);
-  focusLine = target;
-  state.topLine = top;
-  composeAndRedraw();
+  view.surroundings->setUndo(&view, "help link");
+  if (view.getFilterMode() != FILTER_MODE_NONE) view.leaveFilterMode(true);
+  view.focusLine = target;
+  view.state.topLine = top;
+  view.composeAndRedraw();
   return RESULT_DONE;
 }

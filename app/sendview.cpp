@@ -8,41 +8,42 @@
 #include "lib/result.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
+#include "bookmarks/viewbookmarks.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
-View* View::findNextEditorView() {
+View* findNextEditorView(View& view) {
   if (viewCount <= 1) return nullptr;
   for (int32_t step = 1; step < viewCount; step++) {
-    View* view = views[(index + step) % viewCount];
-    if (view && view != this && view->isEditing()) return view;
+    View* other = views[(view.index + step) % viewCount];
+    if (other && other != &view && other->isEditing()) return other;
   }
   return nullptr;
 }
 
-void View::unmaximizeAllViews() {
+void unmaximizeAllViews(View& view) {
   for (int32_t i = 0; i < viewCount && views[i]; i++)
     if (views[i]->isMaximized()) views[i]->toggleMaximize(false);
 }
 
-View* View::sendToOtherView(const char* text, char mode, int32_t flags) {
-  switch (chooseSendRoute(mode, rview() != nullptr, viewCount, leftButtonDown != 0, rightButtonDown != 0)) {
+View* sendToOtherView(View& view, const char* text, char mode, int32_t flags) {
+  switch (chooseSendRoute(mode, view.rview() != nullptr, viewCount, leftButtonDown != 0, rightButtonDown != 0)) {
     case SEND_LEFT: {
-      View* target = lviewOrLast();
+      View* target = view.lviewOrLast();
       if (!target) return nullptr;
-      return sendToView(text, -1, -1, mode, flags, 4119001, target);
+      return sendToView(view, text, -1, -1, mode, flags, 4119001, target);
     }
     case SEND_EDITOR: {
-      View* target = findNextEditorView();
+      View* target = findNextEditorView(view);
       if (!target) {
-        setStatus("no nearby editor found.", true, false);
+        view.setStatus("no nearby editor found.", true, false);
         return nullptr;
       }
-      return sendToView(text, -1, -1, mode, flags, 4119002, target);
+      return sendToView(view, text, -1, -1, mode, flags, 4119002, target);
     }
-    case SEND_RIGHT: return sendToRightView(text, -1, -1, mode, flags, 4119003);
-    case SEND_FIRST: return sendToView(text, -1, -1, mode, flags, 4119004, nullptr);
+    case SEND_RIGHT: return sendToRightView(view, text, -1, -1, mode, flags, 4119003);
+    case SEND_FIRST: return sendToView(view, text, -1, -1, mode, flags, 4119004, nullptr);
     case SEND_NONE: break;
   }
   return nullptr;
@@ -73,7 +74,7 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
 // mode gives the file-record flags it had before entering it.
 static void copyStateInto(View* target, const View& source, bool full) {
   target->copyStateFrom(source, full);
-  if (source.getFilterMode() != 0) {
+  if (source.getFilterMode() != FILTER_MODE_NONE) {
     target->hasFileRecords = source.savedHasFileRecords;
     target->shortPrefix = source.savedShortPrefix;
   }
@@ -94,47 +95,47 @@ static void deliver(View* target, const char* text, int64_t top, int64_t markLin
   if (!(flags & SEND_NO_ACTIVATE)) target->activate(false);
 }
 
-View* View::sendToView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t,
+View* sendToView(View& view, const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t,
                        View* target) {
-  if (isMaximized()) toggleMaximize(false);
+  if (view.isMaximized()) view.toggleMaximize(false);
   bool empty = !(text && text[0]) && !(flags & SEND_NO_STATE_COPY);
-  if (!target) target = rview();
+  if (!target) target = view.rview();
   if (!target) target = viewCount > 0 ? views[0] : nullptr;
   if (!target) return nullptr;
   bool done = false;
   if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
-  if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
+  if (view.getFilterMode() == FILTER_MODE_NONE && target->getFilterMode() != FILTER_MODE_NONE) target->leaveFilterMode(true);
   target->surroundings->setUndo(target, "lsel");
-  if (target->getFilterMode() != 0 && (top >= 0 || (empty && !state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (empty && !view.state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
-  if (!(flags & SEND_NO_STATE_COPY)) copyStateInto(target, *this, empty);
+  if (!(flags & SEND_NO_STATE_COPY)) copyStateInto(target, view, empty);
   deliver(target, text, top, markLine, flags, true);
   return target;
 }
 
-View* View::sendToRightView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t) {
-  if (isMaximized()) toggleMaximize(false);
+View* sendToRightView(View& view, const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t) {
+  if (view.isMaximized()) view.toggleMaximize(false);
   bool hasText = text && text[0];
-  View* target = (flags & SEND_NEW_VIEW) ? nullptr : rview();
+  View* target = (flags & SEND_NEW_VIEW) ? nullptr : view.rview();
   bool fullCopy;
   bool copy;
   if (target) {
     bool done = false;
     if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
-    if (getFilterMode() == 0 && target->getFilterMode() != 0) target->leaveFilterMode(true);
+    if (view.getFilterMode() == FILTER_MODE_NONE && target->getFilterMode() != FILTER_MODE_NONE) target->leaveFilterMode(true);
     target->surroundings->setUndo(target, "rsel");
     fullCopy = !hasText && !(flags & SEND_NO_STATE_COPY);
     copy = !(flags & SEND_NO_STATE_COPY);
   } else {
-    target = masterFrame.createView(index + 1);
+    target = masterFrame.createView(view.index + 1);
     if (!target) return nullptr;   // the frame reported it
     refreshAllViewTitles();
     fullCopy = true;
     copy = true;
   }
-  if (target->getFilterMode() != 0 && (top >= 0 || (fullCopy && !state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (fullCopy && !view.state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
-  if (copy) copyStateInto(target, *this, fullCopy);
+  if (copy) copyStateInto(target, view, fullCopy);
   deliver(target, text, top, markLine, flags, false);
   return target;
 }

@@ -189,12 +189,12 @@ int32_t moveSurf(TextSurf& surf, SurfStep& step, int32_t x, int32_t y, int32_t p
 
 // ---- the partner view ---------------------------------------------------------------------------------
 
-void View::scrollPartnerView(int32_t delta, bool redraw) {
+void scrollPartnerView(View& view, int32_t delta, bool redraw) {
   // With line match the views move in pairs: the left view of a pair (an
   // even place) leads its right neighbour, the right one its left.
-  View* partner = rviewOrFirst();
-  if (lineMatchOn) partner = index % 2 == 0 ? rview() : lview();
-  if (!partner || partner == this) return;
+  View* partner = view.rviewOrFirst();
+  if (lineMatchOn) partner = view.index % 2 == 0 ? view.rview() : view.lview();
+  if (!partner || partner == &view) return;
   int32_t count = partner->getLineCount(0);
   int32_t top = partner->state.topLine + delta;
   if (top > count - 1) top = count - 1;

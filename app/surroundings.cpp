@@ -9,10 +9,12 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "editor/sessions.h"
 #include "text/clipboard.h"
+#include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
 
@@ -80,15 +82,24 @@ int32_t ProgramSurroundings::getMouseBookDelay(View* view) { return bookmarkHove
 
 bool ProgramSurroundings::showsBookmarkList(const View* view) { return carriesBookmarkPane(view); }
 
-int32_t ProgramSurroundings::openBookmarkSet() { return ::openBookmarkSet; }
+// The questions without a view ask the program's store, the one the master
+// frame hands every view it makes.
+int32_t ProgramSurroundings::openBookmarkSet() {
+  return masterFrame.bookmarkStore ? masterFrame.bookmarkStore->openSet : -1;
+}
 
-void ProgramSurroundings::clearBookmarkSlots() { ::clearBookmarkSlots(); }
+void ProgramSurroundings::clearBookmarkSlots() {
+  if (masterFrame.bookmarkStore) masterFrame.bookmarkStore->clearSlots();
+}
 
 void ProgramSurroundings::addRecentError(const char* text) {
   (void)addRecentErrorSilently("%s", text);   // reported there
 }
 
-void ProgramSurroundings::setUndo(View* view, const char* reason) { view->setUndo(reason); }
+// A view without bookmarks keeps no history.
+void ProgramSurroundings::setUndo(View* view, const char* reason) {
+  if (view->bookmarkStore) ::setUndo(*view, reason);
+}
 
 // The painter's back and forward arrows follow the filtered view alone: the
 // history is not asked.

@@ -4,6 +4,9 @@
 #include "app/closeexit.h"
 #include "app/configcommands.h"
 #include "app/commands.h"
+#include "app/schedule.h"
+#include "app/tooltips.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"
@@ -13,10 +16,14 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-const int32_t timerDispatchOrder[] = {20, 1, 18, 2, 11, 3, 4, 5, 6, 7, 9, 19, 10, 12, 13, 14, 16};
+const int32_t timerDispatchOrder[] = {
+    VIEW_TIMER_UNUSED_20,      VIEW_TIMER_SEARCH,         VIEW_TIMER_USER_HOOK,     VIEW_TIMER_REFRESH,
+    VIEW_TIMER_BUTTON_PRESS,   VIEW_TIMER_BUTTON_TIP,     VIEW_TIMER_AUTO_RELOAD,   VIEW_TIMER_CONFIG_CHECK,
+    VIEW_TIMER_BOOKMARK_DRAG,  VIEW_TIMER_BACKGROUND,     VIEW_TIMER_WORD_MARKER,   VIEW_TIMER_COPIED_LINE,
+    VIEW_TIMER_HOVER_WORD,     VIEW_TIMER_CLIPBOARD,      VIEW_TIMER_DROPPED_FILES, VIEW_TIMER_FIND_MASK_RESET,
+    VIEW_TIMER_FILE_MONITOR};
 const int32_t timerDispatchOrderLength = (int32_t)(sizeof(timerDispatchOrder) / sizeof(timerDispatchOrder[0]));
 
-const int32_t COMMAND_AUTO_RELOAD = 2017;
 const int32_t DEFAULT_FOCUS_OFFSET = 3;   // rows above a selected file's first line
 
 bool isDispatchedTimer(int32_t id) {
@@ -54,12 +61,12 @@ void runDelayedSearch(View* view) {
     (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
     view->pendingFindText[0] = '\0';
   }
-  view->setUndo("before search");
+  setUndo(*view, "before search");
   view->searchStartTick = (int64_t)port.getTicks();
   view->searchStartPerf = readPerfCounter();
 
   bool emptyFind = view->state.findExpr.maskText[0] == '\0';
-  if (view->autoFilter && view->getFilterMode(false) == 0 && (view->hasFileRecords || !emptyFind)) {
+  if (view->autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->hasFileRecords || !emptyFind)) {
     if (emptyFind) {
       (void)view->buildPathSelection(true);   // out of memory, reported there: the counts below stay as they were
       if (traceMode)
@@ -75,14 +82,14 @@ void runDelayedSearch(View* view) {
         return;
       }
       // reported there; the view then stays unfiltered and the search below runs in it
-      (void)view->enterFilterMode(2, false);
+      (void)view->enterFilterMode(FILTER_MODE_FILE_LIST, false);
     } else {
-      (void)view->enterFilterMode(1, false);   // as above
+      (void)view->enterFilterMode(FILTER_MODE_FILTERED, false);   // as above
     }
   }
 
-  if (view->getFilterMode(false) != 0) {
-    if (emptyFind) view->filterMode = 2;
+  if (view->getFilterMode(false) != FILTER_MODE_NONE) {
+    if (emptyFind) view->filterMode = FILTER_MODE_FILE_LIST;
     if (view->ufview(false, false, 4121101) == 0) {
       const ViewState& state = view->state;
       if (state.hitCount == 0 && emptyFind && view->subfileSelection && state.selectedFiles == 1 &&
@@ -109,101 +116,98 @@ void runDelayedSearch(View* view) {
       }
     }
   }
-  if (view->getFilterMode(false) == 0) view->runSearchPass(false);
+  if (view->getFilterMode(false) == FILTER_MODE_NONE) view->runSearchPass(false);
   if (findMaskResetOn && findMaskResetPeriod > 0)
-    port.setTimer(view->window, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+    port.setTimer(view->window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 }
 
 // ---- the dispatcher ----------------------------------------------------------------------
 
-void View::onTimer(int32_t id) {
+void onTimer(View& view, int32_t id) {
   clearSpentStopRequest();
-  if (id == VIEW_TIMER_UNUSED_20) {
-    onTimer20();
-    return;
-  }
+  if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
-    port.killTimer(window, id);
+    port.killTimer(view.window, id);
     return;
   }
-  port.killTimer(window, id);
+  port.killTimer(view.window, id);
   switch (id) {
     case VIEW_TIMER_SEARCH:
-      runDelayedSearch(this);
+      runDelayedSearch(&view);
       break;
     case VIEW_TIMER_USER_HOOK:
       break;
     case VIEW_TIMER_REFRESH:
-      refreshArmTick = 0;
-      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
-      if (clickMenu.isOpen() && lastMouseX >= 0) clickMenu.track(lastMouseX, lastMouseY);
-      redraw();
+      view.refreshArmTick = 0;
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      if (view.clickMenu.isOpen() && view.lastMouseX >= 0) view.clickMenu.track(view.lastMouseX, view.lastMouseY);
+      view.redraw();
       break;
     case VIEW_TIMER_BUTTON_PRESS:
-      redraw();
+      view.redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:
       // A mouse that left the window is on no button: its tip goes.
-      if (lastMouseX >= 0 && lastMouseY >= 0 && !isMouseOverWindow(window)) lastMouseX = lastMouseY = -1;
-      (void)updateButtonTips(lastMouseX, lastMouseY);   // the hover pass always visits every button
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      (void)updateButtonTips(view, view.lastMouseX, view.lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
-      if (isEditing()) {
-        showBlueStatus("Editor active, autoreload skipped.", true);
-        autoReloadPostponed = 1;
+      if (view.isEditing()) {
+        view.showBlueStatus("Editor active, autoreload skipped.", true);
+        view.autoReloadPostponed = 1;
       } else {
-        (void)executeCommand(COMMAND_AUTO_RELOAD, 0, 0);   // the reload reports its own failures
+        (void)view.executeCommand(CMD_AUTO_RELOAD_TICK, 0, 0);   // the reload reports its own failures
       }
       break;
     case VIEW_TIMER_CONFIG_CHECK:
-      if (isEditing()) break;
+      if (view.isEditing()) break;
       if (liveConfig.autoLoadConfig) {
         bool exists = true;
-        (void)reloadConfig(this, &exists, false);   // reported there; only whether the file exists counts here
+        (void)reloadConfig(&view, &exists, false);   // reported there; only whether the file exists counts here
         if (!exists) liveConfig.autoLoadConfig = 0;
       }
       break;
     case VIEW_TIMER_BOOKMARK_DRAG:
-      onBookmarkDragTimer();
+      onBookmarkDragTimer(view);
       break;
     case VIEW_TIMER_BACKGROUND:
-      applyBackgroundSchedule();
-      port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
+      applyBackgroundSchedule(view);
+      port.setTimer(view.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:
-      clearWordMarker();
-      composeScreen(4121104);
-      redraw();
+      view.clearWordMarker();
+      view.composeScreen(4121104);
+      view.redraw();
       break;
     case VIEW_TIMER_COPIED_LINE:
-      copiedLine = -1;
-      composeAndRedraw(4121105);
+      view.copiedLine = -1;
+      view.composeAndRedraw(4121105);
       break;
     case VIEW_TIMER_HOVER_WORD:
       // The mouse rested on the word: the highlight shows until the word changes.
-      port.killTimer(window, VIEW_TIMER_HOVER_WORD);
+      port.killTimer(view.window, VIEW_TIMER_HOVER_WORD);
       hoverHighlightActive = 1;
-      redrawAllViews(false);
+      View::redrawAllViews(false);
       break;
     case VIEW_TIMER_CLIPBOARD:
-      handleClipboardChange();
+      view.handleClipboardChange();
       break;
     case VIEW_TIMER_DROPPED_FILES:
-      if (!isEditing()) loadDroppedFiles();
+      if (!view.isEditing()) view.loadDroppedFiles();
       break;
     case VIEW_TIMER_FIND_MASK_RESET:
-      if (isEditing()) break;
-      findMaskResetArmed = 1;
-      composeMaskRows();
-      redraw();
+      if (view.isEditing()) break;
+      view.findMaskResetArmed = 1;
+      view.composeMaskRows();
+      view.redraw();
       break;
     case VIEW_TIMER_FILE_MONITOR:
-      if (isEditing()) {
-        stopFileMonitor(false);
+      if (view.isEditing()) {
+        view.stopFileMonitor(false);
         logMessage("[note] stopping file monitor because in edit mode");
       } else {
-        checkMonitoredFile();
+        view.checkMonitoredFile();
       }
       break;
   }

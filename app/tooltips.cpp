@@ -3,9 +3,12 @@
 // first line and some help lines are kept in the message log (not shown by
 // its fading display). The statistics button shows the statistics popup
 // instead.
+#include "app/tooltips.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "app/buttonbar.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"
@@ -14,6 +17,7 @@
 #include "text/clipboard.h"
 #include "text/loadstats.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/painting.h"
 #include "view/inputstate.h"
@@ -21,7 +25,6 @@
 #include "view/view.h"
 #include "view/viewhelpers.h"
 
-const int32_t TIMER_BUTTON_TIP = 3;
 const int32_t TIP_TIMER_MS = 800;
 const int64_t TIP_DELAY_MS = 600;
 const int64_t TIP_LIMIT_MS = 10000;
@@ -72,67 +75,67 @@ static void keepTipInLog(const char* logForm, const char* const* helpLines, int3
     if (helpLines[i]) logMessage("[silent] %s", helpLines[i][0] == '!' ? helpLines[i] + 1 : helpLines[i]);
 }
 
-bool View::trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
-                          const char* const* helpLines, int32_t helpLineCount) {
+bool trackButtonTip(View& view, ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
+                    const char* const* helpLines, int32_t helpLineCount) {
   char logForm[TIP_LOG_CHARS + 2] = "!";
   copyString(logForm + 1, text ? text : "", TIP_LOG_CHARS + 1);
-  bool isLog = &button == &buttons.logButton;
-  if (active && !leftButtonDown && !rightButtonDown && hitButton(button, x, y, true)) {
+  bool isLog = &button == &view.painter.buttons.logButton;
+  if (view.active && !leftButtonDown && !rightButtonDown && hitButton(view, button, x, y, true)) {
     if (isLog) {
       if (button.hoverStamp == 0) {
         button.hoverStamp = 1;
         if (messageLogDisplayMode == 0) {
           messageLogDisplayMode = 1;
           messageLogVisible = 1;
-          redraw();
+          view.redraw();
         }
       }
       return false;
     }
     if (button.hoverStamp == 0) {
       button.hoverStamp = now();
-      port.setTimer(window, TIMER_BUTTON_TIP, TIP_TIMER_MS);
+      port.setTimer(view.getWindow(), VIEW_TIMER_BUTTON_TIP, TIP_TIMER_MS);
       return false;
     }
-    int64_t limit = &button == &buttons.statisticsButton ? STATISTICS_TIP_LIMIT_MS : TIP_LIMIT_MS;
+    int64_t limit = &button == &view.painter.buttons.statisticsButton ? STATISTICS_TIP_LIMIT_MS : TIP_LIMIT_MS;
     int64_t rested = now() - button.hoverStamp;
     if (rested > TIP_DELAY_MS && rested < limit) {
-      setTooltip(text, 0, button.flag != 0, x, y);
+      view.setTooltip(text, 0, button.flag != 0, x, y);
       if (button.flag) return false;
       button.flag = 1;
       logForm[strcspn(logForm, "\r\n")] = '\0';
       keepTipInLog(noLog ? nullptr : logForm, helpLines, helpLineCount);
-      redraw();
+      view.redraw();
     }
     return false;
   }
   if (isLog && button.hoverStamp != 0 && messageLogDisplayMode == 1) {
     messageLogDisplayMode = 0;
     messageLogVisible = 0;
-    redraw();
+    view.redraw();
   }
   button.flag = 0;
   button.hoverStamp = 0;
   return false;
 }
 
-bool View::updateButtonTips(int32_t x, int32_t y) {
-  if (clickMenu.isOpen()) return false;
-  bool hadTip = tooltipText[0] != '\0';
-  if (tooltipText[0] != '!') setTooltip(nullptr);
-  if (openMenu.shown)
+bool updateButtonTips(View& view, int32_t x, int32_t y) {
+  if (view.clickMenu.isOpen()) return false;
+  bool hadTip = view.painter.tooltip.text[0] != '\0';
+  if (view.painter.tooltip.text[0] != '!') view.setTooltip(nullptr);
+  if (view.openMenu.shown)
     for (int32_t i = 0; i < OPEN_MENU_ITEMS; i++)
-      (void)trackButtonTip(openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false);
-  if (clipUrlMenu.shown)
+      (void)trackButtonTip(view, view.openMenu.items[i].rect, x, y, OPEN_MENU_TIPS[i], false, nullptr, 0);
+  if (view.clipUrlMenu.shown)
     for (int32_t i = 0; i < CLIP_MENU_ITEMS; i++)
-      (void)trackButtonTip(clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false);
+      (void)trackButtonTip(view, view.clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false, nullptr, 0);
 
-  ViewButtons& b = buttons;
+  ViewButtons& b = view.painter.buttons;
   bool horizontal = masterFrame.stacked != 0;
   char largeTip[80];
-  snprintf(largeTip, sizeof(largeTip), "Reload %ld skipped large files (%ld mb)", (long)reloadSkippedFiles,
-           (long)reloadSkippedMb);
-  bool punctIgnored = !punctSensitive, accentsIgnored = !accentSensitive;
+  snprintf(largeTip, sizeof(largeTip), "Reload %ld skipped large files (%ld mb)", (long)view.reloadSkippedFiles,
+           (long)view.reloadSkippedMb);
+  bool punctIgnored = !view.punctSensitive, accentsIgnored = !view.accentSensitive;
   const ButtonTip tips[] = {
       {&b.reloadButton, "Reload changed files (F5)", false,
        {"!Right click for autoreload (CTRL+SHIFT+L).", "!CTRL+F5 to reload selected file only.", nullptr}},
@@ -165,8 +168,9 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
       {&b.logButton, messageLogDisplayMode != 0 ? "Hide event log." : "Show event log.", true, {}},
       {&b.noopsButton, "Disable AND OR NOT * search operators (CTRL+F4).", false, {}},
       {&b.filterButton, "Toggle filtered view\n(F4 or CTRL+A).", false,
-       {autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",
-        autoFilter ? "!CTRL click to toggle details (CTRL+D)." : "!Right click for autofilter (CTRL+SHIFT+A).", nullptr}},
+       {view.autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",
+        view.autoFilter ? "!CTRL click to toggle details (CTRL+D)." : "!Right click for autofilter (CTRL+SHIFT+A).",
+        nullptr}},
       {&b.showtabButton, "Show TABs and Spaces (CTRL+T).", false, {}},
       {&b.shighButton, "Highlight full search result line (Ctrl+Shift+H).", false,
        {"!in filter view: toggles highlight of all word hits.", "!or press CTRL twice on a word to set it highlighted."}},
@@ -193,9 +197,10 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
       {&b.forwardButton, "Forward to recent text\n(CTRL+SHIFT+Z)", true, {}},
       {&b.bookmarkSetTabs, "Bookmark set selectors.", false, {}},
       {&b.bookmarkSetFilterButton,
-       bookmarkPane.compactSetRow ? "Show also bookmark sets without file." : "Hide bookmark sets without file.", false, {}},
+       bookmarkPane.compactSetRow ? "Show also bookmark sets without file." : "Hide bookmark sets without file.",
+       false, {}},
       {&b.searchSettingsButton, "Change search settings", false,
-       {markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
+       {view.markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
       {&b.saveFileButton, "Save current file", true,
        {"!SHIFT click to save then reedit next changed.", "!CONTROL click to save all changed files."}},
       {&b.revertFileButton, "Revert current file", true,
@@ -208,37 +213,39 @@ bool View::updateButtonTips(int32_t x, int32_t y) {
       {&b.stopShiftButton, "Stop horizontal shift\n(press ENTER key)", true, {}},
       {&b.stopMonitorButton, "Stop file monitor", true, {}},
   };
-  for (const ButtonTip& t : tips) (void)trackButtonTip(*t.button, x, y, t.tip, t.noLog, t.lines, 3);
-  if (hitButton(b.statisticsButton, x, y, true)) showStatistics(true, x, b.statisticsButton.y0);
-  else (void)trackButtonTip(b.statisticsButton, x, y, "---", true);   // resets its state only
+  for (const ButtonTip& t : tips) (void)trackButtonTip(view, *t.button, x, y, t.tip, t.noLog, t.lines, 3);
+  if (hitButton(view, b.statisticsButton, x, y, true)) showStatistics(view, true, x, b.statisticsButton.y0);
+  else (void)trackButtonTip(view, b.statisticsButton, x, y, "---", true, nullptr, 0);   // resets its state only
   // The filter icon's tip is the tooltip text of its sprite.
-  int32_t sprite = 14 - (filterMode == 1 ? 0 : 1) - (autoFilter ? 0 : 2);
+  int32_t sprite = 14 - (view.filterMode == FILTER_MODE_FILTERED ? 0 : 1) - (view.autoFilter ? 0 : 2);
   const SkinSprite* filterSprite = getSkinSprite(sprite);
-  (void)trackButtonTip(b.filterIconButton, x, y, filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "", false);
-  (void)trackButtonTip(b.listButton, x, y, "List of files (F6)", true);
-  (void)trackButtonTip(b.listRowButton, x, y, "List of files (F6)", true);
+  const char* filterTip = filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "";
+  (void)trackButtonTip(view, b.filterIconButton, x, y, filterTip, false, nullptr, 0);
+  (void)trackButtonTip(view, b.listButton, x, y, "List of files (F6)", true, nullptr, 0);
+  (void)trackButtonTip(view, b.listRowButton, x, y, "List of files (F6)", true, nullptr, 0);
   // A tip the mouse has left goes from the screen at once, not at the next redraw.
-  if (hadTip && !tooltipText[0]) redraw();
+  if (hadTip && !view.painter.tooltip.text[0]) view.redraw();
   return false;
 }
 
-void View::showStatistics(bool full, int32_t x, int32_t y) {
+void showStatistics(View& view, bool full, int32_t x, int32_t y) {
   int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
   clipboard.getCopyStats(&clipBytes, &clipLines, &clipWords);
-  int32_t files = store ? (int32_t)store->getFileCount() : 0;
-  int32_t bodyLines = store ? store->getContentLineCount() : 0;
-  int32_t allLines = store ? store->getLineCount() : 0;
+  int32_t files = view.store ? (int32_t)view.store->getFileCount() : 0;
+  int32_t bodyLines = view.store ? view.store->getContentLineCount() : 0;
+  int32_t allLines = view.store ? view.store->getLineCount() : 0;
   if (files == 0) bodyLines = allLines = 0;   // an empty store holds no lines of text
-  if (state.selectedFiles > 0) files = state.selectedFiles;
-  if (state.selectedLines > 0) bodyLines = (int32_t)state.selectedLines;
+  if (view.state.selectedFiles > 0) files = view.state.selectedFiles;
+  if (view.state.selectedLines > 0) bodyLines = (int32_t)view.state.selectedLines;
   if (!full) {
     char text[STATISTICS_TEXT_SIZE];
-    formatClipboardStats(text, (int32_t)sizeof(text));
-    showInfoBox(text, 2);
+    view.formatClipboardStats(text, (int32_t)sizeof(text));
+    view.showInfoBox(text, 2);
     return;
   }
   double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
-  computeTextSpeed((num)state.searchStat3, state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
+  computeTextSpeed((num)view.state.searchStat3, view.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour,
+                   &mach);
   double bodyKm = 0, bodyMiles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;
   charsToDistance((num)bodyLines, &bodyKm, &bodyMiles);
   charsToDistance((num)allLines, &allKm, &allMiles);
@@ -253,7 +260,8 @@ void View::showStatistics(bool full, int32_t x, int32_t y) {
                      "searched in %d msec,\n%.0f km/h, mach %.0f\n\ncopied to clipboard:\n%d bytes, %d lines,\n"
                      "%d words, %.1f m\n%s",
            "\n", (int)files, (int)bodyLines, inMiles ? bodyMiles : bodyKm, (int)allLines, inMiles ? allMiles : allKm,
-           (int)state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
+           (int)view.state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
            (int)clipWords, clipKm * 1000, " \n");
-  (void)trackButtonTip(buttons.statisticsButton, x, y, text, true);   // it shows when the mouse rested long enough
+  // it shows when the mouse rested long enough
+  (void)trackButtonTip(view, view.painter.buttons.statisticsButton, x, y, text, true, nullptr, 0);
 }

@@ -537,7 +537,7 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
   if (expansion.usedMouseText) {
     bool mayFlash = action != USER_ACTION_ADD_HIGHLIGHT && action != USER_ACTION_TOGGLE_HIGHLIGHT;
     if (mayFlash && liveConfig.wordShowTime > 0) {
-      port.setTimer(view->window, TIMER_WORD_MARKER, liveConfig.wordShowTime);
+      port.setTimer(view->window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       if (outMarkerArmed) *outMarkerArmed = true;
     } else {
       view->clearWordMarker();
@@ -596,9 +596,9 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
       break;
     case USER_ACTION_FILTER_VIEW:
       if (!strcmp(text, "on")) {
-        if (into->getFilterMode(true) == 0) into->toggleFilterView();
-      } else if (into->getFilterMode() != 0) {
-        into->toggleFilterMode(1, false, 4510503);
+        if (into->getFilterMode(true) == FILTER_MODE_NONE) into->toggleFilterView();
+      } else if (into->getFilterMode() != FILTER_MODE_NONE) {
+        into->toggleFilterMode(FILTER_MODE_FILTERED, false, 4510503);
       }
       break;
     case USER_ACTION_JUMP:

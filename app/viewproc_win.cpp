@@ -1,12 +1,18 @@
 // The view window procedure and the view message handler (see viewproc.h).
 #include <windows.h>
 
+#include "app/buttonbar.h"
 #include "app/closeexit.h"
+#include "app/tooltips.h"
 #include "app/inputorder.h"
 #include "app/finddialog.h"
 #include "app/editorinput.h"
+#include "app/keys.h"
+#include "app/mouse.h"
 #include "app/startup.h"
+#include "app/timers.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/paths.h"
 #include "settings/busyguard.h"
@@ -16,6 +22,7 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/inuse.h"
+#include "text/viewtimers.h"
 #include "view/buttonrect.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
@@ -61,7 +68,7 @@ intptr_t __stdcall viewWindowProc(void* windowHandle, uint32_t message, uintptr_
   if (message == WM_DESTROY && clipViewerOwn && window == (HWND)clipViewerOwn) leaveClipboardChain(window);
   if (message == WM_CHANGECBCHAIN) followClipboardChainChange(wParam, lParam);
   if (!view) return DefWindowProcA(window, message, wParam, lParam);
-  return view->handleMessage(window, message, wParam, lParam);
+  return handleMessage(*view, window, message, wParam, lParam);
 }
 
 // ---- the handler's parts ---------------------------------------------------------------------------
@@ -153,96 +160,145 @@ static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
 
 // ---- the handler -----------------------------------------------------------------------------------------
 
-intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+// A message to the view that is loading: it answers only ESCAPE, painting,
+// its stop button and activation.
+static intptr_t handleWhileLoading(View& view, HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYUP:
+      if (wParam == VK_ESCAPE && view.closeOrExit(false) != CLOSE_OR_EXIT_STAYED) return 0;
+      break;
+    case WM_PAINT:
+      paintView(&view, hwnd);
+      return 0;
+    case WM_LBUTTONDOWN:
+      // The painter records the loading box's stop button as it draws it.
+      if (isPointInButtonRect(xOf(lParam), yOf(lParam), view.painter.buttons.stopButton)) userAbort = 1;
+      break;
+    case WM_ACTIVATE:
+      activateWhileLoading(&view, wParam);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// A message offered to the view's editor first: true when the editor
+// answered it (the window-procedure result in *result), false when the view
+// goes on with it.
+static bool offerToEditor(View& view, HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam, intptr_t* result) {
+  int32_t outFlags = 0;
+  switch (message) {
+    case WM_SYSKEYDOWN:
+      (void)handleEditorMessage(&view, message, wParam, lParam, &outFlags);   // the view goes on with it
+      goOnInNextText(&view, outFlags);   // ALT+R as CONTROL+R
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+      if (keySkipsEditor((int32_t)wParam, ctrlDown != 0, view.gesture.kind)) break;
+      int taken = handleEditorMessage(&view, message, wParam, lParam, &outFlags);
+      goOnInNextText(&view, outFlags);   // F3: the next hit lies in a later text
+      *result = editorAnswer(hwnd, message, wParam, lParam, taken);
+      return true;
+    }
+    case WM_CHAR: {
+      view.mouse.controlPressTick = 0;
+      if (!charGoesToEditor((uint32_t)wParam)) break;
+      int taken = handleEditorMessage(&view, message, wParam, lParam, &outFlags);
+      goOnInNextText(&view, outFlags);   // CONTROL+R: the next match lies in a later text
+      *result = editorAnswer(hwnd, message, wParam, lParam, taken);
+      return true;
+    }
+    case WM_MOUSEMOVE: {
+      int32_t x = xOf(lParam), y = yOf(lParam);
+      if (isOnTopBarButton(view, x, y) || shiftDown || ctrlDown || altDown || bookmarkPaneState(view).paneDrag.splitter) break;
+      (void)handleEditorMessage(&view, message, wParam, lParam, &outFlags);   // its answer is the flags
+      if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
+        // The editor took the move: only the button tips follow the mouse.
+        view.lastMouseX = x;
+        view.lastMouseY = y;
+        viewUnderMouse = &view;
+        if (traceMode) logMessage("mmove.blocked");
+        (void)updateButtonTips(view, x, y);   // true: a tip shows
+        *result = 1;
+        return true;
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (isOnTopBarButton(view, xOf(lParam), yOf(lParam))) break;
+      (void)handleEditorMessage(&view, message, wParam, lParam, &outFlags);   // its answer is the flags
+      if (outFlags & EDITOR_OUT_CLICK_TAKEN) {
+        *result = 1;
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// The messages the program sends its views: true when it is one of them
+// (the window-procedure result is then 0).
+static bool handleProgramMessage(View& view, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case VIEW_MESSAGE_SEARCH_DELAY:
+      setForcedSearchDelay(lParam);
+      return true;
+    case VIEW_MESSAGE_SEARCH_SEQUENCE:
+      view.searchSequence = (uint8_t)(lParam & 0xFF);
+      return true;
+    case VIEW_MESSAGE_RECOMPOSE:
+      view.composeScreen();
+      view.redraw();
+      return true;
+    case VIEW_MESSAGE_RESERVED:
+    case VIEW_MESSAGE_HOOK:
+      return true;
+    case VIEW_MESSAGE_ACTIVATE:
+      logMessage("ext. activate %d", (int)wParam);
+      view.activate((wParam & 0xFF) != 0);
+      return true;
+    case VIEW_MESSAGE_CLIPBOARD:
+      view.handleClipboardChange();
+      return true;
+    default:
+      return false;
+  }
+}
+
+intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
-  if (busyMode && message == WM_TIMER && wParam == (WPARAM)FILE_MONITOR_TIMER) {
-    int32_t period = isFileMonitorActive() ? monitorDelay : 0;
-    if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, FILE_MONITOR_TIMER, (UINT)period, nullptr);
+  if (busyMode && message == WM_TIMER && wParam == (WPARAM)VIEW_TIMER_FILE_MONITOR) {
+    int32_t period = view.isFileMonitorActive() ? view.monitorDelay : 0;
+    if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, VIEW_TIMER_FILE_MONITOR, (UINT)period, nullptr);
     else logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
   // 2. A load keeps every other view quiet.
-  if (busyMode && busyView && busyView != this) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (busyMode && busyView && busyView != &view) return DefWindowProcA(hwnd, message, wParam, lParam);
   // 3. The modifiers as they are now.
   sampleModifiers();
   // 4. The loading view answers only ESCAPE, painting, its stop button and activation.
-  if (busyMode) {
-    switch (message) {
-      case WM_KEYUP:
-        if (wParam == VK_ESCAPE && closeOrExit(false) != CLOSE_OR_EXIT_STAYED) return 0;
-        break;
-      case WM_PAINT:
-        paintView(this, hwnd);
-        return 0;
-      case WM_LBUTTONDOWN:
-        // The painter records the loading box's stop button as it draws it.
-        if (isPointInButtonRect(xOf(lParam), yOf(lParam), buttons.stopButton)) userAbort = 1;
-        break;
-      case WM_ACTIVATE:
-        activateWhileLoading(this, wParam);
-        break;
-      default:
-        break;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  }
+  if (busyMode) return handleWhileLoading(view, hwnd, message, wParam, lParam);
   // 5. From here on the view counts as inside its handler.
-  ViewInUseGuard inUse(this);
+  ViewInUseGuard inUse(&view);
   if (message == WM_KEYDOWN) lastKeyDown = (int32_t)wParam;
 
   // 6. The editor first, while the view edits.
-  if (isEditing() && !clickMenu.isOpen()) {
-    int32_t outFlags = 0;
-    switch (message) {
-      case WM_SYSKEYDOWN:
-        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // the view goes on with it
-        goOnInNextText(this, outFlags);   // ALT+R as CONTROL+R
-        break;
-      case WM_KEYDOWN:
-      case WM_KEYUP: {
-        if (keySkipsEditor((int32_t)wParam, ctrlDown != 0, gesture.kind)) break;
-        int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
-        goOnInNextText(this, outFlags);   // F3: the next hit lies in a later text
-        return editorAnswer(hwnd, message, wParam, lParam, taken);
-      }
-      case WM_CHAR: {
-        mouse.controlPressTick = 0;
-        if (!charGoesToEditor((uint32_t)wParam)) break;
-        int taken = handleEditorMessage(this, message, wParam, lParam, &outFlags);
-        goOnInNextText(this, outFlags);   // CONTROL+R: the next match lies in a later text
-        return editorAnswer(hwnd, message, wParam, lParam, taken);
-      }
-      case WM_MOUSEMOVE: {
-        int32_t x = xOf(lParam), y = yOf(lParam);
-        if (isOnTopBarButton(x, y) || shiftDown || ctrlDown || altDown || paneDrag.splitter) break;
-        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
-        if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
-          // The editor took the move: only the button tips follow the mouse.
-          lastMouseX = x;
-          lastMouseY = y;
-          viewUnderMouse = this;
-          if (traceMode) logMessage("mmove.blocked");
-          (void)updateButtonTips(x, y);   // true: a tip shows
-          return 1;
-        }
-        break;
-      }
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONUP:
-        if (isOnTopBarButton(xOf(lParam), yOf(lParam))) break;
-        (void)handleEditorMessage(this, message, wParam, lParam, &outFlags);   // its answer is the flags
-        if (outFlags & EDITOR_OUT_CLICK_TAKEN) return 1;
-        break;
-      default:
-        break;
-    }
+  if (view.isEditing() && !view.clickMenu.isOpen()) {
+    intptr_t result = 0;
+    if (offerToEditor(view, hwnd, message, wParam, lParam, &result)) return result;
   }
 
   // 7. The message table.
+  if (handleProgramMessage(view, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_TIMER:
-      onTimer((int32_t)wParam);
+      onTimer(view, (int32_t)wParam);
       return 0;
     case WM_NCPAINT:
       break;
@@ -250,62 +306,62 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
       return 1;   // the painter covers the whole client area
     case WM_CLOSE:
       // Alt+F4 and the close box take the same road as ESCAPE.
-      (void)closeOrExit(true);   // the outcome is shown there; a view that stays keeps its window
+      (void)view.closeOrExit(true);   // the outcome is shown there; a view that stays keeps its window
       return 0;
     case WM_QUERYENDSESSION:
       // The end of the session ends the program without the message loop's
       // end: the open bookmark set is saved now, and a failure may keep
       // the session from ending.
-      return saveBookmarksBeforeExit(this) ? TRUE : FALSE;
+      return saveBookmarksBeforeExit(&view) ? TRUE : FALSE;
     case WM_DESTROY:
       closeFindDialog();
-      (void)waitWhileBusy("exit");   // the window is gone: the exit goes on, a timeout is logged there
+      (void)view.waitWhileBusy("exit");   // the window is gone: the exit goes on, a timeout is logged there
       PostQuitMessage(0);
       return 0;
     case WM_MOVE:
     case WM_SIZE:
-      if (!moving) {
-        updateWindowArea(!masterFrame.isMasterMode());
-        composeScreen();
-        redraw();
+      if (!view.moving) {
+        updateWindowArea(view, !masterFrame.isMasterMode());
+        view.composeScreen();
+        view.redraw();
       }
       return 0;
     case WM_ACTIVATE:
-      handleActivate(LOWORD(wParam) != 0);
+      view.handleActivate(LOWORD(wParam) != 0);
       return 0;
     case WM_PAINT:
-      paintView(this, hwnd);
+      paintView(&view, hwnd);
       return 0;
     case WM_ACTIVATEAPP:
-      onActivateApp(wParam != 0);
+      view.onActivateApp(wParam != 0);
       return 0;
     case WM_CANCELMODE:
       if (liveConfig.linuxMode) {
-        bool wasActive = active != 0;
-        setActive(false);
-        if (traceMode) logMessage("[blue] view %lu inactive (wcm)", (unsigned long)(index + 1));
-        setTooltip("");
-        if (wasActive) redraw();
+        bool wasActive = view.active != 0;
+        view.setActive(false);
+        if (traceMode) logMessage("[blue] view %lu inactive (wcm)", (unsigned long)(view.index + 1));
+        view.setTooltip("");
+        if (wasActive) view.redraw();
       }
       return 0;
     case WM_SETCURSOR:
       // Always answered, so the system never puts its own cursor back.
       if (programCursors.arrow) {
         SetCursor((HCURSOR)programCursors.arrow);
-        setNormalCursor();
+        view.setNormalCursor();
       }
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
-      masterFrame.setCurrentView(index);
+      masterFrame.setCurrentView(view.index);
       for (int32_t i = 0; i < viewCount; i++) {
         View* other = views[i];
-        if (!other || other == this) continue;
+        if (!other || other == &view) continue;
         other->setActive(false);
         other->redraw();
       }
       SetFocus(hwnd);
-      handleActivate(true);
+      view.handleActivate(true);
       return MA_ACTIVATE;
     case WM_WINDOWPOSCHANGING:
     case WM_ENTERSIZEMOVE:
@@ -313,12 +369,12 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
     case WM_EXITSIZEMOVE:
       logMessage("[blue] area %ld:%ld:%ld:%ld:%ld", (long)masterFrame.x, (long)masterFrame.y, (long)masterFrame.w,
                  (long)masterFrame.h, (long)masterFrame.areaExtra);
-      if (updateWindowArea(!masterFrame.isMasterMode())) showBlueStatus("Window Creation Area was changed.", false);
-      composeScreen();
-      redraw();
+      if (updateWindowArea(view, !masterFrame.isMasterMode())) view.showBlueStatus("Window Creation Area was changed.", false);
+      view.composeScreen();
+      view.redraw();
       return 0;
     case WM_DRAWCLIPBOARD:
-      handleDrawClipboard(this, wParam, lParam);
+      handleDrawClipboard(&view, wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == DESTROY_VIEW_COMMAND) {
@@ -326,36 +382,16 @@ intptr_t View::handleMessage(void* windowHandle, uint32_t message, uintptr_t wPa
         return 0;
       }
       break;
-    case VIEW_MESSAGE_SEARCH_DELAY:
-      setForcedSearchDelay(lParam);
-      return 0;
-    case VIEW_MESSAGE_SEARCH_SEQUENCE:
-      searchSequence = (uint8_t)(lParam & 0xFF);
-      return 0;
-    case VIEW_MESSAGE_RECOMPOSE:
-      composeScreen();
-      redraw();
-      return 0;
-    case VIEW_MESSAGE_RESERVED:
-    case VIEW_MESSAGE_HOOK:
-      return 0;
-    case VIEW_MESSAGE_ACTIVATE:
-      logMessage("ext. activate %d", (int)wParam);
-      activate((wParam & 0xFF) != 0);
-      return 0;
-    case VIEW_MESSAGE_CLIPBOARD:
-      handleClipboardChange();
-      return 0;
     default:
       if (isKeyMessage(message)) {
         intptr_t result = 0;
-        if (onKeyMessage(message, wParam, lParam, &result)) return result;
+        if (onKeyMessage(view, message, wParam, lParam, &result)) return result;
       } else if (isMouseMessage(message)) {
         if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
             message == WM_MBUTTONUP)
-          viewUnderMouse = this;
+          viewUnderMouse = &view;
         intptr_t result = 0;
-        if (onMouseMessage(message, wParam, lParam, &result)) return result;
+        if (onMouseMessage(view, message, wParam, lParam, &result)) return result;
       }
       break;
   }

@@ -1,6 +1,8 @@
 // The view switches (see viewswitches.h).
 #include "app/viewswitches.h"
 
+#include "app/modetoggles.h"
+#include "app/viewinput.h"
 #include "settings/messagelog.h"
 #include "view/inputstate.h"
 #include "view/view.h"
@@ -14,54 +16,54 @@ const int32_t VIEWS_PER_ROW = 3;
 
 // ---- the user-key layout ---------------------------------------------------------------
 
-void View::userKeysOff() {
-  if (getFilterMode() != 0) {
-    leaveFilterMode(false);
-    composeScreen(4112201);
+void userKeysOff(View& view) {
+  if (view.getFilterMode() != FILTER_MODE_NONE) {
+    view.leaveFilterMode(false);
+    view.composeScreen(4112201);
   }
-  rememberedAutoFilter = autoFilter;
-  rememberedOneClick = oneClickSearch;
+  inputOf(view).rememberedAutoFilter = view.autoFilter;
+  inputOf(view).rememberedOneClick = view.oneClickSearch;
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->oneClickSearch = 0;
   userKeysOn = 0;
-  autoFilter = 0;
+  view.autoFilter = 0;
 }
 
-void View::toggleUserKeys() {
-  if (oneClickSearch || userKeysOn) {
-    userKeysOff();
+void toggleUserKeys(View& view) {
+  if (view.oneClickSearch || userKeysOn) {
+    userKeysOff(view);
   } else {
     for (int32_t i = 0; i < viewCount; i++)
-      if (views[i]) views[i]->oneClickSearch = rememberedOneClick;
+      if (views[i]) views[i]->oneClickSearch = inputOf(view).rememberedOneClick;
     userKeysOn = 1;
-    if (!autoFilter) autoFilter = rememberedAutoFilter;
+    if (!view.autoFilter) view.autoFilter = inputOf(view).rememberedAutoFilter;
   }
-  (void)redrawAllViews(true);
+  (void)View::redrawAllViews(true);
 }
 
 // ---- gray excluded files and the line match ---------------------------------------------
 
-void View::toggleGrayExcluded() {
-  markExcluded = markExcluded ? 0 : 1;
-  showBlueStatus(markExcluded ? "marking excluded files in gray" : "normal color for excluded files", false);
-  composeScreen(4112202);
-  redraw();
+void toggleGrayExcluded(View& view) {
+  view.markExcluded = view.markExcluded ? 0 : 1;
+  view.showBlueStatus(view.markExcluded ? "marking excluded files in gray" : "normal color for excluded files", false);
+  view.composeScreen(4112202);
+  view.redraw();
 }
 
-void View::toggleLineMatch() {
+void toggleLineMatch(View& view) {
   if (viewCount < 2) {
     lineMatchOn = 0;
     return;
   }
   lineMatchOn = lineMatchOn ? 0 : 1;
-  (void)setStatus(lineMatchOn ? "Line Match On. Press SHIFT to surf both views." : "Line Match Off.", false, true);
-  lineMatchLeft = index;
-  lineMatchRight = index + 1;
+  (void)view.setStatus(lineMatchOn ? "Line Match On. Press SHIFT to surf both views." : "Line Match Off.", false, true);
+  lineMatchLeft = view.index;
+  lineMatchRight = view.index + 1;
   if (lineMatchRight >= viewCount) {
     lineMatchLeft = 0;
     lineMatchRight = 1;
   }
-  (void)redrawAllViews(false);
+  (void)View::redrawAllViews(false);
 }
 
 // ---- the last row ---------------------------------------------------------------------
@@ -73,6 +75,6 @@ int32_t lastRowSlot(int32_t index, int32_t count) {
   return -1;
 }
 
-int32_t View::getLastRowSlot() const { return lastRowSlot(index, viewCount); }
+int32_t getLastRowSlot(const View& view) { return lastRowSlot(view.index, viewCount); }
 
 void logText(const char* text) { logMessage("%s", text); }

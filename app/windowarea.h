@@ -14,5 +14,5 @@ const int32_t MIN_FRAME_AREA_W_PX = 400;   // a smaller window never becomes the
 const int32_t MIN_FRAME_AREA_H_PX = 300;
 
 // The window rectangle (screen pixels) applied to the view as
-// View::updateWindowArea does; 1 when it became the creation area.
+// updateWindowArea does; 1 when it became the creation area.
 int applyWindowRect(View* view, int32_t left, int32_t top, int32_t width, int32_t height, bool mayMoveFrame);

@@ -3,14 +3,15 @@
 #include <windows.h>
 
 #include "app/windowarea.h"
+#include "app/viewproc.h"
 #include "view/view.h"
 
-int View::updateWindowArea(bool mayMoveFrame) {
+int updateWindowArea(View& view, bool mayMoveFrame) {
   RECT rect;
-  if (!window || !GetWindowRect((HWND)window, &rect)) return 0;
-  if (GetWindowLongA((HWND)window, GWL_STYLE) & WS_CHILD) {
-    HWND parent = GetParent((HWND)window);
+  if (!view.window || !GetWindowRect((HWND)view.window, &rect)) return 0;
+  if (GetWindowLongA((HWND)view.window, GWL_STYLE) & WS_CHILD) {
+    HWND parent = GetParent((HWND)view.window);
     if (parent) MapWindowPoints(HWND_DESKTOP, parent, (POINT*)&rect, 2);
   }
-  return applyWindowRect(this, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mayMoveFrame);
+  return applyWindowRect(&view, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mayMoveFrame);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints the folder of the benchmark corpus, the Linux kernel 6.1 sources
 # (Debian's linux-source-6.1), after making it ready: unpacked once into the
-# git-ignored cache (.cache/corpus/linux-source-6.1). Installs the package
-# first when its archive is missing (needs root). Its messages go to stderr.
+# git-ignored cache (.cache/corpus/linux-source-6.1; CORPUS_CACHE=FOLDER
+# keeps it in FOLDER instead, for a checkout whose .cache is shared with
+# another). Installs the package first when its archive is missing (needs
+# root). Its messages go to stderr.
 #
 # Usage: bench/corpus.sh [PACKAGE ...]
 #   PACKAGE  Debian packages a benchmark needs beside the corpus (ripgrep),
@@ -32,7 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   install "${missing[@]}"
 fi
 top=$(cd "$(dirname "$0")/.." && pwd)
-corpus=$top/.cache/corpus
+corpus=${CORPUS_CACHE:-$top/.cache/corpus}
 folder=$corpus/linux-source-6.1
 archive=/usr/src/linux-source-6.1.tar.xz
 if [ ! -f "$corpus/linux-source-6.1.unpacked" ]; then

@@ -39,7 +39,7 @@
 #include "view/view.h"
 
 static void setExpression(View* view, const Expression& e) {
-  if (view->getFilterMode() != 0) view->leaveFilterMode(true);
+  if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(true);
   view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
   copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
   view->state.findCursor = 0;
@@ -81,7 +81,7 @@ static double passOnce(View* view, const Expression& e) {
 static double listOnce(View* view, const Expression& e) {
   setExpression(view, e);
   auto start = std::chrono::steady_clock::now();
-  view->toggleFilterMode(2, false, 4121502);
+  view->toggleFilterMode(FILTER_MODE_FILE_LIST, false, 4121502);
   view->composeScreen(4121503);
   return since(start);
 }
@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
            median(ratios[3]));
     fflush(stdout);
   }
-  if (view->getFilterMode() != 0) view->leaveFilterMode(true);
+  if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(true);
   return 0;
 }

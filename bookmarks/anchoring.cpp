@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/port.h"
@@ -78,27 +79,27 @@ const char* byWhat(bool byLine) { return byLine ? "by line" : "by title"; }
 
 // ---- placing ----------------------------------------------------------------------------------
 
-int32_t View::bookmarkRowsOffset() const {
-  if (lineHeight == 0) return 10;
+int32_t bookmarkRowsOffset(const View& view) {
+  if (view.lineHeight == 0) return 10;
   // Without sign: a tiny window gives a huge offset, and the top line clamps to 0.
-  uint32_t rowsShown = (uint32_t)(windowH / lineHeight - 2);
+  uint32_t rowsShown = (uint32_t)(view.windowH / view.lineHeight - 2);
   uint32_t offset = rowsShown / 4;
   return offset > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)offset;
 }
 
 // The top line that shows line a quarter of the view below the top.
 static int32_t topLineFor(const View* view, int32_t line) {
-  int64_t top = (int64_t)line - view->bookmarkRowsOffset();
+  int64_t top = (int64_t)line - bookmarkRowsOffset(*view);
   return top < 0 ? 0 : (int32_t)top;
 }
 
-int View::searchBookmarkNearby(const char* tag, Bookmark& bookmark, bool byLine, bool report) {
+int searchBookmarkNearby(View& view, const char* tag, Bookmark& bookmark, bool byLine, bool report) {
   if (bookmark.isRemark || bookmark.lost) return BOOKMARK_FOUND;
   SearchText wanted(bookmark, byLine);
-  const char* spotText = store->getLine(bookmark.spotLine);
+  const char* spotText = view.store->getLine(bookmark.spotLine);
   while (spotText && isspace((unsigned char)*spotText)) spotText++;
   if (spotText && compareIgnoringWhitespace(spotText, wanted.text, wanted.exact)) {
-    bookmark.topLine = topLineFor(this, bookmark.spotLine);
+    bookmark.topLine = topLineFor(&view, bookmark.spotLine);
     return BOOKMARK_FOUND;
   }
   TextBlock* block = bookmark.cachedBlock;
@@ -116,12 +117,12 @@ int View::searchBookmarkNearby(const char* tag, Bookmark& bookmark, bool byLine,
   }
   int32_t foundUp = -1, foundDown = -1;
   for (int32_t line = up; line >= first; line--)
-    if (wanted.qualifies(store, line)) {
+    if (wanted.qualifies(view.store, line)) {
       foundUp = line;
       break;
     }
   for (int32_t line = down; line < end; line++)
-    if (wanted.qualifies(store, line)) {
+    if (wanted.qualifies(view.store, line)) {
       foundDown = line;
       break;
     }
@@ -136,7 +137,7 @@ int View::searchBookmarkNearby(const char* tag, Bookmark& bookmark, bool byLine,
   bool upWins = foundUp >= 0 && (foundDown < 0 || bookmark.spotLine - foundUp < foundDown - bookmark.spotLine);
   int32_t winner = upWins ? foundUp : foundDown;
   bookmark.spotLine = winner;
-  bookmark.topLine = topLineFor(this, winner);
+  bookmark.topLine = topLineFor(&view, winner);
   if (traceMode) {
     logMessage(upWins ? "[blue] :bookmark readjusted (up,%s):" : "[blue] :bookmark readjusted (down,%s):",
                byWhat(byLine));
@@ -145,19 +146,19 @@ int View::searchBookmarkNearby(const char* tag, Bookmark& bookmark, bool byLine,
   return BOOKMARK_FOUND;
 }
 
-int View::searchBookmarkEverywhere(const char* tag, Bookmark& bookmark, bool byLine, bool report) {
+int searchBookmarkEverywhere(View& view, const char* tag, Bookmark& bookmark, bool byLine, bool report) {
   if (bookmark.isRemark || bookmark.lost) return BOOKMARK_FOUND;
   SearchText wanted(bookmark, byLine);
   int64_t oldSpot = bookmark.spotLine;
   int32_t best = -1, bestIndex = -1;
   int64_t bestDistance = 0;
   bool farther = false;
-  for (uint32_t i = 0; i < store->getTextCount() && !farther; i++) {
-    TextBlock* block = store->getBlock((int32_t)i);
+  for (uint32_t i = 0; i < view.store->getTextCount() && !farther; i++) {
+    TextBlock* block = view.store->getBlock((int32_t)i);
     // A text that starts below the old place has no line nearer than its first.
     if (best >= 0 && block->firstLine > oldSpot && bestDistance < block->firstLine - oldSpot) break;
     for (int32_t line = block->firstLine; line < block->endLine; line++) {
-      if (!wanted.qualifies(store, line)) continue;
+      if (!wanted.qualifies(view.store, line)) continue;
       int64_t distance = line > oldSpot ? line - oldSpot : oldSpot - line;
       if (best < 0 || distance < bestDistance) {
         best = line;
@@ -180,15 +181,15 @@ int View::searchBookmarkEverywhere(const char* tag, Bookmark& bookmark, bool byL
   logMessage("[note] bookmark relocated by global search:");
   logMessage("[blue] %s", wanted.text);
   if (traceMode) logMessage("(%s, %s)", tag, byWhat(byLine));
-  bookmark.cachedBlock = store->getBlock(bestIndex);
+  bookmark.cachedBlock = view.store->getBlock(bestIndex);
   bookmark.blockIndex = bestIndex;
   bookmark.spotLine = best;
-  int32_t offset = bookmarkRowsOffset();
+  int32_t offset = bookmarkRowsOffset(view);
   bookmark.topLine = best >= offset ? best - offset : best;
   return BOOKMARK_FOUND;
 }
 
-bool View::askFarBookmarkSearch(const char* title) {
+bool askFarBookmarkSearch(View& view, const char* title) {
   char* text = (char*)malloc(FAR_SEARCH_QUESTION_SIZE);
   if (!text) {
     (void)reportOutOfMemory(7104001, FAR_SEARCH_QUESTION_SIZE);   // reported; the answer is no
@@ -249,40 +250,42 @@ static int32_t findSubfileText(TextStore* store, const char* subfile) {
 }
 
 void placeRemark(View& view, Bookmark& remark, int32_t lineInText) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   remark.cachedBlock = nullptr;
   remark.lineInBlock = lineInText;
   int32_t line = 0;
-  if (view.hasFileRecords && bookmarkSubfileName[0]) {
-    int32_t index = findSubfileText(view.store, bookmarkSubfileName);
+  if (view.hasFileRecords && bookmarks.subfileName[0]) {
+    int32_t index = findSubfileText(view.store, bookmarks.subfileName);
     TextBlock* block = index >= 0 ? view.store->getBlock(index) : nullptr;
     if (block) {
       line = lineInText + block->getPrefixLineNumber(nullptr);
       if (lineInText < 0 || line >= block->firstLine + (int32_t)block->lineCount) line = 0;
     }
-  } else if (!bookmarkSubfileName[0]) {
+  } else if (!bookmarks.subfileName[0]) {
     line = lineInText;
   }
   if (line < 0 || line >= view.store->getLineCount()) line = 0;
   remark.spotLine = remark.topLine = line;
 }
 
-int View::anchorBookmark(Bookmark& bookmark, int32_t lineInText) {
+int anchorBookmark(View& view, Bookmark& bookmark, int32_t lineInText) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   bookmark.cachedBlock = nullptr;
   int32_t line = lineInText;
-  if (hasFileRecords && bookmarkSubfileName[0]) {
-    int32_t index = findSubfileText(store, bookmarkSubfileName);
+  if (view.hasFileRecords && bookmarks.subfileName[0]) {
+    int32_t index = findSubfileText(view.store, bookmarks.subfileName);
     if (index < 0) {
-      TextBlock* first = store->getTextCount() > 0 ? store->getBlock(0) : nullptr;
+      TextBlock* first = view.store->getTextCount() > 0 ? view.store->getBlock(0) : nullptr;
       bookmark.cachedBlock = first;
       bookmark.blockIndex = 0;
       bookmark.topLine = bookmark.spotLine = first ? first->firstLine : 0;
       logMessage("[note] bookmark lost, file not present:");
       logMessage("[error] %s", bookmark.remarkText);
-      logMessage("[note] %s", bookmarkSubfileName);
-      (void)addRecentErrorSilently("bookmark adjustment failed: subfile not found:\n%s", bookmarkSubfileName);   // reported there
+      logMessage("[note] %s", bookmarks.subfileName);
+      (void)addRecentErrorSilently("bookmark adjustment failed: subfile not found:\n%s", bookmarks.subfileName);   // reported there
       return BOOKMARK_FILE_NOT_LOADED;
     }
-    TextBlock* block = store->getBlock(index);
+    TextBlock* block = view.store->getBlock(index);
     bookmark.cachedBlock = block;
     bookmark.blockIndex = index;
     if (lineInText >= (int32_t)block->lineCount) {
@@ -291,27 +294,27 @@ int View::anchorBookmark(Bookmark& bookmark, int32_t lineInText) {
     }
     line = lineInText + block->getPrefixLineNumber(nullptr);
   }
-  if (line < 0 || line >= store->getLineCount()) {
+  if (line < 0 || line >= view.store->getLineCount()) {
     logMessage("[note] bookmark lost, no such line:");
     logMessage("[note] %s", bookmark.remarkText);
-    logMessage("[note] %s", bookmarkSubfileName);
+    logMessage("[note] %s", bookmarks.subfileName);
     (void)addRecentError("bookmark adjustment failed: text not found");   // reported there
     return BOOKMARK_NOT_FOUND;
   }
   bookmark.spotLine = line;
-  bookmark.topLine = topLineFor(this, line);
+  bookmark.topLine = topLineFor(&view, line);
   TextBlock* block = bookmark.cachedBlock;
-  if (block && bookmark.lineText[0] && searchBookmarkNearby("import", bookmark, true, false) == BOOKMARK_FOUND)
+  if (block && bookmark.lineText[0] && searchBookmarkNearby(view, "import", bookmark, true, false) == BOOKMARK_FOUND)
     return BOOKMARK_FOUND;
   // Without a title to search for, the bookmark stays at its line.
   if (!bookmark.remarkText[0]) return BOOKMARK_FOUND;
   if (liveConfig.farBookSearch != 0) {
-    if (block && searchBookmarkNearby("import", bookmark, false, false) == BOOKMARK_FOUND) return BOOKMARK_FOUND;
-    if (mustAskFirst(this) && !askFarBookmarkSearch(bookmark.remarkText))
-      return searchBookmarkNearby("import", bookmark, false, true);
-    return searchBookmarkEverywhere("import", bookmark, false, true);
+    if (block && searchBookmarkNearby(view, "import", bookmark, false, false) == BOOKMARK_FOUND) return BOOKMARK_FOUND;
+    if (mustAskFirst(&view) && !askFarBookmarkSearch(view, bookmark.remarkText))
+      return searchBookmarkNearby(view, "import", bookmark, false, true);
+    return searchBookmarkEverywhere(view, "import", bookmark, false, true);
   }
-  if (block) return searchBookmarkNearby("import", bookmark, false, true);
+  if (block) return searchBookmarkNearby(view, "import", bookmark, false, true);
   logMessage("[error] bookmark lost, local search failed");
   return BOOKMARK_NOT_FOUND;
 }
@@ -341,12 +344,13 @@ static void notePosition(View* view, int32_t slot, ViewState& position) {
   }
 }
 
-void View::anchorBookmarksBeforeReload() {
-  store->resetLookupCache();
-  for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarkSlots[slot].valid; slot++)
-    if (!bookmarkSlots[slot].isRemark) notePosition(this, slot, bookmarkSlots[slot]);
-  recordTextPosition(state);
-  notePosition(this, -1, state);
+void anchorBookmarksBeforeReload(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  view.store->resetLookupCache();
+  for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarks.slots[slot].valid; slot++)
+    if (!bookmarks.slots[slot].isRemark) notePosition(&view, slot, bookmarks.slots[slot]);
+  recordTextPosition(view, view.state);
+  notePosition(&view, -1, view.state);
 }
 
 // One bookmark after a rebuild: back to its line in its text, then searched
@@ -369,36 +373,37 @@ static void readjustBookmark(View* view, int32_t slot, Bookmark& bookmark) {
     return;
   }
   bool hasLineText = bookmark.lineText[0] != '\0';
-  if (hasLineText && view->searchBookmarkNearby("reload", bookmark, true, false) == BOOKMARK_FOUND) return;
+  if (hasLineText && searchBookmarkNearby(*view, "reload", bookmark, true, false) == BOOKMARK_FOUND) return;
   int result;
   if (liveConfig.farBookSearch != 0) {
-    if (view->searchBookmarkNearby("reload", bookmark, false, false) == BOOKMARK_FOUND) return;
-    if (mustAskFirst(view) && !view->askFarBookmarkSearch(bookmark.remarkText)) return;
-    result = view->searchBookmarkEverywhere("reload", bookmark, hasLineText, true);
+    if (searchBookmarkNearby(*view, "reload", bookmark, false, false) == BOOKMARK_FOUND) return;
+    if (mustAskFirst(view) && !askFarBookmarkSearch(*view, bookmark.remarkText)) return;
+    result = searchBookmarkEverywhere(*view, "reload", bookmark, hasLineText, true);
   } else {
-    result = view->searchBookmarkNearby("reload", bookmark, false, true);
+    result = searchBookmarkNearby(*view, "reload", bookmark, false, true);
   }
   if (result != BOOKMARK_FOUND) bookmark.lost = 1;
 }
 
-void View::reanchorBookmarksAfterReload(bool readjust) {
-  store->resetLookupCache();
-  (void)store->renumberLines();   // reported there; the lines keep their last numbers
+void reanchorBookmarksAfterReload(View& view, bool readjust) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  view.store->resetLookupCache();
+  (void)view.store->renumberLines();   // reported there; the lines keep their last numbers
   for (int32_t i = 0; i < viewCount; i++) {
     if (!views[i]) continue;
     views[i]->invalidatePathSelection();
     views[i]->state.cachedBlock = nullptr;
   }
-  for (int32_t slot = 0; slot < BOOKMARK_SLOT_COUNT; slot++) bookmarkSlots[slot].cachedBlock = nullptr;
+  for (int32_t slot = 0; slot < BOOKMARK_SLOT_COUNT; slot++) bookmarks.slots[slot].cachedBlock = nullptr;
   if (!readjust) return;
-  for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarkSlots[slot].valid; slot++)
-    if (!bookmarkSlots[slot].isRemark) readjustBookmark(this, slot, bookmarkSlots[slot]);
-  restoreTextPosition(state);
+  for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarks.slots[slot].valid; slot++)
+    if (!bookmarks.slots[slot].isRemark) readjustBookmark(&view, slot, bookmarks.slots[slot]);
+  restoreTextPosition(view, view.state);
 }
 
-void View::clearTextsAndBookmarks() {
-  store->clear();
-  clearBookmarkSlots();
-  state.spotLine = 0;
-  state.cachedBlock = nullptr;
+void clearTextsAndBookmarks(View& view) {
+  view.store->clear();
+  bookmarkStoreOf(view).clearSlots();
+  view.state.spotLine = 0;
+  view.state.cachedBlock = nullptr;
 }

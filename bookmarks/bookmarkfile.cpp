@@ -9,6 +9,7 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "bookmarks/recenterrors.h"
 #include "bookmarks/tagfile.h"
 #include "lib/basic.h"
@@ -22,13 +23,6 @@
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/view.h"
-
-int32_t openBookmarkSet = -1;
-int32_t bookmarkSetMask = 0;
-bool bookmarkPathConfirmed = false;
-int32_t partlyLoadedSet = 0;
-BookmarkFileStamp bookmarkFileStamp = {};
-char bookmarkSaveFailure[BOOKMARK_FAILURE_TEXT_SIZE] = "";
 
 namespace {
 const char* const LOADING_ERROR = "bookmark loading error: ";
@@ -57,12 +51,12 @@ const char* bookmarkSetFileName(const char* basePath, int32_t set) {
 
 // ---- names --------------------------------------------------------------------------------
 
-int32_t View::getCommonFolderLength() {
-  if (!hasFileRecords) return 0;
+int32_t getCommonFolderLength(View& view) {
+  if (!view.hasFileRecords) return 0;
   const char* first = nullptr;
   int32_t common = 0, named = 0;
-  for (uint32_t i = 0; i < store->getTextCount(); i++) {
-    const char* name = store->getBlock((int32_t)i)->getFileName();
+  for (uint32_t i = 0; i < view.store->getTextCount(); i++) {
+    const char* name = view.store->getBlock((int32_t)i)->getFileName();
     if (!name || !name[0]) continue;
     named++;
     if (!first) {
@@ -79,12 +73,12 @@ int32_t View::getCommonFolderLength() {
   return common;
 }
 
-const char* View::getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine) {
-  if (!bookmark.valid || !hasFileRecords) return nullptr;
+const char* getBookmarkFileName(View& view, const ViewState& bookmark, int32_t* outPrefixLine) {
+  if (!bookmark.valid || !view.hasFileRecords) return nullptr;
   int notFound = 0;
-  int32_t index = store->getBlockIndexForLine(bookmark.spotLine, &notFound);
+  int32_t index = view.store->getBlockIndexForLine(bookmark.spotLine, &notFound);
   if (notFound || index < 0) return nullptr;
-  TextBlock* block = store->getBlock(index);
+  TextBlock* block = view.store->getBlock(index);
   const char* name = block ? block->getFileName() : nullptr;
   if (!name || !name[0]) return nullptr;
   if (outPrefixLine) *outPrefixLine = block->getPrefixLineNumber(nullptr);
@@ -110,7 +104,7 @@ void writeTextIfSet(TagWriter& out, const char* tag, const char* text) {
 }
 }  // namespace
 
-void View::writeBookmarkRecord(TagWriter& out, Bookmark& bookmark, int32_t commonLength) {
+void writeBookmarkRecord(View& view, TagWriter& out, Bookmark& bookmark, int32_t commonLength) {
   writeTagInt(out, "loc1", 1);
   writeIntIfSet(out, "rem1", bookmark.isRemark);
   writeIntIfSet(out, "cas1", bookmark.findExpr.caseSensitive);
@@ -140,7 +134,7 @@ void View::writeBookmarkRecord(TagWriter& out, Bookmark& bookmark, int32_t commo
   writeIntIfSet(out, "tfx1", bookmark.focusOffset);
   writeIntIfSet(out, "stm1", (int32_t)(uint32_t)(uint64_t)bookmark.searchMillis);
   int32_t prefixLine = 0;
-  const char* name = getBookmarkFileName(bookmark, &prefixLine);
+  const char* name = getBookmarkFileName(view, bookmark, &prefixLine);
   if (name) {
     if (commonLength > 0 && (int32_t)strlen(name) > commonLength) name += commonLength;
     writeTagString(out, "sfn*", name);
@@ -150,7 +144,7 @@ void View::writeBookmarkRecord(TagWriter& out, Bookmark& bookmark, int32_t commo
     writeTagInt(out, "rsl1", bookmark.spotLine);
   }
   if (!bookmark.lineText[0]) {
-    const char* line = store->getLine(bookmark.spotLine);
+    const char* line = view.store->getLine(bookmark.spotLine);
     if (line) copyString(bookmark.lineText, line, STATE_TEXT_CHARS + 1);
   }
   writeTextIfSet(out, "ltx*", bookmark.lineText);
@@ -168,9 +162,9 @@ static bool mayOverwriteChanged(const char* fileName) {
   return port.messageBox(MESSAGE_BOX_YES_NO, "bookmark file changed on disk", text);
 }
 
-static void noteStamp(const char* fileName) {
-  copyString(bookmarkFileStamp.fileName, fileName, sizeof(bookmarkFileStamp.fileName));
-  bookmarkFileStamp.stamp = takeFileStamp(fileName);
+static void noteStamp(BookmarkStore& bookmarks, const char* fileName) {
+  copyString(bookmarks.fileStamp.fileName, fileName, sizeof(bookmarks.fileStamp.fileName));
+  bookmarks.fileStamp.stamp = takeFileStamp(fileName);
 }
 
 // The question before a partly loaded set's file is written over.
@@ -182,18 +176,19 @@ static bool mayOverwritePartlyLoaded(int32_t set, int32_t count, const char* fil
   return port.messageBox(MESSAGE_BOX_YES_NO, "save bookmarks to this path?", text);
 }
 
-int View::saveBookmarkSet(int32_t set, bool silent) {
+int saveBookmarkSet(View& view, int32_t set, bool silent) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   clearRecentErrors();
-  int32_t commonLength = getCommonFolderLength();
+  int32_t commonLength = getCommonFolderLength(view);
   const char* basePath = vlConfig.getBookmarkPath();
   char fileName[BOOKMARK_FILE_BUFFER_SIZE];
   copyString(fileName, bookmarkSetFileName(basePath, set), sizeof(fileName));
-  int32_t count = countBookmarks();
-  if (partlyLoadedSet == set) {
+  int32_t count = bookmarks.count();
+  if (bookmarks.partlyLoadedSet == set) {
     if (!mayOverwritePartlyLoaded(set, count, fileName)) return BOOKMARKS_DECLINED;
-  } else if (!silent && !bookmarkPathConfirmed) {
+  } else if (!silent && !bookmarks.pathConfirmed) {
     if (!port.messageBox(MESSAGE_BOX_YES_NO, "save bookmarks to this path?", fileName)) return BOOKMARKS_DECLINED;
-    bookmarkPathConfirmed = true;
+    bookmarks.pathConfirmed = true;
   }
   const char* central = liveConfig.centralBookDir;
   if (central[0] && strncmp(fileName, central, strlen(central)) == 0 && createParentDirs(fileName) != 0) {
@@ -207,16 +202,16 @@ int View::saveBookmarkSet(int32_t set, bool silent) {
   writeTagInt(out, "sfs1", baseFileSize(basePath));
   writeTagInt(out, "nbm1", count);
   writeTag(out, "hde0");
-  for (int32_t i = 0; i < count; i++) writeBookmarkRecord(out, bookmarkSlots[i], commonLength);
+  for (int32_t i = 0; i < count; i++) writeBookmarkRecord(view, out, bookmarks.slots[i], commonLength);
   writeTag(out, "eod0");
   if (out.failed) {
     (void)reportOutOfMemory(7102001, (int64_t)out.capacity * 2);   // reported there; the old file stays
     return BOOKMARKS_FAILED;
   }
 
-  if (strcmp(bookmarkFileStamp.fileName, fileName) == 0 && fileChangedSince(fileName, bookmarkFileStamp.stamp) &&
+  if (strcmp(bookmarks.fileStamp.fileName, fileName) == 0 && fileChangedSince(fileName, bookmarks.fileStamp.stamp) &&
       !mayOverwriteChanged(fileName)) {
-    snprintf(bookmarkSaveFailure, sizeof(bookmarkSaveFailure),
+    snprintf(bookmarks.saveFailure, sizeof(bookmarks.saveFailure),
              "bookmark file not saved: %s (changed by another program)", fileName);
     logError("bookmark file not saved, it was changed by another program:");
     logMessage("[error] %s", fileName);
@@ -226,17 +221,17 @@ int View::saveBookmarkSet(int32_t set, bool silent) {
   int32_t reason = SAVE_REASON_NONE;
   const char* reasonText = "";
   if (!saveWholeFile(fileName, out.bytes, (num)out.used, &reason, &reasonText)) {
-    snprintf(bookmarkSaveFailure, sizeof(bookmarkSaveFailure), "cannot write bookmark file: %s (%s)", fileName,
+    snprintf(bookmarks.saveFailure, sizeof(bookmarks.saveFailure), "cannot write bookmark file: %s (%s)", fileName,
              reasonText);
     logError("failed to write bookmark file (%s):", reasonText);
     logMessage("[error] %s", fileName);
     return BOOKMARKS_FAILED;
   }
-  bookmarkSaveFailure[0] = '\0';
-  noteStamp(fileName);
-  bookmarksChanged = false;
-  if (partlyLoadedSet == set) partlyLoadedSet = 0;
-  if (set >= 1 && set <= BOOKMARK_SETS_COUNT) bookmarkSetMask |= 1 << (set - 1);
+  bookmarks.saveFailure[0] = '\0';
+  noteStamp(bookmarks, fileName);
+  bookmarks.changed = false;
+  if (bookmarks.partlyLoadedSet == set) bookmarks.partlyLoadedSet = 0;
+  if (set >= 1 && set <= BOOKMARK_SETS_COUNT) bookmarks.setMask |= 1 << (set - 1);
   return 0;
 }
 
@@ -281,27 +276,29 @@ void readBookmarkFields(Bookmark& slot) {
 }
 }  // namespace
 
-int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix) {
+int loadBookmarkSet(View& view, int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   struct LoadingCount {
-    LoadingCount() { bookmarkLoading++; }
-    ~LoadingCount() { bookmarkLoading--; }
-  } loadingCount;
+    int32_t& loading;
+    explicit LoadingCount(int32_t& count) : loading(count) { loading++; }
+    ~LoadingCount() { loading--; }
+  } loadingCount(bookmarks.loading);
   if (outLost) *outLost = 0;
   clearRecentErrors();
-  memset(static_cast<void*>(bookmarkSlots), 0, sizeof(bookmarkSlots));
+  memset(static_cast<void*>(bookmarks.slots), 0, sizeof(bookmarks.slots));
   const char* fileName = bookmarkSetFileName(vlConfig.getBookmarkPath(), set);
-  noteStamp(fileName);   // before the read: a change during it shows at the save
+  noteStamp(bookmarks, fileName);   // before the read: a change during it shows at the save
   FILE* file = openFile(fileName, "rb");
   if (!file) {
-    if (!isIntroTextOnly(nullptr)) {
+    if (!view.isIntroTextOnly(nullptr)) {
       logMessage("no bookmark file to load:");
       logMessage("%s", fileName);
     }
     return BOOKMARKS_NO_FILE;
   }
   logMessage(" ");
-  if (prefix) showStatusfNoLog("%sloading set %ld ...", prefix, (long)set);
-  else showStatusfNoLog("loading bookmark set %ld ...", (long)set);
+  if (prefix) view.showStatusfNoLog("%sloading set %ld ...", prefix, (long)set);
+  else view.showStatusfNoLog("loading bookmark set %ld ...", (long)set);
   int64_t nextProgress = (int64_t)getTicks() + PROGRESS_FIRST_MS;
 
   TagSource source(file);
@@ -329,15 +326,15 @@ int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* o
     int64_t now = (int64_t)getTicks();
     if (now >= nextProgress) {
       nextProgress = now + PROGRESS_EVERY_MS;
-      showStatusfNoLog("%ld%% loading bookmarks", (long)((int64_t)i * 100 / (count ? count : 1)));
-      composeMaskRows();
-      redraw();
+      view.showStatusfNoLog("%ld%% loading bookmarks", (long)((int64_t)i * 100 / (count ? count : 1)));
+      view.composeMaskRows();
+      view.redraw();
     }
     if (readTagRecord(source, "bme0") != 0) {
       result = loadingError("%swrong format, missing bme0", LOADING_ERROR);
       break;
     }
-    Bookmark& slot = bookmarkSlots[i];
+    Bookmark& slot = bookmarks.slots[i];
     memset(static_cast<void*>(&slot), 0, sizeof(slot));
     slot.tabSize = DEFAULT_BOOKMARK_TAB_SIZE;
     slot.focusMode = loadingState.focusMode;
@@ -359,35 +356,35 @@ int View::loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* o
       slot.valid = valid != 0;
       continue;
     }
-    bookmarkSubfileName[0] = '\0';
-    (void)readTagString("sfn", bookmarkSubfileName, BOOKMARK_SUBFILE_NAME_SIZE);
-    if (traceMode && !bookmarkSubfileName[0] && !slot.isRemark) {
+    bookmarks.subfileName[0] = '\0';
+    (void)readTagString("sfn", bookmarks.subfileName, BOOKMARK_SUBFILE_NAME_SIZE);
+    if (traceMode && !bookmarks.subfileName[0] && !slot.isRemark) {
       logMessage("loading BM without subfile name:");
       logMessage("\"%s\"", slot.remarkText);
     }
     int32_t lineInText = 0;
     (void)readTagInt("rsl", &lineInText);
     int anchored = BOOKMARK_FOUND;
-    if (slot.isRemark) placeRemark(*this, slot, lineInText);
-    else anchored = anchorBookmark(slot, lineInText);
+    if (slot.isRemark) placeRemark(view, slot, lineInText);
+    else anchored = anchorBookmark(view, slot, lineInText);
     slot.valid = 1;
     if (anchored != BOOKMARK_FOUND) {
       slot.lost = 1;
-      if (bookmarkSubfileName[0])
-        (void)addRecentErrorSilently("bookmark failed to load:\n\"%s\"\n%s", slot.remarkText, bookmarkSubfileName);   // kept for the box
+      if (bookmarks.subfileName[0])
+        (void)addRecentErrorSilently("bookmark failed to load:\n\"%s\"\n%s", slot.remarkText, bookmarks.subfileName);   // kept for the box
       else (void)addRecentErrorSilently("bookmark failed to load:\n\"%s\"", slot.remarkText);   // kept for the box
       if (outLost) (*outLost)++;
       result = BOOKMARKS_LAST_LOST;
     }
   }
   fclose(file);
-  setStatus("", false, true);
+  view.setStatus("", false, true);
   // A file of more bookmarks than the list holds is loaded in part as well:
   // a save would drop the rest, so it asks first.
   bool cutAtListLimit = result < BOOKMARKS_FAILED && count > BOOKMARK_LIST_SLOTS;
   if (cutAtListLimit)
     (void)addRecentError("bookmark set %ld holds %ld bookmarks: only the first %ld are loaded.", (long)set,
                          (long)count, (long)BOOKMARK_LIST_SLOTS);   // a list that cannot be made was reported there
-  partlyLoadedSet = result >= BOOKMARKS_FAILED || cutAtListLimit ? set : (partlyLoadedSet == set ? 0 : partlyLoadedSet);
+  bookmarks.partlyLoadedSet = result >= BOOKMARKS_FAILED || cutAtListLimit ? set : (bookmarks.partlyLoadedSet == set ? 0 : bookmarks.partlyLoadedSet);
   return result;
 }

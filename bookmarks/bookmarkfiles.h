@@ -2,7 +2,7 @@
 // bookmark lists, the sets 1 to 9, each in its own binary file beside the
 // loaded material, named from the bookmark base path (option row 115) as
 // "<base>.<n>.vlbm". One set is open at a time: its list is the bookmark
-// store's list (bookmarkstore.h).
+// store's list (bookmarkstore.h), which also keeps the state of the sets.
 //
 // A set file is the magic "VLBKM101", a header record ("sfs1" the size of
 // the file the base path names, "nbm1" the number of bookmarks, "hde0"),
@@ -31,38 +31,25 @@ const char* const DEFAULT_BOOKMARK_BASE = "zz-bookmarks";
 // The clipboard text of a bookmark list begins with this (its version follows).
 const char* const BOOKMARK_LIST_HEADER_START = ":velmora-view-bookmarks,";
 
-// The line in hand of the clipboard text: View::formatBookmarkLine writes
-// it, View::parseBookmarkLine reads it.
+// The line in hand of the clipboard text (BookmarkStore::lineBuffer).
 const int32_t BOOKMARK_LINE_BUFFER_SIZE = 4096;
-extern char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
 
 // Results of the saves, loads and the set operations beside 0.
-const int BOOKMARKS_DECLINED = 1;    // the user said no
-const int BOOKMARKS_LAST_LOST = 1;   // loading: the last record was loaded but lost
-const int BOOKMARKS_NO_FILE = 5;     // loading: the set file does not exist
-const int BOOKMARKS_FAILED = 9;      // an error (reported)
+enum BookmarkFileResult : int32_t {
+  BOOKMARKS_DECLINED = 1,    // the user said no
+  BOOKMARKS_LAST_LOST = 1,   // loading: the last record was loaded but lost
+  BOOKMARKS_NO_FILE = 5,     // loading: the set file does not exist
+  BOOKMARKS_FAILED = 9,      // an error (reported)
+};
 
 // ---- the sets -----------------------------------------------------------------------------
 
-extern int32_t openBookmarkSet;        // 1..9, -1 none
-extern int32_t bookmarkSetMask;        // bit n-1: the file of set n exists
-extern bool bookmarkPathConfirmed;     // "save bookmarks to this path?" was answered yes in this run
-// The set whose last load failed part-way (its list holds only what was
-// read), 0 none: its next save asks first, even a silent one.
-extern int32_t partlyLoadedSet;
-
-// The set file as its last load or save left it: a save over a file that
-// changed since asks first.
+// The set file as its last load or save left it (BookmarkStore::fileStamp).
 struct BookmarkFileStamp {
   char fileName[BOOKMARK_FILE_BUFFER_SIZE];   // the set file read or written, empty none
   FileStamp stamp;                            // its time and size then
 };
-extern BookmarkFileStamp bookmarkFileStamp;
-// What the last failed save said, for the questions and status lines that
-// follow it ("cannot write bookmark file: <name> (<reason>)"); empty after
-// a save that worked.
-const int32_t BOOKMARK_FAILURE_TEXT_SIZE = BOOKMARK_FILE_BUFFER_SIZE + 100;
-extern char bookmarkSaveFailure[BOOKMARK_FAILURE_TEXT_SIZE];
+const int32_t BOOKMARK_FAILURE_TEXT_SIZE = BOOKMARK_FILE_BUFFER_SIZE + 100;   // BookmarkStore::saveFailure
 
 // "<base>.<set>.vlbm" in a static buffer.
 const char* bookmarkSetFileName(const char* basePath, int32_t set);
@@ -72,20 +59,20 @@ const char* bookmarkSetFileName(const char* basePath, int32_t set);
 
 // ---- the pane ------------------------------------------------------------------------------
 
-// The view a sideways drag of a bookmark would open it in, -1 none.
-extern int32_t dragTargetView;
 // The cursors of the pane's drags (only the normal one is shown).
 const int32_t BOOKMARK_CURSOR_NORMAL = 0;
 const int32_t BOOKMARK_CURSOR_HAND = 1;
 const int32_t BOOKMARK_CURSOR_SIZE_WE = 2;
 struct View;
-// The view carries the bookmark pane: a set is open, the pane is not hidden,
-// and the view is the one that shows it (every view in the stacked layout,
+// The view carries the bookmark pane: the view has bookmarks, a set is
+// open, the pane is not hidden, and the view is the one that shows it (every view in the stacked layout,
 // else the maximized one or the last).
 bool carriesBookmarkPane(const View* view);
 // The search delay (ms) while the mouse hovers the view's bookmark list; 0 not there.
 int32_t bookmarkHoverDelay(View* view);
 
-// Points the reload hooks and the painter's pane at the sets and the pane.
+// Gives the painter its first copy of the store's list and the pane's
+// question of which view carries it.
 // installBookmarkStore calls it.
-void installBookmarkFiles();
+struct BookmarkStore;
+void installBookmarkFiles(BookmarkStore& store);

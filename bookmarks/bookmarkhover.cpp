@@ -2,6 +2,7 @@
 #include "bookmarks/bookmarkhover.h"
 
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
@@ -13,9 +14,9 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
   int32_t redrawMode = 0;
   int32_t row = -1;
   if (view.showsBookmarkList()) {
-    if (!view.clickBookmarkList(x, y, false, 0, &row, nullptr)) row = -1;
-  } else {
-    dragTargetView = -1;
+    if (!clickBookmarkList(view, x, y, false, 0, &row, nullptr)) row = -1;
+  } else if (view.bookmarkStore) {   // a view without bookmarks has no drag target to drop
+    view.bookmarkStore->dragTargetView = -1;
   }
   bool wasOnRows = view.hoveredBookmarkRow >= 0;
   bool onRows = row >= 0;
@@ -26,7 +27,7 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
     int32_t delay = getMouseBookDelay();
     view.searchHeldOnBookmarks = 0;
     if (delay < 0) {
-      port.killTimer(view.window, TIMER_SEARCH);
+      port.killTimer(view.window, VIEW_TIMER_SEARCH);
       view.searchTimerArmed = 0;
       forcedSearchDelay = 0;
       (void)view.setStatus(BOOKMARKS_LEFT_NO_SEARCH, false, true);
@@ -38,13 +39,13 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
 
   if (vlConfig.getFlag(OPT_TEXT_OVER_BOOK)) {
     if (onRows) {
-      if (view.bookmarkHoverState != BOOKMARK_HOVER_ON_ROW) redrawMode = 2;
-      view.bookmarkHoverState = BOOKMARK_HOVER_ON_ROW;
-    } else if (view.bookmarkHoverState == BOOKMARK_HOVER_ON_ROW) {
+      if (bookmarkPaneState(view).hoverState != BOOKMARK_HOVER_ON_ROW) redrawMode = 2;
+      bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_ON_ROW;
+    } else if (bookmarkPaneState(view).hoverState == BOOKMARK_HOVER_ON_ROW) {
       if (x < view.paneLeft || x > view.paneRight) {
-        view.bookmarkHoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
+        bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
       } else {
-        view.bookmarkHoverState = BOOKMARK_HOVER_NONE;
+        bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_NONE;
         redrawMode = 2;
       }
     }

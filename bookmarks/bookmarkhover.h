@@ -12,7 +12,7 @@
 
 struct View;
 
-// Hover states of a view (View::bookmarkHoverState).
+// Hover states of a view (BookmarkPaneState::hoverState, viewbookmarks.h).
 const uint8_t BOOKMARK_HOVER_NONE = 0;
 const uint8_t BOOKMARK_HOVER_ON_ROW = 1;
 const uint8_t BOOKMARK_HOVER_LEFT_SIDEWAYS = 2;   // left the rows outside the list's x range (or a set key)

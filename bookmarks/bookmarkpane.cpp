@@ -12,22 +12,21 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
-#include "text/viewhooks.h"
+#include "text/viewtimers.h"
 #include "view/inputstate.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
-int32_t dragTargetView = -1;
 
 namespace {
-const int32_t VIEW_TIMER_BOOKMARK_DRAG = 6;
 const int32_t DRAG_TIMER_MS = 100;
 const int32_t KEY_LEFT_BUTTON = 0x01;
 const int32_t KEY_CONTROL = 0x11;
@@ -52,18 +51,18 @@ void setPaneCursor(View* view, int32_t cursor) {
 }
 
 // The painter's copy of the store and the sets, refreshed at every paint.
-void syncBookmarkPane() {
+void syncBookmarkPane(BookmarkStore& bookmarks) {
   bookmarkPane.basePath = vlConfig.getBookmarkPath();
-  bookmarkPane.slots = bookmarkSlots;
-  bookmarkPane.openSet = ::openBookmarkSet;
-  bookmarkPane.setMask = bookmarkSetMask;
-  bookmarkPane.selected = selectedBookmark;
-  bookmarkPane.loading = bookmarkLoading > 0;
+  bookmarkPane.slots = bookmarks.slots;
+  bookmarkPane.openSet = bookmarks.openSet;
+  bookmarkPane.setMask = bookmarks.setMask;
+  bookmarkPane.selected = bookmarks.selected;
+  bookmarkPane.loading = bookmarks.loading > 0;
 }
 }  // namespace
 
 bool carriesBookmarkPane(const View* view) {
-  if (::openBookmarkSet == -1 || bookmarksHidden) return false;
+  if (!view->bookmarkStore || view->bookmarkStore->openSet == -1 || bookmarksHidden) return false;
   return viewsStacked || view->maximized || view->index == viewCount - 1;
 }
 
@@ -71,41 +70,32 @@ int32_t bookmarkHoverDelay(View* view) {
   return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
 }
 
-void installBookmarkFiles() {
+void installBookmarkFiles(BookmarkStore& store) {
+  syncBookmarkPane(store);
   bookmarkPane.carriesList = [](const View* view) {
-    syncBookmarkPane();
+    if (view->bookmarkStore) syncBookmarkPane(*view->bookmarkStore);
     return carriesBookmarkPane(view);
-  };
-  syncBookmarkPane();
-  bookmarkHooks.saveBeforeOpen = [](LoadTarget* target) -> int32_t {
-    View* view = static_cast<View*>(target);
-    if (::openBookmarkSet == -1 || !vlConfig.hasBookmarkPath() || !view->hasBookmarksToSave(true)) return 0;
-    return view->saveBookmarkSet(::openBookmarkSet, false) > BOOKMARKS_DECLINED ? BOOKMARKS_FAILED : 0;
-  };
-  bookmarkHooks.openAfterLoad = [](LoadTarget* target) {
-    View* view = static_cast<View*>(target);
-    ::openBookmarkSet = -1;
-    (void)view->openBookmarkSet(1);   // said in the status line
-    if (liveConfig.checkBookFiles) view->scanBookmarkSets();
   };
 }
 
 // ---- rows -----------------------------------------------------------------------------------
 
-bool View::clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX) {
+bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (outX) *outX = -1;
-  if (!showsBookmarkList() || paneLeft <= 0 || x < paneLeft || x > paneRight + ZONE_END) return false;
+  if (!view.showsBookmarkList() || view.paneLeft <= 0 || x < view.paneLeft || x > view.paneRight + ZONE_END) return false;
   bool contextZone = false;
-  if (isTwoThirdsWide()) {
-    if (x > paneRight + DELETE_ZONE_FROM) deleteClick = true;
-    else if (x > paneRight + CONTEXT_ZONE_FROM) contextZone = true;
+  if (view.isTwoThirdsWide()) {
+    if (x > view.paneRight + DELETE_ZONE_FROM) deleteClick = true;
+    else if (x > view.paneRight + CONTEXT_ZONE_FROM) contextZone = true;
   }
-  int32_t lh = paneLineHeight;
-  if (y < paneTop || lh <= 0) return false;
+  int32_t lh = view.paneLineHeight;
+  if (y < view.paneTop || lh <= 0) return false;
   int32_t row = -1;
-  for (int32_t r = firstPaneEntry < 0 ? 0 : firstPaneEntry; r < BOOKMARK_LIST_SLOTS && bookmarkSlots[r].valid; r++) {
-    int64_t top = paneTop + (int64_t)(r - firstPaneEntry) * lh;
-    if (paneBottom > 0 && top + lh > paneBottom) break;
+  for (int32_t r = view.firstPaneEntry < 0 ? 0 : view.firstPaneEntry; r < BOOKMARK_LIST_SLOTS && bookmarks.slots[r].valid; r++) {
+    int64_t top = view.paneTop + (int64_t)(r - view.firstPaneEntry) * lh;
+    if (view.paneBottom > 0 && top + lh > view.paneBottom) break;
     if (y >= top && y < top + lh) {
       row = r;
       break;
@@ -118,11 +108,11 @@ bool View::clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mod
     return true;
   }
   if (deleteClick) {
-    deleteBookmark(row, false);
-    lastLeftReleaseTick = 0;   // the next click is no double click
+    deleteBookmark(view, row, false);
+    view.lastLeftReleaseTick = 0;   // the next click is no double click
     return true;
   }
-  Bookmark& bookmark = bookmarkSlots[row];
+  Bookmark& bookmark = bookmarks.slots[row];
   if (contextZone) {
     if (bookmark.usesSearchContext()) {
       bookmark.ignoreSearchContext = 1;
@@ -133,106 +123,111 @@ bool View::clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mod
       bookmark.ignoreSearchContext = 0;
       logMessage("[note] using search context.");
     }
-    bookmarksChanged = true;
-    redraw();
+    bookmarks.changed = true;
+    view.redraw();
     return true;
   }
   bool shift = port.isShiftDown();
   bool sidewaysStarted = false;
   if (mode != 0) {
     View* target = nullptr;
-    if (mode == 2) target = lviewOrLast();
-    else if (maximized) target = rviewOrFirst();
-    if (mode == 2 || maximized) {
-      if (!target || target == this) return false;
-      resetViews(false);
+    if (mode == 2) target = view.lviewOrLast();
+    else if (view.maximized) target = view.rviewOrFirst();
+    if (mode == 2 || view.maximized) {
+      if (!target || target == &view) return false;
+      view.resetViews(false);
       target->activate(true);
-      (void)target->gotoBookmark(row, shift, true);   // a remark or a missing slot does not move it
-      paneDrag.sideways = 0;
+      (void)gotoBookmark(*target, row, shift, true);   // a remark or a missing slot does not move it
+      drag.sideways = 0;
       return true;
     }
-    paneDrag.sideways = 1;
-    paneDrag.sidewaysRow = row;
-    paneDrag.sidewaysStartX = x;
-    (void)pickDragTargetView(x, x);   // the first target; the painter shows it
-    resetViews(false);
+    drag.sideways = 1;
+    drag.sidewaysRow = row;
+    drag.sidewaysStartX = x;
+    (void)pickDragTargetView(view, x, x);   // the first target; the painter shows it
+    view.resetViews(false);
     sidewaysStarted = true;
   }
   if (port.isKeyHeld(KEY_CONTROL)) {
-    (void)selectBookmark(row);   // a row is a valid slot
-    port.setTimer(window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
+    (void)selectBookmark(view, row);   // a row is a valid slot
+    port.setTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
     return true;
   }
   if (sidewaysStarted) return true;
-  if (gotoBookmark(row, shift, true) != 0) return true;
-  port.setTimer(window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
+  if (gotoBookmark(view, row, shift, true) != 0) return true;
+  port.setTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
   return true;
 }
 
-void View::onBookmarkDragTimer() {
-  port.killTimer(window, VIEW_TIMER_BOOKMARK_DRAG);
-  if (!port.isKeyHeld(KEY_LEFT_BUTTON) || selectedBookmark < 0) return;
-  int32_t x = lastMouseX, y = lastMouseY;
+void onBookmarkDragTimer(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  port.killTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG);
+  if (!port.isKeyHeld(KEY_LEFT_BUTTON) || bookmarks.selected < 0) return;
+  int32_t x = view.lastMouseX, y = view.lastMouseY;
   if (x <= 0 || y < 1) return;
   int32_t row = -1;
-  if (clickBookmarkList(x, y, false, 0, &row, nullptr) && row == selectedBookmark) startBookmarkDrag(x, y);
+  if (clickBookmarkList(view, x, y, false, 0, &row, nullptr) && row == bookmarks.selected) startBookmarkDrag(view, x, y);
 }
 
 // ---- reordering by dragging -----------------------------------------------------------------
 
-void View::startBookmarkDrag(int32_t x, int32_t y) {
-  paneDrag.bookmark = 1;
-  setPaneCursor(this, BOOKMARK_CURSOR_HAND);
-  paneDrag.lastX = x;
-  paneDrag.lastY = y;
-  paneDrag.steps = 0;
+void startBookmarkDrag(View& view, int32_t x, int32_t y) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  drag.bookmark = 1;
+  setPaneCursor(&view, BOOKMARK_CURSOR_HAND);
+  drag.lastX = x;
+  drag.lastY = y;
+  drag.steps = 0;
 }
 
-void View::dragBookmark(int32_t x, int32_t y) {
-  if (!paneDrag.bookmark) return;
+void dragBookmark(View& view, int32_t x, int32_t y) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (!drag.bookmark) return;
   int32_t row = -1;
-  if (!clickBookmarkList(x, y, false, 0, &row, nullptr)) {
-    setPaneCursor(this, BOOKMARK_CURSOR_NORMAL);
+  if (!clickBookmarkList(view, x, y, false, 0, &row, nullptr)) {
+    setPaneCursor(&view, BOOKMARK_CURSOR_NORMAL);
     return;
   }
-  setPaneCursor(this, BOOKMARK_CURSOR_HAND);
-  int32_t previousX = paneDrag.lastX;
-  paneDrag.lastX = x;
-  paneDrag.lastY = y;
-  if (row != selectedBookmark) {
-    paneDrag.steps = 0;
-    moveBookmark(row < selectedBookmark ? 'u' : 'd', false, false);
+  setPaneCursor(&view, BOOKMARK_CURSOR_HAND);
+  int32_t previousX = drag.lastX;
+  drag.lastX = x;
+  drag.lastY = y;
+  if (row != bookmarks.selected) {
+    drag.steps = 0;
+    moveBookmark(view, row < bookmarks.selected ? 'u' : 'd', false, false);
     return;
   }
-  if (x > previousX) paneDrag.steps++;
-  else if (x < previousX) paneDrag.steps--;
-  if (paneDrag.steps > DRAG_STEPS_TO_INDENT) {
-    moveBookmark('r', false, false);
-    paneDrag.steps = 0;
-  } else if (paneDrag.steps < -DRAG_STEPS_TO_INDENT) {
-    moveBookmark('l', false, false);
-    paneDrag.steps = 0;
+  if (x > previousX) drag.steps++;
+  else if (x < previousX) drag.steps--;
+  if (drag.steps > DRAG_STEPS_TO_INDENT) {
+    moveBookmark(view, 'r', false, false);
+    drag.steps = 0;
+  } else if (drag.steps < -DRAG_STEPS_TO_INDENT) {
+    moveBookmark(view, 'l', false, false);
+    drag.steps = 0;
   }
 }
 
-void View::endBookmarkDrag() {
-  paneDrag.bookmark = 0;
-  paneDrag.lastX = paneDrag.lastY = 0;
-  paneDrag.steps = 0;
-  setPaneCursor(this, BOOKMARK_CURSOR_NORMAL);
+void endBookmarkDrag(View& view) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  drag.bookmark = 0;
+  drag.lastX = drag.lastY = 0;
+  drag.steps = 0;
+  setPaneCursor(&view, BOOKMARK_CURSOR_NORMAL);
 }
 
 // ---- set tabs ---------------------------------------------------------------------------------
 
-bool View::clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet) {
-  if (setRowLeft <= 0) return false;
-  if (x < setRowLeft || y < setRowTop || y > setRowTop + TAB_BAR_HEIGHT) return false;
+bool clickBookmarkSetTab(View& view, int32_t x, int32_t y, int32_t* outSet) {
+  if (view.setRowLeft <= 0) return false;
+  if (x < view.setRowLeft || y < view.setRowTop || y > view.setRowTop + TAB_BAR_HEIGHT) return false;
   // Tabs are 21.3 pixels wide, packed from the left over the sets shown.
-  int32_t position = (x - setRowLeft) * 10 / 213;
+  int32_t position = (x - view.setRowLeft) * 10 / 213;
   if (position > BOOKMARK_SETS_COUNT - 1) return false;
   int32_t shown = -1, set = 0;
   for (; set < BOOKMARK_SETS_COUNT; set++)
-    if ((setIconMask & (1 << set)) && ++shown == position) break;
+    if ((view.setIconMask & (1 << set)) && ++shown == position) break;
   if (set >= BOOKMARK_SETS_COUNT) {
     if (traceMode) logMessage("beyond rightmost, %ld", (long)position);
     return false;
@@ -241,8 +236,8 @@ bool View::clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet) {
     *outSet = set + 1;
     return true;
   }
-  hoveredBookmarkRow = -1;
-  (void)openBookmarkSet(set + 1);   // said in the status line
+  view.hoveredBookmarkRow = -1;
+  (void)openBookmarkSet(view, set + 1);   // said in the status line
   return true;
 }
 
@@ -255,20 +250,21 @@ static bool onSplitter(const View* view, int32_t x, int32_t y, bool testX) {
   return !testX || (x >= view->paneLeft - SPLITTER_LEFT && x <= view->paneLeft + SPLITTER_RIGHT);
 }
 
-bool View::startBookmarkSplitterDrag(int32_t x, int32_t y) {
-  if (!onSplitter(this, x, y, true)) return false;
-  setPaneCursor(this, BOOKMARK_CURSOR_SIZE_WE);
-  paneDrag.splitter = 1;
+bool startBookmarkSplitterDrag(View& view, int32_t x, int32_t y) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  if (!onSplitter(&view, x, y, true)) return false;
+  setPaneCursor(&view, BOOKMARK_CURSOR_SIZE_WE);
+  drag.splitter = 1;
   return true;
 }
 
-bool View::dragBookmarkSplitter(int32_t x, int32_t y) {
-  if (!onSplitter(this, x, y, false)) return false;
-  setPaneCursor(this, BOOKMARK_CURSOR_SIZE_WE);
-  int32_t& width = paneWidthOf(this);
+bool dragBookmarkSplitter(View& view, int32_t x, int32_t y) {
+  if (!onSplitter(&view, x, y, false)) return false;
+  setPaneCursor(&view, BOOKMARK_CURSOR_SIZE_WE);
+  int32_t& width = paneWidthOf(&view);
   int32_t third = masterFrame.width / 3;
   int32_t before = width;
-  int32_t d = paneLeft - x;
+  int32_t d = view.paneLeft - x;
   if (d > SPLITTER_DEAD && width < third) {
     width += d;
     if (width > third) width = third;
@@ -278,36 +274,38 @@ bool View::dragBookmarkSplitter(int32_t x, int32_t y) {
   }
   if (width != before) {
     if (viewsStacked) View::redrawAllViews(false);
-    else redraw();
+    else view.redraw();
   }
   return true;
 }
 
-void View::endBookmarkSplitterDrag() {
-  setPaneCursor(this, BOOKMARK_CURSOR_NORMAL);
-  paneDrag.splitter = 0;
+void endBookmarkSplitterDrag(View& view) {
+  BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
+  setPaneCursor(&view, BOOKMARK_CURSOR_NORMAL);
+  drag.splitter = 0;
 }
 
 // ---- sideways drags ---------------------------------------------------------------------------------
 
-bool View::pickDragTargetView(int32_t startX, int32_t x) {
-  int32_t before = dragTargetView;
-  dragTargetView = -1;
+bool pickDragTargetView(View& view, int32_t startX, int32_t x) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  int32_t before = bookmarks.dragTargetView;
+  bookmarks.dragTargetView = -1;
   if (viewCount <= 0) return false;
   View* target = nullptr;
   int32_t distance = x - startX;
   if (viewCount < 3 || abs(distance) < SIDEWAYS_NEAR) {
-    target = rviewOrFirst();
+    target = view.rviewOrFirst();
   } else {
     int32_t n = distance / SIDEWAYS_PER_VIEW;
-    int32_t at = index;
+    int32_t at = view.index;
     int32_t step = n > 0 ? 1 : -1;
     for (int32_t moved = 0; moved < abs(n); moved++) {
       do at = (at + step + viewCount) % viewCount;
-      while (at == index);
+      while (at == view.index);
     }
     target = views[at];
   }
-  if (target) dragTargetView = target->index;
-  return dragTargetView != before;
+  if (target) bookmarks.dragTargetView = target->index;
+  return bookmarks.dragTargetView != before;
 }

@@ -1,14 +1,14 @@
 // The bookmark sets 1 to 9: switching sets, finding out which set files
 // exist, opening the start set, the save at exit and on CONTROL+S, and the
-// setup dialog's bookmark buttons (load from, save to, clear). The global
-// openBookmarkSet is named with its scope inside the View methods, whose
-// own openBookmarkSet switches sets.
+// setup dialog's bookmark buttons (load from, save to, clear). The open set
+// is the store's openSet; openBookmarkSet switches sets.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
@@ -37,77 +37,81 @@ bool setFileExists(const char* base, int32_t set) { return fileExists(bookmarkSe
 // stays open, which the status line says, and the caller goes no further.
 // The save's result (0 when nothing had changed).
 static int saveBeforeLeavingSet(View& view) {
-  if (::openBookmarkSet == -1 || !view.hasBookmarksToSave(true)) return 0;
-  int result = view.saveBookmarkSet(::openBookmarkSet, false);
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (bookmarks.openSet == -1 || !hasBookmarksToSave(view, true)) return 0;
+  int result = saveBookmarkSet(view, bookmarks.openSet, false);
   if (result > BOOKMARKS_DECLINED) {
     // The list was not written: it stays open rather than being dropped.
     logError("cannot write bookmark file");
-    view.showStatusf("%s, set %ld stays open.", bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file",
-                     (long)::openBookmarkSet);
+    view.showStatusf("%s, set %ld stays open.", bookmarks.saveFailure[0] ? bookmarks.saveFailure : "cannot write bookmark file",
+                     (long)bookmarks.openSet);
   }
   return result;
 }
 
 // ---- switching ----------------------------------------------------------------------------
 
-int View::openBookmarkSet(int32_t set) {
+int openBookmarkSet(View& view, int32_t set) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (!vlConfig.hasBookmarkPath() || !isSetNumber(set)) return 0;
   int result = 0;
   const char* prefix = nullptr;
-  if (::openBookmarkSet != -1) {
-    if (hasBookmarksToSave(true)) {
-      result = saveBeforeLeavingSet(*this);
+  if (bookmarks.openSet != -1) {
+    if (hasBookmarksToSave(view, true)) {
+      result = saveBeforeLeavingSet(view);
       if (result > BOOKMARKS_DECLINED) return 0;
       prefix = result == 0 ? "bookmark changes saved, " : "bookmark changes reverted, ";
     }
-    if (set == ::openBookmarkSet) return result;
-    ::openBookmarkSet = -1;
+    if (set == bookmarks.openSet) return result;
+    bookmarks.openSet = -1;
   }
-  int waited = waitWhileBusy("load bookmarks");
+  int waited = view.waitWhileBusy("load bookmarks");
   if (waited != 0) return waited;
   int32_t lost = 0;
-  int loaded = loadBookmarkSet(set, state, &lost, prefix);
+  int loaded = loadBookmarkSet(view, set, view.state, &lost, prefix);
   if (loaded > BOOKMARKS_NO_FILE) logError("unable to load bookmark file");
-  ::openBookmarkSet = set;
-  selectedBookmark = -1;
-  bookmarksChanged = false;
-  if (loaded > BOOKMARKS_NO_FILE) showStatusf("bm set %ld open%s setup for details.", (long)set, ", loading failed.");
-  else if (lost > 0) showStatusf("bm set %ld open%s setup for details.", (long)set, ", some bookmarks lost.");
-  else showStatusf("bookmark set %ld open.", (long)set);
+  bookmarks.openSet = set;
+  bookmarks.selected = -1;
+  bookmarks.changed = false;
+  if (loaded > BOOKMARKS_NO_FILE) view.showStatusf("bm set %ld open%s setup for details.", (long)set, ", loading failed.");
+  else if (lost > 0) view.showStatusf("bm set %ld open%s setup for details.", (long)set, ", some bookmarks lost.");
+  else view.showStatusf("bookmark set %ld open.", (long)set);
   (void)liveConfig.touch(STARTBMSET_KEY);   // a key id inside 1..999
   View::redrawAllViews(false);
   return result;
 }
 
-void View::loadStartBookmarkSet(int32_t set) {
+void loadStartBookmarkSet(View& view, int32_t set) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (vlConfig.hasBookmarkPath()) {
     int32_t lost = 0;
-    int loaded = loadBookmarkSet(set, state, &lost, nullptr);
+    int loaded = loadBookmarkSet(view, set, view.state, &lost, nullptr);
     if (loaded < BOOKMARKS_NO_FILE) {
       logMessage(":bookmark path:");
       logMessage("%s", vlConfig.getBookmarkPath());
     }
     if (loaded <= BOOKMARKS_NO_FILE) {
-      if (lost > 0) showStatusf("bm set %ld open%s setup for details.", (long)set, ", some bookmarks lost.");
-      else if (set > 1) showStatusf("[info] bookmark set %ld open.", (long)set);
+      if (lost > 0) view.showStatusf("bm set %ld open%s setup for details.", (long)set, ", some bookmarks lost.");
+      else if (set > 1) view.showStatusf("[info] bookmark set %ld open.", (long)set);
     } else {
-      setStatus("bookmark loading failed", false, false);
+      view.setStatus("bookmark loading failed", false, false);
     }
   } else {
     logMessage("no path for bookmark file.");
   }
-  ::openBookmarkSet = set;
-  bookmarksChanged = false;
-  composeAndRedraw();
+  bookmarks.openSet = set;
+  bookmarks.changed = false;
+  view.composeAndRedraw();
 }
 
-void View::scanBookmarkSets() {
-  bookmarkSetMask = 0;
+void scanBookmarkSets(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  bookmarks.setMask = 0;
   const char* base = vlConfig.getBookmarkPath();
   int32_t found = 0;
   for (int32_t n = 1; n <= BOOKMARK_SETS_COUNT; n++)
     if (setFileExists(base, n)) {
-      bookmarkSetMask |= 1 << (n - 1);
+      bookmarks.setMask |= 1 << (n - 1);
       found++;
     }
   if (found > 0) logMessage("found %ld bookmark sets", (long)found);
@@ -115,48 +119,52 @@ void View::scanBookmarkSets() {
 
 // ---- saving at exit and on CONTROL+S ----------------------------------------------------------
 
-int View::saveBookmarksAtExit() {
-  if (::openBookmarkSet == -1 || !vlConfig.hasBookmarkPath() || !hasBookmarksToSave(true)) return 0;
-  return saveBookmarkSet(::openBookmarkSet, false);
+int saveBookmarksAtExit(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (bookmarks.openSet == -1 || !vlConfig.hasBookmarkPath() || !hasBookmarksToSave(view, true)) return 0;
+  return saveBookmarkSet(view, bookmarks.openSet, false);
 }
 
-int View::saveBookmarksCommand(bool withShift) {
-  if (!vlConfig.hasBookmarkPath() || ::openBookmarkSet == -1) return 0;
-  if (!bookmarksChanged && !withShift) {
+int saveBookmarksCommand(View& view, bool withShift) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (!vlConfig.hasBookmarkPath() || bookmarks.openSet == -1) return 0;
+  if (!bookmarks.changed && !withShift) {
     logMessage("no change in bookmarks.");
     return 0;
   }
-  bool changed = bookmarksChanged;
-  int result = saveBookmarkSet(::openBookmarkSet, true);
-  if (result == 0) setStatus(changed ? "bookmark changes saved." : "bookmarks saved.", true, false);
+  bool changed = bookmarks.changed;
+  int result = saveBookmarkSet(view, bookmarks.openSet, true);
+  if (result == 0) view.setStatus(changed ? "bookmark changes saved." : "bookmarks saved.", true, false);
   else if (result > BOOKMARKS_DECLINED)
-    showStatusf("%s", bookmarkSaveFailure[0] ? bookmarkSaveFailure : "cannot write bookmark file");
+    view.showStatusf("%s", bookmarks.saveFailure[0] ? bookmarks.saveFailure : "cannot write bookmark file");
   return result;
 }
 
 // ---- the setup dialog's buttons --------------------------------------------------------------
 
-int View::clearBookmarkSet() {
+int clearBookmarkSet(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   char text[CLEAR_QUESTION_SIZE];
-  snprintf(text, sizeof(text), "Remove all bookmarks\nfrom bookmark set no. %ld?", (long)::openBookmarkSet);
+  snprintf(text, sizeof(text), "Remove all bookmarks\nfrom bookmark set no. %ld?", (long)bookmarks.openSet);
   if (!port.messageBox(MESSAGE_BOX_YES_NO, "Please confirm:", text)) return 1;
-  clearBookmarkSlots();
-  bookmarksChanged = true;
-  composeAndRedraw();
+  bookmarks.clearSlots();
+  bookmarks.changed = true;
+  view.composeAndRedraw();
   return 0;
 }
 
-int View::loadBookmarksFrom() {
-  if (saveBeforeLeavingSet(*this) > BOOKMARKS_DECLINED) return BOOKMARKS_FAILED;
-  const char* chosen = pickFileToOpen("select a .vlbm file");
+int loadBookmarksFrom(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (saveBeforeLeavingSet(view) > BOOKMARKS_DECLINED) return BOOKMARKS_FAILED;
+  const char* chosen = view.pickFileToOpen("select a .vlbm file");
   if (!chosen || !chosen[0]) return 1;
   char base[LOAD_FROM_NAME_CHARS + 1];
   copyString(base, chosen, sizeof(base));
   (void)stripBookmarkFileExtension(base);   // always 0
-  ::openBookmarkSet = -1;
+  bookmarks.openSet = -1;
   (void)vlConfig.setBookmarkPath(base);     // reported there
-  if (liveConfig.checkBookFiles) scanBookmarkSets();
-  loadStartBookmarkSet(1);
+  if (liveConfig.checkBookFiles) scanBookmarkSets(view);
+  loadStartBookmarkSet(view, 1);
   return 0;
 }
 
@@ -168,9 +176,10 @@ static const char* fileNamePart(const char* path) {
   return name;
 }
 
-int View::saveBookmarksTo() {
-  if (::openBookmarkSet == -1) return BOOKMARKS_FAILED;
-  const char* chosen = pickSaveFileName("select a base filename", DEFAULT_BOOKMARK_BASE);
+int saveBookmarksTo(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (bookmarks.openSet == -1) return BOOKMARKS_FAILED;
+  const char* chosen = view.pickSaveFileName("select a base filename", DEFAULT_BOOKMARK_BASE);
   if (!chosen || !chosen[0]) return 1;
   char base[SAVE_TO_NAME_CHARS + 1];
   copyString(base, chosen, sizeof(base));
@@ -199,16 +208,16 @@ int View::saveBookmarksTo() {
       logError("failed to copy bookmark file (%ld)", (long)copied);
       logMessage("[error] from: %s", from);
       logMessage("[error] to: %s", to);
-      redraw();
+      view.redraw();
       return BOOKMARKS_FAILED;
     }
   }
   (void)vlConfig.setBookmarkPath(base);   // reported there
-  if (saveBookmarkSet(::openBookmarkSet, false) > 1) {
+  if (saveBookmarkSet(view, bookmarks.openSet, false) > 1) {
     logError("cannot write bookmark file");
     return BOOKMARKS_FAILED;
   }
-  scanBookmarkSets();
+  scanBookmarkSets(view);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // moving, selecting and jumping, and the conversion of a position between
 // global line numbers and text index plus line in text.
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/textrebuilds.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -17,7 +19,6 @@
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/view.h"
@@ -25,38 +26,40 @@
 
 // ---- the store ------------------------------------------------------------------------
 
-Bookmark bookmarkSlots[BOOKMARK_SLOT_COUNT];
-int32_t selectedBookmark = -1;
-bool bookmarksChanged = false;
-bool bookmarkHintPending = true;
-int32_t bookmarkLoading = 0;
-char bookmarkSubfileName[BOOKMARK_SUBFILE_NAME_SIZE];
-
-int32_t countBookmarks() {
+int32_t BookmarkStore::count() const {
   int32_t count = 0;
-  while (count < BOOKMARK_LIST_SLOTS && bookmarkSlots[count].valid) count++;
+  while (count < BOOKMARK_LIST_SLOTS && slots[count].valid) count++;
   return count;
 }
 
-void clearBookmarkSlots() {
-  memset(static_cast<void*>(bookmarkSlots), 0, sizeof(bookmarkSlots));
-  selectedBookmark = -1;
+void BookmarkStore::clearSlots() {
+  memset(static_cast<void*>(slots), 0, sizeof(slots));
+  selected = -1;
 }
 
-void installBookmarkStore() {
-  bookmarkHooks.anchorBeforeReload = [](LoadTarget* view) { static_cast<View*>(view)->anchorBookmarksBeforeReload(); };
-  bookmarkHooks.reanchorAfterReload = [](LoadTarget* view, bool readjust) {
-    static_cast<View*>(view)->reanchorBookmarksAfterReload(readjust);
-  };
-  bookmarkHooks.clearForOpen = [](LoadTarget* view) { static_cast<View*>(view)->clearTextsAndBookmarks(); };
-  installBookmarkFiles();
+BookmarkStore& bookmarkStoreOf(const View& view) { return *view.bookmarkStore; }
+
+BookmarkPaneState& bookmarkPaneState(View& view) {
+  if (!view.bookmarkPart) view.bookmarkPart.reset(new BookmarkPaneState());
+  return static_cast<BookmarkPaneState&>(*view.bookmarkPart);
+}
+
+void installBookmarkStore(BookmarkStore& store) {
+  // Every view, those in the table now and those made later, keeps its
+  // bookmarks across rebuilds of the texts.
+  bookmarksForViews = &bookmarksAroundRebuilds();
+  for (int32_t i = 0; i < viewCount; i++)
+    if (views[i]) views[i]->bookmarks = bookmarksForViews;
+  installBookmarkFiles(store);
 }
 
 // ---- helpers ---------------------------------------------------------------------------
 
 static bool isValidListIndex(int32_t index) { return index >= 0 && index < BOOKMARK_LIST_SLOTS; }
 
-static bool isSelectionValid() { return isValidListIndex(selectedBookmark) && bookmarkSlots[selectedBookmark].valid; }
+static bool isSelectionValid(const BookmarkStore& bookmarks) {
+  return isValidListIndex(bookmarks.selected) && bookmarks.slots[bookmarks.selected].valid;
+}
 
 // Leading blanks of a title; 0 when its first character is not printable.
 static int32_t countLeadingBlanks(const char* title) {
@@ -74,116 +77,121 @@ static void redrawAfterListChange(View* view) {
 
 // ---- adding --------------------------------------------------------------------------------
 
-int View::addBookmark(int32_t line, int32_t mode) {
+int addBookmark(View& view, int32_t line, int32_t mode) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (bookmarksHidden) {
-    setStatus("Press CTRL+Q first to unhide bookmarks.", true, false);
+    view.setStatus("Press CTRL+Q first to unhide bookmarks.", true, false);
     return RESULT_NOTHING_DONE;
   }
-  if (!isBookmarkListShown()) return RESULT_NOTHING_DONE;
+  if (!view.isBookmarkListShown()) return RESULT_NOTHING_DONE;
 
-  if ((mode == 2 || !vlConfig.getFlag(OPT_ADD_BM_BOTTOM)) && isSelectionValid()) {
-    int32_t selected = selectedBookmark;
-    if (mode == 2 && bookmarkSlots[selected].isRemark) {
-      fillBookmarkSlot(selected, line, mode);
+  if ((mode == 2 || !vlConfig.getFlag(OPT_ADD_BM_BOTTOM)) && isSelectionValid(bookmarks)) {
+    int32_t selected = bookmarks.selected;
+    if (mode == 2 && bookmarks.slots[selected].isRemark) {
+      fillBookmarkSlot(view, selected, line, mode);
       return RESULT_DONE;
     }
     // The slots behind the selection move one down; a full list has no
     // room for that and would lose its last bookmark.
-    int32_t count = countBookmarks();
+    int32_t count = bookmarks.count();
     if (count >= BOOKMARK_LIST_SLOTS) {
-      showStatusf("the bookmark list is full (%ld bookmarks).", (long)BOOKMARK_LIST_SLOTS);
+      view.showStatusf("the bookmark list is full (%ld bookmarks).", (long)BOOKMARK_LIST_SLOTS);
       return RESULT_NOTHING_DONE;
     }
-    for (int32_t i = count; i > selected + 1; i--) bookmarkSlots[i] = bookmarkSlots[i - 1];
-    memset(static_cast<void*>(&bookmarkSlots[selected + 1]), 0, sizeof(Bookmark));
-    selectedBookmark = selected + 1;
-    fillBookmarkSlot(selected + 1, line, mode);
+    for (int32_t i = count; i > selected + 1; i--) bookmarks.slots[i] = bookmarks.slots[i - 1];
+    memset(static_cast<void*>(&bookmarks.slots[selected + 1]), 0, sizeof(Bookmark));
+    bookmarks.selected = selected + 1;
+    fillBookmarkSlot(view, selected + 1, line, mode);
     return RESULT_DONE;
   }
 
   for (int32_t slot = 0; slot < BOOKMARK_FREE_SLOTS; slot++) {
-    if (bookmarkSlots[slot].valid) continue;
-    selectedBookmark = slot;
-    fillBookmarkSlot(slot, line, mode);
+    if (bookmarks.slots[slot].valid) continue;
+    bookmarks.selected = slot;
+    fillBookmarkSlot(view, slot, line, mode);
     return RESULT_DONE;
   }
   return RESULT_NOTHING_DONE;
 }
 
-void View::fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode) {
-  if (!isBookmarkListShown()) return;
+void fillBookmarkSlot(View& view, int32_t slot, int32_t line, int32_t mode) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (!view.isBookmarkListShown()) return;
   if (!isValidListIndex(slot) || line == -1) {
-    setStatus("int. error #1", true, false);
+    view.setStatus("int. error #1", true, false);
     return;
   }
-  state.ignoreSearchContext = 1;
-  Bookmark& bookmark = bookmarkSlots[slot];
-  bookmark = state;
+  view.state.ignoreSearchContext = 1;
+  Bookmark& bookmark = bookmarks.slots[slot];
+  bookmark = view.state;
   bookmark.valid = 1;
   bookmark.lost = 0;
   bookmark.spotLine = line;
   bookmark.cachedBlock = nullptr;
   if (mode == 1 || mode == 2) {
-    copyString(bookmark.remarkText, state.findExpr.maskText, STATE_TEXT_CHARS + 1);
+    copyString(bookmark.remarkText, view.state.findExpr.maskText, STATE_TEXT_CHARS + 1);
     bookmark.isRemark = 1;
-    (void)setFindMask("", false);   // refused only over the intro text, where no remark is made from
-    if (mode == 1) setStatus("bookmark remark created.", false, false);
+    (void)view.setFindMask("", false);   // refused only over the intro text, where no remark is made from
+    if (mode == 1) view.setStatus("bookmark remark created.", false, false);
   }
-  copyString(bookmark.lineText, getLineText(line, 1), STATE_TEXT_CHARS + 1);
-  composeAndRedraw();
-  bookmarksChanged = true;
+  copyString(bookmark.lineText, view.getLineText(line, 1), STATE_TEXT_CHARS + 1);
+  view.composeAndRedraw();
+  bookmarks.changed = true;
 }
 
 // ---- deleting, moving, selecting --------------------------------------------------------------
 
-void View::deleteBookmark(int32_t index, bool noRedraw) {
-  if (!isBookmarkListShown() || !isValidListIndex(index)) return;
-  if (bookmarkSlots[index].spotLine == state.spotLine) {
-    state.valid = 0;
-    state.lost = 0;
+void deleteBookmark(View& view, int32_t index, bool noRedraw) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (!view.isBookmarkListShown() || !isValidListIndex(index)) return;
+  if (bookmarks.slots[index].spotLine == view.state.spotLine) {
+    view.state.valid = 0;
+    view.state.lost = 0;
   }
-  for (int32_t i = index; i < BOOKMARK_LIST_SLOTS - 1; i++) bookmarkSlots[i] = bookmarkSlots[i + 1];
-  memset(static_cast<void*>(&bookmarkSlots[BOOKMARK_LIST_SLOTS - 1]), 0, sizeof(Bookmark));
-  selectedBookmark = index;
-  while (selectedBookmark >= 0 && !bookmarkSlots[selectedBookmark].valid) selectedBookmark--;
-  if (!noRedraw) redrawAfterListChange(this);
-  bookmarksChanged = true;
+  for (int32_t i = index; i < BOOKMARK_LIST_SLOTS - 1; i++) bookmarks.slots[i] = bookmarks.slots[i + 1];
+  memset(static_cast<void*>(&bookmarks.slots[BOOKMARK_LIST_SLOTS - 1]), 0, sizeof(Bookmark));
+  bookmarks.selected = index;
+  while (bookmarks.selected >= 0 && !bookmarks.slots[bookmarks.selected].valid) bookmarks.selected--;
+  if (!noRedraw) redrawAfterListChange(&view);
+  bookmarks.changed = true;
 }
 
-void View::swapBookmarks(int32_t a, int32_t b) {
+void swapBookmarks(View& view, int32_t a, int32_t b) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (!isValidListIndex(a) || !isValidListIndex(b)) return;
-  swapSlot = bookmarkSlots[a];
-  bookmarkSlots[a] = bookmarkSlots[b];
-  bookmarkSlots[b] = swapSlot;
+  bookmarkPaneState(view).swapSlot = bookmarks.slots[a];
+  bookmarks.slots[a] = bookmarks.slots[b];
+  bookmarks.slots[b] = bookmarkPaneState(view).swapSlot;
 }
 
-void View::moveBookmark(int32_t code, bool selectOnly, bool withControl) {
+void moveBookmark(View& view, int32_t code, bool selectOnly, bool withControl) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   // A hidden list is not changed: the user could not see what moved.
   if (bookmarksHidden) {
-    setStatus("Press CTRL+Q first to unhide bookmarks.", true, false);
+    view.setStatus("Press CTRL+Q first to unhide bookmarks.", true, false);
     return;
   }
-  if (!isSelectionValid()) return;
-  int32_t selected = selectedBookmark;
+  if (!isSelectionValid(bookmarks)) return;
+  int32_t selected = bookmarks.selected;
   if (selectOnly && (code == 'u' || code == 'd')) {
-    if (code == 'u' && selected > 0) selectedBookmark = selected - 1;
-    if (code == 'd' && selected + 1 < BOOKMARK_LIST_SLOTS && bookmarkSlots[selected + 1].valid)
-      selectedBookmark = selected + 1;
-    redrawAfterListChange(this);
+    if (code == 'u' && selected > 0) bookmarks.selected = selected - 1;
+    if (code == 'd' && selected + 1 < BOOKMARK_LIST_SLOTS && bookmarks.slots[selected + 1].valid)
+      bookmarks.selected = selected + 1;
+    redrawAfterListChange(&view);
     return;
   }
   if (code == 'u') {
     if (selected == 0) return;
-    swapBookmarks(selected, selected - 1);
-    selectedBookmark = selected - 1;
+    swapBookmarks(view, selected, selected - 1);
+    bookmarks.selected = selected - 1;
   } else if (code == 'd') {
-    if (selected + 1 >= BOOKMARK_LIST_SLOTS || !bookmarkSlots[selected + 1].valid) return;
-    swapBookmarks(selected, selected + 1);
-    selectedBookmark = selected + 1;
+    if (selected + 1 >= BOOKMARK_LIST_SLOTS || !bookmarks.slots[selected + 1].valid) return;
+    swapBookmarks(view, selected, selected + 1);
+    bookmarks.selected = selected + 1;
   } else if (code == 'l' || code == 'r') {
     int32_t previousBlanks = -1;
-    for (int32_t i = selected; i < BOOKMARK_LIST_SLOTS && bookmarkSlots[i].valid; i++) {
-      char* title = bookmarkSlots[i].remarkText;
+    for (int32_t i = selected; i < BOOKMARK_LIST_SLOTS && bookmarks.slots[i].valid; i++) {
+      char* title = bookmarks.slots[i].remarkText;
       int32_t blanks = countLeadingBlanks(title);
       // The group: the selected line and the lines nested under it.
       if (i > selected && (blanks == 0 || blanks < previousBlanks)) break;
@@ -202,34 +210,36 @@ void View::moveBookmark(int32_t code, bool selectOnly, bool withControl) {
   } else {
     return;
   }
-  bookmarksChanged = true;
-  redrawAfterListChange(this);
+  bookmarks.changed = true;
+  redrawAfterListChange(&view);
 }
 
-int View::selectBookmark(int32_t index) {
-  if (!isValidListIndex(index) || !bookmarkSlots[index].valid) return RESULT_NOTHING_DONE;
-  selectedBookmark = index;
+int selectBookmark(View& view, int32_t index) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (!isValidListIndex(index) || !bookmarks.slots[index].valid) return RESULT_NOTHING_DONE;
+  bookmarks.selected = index;
   return RESULT_DONE;
 }
 
-bool View::hasBookmarksToSave(bool changedOnly) {
-  if (surroundings->openBookmarkSet() == -1) return false;
+bool hasBookmarksToSave(View& view, bool changedOnly) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (view.surroundings->openBookmarkSet() == -1) return false;
   // A list emptied by clearing or deleting is a change to save like any other.
-  if (changedOnly) return bookmarksChanged;
-  return bookmarkSlots[0].valid || bookmarksChanged;
+  if (changedOnly) return bookmarks.changed;
+  return bookmarks.slots[0].valid || bookmarks.changed;
 }
 
 // ---- text positions ------------------------------------------------------------------------------
 
-void View::recordTextPosition(ViewState& position) {
+void recordTextPosition(View& view, ViewState& position) {
   position.blockIndex = 0;
   position.lineInBlock = 0;
   position.cachedBlock = nullptr;
-  position.spotLine = clampLine(position.topLine + getFocusOffset());
+  position.spotLine = view.clampLine(position.topLine + view.getFocusOffset());
   int notFound = 0;
-  int32_t index = store->getBlockIndexForLine(position.spotLine, &notFound);
+  int32_t index = view.store->getBlockIndexForLine(position.spotLine, &notFound);
   if (notFound || index < 0) return;
-  TextBlock* block = store->getBlock(index);
+  TextBlock* block = view.store->getBlock(index);
   int32_t lineInBlock = position.spotLine - block->firstLine;
   int32_t limit = (int32_t)block->lineCount - 3;
   if (lineInBlock > limit) lineInBlock = limit;
@@ -238,12 +248,12 @@ void View::recordTextPosition(ViewState& position) {
   position.lineInBlock = lineInBlock;
 }
 
-void View::restoreTextPosition(ViewState& position) {
+void restoreTextPosition(View& view, ViewState& position) {
   position.cachedBlock = nullptr;
-  if (position.blockIndex >= 0 && position.blockIndex < (int32_t)store->getTextCount()) {
-    TextBlock* block = store->getBlock(position.blockIndex);
-    position.spotLine = block ? clampLine(block->firstLine + position.lineInBlock) : 0;
-    position.topLine = clampLine(position.spotLine - getFocusOffset());
+  if (position.blockIndex >= 0 && position.blockIndex < (int32_t)view.store->getTextCount()) {
+    TextBlock* block = view.store->getBlock(position.blockIndex);
+    position.spotLine = block ? view.clampLine(block->firstLine + position.lineInBlock) : 0;
+    position.topLine = view.clampLine(position.spotLine - view.getFocusOffset());
     position.spotLine = 0;   // the view derives it again
     return;
   }
@@ -271,7 +281,7 @@ static void focusFileOfSpotLine(View* view) {
 
 // What every jump ends with, to a bookmark or through the history.
 static int finishJump(View* view, int32_t previousTabSize, const char* source) {
-  port.killTimer(view->window, TIMER_SEARCH);
+  port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
   if (vlConfig.getFlag(OPT_BOOKMARK_TAB_SIZE)) {
     if (view->state.tabSize != previousTabSize)
@@ -287,68 +297,69 @@ static int finishJump(View* view, int32_t previousTabSize, const char* source) {
 // A second click on the selected remark: its text in the remark dialog, and
 // OK replaces it. The view's own state stays as it was.
 static void editSelectedRemark(View* view, const Bookmark& remark) {
-  port.killTimer(view->window, TIMER_SEARCH);
+  port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
   view->scratchState = view->state;
   copyString(view->state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
   if (view->openRemarkDialog(true) == 0)
-    (void)view->addBookmark(0, 2);   // refused only while the pane is hidden, which the click rules out
+    (void)addBookmark(*view, 0, 2);   // refused only while the pane is hidden, which the click rules out
   view->state = view->scratchState;
   view->composeMaskRows();
   View::redrawAllViews(false);
 }
 
-int View::gotoBookmark(int32_t slot, bool focusFile, bool recordHistory) {
-  int32_t previousTabSize = state.tabSize;
+int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  int32_t previousTabSize = view.state.tabSize;
   if (slot == -1) {
-    int32_t i = wrapHistoryIndex(history.nextSlot);
-    ViewState& position = history.slots[i];
+    HistoryRing& history = bookmarkPaneState(view).history;
+    ViewState& position = history.slots[wrapHistoryIndex(history.nextSlot)];
     if (!position.valid) {
-      setStatus("no undo position set", true, false);
+      view.setStatus("no undo position set", true, false);
       return RESULT_NOTHING_DONE;
     }
-    if (filterMode != 0) leaveFilterMode(false);
-    restoreTextPosition(position);
+    if (view.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
+    restoreTextPosition(view, position);
     if (!position.valid) {
-      setStatus("no undo position", true, false);
+      view.setStatus("no undo position", true, false);
       return RESULT_NOTHING_DONE;
     }
-    state = position;
-    return finishJump(this, previousTabSize, "undo");
+    view.state = position;
+    return finishJump(&view, previousTabSize, "undo");
   }
 
-  stopFileMonitor(false);
-  surroundings->commitEditor(this);
-  if (!isValidListIndex(slot) || !bookmarkSlots[slot].valid) return RESULT_NOTHING_DONE;
-  Bookmark& bookmark = bookmarkSlots[slot];
+  view.stopFileMonitor(false);
+  view.surroundings->commitEditor(&view);
+  if (!isValidListIndex(slot) || !bookmarks.slots[slot].valid) return RESULT_NOTHING_DONE;
+  Bookmark& bookmark = bookmarks.slots[slot];
   if (!bookmark.isRemark) {
-    if (recordHistory) setUndo("before BM select");
-    if (filterMode != 0) leaveFilterMode(false);
+    if (recordHistory) setUndo(view, "before BM select");
+    if (view.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
     if (bookmark.usesSearchContext()) {
-      state = bookmark;
-      state.lost = 0;
+      view.state = bookmark;
+      view.state.lost = 0;
     } else {
-      state.copyPosition(bookmark);
+      view.state.copyPosition(bookmark);
     }
-    state.cachedBlock = nullptr;
-    if (viewsStacked && !hasFullHeight()) state.topLine = clampLine(state.spotLine - getFocusOffset());
+    view.state.cachedBlock = nullptr;
+    if (viewsStacked && !view.hasFullHeight()) view.state.topLine = view.clampLine(view.state.spotLine - view.getFocusOffset());
   }
-  state.isRemark = 0;
+  view.state.isRemark = 0;
   if (bookmark.isRemark) {
-    int64_t sinceRelease = (int64_t)port.getTicks() - mouse.lastLeftUpTick;
-    if (slot == selectedBookmark && mouse.lastLeftUpTick >= 0 && sinceRelease < REMARK_EDIT_CLICK_MS) {
-      editSelectedRemark(this, bookmark);
+    int64_t sinceRelease = (int64_t)port.getTicks() - view.mouse.lastLeftUpTick;
+    if (slot == bookmarks.selected && view.mouse.lastLeftUpTick >= 0 && sinceRelease < REMARK_EDIT_CLICK_MS) {
+      editSelectedRemark(&view, bookmark);
     } else {
       const char* text = bookmark.remarkText;
       while (*text == ' ') text++;
-      showStatusf("%s%.*s", "", REMARK_STATUS_CHARS, text);
+      view.showStatusf("%s%.*s", "", REMARK_STATUS_CHARS, text);
     }
   }
-  if (focusFile && !bookmark.isRemark) focusFileOfSpotLine(this);
-  if (bookmarkHintPending) {
-    bookmarkHintPending = false;
-    if (!bookmark.isRemark) setStatus("bookmark. ctrl+q to hide list.", false, false);
+  if (focusFile && !bookmark.isRemark) focusFileOfSpotLine(&view);
+  if (bookmarks.hintPending) {
+    bookmarks.hintPending = false;
+    if (!bookmark.isRemark) view.setStatus("bookmark. ctrl+q to hide list.", false, false);
   }
-  selectedBookmark = slot;
-  return finishJump(this, previousTabSize, "bookmark");
+  bookmarks.selected = slot;
+  return finishJump(&view, previousTabSize, "bookmark");
 }

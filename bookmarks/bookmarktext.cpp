@@ -10,6 +10,7 @@
 
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "settings/messagelog.h"
@@ -29,17 +30,16 @@ const char* const IMPORT_ERROR = "bookmark import error: ";
 
 static_assert(BOOKMARK_IMPORT_FAILED == BOOKMARKS_FAILED, "an import that fails outright keeps the list");
 
-char bookmarkLineBuffer[BOOKMARK_LINE_BUFFER_SIZE];
-
 // ---- copying ----------------------------------------------------------------------------
 
-void View::formatBookmarkLine(const Bookmark& bookmark, int32_t commonLength) {
+void formatBookmarkLine(View& view, const Bookmark& bookmark, int32_t commonLength) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (bookmark.isRemark) {
-    snprintf(bookmarkLineBuffer, sizeof(bookmarkLineBuffer), "%s [ remark ]", bookmark.remarkText);
+    snprintf(bookmarks.lineBuffer, sizeof(bookmarks.lineBuffer), "%s [ remark ]", bookmark.remarkText);
     return;
   }
   int32_t prefixLine = 0;
-  const char* name = getBookmarkFileName(bookmark, &prefixLine);
+  const char* name = getBookmarkFileName(view, bookmark, &prefixLine);
   long line = bookmark.spotLine;
   if (name) {
     if (commonLength > 0 && (int32_t)strlen(name) > commonLength) name += commonLength;
@@ -48,47 +48,49 @@ void View::formatBookmarkLine(const Bookmark& bookmark, int32_t commonLength) {
   } else {
     name = vlConfig.getBookmarkPath();
   }
-  if (hasFileRecords && !shortPrefix) line--;
+  if (view.hasFileRecords && !view.shortPrefix) line--;
   size_t nameLength = strlen(name);
   const char* blank = nameLength > 0 && name[nameLength - 1] == ' ' ? "" : " ";
-  snprintf(bookmarkLineBuffer, sizeof(bookmarkLineBuffer), "%s [ line %ld in %s%s]", bookmark.remarkText, line, name,
+  snprintf(bookmarks.lineBuffer, sizeof(bookmarks.lineBuffer), "%s [ line %ld in %s%s]", bookmark.remarkText, line, name,
            blank);
 }
 
-int View::copyBookmarksToClipboard() {
-  int32_t commonLength = getCommonFolderLength();
+int copyBookmarksToClipboard(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  int32_t commonLength = getCommonFolderLength(view);
   char* text = (char*)malloc(CLIPBOARD_BUFFER_SIZE);
   if (!text) return reportOutOfMemory(7105001, CLIPBOARD_BUFFER_SIZE) + BOOKMARKS_FAILED;
   int32_t used = snprintf(text, CLIPBOARD_BUFFER_SIZE, "%s%s\r\n", BOOKMARK_LIST_HEADER_START, LIST_VERSION);
-  int32_t count = countBookmarks(), copied = 0;
+  int32_t count = bookmarks.count(), copied = 0;
   for (; copied < count; copied++) {
-    formatBookmarkLine(bookmarkSlots[copied], commonLength);
-    int32_t length = (int32_t)strlen(bookmarkLineBuffer);
+    formatBookmarkLine(view, bookmarks.slots[copied], commonLength);
+    int32_t length = (int32_t)strlen(bookmarks.lineBuffer);
     if (used + length > CLIPBOARD_TEXT_CHARS) break;
-    memcpy(text + used, bookmarkLineBuffer, (size_t)length);
+    memcpy(text + used, bookmarks.lineBuffer, (size_t)length);
     memcpy(text + used + length, "\r\n", 3);
     used += length + 2;
   }
   int put = clipboard.putText(text);
   free(text);
-  setStatusExpiry(COPIED_STATUS_MS);
+  view.setStatusExpiry(COPIED_STATUS_MS);
   if (put != 0) {
-    setStatus("#Bookmark list could not be copied to the clipboard.", true, false);
+    view.setStatus("#Bookmark list could not be copied to the clipboard.", true, false);
     return BOOKMARKS_FAILED;
   }
   if (copied < count)
-    showStatusf("#Bookmark list copied to clipboard, only the first %ld of %ld bookmarks fit.", (long)copied,
+    view.showStatusf("#Bookmark list copied to clipboard, only the first %ld of %ld bookmarks fit.", (long)copied,
                 (long)count);
-  else setStatus("#Bookmark list copied to clipboard.", true, false);
+  else view.setStatus("#Bookmark list copied to clipboard.", true, false);
   return 0;
 }
 
 // ---- importing ----------------------------------------------------------------------------
 
-int View::parseBookmarkLine(Bookmark& slot) {
+int parseBookmarkLine(View& view, Bookmark& slot) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   memset(static_cast<void*>(&slot), 0, sizeof(slot));
-  bookmarkSubfileName[0] = '\0';
-  const char* line = bookmarkLineBuffer;
+  bookmarks.subfileName[0] = '\0';
+  const char* line = bookmarks.lineBuffer;
   if (strlen(line) < (size_t)MIN_LINE_CHARS) {
     (void)addRecentError("%sline too short:\n\"%.200s\"", IMPORT_ERROR, line);   // a list that cannot be made was reported there
     return BOOKMARK_LINE_TOO_SHORT;
@@ -122,28 +124,29 @@ int View::parseBookmarkLine(Bookmark& slot) {
     // The name runs up to and including the blank of " ]".
     size_t nameLength = (size_t)(end - name) + 1;
     if (nameLength > (size_t)BOOKMARK_SUBFILE_NAME_SIZE - 1) nameLength = BOOKMARK_SUBFILE_NAME_SIZE - 1;
-    memcpy(bookmarkSubfileName, name, nameLength);
-    bookmarkSubfileName[nameLength] = '\0';
+    memcpy(bookmarks.subfileName, name, nameLength);
+    bookmarks.subfileName[nameLength] = '\0';
     if (number > INT32_MAX - 1) number = INT32_MAX - 1;
     if (number < INT32_MIN) number = INT32_MIN;
-    lineInText = (int32_t)number + (hasFileRecords && !shortPrefix ? 1 : 0);
+    lineInText = (int32_t)number + (view.hasFileRecords && !view.shortPrefix ? 1 : 0);
   }
   size_t titleLength = (size_t)(reference - line);
   while (titleLength > 0 && line[titleLength - 1] == ' ') titleLength--;
   if (titleLength > (size_t)STATE_TEXT_CHARS) titleLength = STATE_TEXT_CHARS;
   memcpy(slot.remarkText, line, titleLength);
   slot.remarkText[titleLength] = '\0';
-  slot.tabSize = state.tabSize;
-  slot.focusMode = state.focusMode;
-  slot.focusOffset = state.focusOffset;
+  slot.tabSize = view.state.tabSize;
+  slot.focusMode = view.state.focusMode;
+  slot.focusOffset = view.state.focusOffset;
   slot.lineInBlock = lineInText;
-  int result = slot.isRemark ? BOOKMARK_FOUND : anchorBookmark(slot, lineInText);
+  int result = slot.isRemark ? BOOKMARK_FOUND : anchorBookmark(view, slot, lineInText);
   slot.valid = 1;
   slot.lost = result != BOOKMARK_FOUND;
   return result;
 }
 
-int View::importBookmarks(const char* text) {
+int importBookmarks(View& view, const char* text) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   clearRecentErrors();
   if (!strchr(text, '\n')) {
     (void)addRecentError("%swrong format, missing line end", IMPORT_ERROR);   // a list that cannot be made was reported there
@@ -160,10 +163,10 @@ int View::importBookmarks(const char* text) {
     const char* next = end ? end + 1 : at + length;
     if (length > 0 && at[length - 1] == '\r') length--;   // CR LF or LF alone
     if (length > (size_t)IMPORT_LINE_CHARS) length = IMPORT_LINE_CHARS;
-    memcpy(bookmarkLineBuffer, at, length);
-    bookmarkLineBuffer[length] = '\0';
+    memcpy(bookmarks.lineBuffer, at, length);
+    bookmarks.lineBuffer[length] = '\0';
     at = next;
-    result |= parseBookmarkLine(parsed[taken]);
+    result |= parseBookmarkLine(view, parsed[taken]);
     if (!parsed[taken].valid) continue;   // the slot takes the next line
     if (traceMode) {
       logMessage("imported bookmark #%ld:", (long)taken);
@@ -174,9 +177,9 @@ int View::importBookmarks(const char* text) {
   // A text with a line that is no bookmark line is no list the user meant
   // to paste: the list stays as it was, and the result says why.
   if (!importKeptTheList(result)) {
-    memcpy(static_cast<void*>(bookmarkSlots), parsed, BOOKMARK_SLOT_COUNT * sizeof(Bookmark));
-    selectedBookmark = -1;
-    bookmarksChanged = true;
+    memcpy(static_cast<void*>(bookmarks.slots), parsed, BOOKMARK_SLOT_COUNT * sizeof(Bookmark));
+    bookmarks.selected = -1;
+    bookmarks.changed = true;
   }
   free(parsed);
   return result;

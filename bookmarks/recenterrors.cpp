@@ -10,6 +10,7 @@
 #include <new>
 
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -99,11 +100,11 @@ const int32_t DUMP_ENTRY_ROOM = 1000;   // bytes an entry may need at most
 const int32_t DUMP_RESERVE = 100;
 const int32_t DUMP_STATUS_HOLD_MS = 3000;
 
-static int32_t dumpCounter = 0;
 
 // Every entry is formatted within the room left, so neither a long title
 // nor a long line text can run past the buffer.
-void View::dumpBookmarks() {
+void dumpBookmarks(View& view) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
   char* buffer = (char*)malloc(DUMP_BUFFER_SIZE);
   if (!buffer) {
     (void)reportOutOfMemory(7108003, DUMP_BUFFER_SIZE);   // reported; no dump
@@ -113,7 +114,7 @@ void View::dumpBookmarks() {
   buffer[0] = '\0';
   for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS; slot++) {
     if (DUMP_BUFFER_SIZE - DUMP_RESERVE - used < DUMP_ENTRY_ROOM) break;
-    const Bookmark& bookmark = bookmarkSlots[slot];
+    const Bookmark& bookmark = bookmarks.slots[slot];
     // The byte that follows the remark flag in the record, read as a byte of it.
     uint8_t afterRemarkFlag = reinterpret_cast<const uint8_t*>(&bookmark)[offsetof(ViewState, isRemark) + 1];
     int written = snprintf(buffer + used, (size_t)(DUMP_BUFFER_SIZE - DUMP_RESERVE - used),
@@ -127,9 +128,9 @@ void View::dumpBookmarks() {
     used += written < room ? written : room;
   }
   char name[40];
-  snprintf(name, sizeof(name), "vlbm.%ld.txt", (long)dumpCounter++);
-  loadFixedText(name, buffer, false);
+  snprintf(name, sizeof(name), "vlbm.%ld.txt", (long)bookmarks.dumpCounter++);
+  view.loadFixedText(name, buffer, false);
   free(buffer);
-  setStatus("#Bookmarks dumped.", true, false);
-  setStatusExpiry(DUMP_STATUS_HOLD_MS);
+  view.setStatus("#Bookmarks dumped.", true, false);
+  view.setStatusExpiry(DUMP_STATUS_HOLD_MS);
 }

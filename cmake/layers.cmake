@@ -25,7 +25,7 @@ set(allowed_search     search ${allowed_text})
 set(allowed_view       view ${allowed_search})
 set(allowed_bookmarks  bookmarks ${allowed_view})
 set(allowed_editor     editor ${allowed_view})
-set(allowed_app        app bookmarks editor lib/tool ${allowed_view})
+set(allowed_app        app bookmarks editor ${allowed_view})
 set(allowed_setup      setup ${allowed_app})
 
 set(modules lib lib/coi lib/fileset lib/tool settings text search view bookmarks editor app setup)

@@ -39,9 +39,11 @@ const int32_t EDIT_MESSAGE_SIZE = 101;         // out messages of load, with ter
 const unsigned char EDIT_SENTINEL = 0xEE;      // byte after the terminating NUL
 
 // Result codes of the integrity check beyond RESULT_DONE and RESULT_REPORTED.
-const int INTEGRITY_LENGTH_MISMATCH = 10;      // #2
-const int INTEGRITY_NO_TERMINATOR = 11;        // #3
-const int INTEGRITY_NO_SENTINEL = 12;          // #4
+enum IntegrityResult : int32_t {
+  INTEGRITY_LENGTH_MISMATCH = 10,   // #2
+  INTEGRITY_NO_TERMINATOR = 11,     // #3
+  INTEGRITY_NO_SENTINEL = 12,       // #4
+};
 
 // Tags of the out-of-memory reports.
 const int32_t OOM_EDIT_LOAD = 13193;
@@ -140,7 +142,7 @@ void integrityHook();
 // ---- the block's link ---------------------------------------------------------------------------
 
 // Takes one lock for the block and links block and buffer both ways.
-int attachEditBuffer(TextBlock* block, EditBuffer* buffer);
+[[nodiscard]] int attachEditBuffer(TextBlock* block, EditBuffer* buffer);
 // Undoes the link and unlocks the buffer (normally freeing it). Refused
 // (RESULT_REPORTED) when buffer and block do not belong together.
 [[nodiscard]] int detachEditBuffer(TextBlock* block, EditBuffer* buffer);

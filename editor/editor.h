@@ -141,7 +141,8 @@ struct Editor {
   bool isLineInBlock(int32_t lineInBlock) const;
   // 1 when onlyNearText and the place lies more than one column right of
   // the line (the cursor stays); else the cursor goes there, 0.
-  int placeCursor(int32_t newLine, int32_t newColumn, bool isScreenPosition, bool onlyNearText, int32_t tag);
+  [[nodiscard]] int placeCursor(int32_t newLine, int32_t newColumn, bool isScreenPosition, bool onlyNearText,
+                                int32_t tag);
 
   // ---- the line-offset ring ----
   void clearLineCache(int32_t tag);

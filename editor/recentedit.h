@@ -12,8 +12,10 @@ const int32_t RECENT_LINE_LIMIT = 4186;        // characters of a line copy
 
 // Results of repeatEdit and F3 beside RESULT_DONE: the view goes on in the
 // next text.
-const int REPEAT_EDIT_NEXT_TEXT = 100;
-const int FIND_NEXT_TEXT = 101;
+enum RepeatEditResult : int32_t {
+  REPEAT_EDIT_NEXT_TEXT = 100,
+  FIND_NEXT_TEXT = 101,
+};
 
 struct RecentEdit {
   char source[RECENT_PHRASE_LIMIT + 1];

@@ -21,7 +21,7 @@
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
+#include "text/rebuildbookmarks.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -71,19 +71,19 @@ TextBlock* textUnderMouse(View* view) {
 // bookmarks and every view's top line are carried across.
 void renumberAfterReload(View* view) {
   (void)view->store->renumberLines();   // reported there; the lookups then fall back to their slower ways
-  reanchorBookmarksAfterReload(view, true);
+  view->bookmarks->reanchorAfterReload(*view, true);
   forEachView([](View* each) { each->invalidatePathSelection(); });
 }
 
 // Reads a text that its session changed and saved again from its file.
 int reloadSavedText(View* view, TextBlock* text) {
   rememberTopLines();
-  leaveAllFilterModes(true);
-  anchorBookmarksBeforeReload(view);
+  View::leaveFilterModesAll(true);
+  view->bookmarks->anchorBeforeReload(*view);
   int result = view->reloadText(text);   // a failed reload is reported there; the file holds the saved edits
   renumberAfterReload(view);
   restoreTopLines(false);
-  restoreAllFilterModes(21613);
+  View::restoreFilterModesAll(21613);
   return result;
 }
 
@@ -116,7 +116,7 @@ int32_t countModifiedTexts(View* view) { return view->store->countUnsavedTexts()
 
 static int startSession(View* view, int flags, TextBlock* text) {
   stopAllFileMonitors(true);
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (!text) text = textUnderMouse(view);
   if (!text) return RESULT_NOTHING_DONE;
   const char* refusal = text->getEditRefusal(0);
@@ -246,9 +246,9 @@ int commitAllBuffers(View* view) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (!block || !block->editBuffer) continue;
     if (!any) {
-      leaveAllFilterModes(true);
+      View::leaveFilterModesAll(true);
       killAllViewTimers();
-      anchorBookmarksBeforeReload(view);
+      view->bookmarks->anchorBeforeReload(*view);
       any = true;
     }
     int32_t lines = 0;
@@ -260,10 +260,10 @@ int commitAllBuffers(View* view) {
   }
   if (any) {
     (void)store->renumberLines();   // the index of every block is built already
-    reanchorBookmarksAfterReload(view, true);
+    view->bookmarks->reanchorAfterReload(*view, true);
     restoreTopLines(false);
   }
-  restoreAllFilterModes(21612);
+  View::restoreFilterModesAll(21612);
   View::redrawAllViews(false);
   return result;
 }
@@ -297,7 +297,7 @@ int resumeEditor(View* view) {
   if (!view->suspendedEditor) return RESULT_REPORTED;
   if (view->editor) return 10;
   logMessage("continue edit");
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   view->editor = view->suspendedEditor;
   view->suspendedEditor = nullptr;
   if (!view->editor->buffer) return 11;
@@ -371,7 +371,7 @@ static int fillUntitledBlock(TextBlock* block, TextStore* store, const char* nam
 
 int newUntitledText(View* view) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
-  if (view->filterMode != 0) view->leaveFilterMode(true);
+  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (commitAllEditors(view, "new") != RESULT_DONE) return RESULT_NOTHING_DONE;
   if (view->editor) return logError("int. #21620648") + RESULT_REPORTED;
   char name[UNTITLED_NAME_SIZE];
@@ -381,9 +381,9 @@ int newUntitledText(View* view) {
   {
     BusyGuard guard(2, view);
     if (view->waitWhileBusy("new text") != 0) return logError("failed to create new text") + RESULT_REPORTED;
-    leaveAllFilterModes(true);
+    View::leaveFilterModesAll(true);
     killAllViewTimers();
-    anchorBookmarksBeforeReload(view);
+    view->bookmarks->anchorBeforeReload(*view);
     block = store->appendBlock();
     if (!block) return logError("failed to open text (2)") + 10;
     // The block is filled directly: the store's own reader would take the
@@ -418,9 +418,9 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
       TextBlock* block = store->getBlock((int32_t)i);
       if (!block || !block->editBuffer || (onlyText && block != onlyText)) continue;
       if (!touched) {
-        leaveAllFilterModes(true);
+        View::leaveFilterModesAll(true);
         killAllViewTimers();
-        anchorBookmarksBeforeReload(view);
+        view->bookmarks->anchorBeforeReload(*view);
         touched = true;
       }
       EditBuffer* buffer = block->editBuffer;
@@ -475,7 +475,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
     if (touched) renumberAfterReload(view);
     if (handled > 0) restoreTopLines(false);
   }
-  restoreAllFilterModes(21612);
+  View::restoreFilterModesAll(21612);
   store->invalidateUnsavedCount();
   (void)checkEditorLocks("saveall");   // reported there
   if (stoppedAt) {
@@ -535,7 +535,8 @@ int askSaveEditsBeforeLoad(View* view) {
     if (answer == ANSWER_YES) revertMode = EDITS_SAVE;
   }
   int result = saveOrRevertAllEdits(view, revertMode, true, nullptr, revertMode == EDITS_SAVE);
-  return result == RESULT_DONE ? RESULT_DONE : EDITS_CANCELLED;
+  if (result != RESULT_DONE) return EDITS_CANCELLED;
+  return RESULT_DONE;
 }
 
 int askSaveEditsOnExit(View* view) {

@@ -30,7 +30,9 @@ const int EDITS_REVERT_ASKING = 1;
 const int EDITS_REVERT = 2;
 
 // Results of the questions beside RESULT_DONE.
-const int EDITS_CANCELLED = 1;          // the user cancelled, or a save failed: stay
+enum EditsQuestionResult : int32_t {
+  EDITS_CANCELLED = 1,   // the user cancelled, or a save failed: stay
+};
 
 const char* const UNTITLED_NAME = "// untitled";
 const int32_t UNTITLED_NAME_SIZE = 40;
@@ -79,10 +81,10 @@ void nextUntitledName(View* view, char* outName, int32_t size);
 [[nodiscard]] int askSaveEditsBeforeLoad(View* view);
 [[nodiscard]] int askSaveEditsOnExit(View* view);
 
-// Command 2012: a session on the first text with unsaved edits (the saved
+// CMD_REEDIT_FIRST: a session on the first text with unsaved edits (the saved
 // cursor restored); refused while the view edits.
 [[nodiscard]] int editFirstChangedText(View* view);
-// Command 2013: the next text after the edited one (or the one at the top
+// CMD_REEDIT_NEXT: the next text after the edited one (or the one at the top
 // line) with unsaved edits, round the store.
 [[nodiscard]] int editNextChangedText(View* view);
 

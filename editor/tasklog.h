@@ -15,9 +15,11 @@ const int32_t TASK_TEXT_COLUMN = 12;      // where an entry's task text starts
 const int32_t TASK_DURATION_COLUMN = 6;   // an entry's duration field
 
 // Results of updateTaskLog beside RESULT_DONE.
-const int TASK_LOG_NOT_FOUND = 5;
-const int TASK_LOG_NO_EDITOR = 10;
-const int TASK_LOG_NO_TIME = 12;
+enum TaskLogResult : int32_t {
+  TASK_LOG_NOT_FOUND = 5,
+  TASK_LOG_NO_EDITOR = 10,
+  TASK_LOG_NO_TIME = 12,
+};
 
 // The line starts as the pattern says: 'Y', 'M', 'D', 'h', 'm' a digit, 'o'
 // and 'i' a digit or '-', any other character itself. Date lines match

@@ -10,11 +10,13 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "lib/freshmemory.h"
 #include "lib/output.h"
 #include "lib/result.h"
 
 #ifndef _WIN32
 #include <malloc.h>
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 #endif
@@ -78,8 +80,26 @@ void appendFormat(char* buf, long bufSize, const char* format, ...) {
 
 // ---- numbers and text ---------------------------------------------------
 
-static thread_local char numberText[NUM_TEXT_SIZE];
-static thread_local char paddedText[NUM_TEXT_SIZE];
+// Lower-cased copies of at most FIND_COPY_LIMIT characters.
+struct FindCopies {
+  char text[4096];
+  char pattern[4096];
+  void fill(const char* t, const char* p) {
+    copyString(text, t, FIND_COPY_LIMIT + 1);
+    copyString(pattern, p, FIND_COPY_LIMIT + 1);
+    changeCase(text, 2);
+    changeCase(pattern, 2);
+  }
+};
+
+// Each thread's scratch texts of this file: the formatted numbers handed out
+// and the lower-cased copies of a case-blind find.
+struct BasicScratch {
+  char numberText[NUM_TEXT_SIZE];
+  char paddedText[NUM_TEXT_SIZE];
+  FindCopies findCopies;
+};
+static thread_local BasicScratch scratch;
 
 static int clampWidth(int width) {
   if (width < 0) return 0;
@@ -87,20 +107,20 @@ static int clampWidth(int width) {
 }
 
 const char* numToText(num value, int width, char* buf) {
-  char* out = buf ? buf : numberText;
+  char* out = buf ? buf : scratch.numberText;
   snprintf(out, NUM_TEXT_SIZE, "%0*lld", clampWidth(width), (long long)value);
   return out;
 }
 
 const char* numToHex(num value, int width, char* buf) {
-  char* out = buf ? buf : numberText;
+  char* out = buf ? buf : scratch.numberText;
   snprintf(out, NUM_TEXT_SIZE, "%0*llX", clampWidth(width), (unsigned long long)value);
   return out;
 }
 
 const char* numToPaddedText(num value, int width) {
-  snprintf(paddedText, NUM_TEXT_SIZE, "% *lld", clampWidth(width), (long long)value);
-  return paddedText;
+  snprintf(scratch.paddedText, NUM_TEXT_SIZE, "% *lld", clampWidth(width), (long long)value);
+  return scratch.paddedText;
 }
 
 bool isHexDigit(int c) {
@@ -221,6 +241,20 @@ void tuneAllocatorForLoads() {
   mallopt(M_TRIM_THRESHOLD, 128 * 1048576);
 #endif
 }
+
+void mapFreshBytes(void* start, num bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  // Below a few pages the call costs about what the faults it saves do.
+  const uintptr_t page = 4096;
+  if (!start || bytes < (num)(3 * page)) return;
+  uintptr_t from = ((uintptr_t)start + page - 1) & ~(page - 1);
+  uintptr_t to = ((uintptr_t)start + (uintptr_t)bytes) & ~(page - 1);
+  if (to > from) (void)madvise((void*)from, to - from, MADV_POPULATE_WRITE);   // a refusal leaves the faults to come
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
 #endif
 
 num perfCounterToMs(num difference) {
@@ -230,11 +264,8 @@ num perfCounterToMs(num difference) {
   return ms > 0 ? ms : 1;
 }
 
-static thread_local num lastCurrentTime;
-
 num getCurrentTime() {
-  lastCurrentTime = (num)time(nullptr);
-  return lastCurrentTime;
+  return (num)time(nullptr);
 }
 
 // ---- text cursors -------------------------------------------------------
@@ -279,30 +310,18 @@ int compareN(const char* a, const char* b, long n, bool caseSensitive) {
   return i == n ? 0 : 1;
 }
 
-// Lower-cased copies of at most FIND_COPY_LIMIT characters.
-struct FindCopies {
-  char text[4096];
-  char pattern[4096];
-  void fill(const char* t, const char* p) {
-    copyString(text, t, FIND_COPY_LIMIT + 1);
-    copyString(pattern, p, FIND_COPY_LIMIT + 1);
-    changeCase(text, 2);
-    changeCase(pattern, 2);
-  }
-};
-static thread_local FindCopies findCopies;
 
 bool findNoCase(const char* text, const char* pattern, int* offset) {
-  findCopies.fill(text, pattern);
-  const char* hit = strstr(findCopies.text, findCopies.pattern);
-  if (offset) *offset = hit ? (int)(hit - findCopies.text) : -1;
+  scratch.findCopies.fill(text, pattern);
+  const char* hit = strstr(scratch.findCopies.text, scratch.findCopies.pattern);
+  if (offset) *offset = hit ? (int)(hit - scratch.findCopies.text) : -1;
   return hit != nullptr;
 }
 
 bool findWildNoCase(const char* text, const char* pattern, int* offset) {
-  findCopies.fill(text, pattern);
-  const char* t = findCopies.text;
-  const char* p = findCopies.pattern;
+  scratch.findCopies.fill(text, pattern);
+  const char* t = scratch.findCopies.text;
+  const char* p = scratch.findCopies.pattern;
   size_t plen = strlen(p), tlen = strlen(t);
   if (offset) *offset = -1;
   if (plen == 0 || plen > tlen) return false;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "lib/basic.h"
+#include "lib/freshmemory.h"
 #include "lib/output.h"
 #include "lib/result.h"
 
@@ -25,3 +26,7 @@ void sleepMs(long ms) { Sleep((DWORD)(ms < 0 ? 0 : ms)); }
 
 // The process heap already serves many threads without system calls per buffer.
 void tuneAllocatorForLoads() {}
+
+// Committed pages are mapped as they are first written; Windows has no call
+// that maps a range of them at once.
+void mapFreshBytes(void*, num) {}

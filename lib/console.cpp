@@ -20,38 +20,24 @@
 const ColorRoles defaultColorRoles = {5, 11, 11, 12, 5, 7, 3, 11, 9, 9, 12, 11};
 const ColorRoles blackThemeColorRoles = {5, 7, 15, 13, 5, 7, 3, 7, 9, 9, 12, 11};
 const ColorRoles whiteThemeColorRoles = {4, 11, 11, 12, 3, 6, 3, 11, 8, 8, 12, 11};
-ColorRoles colorRoles = defaultColorRoles;
-
-int32_t upperBright = 1;
-int32_t lastColorCode = COLOR_RESTORE;
-uint8_t htmlFontOpen = 0;
-uint8_t htmlBoldOpen = 0;
-uint16_t savedConsoleAttributes = 0;
-uint8_t consoleReady = 0;
-int32_t consoleColumns = 80;
-uint8_t consoleColumnsSet = 0;
-uint8_t colorNameWarned = 0;
-uint8_t exitOnCtrlC = 1;
+ConsoleState consoleState = {defaultColorRoles, 1, COLOR_RESTORE, 0, 0, 0, 0, 80, 0, 0, 1, nullptr, ""};
 ConsoleOutputHook consoleOutputHook = nullptr;
 
-static FILE* registeredStream = nullptr;
-static char registeredPath[WRITE_FILE_PATH_SIZE];
-
 void resetConsoleState() {
-  colorRoles = defaultColorRoles;
-  upperBright = 1;
+  consoleState.colorRoles = defaultColorRoles;
+  consoleState.upperBright = 1;
   consoleBright = 0;
   consoleColor = consoleColorSet = 1;
-  lastColorCode = COLOR_RESTORE;
-  htmlFontOpen = htmlBoldOpen = 0;
-  savedConsoleAttributes = 0;
-  consoleReady = 0;
-  consoleColumns = 80;
-  consoleColumnsSet = 0;
-  colorNameWarned = 0;
-  exitOnCtrlC = 1;
-  registeredStream = nullptr;
-  registeredPath[0] = '\0';
+  consoleState.lastColorCode = COLOR_RESTORE;
+  consoleState.htmlFontOpen = consoleState.htmlBoldOpen = 0;
+  consoleState.savedConsoleAttributes = 0;
+  consoleState.consoleReady = 0;
+  consoleState.consoleColumns = 80;
+  consoleState.consoleColumnsSet = 0;
+  consoleState.colorNameWarned = 0;
+  consoleState.exitOnCtrlC = 1;
+  consoleState.registeredStream = nullptr;
+  consoleState.registeredPath[0] = '\0';
 }
 
 // ---- output ----------------------------------------------------------------------
@@ -65,7 +51,7 @@ void writeConsoleText(const char* text, size_t length) {
   fflush(stdout);
 }
 
-bool isCodePageConversionActive() { return codePageConversion && (codePageConversionForced || consoleReady); }
+bool isCodePageConversionActive() { return codePageConversion && (codePageConversionForced || consoleState.consoleReady); }
 
 void printConsoleBytes(const char* text, size_t length) {
   if (!isCodePageConversionActive()) {
@@ -98,26 +84,26 @@ static void writeLiteral(const char* text) { writeConsoleText(text, strlen(text)
 // ---- colours ---------------------------------------------------------------------
 
 uint16_t consoleAttributeFor(int32_t code) {
-  if (code == COLOR_RESTORE) return savedConsoleAttributes;
+  if (code == COLOR_RESTORE) return consoleState.savedConsoleAttributes;
   if (code == COLOR_DEFAULT) code = COLOR_CONSOLE_DEFAULT;
   uint16_t attributes = 0;
   if (code & COLOR_BRIGHT) attributes |= 8;
   if (code & COLOR_RED) attributes |= 4;
   if (code & COLOR_GREEN) attributes |= 2;
   if (code & COLOR_BLUE) attributes |= 1;
-  return (uint16_t)(attributes | (savedConsoleAttributes & 0xFFF0));
+  return (uint16_t)(attributes | (consoleState.savedConsoleAttributes & 0xFFF0));
 }
 
 static void setHtmlColor(int32_t code) {
-  if (htmlFontOpen) writeLiteral("</font>");
-  if (htmlBoldOpen) writeLiteral("</b>");
-  htmlFontOpen = htmlBoldOpen = 0;
+  if (consoleState.htmlFontOpen) writeLiteral("</font>");
+  if (consoleState.htmlBoldOpen) writeLiteral("</b>");
+  consoleState.htmlFontOpen = consoleState.htmlBoldOpen = 0;
   if (code == COLOR_RESTORE) return;
-  htmlFontOpen = 1;
+  consoleState.htmlFontOpen = 1;
   bool bright = (code & COLOR_BRIGHT) != 0;
   if (code == COLOR_BRIGHT || (code & COLOR_BOLD)) {
     writeLiteral("<b>");
-    htmlBoldOpen = 1;
+    consoleState.htmlBoldOpen = 1;
   }
   uint32_t color = 0;
   if (code & COLOR_RED) color += bright ? 0xFF0000 : 0x990000;
@@ -130,8 +116,8 @@ static void setHtmlColor(int32_t code) {
 
 void setTextColor(int32_t code, int32_t flag) {
   (void)flag;
-  if (code == lastColorCode) return;
-  lastColorCode = code;
+  if (code == consoleState.lastColorCode) return;
+  consoleState.lastColorCode = code;
   if (htmlMode) {
     setHtmlColor(code);
     return;
@@ -160,15 +146,15 @@ void parseColorSpec(const char* text) {
     consoleColor = 1;
   }
   if (strstr(text, "bright")) consoleBright = 1;
-  if (strstr(text, "dark")) upperBright = 0;
+  if (strstr(text, "dark")) consoleState.upperBright = 0;
   if (strstr(text, "theme:black")) {
     consoleBright = 1;
-    colorRoles = blackThemeColorRoles;
+    consoleState.colorRoles = blackThemeColorRoles;
   }
-  if (strstr(text, "theme:white")) colorRoles = whiteThemeColorRoles;
+  if (strstr(text, "theme:white")) consoleState.colorRoles = whiteThemeColorRoles;
   for (const RoleName& role : roleNames) {
     const char* found = strstr(text, role.key);
-    if (found) colorRoles.*role.field = (int32_t)atol(found + strlen(role.key));
+    if (found) consoleState.colorRoles.*role.field = (int32_t)atol(found + strlen(role.key));
   }
 }
 
@@ -189,8 +175,8 @@ char colorNameToCode(const char* name, char defaultLetter) {
   if (compareNoCase(name, "white") == 0) return name[0] == 'W' ? 'V' : 'v';
   for (const NamedLetter& named : namedLetters)
     if (compareNoCase(name, named.name) == 0) return named.letter;
-  if (!colorNameWarned) {
-    colorNameWarned = 1;
+  if (!consoleState.colorNameWarned) {
+    consoleState.colorNameWarned = 1;
     reportWarning("unsupported color name: %s (try \"kft help color\")\n", name);
   }
   return defaultLetter;
@@ -213,21 +199,21 @@ static int32_t plainColorOfLetter(char upper) {
 int32_t colorCodeOfLetter(char letter) {
   if (letter >= 'A' && letter <= 'Z') {
     int32_t plain = plainColorOfLetter(letter);
-    return plain < 0 ? COLOR_RESTORE : plain + upperBright;
+    return plain < 0 ? COLOR_RESTORE : plain + consoleState.upperBright;
   }
   int32_t plain = letter >= 'a' && letter <= 'z' ? plainColorOfLetter((char)(letter - 'a' + 'A')) : -1;
   if (plain >= 0) return plain + consoleBright;
   switch (letter) {
-    case 'a': return colorRoles.rep;
-    case 'e': return colorRoles.err;
-    case 'f': return colorRoles.file;
-    case 'h': return colorRoles.head;
-    case 'i': return colorRoles.hit;
-    case 'l': return colorRoles.link;
-    case 'p': return colorRoles.pre;
-    case 't': return colorRoles.time;
-    case 'w': return colorRoles.warn;
-    case 'x': return colorRoles.examp;
+    case 'a': return consoleState.colorRoles.rep;
+    case 'e': return consoleState.colorRoles.err;
+    case 'f': return consoleState.colorRoles.file;
+    case 'h': return consoleState.colorRoles.head;
+    case 'i': return consoleState.colorRoles.hit;
+    case 'l': return consoleState.colorRoles.link;
+    case 'p': return consoleState.colorRoles.pre;
+    case 't': return consoleState.colorRoles.time;
+    case 'w': return consoleState.colorRoles.warn;
+    case 'x': return consoleState.colorRoles.examp;
   }
   return COLOR_RESTORE;
 }
@@ -440,8 +426,8 @@ int32_t printHelpBlock(const char* format, ...) {
 // ---- console set-up --------------------------------------------------------------
 
 static void setColumns(int32_t columns) {
-  consoleColumns = columns;
-  consoleColumnsSet = 1;
+  consoleState.consoleColumns = columns;
+  consoleState.consoleColumnsSet = 1;
   progressLine.setWidth(columns);
 }
 
@@ -450,9 +436,9 @@ static void clearProgressLineForMessages() { progressLine.clear(); }
 // Colours of the library's message roles (lib/output.cpp): 1 error, 2 warning, 3 note.
 static void setMessageColor(int role) {
   switch (role) {
-    case 1: setTextColor(colorRoles.err); break;
-    case 2: setTextColor(colorRoles.warn); break;
-    case 3: setTextColor(colorRoles.time); break;
+    case 1: setTextColor(consoleState.colorRoles.err); break;
+    case 2: setTextColor(consoleState.colorRoles.warn); break;
+    case 3: setTextColor(consoleState.colorRoles.time); break;
     default: setTextColor(COLOR_RESTORE); break;
   }
 }
@@ -476,8 +462,8 @@ int32_t initConsole() {
     consoleColorSet = consoleColor = 0;
     return 0;
   }
-  consoleReady = 1;
-  savedConsoleAttributes = info.attributes;
+  consoleState.consoleReady = 1;
+  consoleState.savedConsoleAttributes = info.attributes;
   if (!columnsFromConfig && info.bufferWidth >= SMALLEST_CONSOLE_COLUMNS) setColumns(info.bufferWidth);
   if (!colors) {
     uint16_t background = (uint16_t)(info.attributes & 0x70);
@@ -496,9 +482,9 @@ int32_t columnsForDesktopWidth(int32_t pixels) {
 }
 
 int32_t getConsoleColumns() {
-  if (consoleColumnsSet) {
-    if (globalOptions.verbose >= 2) printConsole("ConsoleColumns=%d\n", (int)consoleColumns);
-    return consoleColumns - 2;
+  if (consoleState.consoleColumnsSet) {
+    if (globalOptions.verbose >= 2) printConsole("ConsoleColumns=%d\n", (int)consoleState.consoleColumns);
+    return consoleState.consoleColumns - 2;
   }
   int32_t pixels = readDesktopWidth();
   int32_t columns = columnsForDesktopWidth(pixels);
@@ -512,13 +498,13 @@ bool ctrlHandler(int32_t event) {
   if (event != CONSOLE_CTRL_C && event != CONSOLE_CTRL_BREAK) return false;
   userAbort = 1;
   setTextColor(COLOR_RESTORE);
-  if (!exitOnCtrlC) return true;
+  if (!consoleState.exitOnCtrlC) return true;
   abortWriteFile();
   exit(CTRL_C_EXIT_CODE);
 }
 
-CtrlCExitGuard::CtrlCExitGuard(bool exit) { exitOnCtrlC = exit ? 1 : 0; }
-CtrlCExitGuard::~CtrlCExitGuard() { exitOnCtrlC = 1; }
+CtrlCExitGuard::CtrlCExitGuard(bool exit) { consoleState.exitOnCtrlC = exit ? 1 : 0; }
+CtrlCExitGuard::~CtrlCExitGuard() { consoleState.exitOnCtrlC = 1; }
 
 // ---- the file open for writing ---------------------------------------------------
 
@@ -533,37 +519,37 @@ FILE* openForWrite(const char* path, const char* mode, int32_t flags) {
 }
 
 void registerWriteFile(const char* path, FILE* stream) {
-  if (registeredStream) {
+  if (consoleState.registeredStream) {
     reportWarning("open for write on %s not registered\n", path);
     return;
   }
-  registeredStream = stream;
-  copyString(registeredPath, path, WRITE_FILE_PATH_SIZE);
+  consoleState.registeredStream = stream;
+  copyString(consoleState.registeredPath, path, WRITE_FILE_PATH_SIZE);
 }
 
 void unregisterWriteFile() {
-  registeredStream = nullptr;
-  registeredPath[0] = '\0';
+  consoleState.registeredStream = nullptr;
+  consoleState.registeredPath[0] = '\0';
 }
 
 void closeWriteFile(FILE* stream) {
   if (!stream) return;
-  if (stream == registeredStream) unregisterWriteFile();
+  if (stream == consoleState.registeredStream) unregisterWriteFile();
   fclose(stream);
 }
 
 void warnOpenWriteFile() {
-  if (registeredStream) reportError("unexpected: file left open for write: %s\n", registeredPath);
+  if (consoleState.registeredStream) reportError("unexpected: file left open for write: %s\n", consoleState.registeredPath);
 }
 
 void abortWriteFile() {
-  if (!registeredStream) return;
-  fclose(registeredStream);
-  removeFile(registeredPath);
+  if (!consoleState.registeredStream) return;
+  fclose(consoleState.registeredStream);
+  removeFile(consoleState.registeredPath);
   unregisterWriteFile();
 }
 
-const char* getRegisteredWriteFile() { return registeredStream ? registeredPath : ""; }
+const char* getRegisteredWriteFile() { return consoleState.registeredStream ? consoleState.registeredPath : ""; }
 
 // ---- code-page conversion --------------------------------------------------------
 

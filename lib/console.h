@@ -55,23 +55,32 @@ struct ColorRoles {
   int32_t traceExclude;   // traces of excluded entries
 };
 
-extern ColorRoles colorRoles;                    // the roles in use
 extern const ColorRoles defaultColorRoles;       // the roles without a theme
 extern const ColorRoles blackThemeColorRoles;    // "theme:black": for a dark console background
 extern const ColorRoles whiteThemeColorRoles;    // "theme:white": for a light console background
 
 // ---- console state ---------------------------------------------------------------
 
-extern int32_t upperBright;            // 1: upper-case colour letters are bright
-extern int32_t lastColorCode;          // code of the last switch (-1 at start)
-extern uint8_t htmlFontOpen;           // HTML: a <font> tag is open
-extern uint8_t htmlBoldOpen;           // HTML: a <b> tag is open
-extern uint16_t savedConsoleAttributes;   // the console's attributes at set-up
-extern uint8_t consoleReady;           // set-up found a console
-extern int32_t consoleColumns;         // columns of the console (80)
-extern uint8_t consoleColumnsSet;      // consoleColumns was set by KFT_CONFIG or the console
-extern uint8_t colorNameWarned;        // the unknown-colour warning was given
-extern uint8_t exitOnCtrlC;            // Ctrl+C ends the process (1) or only sets userAbort (0)
+const int WRITE_FILE_PATH_SIZE = 4096;   // bytes of the registered path, terminator included
+
+// The console's state, one record for the whole program, owned by
+// lib/console.cpp (resetConsoleState puts it back to its start values).
+struct ConsoleState {
+  ColorRoles colorRoles;            // the roles in use
+  int32_t upperBright;              // 1: upper-case colour letters are bright
+  int32_t lastColorCode;            // code of the last switch (-1 at start)
+  uint8_t htmlFontOpen;             // HTML: a <font> tag is open
+  uint8_t htmlBoldOpen;             // HTML: a <b> tag is open
+  uint16_t savedConsoleAttributes;  // the console's attributes at set-up
+  uint8_t consoleReady;             // set-up found a console
+  int32_t consoleColumns;           // columns of the console (80)
+  uint8_t consoleColumnsSet;        // consoleColumns was set by KFT_CONFIG or the console
+  uint8_t colorNameWarned;          // the unknown-colour warning was given
+  uint8_t exitOnCtrlC;              // Ctrl+C ends the process (1) or only sets userAbort (0)
+  FILE* registeredStream;           // the file open for writing (openForWrite); null none
+  char registeredPath[WRITE_FILE_PATH_SIZE];   // its path
+};
+extern ConsoleState consoleState;
 
 const int32_t SMALLEST_CONFIG_COLUMNS = 40;    // KFT_CONFIG "columns:" below this are ignored
 const int32_t SMALLEST_CONSOLE_COLUMNS = 60;   // narrower console buffers keep 80 columns
@@ -79,7 +88,7 @@ const int32_t DESKTOP_PIXELS_PER_COLUMN = 10;
 const int32_t DESKTOP_SMALLEST_COLUMNS = 80;
 const int32_t COLUMNS_WITHOUT_DESKTOP = 78;
 
-// Restores every global of this file to its start value (tests, re-runs).
+// Restores the console's state to its start values (tests, re-runs).
 void resetConsoleState();
 
 // ---- the output sink -------------------------------------------------------------
@@ -166,8 +175,6 @@ struct CtrlCExitGuard {
 };
 
 // ---- the file open for writing ---------------------------------------------------
-
-const int WRITE_FILE_PATH_SIZE = 4096;   // bytes of the registered path, terminator included
 
 // Flags of openForWrite.
 const int32_t WRITE_CLEARS_READ_ONLY = 1;   // the caller allows overwriting a read-only file

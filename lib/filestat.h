@@ -26,21 +26,25 @@ const num SECONDS_PER_DAY = 86400;
 const num SAME_TIME_TOLERANCE = 3;               // write times closer than this count as equal
 
 // Results of FileStat::read.
-const int32_t FILESTAT_READ = 0;
-const int32_t FILESTAT_NO_STATUS = 10;       // the runtime status cannot be read
-const int32_t FILESTAT_NO_VOLUME = 11;       // the volume information cannot be read
-const int32_t FILESTAT_NO_ATTRIBUTES = 12;   // the Windows attributes cannot be read
+enum FileStatReadResult : int32_t {
+  FILESTAT_READ = 0,
+  FILESTAT_NO_STATUS = 10,       // the runtime status cannot be read
+  FILESTAT_NO_VOLUME = 11,       // the volume information cannot be read
+  FILESTAT_NO_ATTRIBUTES = 12,   // the Windows attributes cannot be read
+};
 
 // Difference codes of FileStat::differs.
-const int32_t DIFFER_NONE = 0;
-const int32_t DIFFER_SIZE = 1;
-const int32_t DIFFER_READABLE = 3;
-const int32_t DIFFER_WRITABLE = 4;
-const int32_t DIFFER_ATTRIBUTES = 5;
-const int32_t DIFFER_TIME_WINDOWS = 7;    // "time, wft"
-const int32_t DIFFER_NEWER_WINDOWS = 8;   // "newer, wft"
-const int32_t DIFFER_NEWER_RUNTIME = 9;   // "newer, uft"
-const int32_t DIFFER_TIME_RUNTIME = 10;   // "time, uft"
+enum FileDifference : int32_t {
+  DIFFER_NONE = 0,
+  DIFFER_SIZE = 1,
+  DIFFER_READABLE = 3,
+  DIFFER_WRITABLE = 4,
+  DIFFER_ATTRIBUTES = 5,
+  DIFFER_TIME_WINDOWS = 7,    // "time, wft"
+  DIFFER_NEWER_WINDOWS = 8,   // "newer, wft"
+  DIFFER_NEWER_RUNTIME = 9,   // "newer, uft"
+  DIFFER_TIME_RUNTIME = 10,   // "time, uft"
+};
 
 // Out older flag of FileStat::differs.
 const uint8_t OLDER_BY_TIME = 1;

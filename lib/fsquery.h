@@ -37,7 +37,7 @@ num getFileSizeBySeek(const char* path);
 num getFileTime(const char* path);
 num getFileAge(const char* path);
 bool isWritablePath(const char* path, int probe);
-int clearReadOnly(const char* path);
+[[nodiscard]] int clearReadOnly(const char* path);
 
 int getVolumeInfo(const char* root, num* total, num* available, char* fileSystem, int fileSystemSize, char* label,
                   int labelSize, uint32_t* serial);

@@ -82,7 +82,7 @@ void resetGeneralOptionGlobals() {
   selfTestMode = 0;
   coiTrace = 0;
   highCharThreshold = HIGH_CHARS_OFF;
-  waitOnError = 0;
+  outputState.waitOnError = 0;
   oldMd5 = 0;
   if (globalOptions.outputTarget == outputTargetCopy) globalOptions.outputTarget = nullptr;
   free(outputTargetCopy);
@@ -294,7 +294,7 @@ const GeneralOption generalOptions[] = {
     {"-stoponerr", PREFIX, SET(stopThreshold, 9)},
     {"-echoonerr", EXACT, SET(echoOnError, 1)},
     {"-rcfromerr", PREFIX, SET(rcFromErrors, 9)},
-    {"-waitonerr", PREFIX, SET_GLOBAL(waitOnError, 1)},
+    {"-waitonerr", PREFIX, SET_GLOBAL(outputState.waitOnError, 1)},
     {"-wait", PREFIX, NOTHING},
     {"-exterr", PREFIX, SET_GLOBAL(extendedErrors, 1)},
     {"-detail", PREFIX, SET_GLOBAL(extendedErrors, 1)},

@@ -67,9 +67,11 @@ const int FILE_LIST_LINE_LIMIT = 4096;           // characters of one line of a 
 // ---- the parser ------------------------------------------------------------------
 
 // Results of parseGeneralOption.
-const int32_t OPTION_NONE = 0;     // the argument is no general option; the index is unchanged
-const int32_t OPTION_TAKEN = 1;    // an option (the index is on its value when it took one)
-const int32_t OPTION_FAILED = 9;   // an option whose value was missing or wrong (reported)
+enum GeneralOptionResult : int32_t {
+  OPTION_NONE = 0,     // the argument is no general option; the index is unchanged
+  OPTION_TAKEN = 1,    // an option (the index is on its value when it took one)
+  OPTION_FAILED = 9,   // an option whose value was missing or wrong (reported)
+};
 
 extern const int32_t GENERAL_OPTION_COUNT;   // rows of the option table
 

@@ -15,7 +15,7 @@ void resetLineReader();
 // READ_LINE_ERROR after an internal error was reported. CR is dropped; NUL
 // and 0x1A arrive as '.', a NUL also sets *nulSeen.
 int readBufferedLine(char* out, int outSize, FILE* file, bool* nulSeen);
-int myfseek(FILE* file, num offset, int origin);
+[[nodiscard]] int myfseek(FILE* file, num offset, int origin);
 void toBackslashes(char* text);
 void padToColumn(char* buf, int bufSize, char fill, int column);
 bool hasNulByte(const char* path);

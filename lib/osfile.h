@@ -54,7 +54,7 @@ bool isDeviceStream(FILE* file);
 // fopen of a translated path of any length (platform body: Win32 opens a
 // path past the classic limit in its "\\?\" form).
 FILE* openSystemStream(const char* systemPath, const char* mode);
-int seekFile(FILE* file, num offset);    // from the start; 0 or -1
+[[nodiscard]] int seekFile(FILE* file, num offset);    // from the start; 0 or -1
 num sizeOfOpenFile(FILE* file);          // seeks to the end; -1 on failure
 
 // ---- reading whole files -------------------------------------------------------

@@ -13,17 +13,10 @@
 
 MessageCallback messageCallback = nullptr;
 TraceCallback traceCallback = nullptr;
-uint8_t errorSeen = 0;
-int32_t errorCount = 0;
-int32_t warningCount = 0;
-uint8_t waitOnError = 0;
+ReportingState outputState = {};
 void (*clearProgressLineHook)() = nullptr;
 void (*setTextColorHook)(int role) = nullptr;
-char traceScopeName[40];
-uint8_t traceScopeActive = 0;
 
-static char errorText[4097];
-static char noteText[4097];
 static std::mutex outputLock;
 
 // Colour roles of the console setting.
@@ -56,18 +49,18 @@ int32_t reportError(const char* format, ...) {
     std::lock_guard<std::mutex> hold(outputLock);
     va_list args;
     va_start(args, format);
-    formatInto(errorText, format, args);
+    formatInto(outputState.errorText, format, args);
     va_end(args);
     if (messageCallback) {
-      removeCRLF(errorText);
-      messageCallback(1, errorText);
+      removeCRLF(outputState.errorText);
+      messageCallback(1, outputState.errorText);
     } else {
       consoleBegin(ROLE_ERROR);
-      fprintf(stderr, strchr(errorText, '\n') ? "error: %s" : "error: %s\n", errorText);
+      fprintf(stderr, strchr(outputState.errorText, '\n') ? "error: %s" : "error: %s\n", outputState.errorText);
       consoleEnd();
     }
-    errorSeen = 1;
-    errorCount++;
+    outputState.errorSeen = 1;
+    outputState.errorCount++;
   }
   echoAndWaitOnError();
   return 0;
@@ -78,22 +71,22 @@ int32_t reportWarning(const char* format, ...) {
   std::lock_guard<std::mutex> hold(outputLock);
   va_list args;
   va_start(args, format);
-  formatInto(errorText, format, args);
+  formatInto(outputState.errorText, format, args);
   va_end(args);
-  bool noPrefix = hasPrefix(errorText, "[nopre] ");
+  bool noPrefix = hasPrefix(outputState.errorText, "[nopre] ");
   if (messageCallback) {
-    removeCRLF(errorText);
-    messageCallback(2, noPrefix ? errorText + 8 : errorText);
+    removeCRLF(outputState.errorText);
+    messageCallback(2, noPrefix ? outputState.errorText + 8 : outputState.errorText);
   } else {
-    bool hasLineEnd = strchr(errorText, '\n') != nullptr;
+    bool hasLineEnd = strchr(outputState.errorText, '\n') != nullptr;
     consoleBegin(ROLE_WARNING);
     if (noPrefix)
-      fprintf(stderr, "%s%s", errorText + 8, hasLineEnd ? "" : "\n");
+      fprintf(stderr, "%s%s", outputState.errorText + 8, hasLineEnd ? "" : "\n");
     else
-      fprintf(stderr, "warn : %s%s", errorText, hasLineEnd ? "" : "\n");
+      fprintf(stderr, "warn : %s%s", outputState.errorText, hasLineEnd ? "" : "\n");
     consoleEnd();
   }
-  warningCount++;
+  outputState.warningCount++;
   return 0;
 }
 
@@ -102,16 +95,16 @@ int32_t reportNote(const char* format, ...) {
   std::lock_guard<std::mutex> hold(outputLock);
   va_list args;
   va_start(args, format);
-  formatInto(noteText, format, args);
+  formatInto(outputState.noteText, format, args);
   va_end(args);
   if (messageCallback) {
-    messageCallback(3, noteText);
+    messageCallback(3, outputState.noteText);
   } else {
     consoleBegin(ROLE_TIME);
-    if (hasPrefix(noteText, "[nopre] "))
-      fprintf(stderr, "%s", noteText + 8);
+    if (hasPrefix(outputState.noteText, "[nopre] "))
+      fprintf(stderr, "%s", outputState.noteText + 8);
     else
-      fprintf(stderr, "note : %s", noteText);
+      fprintf(stderr, "note : %s", outputState.noteText);
     consoleEnd();
   }
   return 0;
@@ -127,7 +120,7 @@ void echoAndWaitOnError() {
       fprintf(stdout, "cmd  : [none]\n");
     }
   }
-  if (waitOnError) {
+  if (outputState.waitOnError) {
     fprintf(stdout, "Press ENTER to continue.\n");
     fflush(stdout);
     int c;
@@ -137,8 +130,8 @@ void echoAndWaitOnError() {
 }
 
 const char* getLastErrorText() {
-  if (!errorSeen) return "";
-  return errorText;
+  if (!outputState.errorSeen) return "";
+  return outputState.errorText;
 }
 
 #ifndef _WIN32
@@ -176,8 +169,8 @@ void traceOutput(const char* format, ...) {
 }
 
 TraceScope::TraceScope(const char* name) {
-  copyString(traceScopeName, name, 40);
-  traceScopeActive = 1;
+  copyString(outputState.traceScopeName, name, 40);
+  outputState.traceScopeActive = 1;
 }
 
-TraceScope::~TraceScope() { traceScopeActive = 0; }
+TraceScope::~TraceScope() { outputState.traceScopeActive = 0; }

@@ -12,10 +12,20 @@ typedef void (*TraceCallback)(const char* text);
 
 extern MessageCallback messageCallback;
 extern TraceCallback traceCallback;
-extern uint8_t errorSeen;       // set by the first error, never cleared
-extern int32_t errorCount;
-extern int32_t warningCount;
-extern uint8_t waitOnError;     // console: wait for ENTER after each error
+
+// The reporting state, one record for the whole program, owned by
+// lib/output.cpp.
+struct ReportingState {
+  uint8_t errorSeen;          // set by the first error, never cleared
+  int32_t errorCount;
+  int32_t warningCount;
+  uint8_t waitOnError;        // console: wait for ENTER after each error
+  char traceScopeName[40];    // the named scope the library is inside (TraceScope)
+  uint8_t traceScopeActive;
+  char errorText[4097];       // the last error or warning, formatted
+  char noteText[4097];        // the last note, formatted
+};
+extern ReportingState outputState;
 
 int32_t reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int32_t reportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -38,8 +48,6 @@ struct TraceScope {
   explicit TraceScope(const char* name);
   ~TraceScope();
 };
-extern char traceScopeName[40];
-extern uint8_t traceScopeActive;
 
 // Platform body (lib/output_win.cpp on Windows): the system's last error
 // number, its text copied into text (at most size bytes).

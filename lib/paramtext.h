@@ -50,8 +50,10 @@ char* skipBlanksAtLineStart(char*& cursor, char& last, bool& sawLineEnd);
 void findTokenEnd(char*& cursor, char& last);
 
 // Results of substituteParameters.
-const int32_t SUBSTITUTED_NOTHING = 0;   // no placeholder in the token (or it was added, see below)
-const int32_t SUBSTITUTED_EMPTY = 1;     // the token became empty
+enum SubstitutionResult : int32_t {
+  SUBSTITUTED_NOTHING = 0,   // no placeholder in the token (or it was added, see below)
+  SUBSTITUTED_EMPTY = 1,     // the token became empty
+};
 
 // Substitutes positional parameters into the token at the cursor: a token in
 // double quotes loses them, a backslash before a '"' is dropped, and every

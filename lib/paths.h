@@ -61,7 +61,7 @@ int findInPathExt(const char* baseName, bool quiet);
 // update only (never truncated, never removed); a new one is created, closed
 // and removed again.
 bool canCreateFile(const char* path);
-int checkArgumentCount(int count, int needed);
+[[nodiscard]] int checkArgumentCount(int count, int needed);
 
 // ---- whole files -------------------------------------------------------------------
 

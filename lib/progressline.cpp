@@ -94,7 +94,7 @@ void ProgressLine::setInfo(const char* format, ...) {
 // ---- painting -----------------------------------------------------------------------
 
 void ProgressLine::showIfDue() {
-  if (!consoleReady || isSilenced()) return;
+  if (!consoleState.consoleReady || isSilenced()) return;
   if ((num)getTicks() - lastPaint < PROGRESS_PAINT_INTERVAL_MS) return;
   show();
 }
@@ -127,7 +127,7 @@ struct PaintedLine {
 
 void ProgressLine::show() {
   // Painted only on a console: elsewhere the texts are just kept.
-  if (!consoleReady || isSilenced()) return;
+  if (!consoleState.consoleReady || isSilenced()) return;
   if (!name[0]) {
     eraseLine();
     return;
@@ -180,11 +180,11 @@ void ProgressLine::finish(int32_t flags) {
   if (isSilenced()) return;
   if (flags & PROGRESS_FINISH_NAME_LINE) {
     eraseLine();
-    if (consoleReady) printConsole("%s\n", name);
+    if (consoleState.consoleReady) printConsole("%s\n", name);
   } else {
     if (flags & PROGRESS_FINISH_BLANK_PERCENT) copyString(percent, " ", PROGRESS_PERCENT_SIZE);
     show();
-    if (consoleReady) printConsole("\n");
+    if (consoleState.consoleReady) printConsole("\n");
   }
   printedLength = 0;
 }

@@ -13,7 +13,9 @@
 // written to a file it keeps its number, and its name says whose it is.
 #pragma once
 
-enum ResultCode {
+#include <cstdint>
+
+enum ResultCode : int32_t {
   RESULT_DONE = 0,            // success
   RESULT_NOTHING_DONE = 1,    // nothing to do, or nothing changed
   RESULT_MISSING_INPUT = 5,   // missing or unreadable input (a file time, a name)

@@ -381,12 +381,6 @@ int32_t Array::setLongAt(int32_t row, int32_t column, int32_t value) {
   return RESULT_DONE;
 }
 
-const char* Array::entryAt(int32_t row, int32_t column, int callerLine) {
-  StringTable* table = rowOrReport(row);
-  if (!table) return nullptr;
-  return table->getEntry(column, callerLine);
-}
-
 const char* Array::getStringAt(int32_t row, int32_t column) {
   if (ensureFirstRow()) return nullptr;
   StringTable* table = rowOrReport(row);

@@ -146,8 +146,6 @@ struct Array {
   [[nodiscard]] int32_t ensureFirstRow();
   // Internal: the row table, or null after "%s: illegal row %d\n".
   StringTable* rowOrReport(int32_t row);
-  // Internal: the entry at a row and column (null for a bad place, reported).
-  const char* entryAt(int32_t row, int32_t column, int callerLine);
 };
 
 // ---- global string lists --------------------------------------------------------

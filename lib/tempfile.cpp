@@ -74,7 +74,7 @@ const char* TempFile::getPath() {
   }
   if (path && showTemp) {
     progressLine.clear();
-    setTextColor(colorRoles.time);
+    setTextColor(consoleState.colorRoles.time);
     printConsole("using temporary file: %s\n", path);
     setTextColor(COLOR_RESTORE);
   }

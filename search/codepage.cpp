@@ -282,10 +282,6 @@ void CharMap::mapStringCopy(char* dest, const char* src, long destSize) const {
 
 // ---- start-up -------------------------------------------------------------------
 
-#ifndef _WIN32
-int32_t getSystemCodePage() { return 1252; }
-#endif
-
 void initSearchCharClasses(int32_t codePageNumber) {
   codePage.setup(codePageNumber);
   separatorChars.markNonWordChars();

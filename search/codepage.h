@@ -80,8 +80,5 @@ inline bool isWordChar(uint8_t c) { return isLetterOrDigitByte(c) || c == '_'; }
 // Word characters of the mouse word selection; the same class.
 inline bool isMouseWordChar(uint8_t c) { return isLetterOrDigitByte(c) || c == '_'; }
 
-// The system's ANSI code page (1252 where there is no such notion).
-int32_t getSystemCodePage();
-
 // Start-up: the code page and the two word-class tables, once.
 void initSearchCharClasses(int32_t codePageNumber);

@@ -12,7 +12,7 @@
 
 #include "lib/basic.h"
 #include "settings/messagelog.h"
-#include "text/viewhooks.h"
+#include "text/loadwindow.h"
 
 bool searchPrefilter = true;
 
@@ -315,6 +315,6 @@ void compileSessionMasks(SearchSession& session, bool verbose) {
 void reportSessionSyntaxError(SearchSession& session, const char* message, const char* rest) {
   logError("%s", message);
   logMessage("[error] ignoring: \"%s\"", rest);
-  viewHooks.setStatus(&session, message, true, true);
-  viewHooks.holdStatus(&session, 1500);
+  session.host->setStatus(message, true, true);
+  session.host->holdStatus(1500);
 }

@@ -14,8 +14,8 @@
 #include "search/matchline.h"
 
 #include "settings/messagelog.h"
+#include "text/loadwindow.h"
 #include "text/textblock.h"
-#include "text/viewhooks.h"
 
 // ---- term search ----------------------------------------------------------------
 
@@ -230,7 +230,7 @@ bool matchSessionLine(SearchSession& session, const char* line, uint32_t flagWor
     char message[MATCH_ERROR_SIZE];
     snprintf(message, sizeof(message), "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
              (unsigned long)badTerm);
-    viewHooks.setStatus(&session, message, true, false);
+    session.host->setStatus(message, true, false);
     return false;
   }
   return result != 0;

@@ -35,9 +35,9 @@
 #include "search/searchpool.h"
 #include "search/searchsession.h"
 #include "settings/messagelog.h"
+#include "text/loadwindow.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 const uint64_t PASS_SLICE_MS = 50;       // between two looks at the input queue
 const uint32_t PASS_CHECK_MASK = 1023;   // the clock is read every 1,024 lines
@@ -58,7 +58,7 @@ int32_t getSearchThreadCount() {
 // ---- small operations ------------------------------------------------------------
 
 void setSessionCurrentHit(SearchSession& session, int32_t line) {
-  if (line >= 0 && line < viewHooks.getLineCount(&session, 0)) {
+  if (line >= 0 && line < session.host->lineCount(0)) {
     session.state.currentHitLine = line;
     if (session.positionHighlight) session.focusLine = line;
   }
@@ -69,16 +69,16 @@ void scrollToFirstSelectedText(SearchSession& session, bool redrawAfter) {
   ViewState& state = session.state;
   if (session.pathSelection.isValid && state.firstSelectedLine >= 0) {
     int32_t line = state.firstSelectedLine;
-    int32_t offset = viewHooks.getFocusOffset(&session);
+    int32_t offset = session.host->focusOffset();
     state.topLine = line > offset ? line - offset : 0;
   }
   if (state.cursorShape == 0) {
     state.cursorShape = 1;
-    viewHooks.setNormalCursor(&session);
+    session.host->setNormalCursor();
   }
   if (redrawAfter) {
-    viewHooks.composeScreen(&session);
-    viewHooks.redraw(&session);
+    session.host->composeScreen();
+    session.host->redraw();
   }
 }
 
@@ -123,7 +123,7 @@ static bool isInputEndingSlice(PassFrame& frame) {
 static bool givesWay(SearchSession& session, PassFrame& frame) {
   if (!isInputEndingSlice(frame)) return false;
   // Nothing is undone: the next pass rewrites count and map.
-  viewHooks.scheduleSearch(&session, true);
+  session.host->scheduleSearch(true);
   return true;
 }
 
@@ -398,7 +398,7 @@ static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSea
     session.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
   }
   if (gaveWay) {
-    viewHooks.scheduleSearch(&session, true);
+    session.host->scheduleSearch(true);
     return 0;
   }
   if (!chunks.pieces.empty()) setSessionLineOrigin(session, chunks.pieces.back().block);
@@ -453,8 +453,8 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   session.searchPhase = 2;
   state.hitCount = 0;
   state.searchStat3 = 0;
-  viewHooks.composeMaskRows(&session);
-  viewHooks.redraw(&session);
+  session.host->composeMaskRows();
+  session.host->redraw();
   PassFrame frame;
   frame.deadline = port.getTicks() + PASS_SLICE_MS;
 
@@ -464,10 +464,10 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   session.searchStartTick = (int64_t)port.getTicks();
   session.searchStartPerf = readPerfCounter();
 
-  frame.viewLines = viewHooks.getLineCount(&session, 0);
+  frame.viewLines = session.host->lineCount(0);
   frame.cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
   if (frame.cells < 0) frame.cells = 0;
-  frame.focusOffset = viewHooks.getFocusOffset(&session);
+  frame.focusOffset = session.host->focusOffset();
   if (state.findExpr.maskText[0]) {
     FastSearch plan;
     bool completed;
@@ -489,14 +489,14 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   if (state.hitCount < 2) {
     if (state.cursorShape == 0) {
       state.cursorShape = 1;
-      viewHooks.setNormalCursor(&session);
+      session.host->setNormalCursor();
     }
   } else if (state.cursorShape == 1) {
     state.cursorShape = 0;
-    viewHooks.setNormalCursor(&session);
+    session.host->setNormalCursor();
   }
   session.searchPhase = 0;
   session.searchStartTick = session.searchStartPerf = 0;
-  viewHooks.composeScreen(&session);
-  viewHooks.redraw(&session);
+  session.host->composeScreen();
+  session.host->redraw();
 }

@@ -8,7 +8,7 @@
 // (search/searchpass.h) work on this record alone. The View record is built
 // on it; what a pass needs of the window (redraw, the status line,
 // the line count of the view's line source, the focus offset) it asks
-// through the hooks of text/viewhooks.h with the session as the handle. The
+// of the load target's host (text/loadwindow.h). The
 // View methods of the same purpose (View::compileSearch,
 // View::runSearchPass, ...) stand in view/ and call those operations.
 #pragma once

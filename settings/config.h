@@ -22,6 +22,7 @@
 #include "settings/languages.h"
 
 struct BookmarkSetQuery;
+struct ConfigKeywordLine;
 struct KeyMap;
 struct SaveText;
 struct StringTable;
@@ -59,13 +60,17 @@ const int32_t TOUCHED_TO_WRITE = 2;   // still to be written by the running save
 const int32_t CONFIG_PATH_SEARCH_AGAIN = 1;   // search even when a path is set; prefer Documents
 
 // Results of Config::load.
-const int32_t CONFIG_LOADED = 0;
-const int32_t CONFIG_STOPPED = 1;   // a syntax stop, or no file without the default text
-const int32_t CONFIG_NO_MEMORY = 9;
+enum ConfigLoadResult : int32_t {
+  CONFIG_LOADED = 0,
+  CONFIG_STOPPED = 1,     // a syntax stop, or no file without the default text
+  CONFIG_NO_MEMORY = 9,
+};
 
 // Results of Config::save besides RESULT_DONE and RESULT_REPORTED.
-const int32_t CONFIG_SAVE_CANNOT_WRITE = 11;   // the file could not be created or replaced
-const int32_t CONFIG_SAVE_WRITE_FAILED = 12;   // a write, the flush or the close failed
+enum ConfigSaveResult : int32_t {
+  CONFIG_SAVE_CANNOT_WRITE = 11,   // the file could not be created or replaced
+  CONFIG_SAVE_WRITE_FAILED = 12,   // a write, the flush or the close failed
+};
 
 // ---- the record ------------------------------------------------------------------
 
@@ -211,6 +216,12 @@ struct Config {
 
   // One keyword line: 0 taken, 9 unknown keyword (reported).
   [[nodiscard]] int32_t parseKeyword(const char* keyword, const char* value);
+  // The built-in keywords of parseKeyword, one group each; true when the
+  // group knows the keyword (it has then applied the line).
+  bool parseLoadKeyword(ConfigKeywordLine& line);
+  bool parseLookKeyword(ConfigKeywordLine& line);
+  bool parseSwitchKeyword(ConfigKeywordLine& line);
+  bool parseClipKeyword(ConfigKeywordLine& line);
   // Sets a colour by its name from 0xRRGGBB; 1 for an unknown name.
   [[nodiscard]] int32_t setColorByName(const char* name, uint32_t rgb);
   // The colour of index 1..10, else 0.
@@ -250,7 +261,7 @@ struct Config {
   // when the key cannot be written (the replaced line is then kept).
   [[nodiscard]] int32_t save(const char* replacedLine, SaveText* out, int32_t id);
   // save(), and a message box that tells what to do when it failed; 0.
-  int32_t saveAndReport();
+  [[nodiscard]] int32_t saveAndReport();
 
   // The command line (commandline.cpp): the leading options, the load, the
   // VELM_CONFIG pairs, the other options. The cursor is moved to the first

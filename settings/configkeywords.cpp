@@ -223,37 +223,41 @@ const NumberKeyword* numberKeywordOf(const char* keyword) {
 
 // ---- the parser ---------------------------------------------------------------------------
 
-int32_t Config::parseKeyword(const char* keyword, const char* value) {
-  if (!keyword) return RESULT_REPORTED;
-  if (!value) value = "";
-  int32_t number = configValueNumber(value);
-  int32_t applied = vlConfig.applyConfigLine(keyword, value, number);
-  if (applied == CONFIG_LINE_REFUSED) return RESULT_REPORTED;
-  bool taken = applied == 1;
-  bool isDefault = !strcmp(value, "default");
-
-  // A value that is no number (or too large for one) sets nothing.
-  const NumberKeyword* numeric = taken ? nullptr : numberKeywordOf(keyword);
-  if (numeric && !(isDefault && numeric->acceptsDefault) && !isConfigNumber(value, &number)) {
-    if (numeric->keyId) mapKeyToLine(numeric->keyId, keyword);
-    logError("wrong value for %s: \"%.30s\", supply %s", keyword, value, numeric->isSwitch ? "yes or no" : "a number");
-    return RESULT_REPORTED;
-  }
-  uint8_t flag = (uint8_t)number;
-  long shown = (long)number;
-
-  auto is = [&](const char* name) {
+// One keyword line as the groups of built-in keywords see it: the value read
+// as a number and a switch, and whether a group has taken the line.
+struct ConfigKeywordLine {
+  const char* keyword;
+  const char* value;
+  int32_t number;
+  uint8_t flag;
+  long shown;
+  bool isDefault;
+  bool taken;
+  // The keyword is name; the line is then taken.
+  bool is(const char* name) {
     if (strcmp(keyword, name) != 0) return false;
     taken = true;
     return true;
-  };
-  auto startsWith = [&](const char* prefix) {
+  }
+  // The keyword begins with prefix; the line is then taken.
+  bool startsWith(const char* prefix) {
     if (!hasPrefix(keyword, prefix)) return false;
     taken = true;
     return true;
-  };
-  auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
+  }
+};
 
+// The load and cache limits, the file monitor and the delays.
+bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
+  const char* keyword = line.keyword;
+  [[maybe_unused]] const char* value = line.value;
+  [[maybe_unused]] int32_t number = line.number;
+  [[maybe_unused]] uint8_t flag = line.flag;
+  [[maybe_unused]] long shown = line.shown;
+  [[maybe_unused]] bool isDefault = line.isDefault;
+  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
+  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
+  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
   if (is("maxload")) {
     if (!isDefault) {
       if (number > 19) {
@@ -319,7 +323,22 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     wordShowDelay = number <= 0 ? 0 : clampInt(number, 100, 10000);
     if (wordShowDelay != 0 && wordShowDelay != 100)
       logMessage("temporary word highlight delay = %ld msec", (long)wordShowDelay);
-  } else if (is("background")) {
+  }
+  return line.taken;
+}
+
+// The background, the mode switches, the area and space, the border and the frame.
+bool Config::parseLookKeyword(ConfigKeywordLine& line) {
+  const char* keyword = line.keyword;
+  [[maybe_unused]] const char* value = line.value;
+  [[maybe_unused]] int32_t number = line.number;
+  [[maybe_unused]] uint8_t flag = line.flag;
+  [[maybe_unused]] long shown = line.shown;
+  [[maybe_unused]] bool isDefault = line.isDefault;
+  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
+  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
+  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
+  if (is("background")) {
     copySetting(background, sizeof(background), value, keyword);
     logMessage("background = %s", background);
   } else if (is("background-align")) {
@@ -411,7 +430,22 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
         logError("invalid framemode, ignoring.\n");
       }
     }
-  } else if (is("startlean")) {
+  }
+  return line.taken;
+}
+
+// The start, result jump and bookmark switches and the clipboard texts.
+bool Config::parseSwitchKeyword(ConfigKeywordLine& line) {
+  const char* keyword = line.keyword;
+  [[maybe_unused]] const char* value = line.value;
+  [[maybe_unused]] int32_t number = line.number;
+  [[maybe_unused]] uint8_t flag = line.flag;
+  [[maybe_unused]] long shown = line.shown;
+  [[maybe_unused]] bool isDefault = line.isDefault;
+  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
+  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
+  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
+  if (is("startlean")) {
     startLean = flag;
     if (flag) logMessage("start lean = %ld", shown);
   } else if (is("startbmset")) {
@@ -470,7 +504,7 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     }
   } else if (hasPrefix(keyword, "view") && keyword[4] >= '1' && keyword[4] <= '3' &&
              (!strcmp(keyword + 5, "clipfind") || !strcmp(keyword + 5, "clippath"))) {
-    taken = true;
+    line.taken = true;
     int32_t view = keyword[4] - '1';
     bool find = !strcmp(keyword + 5, "clipfind");
     keyLine(5 + view * 2 + (find ? 0 : 1));
@@ -493,7 +527,22 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
     keyLine(12);
     copySetting(separatorLine, sizeof(separatorLine), value, keyword);
     if (!hasPrefix(separatorLine, "-----")) logMessage("separatorline = \"%.30s\"", separatorLine);
-  } else if (startsWith("clipautodelay")) {
+  }
+  return line.taken;
+}
+
+// The clipboard timing, the disk cache, the search keys, the surf and the colours.
+bool Config::parseClipKeyword(ConfigKeywordLine& line) {
+  const char* keyword = line.keyword;
+  [[maybe_unused]] const char* value = line.value;
+  [[maybe_unused]] int32_t number = line.number;
+  [[maybe_unused]] uint8_t flag = line.flag;
+  [[maybe_unused]] long shown = line.shown;
+  [[maybe_unused]] bool isDefault = line.isDefault;
+  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
+  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
+  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
+  if (startsWith("clipautodelay")) {
     if (!isDefault) {
       long given[CLIP_DELAYS] = {0, 0, 0};
       const char* p = value;
@@ -562,6 +611,33 @@ int32_t Config::parseKeyword(const char* keyword, const char* value) {
   } else if (is("color")) {
     parseColorLine(*this, value);
   }
+  return line.taken;
+}
+
+int32_t Config::parseKeyword(const char* keyword, const char* value) {
+  if (!keyword) return RESULT_REPORTED;
+  if (!value) value = "";
+  int32_t number = configValueNumber(value);
+  int32_t applied = vlConfig.applyConfigLine(keyword, value, number);
+  if (applied == CONFIG_LINE_REFUSED) return RESULT_REPORTED;
+  bool taken = applied == 1;
+  bool isDefault = !strcmp(value, "default");
+
+  // A value that is no number (or too large for one) sets nothing.
+  const NumberKeyword* numeric = taken ? nullptr : numberKeywordOf(keyword);
+  if (numeric && !(isDefault && numeric->acceptsDefault) && !isConfigNumber(value, &number)) {
+    if (numeric->keyId) mapKeyToLine(numeric->keyId, keyword);
+    logError("wrong value for %s: \"%.30s\", supply %s", keyword, value, numeric->isSwitch ? "yes or no" : "a number");
+    return RESULT_REPORTED;
+  }
+  uint8_t flag = (uint8_t)number;
+  long shown = (long)number;
+
+  // The built-in keywords, group by group; the first that knows the keyword
+  // takes the line.
+  ConfigKeywordLine line = {keyword, value, number, flag, shown, isDefault, false};
+  if (parseLoadKeyword(line) || parseLookKeyword(line) || parseSwitchKeyword(line) || parseClipKeyword(line))
+    taken = true;
 
   if (!taken) {
     logError("unknown config keyword: \"%s\"", keyword);

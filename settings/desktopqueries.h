@@ -22,10 +22,12 @@ const char* const ARCHIVE_CLASS_OPEN_KEY = "VelmoraViewArchive\\shell\\open";
 const char* const EXTENSION_BACKUP_VALUE = "VelmoraViewBackupEntry";
 
 // Results of a folder lookup besides 0.
-const int32_t SHELL_FOLDER_NO_ROOM = 10;          // the buffer holds fewer than 260 bytes
-const int32_t SHELL_FOLDER_NOT_FOUND = 11;        // the folder lookup failed
-const int32_t SHELL_FOLDER_NO_PATH = 12;          // the path conversion failed
-const int32_t SHELL_FOLDER_ALLOCATOR_FAILED = 13; // the shell allocator could not be had
+enum ShellFolderResult : int32_t {
+  SHELL_FOLDER_NO_ROOM = 10,            // the buffer holds fewer than 260 bytes
+  SHELL_FOLDER_NOT_FOUND = 11,          // the folder lookup failed
+  SHELL_FOLDER_NO_PATH = 12,            // the path conversion failed
+  SHELL_FOLDER_ALLOCATOR_FAILED = 13,   // the shell allocator could not be had
+};
 
 // ---- hooks --------------------------------------------------------------
 

@@ -233,6 +233,65 @@ const AttributeRule attributeRules[] = {
 };
 }  // namespace
 
+// The body of a language block: its keyword groups up to "</Language>",
+// read from p on. A fault of the block's form sets error (p then stands
+// where it lies) and answers RESULT_DONE; a failure to keep a list answers
+// its own outcome.
+int32_t LanguageTable::readKeywordGroups(Language* language, const char*& p, int32_t* error) {
+  while (true) {
+    skipSpace(p);
+    if (hasPrefix(p, "</Language>")) {
+      p += strlen("</Language>");
+      break;
+    }
+    if (!hasPrefix(p, "<Keywords")) {
+      *error = 31;
+      break;
+    }
+    const char* groupStart = p;
+    p += strlen("<Keywords");
+    skipSpace(p);
+    if (readAttribute(p, attributeName, attributeValue) != ATTRIBUTE_READ) {
+      *error = 32;
+      break;
+    }
+    if (strcmp(attributeName, "name") != 0) {
+      *error = 33;
+      break;
+    }
+    int32_t group = Language::groupOfName(attributeValue);
+    bool emptyGroup = hasPrefix(p, "/>");
+    if (!emptyGroup && *p != '>') {
+      *error = 34;
+      break;
+    }
+    if (group == 0) {
+      logError("unknown key group id: %s", attributeValue);
+      logMessage("[error] within: %.50s", groupStart);
+      p = afterBlock(p);
+      break;
+    }
+    if (emptyGroup) {
+      p += 2;
+      continue;
+    }
+    p++;
+    const char* listEnd = strstr(p, "</Keywords>");
+    if (!listEnd) {
+      *error = 35;
+      break;
+    }
+    long listLength = (long)(listEnd - p);
+    char* list = dupBytes(p, listLength);
+    if (!list) return reportOutOfMemory(OOM_LANGUAGE_TEXT, (num)listLength) + RESULT_REPORTED;
+    int32_t rc = addKeywordList(language, list, group);
+    free(list);
+    if (rc != 0) return RESULT_REPORTED;
+    p = listEnd + strlen("</Keywords>");
+  }
+  return RESULT_DONE;
+}
+
 int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosition) {
   if (errorPosition) *errorPosition = nullptr;
   const char* start = strstr(cursor, "<Language");
@@ -319,66 +378,10 @@ int32_t LanguageTable::parseLanguage(const char*& cursor, const char** errorPosi
 
   // The body: keyword groups up to "</Language>".
   int32_t error = 0;
-  while (true) {
-    skipSpace(p);
-    if (hasPrefix(p, "</Language>")) {
-      p += strlen("</Language>");
-      break;
-    }
-    if (!hasPrefix(p, "<Keywords")) {
-      error = 31;
-      break;
-    }
-    const char* groupStart = p;
-    p += strlen("<Keywords");
-    skipSpace(p);
-    if (readAttribute(p, attributeName, attributeValue) != ATTRIBUTE_READ) {
-      error = 32;
-      break;
-    }
-    if (strcmp(attributeName, "name") != 0) {
-      error = 33;
-      break;
-    }
-    int32_t group = Language::groupOfName(attributeValue);
-    bool emptyGroup = hasPrefix(p, "/>");
-    if (!emptyGroup && *p != '>') {
-      error = 34;
-      break;
-    }
-    if (group == 0) {
-      logError("unknown key group id: %s", attributeValue);
-      logMessage("[error] within: %.50s", groupStart);
-      p = afterBlock(p);
-      break;
-    }
-    if (emptyGroup) {
-      p += 2;
-      continue;
-    }
-    p++;
-    const char* listEnd = strstr(p, "</Keywords>");
-    if (!listEnd) {
-      error = 35;
-      break;
-    }
-    long listLength = (long)(listEnd - p);
-    char* list = dupBytes(p, listLength);
-    if (!list) {
-      delete language;
-      return reportOutOfMemory(OOM_LANGUAGE_TEXT, (num)listLength) + RESULT_REPORTED;
-    }
-    int32_t rc = addKeywordList(language, list, group);
-    free(list);
-    if (rc != 0) {
-      delete language;
-      return RESULT_REPORTED;
-    }
-    p = listEnd + strlen("</Keywords>");
-  }
-  if (error != 0) {
+  int32_t outcome = readKeywordGroups(language, p, &error);
+  if (outcome != RESULT_DONE || error != 0) {
     delete language;
-    return fail(error);
+    return error != 0 ? fail(error) : outcome;
   }
 
   cursor = p;
@@ -427,7 +430,6 @@ Language* LanguageTable::getLanguage(int32_t index) const {
   return languages[index];
 }
 
-void LanguageTable::setSpareName(const char* text) { copyString(spareName, text ? text : "", sizeof(spareName)); }
 
 void LanguageTable::clear() {
   for (int32_t i = 0; i < count; i++) delete languages[i];

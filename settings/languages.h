@@ -25,13 +25,15 @@ const int32_t LANGUAGE_EXTENSION_CHARS = 30;   // of a file name's extension, lo
 const int32_t KEYWORD_GROUPS = 6;
 
 // Results of LanguageTable::readAttribute.
-const int32_t ATTRIBUTE_READ = 0;
-const int32_t ATTRIBUTE_LIST_END = -1;         // '>' instead of an attribute
-const int32_t ATTRIBUTE_NAME_TOO_LONG = 4;
-const int32_t ATTRIBUTE_TEXT_END = 5;
-const int32_t ATTRIBUTE_NO_OPENING_QUOTE = 6;
-const int32_t ATTRIBUTE_NO_CLOSING_QUOTE = 7;
-const int32_t ATTRIBUTE_VALUE_TOO_LONG = 8;
+enum AttributeResult : int32_t {
+  ATTRIBUTE_READ = 0,
+  ATTRIBUTE_LIST_END = -1,          // '>' instead of an attribute
+  ATTRIBUTE_NAME_TOO_LONG = 4,
+  ATTRIBUTE_TEXT_END = 5,
+  ATTRIBUTE_NO_OPENING_QUOTE = 6,
+  ATTRIBUTE_NO_CLOSING_QUOTE = 7,
+  ATTRIBUTE_VALUE_TOO_LONG = 8,
+};
 
 // ---- one language -------------------------------------------------------------------
 
@@ -74,7 +76,6 @@ struct LanguageTable {
   Language* languages[LANGUAGE_LIMIT];
   char attributeName[LANGUAGE_ATTR_NAME_CHARS + 1];     // parser scratch
   char attributeValue[LANGUAGE_ATTR_VALUE_CHARS + 1];   // parser scratch
-  char spareName[LANGUAGE_ATTR_NAME_CHARS + 1];
 
   // Parses one block at the cursor: 0 when it was added or skipped (the
   // cursor then stands behind it), 1 when the text holds no "<Language",
@@ -87,6 +88,9 @@ struct LanguageTable {
   // ORing the group bit into an equal entry. 0, or 9 out of memory.
   [[nodiscard]] int32_t addKeyword(Language* language, const char* word, int32_t group);
   // Every whitespace-separated word of text. 0, or 9 out of memory.
+  // The keyword groups of a language block; error receives a fault of
+  // the block's form.
+  [[nodiscard]] int32_t readKeywordGroups(Language* language, const char*& p, int32_t* error);
   [[nodiscard]] int32_t addKeywordList(Language* language, const char* text, int32_t group);
 
   // The language of a text by its file name: the extension after the last
@@ -96,8 +100,6 @@ struct LanguageTable {
 
   int32_t getCount() const { return count; }
   Language* getLanguage(int32_t index) const;   // null outside 0..count-1
-  void setSpareName(const char* text);
-  const char* getSpareName() const { return spareName; }
 
   // Deletes every language and zeroes the table.
   void clear();

@@ -141,10 +141,12 @@ extern OptionTableLinks optionTableLinks;
 
 // Status results: 0 ok, 9 failure already logged, unless said otherwise.
 // Results of VLConfig::writeKeyLine and formatKeyLine (their own: success is 1).
-const int32_t KEY_LINE_NO_ROW = 0;           // an id outside the table
-const int32_t KEY_LINE_DONE = 1;             // the line was written (formatted)
-const int32_t KEY_LINE_REPORTED = 9;         // a row without key or a line cut short (reported)
-const int32_t KEY_LINE_WRITE_FAILED = 12;    // the file refused the bytes (the caller reports that)
+enum KeyLineResult : int32_t {
+  KEY_LINE_NO_ROW = 0,          // an id outside the table
+  KEY_LINE_DONE = 1,            // the line was written (formatted)
+  KEY_LINE_REPORTED = 9,        // a row without key or a line cut short (reported)
+  KEY_LINE_WRITE_FAILED = 12,   // the file refused the bytes (the caller reports that)
+};
 
 struct VLConfig {
   [[nodiscard]] int32_t init();              // allocates the row buffers; once, or again to restore the texts

@@ -45,18 +45,22 @@ const int32_t PREVIOUS_CLASS_SIZE = 1024;    // the largest (default) an extensi
 const int32_t EXTENSION_GROUP_COUNT = 4;
 
 // Results of the registry operations (their own numbers).
-const int32_t INSTALL_DONE = 0;
-const int32_t INSTALL_KEPT = 5;              // registerExtension: the key existed and was kept
-const int32_t INSTALL_CHANGE_FAILED = 9;     // an extension key could not be changed
-const int32_t INSTALL_KEY_FAILED = 10;       // a key could not be created, opened or deleted
-const int32_t INSTALL_VALUE_FAILED = 11;     // a value could not be set
+enum InstallResult : int32_t {
+  INSTALL_DONE = 0,
+  INSTALL_KEPT = 5,            // registerExtension: the key existed and was kept
+  INSTALL_CHANGE_FAILED = 9,   // an extension key could not be changed
+  INSTALL_KEY_FAILED = 10,     // a key could not be created, opened or deleted
+  INSTALL_VALUE_FAILED = 11,   // a value could not be set
+};
 
 // Results of makeDesktopShortcut and updateDesktopShortcut besides 0.
-const int32_t SHORTCUT_EXISTS = 4;           // an item of that name is on the desktop
-const int32_t SHORTCUT_NO_LINK = 9;          // no shell link object
-const int32_t SHORTCUT_NO_FILE = 10;         // no IPersistFile interface
-const int32_t SHORTCUT_SAVE_FAILED = 11;     // the link file could not be saved
-const int32_t SHORTCUT_NO_DESKTOP = 12;      // the desktop folder has no path
+enum ShortcutResult : int32_t {
+  SHORTCUT_EXISTS = 4,         // an item of that name is on the desktop
+  SHORTCUT_NO_LINK = 9,        // no shell link object
+  SHORTCUT_NO_FILE = 10,       // no IPersistFile interface
+  SHORTCUT_SAVE_FAILED = 11,   // the link file could not be saved
+  SHORTCUT_NO_DESKTOP = 12,    // the desktop folder has no path
+};
 
 struct InstallHelper {
   char installDir[INSTALL_DIR_SIZE];              // the install folder
@@ -77,7 +81,7 @@ struct InstallHelper {
   // 0 deleted or not there; 10 the key is there and cannot be deleted.
   [[nodiscard]] int32_t deleteRegistryKey(RegistryRoot root, const char* subkey);
   // 1 deleted, 0 otherwise.
-  int32_t deleteRegistryValue(RegistryRoot root, const char* subkey, const char* valueName);
+  [[nodiscard]] int32_t deleteRegistryValue(RegistryRoot root, const char* subkey, const char* valueName);
 
   // ---- the error text ----
   void setError(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -146,7 +150,8 @@ struct InstallHelper {
                                               const char* workingDir, const char* arguments, bool remove);
   [[nodiscard]] int32_t createStartMenuShortcut(int32_t csidl, const char* folder, const char* name,
                                                 const char* target);
-  int32_t removeStartMenuShortcut(int32_t csidl, const char* folder, const char* name, const char* target);
+  [[nodiscard]] int32_t removeStartMenuShortcut(int32_t csidl, const char* folder, const char* name,
+                                                const char* target);
 };
 
 extern InstallHelper installHelper;

@@ -22,9 +22,11 @@ const uint32_t REGISTRY_TEXT = 1;      // REG_SZ
 const uint32_t REGISTRY_BINARY = 3;    // REG_BINARY
 
 // Results of RegistryHive::readValue.
-const int32_t REGISTRY_READ_OK = 0;
-const int32_t REGISTRY_READ_MISSING = 1;    // no such key or value
-const int32_t REGISTRY_READ_TOO_LONG = 2;   // the value holds more bytes than the buffer
+enum RegistryReadResult : int32_t {
+  REGISTRY_READ_OK = 0,
+  REGISTRY_READ_MISSING = 1,    // no such key or value
+  REGISTRY_READ_TOO_LONG = 2,   // the value holds more bytes than the buffer
+};
 
 // A path names a key below its root with '\' between the parts, as in
 // "Folder\shell\Velm"; names compare without regard to case. A value name

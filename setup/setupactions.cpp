@@ -7,11 +7,14 @@
 
 #include "app/appcalls.h"
 #include "app/configcommands.h"
+#include "app/modetoggles.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -86,8 +89,8 @@ void changeLineSpacing(View* view, int32_t id, int32_t step) {
   (void)vlConfig.setArrayValue(arrayRow, SPACING_ELEMENT, spacing);   // rows of the table: cannot fail
   (void)vlConfig.setInt(arrayRow + 2, spacing);
   (void)vlConfig.touchIfStored(arrayRow - 1);   // the font name row carries the key
-  view->runCommandInAllViews(2350, 0, 0);
-  view->runCommandInAllViews(2351, 0, 0);
+  view->runCommandInAllViews(CMD_UPDATE_FONT_METRICS, 0, 0);
+  view->runCommandInAllViews(CMD_COMPOSE_AND_REDRAW, 0, 0);
 }
 
 int32_t explorerRegistration(View* view, SetupDialog& dialog, int32_t checked) {
@@ -154,7 +157,7 @@ int32_t extensionGroups(SetupDialog& dialog, int32_t id, int32_t checked) {
 void applyViewDefault(View* view, int32_t id, int32_t checked) {
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->leaveFilterMode(false);
-  view->runCommandInAllViews(2355, id, checked);
+  view->runCommandInAllViews(CMD_SET_SEARCH_SWITCH, id, checked);
   (void)View::redrawAllViews(false);
 }
 
@@ -218,17 +221,17 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       break;
     }
     case 116: {
-      int loaded = view->loadBookmarksFrom();
+      int loaded = loadBookmarksFrom(*view);
       refill = loaded == 0;
       // The unsaved list kept its set: said here too, the view's status line is behind the dialog.
       if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->statusText);
       break;
     }
-    case 117: refill = view->saveBookmarksTo() == 0; break;
-    case 118: refill = view->clearBookmarkSet() == 0; break;
+    case 117: refill = saveBookmarksTo(*view) == 0; break;
+    case 118: refill = clearBookmarkSet(*view) == 0; break;
     case 119: showRecentErrors(); break;
-    case 120: refill = view->copyBookmarksToClipboard() == 0; break;
-    case 121: refill = view->pasteClipboard(true) == 0; break;
+    case 120: refill = copyBookmarksToClipboard(*view) == 0; break;
+    case 121: refill = pasteClipboard(*view, true) == 0; break;
     case OPT_REGISTER_EXPLORER: refill = explorerRegistration(view, dialog, checked); break;
     case 126: case 127: case 128: case 129: case 130: refill = extensionGroups(dialog, id, checked); break;
     case 132: (void)createDesktopShortcut(view); refill = 1; break;   // reported there
@@ -287,7 +290,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       break;
     }
     case OPT_HISTORY_STEPS: historySteps(dialog); break;
-    case 280: (void)view->executeCommand(2252, 0, 0); break;   // reported there
+    case 280: (void)view->executeCommand(CMD_CHECK_FOR_UPDATES, 0, 0); break;   // reported there
     default: break;
   }
 
@@ -297,9 +300,9 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       if (selectFontLine(*line)) redraw = true;
 
   if (redraw) {
-    view->runCommandInAllViews(2350, 0, 0);
-    view->runCommandInAllViews(2352, 0, 0);
-    view->runCommandInAllViews(2351, 0, 0);
+    view->runCommandInAllViews(CMD_UPDATE_FONT_METRICS, 0, 0);
+    view->runCommandInAllViews(CMD_CLEAR_DISPLAY_CACHE, 0, 0);
+    view->runCommandInAllViews(CMD_COMPOSE_AND_REDRAW, 0, 0);
   }
   return refill;
 }

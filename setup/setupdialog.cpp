@@ -8,6 +8,7 @@
 
 #include "app/configcommands.h"
 #include "app/setupcalls.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -15,6 +16,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "setup/dialogcontrols.h"
+#include "text/viewtimers.h"
 #include "view/gotoline.h"
 #include "view/view.h"
 
@@ -59,7 +61,7 @@ int SetupDialog::showMessage(int32_t ms, const char* format, ...) {
 
 int SetupDialog::startMaskTimer(int32_t ms) {
   if (!window) return RESULT_REPORTED;
-  port.setTimer(window, SETUP_MASK_TIMER, ms);
+  port.setTimer(window, VIEW_TIMER_SETUP_MASK_COUNT, ms);
   return RESULT_DONE;
 }
 
@@ -155,8 +157,8 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
       }
       return 0;
     case DIALOG_TIMER:
-      if (wParam != SETUP_MASK_TIMER) return 0;
-      port.killTimer(window, SETUP_MASK_TIMER);
+      if (wParam != VIEW_TIMER_SETUP_MASK_COUNT) return 0;
+      port.killTimer(window, VIEW_TIMER_SETUP_MASK_COUNT);
       showReloadMaskCount(owner, *this);
       return 1;
     case DIALOG_COMMAND: break;
@@ -165,9 +167,9 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
 
   int32_t id = (int32_t)(wParam & 0xffff);
   if (id == DIALOG_CANCEL_ID) {
-    port.killTimer(window, SETUP_INPUT_TIMER);
+    port.killTimer(window, VIEW_TIMER_SETUP_INPUT);
     endDialog(window, id);
-    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
     return 1;
   }
   if (id >= 101 && id <= 100 + SETUP_PAGE_COUNT) {
@@ -192,7 +194,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
     focusDialog(window);
   } else {
     endDialog(window, id);
-    View::clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
   }
   return 1;
 }
@@ -211,11 +213,11 @@ int SetupDialog::handleInputTest(void* dialogWindow, uint32_t message, uintptr_t
                liveConfig.linuxMode ? "WINE PATH (not Linux shell path)" : "PATH", path ? path : "");
       for (char* c = text; *c; c++)
         if (*c == ';') *c = ' ';
-      port.setTimer(dialogWindow, SETUP_INPUT_TIMER, 200);
+      port.setTimer(dialogWindow, VIEW_TIMER_SETUP_INPUT, 200);
       break;
     }
     case DIALOG_TIMER:
-      if (wParam != SETUP_INPUT_TIMER) return 0;
+      if (wParam != VIEW_TIMER_SETUP_INPUT) return 0;
       for (int32_t key = 9; key >= 0; key--)
         if (port.isKeyHeld(KEY_NUMPAD0 + key)) {
           snprintf(text, sizeof(text), "Numeric Keypad %u detected.", (unsigned)key);

@@ -26,8 +26,6 @@ const int32_t SETUP_MESSAGE_CHARS = 10000;       // formatted messages are cut t
 const int32_t SETUP_READ_CHARS = 9910;           // control texts are read up to this
 const int32_t SETUP_CREATE_PATH_SIZE = 590;      // the create-to path, terminator included
 const int32_t SETUP_INFO_FIELD = 134;            // page 1's info field (the input test writes there)
-const int32_t SETUP_INPUT_TIMER = 15;            // the input test, every 200 ms
-const int32_t SETUP_MASK_TIMER = 17;             // one shot: the auto-reload mask count
 const int32_t SETUP_HOVER_MS = 2000;             // hover help stays this long
 const int32_t SETUP_TEXT_RESERVE = 11;           // a text row stores up to its length - 11 chars
 const int32_t SETUP_SHORTEST_TEXT_ROW = 21;      // shorter text rows are display only
@@ -66,7 +64,7 @@ struct SetupDialog {
   void showPage(int32_t page);
   void fillControls();
   // Arms timer 17; 9 without window.
-  int startMaskTimer(int32_t ms);
+  [[nodiscard]] int startMaskTimer(int32_t ms);
 };
 
 extern SetupDialog* setupDialog;          // the open dialog's record, null when closed
@@ -88,7 +86,7 @@ void runSetupPendingAction(View* view, SetupDialog& dialog);
 int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked);
 void showReloadMaskCount(View* view, SetupDialog& dialog);
 // Setup button "create desktop icon"; 0, or 9 after an out-of-memory report.
-int createDesktopShortcut(View* view);
+[[nodiscard]] int createDesktopShortcut(View* view);
 
 // The command layer's door to this dialog (app/setupcalls.h), which the
 // program hands to its surroundings.

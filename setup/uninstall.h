@@ -32,8 +32,10 @@ const int32_t SHELL_DESKTOP_FOLDER = 0x0000;          // the user's desktop
 const int32_t SHELL_COMMON_DESKTOP_FOLDER = 0x0019;   // the desktop of all users
 
 // Results of removeAll and uninstall besides 0.
-const int32_t UNINSTALL_NO_FOLDER = 9;          // removeAll: no usable install folder (box shown)
-const int32_t CLEANUP_NO_FOLDER = 10;           // the clean-up phase: no usable install folder
+enum UninstallResult : int32_t {
+  UNINSTALL_NO_FOLDER = 9,   // removeAll: no usable install folder (box shown)
+  CLEANUP_NO_FOLDER = 10,    // the clean-up phase: no usable install folder
+};
 
 // The install folder as the registry names it, checked: an absolute path to
 // an existing folder without "." or ".." parts, a trailing separator cut.

@@ -15,8 +15,8 @@
 #include "text/clipboard.h"
 #include "text/loadcore.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/reloadsupport.h"
-#include "text/viewhooks.h"
 
 ClipAutomation clipAutomation;
 void* clipViewerOwn = nullptr;
@@ -111,7 +111,7 @@ void noteClipboardChange(LoadTarget* view) {
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
     view->onClipboardChange();
   else
-    setViewWindowTimer(view, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+    setViewWindowTimer(view, VIEW_TIMER_CLIPBOARD, liveConfig.clipReadDelay);
 }
 
 void buildClipMaskText(const char* configured, const char* clipText, char* out, int32_t outSize) {
@@ -145,13 +145,13 @@ void runClipSearches(const char* clipText) {
     LoadTarget* target = viewListAt(n);
     if (!target) continue;
     char mask[CLIP_SEARCH_TEXT_CHARS + 1];
-    if (!isBlankConfigured(liveConfig.clipPath[n]) && viewHooks.setPathMask) {
+    if (!isBlankConfigured(liveConfig.clipPath[n])) {
       buildClipMaskText(liveConfig.clipPath[n], clipText, mask, sizeof(mask));
-      viewHooks.setPathMask(target, mask);
+      target->host->setPathMask(mask);
     }
-    if (!isBlankConfigured(liveConfig.clipFind[n]) && viewHooks.setFindMask) {
+    if (!isBlankConfigured(liveConfig.clipFind[n])) {
       buildClipMaskText(liveConfig.clipFind[n], clipText, mask, sizeof(mask));
-      viewHooks.setFindMask(target, mask);
+      target->host->setFindMask(mask);
     }
   }
 }
@@ -169,7 +169,7 @@ void offerClipNames(LoadTarget* view, const char* text) {
   }
   snprintf(view->offerOpenLabel, OFFER_LABEL_SIZE, "open %ld clip URLs", (long)lines);
   snprintf(view->offerAppendLabel, OFFER_LABEL_SIZE, "append %ld clip URLs", (long)lines);
-  if (viewHooks.redraw) viewHooks.redraw(view);
+  view->host->redraw();
 }
 }  // namespace
 
@@ -192,7 +192,7 @@ void LoadTarget::onClipboardChange() {
       if (clipAutomation.raiseReadDelay()) {
         logMessage("[note] clipboard access conflict, using delay (%ld)", (long)liveConfig.clipReadDelay);
         logMessage("... an external application seems to have errors.");
-        setViewWindowTimer(this, TIMER_CLIP_CHANGE, liveConfig.clipReadDelay);
+        setViewWindowTimer(this, VIEW_TIMER_CLIPBOARD, liveConfig.clipReadDelay);
       } else {
         logMessage("[error] cannot read clipboard content (%ld)", (long)rc);
         logMessage("[note] you may try to increase the clipautodelay values");
@@ -222,7 +222,7 @@ void LoadTarget::onClipboardChange() {
       logMessage("[note] failed to reload clipboard, rc %ld", (long)result);
     else if (result == RESULT_DONE && traceMode)
       logMessage("[blue] clipboard %s", clipAutomation.autoAppend ? "appended" : "reloaded");
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    host->redraw();
   }
   if (liveConfig.scanClipUrl != 0) offerClipNames(this, text);
   runClipSearches(text);
@@ -252,7 +252,7 @@ int LoadTarget::openClipboardDialog() {
   }
   if (applied && liveConfig.scanClipUrl != 0) {
     (void)setClipViewer();   // reported there; the automation works without the chain
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    host->redraw();
   }
   return applied ? 1 : 0;
 }

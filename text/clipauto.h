@@ -6,7 +6,7 @@
 // file names found in it.
 //
 // Text from another program is data, never a command: it reaches only the
-// search masks (through viewHooks) and the clip text. "$clipline" in the
+// search masks (through the view's host) and the clip text. "$clipline" in the
 // configured mask texts is replaced here by the clipboard's first line, and
 // the result is set as a mask, not run.
 //

@@ -12,7 +12,7 @@
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/loadtarget.h"
-#include "text/viewhooks.h"
+#include "text/loadwindow.h"
 
 // ---- the viewer chain ------------------------------------------------------------------
 
@@ -152,8 +152,8 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                                      false);
           if (!isChecked(dialog, IDC_CLIP_KEEP_OPEN))
             EndDialog(dialog, 0);
-          else if (view && viewHooks.redraw)
-            viewHooks.redraw(view);
+          else if (view)
+            view->host->redraw();
           return TRUE;
         case IDC_CLIP_AUTO_RELOAD:
           if (isChecked(dialog, IDC_CLIP_AUTO_RELOAD)) check(dialog, IDC_CLIP_AUTO_APPEND, false);

@@ -33,12 +33,14 @@ const int CLIP_DROP_NAME_SIZE = 562;
 const int CLIP_LINE_CHARS = 4086;         // a clipboard line becomes at most this long in the clip text
 
 // Results of Clipboard::getText.
-const int32_t CLIP_READ_OK = 0;
-const int32_t CLIP_READ_NOTHING = 1;      // no text and no single file name (in a snapshot: nothing cached)
-const int32_t CLIP_READ_BUSY = 2;         // the clipboard cannot be opened
-const int32_t CLIP_READ_NO_DATA = 3;
-const int32_t CLIP_READ_LOCK_FAILED = 4;
-const int32_t CLIP_READ_NO_MEMORY = 5;
+enum ClipReadResult : int32_t {
+  CLIP_READ_OK = 0,
+  CLIP_READ_NOTHING = 1,       // no text and no single file name (in a snapshot: nothing cached)
+  CLIP_READ_BUSY = 2,          // the clipboard cannot be opened
+  CLIP_READ_NO_DATA = 3,
+  CLIP_READ_LOCK_FAILED = 4,
+  CLIP_READ_NO_MEMORY = 5,
+};
 
 // Types of View::loadClip and flags of View::fillClipText.
 const int32_t CLIP_LOAD = 0;

@@ -12,12 +12,14 @@
 #include "settings/messagelog.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/filtermode.h"
 #include "text/loadcore.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
+#include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 static const char* const CLIP_TEXT_NAME = "// clip";
 static const char* const CLIP_DEFAULT_PREFIX = ":file:";
@@ -117,20 +119,20 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   BusyGuard guard(2, this);
   if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
-  if (viewHooks.getFilterMode(this) != 0 && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
-    viewHooks.dropFilterMode(this);
-  leaveAllFilterModes(true);
+  if (host->filterMode() != FILTER_MODE_NONE && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
+    host->dropFilterMode();
+  host->leaveAllFilterModes(true);
   killAllViewTimers();
-  anchorBookmarksBeforeReload(this);
+  bookmarks->anchorBeforeReload(*this);
   store->resetLookupCache();   // the clip text's buffer moves
 
   TextBlock* block = findClipBlock(store);
   int32_t fillFlags = type == CLIP_APPEND ? CLIP_FILL_APPEND : type == CLIP_CLEAR ? CLIP_FILL_CLEAR : 0;
   if (!block) {
     if (type == CLIP_CLEAR) {
-      reanchorBookmarksAfterReload(this, false);
+      bookmarks->reanchorAfterReload(*this, false);
       busyMode = 0;
-      restoreAllFilterModes(3117);
+      host->restoreAllFilterModes(3117);
       return RESULT_NOTHING_DONE;
     }
     block = store->appendBlock();
@@ -145,11 +147,11 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   int64_t chars = 0;
   int result = fillClipBlock(block, fillFlags, &lines, &chars);
   (void)store->renumberLines();   // reported there; the fill's result is the load's
-  reanchorBookmarksAfterReload(this, true);
+  bookmarks->reanchorAfterReload(*this, true);
   for (int32_t i = 0; i < viewListCount(); i++)
-    if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
+    if (LoadTarget* view = viewListAt(i)) view->host->invalidatePathSelection();
   busyMode = 0;
-  restoreAllFilterModes(3117);
+  host->restoreAllFilterModes(3117);
   redrawAllViewsBelow();
   if (result != RESULT_DONE) return result;
 
@@ -169,15 +171,15 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   else
     snprintf(title, sizeof(title), "clip %ld done", (long)clipTextCounter);
   showReloadStatus(this, status, false);
-  if (viewHooks.setTitle) viewHooks.setTitle(this, title);
+  host->setTitle(title);
   if (type != CLIP_CLEAR) {
     if (liveConfig.clipReloadTop)
       (void)jumpToClipBlock(false, -1);   // no clip text: the view stays where it is
     else if (liveConfig.clipReloadBottom)
       (void)jumpToClipBlock(true, -1);   // no clip text: the view stays where it is
   }
-  if (viewHooks.composeScreen) viewHooks.composeScreen(this);
-  if (!automatic && viewHooks.redraw) viewHooks.redraw(this);
+  host->composeScreen();
+  if (!automatic) host->redraw();
   return RESULT_DONE;
 }
 
@@ -186,15 +188,15 @@ int LoadTarget::jumpToClipBlock(bool toBottom, int32_t offset) {
   if (!block) return RESULT_MISSING_INPUT;
   int32_t top;
   if (offset >= 0)
-    top = block->firstLine + offset - (viewHooks.getFocusOffset ? viewHooks.getFocusOffset(this) : 0);
+    top = block->firstLine + offset - host->focusOffset();
   else if (toBottom)
-    top = block->endLine - 1 - viewHooks.getRows(this) + CLIP_BOTTOM_MARGIN;
+    top = block->endLine - 1 - host->rows() + CLIP_BOTTOM_MARGIN;
   else
     top = block->firstLine - CLIP_TOP_MARGIN;
   int32_t last = store->getLineCount() - 1;
   if (top > last) top = last;
   if (top < 0) top = 0;
-  viewHooks.setTopLine(this, top);
+  host->setTopLine(top);
   return RESULT_DONE;
 }
 

@@ -23,7 +23,7 @@ void finishDrop() {
     dropList.reset();
 }
 
-void LoadTarget::startDropTimer() { setViewWindowTimer(this, TIMER_DROPPED_FILES, DROP_TIMER_MS); }
+void LoadTarget::startDropTimer() { setViewWindowTimer(this, VIEW_TIMER_DROPPED_FILES, DROP_TIMER_MS); }
 
 void LoadTarget::loadDrop() {
   if (dropList.getCount() == 0) return;

@@ -10,12 +10,13 @@
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/filtermode.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 uint8_t fileMonitorDeepCheck = 0;
 
@@ -46,27 +47,27 @@ void stopAllFileMonitors(bool verbose) {
 // ---- the monitor of one view ------------------------------------------------------------
 
 void LoadTarget::startMonitor(const char* path, int32_t delay) {
-  killViewWindowTimer(this, TIMER_FILE_MONITOR);
+  killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
   copyString(monitoredPath, path, MONITOR_PATH_SIZE);
   memset(monitorDigest, 0, sizeof(monitorDigest));
   monitorDelay = delay < MONITOR_MIN_DELAY_MS ? MONITOR_MIN_DELAY_MS : delay;
   monitorLastChange = (int64_t)getTicks();
-  setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+  setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
 }
 
 void LoadTarget::stopMonitor(bool verbose) {
   bool wasActive = isMonitoring();
-  killViewWindowTimer(this, TIMER_FILE_MONITOR);
+  killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
   monitoredPath[0] = '\0';
   if (verbose && wasActive) logMessage("filemon stopped by other operation.");
-  if (viewHooks.redraw) viewHooks.redraw(this);
+  host->redraw();
 }
 
 namespace {
 void placeOnText(LoadTarget* view, TextBlock* text) {
   int32_t top;
   if (strstr(liveConfig.fileMonitorOptions, "bottom")) {
-    top = text->endLine - 1 - viewHooks.getRows(view) + MONITOR_BOTTOM_MARGIN;
+    top = text->endLine - 1 - view->host->rows() + MONITOR_BOTTOM_MARGIN;
     if (top < text->firstLine) top = text->firstLine - MONITOR_SHORT_MARGIN;
   } else {
     top = text->firstLine - MONITOR_TOP_MARGIN;
@@ -74,7 +75,7 @@ void placeOnText(LoadTarget* view, TextBlock* text) {
   int32_t last = view->store->getLineCount() - 1;
   if (top > last) top = last;
   if (top < 0) top = 0;
-  viewHooks.setTopLine(view, top);
+  view->host->setTopLine(top);
 }
 
 // Reloads the text by force; the wait until the next check (ms).
@@ -103,7 +104,7 @@ void LoadTarget::checkMonitor() {
   // The store answers no name while a load or reload runs: ask again later.
   if (busyMode != 0) {
     logMessage("repeating filemon during reload.");
-    setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+    setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
     return;
   }
   TextBlock* text = store ? store->findTextByName(monitoredPath) : nullptr;
@@ -112,11 +113,11 @@ void LoadTarget::checkMonitor() {
     snprintf(status, sizeof(status), "filemon: no matching file: \"%s\"", monitoredPath);
     showReloadStatus(this, status, false);
     monitoredPath[0] = '\0';
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    host->redraw();
     return;
   }
-  if (viewHooks.getFilterMode(this) != 0) {
-    viewHooks.dropFilterMode(this);
+  if (host->filterMode() != FILTER_MODE_NONE) {
+    host->dropFilterMode();
     placeOnText(this, text);
   }
 
@@ -140,10 +141,10 @@ void LoadTarget::checkMonitor() {
     if (reloaded > 0) {
       placeOnText(this, text);
       monitorLastChange = (int64_t)getTicks();
-      setViewWindowTimer(this, TIMER_FILE_MONITOR, wait);
+      setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, wait);
       logMessage("filemon: running");
-      if (viewHooks.composeScreen) viewHooks.composeScreen(this);
-      if (viewHooks.redraw) viewHooks.redraw(this);
+      host->composeScreen();
+      host->redraw();
       return;
     }
   }
@@ -154,12 +155,12 @@ void LoadTarget::checkMonitor() {
     reloadMonitoredText(this, text, &reloaded);
     placeOnText(this, text);
     monitoredPath[0] = '\0';
-    killViewWindowTimer(this, TIMER_FILE_MONITOR);
-    if (viewHooks.composeScreen) viewHooks.composeScreen(this);
-    if (viewHooks.redraw) viewHooks.redraw(this);
+    killViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR);
+    host->composeScreen();
+    host->redraw();
     return;
   }
-  setViewWindowTimer(this, TIMER_FILE_MONITOR, monitorDelay);
+  setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
 }
 
 // ---- the last edited position ------------------------------------------------------------

@@ -39,10 +39,11 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/pickers.h"
+#include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 static const int32_t KEY_CODE_SHIFT = 0x10;
 static const int32_t TOP_LINE_MARGIN = 3;   // an Append shows this many lines above the new texts
@@ -120,7 +121,7 @@ static void waitForLoader(LoadTarget* view, const std::atomic<uint8_t>& running)
     if (loadPumpTimer.isDue()) pumpWaitingMessages();
     if (loadRepaintTimer.isDue()) {
       loadSpinnerTick++;
-      if (view) viewHooks.redraw(view);
+      if (view) view->host->redraw();
     }
     sleepUntilLoaderEnds(running, LOAD_WAIT_SLEEP_MS);
   }
@@ -139,7 +140,8 @@ static bool startLoaderThread(std::thread& thread, Body body) {
 }
 
 // ---- what a load asks of the other views and the settings ---------------------------------
-// (The editor's, the bookmarks' and the menus' parts answer through their hooks.)
+// (The editor's part answers through its hook, the bookmarks and the menus
+// through the load target's bookmarks and host.)
 
 // Waiting for the other views: LoadTarget::waitForBusyViews (text/reloadsupport.cpp).
 bool waitForOtherViews(LoadTarget* view, const char* purpose) { return !view || view->waitForBusyViews(purpose) == 0; }
@@ -153,16 +155,16 @@ int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget
 static void clearTextsForOpen(LoadTarget* view) {
   view->store->clear();
   view->store->colourText = false;
-  if (bookmarkHooks.clearForOpen) bookmarkHooks.clearForOpen(view);
+  view->bookmarks->clearForOpen(*view);
 }
 
 // Texts are about to change under every filter, timer and selection.
 static void leaveFilterModesForLoad(LoadTarget* view) {
-  viewHooks.dropFilterMode(view);
-  viewHooks.dropSearch(view);
-  viewHooks.invalidatePathSelection(view);
-  viewHooks.composeScreen(view);
-  viewHooks.redraw(view);
+  view->host->dropFilterMode();
+  view->host->dropSearch();
+  view->host->invalidatePathSelection();
+  view->host->composeScreen();
+  view->host->redraw();
 }
 
 // ---- masks ---------------------------------------------------------------------------------
@@ -350,11 +352,11 @@ int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameL
   bool released = false;
   while (isEscapeHeld()) {
     sleepWhileLoading(ESCAPE_WAIT_SLEEP_MS);
-    if (view) viewHooks.setStatus(view, "release ESCAPE to continue", true, released);
+    if (view) view->host->setStatus("release ESCAPE to continue", true, released);
     released = true;
     pumpWaitingMessages();
   }
-  if (released && view) viewHooks.setStatus(view, "", true, true);
+  if (released && view) view->host->setStatus("", true, true);
   int32_t result = fileCoreThread.result.load();
   if (traceMode) logMessage("[blue] threaded file core done, rc=%ld", (long)result);
   return result;
@@ -371,7 +373,7 @@ static void dirLoadThreadMain() {
 int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, int32_t& dirs, num& bytes) {
   if (traceMode) {
     logMessage("threaded dir load begin");
-    if (view) viewHooks.redraw(view);
+    if (view) view->host->redraw();
   }
   // As in Open, the blocks the load closes are indexed on worker threads.
   TextStore* indexed = loadTargetStore && loadTargetStore->beginBackgroundIndexing() ? loadTargetStore : nullptr;
@@ -409,7 +411,7 @@ bool commitEditorsBeforeLoad(LoadTarget* view, bool) {
 int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
   bool append = (flags & LOAD_APPEND) != 0;
   if (!commitEditorsBeforeLoad(this, append)) return RESULT_NOTHING_DONE;
-  if (!append && saveBookmarksBeforeOpen(this) != 0) {
+  if (!append && bookmarks->saveBeforeOpen(*this) != 0) {
     logError("cannot write bookmark file");
     return RESULT_NOTHING_DONE;
   }
@@ -426,7 +428,7 @@ int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
       if (button == NAME_DIALOG_CANCEL) return RESULT_NOTHING_DONE;
       if (button == NAME_DIALOG_APPLY) {
         if (offerNamesMode) rejoinClipViewer(this);
-        viewHooks.redraw(this);
+        host->redraw();
         return RESULT_NOTHING_DONE;
       }
       name = typedName;
@@ -440,7 +442,7 @@ int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
     if (name) {
       logMessage("[info] selected path:");
       logMessage("[info] \"%s\"", name);
-      viewHooks.redraw(this);
+      host->redraw();
     }
   }
   if (!name || !name[0]) return RESULT_NOTHING_DONE;
@@ -503,18 +505,18 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     (void)store->finishLoad();   // reported there; the load's own result goes on
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);
-    viewHooks.setSubfileFlags(this, hasPrefix, isShort);
+    host->setSubfileFlags(hasPrefix, isShort);
     logLoadStats(*store);
     if (formatIncompleteLoadStatus(*store, incompleteStatus, (int32_t)sizeof(incompleteStatus)) && result == RESULT_DONE)
       result = RESULT_REPORTED;
-    if (!append) viewHooks.resetPosition(this);
-    if (loadNames && !append) openBookmarksAfterLoad(this);
-    viewHooks.updateMenuStates(this);
+    if (!append) host->resetPosition();
+    if (loadNames && !append) bookmarks->openAfterLoad(*this);
+    host->updateMenuStates();
   }
 
   if (loadNames) {
     if (nothingLoaded) {
-      viewHooks.setStatus(this, "[blue] no text files found to load.", false, false);
+      host->setStatus("[blue] no text files found to load.", false, false);
       if (foldersNotEntered > 0)
         logMessage("[note] %ld folders could not be entered (see above), nothing loaded from:", (long)foldersNotEntered);
       else
@@ -522,13 +524,13 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
       const char* shown = name ? name : (nameList && nameList->getCount() > 0 ? nameList->getEntry(0, __LINE__) : "");
       logMessage("[blue] %s", shown ? shown : "");
     } else if (append) {
-      viewHooks.setTopLine(this, topLineForAppend(store, textsBefore));
+      host->setTopLine(topLineForAppend(store, textsBefore));
     }
   }
-  if (incompleteStatus[0]) viewHooks.setStatus(this, incompleteStatus, false, false);
+  if (incompleteStatus[0]) host->setStatus(incompleteStatus, false, false);
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
-  viewHooks.composeScreen(this);
-  viewHooks.redraw(this);
+  host->composeScreen();
+  host->redraw();
   return result;
 }
 
@@ -543,7 +545,7 @@ void LoadTarget::showDownloadCache(int32_t mode) {
   if (!cacheDir[0] || !probe.isDir()) {
     logMessage("[error]cache empty / directory not found:");
     logMessage("[error] \"%s\"", cacheDir);
-    viewHooks.redraw(this);
+    host->redraw();
   }
 }
 
@@ -634,8 +636,8 @@ int LoadTarget::loadRawSnapfile(const char* path, bool noRedraw) {
   }
   fclose(file);
   if (!noRedraw) {
-    viewHooks.composeScreen(this);
-    viewHooks.redraw(this);
+    host->composeScreen();
+    host->redraw();
   }
   return result;
 }

@@ -124,12 +124,8 @@ void sleepWhileLoading(int32_t ms);
 // editor is made; while it is null there is nothing to ask about.
 extern bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view);
 bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
-// Saves the open bookmark set before an Open replaces the texts: 0 or 9.
-[[nodiscard]] int32_t saveBookmarksBeforeOpen(LoadTarget* view);
 // Waits until no other view is inside its message handler: true to go on.
 bool waitForOtherViews(LoadTarget* view, const char* purpose);
-// Opens bookmark set 1 of the new texts (and looks for the other set files).
-void openBookmarksAfterLoad(LoadTarget* view);
 // Builds the global word dictionary when the setting asks for it.
 void buildGlobalDictionary();
 // The clipboard name offer mode after a by-name dialog (0 none, 1 open, 2 append).

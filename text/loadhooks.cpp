@@ -25,10 +25,10 @@
 #include "settings/optiontable.h"
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/tabguess.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 const int32_t LOAD_STOP = RESULT_STOP;   // a hook result that stops the walk
 const int32_t FRESH_FILE_MS = 1000;   // a file opened this recently shows only its folder
@@ -203,7 +203,7 @@ static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, Loa
   loadScreen.setText(r + index, row);
   loadScreen.setAttrs(r + index, 0, 'g', 790);
   index = (index + 1) % rotatingRows;
-  int32_t rows = viewHooks.getRows(view);
+  int32_t rows = view->host->rows();
   int32_t rowLimit = rows < LOAD_SCREEN_ROWS ? rows : LOAD_SCREEN_ROWS;
   if (r + index + 1 >= rowLimit) index = 0;
 }
@@ -226,7 +226,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
   LoadTarget* view = busyView ? busyView : loadFallbackView;
   if (view && loadProgressTimer.isDue()) {
     bindLoadScreen(view);
-    int32_t middle = viewHooks.getMiddleRow(view);
+    int32_t middle = view->host->middleRow();
     int32_t r = middle / 2;
     r = writeCountRows(r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
     int32_t filterRows = 0;
@@ -235,7 +235,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
     r += 1;
     int32_t rotatingRows = middle - 4 - filterRows;
     if (file && rotatingRows > 0) writeFolderRow(file, r, rotatingRows, view);
-    if (!threadRuns) viewHooks.redraw(view);
+    if (!threadRuns) view->host->redraw();
   }
   if (!threadRuns) dispatchPendingMessages();
   return checkLoadLimit(megabytes);

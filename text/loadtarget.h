@@ -7,13 +7,16 @@
 // above it. A View is built on it (through search/searchsession.h): the
 // View methods of loading and keeping texts current (View::loadTexts,
 // View::reloadScan, View::loadClip, ...) stand in view/ and call the
-// operations here, and a LoadTarget* is the handle through which text/ asks
-// the window code for what only it can do (text/viewhooks.h: redraw, the
-// status line, the view's rows and top line, ...).
+// operations here. What only the window can do (redraw, the status line,
+// the view's rows and top line, ...) text/ asks of host
+// (text/loadwindow.h), and what a rebuild of the texts does to the
+// bookmarks it asks of bookmarks (text/rebuildbookmarks.h).
 #pragma once
 
 #include <cstdint>
 
+struct LoadWindow;
+struct RebuildBookmarks;
 struct StringTable;
 struct TextBlock;
 struct TextStore;
@@ -23,6 +26,8 @@ const int MONITOR_DIGEST_SIZE = 20;    // room of the monitor's 16-byte digest
 const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
 
 struct LoadTarget {
+  LoadWindow* host;              // the window this target loads for; set when the view makes it
+  RebuildBookmarks* bookmarks;   // the program's bookmarks; handed over when the view is made
   void* window;                  // the view window (an HWND); null before it exists
   TextStore* store;              // the store shown (the global textStore)
   uint8_t hasFileRecords;        // the store holds file records with a prefix
@@ -60,7 +65,7 @@ struct LoadTarget {
   [[nodiscard]] int scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream);
   [[nodiscard]] int reloadOneText(TextBlock* block);
   void noteApplicationActive(bool active);
-  int waitForBusyViews(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
+  [[nodiscard]] int waitForBusyViews(const char* operationName);   // 0 in time, 1 timed out (the caller cancels)
   void rememberTop();
   void restoreTop();
 

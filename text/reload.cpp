@@ -26,10 +26,11 @@
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
+#include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 bool applicationActive = false;
 
@@ -120,13 +121,86 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   takeTextOf(block, &fresh);
   if (block->used > 0 && block->wrapColumn > 0) {
     if (traceMode) logMessage("rewrap after reload: %d", (int)block->wrapColumn);
-    (void)block->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
+    (void)block->applyWrap(host->tabSize());   // reported there; the text stays unwrapped
   }
   if (block->store) block->store->invalidateUnsavedCount();
   return RESULT_DONE;
 }
 
 // ---- the scan -------------------------------------------------------------------------
+
+// Wraps text at wrapColumn, or unwraps it when it is wrapped so already.
+// False when the text refuses a wrap (said on the status line).
+static bool toggleWrap(LoadTarget* target, TextBlock* text, int32_t wrapColumn, bool stream) {
+  const char* refusal = text->getWrapRefusal();
+  if (refusal) {
+    showReloadStatusf(target, "%s cannot be wrapped.", refusal);
+    return false;
+  }
+  if (text->wrapColumn == wrapColumn && text->streamWrap == stream) {
+    text->wrapColumn = 0;
+    text->streamWrap = false;
+    showReloadStatus(target, "no wrap", true);
+  } else {
+    text->wrapColumn = wrapColumn;
+    text->streamWrap = stream;
+    showReloadStatusf(target, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
+  }
+  target->host->holdStatus(WRAP_STATUS_HOLD_MS);
+  (void)text->applyWrap(target->host->tabSize());   // reported there; the text stays unwrapped
+  return true;
+}
+
+namespace {
+// What one reload scan counted and found.
+struct ReloadScanTally {
+  int32_t handled = 0, examined = 0, maskMatches = 0, maskSkips = 0, sizeSkips = 0, visited = 0;
+  num skippedMb = 0;
+  bool stopped = false, prepared = false, reloadedAny = false, nameMatched = false;
+};
+}  // namespace
+
+// The end of a scan: the lines renumbered and the views put back where
+// anything was reloaded, the outcome reported, the filter modes restored.
+static void finishReloadScan(LoadTarget* target, const ReloadScanTally& tally, const char* fileName,
+                             const TextBlock* block, bool wrapping, bool useMask) {
+  if (tally.handled > 0) {
+    (void)target->store->renumberLines();   // reported there
+    if (!block && !wrapping) showReloadStatusf(target, "[info] %ld files %s.", (long)tally.handled, "reloaded");
+    if (tally.prepared) target->bookmarks->reanchorAfterReload(*target, tally.reloadedAny);
+    for (int32_t i = 0; i < viewListCount(); i++)
+      if (LoadTarget* view = viewListAt(i)) view->host->invalidatePathSelection();
+    busyMode = 0;
+    restoreTopLines(true);
+  } else {
+    if (tally.prepared) target->bookmarks->reanchorAfterReload(*target, false);
+    busyMode = 0;
+    if (fileName && !tally.nameMatched) {
+      logError("unknown filename, cannot reload:");
+      logMessage("[error] %s", fileName);
+    } else if (!block && !tally.stopped) {
+      logMessage("none of %ld files changed.", (long)tally.examined);
+    }
+  }
+  if (useMask) {
+    if (tally.maskMatches > 0)
+      logMessage("mask match=%ld skip=%ld", (long)tally.maskMatches, (long)tally.maskSkips);
+    else
+      logMessage("![error] no filenames match the auto reload limit mask.");
+  }
+  target->reloadSkippedFiles = tally.sizeSkips;
+  target->reloadSkippedMb = (int32_t)tally.skippedMb;
+  if (tally.sizeSkips > 0) {
+    char text[120];
+    snprintf(text, sizeof(text), "%ld file reloads skipped by size (%ld mb)", (long)tally.sizeSkips,
+             (long)tally.skippedMb);
+    showReloadStatus(target, text, false);
+    logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)tally.sizeSkips, (long)tally.skippedMb);
+    logMessage("[blue] click on rlarge to load them as well.");
+  }
+  if (tally.prepared) target->host->restoreAllFilterModes(3113);
+  redrawAllViewsBelow();
+}
 
 int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn,
                                    bool stream) {
@@ -148,42 +222,40 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
   bool sizeDelay = (flags & RELOAD_AUTOMATIC) && !(flags & RELOAD_IGNORE_SIZE) && sizeLimitMb > 0;
   bool wrapping = wrapColumn > 0;
 
-  int32_t handled = 0, examined = 0, maskMatches = 0, maskSkips = 0, sizeSkips = 0, visited = 0;
-  num skippedMb = 0;
-  bool stopped = false, prepared = false, reloadedAny = false, nameMatched = false;
+  ReloadScanTally tally;
 
-  for (uint32_t i = 0; i < store->getTextCount() && !stopped; i++) {
+  for (uint32_t i = 0; i < store->getTextCount() && !tally.stopped; i++) {
     TextBlock* text = store->getBlock((int32_t)i);
     if (block && text != block) continue;
     if (!block) {
       if (text->clipText && !wrapping) continue;
       if (fileName) {
         if (!text->name || compareNamesTrimmed(text->name, fileName, 1) != 0) continue;
-        nameMatched = true;
+        tally.nameMatched = true;
         if (traceMode) logMessage("check %s", text->name);
       }
       if (useMask) {
         if (!text->name || !matchesPrefixList(text->name, mask)) {
-          maskSkips++;
+          tally.maskSkips++;
           continue;
         }
-        maskMatches++;
+        tally.maskMatches++;
       }
       // The store's header and built-in parts have no file to check, but
       // they were examined all the same and count so.
       if (!text->name) {
-        examined++;
+        tally.examined++;
         text->lastCheckTick = (num)getTicks();
         continue;
       }
     }
-    examined++;
+    tally.examined++;
     text->lastCheckTick = (num)getTicks();
 
     if (wrapping && !text->canBeWrapped()) {
       showReloadStatus(this, "cannot wrap this text", true);
       if (traceMode) logMessage("text time %ld", (long)text->mtime);
-      stopped = true;
+      tally.stopped = true;
       break;
     }
     if (text->editBuffer) {
@@ -200,107 +272,57 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
     int reason = 0;
     bool changed = wrapping || (flags & RELOAD_FORCE) || text->checkFileChanged(&reason) != 0;
     if (changed) {
-      if (!prepared) {
-        leaveAllFilterModes(true);
+      if (!tally.prepared) {
+        host->leaveAllFilterModes(true);
         killAllViewTimers();
-        anchorBookmarksBeforeReload(this);
-        prepared = true;
+        bookmarks->anchorBeforeReload(*this);
+        tally.prepared = true;
         if (!wrapping) logMessage("[info] :reloading:");
       }
       if (wrapping) {
-        const char* refusal = text->getWrapRefusal();
-        if (refusal) {
-          showReloadStatusf(this, "%s cannot be wrapped.", refusal);
-        } else {
-          if (text->wrapColumn == wrapColumn && text->streamWrap == stream) {
-            text->wrapColumn = 0;
-            text->streamWrap = false;
-            showReloadStatus(this, "no wrap", true);
-          } else {
-            text->wrapColumn = wrapColumn;
-            text->streamWrap = stream;
-            showReloadStatusf(this, "%swrap at %ld", stream ? "stream " : "", (long)wrapColumn);
-          }
-          viewHooks.holdStatus(this, WRAP_STATUS_HOLD_MS);
-          (void)text->applyWrap(viewHooks.getTabSize(this));   // reported there; the text stays unwrapped
-          handled++;
-        }
+        if (toggleWrap(this, text, wrapColumn, stream)) tally.handled++;
       } else {
         showReloadStatusf(this, "[blue] %s", text->name);
         num megabytes = text->seenSize / RELOAD_MB;   // the size the change check saw
         if (megabytes == 0) megabytes = text->used / RELOAD_MB;
         if (sizeDelay && megabytes > sizeLimitMb) {
           logMessage("[blue] skip by reloaddelayonsize: %s", text->name);
-          sizeSkips++;
-          skippedMb += megabytes;
+          tally.sizeSkips++;
+          tally.skippedMb += megabytes;
         } else {
           int64_t before = (int64_t)getTicks();
           int result = reloadOneText(text);
           reloadMillis += (int64_t)getTicks() - before;
-          handled++;
-          if (result == RESULT_DONE) reloadedAny = true;
-          if (isStopResult(result)) stopped = true;
+          tally.handled++;
+          if (result == RESULT_DONE) tally.reloadedAny = true;
+          if (isStopResult(result)) tally.stopped = true;
         }
       }
     }
 
     if (fileName) continue;
-    visited++;
+    tally.visited++;
     int64_t now = (int64_t)getTicks();
     if (!(flags & RELOAD_NO_TIME_LIMIT) && now - startTick - reloadMillis > (int64_t)liveConfig.reloadScanMaxTime) {
       logMessage("[note] reload scan stopped after %ld msec, the other texts stay as they are.",
                  (long)(now - startTick));
-      stopped = true;
+      tally.stopped = true;
       break;
     }
     if (now - lastRedraw >= RELOAD_REDRAW_MS) {
       lastRedraw = now;
-      if (viewHooks.redraw) viewHooks.redraw(this);
+      host->redraw();
     }
-    if (visited % RELOAD_PUMP_EVERY == 0) dispatchPendingMessages();
+    if (tally.visited % RELOAD_PUMP_EVERY == 0) dispatchPendingMessages();
     if (userAbort) {
       logMessage("reload scan stopped.");
       userAbort = 0;
-      stopped = true;
+      tally.stopped = true;
     }
   }
 
-  if (handled > 0) {
-    (void)store->renumberLines();   // reported there
-    if (!block && !wrapping) showReloadStatusf(this, "[info] %ld files %s.", (long)handled, "reloaded");
-    if (prepared) reanchorBookmarksAfterReload(this, reloadedAny);
-    for (int32_t i = 0; i < viewListCount(); i++)
-      if (LoadTarget* view = viewListAt(i)) viewHooks.invalidatePathSelection(view);
-    busyMode = 0;
-    restoreTopLines(true);
-  } else {
-    if (prepared) reanchorBookmarksAfterReload(this, false);
-    busyMode = 0;
-    if (fileName && !nameMatched) {
-      logError("unknown filename, cannot reload:");
-      logMessage("[error] %s", fileName);
-    } else if (!block && !stopped) {
-      logMessage("none of %ld files changed.", (long)examined);
-    }
-  }
-  if (useMask) {
-    if (maskMatches > 0)
-      logMessage("mask match=%ld skip=%ld", (long)maskMatches, (long)maskSkips);
-    else
-      logMessage("![error] no filenames match the auto reload limit mask.");
-  }
-  reloadSkippedFiles = sizeSkips;
-  reloadSkippedMb = (int32_t)skippedMb;
-  if (sizeSkips > 0) {
-    char text[120];
-    snprintf(text, sizeof(text), "%ld file reloads skipped by size (%ld mb)", (long)sizeSkips, (long)skippedMb);
-    showReloadStatus(this, text, false);
-    logMessage("[note] %ld files (%ld mb) skipped by reloaddelayonsize.", (long)sizeSkips, (long)skippedMb);
-    logMessage("[blue] click on rlarge to load them as well.");
-  }
-  if (prepared) restoreAllFilterModes(3113);
-  redrawAllViewsBelow();
-  return handled;
+  finishReloadScan(this, tally, fileName, block, wrapping, useMask);
+  return tally.handled;
 }
 
 // ---- the automatic reload on activation ---------------------------------------------------
@@ -337,9 +359,9 @@ void LoadTarget::noteApplicationActive(bool active) {
       showReloadStatus(this, skipped, true);
       autoReloadPostponed = 1;
     } else {
-      setViewWindowTimer(this, TIMER_AUTO_RELOAD, ACTIVATE_TIMER_MS);
+      setViewWindowTimer(this, VIEW_TIMER_AUTO_RELOAD, ACTIVATE_TIMER_MS);
     }
   } else if (autoConfig) {
-    setViewWindowTimer(this, TIMER_CONFIG_RELOAD, ACTIVATE_TIMER_MS);
+    setViewWindowTimer(this, VIEW_TIMER_CONFIG_CHECK, ACTIVATE_TIMER_MS);
   }
 }

@@ -20,9 +20,9 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadtarget.h"
+#include "text/loadwindow.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 
 static const char* const INTRO_NAME = "// intro";
 static const int32_t INTRO_PROTECTED_LINES = 9;   // lines of the intro text the editor must not touch
@@ -30,19 +30,21 @@ static const int32_t STATUS_BUFFER = 600;
 
 // ---- the views --------------------------------------------------------------------
 
-int32_t viewListCount() { return viewHooks.getViewCount ? viewHooks.getViewCount() : 0; }
-LoadTarget* viewListAt(int32_t i) { return viewHooks.getViewAt ? viewHooks.getViewAt(i) : nullptr; }
+const ViewTable* viewTable = nullptr;
+
+int32_t viewListCount() { return viewTable ? viewTable->count() : 0; }
+LoadTarget* viewListAt(int32_t i) { return viewTable ? viewTable->at(i) : nullptr; }
 
 void redrawAllViewsBelow() {
   for (int32_t i = 0; i < viewListCount(); i++)
     if (LoadTarget* view = viewListAt(i))
-      if (viewHooks.redraw) viewHooks.redraw(view);
+      view->host->redraw();
 }
 
 // ---- status helpers -----------------------------------------------------------------
 
 void showReloadStatus(LoadTarget* view, const char* text, bool redraw) {
-  if (view && viewHooks.setStatus) viewHooks.setStatus(view, text, redraw, false);
+  if (view) view->host->setStatus(text, redraw, false);
 }
 
 void showReloadStatusf(LoadTarget* view, const char* format, ...) {
@@ -61,9 +63,9 @@ void showReloadBlueStatusf(LoadTarget* view, const char* format, ...) {
   vsnprintf(text, sizeof(text), format, args);
   va_end(args);
   logMessage("[blue] %s", text);
-  if (view && viewHooks.setStatus) {
-    viewHooks.setStatus(view, text, true, true);
-    viewHooks.holdStatus(view, BLUE_STATUS_HOLD_MS);
+  if (view) {
+    view->host->setStatus(text, true, true);
+    view->host->holdStatus(BLUE_STATUS_HOLD_MS);
   }
 }
 
@@ -112,10 +114,10 @@ void killAllViewTimers() {
     LoadTarget* view = viewListAt(i);
     if (!view) continue;
     for (int32_t id = VIEW_TIMER_FIRST; id <= VIEW_TIMER_LAST; id++) {
-      if (id == TIMER_FILE_MONITOR && busyMode != 0) continue;
+      if (id == VIEW_TIMER_FILE_MONITOR && busyMode != 0) continue;
       killViewWindowTimer(view, id);
     }
-    viewHooks.dropSearch(view);
+    view->host->dropSearch();
   }
 }
 
@@ -147,7 +149,7 @@ void LoadTarget::rememberTop() {
   rememberedTopOffset = 0;
   if (!store) return;
   int notFound = 0;
-  int32_t topLine = viewHooks.getTopLine(this);
+  int32_t topLine = host->topLine();
   int32_t index = store->getBlockIndexForLine(topLine, &notFound);
   if (notFound || index < 0) return;
   TextBlock* block = store->getBlock(index);
@@ -159,7 +161,7 @@ void LoadTarget::rememberTop() {
 void LoadTarget::restoreTop() {
   if (rememberedTopBlock != 0 || rememberedTopOffset != 0) {
     if (store && rememberedTopBlock < (int32_t)store->getTextCount())
-      viewHooks.setTopLine(this, store->getBlock(rememberedTopBlock)->firstLine + rememberedTopOffset);
+      host->setTopLine(store->getBlock(rememberedTopBlock)->firstLine + rememberedTopOffset);
   }
   rememberedTopBlock = 0;
   rememberedTopOffset = 0;
@@ -175,7 +177,7 @@ void restoreTopLines(bool recompose) {
     LoadTarget* view = viewListAt(i);
     if (!view) continue;
     view->restoreTop();
-    if (recompose && viewHooks.composeScreen) viewHooks.composeScreen(view);
+    if (recompose) view->host->composeScreen();
   }
 }
 

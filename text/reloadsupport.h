@@ -10,10 +10,13 @@
 //
 // The view timers are the one OS call here, the platform port's timers
 // (lib/port.h); the armed timers are also recorded, so that every tree can
-// tell which are armed. The table of views comes through viewHooks.
+// tell which are armed. The table of views is view/'s, seen here as a
+// ViewTable.
 #pragma once
 
 #include <cstdint>
+
+#include "text/viewtimers.h"
 
 struct TextBlock;
 struct LoadTarget;
@@ -22,22 +25,25 @@ struct LoadTarget;
 
 const int32_t BUSY_WAIT_ROUNDS = 30;        // waitWhileBusy tries this often
 const int32_t BUSY_WAIT_STEP_MS = 100;      // and sleeps this long between tries
-const int32_t VIEW_TIMER_FIRST = 1;         // the view timers killAllViewTimers stops
-const int32_t VIEW_TIMER_LAST = 20;
 const int32_t SHADOW_SPARE_BYTES = 100;     // room behind a shadow copy's text
 const int32_t WRAP_DEFAULT_TAB = 4;         // tab size of a wrap asked with none
 const int32_t WRAP_DEFAULT_COLUMN = 80;     // while the character width is unknown
 const int32_t WRAP_MARGIN_WIDE = 50;        // pixels kept free right of the text
 const int32_t WRAP_MARGIN = 30;
 
-// The view timers of this part and its neighbours.
-const int32_t TIMER_AUTO_RELOAD = 4;
-const int32_t TIMER_CONFIG_RELOAD = 5;
-const int32_t TIMER_CLIP_CHANGE = 12;
-const int32_t TIMER_DROPPED_FILES = 13;
-const int32_t TIMER_FILE_MONITOR = 16;
-
 // ---- the views ------------------------------------------------------------------
+
+// The table of views as text/ sees it: their number and view i's load
+// target (null outside 0..count-1). view/ keeps the table and hands it over
+// here (viewTable) when it makes a view; before that there are no views.
+struct ViewTable {
+  virtual int32_t count() const = 0;
+  virtual LoadTarget* at(int32_t i) const = 0;
+
+ protected:
+  ~ViewTable() = default;
+};
+extern const ViewTable* viewTable;
 
 // The number of views and view i (null when none), from the view table.
 int32_t viewListCount();
@@ -62,7 +68,7 @@ void killAllViewTimers();
 void rememberTopLines();
 void restoreTopLines(bool recompose);
 
-// ---- status helpers (through viewHooks) ----------------------------------------------
+// ---- status helpers (through the view's host) -----------------------------------------
 
 void showReloadStatus(LoadTarget* view, const char* text, bool redraw);
 void showReloadStatusf(LoadTarget* view, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -13,6 +13,7 @@
 
 #include "lib/allocation.h"
 #include "lib/fileset/readahead.h"
+#include "lib/freshmemory.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/result.h"
@@ -547,6 +548,13 @@ static void clearEntries(char** starts, uint32_t* flags, uint32_t from, uint32_t
   memset(flags + from, 0, (size_t)(entries - from) * sizeof(uint32_t));
 }
 
+// The fresh index arrays of entries entries, which will all be written:
+// their pages mapped at once.
+static void mapEntries(char** starts, uint32_t* flags, uint32_t entries) {
+  mapFreshBytes(starts, (num)entries * (num)sizeof(char*));
+  mapFreshBytes(flags, (num)entries * (num)sizeof(uint32_t));
+}
+
 int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFailure) {
   touch();
   if (outTextCarriedStatus) *outTextCarriedStatus = 0;
@@ -600,6 +608,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     split.capacity = (uint32_t)guess + SPARE_INDEX_ENTRIES;
     split.starts = (char**)allocateBytes(split.capacity * sizeof(char*));
     split.signatures = withPrefix ? (uint32_t*)allocateBytes(split.capacity * sizeof(uint32_t)) : nullptr;
+    if (linesBefore > 0) mapEntries(split.starts, split.signatures, split.capacity);   // every one will be written
     split.signatureOf = lineSignatureHook;
     split.lineStart = text;
     bool whole = split.starts && (split.signatures || !withPrefix) && (!text || split.run(used));

@@ -25,7 +25,7 @@ static void showHint(View* view, int32_t which, const char* text, int32_t x, int
   if (hintsShown[which] >= CLICK_MENU_HINT_LIMIT) return;
   hintsShown[which]++;
   view->setTooltip(text, 0, false, x, y);
-  view->tooltipExpiry = now() + HINT_TOOLTIP_MS;
+  view->painter.tooltip.expiry = now() + HINT_TOOLTIP_MS;
 }
 
 int64_t ClickMenu::open(int32_t x, int32_t y, int32_t rawY, bool byLeftClick, int32_t openFlags) {
@@ -36,7 +36,7 @@ int64_t ClickMenu::open(int32_t x, int32_t y, int32_t rawY, bool byLeftClick, in
   clickY = rawY;
   fileEndCount = 0;
   if (view->gesture.firstLine >= 0) mode = CLICK_MENU_SELECTION;
-  else if (view->getFilterMode() != 0) mode = CLICK_MENU_FILTERED;
+  else if (view->getFilterMode() != FILTER_MODE_NONE) mode = CLICK_MENU_FILTERED;
   else mode = CLICK_MENU_PLAIN;
   flags = openFlags & ~OPEN_FLAG_HINT;
   if ((openFlags & OPEN_FLAG_HINT) && view->state.hitCount > 0) {
@@ -187,7 +187,7 @@ void ClickMenu::track(int32_t x, int32_t y) {
     bool selection = mode == CLICK_MENU_SELECTION;
     mode = CLICK_MENU_CLOSED;
     if (selection) {
-      clearGesture(view->gesture);   // what View::resetGesture does (app/), reached from here
+      clearGesture(view->gesture);   // what resetGesture does (app/), reached from here
       hoverWord[0] = '\0';
       view->composeAndRedraw(4113301);
     }
@@ -213,7 +213,7 @@ void ClickMenu::track(int32_t x, int32_t y) {
     }
   }
   if (!anyHovered) {
-    const char* tip = view->tooltipText;
+    const char* tip = view->painter.tooltip.text;
     int32_t kind = getKind();
     bool hint = (kind == 303 && strncmp(tip, "!no results", 11) == 0) || (kind >= 300 && strncmp(tip, "!click into", 11) == 0);
     if (!hint && tip[0]) view->setTooltip(nullptr);

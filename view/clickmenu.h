@@ -5,7 +5,7 @@
 // The buttons fade in after the opening click is released, grow when
 // hovered, show their tooltip after 600 ms, and the menu closes when the
 // mouse moves too far away. The view's mouse handling opens it, feeds it
-// moves and asks which button was released on; View::runClickMenuAction
+// moves and asks which button was released on; runClickMenuAction
 // (app/clickmenuactions.cpp) performs the action. A layout whose sprite is
 // missing closes the menu: a menu without buttons would swallow clicks.
 #pragma once

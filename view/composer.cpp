@@ -181,6 +181,411 @@ struct HighlightEntry {
   char letter;
   const char* words;          // points into the list entry
 };
+
+// The highlight list of a composition, its colour names resolved once.
+struct HighlightList {
+  HighlightEntry entries[HIGHLIGHT_ENTRY_LIMIT];
+  char colours[HIGHLIGHT_ENTRY_LIMIT][HIGHLIGHT_COLOUR_CHARS + 1];
+  int32_t count = 0;
+};
+
+// What every text row of one composition shares, and what a row hands to
+// the next.
+struct RowPass {
+  int32_t callerTag;
+  int32_t top;
+  int32_t lineCount;
+  uint64_t startTick;
+  TextBlock* mouseBlock;
+  bool syntaxOn = false;
+  bool fileList;
+  bool showHits;
+  int32_t prefixLength;
+  const char* prefix;
+  int32_t currentFileLength;
+  int32_t cursorLine, cursorColumn;
+  bool findMaskSet;
+  bool usesTab;
+  int32_t offset;
+  const HighlightList* highlights;
+  TextBlock* hint = nullptr;
+  const Language* hintLanguage = nullptr;   // the hint's language, looked up once a composition
+  int32_t hintIndex = -1;   // the hint's block index; a lookup that answers with the hint leaves the index alone
+  bool previousLongHeader = false;   // the previous row was a long-prefix header
+  bool previousPrefixLine = false;   // the previous line was a record prefix line
+  char cells[SCREEN_ROW_SIZE];
+};
+
+// The header row's text, or nullptr for none; letter receives its colour.
+const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, char* letter) {
+  const char* header = nullptr;
+  *letter = ATTR_HEADER_ROW;
+  if (busyMode != 0 || introOnly) return nullptr;
+  if (v.filterMode != FILTER_MODE_NONE)
+    return v.filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
+                             : "Filtered Result View. Click Any Line To Enter Text.";
+  int32_t top = v.state.topLine;
+  if (v.hasFileRecords) {
+    int32_t line = top + topBar;
+    TextBlock* block = line < v.store->getLineCount() ? v.store->getBlockForLine(line) : nullptr;
+    if (block && block != &v.store->emptyBlock && line != block->firstLine && block->name) {
+      header = block->name;
+      *letter = ATTR_PLAIN;
+    }
+  }
+  if (!header) {
+    const char* workspace = vlConfig.getWorkspacePath();
+    if (workspace && *workspace) header = workspace;
+  }
+  if (!v.hasFileRecords) {
+    if (assist && top == 0) header = nullptr;
+  } else if (assist) {
+    if (top == 0) header = nullptr;
+  } else if (top == 0 || top == 1) {
+    header = "";
+    *letter = ATTR_PLAIN;
+  } else if (top == 2) {
+    header = nullptr;
+  }
+  return header;
+}
+
+// Shows the header row at row, cut from the left to the room before the
+// top-right buttons.
+void showHeaderRow(View& v, int32_t row, const char* header, char headerLetter, bool assist, int32_t callerTag) {
+  int32_t right = v.topButtonsLeft > 0 && !assist ? v.topButtonsLeft : v.clientW;
+  int32_t width = v.charWidth > 0 ? (right - v.textLeft) / v.charWidth : SCREEN_CELLS;
+  if (width < 0) width = 0;
+  int32_t length = (int32_t)strlen(header);
+  const char* shown = length > width ? header + (length - width) : header;
+  v.setScreenText(row, shown, true, callerTag, 0);
+  char letters[SCREEN_ROW_SIZE];
+  memset(letters, headerLetter, HEADER_FILL_LIMIT);
+  letters[HEADER_FILL_LIMIT] = '\0';
+  v.setScreenAttrs(row, letters, true);
+  v.screen.headerRowShown = 1;
+}
+
+// Parses the highlight list: each entry is a colour name, a blank and its
+// words; an entry without a colour takes the next "any" colour.
+void parseHighlights(View& v, HighlightList* list) {
+  StringTable* table = v.getHighlightWords();
+  if (!table) return;
+  int32_t anyCount = 0;
+  for (int32_t i = 0; i < table->count && list->count < HIGHLIGHT_ENTRY_LIMIT; i++) {
+    const char* entry = table->entries[i];
+    if (!entry || !*entry) continue;
+    const char* blank = strchr(entry, ' ');
+    char* colour = list->colours[list->count];
+    const char* words = entry;
+    if (blank) {
+      long length = (long)(blank - entry);
+      copyString(colour, entry, (length < HIGHLIGHT_COLOUR_CHARS ? length : HIGHLIGHT_COLOUR_CHARS) + 1);
+      words = blank + 1;
+      if (!*words) continue;
+    } else {
+      logMessage("wcf %s", entry);
+      copyString(colour, "any", HIGHLIGHT_COLOUR_CHARS + 1);
+    }
+    char letter = (char)colorNameToAttribute(colour);
+    if (letter == 0) letter = (char)(ATTR_ANY_HIGHLIGHT + anyCount++ % ANY_HIGHLIGHT_COLOURS);
+    list->entries[list->count].letter = letter;
+    list->entries[list->count].words = words;
+    list->count++;
+  }
+}
+
+// Finds the block of line and its configured language (step 1 of a row);
+// selected turns false for a line of an excluded text when those are greyed.
+const Language* rowLanguage(View& v, RowPass& pass, int32_t line, bool* selected) {
+  TextBlock* block = nullptr;
+  if (v.isEditing()) {
+    block = v.blockForLine(line, pass.hint, nullptr, pass.callerTag);
+  } else if (v.filterMode != FILTER_MODE_NONE) {
+    block = v.store->findTextByAddress(v.getLineText(line, 0), pass.hint);
+  } else {
+    int32_t blockIndex = pass.hintIndex;
+    block = v.store->getBlockForLine(line, pass.hint, &blockIndex);
+    if (v.markExcluded && v.pathSelection.isValid) *selected = blockIndex < 0 || v.isPathSelected(blockIndex);
+    if (block != &v.store->emptyBlock) pass.hintIndex = blockIndex;
+  }
+  if (!block || block == &v.store->emptyBlock) return nullptr;
+  if (block != pass.hint) pass.hintLanguage = liveConfig.languages.findForBlock(block->name, &block->languageCache);
+  pass.hint = block;
+  return pass.hintLanguage;
+}
+
+// Colour text: the line's stored letters, TABs expanded like the text.
+void markColourText(View& v, const char* text, char* cells, int32_t offset) {
+  size_t textLength = strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
+  const char* stored = text + textLength + 1;
+  size_t storedLength = strnlen(stored, textLength);
+  size_t k = 0;
+  for (; k < textLength; k++) v.syntaxBuffer[k] = text[k] == '\t' ? '\t' : k < storedLength ? stored[k] : ' ';
+  v.syntaxBuffer[k] = '\0';
+  v.expandTabs(v.syntaxBuffer, v.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+  int32_t expandedLength = (int32_t)strlen(v.attrExpandBuffer);
+  for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++) cells[c] = v.attrExpandBuffer[offset + c];
+}
+
+// Hits of a find expression with TAB, matched on the raw text and carried
+// through the tab expansion.
+void markTabHits(View& v, const char* text, char* cells, int32_t offset) {
+  int32_t rawLength = (int32_t)strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
+  for (int32_t k = 0; k < rawLength; k++) v.syntaxBuffer[k] = text[k] == '\t' ? '\t' : ' ';
+  v.syntaxBuffer[rawLength] = '\0';
+  int32_t start = 0;
+  for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
+    int32_t at = -1, span = 0;
+    if (!v.matchLine(text, 0, v.state.findExpr, v.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+    for (int32_t k = at; k < at + span && k < rawLength; k++)
+      if (v.syntaxBuffer[k] != '\t') v.syntaxBuffer[k] = ATTR_HIT;
+    if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (1)");
+    if (at + span >= rawLength || at + span <= start) break;
+    start = at + span;
+  }
+  v.expandTabs(v.syntaxBuffer, v.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+  int32_t expandedLength = (int32_t)strlen(v.attrExpandBuffer);
+  for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
+    if (v.attrExpandBuffer[offset + c] == ATTR_HIT) cells[c] = ATTR_HIT;
+}
+
+// Position lines: the bookmark spot of an open set, else the focus line.
+void markPositionLine(View& v, const char* text, int32_t textLength, int32_t line, char* cells, int32_t offset) {
+  if (v.surroundings->openBookmarkSet() != -1 && v.state.valid &&
+      v.state.spotLine == line) {
+    int32_t first = 0;
+    while (offset + first < textLength && text[offset + first] == ' ') first++;
+    if (offset + first < textLength) {
+      int32_t last = first;
+      for (int32_t c = first; c <= first + POSITION_SPAN_LIMIT && offset + c < textLength; c++)
+        if (text[offset + c] != ' ') last = c;
+      if (last > POSITION_LAST_CELL) last = POSITION_LAST_CELL;
+      for (int32_t c = first; c <= last; c++) cells[c] = ATTR_POSITION;
+    }
+  } else if (v.focusLine == line) {
+    for (int32_t c = 0; c < POSITION_SPAN_LIMIT && offset + c < textLength; c++)
+      if (!isTabMark(cells[c])) cells[c] = ATTR_HIT;
+  }
+}
+
+// The find expression's hits on the expanded text.
+void markHits(View& v, const char* text, int32_t textLength, char* cells, int32_t offset) {
+  int32_t start = 0;
+  for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
+    int32_t at = -1, span = 0;
+    if (!v.matchLine(text, 0, v.state.findExpr, v.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+    if (at - offset >= SCREEN_CELLS) break;   // the rest lies right of the window
+    markSpan(cells, at, span, offset, ATTR_HIT, true);
+    if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (2)");
+    if (at + span >= textLength || at + span <= start) break;
+    start = at + span;
+  }
+}
+
+// The words of every highlight entry, each in its entry's colour.
+void markHighlightWords(View& v, const HighlightList& list, const char* text, char* cells, int32_t offset) {
+  char highlightWord[VIEW_LINE_BUFFER_SIZE];
+  for (int32_t h = 0; h < list.count; h++) {
+    const char* words = list.entries[h].words;
+    while (*words) {
+      while (*words == ' ') words++;
+      const char* end = words;
+      while (*end && *end != ' ') end++;
+      long length = (long)(end - words);
+      if (length > 0 && length < VIEW_LINE_BUFFER_SIZE) {
+        memcpy(highlightWord, words, (size_t)length);
+        highlightWord[length] = '\0';
+        markOccurrences(cells, text, highlightWord, v.caseSensitiveHighlights != 0, offset, list.entries[h].letter,
+                        "bail (4)");
+      }
+      words = end;
+    }
+  }
+}
+
+// The mouse selection: a line range (columns only in editor mode) or a span
+// on one line.
+void markSelection(View& v, int32_t line, char* cells, int32_t offset) {
+  const MouseGesture& g = v.gesture;
+  int32_t endAdjust = g.endOpen ? 0 : 1;
+  if (g.lastLine != -1 && g.firstLine >= 0 && g.firstLine <= line && line <= g.lastLine) {
+    int32_t first = 0, end = SCREEN_CELLS;
+    if (g.editorMode == 1) {
+      int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
+      if (v.isEditing()) {
+        startColumn = v.surroundings->editorScreenColumn(&v, g.firstLine, startColumn) - offset;
+        endColumn = v.surroundings->editorScreenColumn(&v, g.lastLine, endColumn) - offset;
+      }
+      if (line == g.firstLine) first = startColumn < 0 ? 0 : startColumn;
+      if (line == g.lastLine) end = endColumn + endAdjust;
+    }
+    if (first <= end && end <= SCREEN_CELLS)
+      for (int32_t c = first; c < end && c < SCREEN_CELLS; c++) cells[c] = ATTR_SELECTION;
+  } else if (g.lastLine == -1 && g.firstLine == line && g.firstColumn >= 0 && g.lastColumn >= 0) {
+    int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
+    if (v.isEditing()) {
+      startColumn = v.surroundings->editorScreenColumn(&v, line, startColumn);
+      endColumn = v.surroundings->editorScreenColumn(&v, line, endColumn);
+    }
+    startColumn -= offset;
+    endColumn -= offset;
+    if (startColumn < 0) startColumn = 0;
+    int32_t end = endColumn + endAdjust;
+    if (startColumn < SCREEN_CELLS && endColumn > 0 && endColumn < SCREEN_CELLS && startColumn <= endColumn &&
+        end < SCREEN_CELLS) {
+      char letter = g.kind == 2 ? (char)(ATTR_ANY_HIGHLIGHT + v.countAnyHighlights() % ANY_HIGHLIGHT_COLOURS)
+                                : ATTR_SELECTION;
+      for (int32_t c = startColumn; c < end; c++) cells[c] = letter;
+      if (traceMode)
+        logMessage("smark: lcol=%ld len=%ld sc=%ld ec=%ld", (long)startColumn, (long)(end - startColumn),
+                   (long)g.firstColumn, (long)g.lastColumn);
+    }
+  }
+}
+
+// The word marker and the copy flash; answers whether the row must be drawn
+// past the glyph cache.
+bool markWordAndCopy(View& v, const char* text, int32_t textLength, int32_t line, char* cells, int32_t offset) {
+  if (v.wordMarker.line == line && v.wordMarker.firstColumn >= 0 && v.wordMarker.lastColumn >= 0) {
+    int32_t first = v.wordMarker.firstColumn - offset;
+    int32_t last = v.wordMarker.lastColumn - offset;
+    if (first < 0) first = 0;
+    if (last >= 1 && last < SCREEN_CELLS - 1 && last >= first)
+      for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
+  }
+  if (v.copiedLine != line) return false;
+  int32_t first = 0, last = -1;
+  while (first < SCREEN_CELLS && offset + first < textLength && text[offset + first] == ' ') first++;
+  for (int32_t c = first; c < SCREEN_CELLS && offset + c < textLength; c++)
+    if (text[offset + c] != ' ') last = c;
+  for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
+  return true;
+}
+
+// Composes one text row: the fill, then every marking in its fixed order.
+void composeTextRow(View& v, RowPass& pass, int32_t row) {
+  int32_t line = pass.top + row;
+  bool selected = true;
+  const int32_t offset = pass.offset;
+  char* cells = pass.cells;
+
+  // 1. The block and the configured language.
+  const Language* language = nullptr;
+  if (busyMode == 0 && syntaxHighlighting && line < pass.lineCount) language = rowLanguage(v, pass, line, &selected);
+
+  // 2. Rows beyond the last line.
+  if (line >= pass.lineCount) {
+    v.setScreenText(row, "", false, pass.callerTag, 0);
+    v.setScreenAttrs(row, "", false);
+    pass.previousLongHeader = pass.previousPrefixLine = false;
+    return;
+  }
+
+  // 3. The fill.
+  memset(cells, pass.previousLongHeader || pass.fileList ? ATTR_FILE_HEADER : selected ? ATTR_PLAIN : ATTR_EXCLUDED,
+         SCREEN_CELLS);
+  cells[SCREEN_CELLS] = '\0';
+  bool drawUncached = false;
+
+  // 4. The text.
+  const char* text = "";
+  uint8_t kind = 0;
+  if (busyMode == 0) {
+    text = v.getLineText(line, 2);
+    kind = *v.getLineFlags(line, 2);
+  }
+  if (pass.previousLongHeader && pass.mouseBlock && pass.currentFileLength > 0 &&
+      !strncmp(text, v.currentFile, (size_t)pass.currentFileLength)) {
+    const char* rest = text + pass.currentFileLength;
+    while (*rest == ' ') rest++;
+    if (!*rest) memset(cells, ATTR_FILE_UNDER_MOUSE, SCREEN_CELLS);
+  }
+
+  // 5. Colour text.
+  if (colourTextMode && !v.isEditing()) markColourText(v, text, cells, offset);
+
+  // 6. Help markup.
+  if ((kind & KIND_HELP_MARKUP) &&
+      v.expandMarkup(line, text, v.markupBuffer, VIEW_LINE_BUFFER_SIZE, cells, SCREEN_CELLS, 0, nullptr))
+    text = v.markupBuffer;
+
+  // 7. Hits of a find expression with TAB, on the raw text.
+  if (pass.usesTab && pass.findMaskSet && strchr(text, '\t')) markTabHits(v, text, cells, offset);
+
+  // 8. Tabs: from here on the row text is the expanded text.
+  bool isPrefixLine = pass.prefixLength > 0 && !strncmp(text, pass.prefix, (size_t)pass.prefixLength);
+  v.expandTabs(text, v.expandBuffer, VIEW_LINE_BUFFER_SIZE, (v.highlightTabs ? 1 : 0) | (pass.usesTab ? 2 : 0), cells,
+             SCREEN_CELLS);
+  text = v.expandBuffer;
+  int32_t textLength = (int32_t)strlen(text);
+
+  // 9. Syntax colours.
+  if (pass.syntaxOn && !pass.previousLongHeader) v.colourSyntax(line, text, cells, SCREEN_CELLS, language);
+  // A text's first text line starts outside any comment, whatever its
+  // header lines hold.
+  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.shortPrefix)) && v.filterMode == FILTER_MODE_NONE &&
+      !v.isEditing() && line + 1 < v.store->getLineCount())
+    *v.store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
+
+  // 10. Subfile header.
+  bool longHeaderHere = false;
+  if (selected && v.hasFileRecords && isPrefixLine) {
+    memset(cells, ATTR_FILE_HEADER, SCREEN_CELLS);
+    longHeaderHere = !v.shortPrefix;
+  }
+
+  // 11. Position lines.
+  markPositionLine(v, text, textLength, line, cells, offset);
+
+  // 12. Entry line.
+  if (!v.isEditing() && v.entryLine == line) memset(cells, ATTR_POSITION, SCREEN_CELLS);
+
+  // 13. Result-focus flash.
+  if (v.flashLine > 0 && v.flashLine == line) {
+    if ((int64_t)pass.startTick <= v.flashUntil)
+      memset(cells, ATTR_FLASH, SCREEN_CELLS);
+    else
+      v.flashLine = -1;
+  }
+
+  // 14. Hits.
+  if (pass.showHits && pass.findMaskSet) markHits(v, text, textLength, cells, offset);
+
+  // 15. Clipboard words.
+  if (v.clipWordList && textLength > offset) v.markClipWords(text + offset, cells, SCREEN_CELLS);
+
+  // 16. Hover word.
+  if (liveConfig.wordShowDelay > 0 && hoverWord[0] && hoverHighlightActive)
+    markOccurrences(cells, text, hoverWord, v.caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
+
+  // 17. Word highlights.
+  markHighlightWords(v, *pass.highlights, text, cells, offset);
+
+  // 18. Selection.
+  markSelection(v, line, cells, offset);
+
+  // 19. Word marker. 20. Copy flash.
+  if (markWordAndCopy(v, text, textLength, line, cells, offset)) drawUncached = true;
+
+  // 21. Editor cursor.
+  int32_t fillTo = 0;
+  if (v.isEditing() && line == pass.cursorLine && pass.cursorColumn >= 0 && pass.cursorColumn < SCREEN_CELLS) {
+    cells[pass.cursorColumn] = cells[pass.cursorColumn] == ATTR_SELECTION ? ATTR_CURSOR_ON_SELECTION : ATTR_CURSOR;
+    fillTo = pass.cursorColumn;
+    drawUncached = true;
+  }
+
+  // 22. The row. Both lengths are known here: the C runtime's string
+  // counts go a byte at a time on Windows, twice 800 bytes a row.
+  int32_t shown = offset < textLength ? textLength - offset : 0;
+  v.setScreenText(row, offset < textLength ? text + offset : "", false, pass.callerTag, fillTo,
+                  shown < SCREEN_CELLS ? shown : SCREEN_CELLS);
+  v.setScreenAttrs(row, cells, drawUncached, cellsLength(cells));
+
+  pass.previousLongHeader = longHeaderHere;
+  pass.previousPrefixLine = isPrefixLine;
+}
 }  // namespace
 
 // ---- composition ------------------------------------------------------------------------------------
@@ -201,101 +606,41 @@ void View::composeScreen(int32_t callerTag) {
   int32_t lastTextRow = rows - 3;
   if (lastTextRow > SCREEN_ROWS - 3) lastTextRow = SCREEN_ROWS - 3;
 
-  // The header text.
+  // The header row.
   screen.headerRowShown = 0;
   int32_t lineCount = getLineCount(2);
   bool introOnly = isIntroTextOnly(nullptr);
-  const char* header = nullptr;
   char headerLetter = ATTR_HEADER_ROW;
-  if (busyMode == 0 && !introOnly) {
-    if (filterMode != 0) {
-      header = filterMode == 2 ? "List Of Files. Click Any Line To Enter Text."
-                               : "Filtered Result View. Click Any Line To Enter Text.";
-    } else {
-      if (hasFileRecords) {
-        int32_t line = top + topBar;
-        TextBlock* block = line < store->getLineCount() ? store->getBlockForLine(line) : nullptr;
-        if (block && block != &store->emptyBlock && line != block->firstLine && block->name) {
-          header = block->name;
-          headerLetter = ATTR_PLAIN;
-        }
-      }
-      if (!header) {
-        const char* workspace = vlConfig.getWorkspacePath();
-        if (workspace && *workspace) header = workspace;
-      }
-      if (!hasFileRecords) {
-        if (assist && top == 0) header = nullptr;
-      } else if (assist) {
-        if (top == 0) header = nullptr;
-      } else if (top == 0 || top == 1) {
-        header = "";
-        headerLetter = ATTR_PLAIN;
-      } else if (top == 2) {
-        header = nullptr;
-      }
-    }
-  }
-
-  // The header row.
-  if (header) {
-    int32_t right = topButtonsLeft > 0 && !assist ? topButtonsLeft : clientW;
-    int32_t width = charWidth > 0 ? (right - textLeft) / charWidth : SCREEN_CELLS;
-    if (width < 0) width = 0;
-    int32_t length = (int32_t)strlen(header);
-    const char* shown = length > width ? header + (length - width) : header;
-    setScreenText(row, shown, true, callerTag, 0);
-    char letters[SCREEN_ROW_SIZE];
-    memset(letters, headerLetter, HEADER_FILL_LIMIT);
-    letters[HEADER_FILL_LIMIT] = '\0';
-    setScreenAttrs(row, letters, true);
-    screen.headerRowShown = 1;
+  if (const char* header = headerText(*this, topBar, assist, introOnly, &headerLetter)) {
+    showHeaderRow(*this, row, header, headerLetter, assist, callerTag);
     row++;
   }
 
   // Values of this composition.
-  bool fileList = filterMode == 2;
-  bool showHits = filterMode != 0 ? filterWordHits != 0 : true;
-  if (isEditing()) showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
-  int32_t prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
-  const char* prefix = store->getRecordPrefixText();
-  int32_t currentFileLength = (int32_t)strlen(currentFile);
-  int32_t cursorLine = -1, cursorColumn = -1;
-  if (isEditing()) surroundings->getEditorCursor(this, &cursorLine, &cursorColumn);
+  RowPass pass;
+  pass.callerTag = callerTag;
+  pass.top = top;
+  pass.lineCount = lineCount;
+  pass.startTick = startTick;
+  pass.mouseBlock = mouseBlock;
+  pass.fileList = filterMode == FILTER_MODE_FILE_LIST;
+  pass.showHits = filterMode != FILTER_MODE_NONE ? filterWordHits != 0 : true;
+  if (isEditing()) pass.showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
+  pass.prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
+  pass.prefix = store->getRecordPrefixText();
+  pass.currentFileLength = (int32_t)strlen(currentFile);
+  pass.cursorLine = -1;
+  pass.cursorColumn = -1;
+  if (isEditing()) surroundings->getEditorCursor(this, &pass.cursorLine, &pass.cursorColumn);
   screen.screenIsEmpty = 1;
-  const bool findMaskSet = state.findExpr.maskText[0] != '\0';
-  const bool usesTab = state.findExpr.usesTab;
-  const int32_t offset = state.horizontalOffset;
+  pass.findMaskSet = state.findExpr.maskText[0] != '\0';
+  pass.usesTab = state.findExpr.usesTab;
+  pass.offset = state.horizontalOffset;
 
   // The highlight list, parsed once.
-  HighlightEntry highlights[HIGHLIGHT_ENTRY_LIMIT];
-  char highlightColours[HIGHLIGHT_ENTRY_LIMIT][HIGHLIGHT_COLOUR_CHARS + 1];
-  int32_t highlightCount = 0;
-  if (StringTable* list = getHighlightWords()) {
-    int32_t anyCount = 0;
-    for (int32_t i = 0; i < list->count && highlightCount < HIGHLIGHT_ENTRY_LIMIT; i++) {
-      const char* entry = list->entries[i];
-      if (!entry || !*entry) continue;
-      const char* blank = strchr(entry, ' ');
-      char* colour = highlightColours[highlightCount];
-      const char* words = entry;
-      if (blank) {
-        long length = (long)(blank - entry);
-        copyString(colour, entry, (length < HIGHLIGHT_COLOUR_CHARS ? length : HIGHLIGHT_COLOUR_CHARS) + 1);
-        words = blank + 1;
-        if (!*words) continue;
-      } else {
-        logMessage("wcf %s", entry);
-        copyString(colour, "any", HIGHLIGHT_COLOUR_CHARS + 1);
-      }
-      char letter = (char)colorNameToAttribute(colour);
-      if (letter == 0) letter = (char)(ATTR_ANY_HIGHLIGHT + anyCount++ % ANY_HIGHLIGHT_COLOURS);
-      highlights[highlightCount].letter = letter;
-      highlights[highlightCount].words = words;
-      highlightCount++;
-    }
-  }
-  char highlightWord[VIEW_LINE_BUFFER_SIZE];
+  HighlightList highlights;
+  parseHighlights(*this, &highlights);
+  pass.highlights = &highlights;
 
   if (introOnly) {
     for (; row <= lastTextRow; row++) {
@@ -303,273 +648,9 @@ void View::composeScreen(int32_t callerTag) {
       setScreenAttrs(row, "", false);
     }
   } else if (busyMode != 2) {
-    bool syntaxOn = syntaxHighlighting != 0 && busyMode == 0;
-    if (syntaxOn && row <= lastTextRow) settleCommentCarry(top + row);
-    TextBlock* hint = nullptr;
-    const Language* hintLanguage = nullptr;   // the hint's language, looked up once a composition
-    int32_t hintIndex = -1;   // the hint's block index; a lookup that answers with the hint leaves the index alone
-    bool previousLongHeader = false;   // the previous row was a long-prefix header
-    bool previousPrefixLine = false;   // the previous line was a record prefix line
-    char cells[SCREEN_ROW_SIZE];
-
-    for (; row <= lastTextRow; row++) {
-      int32_t line = top + row;
-      bool selected = true;
-      const Language* language = nullptr;
-
-      // 1. The block and the configured language.
-      if (busyMode == 0 && syntaxHighlighting && line < lineCount) {
-        TextBlock* block = nullptr;
-        if (isEditing()) {
-          block = blockForLine(line, hint, nullptr, callerTag);
-        } else if (filterMode != 0) {
-          block = store->findTextByAddress(getLineText(line, 0), hint);
-        } else {
-          int32_t blockIndex = hintIndex;
-          block = store->getBlockForLine(line, hint, &blockIndex);
-          if (markExcluded && pathSelection.isValid) selected = blockIndex < 0 || isPathSelected(blockIndex);
-          if (block != &store->emptyBlock) hintIndex = blockIndex;
-        }
-        if (block && block != &store->emptyBlock) {
-          if (block != hint) hintLanguage = liveConfig.languages.findForBlock(block->name, &block->languageCache);
-          language = hintLanguage;
-          hint = block;
-        }
-      }
-
-      // 2. Rows beyond the last line.
-      if (line >= lineCount) {
-        setScreenText(row, "", false, callerTag, 0);
-        setScreenAttrs(row, "", false);
-        previousLongHeader = previousPrefixLine = false;
-        continue;
-      }
-
-      // 3. The fill.
-      memset(cells, previousLongHeader || fileList ? ATTR_FILE_HEADER : selected ? ATTR_PLAIN : ATTR_EXCLUDED,
-             SCREEN_CELLS);
-      cells[SCREEN_CELLS] = '\0';
-      bool drawUncached = false;
-
-      // 4. The text.
-      const char* text = "";
-      uint8_t kind = 0;
-      if (busyMode == 0) {
-        text = getLineText(line, 2);
-        kind = *getLineFlags(line, 2);
-      }
-      if (previousLongHeader && mouseBlock && currentFileLength > 0 &&
-          !strncmp(text, currentFile, (size_t)currentFileLength)) {
-        const char* rest = text + currentFileLength;
-        while (*rest == ' ') rest++;
-        if (!*rest) memset(cells, ATTR_FILE_UNDER_MOUSE, SCREEN_CELLS);
-      }
-
-      // 5. Colour text: its stored letters, TABs expanded like the text.
-      if (colourTextMode && !isEditing()) {
-        size_t textLength = strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
-        const char* stored = text + textLength + 1;
-        size_t storedLength = strnlen(stored, textLength);
-        size_t k = 0;
-        for (; k < textLength; k++) syntaxBuffer[k] = text[k] == '\t' ? '\t' : k < storedLength ? stored[k] : ' ';
-        syntaxBuffer[k] = '\0';
-        expandTabs(syntaxBuffer, attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-        int32_t expandedLength = (int32_t)strlen(attrExpandBuffer);
-        for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
-          cells[c] = attrExpandBuffer[offset + c];
-      }
-
-      // 6. Help markup.
-      if ((kind & KIND_HELP_MARKUP) &&
-          expandMarkup(line, text, markupBuffer, VIEW_LINE_BUFFER_SIZE, cells, SCREEN_CELLS, 0, nullptr))
-        text = markupBuffer;
-
-      // 7. Hits of a find expression with TAB, on the raw text.
-      if (usesTab && findMaskSet && strchr(text, '\t')) {
-        int32_t rawLength = (int32_t)strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
-        for (int32_t k = 0; k < rawLength; k++) syntaxBuffer[k] = text[k] == '\t' ? '\t' : ' ';
-        syntaxBuffer[rawLength] = '\0';
-        int32_t start = 0;
-        for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
-          int32_t at = -1, span = 0;
-          if (!matchLine(text, 0, state.findExpr, wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
-          for (int32_t k = at; k < at + span && k < rawLength; k++)
-            if (syntaxBuffer[k] != '\t') syntaxBuffer[k] = ATTR_HIT;
-          if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (1)");
-          if (at + span >= rawLength || at + span <= start) break;
-          start = at + span;
-        }
-        expandTabs(syntaxBuffer, attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-        int32_t expandedLength = (int32_t)strlen(attrExpandBuffer);
-        for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
-          if (attrExpandBuffer[offset + c] == ATTR_HIT) cells[c] = ATTR_HIT;
-      }
-
-      // 8. Tabs: from here on the row text is the expanded text.
-      bool isPrefixLine = prefixLength > 0 && !strncmp(text, prefix, (size_t)prefixLength);
-      expandTabs(text, expandBuffer, VIEW_LINE_BUFFER_SIZE, (highlightTabs ? 1 : 0) | (usesTab ? 2 : 0), cells,
-                 SCREEN_CELLS);
-      text = expandBuffer;
-      int32_t textLength = (int32_t)strlen(text);
-
-      // 9. Syntax colours.
-      if (syntaxOn && !previousLongHeader) colourSyntax(line, text, cells, SCREEN_CELLS, language);
-      // A text's first text line starts outside any comment, whatever its
-      // header lines hold.
-      if (syntaxOn && (isPrefixLine || (previousPrefixLine && !shortPrefix)) && filterMode == 0 && !isEditing() &&
-          line + 1 < store->getLineCount())
-        *store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
-
-      // 10. Subfile header.
-      bool longHeaderHere = false;
-      if (selected && hasFileRecords && isPrefixLine) {
-        memset(cells, ATTR_FILE_HEADER, SCREEN_CELLS);
-        longHeaderHere = !shortPrefix;
-      }
-
-      // 11. Position lines.
-      if (surroundings->openBookmarkSet() != -1 && state.valid &&
-          state.spotLine == line) {
-        int32_t first = 0;
-        while (offset + first < textLength && text[offset + first] == ' ') first++;
-        if (offset + first < textLength) {
-          int32_t last = first;
-          for (int32_t c = first; c <= first + POSITION_SPAN_LIMIT && offset + c < textLength; c++)
-            if (text[offset + c] != ' ') last = c;
-          if (last > POSITION_LAST_CELL) last = POSITION_LAST_CELL;
-          for (int32_t c = first; c <= last; c++) cells[c] = ATTR_POSITION;
-        }
-      } else if (focusLine == line) {
-        for (int32_t c = 0; c < POSITION_SPAN_LIMIT && offset + c < textLength; c++)
-          if (!isTabMark(cells[c])) cells[c] = ATTR_HIT;
-      }
-
-      // 12. Entry line.
-      if (!isEditing() && entryLine == line) memset(cells, ATTR_POSITION, SCREEN_CELLS);
-
-      // 13. Result-focus flash.
-      if (flashLine > 0 && flashLine == line) {
-        if ((int64_t)startTick <= flashUntil)
-          memset(cells, ATTR_FLASH, SCREEN_CELLS);
-        else
-          flashLine = -1;
-      }
-
-      // 14. Hits.
-      if (showHits && findMaskSet) {
-        int32_t start = 0;
-        for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
-          int32_t at = -1, span = 0;
-          if (!matchLine(text, 0, state.findExpr, wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
-          if (at - offset >= SCREEN_CELLS) break;   // the rest lies right of the window
-          markSpan(cells, at, span, offset, ATTR_HIT, true);
-          if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (2)");
-          if (at + span >= textLength || at + span <= start) break;
-          start = at + span;
-        }
-      }
-
-      // 15. Clipboard words.
-      if (clipWordList && textLength > offset) markClipWords(text + offset, cells, SCREEN_CELLS);
-
-      // 16. Hover word.
-      if (liveConfig.wordShowDelay > 0 && hoverWord[0] && hoverHighlightActive)
-        markOccurrences(cells, text, hoverWord, caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
-
-      // 17. Word highlights.
-      for (int32_t h = 0; h < highlightCount; h++) {
-        const char* words = highlights[h].words;
-        while (*words) {
-          while (*words == ' ') words++;
-          const char* end = words;
-          while (*end && *end != ' ') end++;
-          long length = (long)(end - words);
-          if (length > 0 && length < VIEW_LINE_BUFFER_SIZE) {
-            memcpy(highlightWord, words, (size_t)length);
-            highlightWord[length] = '\0';
-            markOccurrences(cells, text, highlightWord, caseSensitiveHighlights != 0, offset, highlights[h].letter,
-                            "bail (4)");
-          }
-          words = end;
-        }
-      }
-
-      // 18. Selection.
-      {
-        const MouseGesture& g = gesture;
-        int32_t endAdjust = g.endOpen ? 0 : 1;
-        if (g.lastLine != -1 && g.firstLine >= 0 && g.firstLine <= line && line <= g.lastLine) {
-          int32_t first = 0, end = SCREEN_CELLS;
-          if (g.editorMode == 1) {
-            int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
-            if (isEditing()) {
-              startColumn = surroundings->editorScreenColumn(this, g.firstLine, startColumn) - offset;
-              endColumn = surroundings->editorScreenColumn(this, g.lastLine, endColumn) - offset;
-            }
-            if (line == g.firstLine) first = startColumn < 0 ? 0 : startColumn;
-            if (line == g.lastLine) end = endColumn + endAdjust;
-          }
-          if (first <= end && end <= SCREEN_CELLS)
-            for (int32_t c = first; c < end && c < SCREEN_CELLS; c++) cells[c] = ATTR_SELECTION;
-        } else if (g.lastLine == -1 && g.firstLine == line && g.firstColumn >= 0 && g.lastColumn >= 0) {
-          int32_t startColumn = g.firstColumn, endColumn = g.lastColumn;
-          if (isEditing()) {
-            startColumn = surroundings->editorScreenColumn(this, line, startColumn);
-            endColumn = surroundings->editorScreenColumn(this, line, endColumn);
-          }
-          startColumn -= offset;
-          endColumn -= offset;
-          if (startColumn < 0) startColumn = 0;
-          int32_t end = endColumn + endAdjust;
-          if (startColumn < SCREEN_CELLS && endColumn > 0 && endColumn < SCREEN_CELLS && startColumn <= endColumn &&
-              end < SCREEN_CELLS) {
-            char letter = g.kind == 2 ? (char)(ATTR_ANY_HIGHLIGHT + countAnyHighlights() % ANY_HIGHLIGHT_COLOURS)
-                                      : ATTR_SELECTION;
-            for (int32_t c = startColumn; c < end; c++) cells[c] = letter;
-            if (traceMode)
-              logMessage("smark: lcol=%ld len=%ld sc=%ld ec=%ld", (long)startColumn, (long)(end - startColumn),
-                         (long)g.firstColumn, (long)g.lastColumn);
-          }
-        }
-      }
-
-      // 19. Word marker.
-      if (wordMarker.line == line && wordMarker.firstColumn >= 0 && wordMarker.lastColumn >= 0) {
-        int32_t first = wordMarker.firstColumn - offset;
-        int32_t last = wordMarker.lastColumn - offset;
-        if (first < 0) first = 0;
-        if (last >= 1 && last < SCREEN_CELLS - 1 && last >= first)
-          for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
-      }
-
-      // 20. Copy flash.
-      if (copiedLine == line) {
-        int32_t first = 0, last = -1;
-        while (first < SCREEN_CELLS && offset + first < textLength && text[offset + first] == ' ') first++;
-        for (int32_t c = first; c < SCREEN_CELLS && offset + c < textLength; c++)
-          if (text[offset + c] != ' ') last = c;
-        for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
-        drawUncached = true;
-      }
-
-      // 21. Editor cursor.
-      int32_t fillTo = 0;
-      if (isEditing() && line == cursorLine && cursorColumn >= 0 && cursorColumn < SCREEN_CELLS) {
-        cells[cursorColumn] = cells[cursorColumn] == ATTR_SELECTION ? ATTR_CURSOR_ON_SELECTION : ATTR_CURSOR;
-        fillTo = cursorColumn;
-        drawUncached = true;
-      }
-
-      // 22. The row. Both lengths are known here: the C runtime's string
-      // counts go a byte at a time on Windows, twice 800 bytes a row.
-      int32_t shown = offset < textLength ? textLength - offset : 0;
-      setScreenText(row, offset < textLength ? text + offset : "", false, callerTag, fillTo,
-                    shown < SCREEN_CELLS ? shown : SCREEN_CELLS);
-      setScreenAttrs(row, cells, drawUncached, cellsLength(cells));
-
-      previousLongHeader = longHeaderHere;
-      previousPrefixLine = isPrefixLine;
-    }
+    pass.syntaxOn = syntaxHighlighting != 0 && busyMode == 0;
+    if (pass.syntaxOn && row <= lastTextRow) settleCommentCarry(top + row);
+    for (; row <= lastTextRow; row++) composeTextRow(*this, pass, row);
   }
 
   screen.screenWasEmpty = screen.screenIsEmpty;

@@ -34,7 +34,7 @@ int DisplayCache::updateUsable() {
     usable = 0;
     return RESULT_REPORTED;
   }
-  int32_t full = view->cacheBitmapHeight / lineHeight;
+  int32_t full = view->painter.cacheBitmapHeight / lineHeight;
   if (full < DISPLAY_CACHE_MIN_ROWS) {
     usable = 0;
     return RESULT_REPORTED;

@@ -68,7 +68,7 @@ static bool assistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
 // ---- mode switches ----------------------------------------------------------------------
 
 void View::switchFileListToFilter() {
-  if (filterMode == 2) filterMode = 1;
+  if (filterMode == FILTER_MODE_FILE_LIST) filterMode = FILTER_MODE_FILTERED;
 }
 
 // Named texts in the store.
@@ -82,7 +82,7 @@ static int32_t countFiles(TextStore* store, int32_t limit) {
 
 void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
   surroundings->closeClickMenu(this);
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     if (!quiet) {
       setStatus("normal view.", false, false);
@@ -101,7 +101,7 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
   }
   if (!hasSubfiles() && !hasWord) return;
   surroundings->commitEditor(this);
-  if (type != 1 && type != 2) {
+  if (type != FILTER_MODE_FILTERED && type != FILTER_MODE_FILE_LIST) {
     showStatusf("cannot toggle filter (%d,%d)", (int)type, (int)callerTag);
     return;
   }
@@ -111,21 +111,21 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
 }
 
 void View::toggleFileList() {
-  if (filterMode == 1) {
-    filterMode = 2;
+  if (filterMode == FILTER_MODE_FILTERED) {
+    filterMode = FILTER_MODE_FILE_LIST;
     (void)ufview(false, false, 4111001);   // reported there
     return;
   }
-  toggleFilterMode(2, false, 4111002);
+  toggleFilterMode(FILTER_MODE_FILE_LIST, false, 4111002);
 }
 
 void View::toggleFilterView() {
   if (state.findExpr.maskText[0]) {
     if (isFileList()) leaveFilterMode(true);
-    toggleFilterMode(1, false, 4111003);
+    toggleFilterMode(FILTER_MODE_FILTERED, false, 4111003);
     return;
   }
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     composeAndRedraw();
     return;
@@ -235,7 +235,7 @@ static int32_t filterCapacityFor(int32_t lineCount, int32_t textCount) {
 }
 
 int View::enterFilterMode(int32_t type, bool noSync) {
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     setStatus("wrong filter mode (2)", true, false);
     return RESULT_REPORTED;
   }
@@ -266,7 +266,7 @@ int View::enterFilterMode(int32_t type, bool noSync) {
 }
 
 void View::leaveFilterMode(bool keepQuiet) {
-  if (filterMode == 0) return;
+  if (filterMode == FILTER_MODE_NONE) return;
   copyString(filterMemo.findText, state.findExpr.maskText, SEARCH_MASK_SIZE);
   filterMemo.topLine = state.topLine;
   filterMemo.entryLineValid = entryLine >= 0 ? 1 : 0;
@@ -280,7 +280,7 @@ void View::leaveFilterMode(bool keepQuiet) {
   filteredCount = 0;
   filterCapacity = 0;
   pathSelection.capacity = 0;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
 
   scratchState = state;
   if (unfilteredSaved) state = unfilteredState;   // else no build moved the normal view
@@ -1206,8 +1206,79 @@ static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally&
   }
 }
 
+// Lays out the filtered rows text by text where no threads built them: the
+// shown lines of each selected text, or in the file list each title alone.
+// Answers RESULT_NOTHING_DONE when a line lies outside the store.
+static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t lineCount, int32_t capacity,
+                          int32_t* row, bool* firstTitle, bool* cut) {
+  TextStore* store = view.store;
+  bool fileList = view.isFileList();
+  int32_t prefixLength = view.savedHasFileRecords ? store->getRecordPrefixLength() : 0;
+  for (int32_t b = view.fsmnext(-1); b >= 0 && !*cut; b = view.fsmnext(b)) {
+    TextBlock* block = store->getBlock(b);
+    if (block->isOpen()) continue;
+    int32_t nameLine = view.savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
+    if (!fileList) {
+      if (!relayoutOnly && !(view.pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
+      LayoutStop stop = layOutShownLines(view, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
+                                         row, firstTitle);
+      if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
+      *cut = stop == LAYOUT_CUT;
+      continue;
+    }
+    // The list shows the name line alone.
+    if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
+    uint32_t j = (uint32_t)(nameLine - block->firstLine);
+    uint16_t mark = lineMarks(view.filteredFlags, nameLine);
+    if (!(mark & ROW_SHOWN)) continue;
+    if (nameLine >= lineCount) {
+      logMessage("ufview: wrong glnum");
+      return RESULT_NOTHING_DONE;
+    }
+    bool isTitle = (mark & ROW_TITLE) != 0;
+    if (*row + (isTitle ? 3 : 1) > capacity) {   // a title's room, as in the filtered view
+      *cut = true;
+      break;
+    }
+    if (!isTitle) continue;
+    const char* text = block->getLine(j);
+    if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+    setRow(view, (*row)++, text, 0);
+  }
+  return RESULT_DONE;
+}
+
+// After a build: the normal view's state is saved once, by the first build
+// of the mode; the filtered view starts at its top, or where it was left
+// for the same find mask.
+static void settleFilteredPosition(View& view) {
+  ViewState& state = view.state;
+  if (!view.unfilteredSaved) {
+    view.unfilteredState = state;
+    view.unfilteredSaved = 1;
+  }
+  state.topLine = 0;
+  state.spotLine = 0;
+  state.currentHitLine = 0;
+  state.cachedBlock = nullptr;
+  view.entryLine = -1;
+  view.focusLine = -1;
+
+  FilterMemo& memo = view.filterMemo;
+  if (strcmp(memo.findText, state.findExpr.maskText) != 0) {
+    memset(&memo, 0, sizeof(memo));
+  } else {
+    if (memo.topLine > 0) {
+      int32_t limit = view.filteredCount - (view.rows - 2);
+      if (limit < 0) limit = 0;
+      state.topLine = memo.topLine < limit ? memo.topLine : limit;
+    }
+    if (memo.entryLineValid) view.entryLine = memo.entryLine;
+  }
+}
+
 int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
-  if (filterMode == 0) {
+  if (filterMode == FILTER_MODE_NONE) {
     showStatusf("wrong filter mode (1,%d)", (int)callerTag);
     return RESULT_REPORTED;
   }
@@ -1227,7 +1298,6 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     logError("fvupdate.1 %lu %lu", (unsigned long)lineCount, (unsigned long)capacity);
     return RESULT_REPORTED;
   }
-  int32_t prefixLength = savedHasFileRecords ? store->getRecordPrefixLength() : 0;
   bool fileList = isFileList();
   bool titles = showFileTitles != 0;
 
@@ -1291,37 +1361,9 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   } else if (listOnThreads.isOn()) {
     cut = listOnThreads.layOut(&row, capacity) == LAYOUT_CUT;
   }
-  for (int32_t b = fsmnext(-1); b >= 0 && !cut && !threadedBuild.isOn() && !listOnThreads.isOn(); b = fsmnext(b)) {
-    TextBlock* block = store->getBlock(b);
-    if (block->isOpen()) continue;
-    int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
-    if (!fileList) {
-      if (!relayoutOnly && !(pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
-      LayoutStop stop = layOutShownLines(*this, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
-                                         &row, &firstTitle);
-      if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
-      cut = stop == LAYOUT_CUT;
-      continue;
-    }
-    // The list shows the name line alone.
-    if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
-    uint32_t j = (uint32_t)(nameLine - block->firstLine);
-    uint16_t mark = lineMarks(filteredFlags, nameLine);
-    if (!(mark & ROW_SHOWN)) continue;
-    if (nameLine >= lineCount) {
-      logMessage("ufview: wrong glnum");
-      return RESULT_NOTHING_DONE;
-    }
-    bool isTitle = (mark & ROW_TITLE) != 0;
-    if (row + (isTitle ? 3 : 1) > capacity) {   // a title's room, as in the filtered view
-      cut = true;
-      break;
-    }
-    if (!isTitle) continue;
-    const char* text = block->getLine(j);
-    if (savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
-    setRow(*this, row++, text, 0);
-  }
+  if (!threadedBuild.isOn() && !listOnThreads.isOn() &&
+      layOutSerially(*this, relayoutOnly, titles, lineCount, capacity, &row, &firstTitle, &cut) != RESULT_DONE)
+    return RESULT_NOTHING_DONE;
   if (cut) {
     logError("filtered list cut at %ld rows: no room for more", (long)capacity);
     showStatusfNoRedraw("filtered list cut at %ld rows.", (long)capacity);
@@ -1338,28 +1380,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   filterRowsWritten = row;
   if (threadedBuild.keptItsMarks() && filterMemory) filterMemory->newestMarked();
 
-  // The normal view's state is saved once, by the first build of the mode.
-  if (!unfilteredSaved) {
-    unfilteredState = state;
-    unfilteredSaved = 1;
-  }
-  state.topLine = 0;
-  state.spotLine = 0;
-  state.currentHitLine = 0;
-  state.cachedBlock = nullptr;
-  entryLine = -1;
-  focusLine = -1;
-
-  if (strcmp(filterMemo.findText, state.findExpr.maskText) != 0) {
-    memset(&filterMemo, 0, sizeof(filterMemo));
-  } else {
-    if (filterMemo.topLine > 0) {
-      int32_t limit = filteredCount - (rows - 2);
-      if (limit < 0) limit = 0;
-      state.topLine = filterMemo.topLine < limit ? filterMemo.topLine : limit;
-    }
-    if (filterMemo.entryLineValid) entryLine = filterMemo.entryLine;
-  }
+  settleFilteredPosition(*this);
 
   state.hitCount = tally.hits;
   searchPhase = 0;
@@ -1413,7 +1434,7 @@ void View::toggleSubfileMask(bool setDirect) {
 // ---- the search timer ------------------------------------------------------------------------------
 
 void View::onSearchTimer() {
-  port.killTimer(window, TIMER_SEARCH);
+  port.killTimer(window, VIEW_TIMER_SEARCH);
   searchTimerArmed = 0;
   forcedSearchDelay = 0;
   oneShotSearchDelay = 0;
@@ -1422,7 +1443,7 @@ void View::onSearchTimer() {
     state.findCursor = (int32_t)strlen(state.findExpr.maskText);
     pendingFindText[0] = '\0';
   }
-  if (filterMode != 0) {
+  if (filterMode != FILTER_MODE_NONE) {
     (void)ufview(false, false, 4111004);   // reported there; the timer has no caller to tell
     return;
   }

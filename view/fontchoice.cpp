@@ -17,7 +17,7 @@ void View::relayoutKeepFocus() {
   int32_t spot = state.topLine + getFocusOffset();
   if (spot >= getLineCount(2)) spot = state.topLine;
   updateFontMetrics(nullptr);
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     int32_t oldLeadIn = leadInRows;
     if (oldLeadIn != 0) (void)ufview(true, true, 6306);   // reported there; the focus line is kept below
     state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);

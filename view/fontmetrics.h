@@ -19,9 +19,11 @@ const int32_t HEADLESS_CHAR_WIDTH = 8;    // the POSIX body's fixed cell, pixels
 const int32_t HEADLESS_CHAR_HEIGHT = 16;
 
 // Results of View::chooseFont besides 0 (a font was chosen).
-const int FONT_CHOICE_CANCELLED = 5;     // the dialog was cancelled, or no such slot
-const int FONT_CHOICE_NO_FONT = 6;       // the dialog gave no font
-const int FONT_CHOICE_WRONG_PITCH = 7;   // a text font slot got a font without fixed pitch
+enum FontChoiceResult : int32_t {
+  FONT_CHOICE_CANCELLED = 5,     // the dialog was cancelled, or no such slot
+  FONT_CHOICE_NO_FONT = 6,       // the dialog gave no font
+  FONT_CHOICE_WRONG_PITCH = 7,   // a text font slot got a font without fixed pitch
+};
 
 // The fonts of every view (font handles, HFONT), made by start-up.
 struct FontSet {

@@ -11,7 +11,7 @@
 #include "view/view.h"
 
 int View::showGotoLineDialog() {
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     setStatus("close filtered view first.", true, false);
     return GOTO_LINE_NOT_ASKED;
   }

@@ -8,6 +8,7 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "text/helptext.h"
+#include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -50,11 +51,11 @@ TextBlock* appendOpenBlock(TextStore* store, const char* name, const char* faile
 // After the store changed: numbers, bookmarks, selections, filters, screens.
 void finishStoreChange(View* view, TextStore* store) {
   (void)store->renumberLines();   // reported there
-  ::reanchorBookmarksAfterReload(view, true);
+  view->bookmarks->reanchorAfterReload(*view, true);
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->invalidatePathSelection();
   busyMode = 0;
-  restoreAllFilterModes(5122);
+  View::restoreFilterModesAll(5122);
   View::redrawAllViews(false);
 }
 
@@ -75,7 +76,7 @@ void markHelpLines(TextBlock* block) {
 // follows a header block and a record prefix as it does after any load.
 // The address order of the last renumbering would not know the new block.
 void prepareStoreChange(TextStore* store) {
-  leaveAllFilterModes(true);
+  View::leaveFilterModesAll(true);
   killAllViewTimers();
   if (store->getTextCount() == 0) (void)store->finishLoad();   // reported there; the new block is appended anyway
   store->resetLookupCache();
@@ -84,7 +85,7 @@ void prepareStoreChange(TextStore* store) {
 
 void View::openHelp(const char* link) {
   if (busyMode) return;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
   TextBlock* block = findHelpBlock(store);
   if (!block) {
     BusyGuard guard(2, this);
@@ -95,7 +96,7 @@ void View::openHelp(const char* link) {
     prepareStoreChange(store);
     createPictureBitmap();
     loadHelpPictures();
-    ::anchorBookmarksBeforeReload(this);
+    bookmarks->anchorBeforeReload(*this);
     block = appendOpenBlock(store, HELP_BLOCK_NAME, "failed to open help (2)", "failed to open help (3)");
     if (!block) return;
 
@@ -138,14 +139,14 @@ void View::openHelp(const char* link) {
 
 void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (busyMode) return;
-  filterMode = 0;
+  filterMode = FILTER_MODE_NONE;
   BusyGuard guard(2, this);
   if (waitWhileBusy("fixed text load") != 0) {
     logError("failed to load fixed text");
     return;
   }
   prepareStoreChange(store);
-  ::anchorBookmarksBeforeReload(this);
+  bookmarks->anchorBeforeReload(*this);
   TextBlock* block = appendOpenBlock(store, name, "failed to open text (2)", "failed to open text (3)");
   if (!block) return;
   const char* prefix = store->getRecordPrefix(nullptr, nullptr);

@@ -202,11 +202,11 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   logMessage("[blue] \"%s\" line %ld", reference.text, (long)reference.lineNumber);
 
   if (wordShowTime != 0) {
-    port.killTimer(window, TIMER_WORD_MARKER);
+    port.killTimer(window, VIEW_TIMER_WORD_MARKER);
     wordMarker.line = mouse.line;
     wordMarker.firstColumn = reference.start;
     wordMarker.lastColumn = reference.end;
-    port.setTimer(window, TIMER_WORD_MARKER, wordShowTime);
+    port.setTimer(window, VIEW_TIMER_WORD_MARKER, wordShowTime);
     composeAndRedraw();
   }
   View* target = surroundings->getOtherView(this);
@@ -224,7 +224,7 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     target->state.findExpr.maskText[0] = '\0';
     target->state.findCursor = 0;
     target->setPathMask(reference.text, true);
-    if (target->getFilterMode() == 0) target->toggleFilterMode(2, false, 4106002);
+    if (target->getFilterMode() == FILTER_MODE_NONE) target->toggleFilterMode(FILTER_MODE_FILE_LIST, false, 4106002);
   } else {
     // reported there; the jump found its file, which the target shows
     (void)target->showFileLine(block, reference.lineNumber > 0 ? reference.lineNumber : 0);

@@ -10,8 +10,10 @@
 const int32_t REFERENCE_CHARS = 500;   // a reference is cut here
 
 // Results of View::markWordUnderMouse beside RESULT_DONE.
-const int MARK_NOT_ON_TEXT = 1;
-const int MARK_ONLY_BLANKS = 2;
+enum WordMarkResult : int32_t {
+  MARK_NOT_ON_TEXT = 1,
+  MARK_ONLY_BLANKS = 2,
+};
 
 struct FileReference {
   char text[REFERENCE_CHARS + 1];   // every "/" turned into "\"

@@ -27,7 +27,9 @@ const int32_t EDIT_BUTTON_MIN_LEFT = 100;  // edit buttons further left do not n
 static bool editorAnswers(const View* view, int flags) { return (flags & 2) && view->isEditing(); }
 
 // The store answers: raw asked for, or no filter mode on.
-static bool storeAnswers(const View* view, int flags) { return (flags & 1) || view->getFilterMode() == 0; }
+static bool storeAnswers(const View* view, int flags) {
+  return (flags & 1) || view->getFilterMode() == FILTER_MODE_NONE;
+}
 
 // ---- texts and flags --------------------------------------------------------------
 
@@ -39,7 +41,7 @@ const char* View::getLineText(int32_t line, int flags) {
 }
 
 const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw) {
-  if (raw || getFilterMode() == 0) return store->getLineAndFlags(line, outFlags);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineAndFlags(line, outFlags);
   *outFlags = 0;
   if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
   return "[null6]";
@@ -55,7 +57,7 @@ const uint8_t* View::getLineFlags(int32_t line, int flags) {
 }
 
 uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
-  if (raw || getFilterMode() == 0) return store->getLineFlagsForUpdate(line);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineFlagsForUpdate(line);
   // Writes to filtered lines go nowhere; the first word stays zero for readers.
   return &emptyFlagEntry[1];
 }
@@ -77,7 +79,7 @@ int32_t View::getLineCount(int flags) const {
   if (editorAnswers(this, flags)) {
     return store->getLineCount() + surroundings->editorLineCountDelta(this);
   }
-  if ((flags & 1) || getFilterMode() == 0) return store->getLineCount();
+  if ((flags & 1) || getFilterMode() == FILTER_MODE_NONE) return store->getLineCount();
   return filteredCount;
 }
 
@@ -131,7 +133,7 @@ void View::adjustHorizontalOffset(int32_t screenColumn, int32_t line) {
 
   // The bookmark pane and the edit buttons cover the text to their right.
   if (showsBookmarkList() && paneLeft > 0 && paneBottom > 0 && rowTop < paneBottom) usable = paneLeft / charWidth;
-  for (const ButtonRect& area : editButtons) {
+  for (const ButtonRect& area : painter.editButtons) {
     if (area.x0 > EDIT_BUTTON_MIN_LEFT && rowTop >= (int64_t)area.y0 - lineHeight && area.y1 >= rowBottom)
       usable = area.x0 / charWidth;
   }

@@ -2,7 +2,7 @@
 // Append, the pickers, reloads and wraps, the clip texts, dropped files and
 // the file monitor. Each method is the view's name for an operation of its
 // load target (text/loadtarget.h), which does the work on the texts; what
-// that needs of the window comes back through text/viewhooks.h. Only what
+// that needs of the window comes back through its host (view/viewhost.h). Only what
 // is the view's own stays here: the record flags a load leaves behind and
 // the wrap column of the text under the mouse.
 #include "view/view.h"

@@ -218,141 +218,173 @@ struct MaskRow {
     return attrs;
   }
 };
-}  // namespace
+// What both mask rows of one composition share.
+struct MaskLayout {
+  bool assist;
+  bool editing;
+  bool introOnly;
+  uint64_t now;
+  int32_t width;              // cells a mask shows
+  const char* findText;
+  int32_t findLength;
+  const char* visibleFind;
+  const char* visiblePath;
+  int32_t rowWidth;           // cells before the mask-row buttons
+  bool knownWidth;            // the font and the buttons are measured
+  int32_t titleLength;
+};
 
-void View::composeMaskRows() {
-  if (rows < 2) return;
-  bool assist = vlConfig.getFlag(OPT_ASSIST) != 0;
-  bool editing = isEditing();
-  bool introOnly = isIntroTextOnly(nullptr);
-  uint64_t now = getTicks();
-
-  // Common values.
-  int32_t width = charWidth > 0 ? (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN : SCREEN_CELLS - MASK_WIDTH_MARGIN;
-  width = clampValue(width, 0, MASK_WIDTH_LIMIT);
-  const char* findText = state.findExpr.maskText;
-  int32_t findLength = (int32_t)strlen(findText);
-  int32_t pathLength = (int32_t)strlen(state.pathMask);
-  limitMask(findLength, &state.findCursor, &state.findScroll);
-  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
-  const char* visibleFind = findText + state.findScroll;
-  const char* visiblePath = state.pathMask + state.pathScroll;
-  int32_t findCursorCell = MASK_PREFIX_CHARS + state.findCursor - clampValue(state.findScroll, 0, MASK_SCROLL_LIMIT);
-  int32_t pathCursorCell = MASK_PREFIX_CHARS + state.pathCursor - clampValue(state.pathScroll, 0, MASK_SCROLL_LIMIT);
-  int32_t rowWidth = charWidth > 0 ? (maskButtonsLeft > 0 ? maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
-  bool knownWidth = charWidth > 0 && maskButtonsLeft > 0;
-  int32_t titleLength = (int32_t)strlen(productTitle);
-
-  // ---- the path row ----
-  MaskRow path;
-  if (subfileSelection) {
-    int32_t visible = (int32_t)strlen(visiblePath);
-    if (visible > width) visible = width;
-    bool narrow1 = visible + 40 >= rowWidth, narrow2 = visible + 50 >= rowWidth;
-    if (maskButtonsLeft < 1) narrow1 = narrow2 = true;
-    int64_t files = state.selectedFiles;
-    int64_t lines = state.searchStat3;
-    bool fromSearch = lines >= 1;
-    if (!fromSearch) lines = state.selectedLines;
-    if (state.selectedFiles == -1) {
-      files = (int64_t)store->getTextCount() - (store->snapfileStyle && store->getTextCount() > 0 ? 1 : 0);
-      lines = store->getLineCount();
-      fromSearch = false;
-      narrow1 = true;
-    }
-    if (introOnly)
-      path.append(ATTR_PLAIN, "path: >%.*s<", width, visiblePath);
-    else if (files > 0)
-      path.append(ATTR_PLAIN, "path: >%.*s< - %lu files%s.", width, visiblePath, (unsigned long)files,
-                  narrow1 ? "" : " selected");
+// The position block at the path row's right end: the mouse position, the
+// editor's line count or the file count, then the tab size.
+void placePositionBlock(View& v, MaskRow& path, const MaskLayout& layout) {
+  char block[MASK_BLOCK_SIZE] = "";
+  if (v.positionHighlight && v.mouseLine >= 0) {
+    if (v.positionHighlightWithLine)
+      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(v.mouseLineInFile - 1), (long)v.mouseColumn,
+                          (long)v.mouseLine);
     else
-      path.append(ATTR_PLAIN, "path: >%.*s< - %s.", width, visiblePath, narrow1 ? "no match" : "no matching files");
-    if (files > 0 && lines > 0 && !narrow2) {
-      if (isTwoThirdsWide()) {
-        double km = 0, miles = 0;
-        charsToDistance(lines, &km, &miles);
-        const char* dot = fromSearch ? "." : "";
-        // The whole store's count takes in every text's header lines; say so,
-        // as it differs from the counts of the load's messages.
-        const char* counted = narrow1 ? "lines with headers" : "lines";
-        if (km < 0.1)
-          path.append(ATTR_GREY, " %lu %s, %.0f m%s", (unsigned long)lines, counted, km * 1000.0, dot);
-        else if (vlConfig.getFlag(OPT_SHOW_MILES))
-          path.append(ATTR_GREY, " %lu %s, %.1f miles%s", (unsigned long)lines, counted, miles, dot);
-        else
-          path.append(ATTR_GREY, " %lu %s, %.1f km%s", (unsigned long)lines, counted, km, dot);
-      } else {
-        path.append(ATTR_GREY, " %lu %s", (unsigned long)lines, narrow1 ? "lines with headers" : "lines");
-      }
-    }
-    if (editing) path.paint(0, 5, ATTR_GREY);
+      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(v.mouseLineInFile - 1), (long)v.mouseColumn);
+  } else if (layout.editing) {
+    appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)v.surroundings->editorTextLineCount(&v));
+  } else if (!layout.introOnly) {
+    uint32_t count = v.store->getFileCount();
+    appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu file%s", (unsigned long)count, count == 1 ? "" : "s");
+  }
+  int32_t blockLength = (int32_t)strlen(block);
+  int32_t blanks = layout.titleLength - blockLength - (v.state.tabSize > 9 ? 7 : 6);
+  if (blanks > 0) {
+    int32_t n = blockLength;
+    while (blanks-- > 0 && n < MASK_BLOCK_SIZE - BOUNDED_RESERVE) block[n++] = ' ';
+    block[n] = '\0';
+    appendFormatBounded(block, MASK_BLOCK_SIZE, " Tab=%lu", (unsigned long)v.state.tabSize);
+    blockLength = (int32_t)strlen(block);
+  }
+  int32_t longer = blockLength > layout.titleLength ? blockLength : layout.titleLength;
+  int32_t column = layout.rowWidth - longer - 3;
+  if (path.length() < column) path.place(layout.rowWidth, column, block, ATTR_GREY);
+}
 
-    if (knownWidth && isTwoThirdsWide()) {
-      char block[MASK_BLOCK_SIZE] = "";
-      if (positionHighlight && mouseLine >= 0) {
-        if (positionHighlightWithLine)
-          appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(mouseLineInFile - 1), (long)mouseColumn,
-                              (long)mouseLine);
-        else
-          appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(mouseLineInFile - 1), (long)mouseColumn);
-      } else if (editing) {
-        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)surroundings->editorTextLineCount(this));
-      } else if (!introOnly) {
-        uint32_t count = store->getFileCount();
-        appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu file%s", (unsigned long)count, count == 1 ? "" : "s");
-      }
-      int32_t blockLength = (int32_t)strlen(block);
-      int32_t blanks = titleLength - blockLength - (state.tabSize > 9 ? 7 : 6);
-      if (blanks > 0) {
-        int32_t n = blockLength;
-        while (blanks-- > 0 && n < MASK_BLOCK_SIZE - BOUNDED_RESERVE) block[n++] = ' ';
-        block[n] = '\0';
-        appendFormatBounded(block, MASK_BLOCK_SIZE, " Tab=%lu", (unsigned long)state.tabSize);
-        blockLength = (int32_t)strlen(block);
-      }
-      int32_t longer = blockLength > titleLength ? blockLength : titleLength;
-      int32_t column = rowWidth - longer - 3;
-      if (path.length() < column) path.place(rowWidth, column, block, ATTR_GREY);
-    }
-  } else {
+// The path row: the path mask, the selected files and their lines, and the
+// position block.
+void composePathRow(View& v, MaskRow& path, const MaskLayout& layout) {
+  if (!v.subfileSelection) {
     path.append(ATTR_GREY, "global search.");
+    return;
   }
-  // Puts a mask row on the screen: its text, behind the prefix the mask's
-  // operators coloured and their span noted, and the cursor cell where shown.
-  auto putMaskRow = [&](int32_t screenRow, MaskRow& row, const char* prefix, const char* visible, int32_t& spanFirst,
-                        int32_t& spanLast, bool cursorShown, int32_t cursorCell) {
-    setScreenText(screenRow, row.text, false, 0, 0);
-    if (hasPrefix(row.text, prefix)) {
-      int32_t shown = (int32_t)strlen(visible);
-      if (shown > width) shown = width;
-      if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
-      colourMaskOperators(visible, row.attrs + MASK_PREFIX_CHARS, shown);
-      spanFirst = MASK_PREFIX_CHARS;
-      spanLast = MASK_PREFIX_CHARS + shown - 1;
+  const int32_t width = layout.width;
+  const char* visiblePath = layout.visiblePath;
+  int32_t visible = (int32_t)strlen(visiblePath);
+  if (visible > width) visible = width;
+  bool narrow1 = visible + 40 >= layout.rowWidth, narrow2 = visible + 50 >= layout.rowWidth;
+  if (v.maskButtonsLeft < 1) narrow1 = narrow2 = true;
+  int64_t files = v.state.selectedFiles;
+  int64_t lines = v.state.searchStat3;
+  bool fromSearch = lines >= 1;
+  if (!fromSearch) lines = v.state.selectedLines;
+  if (v.state.selectedFiles == -1) {
+    files = (int64_t)v.store->getTextCount() - (v.store->snapfileStyle && v.store->getTextCount() > 0 ? 1 : 0);
+    lines = v.store->getLineCount();
+    fromSearch = false;
+    narrow1 = true;
+  }
+  if (layout.introOnly)
+    path.append(ATTR_PLAIN, "path: >%.*s<", width, visiblePath);
+  else if (files > 0)
+    path.append(ATTR_PLAIN, "path: >%.*s< - %lu files%s.", width, visiblePath, (unsigned long)files,
+                narrow1 ? "" : " selected");
+  else
+    path.append(ATTR_PLAIN, "path: >%.*s< - %s.", width, visiblePath, narrow1 ? "no match" : "no matching files");
+  if (files > 0 && lines > 0 && !narrow2) {
+    if (v.isTwoThirdsWide()) {
+      double km = 0, miles = 0;
+      charsToDistance(lines, &km, &miles);
+      const char* dot = fromSearch ? "." : "";
+      // The whole store's count takes in every text's header lines; say so,
+      // as it differs from the counts of the load's messages.
+      const char* counted = narrow1 ? "lines with headers" : "lines";
+      if (km < 0.1)
+        path.append(ATTR_GREY, " %lu %s, %.0f m%s", (unsigned long)lines, counted, km * 1000.0, dot);
+      else if (vlConfig.getFlag(OPT_SHOW_MILES))
+        path.append(ATTR_GREY, " %lu %s, %.1f miles%s", (unsigned long)lines, counted, miles, dot);
+      else
+        path.append(ATTR_GREY, " %lu %s, %.1f km%s", (unsigned long)lines, counted, km, dot);
+    } else {
+      path.append(ATTR_GREY, " %lu %s", (unsigned long)lines, narrow1 ? "lines with headers" : "lines");
     }
-    if (cursorShown && cursorCell >= 0 && cursorCell < row.length() && cursorCell < SCREEN_CELLS)
-      row.attrs[cursorCell] = ATTR_CURSOR;
-    setScreenAttrs(screenRow, row.letters(), false);
-  };
-  putMaskRow(rows - 1, path, "path: >", visiblePath, pathSpanFirst, pathSpanLast, !editing && state.pathFieldActive,
-             pathCursorCell);
-
-  // ---- the find row ----
-  MaskRow find;
-  find.append(ATTR_PLAIN, "find: >%.*s<", width, visibleFind);
-  if (editing) find.paint(0, 5, ATTR_GREY);
-  if (findMaskResetArmed) {
-    int32_t shown = (int32_t)strlen(visibleFind);
-    find.paint(MASK_PREFIX_CHARS, shown < width ? shown : width, ATTR_GREY);
   }
+  if (layout.editing) path.paint(0, 5, ATTR_GREY);
+  if (layout.knownWidth && v.isTwoThirdsWide()) placePositionBlock(v, path, layout);
+}
+
+// Puts a mask row on the screen: its text, behind the prefix the mask's
+// operators coloured and their span noted, and the cursor cell where shown.
+void putMaskRow(View& v, int32_t width, int32_t screenRow, MaskRow& row, const char* prefix, const char* visible,
+                int32_t& spanFirst, int32_t& spanLast, bool cursorShown, int32_t cursorCell) {
+  v.setScreenText(screenRow, row.text, false, 0, 0);
+  if (hasPrefix(row.text, prefix)) {
+    int32_t shown = (int32_t)strlen(visible);
+    if (shown > width) shown = width;
+    if (shown > SCREEN_CELLS - MASK_PREFIX_CHARS) shown = SCREEN_CELLS - MASK_PREFIX_CHARS;
+    v.colourMaskOperators(visible, row.attrs + MASK_PREFIX_CHARS, shown);
+    spanFirst = MASK_PREFIX_CHARS;
+    spanLast = MASK_PREFIX_CHARS + shown - 1;
+  }
+  if (cursorShown && cursorCell >= 0 && cursorCell < row.length() && cursorCell < SCREEN_CELLS)
+    row.attrs[cursorCell] = ATTR_CURSOR;
+  v.setScreenAttrs(screenRow, row.letters(), false);
+}
+
+// The search outcome behind the find mask when no status took its place:
+// the hit count or the search's phase, and the case flag.
+void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
+  bool caseSensitive = v.state.findExpr.caseSensitive != 0;
+  if (v.state.hitCount > 0) {
+    find.append(ATTR_PLAIN, " - %lu hits", (unsigned long)v.state.hitCount);
+    if (caseSensitive) {
+      find.append(ATTR_PLAIN, ", ");
+      find.append(ATTR_OPERATOR, "case.");
+    } else {
+      find.append(ATTR_PLAIN, ".");
+    }
+    if (layout.assist && firstKeystrokeTick != 0 && layout.now - firstKeystrokeTick < (uint64_t)HINT_PERIOD_MS) {
+      int32_t room = SCREEN_CELLS - find.length();
+      if (room > 0) find.append(ATTR_PLAIN, "%.*s", room, " Press INSERT to type another word.");
+    }
+    return;
+  }
+  find.append(ATTR_PLAIN, " - ");
+  bool noHit = false;
+  if (v.searchPhase == 2) {
+    find.append(ATTR_PLAIN, "*");
+  } else if (v.searchPhase == 1) {
+    find.append(ATTR_PLAIN, "-");
+  } else if (!layout.editing && v.filterMode != FILTER_MODE_FILE_LIST && layout.findText[0] && v.lastMoveKind != 2) {
+    if (firstNoHitTick == 0) firstNoHitTick = layout.now;
+    if (layout.assist && layout.now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
+      find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");
+    else
+      find.append(ATTR_PLAIN, "no hit");
+    noHit = true;
+  }
+  if (caseSensitive) {
+    if (noHit) find.append(ATTR_PLAIN, ", ");
+    find.append(ATTR_OPERATOR, "case");
+  } else if (noHit) {
+    find.append(ATTR_PLAIN, ".");
+  }
+}
+
+// The selection hint or the status line, then the search outcome; a status
+// that has run its time is cleared.
+void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
   bool statusShown = false;
-  bool hadStatus = statusText[0] != '\0';
-  const char* status = statusText[0] == '#' ? statusText + 1 : statusText;
+  bool hadStatus = v.statusText[0] != '\0';
+  const char* status = v.statusText[0] == '#' ? v.statusText + 1 : v.statusText;
   if (busyMode == 0) {
-    const MouseGesture& g = gesture;
+    const MouseGesture& g = v.gesture;
     bool oneLineSelection = g.firstLine >= 0 && g.lastLine == -1 && g.firstColumn >= 0 && g.firstColumn != g.lastColumn;
-    if (oneLineSelection && !editing) {
-      const char* verb = assist ? "" : "search";
+    if (oneLineSelection && !layout.editing) {
+      const char* verb = layout.assist ? "" : "search";
       const char* where = "";
       if (shiftDown) {
         verb = "search";
@@ -371,87 +403,97 @@ void View::composeMaskRows() {
       statusShown = true;
     }
   }
-  if (!statusShown && !introOnly) {
-    bool caseSensitive = state.findExpr.caseSensitive != 0;
-    if (state.hitCount > 0) {
-      find.append(ATTR_PLAIN, " - %lu hits", (unsigned long)state.hitCount);
-      if (caseSensitive) {
-        find.append(ATTR_PLAIN, ", ");
-        find.append(ATTR_OPERATOR, "case.");
-      } else {
-        find.append(ATTR_PLAIN, ".");
-      }
-      if (assist && firstKeystrokeTick != 0 && now - firstKeystrokeTick < (uint64_t)HINT_PERIOD_MS) {
-        int32_t room = SCREEN_CELLS - find.length();
-        if (room > 0) find.append(ATTR_PLAIN, "%.*s", room, " Press INSERT to type another word.");
-      }
-    } else {
-      find.append(ATTR_PLAIN, " - ");
-      bool noHit = false;
-      if (searchPhase == 2) {
-        find.append(ATTR_PLAIN, "*");
-      } else if (searchPhase == 1) {
-        find.append(ATTR_PLAIN, "-");
-      } else if (!editing && filterMode != 2 && findText[0] && lastMoveKind != 2) {
-        if (firstNoHitTick == 0) firstNoHitTick = now;
-        if (assist && now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
-          find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");
-        else
-          find.append(ATTR_PLAIN, "no hit");
-        noHit = true;
-      }
-      if (caseSensitive) {
-        if (noHit) find.append(ATTR_PLAIN, ", ");
-        find.append(ATTR_OPERATOR, "case");
-      } else if (noHit) {
-        find.append(ATTR_PLAIN, ".");
-      }
-    }
-  }
+  if (!statusShown && !layout.introOnly) appendSearchOutcome(v, find, layout);
   if (hadStatus && !statusShown) {
     int32_t room = MASK_ROW_FORMAT_LIMIT - find.length() - 1;
     if (room > 0) find.append(ATTR_PLAIN, " %.*s", room, status);
   }
   if (hadStatus) {
-    if (statusHoldUntil == 0 || (int64_t)now >= statusHoldUntil) {
-      statusText[0] = '\0';
-      statusHoldUntil = 0;
-      statusHoldAsked = 0;
+    if (v.statusHoldUntil == 0 || (int64_t)layout.now >= v.statusHoldUntil) {
+      v.statusText[0] = '\0';
+      v.statusHoldUntil = 0;
+      v.statusHoldAsked = 0;
     }
   }
+}
 
-  // Figures.
+// The timing figures behind the find row's text, where they fit.
+void appendFindFigures(View& v, MaskRow& find, const MaskLayout& layout) {
   int32_t rowLength = find.length();
-  if (rowLength < FIGURES_ROW_LIMIT && knownWidth) {
-    int32_t usable = maskButtonsLeft / charWidth;
-    if (rowLength + 12 < usable && findText[0]) {
-      if (traceMode)
-        find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)state.searchStat2, (unsigned long)state.searchMillis);
+  if (rowLength >= FIGURES_ROW_LIMIT || !layout.knownWidth) return;
+  int32_t usable = v.maskButtonsLeft / v.charWidth;
+  if (rowLength + 12 < usable && layout.findText[0]) {
+    if (traceMode)
+      find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)v.state.searchStat2, (unsigned long)v.state.searchMillis);
+    else
+      find.append(ATTR_GREY, " %lu msec", (unsigned long)v.state.searchMillis);
+    if (vlConfig.getFlag(OPT_SHOW_SPEED) && layout.findLength < layout.rowWidth - 23 && v.isWide() &&
+        v.state.searchStat3 > SPEED_MIN_LINES && v.state.searchMillis >= SPEED_MIN_MS) {
+      double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
+      computeTextSpeed(v.state.searchStat3, v.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
+      if (mach >= 1)
+        find.append(ATTR_GREY, ", mach %.0f", mach);
       else
-        find.append(ATTR_GREY, " %lu msec", (unsigned long)state.searchMillis);
-      if (vlConfig.getFlag(OPT_SHOW_SPEED) && findLength < rowWidth - 23 && isWide() &&
-          state.searchStat3 > SPEED_MIN_LINES && state.searchMillis >= SPEED_MIN_MS) {
-        double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
-        computeTextSpeed(state.searchStat3, state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
-        if (mach >= 1)
-          find.append(ATTR_GREY, ", mach %.0f", mach);
-        else
-          find.append(ATTR_GREY, ", mach %.1f", mach);
-      }
+        find.append(ATTR_GREY, ", mach %.1f", mach);
     }
-    if (traceMode && find.length() + 8 < usable) find.append(ATTR_GREY, ", %ld upd", (long)composeMillis);
-    if (traceMode && find.length() + 4 < usable && (shiftDown || ctrlDown || altDown))
-      find.append(ATTR_GREY, " %s%s%s%s", shiftDown ? "S" : "", ctrlDown ? "C" : "", altDown ? "A" : "", "");
   }
+  if (traceMode && find.length() + 8 < usable) find.append(ATTR_GREY, ", %ld upd", (long)v.composeMillis);
+  if (traceMode && find.length() + 4 < usable && (shiftDown || ctrlDown || altDown))
+    find.append(ATTR_GREY, " %s%s%s%s", shiftDown ? "S" : "", ctrlDown ? "C" : "", altDown ? "A" : "", "");
+}
+}  // namespace
+
+void View::composeMaskRows() {
+  if (rows < 2) return;
+  MaskLayout layout;
+  layout.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
+  layout.editing = isEditing();
+  layout.introOnly = isIntroTextOnly(nullptr);
+  layout.now = getTicks();
+
+  // Common values.
+  int32_t width = charWidth > 0 ? (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN : SCREEN_CELLS - MASK_WIDTH_MARGIN;
+  width = clampValue(width, 0, MASK_WIDTH_LIMIT);
+  layout.width = width;
+  const char* findText = state.findExpr.maskText;
+  layout.findText = findText;
+  layout.findLength = (int32_t)strlen(findText);
+  int32_t pathLength = (int32_t)strlen(state.pathMask);
+  limitMask(layout.findLength, &state.findCursor, &state.findScroll);
+  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
+  layout.visibleFind = findText + state.findScroll;
+  layout.visiblePath = state.pathMask + state.pathScroll;
+  int32_t findCursorCell = MASK_PREFIX_CHARS + state.findCursor - clampValue(state.findScroll, 0, MASK_SCROLL_LIMIT);
+  int32_t pathCursorCell = MASK_PREFIX_CHARS + state.pathCursor - clampValue(state.pathScroll, 0, MASK_SCROLL_LIMIT);
+  layout.rowWidth = charWidth > 0 ? (maskButtonsLeft > 0 ? maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
+  layout.knownWidth = charWidth > 0 && maskButtonsLeft > 0;
+  layout.titleLength = (int32_t)strlen(productTitle);
+
+  // ---- the path row ----
+  MaskRow path;
+  composePathRow(*this, path, layout);
+  putMaskRow(*this, width, rows - 1, path, "path: >", layout.visiblePath, pathSpanFirst, pathSpanLast,
+             !layout.editing && state.pathFieldActive, pathCursorCell);
+
+  // ---- the find row ----
+  MaskRow find;
+  find.append(ATTR_PLAIN, "find: >%.*s<", width, layout.visibleFind);
+  if (layout.editing) find.paint(0, 5, ATTR_GREY);
+  if (findMaskResetArmed) {
+    int32_t shown = (int32_t)strlen(layout.visibleFind);
+    find.paint(MASK_PREFIX_CHARS, shown < width ? shown : width, ATTR_GREY);
+  }
+  appendFindStatus(*this, find, layout);
+  appendFindFigures(*this, find, layout);
 
   // The product title.
-  if (knownWidth && isTwoThirdsWide()) {
+  if (layout.knownWidth && isTwoThirdsWide()) {
     int32_t titleWidth = maskButtonsLeft / charWidth;
     if (!subfileSelection && titleWidth > 2) titleWidth -= 2;
-    int32_t column = titleWidth - titleLength - 3;
+    int32_t column = titleWidth - layout.titleLength - 3;
     if (find.length() < column) find.place(titleWidth, column, productTitle, ATTR_GREY);
   }
 
-  putMaskRow(rows - 2, find, "find: >", visibleFind, findSpanFirst, findSpanLast, !editing && !state.pathFieldActive,
-             findCursorCell);
+  putMaskRow(*this, width, rows - 2, find, "find: >", layout.visibleFind, findSpanFirst, findSpanLast,
+             !layout.editing && !state.pathFieldActive, findCursorCell);
 }

@@ -12,18 +12,18 @@
 #include "lib/port.h"
 #include "settings/busyguard.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/view.h"
 
 uint8_t findMaskResetOn = 0;
 int32_t findMaskResetPeriod = 0;
 
-const int32_t FIND_MASK_RESET_TIMER = 14;
 const char* const INTRO_TEXT_NAME = "// intro";
 
 // A mask set from outside must not be wiped by the next typed character.
 static void disarmFindMaskReset(View* view) {
   if (!findMaskResetOn || findMaskResetPeriod == 0) return;
-  port.killTimer(view->window, FIND_MASK_RESET_TIMER);
+  port.killTimer(view->window, VIEW_TIMER_FIND_MASK_RESET);
   view->findMaskResetArmed = 0;
 }
 

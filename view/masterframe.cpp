@@ -12,6 +12,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -55,6 +56,7 @@ MasterFrame::MasterFrame() {
   areaExtra = DEFAULT_AREA_EXTRA;
   stacked = 0;
   frameMode = 0;
+  bookmarkStore = nullptr;
   window = nullptr;
   clientRect = PixelRect{0, 0, 0, 0};
   workRect = PixelRect{0, 0, 0, 0};
@@ -285,7 +287,7 @@ void MasterFrame::takeFrameRectangle(int32_t left, int32_t top, int32_t frameW, 
 }
 
 int MasterFrame::runMenuCommand(int32_t id) {
-  if (id == MENU_MAXIMIZE_FRAME) return toggleMaximized();
+  if (id == CMD_MAXIMIZE_MASTER_FRAME) return toggleMaximized();
   View* target = menuTarget();
   if (target) (void)target->executeCommand(id, 0, 0);   // the command reports its own failure
   return RESULT_DONE;

@@ -18,6 +18,7 @@
 
 struct View;
 struct ViewSurroundings;
+struct BookmarkStore;
 
 // ---- records ------------------------------------------------------------------
 
@@ -59,6 +60,9 @@ struct MasterFrame {
   // What the views made here ask of the program around them; the program
   // sets it once, before the first view (null until then).
   ViewSurroundings* surroundings;
+  // The program's bookmark store, handed to every view made here; set once
+  // at start-up by the program that owns it, null without bookmarks.
+  BookmarkStore* bookmarkStore;
 
   MasterFrame();
 

@@ -8,6 +8,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
@@ -21,7 +22,6 @@
 extern WNDPROC viewWindowProcedure;
 
 namespace {
-const int32_t FIRST_MENU_COMMAND = 2000;
 const int32_t COVER_TITLE_CHARS = 190;
 }  // namespace
 
@@ -228,7 +228,7 @@ static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam
       return 0;
     case WM_COMMAND:
       // the command reports its own failure; a menu has no caller to tell
-      if (LOWORD(wParam) >= FIRST_MENU_COMMAND) (void)masterFrame.runMenuCommand(LOWORD(wParam));
+      if (LOWORD(wParam) >= CMD_FIRST) (void)masterFrame.runMenuCommand(LOWORD(wParam));
       return 0;
     case WM_MENUSELECT:
       masterFrame.lastMenuSelectTick = (int64_t)getTicks();

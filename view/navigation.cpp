@@ -47,7 +47,7 @@ void View::gotoNextHit() {
     if (assistOn()) setStatus("no next result. please type a word to search.", true, false);
     return;
   }
-  if (getFilterMode() == 0) {
+  if (getFilterMode() == FILTER_MODE_NONE) {
     (void)gnm(-1, false);   // each outcome is shown or reported there
     return;
   }
@@ -68,7 +68,7 @@ void View::gotoPreviousHit() {
     if (assistOn()) setStatus("no previous result. please type a word to search.", true, false);
     return;
   }
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     if (!isFileList() && state.hitCount == 0) return;
     leaveFilterMode(false);
     state.topLine = clampLine(getLineCount(0) - getFocusOffset());
@@ -100,7 +100,7 @@ static int showHit(View& view, int32_t line, const char* tag) {
 }
 
 int View::gnm(int32_t from, bool skipHeaderLines) {
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     setStatus("close filtered view first.", true, false);
     return RESULT_MISSING_INPUT;
   }
@@ -141,7 +141,7 @@ int View::gnm(int32_t from, bool skipHeaderLines) {
 }
 
 void View::gpm() {
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     setStatus("close filtered view first.", true, false);
     return;
   }
@@ -309,7 +309,7 @@ void View::showClipboardStatus() {
 
 int32_t View::getSourceLine(int32_t line) {
   if (line < 0 || line >= getLineCount(0)) return -1;
-  if (getFilterMode() == 0) return line;
+  if (getFilterMode() == FILTER_MODE_NONE) return line;
   const char* text = getLineText(line, 0);
   TextBlock* block = store ? store->findTextByAddress(text) : nullptr;
   if (!block) return -1;
@@ -339,7 +339,7 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
   }
   if (flashAt >= 0) {
     copiedLine = flashAt;
-    port.setTimer(window, TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
+    port.setTimer(window, VIEW_TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
   }
   surroundings->showClipboardStatus(this);
 }
@@ -395,7 +395,7 @@ static int32_t skipLeadIn(View& view, int32_t from) {
 int View::copyAllText() {
   int32_t lines = 0;
   int64_t bytes = 0;
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     int32_t from = skipLeadIn(*this, 2);
     if (copyLinesToClipboard(from, getLineCount(0), &lines, &bytes) == RESULT_DONE)
       showStatusf("clip: all filtered text, %ld lines, %ld bytes.", (long)lines, (long)bytes);
@@ -413,7 +413,7 @@ int View::copyAllText() {
 
 void View::copyScreenText() {
   int32_t from = state.topLine + 1;
-  bool filtered = getFilterMode() != 0;
+  bool filtered = getFilterMode() != FILTER_MODE_NONE;
   if (filtered) from = skipLeadIn(*this, from);
   int32_t lines = 0;
   int64_t bytes = 0;

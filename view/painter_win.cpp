@@ -1,5 +1,5 @@
 // The view painter's Windows body: the composition and display-cache
-// bitmaps with their memory DCs, the GDI surface the layers draw on
+// bitmaps with their memory DCs (the view's paint handles), the GDI surface the layers draw on
 // (view/paintlayers.cpp), the rows through the display cache, the help
 // picture strips, and the one BitBlt that shows the composed view.
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "lib/basic.h"
 #include "lib/result.h"
@@ -20,12 +21,43 @@
 #include "view/paintlayers.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
+#include "view/painterstate.h"
 #include "view/screen.h"
 #include "view/viewset.h"
 
 namespace {
 const int32_t CACHE_EXTRA_HEIGHT = 800;   // the cache bitmap is this much taller than the desktop
 const int32_t FONT_STACK = 8;
+
+// The GDI objects of one view's painter, kept from paint to paint. The
+// composition DC holds its bitmap only during a paint; the cache DC holds
+// the display-cache bitmap for as long as both live.
+struct GdiHandles : PaintHandles {
+  HDC cacheDc = nullptr;               // memory DC holding the display-cache bitmap; null none
+  HBITMAP cacheBitmap = nullptr;       // the display-cache bitmap; null none
+  HGDIOBJ cacheDisplaced = nullptr;    // the object the bitmap displaced in cacheDc
+  HDC composeDc = nullptr;             // memory DC of the composition bitmap
+  HBITMAP composeBitmap = nullptr;     // the composition bitmap, desktop sized; null none
+  int32_t composeBitmapWidth = 0, composeBitmapHeight = 0;   // its size, pixels
+  HDC pictureDc = nullptr;             // memory DC for help pictures; null none
+
+  ~GdiHandles() override {
+    if (cacheDc) {
+      if (cacheBitmap) {
+        SelectObject(cacheDc, cacheDisplaced);
+        DeleteObject(cacheBitmap);
+      }
+      DeleteDC(cacheDc);
+    }
+    if (composeDc) DeleteDC(composeDc);
+    if (composeBitmap) DeleteObject(composeBitmap);
+    if (pictureDc) DeleteDC(pictureDc);
+  }
+};
+
+// The view's GDI objects; null before its first paint. Only this file makes
+// paint handles, so every one is a GdiHandles.
+GdiHandles* gdiOf(View* view) { return static_cast<GdiHandles*>(view->painter.handles.get()); }
 
 HFONT fontOf(int32_t font) {
   switch (font) {
@@ -116,7 +148,8 @@ struct GdiPaintSurface : PaintSurface {
   }
   void row(View* view, RowDrawRequest& request) override {
     request.target = dc;
-    request.cache = view->cacheDc;
+    const GdiHandles* gdi = gdiOf(view);
+    request.cache = gdi ? gdi->cacheDc : nullptr;
     request.font = depth > 0 ? fonts[depth - 1] : nullptr;
     (void)view->drawRowCached(request);   // reported there; the row stays as the background left it
   }
@@ -173,28 +206,30 @@ void GdiPaintSurface::helpPictures(View* view, int32_t top) {
 
 // Drops the cache bitmap when the desktop outgrew it; makes one when the
 // option is on. A failure switches the option off; rows are drawn directly.
-void prepareBitmaps(View* view, HDC paint, int32_t dw, int32_t dh) {
-  if (view->cacheBitmap && (dw > view->cacheBitmapWidth || dh + CACHE_EXTRA_HEIGHT > view->cacheBitmapHeight)) {
-    SelectObject((HDC)view->cacheDc, (HGDIOBJ)view->cacheDisplaced);
-    DeleteObject((HGDIOBJ)view->cacheBitmap);
-    view->cacheBitmap = view->cacheDisplaced = nullptr;
-    view->cacheBitmapWidth = view->cacheBitmapHeight = 0;
+void prepareBitmaps(View* view, GdiHandles& gdi, HDC paint, int32_t dw, int32_t dh) {
+  PainterState& painter = view->painter;
+  if (gdi.cacheBitmap && (dw > painter.cacheBitmapWidth || dh + CACHE_EXTRA_HEIGHT > painter.cacheBitmapHeight)) {
+    SelectObject(gdi.cacheDc, gdi.cacheDisplaced);
+    DeleteObject(gdi.cacheBitmap);
+    gdi.cacheBitmap = nullptr;
+    gdi.cacheDisplaced = nullptr;
+    painter.cacheBitmapWidth = painter.cacheBitmapHeight = 0;
     if (view->displayCache) view->displayCache->clear();
   }
-  if (!vlConfig.getFlag(OPT_DISPLAY_CACHE) || view->cacheBitmap) return;
+  if (!vlConfig.getFlag(OPT_DISPLAY_CACHE) || gdi.cacheBitmap) return;
   HBITMAP bitmap = CreateCompatibleBitmap(paint, dw, dh + CACHE_EXTRA_HEIGHT);
   if (!bitmap) {
     logError("cannot create display cache (%d,%d)", (int)dw, (int)(dh + CACHE_EXTRA_HEIGHT));
     (void)vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);   // a row of the table: cannot fail
-  } else if (!view->cacheDc) {
+  } else if (!gdi.cacheDc) {
     DeleteObject(bitmap);
     logError("missing display cache context");
     (void)vlConfig.setFlag(OPT_DISPLAY_CACHE, 0);   // a row of the table: cannot fail
   } else {
-    view->cacheDisplaced = SelectObject((HDC)view->cacheDc, bitmap);
-    view->cacheBitmap = bitmap;
-    view->cacheBitmapWidth = dw;
-    view->cacheBitmapHeight = dh + CACHE_EXTRA_HEIGHT;
+    gdi.cacheDisplaced = SelectObject(gdi.cacheDc, bitmap);
+    gdi.cacheBitmap = bitmap;
+    painter.cacheBitmapWidth = dw;
+    painter.cacheBitmapHeight = dh + CACHE_EXTRA_HEIGHT;
   }
   if (view->displayCache) {
     (void)view->displayCache->updateUsable();   // too small a bitmap leaves no usable slot: rows draw uncached
@@ -202,23 +237,6 @@ void prepareBitmaps(View* view, HDC paint, int32_t dw, int32_t dh) {
   }
 }
 }  // namespace
-
-void View::releaseDisplayCacheBitmap() {
-  if (cacheDc) {
-    if (cacheBitmap) {
-      SelectObject((HDC)cacheDc, (HGDIOBJ)cacheDisplaced);
-      DeleteObject((HGDIOBJ)cacheBitmap);
-    }
-    DeleteDC((HDC)cacheDc);
-  }
-  cacheDc = cacheBitmap = cacheDisplaced = nullptr;
-  cacheBitmapWidth = cacheBitmapHeight = 0;
-  if (composeDc) DeleteDC((HDC)composeDc);
-  if (composeBitmap) DeleteObject((HGDIOBJ)composeBitmap);
-  if (pictureDc) DeleteDC((HDC)pictureDc);
-  composeDc = composeBitmap = pictureDc = nullptr;
-  composeBitmapWidth = composeBitmapHeight = 0;
-}
 
 int View::drawRow(void* dc, int32_t x, int32_t y, int32_t columnCount, int32_t& clipX, const char* text,
                   const char* attrs, int32_t kind) {
@@ -230,7 +248,9 @@ int View::drawRow(void* dc, int32_t x, int32_t y, int32_t columnCount, int32_t& 
 
 int View::drawRowCached(const RowDrawRequest& request) {
   int32_t clipX = request.clipX;
-  if (request.noCache || !vlConfig.getFlag(OPT_DISPLAY_CACHE) || !displayCache || !request.cache || !cacheBitmap)
+  const GdiHandles* gdi = gdiOf(this);
+  if (request.noCache || !vlConfig.getFlag(OPT_DISPLAY_CACHE) || !displayCache || !request.cache || !gdi ||
+      !gdi->cacheBitmap)
     return drawRow(request.target, request.x, request.y, request.columns, clipX, request.text, request.attributes,
                    request.kind);
   int32_t slotIndex = -1;
@@ -263,9 +283,11 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
   // a hidden view draws nothing
   if (masterFrame.isMasterMode() && (noRedraw || isHiddenByMaximized())) return RESULT_NOTHING_DONE;
   if (charWidth == 0 || bookCharWidth == 0) updateFontMetrics(paintDc);
-  if (!composeDc) composeDc = CreateCompatibleDC(paintDc);
-  if (!cacheDc) cacheDc = CreateCompatibleDC(paintDc);
-  if (!skinImage.dc || !composeDc) {
+  if (!painter.handles) painter.handles.reset(new (std::nothrow) GdiHandles);
+  GdiHandles* gdi = gdiOf(this);
+  if (gdi && !gdi->composeDc) gdi->composeDc = CreateCompatibleDC(paintDc);
+  if (gdi && !gdi->cacheDc) gdi->cacheDc = CreateCompatibleDC(paintDc);
+  if (!skinImage.dc || !gdi || !gdi->composeDc) {
     logError("device context failure, no drawing");
     return RESULT_REPORTED;
   }
@@ -279,22 +301,22 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
   if (dh < h) dh = h;
   if (w <= 0 || h <= 0) return RESULT_NOTHING_DONE;
   resetButtonRects();
-  if (composeBitmap && (dw > composeBitmapWidth || dh > composeBitmapHeight)) {
-    DeleteObject((HGDIOBJ)composeBitmap);
-    composeBitmap = nullptr;
+  if (gdi->composeBitmap && (dw > gdi->composeBitmapWidth || dh > gdi->composeBitmapHeight)) {
+    DeleteObject(gdi->composeBitmap);
+    gdi->composeBitmap = nullptr;
   }
-  prepareBitmaps(this, paintDc, dw, dh);
-  if (!composeBitmap) {
-    composeBitmap = CreateCompatibleBitmap(paintDc, dw, dh);
-    if (!composeBitmap) {
+  prepareBitmaps(this, *gdi, paintDc, dw, dh);
+  if (!gdi->composeBitmap) {
+    gdi->composeBitmap = CreateCompatibleBitmap(paintDc, dw, dh);
+    if (!gdi->composeBitmap) {
       logError("CreateBM failed (2)");
       return RESULT_REPORTED;
     }
-    composeBitmapWidth = dw;
-    composeBitmapHeight = dh;
+    gdi->composeBitmapWidth = dw;
+    gdi->composeBitmapHeight = dh;
   }
-  HDC compose = (HDC)composeDc;
-  HGDIOBJ displacedBitmap = SelectObject(compose, (HGDIOBJ)composeBitmap);
+  HDC compose = gdi->composeDc;
+  HGDIOBJ displacedBitmap = SelectObject(compose, gdi->composeBitmap);
   HGDIOBJ displacedFont = GetCurrentObject(compose, OBJ_FONT);
   // the screen as the composer leaves it now (a first paint may come before any composition)
   composeScreen(2154699);

@@ -1,7 +1,8 @@
 // Painting aids without the window system: the named-button grid, the skin
 // sprite table, placed icons, colour fading, the row colour tables and run
 // splitting, the popup menu layouts, the message-log overlay and the fitting
-// of its lines, and the help-line platform filter.
+// of its lines, the help-line platform filter, and the buttons and drawing
+// objects of the painter's per-view record.
 #include "view/painting.h"
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "settings/fontslots.h"
 #include "settings/messagelog.h"
 #include "view/fontmetrics.h"
+#include "view/painterstate.h"
 #include "view/pictures.h"
 
 // ---- the named-button grid -------------------------------------------------------
@@ -571,17 +573,22 @@ int32_t EditModeMenu::hitTestToggle(int32_t x, int32_t y) {
 
 // ---- the view's part ------------------------------------------------------------------
 
-void View::resetButtonRects() {
+void PainterState::resetButtonRects() {
   for (ButtonRect& r : editButtons) r.unplace();
   ButtonRect* all = &buttons.closeButton;
   for (int32_t i = 0; i < VIEW_BUTTON_COUNT; i++) all[i].unplace();
-  infoBoxRect.unplace();
-  scrollThumb.unplace();
+  infoBox.rect.unplace();
 }
 
-#ifndef _WIN32
-void View::releaseDisplayCacheBitmap() {}   // the POSIX build makes none
-#endif
+void PainterState::releaseHandles() {
+  handles.reset();
+  cacheBitmapWidth = cacheBitmapHeight = 0;
+}
+
+void View::resetButtonRects() {
+  painter.resetButtonRects();
+  scrollThumb.unplace();
+}
 
 void View::fillRowContext(RowContext* context) const {
   memset(context, 0, sizeof(*context));

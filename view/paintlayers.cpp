@@ -8,6 +8,7 @@
 // cache's copies and the help-picture strips are the Windows body's
 // (view/painter_win.cpp); here is only what goes where, in which colour.
 #include "view/paintlayers.h"
+#include "text/filtermode.h"
 #include "view/inputstate.h"
 
 #include <cmath>
@@ -254,14 +255,14 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
   drawLine(s, 0, y, n.w, y, BAR_LINE);
   y++;
   drawLine(s, 0, y, n.w, y, BAR_LINE_PALE);
-  if (view->filterMode != 0 || view->state.topLine != 0) {
+  if (view->filterMode != FILTER_MODE_NONE || view->state.topLine != 0) {
     int32_t k = T + (n.topRows + 1) * view->lineHeight - 2;
     if (k > y) {
       s.fill(0, y + 1, n.w, k, BAR_FILL);
       drawLine(s, 0, k, n.w, k, BAR_LINE);
     }
   }
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   int32_t x = n.left;
   const SkinSprite* sprite;
   if (vlConfig.isHistoryEnabled()) {
@@ -354,7 +355,7 @@ void drawBookmarkPane(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t width = twoThirds ? bookmarkPane.paneWidthWide : bookmarkPane.paneWidthNarrow;
   int32_t paneLeft = paneRight - width;
   int32_t top = 34 + (n.assist ? 6 : 0);
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   if (twoThirds && view->firstPaneEntry == 0 && (carries || bookmarkPane.loading)) {
     s.skin(paneRight + 4, top, 18, 12, 281, 478, 18, 12, 0);
     view->setButtonRect(b.bookmarkSetFilterButton, paneRight + 4, top, 18, 12);
@@ -453,7 +454,7 @@ void drawBookmarkPane(View* view, PaintSurface& s, const PaintNotes& n) {
   }
   s.setMode(1);
   s.setBackColour(WHITE);
-  if (contextIcons) view->buttons.searchContextButton.setFromRect(paneRight, firstY, paneRight + 18, lastY + 11);
+  if (contextIcons) view->painter.buttons.searchContextButton.setFromRect(paneRight, firstY, paneRight + 18, lastY + 11);
   if (fontSelected) s.restoreFont();
 }
 
@@ -462,7 +463,7 @@ void drawLogo(View* view, PaintSurface& s) {
   if (!view->isWide() || !view->isIntroTextOnly(nullptr)) return;
   int32_t x = view->clientW / 2 - LOGO_W / 2, y = view->clientH / 2 - 10 - LOGO_H / 2;
   s.skin(x, y, LOGO_W, LOGO_H, LOGO_SX, LOGO_SY, LOGO_W, LOGO_H, 0);
-  view->setButtonRect(view->buttons.openAreaButton, x, y, LOGO_W, LOGO_H);
+  view->setButtonRect(view->painter.buttons.openAreaButton, x, y, LOGO_W, LOGO_H);
 }
 
 // The newest message-log lines, fading, over the lower right of the text.
@@ -474,7 +475,7 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, PaintNotes& n) {
   int32_t y0 = n.top + (view->rows - 3) * view->lineHeight;
   int32_t buttonX = messageLogText ? 464 : (messageLogDisplayMode != 0 ? 444 : 424);
   s.skin(a - 6, y0, LOG_BUTTON, LOG_BUTTON, buttonX, 444, LOG_BUTTON, LOG_BUTTON, 0);
-  view->setButtonRect(view->buttons.logButton, a - 6, y0, LOG_BUTTON, LOG_BUTTON);
+  view->setButtonRect(view->painter.buttons.logButton, a - 6, y0, LOG_BUTTON, LOG_BUTTON);
   noteOverlay(n, a - 6, y0, a - 6 + LOG_BUTTON, y0 + LOG_BUTTON);
   static LogOverlayLine lines[MESSAGE_LOG_LINES];
   int32_t x = 0;
@@ -515,7 +516,7 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, PaintNotes& n) {
 
 // The window buttons and the named buttons of the top-right row.
 void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   int32_t clientW = view->clientW;
   bool narrow = n.assist && clientW < 400;
   int32_t y = 7 + (n.assist && view->getTopBarRows() == 2 && !narrow ? 6 : 0);
@@ -642,7 +643,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
 
 // The mask-row buttons, the filter and list toggles, the result arrows and the hit counter.
 void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   view->maskButtonsLeft = 0;
   int32_t m = view->findFreeWidth;
   int32_t c = view->charWidth > 0 ? view->clientW / view->charWidth : 0;
@@ -731,7 +732,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     b.listRowButton.setFromRect(M, N - 2, M + 35, N + 33);
   }
   M -= 35;
-  int32_t filtered = view->filterMode == 1 ? 1 : 0;
+  int32_t filtered = view->filterMode == FILTER_MODE_FILTERED ? 1 : 0;
   s.skin(M - 5, N - 1, 35, 24, 145, 428 + 32 * (filtered + 2 * (view->autoFilter ? 1 : 0)), 35, 24, 0);
   b.filterButton.setFromRect(M - 5, N - 1, M + 30, N + 34);
   M -= 5;
@@ -855,7 +856,7 @@ void drawBoxedText(PaintSurface& s, const char* text, int32_t left, int32_t top,
 
 // The icons of changed and edited files in the upper right corner.
 void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   int32_t y = 38 + (n.assist && !view->isIntroTextOnly(nullptr) ? 4 : 0);
   int32_t x0 = view->hasScrollBar() && view->scrollTrackRight > 0 ? view->scrollTrackLeft - 3 : view->clientW - 15;
   if (carriesBookmarkList(view)) {
@@ -927,11 +928,11 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
 
 // The info box: lines measured, then drawn, with a hanging indent after numbering.
 void drawInfoBox(View* view, PaintSurface& s, const PaintNotes& n) {
-  if (!view->infoText[0] || view->bookCharWidth == 0 || view->bookLineHeight == 0) return;
+  if (!view->painter.infoBox.text[0] || view->bookCharWidth == 0 || view->bookLineHeight == 0) return;
   if (!s.selectFont(PAINT_FONT_BOOK)) return;
-  view->infoText[INFO_TEXT_SIZE - 1] = '\0';
+  view->painter.infoBox.text[INFO_TEXT_SIZE - 1] = '\0';
   int32_t r = view->clientW - 17, bottom = n.top + (view->rows - 3) * view->lineHeight - 1;
-  const ButtonRect& log = view->buttons.logButton;
+  const ButtonRect& log = view->painter.buttons.logButton;
   if (log.x0 > 0) {
     r = log.x1 - 7;
     bottom = log.y0 - 2;
@@ -939,7 +940,7 @@ void drawInfoBox(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t maxW = 0, totalH = 0, startOffset = 0, left = 0, top = 0;
   for (int32_t pass = 1; pass <= 2; pass++) {
     int32_t h = view->bookLineHeight + 2, indent = 0, y = 0;
-    if (view->infoKind == 2) {
+    if (view->painter.infoBox.kind == 2) {
       startOffset = 5;
     } else {
       int32_t xw = 0, xh = 0;
@@ -948,7 +949,7 @@ void drawInfoBox(View* view, PaintSurface& s, const PaintNotes& n) {
       if (pass == 1) totalH += 2 * xh;
     }
     y = top + startOffset;
-    const char* line = view->infoText;
+    const char* line = view->painter.infoBox.text;
     while (*line) {
       const char* end = strchr(line, '\n');
       int32_t length = end ? (int32_t)(end - line) : (int32_t)strlen(line);
@@ -997,10 +998,10 @@ void drawInfoBox(View* view, PaintSurface& s, const PaintNotes& n) {
       s.setTextColour(BLACK);
     }
   }
-  view->infoBoxRect.setFromRect(left, top, left + maxW + 10, top + totalH + 10);
+  view->painter.infoBox.rect.setFromRect(left, top, left + maxW + 10, top + totalH + 10);
   int32_t closeX = left + maxW + 10 - 16;
   s.skin(closeX, top + 4, 16, 14, 486, 509, 16, 14, 0);
-  view->setButtonRect(view->buttons.infoBoxClose, closeX, top + 4, 16, 14);
+  view->setButtonRect(view->painter.buttons.infoBoxClose, closeX, top + 4, 16, 14);
   s.restoreFont();
 }
 
@@ -1069,7 +1070,7 @@ void drawClickMenu(View* view, PaintSurface& s) {
 }
 
 void drawPopups(View* view, PaintSurface& s) {
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   if (view->openMenu.shown && b.openButton.x0 >= 0 && s.selectFont(PAINT_FONT_MENU)) {
     bool longTexts = view->isWide();
     view->openMenu.layout((b.openButton.x0 + b.openButton.x1) / 2, b.openButton.y1 + 4, longTexts, &s,
@@ -1095,15 +1096,15 @@ void drawPopups(View* view, PaintSurface& s) {
 
 // The tooltip near its anchor, flipped inside the view.
 void drawTooltip(View* view, PaintSurface& s) {
-  if (!view->tooltipText[0]) return;
-  if ((int64_t)getTicks() > view->tooltipExpiry) {
-    view->tooltipText[0] = '\0';
-    view->tooltipExpiry = 0;
+  if (!view->painter.tooltip.text[0]) return;
+  if ((int64_t)getTicks() > view->painter.tooltip.expiry) {
+    view->painter.tooltip.text[0] = '\0';
+    view->painter.tooltip.expiry = 0;
     return;
   }
   if (view->bookCharWidth == 0 || !s.selectFont(PAINT_FONT_BOOK)) return;
-  view->tooltipText[TOOLTIP_TEXT_SIZE - 1] = '\0';
-  const char* text = view->tooltipText;
+  view->painter.tooltip.text[TOOLTIP_TEXT_SIZE - 1] = '\0';
+  const char* text = view->painter.tooltip.text;
   bool centred = text[0] == '!';
   if (centred) text++;
   int32_t w = 0, lineH = 0, lines = 0;
@@ -1123,7 +1124,7 @@ void drawTooltip(View* view, PaintSurface& s) {
     s.restoreFont();
     return;
   }
-  int32_t ax = view->tooltipX, ay = view->tooltipY;
+  int32_t ax = view->painter.tooltip.x, ay = view->painter.tooltip.y;
   int32_t left = centred ? ax - w / 2 : ax - 50, top = ay + 20;
   int32_t right = left + w + 2, bottom = top + h + 2;
   if (left < view->textLeft) {
@@ -1206,7 +1207,7 @@ void drawStopButton(View* view, PaintSurface& s) {
   if (w < 100 || view->clientW - w < 30) return;
   int32_t x = (view->clientW - w) / 2 + view->textLeft, y = view->clientH - 140;
   s.skin(x, y, w, STOP_H, 284, 754, STOP_W_MAX, STOP_H, 0);
-  view->setButtonRect(view->buttons.stopButton, x, y, w, STOP_H);
+  view->setButtonRect(view->painter.buttons.stopButton, x, y, w, STOP_H);
   if (s.selectFont(PAINT_FONT_MAIN)) {
     static const char text[] = "Click button or press Escape to stop";
     s.setMode(2);
@@ -1222,7 +1223,7 @@ void drawOffsetIndicator(View* view, PaintSurface& s) {
   if (!view->screen.screenWasEmpty || view->state.horizontalOffset <= 0) return;
   int32_t x = view->clientW / 2 + view->textLeft - 22, y = view->clientH / 4 + view->textTop - 25;
   s.skin(x, y, 44, 50, 22, 560, 44, 50, 0);
-  view->setButtonRect(view->buttons.stopShiftButton, x, y, 44, 50);
+  view->setButtonRect(view->painter.buttons.stopShiftButton, x, y, 44, 50);
 }
 
 }  // namespace
@@ -1264,9 +1265,9 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   n.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   n.topRows = n.assist ? getTopBarRows() : 0;
   n.findNonEmpty = state.findExpr.maskText[0] != '\0';
-  n.canBack = surroundings->canStepBack(this) || filterMode != 0;
+  n.canBack = surroundings->canStepBack(this) || filterMode != FILTER_MODE_NONE;
   n.canForward = surroundings->canStepForward(this);
-  bool filtered = filterMode == 1;
+  bool filtered = filterMode == FILTER_MODE_FILTERED;
   n.filterSprite = autoFilter ? (filtered ? 53 : 52) : (filtered ? 51 : 50);
   resetButtonRects();
   lineColumnBoxShown = 0;

@@ -2,7 +2,7 @@
 // path selection and the search passes. Each method is the view's name for
 // an operation of its search session (search/searchsession.h), which does
 // the work on the session's record alone; what a pass asks of the window
-// comes back through text/viewhooks.h.
+// comes back through the session's host (view/viewhost.h).
 #include "view/view.h"
 
 #include "search/compile.h"

@@ -455,7 +455,7 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
   int32_t endState = scanRow(text, length, rules, startState, syntaxBuffer, shownEnd);
 
   // The carry goes to the next line of the same text only.
-  if (getFilterMode() == 0 && !isEditing() && store) {
+  if (getFilterMode() == FILTER_MODE_NONE && !isEditing() && store) {
     TextBlock* block = store->getBlockForLine(line);
     uint32_t* next = store->getLineFlagsForUpdate(line + 1);
     if (block && line + 1 < block->endLine && line + 1 < store->getLineCount()) {
@@ -473,7 +473,8 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
 }
 
 void View::settleCommentCarry(int32_t line) {
-  if (getFilterMode() != 0 || isEditing() || !store || line <= 0 || line >= store->getLineCount()) return;
+  if (getFilterMode() != FILTER_MODE_NONE || isEditing() || !store || line <= 0 || line >= store->getLineCount())
+    return;
   TextBlock* block = store->getBlockForLine(line);
   uint32_t* flags = store->getLineFlagsForUpdate(line);
   if (!block || line < block->firstLine || line >= block->endLine) return;

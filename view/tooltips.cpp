@@ -15,46 +15,46 @@ const int32_t TOOLTIP_TARGET_CHARS = TOOLTIP_TARGET_SIZE - 1;
 const int32_t INFO_TEXT_CHARS = INFO_TEXT_SIZE - 1;
 
 void View::setTooltip(const char* text, int32_t, bool keepPosition, int32_t x, int32_t y) {
-  tooltipHelpTarget[0] = '\0';
+  painter.tooltip.helpTarget[0] = '\0';
   if (!text || !text[0]) {
-    tooltipText[0] = '\0';
-    tooltipExpiry = 0;
+    painter.tooltip.text[0] = '\0';
+    painter.tooltip.expiry = 0;
     return;
   }
-  copyString(tooltipText, text, TOOLTIP_TEXT_CHARS + 1);
+  copyString(painter.tooltip.text, text, TOOLTIP_TEXT_CHARS + 1);
   // A tip may end in "@(target)": the target is the help link the tip names.
-  char* open = strstr(tooltipText, "@(");
+  char* open = strstr(painter.tooltip.text, "@(");
   if (open) {
     char* close = strchr(open + 2, ')');
     if (close) {
       int32_t length = (int32_t)(close - (open + 2));
       if (length > TOOLTIP_TARGET_CHARS) length = TOOLTIP_TARGET_CHARS;
-      memcpy(tooltipHelpTarget, open + 2, (size_t)length);
-      tooltipHelpTarget[length] = '\0';
+      memcpy(painter.tooltip.helpTarget, open + 2, (size_t)length);
+      painter.tooltip.helpTarget[length] = '\0';
       *open = '\0';
     }
   }
-  tooltipExpiry = (int64_t)getTicks() + TOOLTIP_LIFE_MS;
+  painter.tooltip.expiry = (int64_t)getTicks() + TOOLTIP_LIFE_MS;
   if (x > 0) {
-    tooltipX = x;
-    tooltipY = y;
+    painter.tooltip.x = x;
+    painter.tooltip.y = y;
   } else if (!keepPosition) {
-    tooltipX = lastMouseX;
-    tooltipY = lastMouseY;
+    painter.tooltip.x = lastMouseX;
+    painter.tooltip.y = lastMouseY;
   }
 }
 
 void View::showInfoBox(const char* text, int32_t mode) {
   if (text && text[0]) {
-    copyString(infoText, text, INFO_TEXT_CHARS + 1);
-    infoStamp = (int64_t)getTicks();
-    infoKind = mode;
+    copyString(painter.infoBox.text, text, INFO_TEXT_CHARS + 1);
+    painter.infoBox.stamp = (int64_t)getTicks();
+    painter.infoBox.kind = mode;
   } else {
-    infoText[0] = '\0';
-    infoStamp = 0;
-    buttons.infoBoxClose.unplace();
-    infoBoxRect.unplace();
-    infoKind = 0;
+    painter.infoBox.text[0] = '\0';
+    painter.infoBox.stamp = 0;
+    painter.buttons.infoBoxClose.unplace();
+    painter.infoBox.rect.unplace();
+    painter.infoBox.kind = 0;
   }
   redraw();
 }

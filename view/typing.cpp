@@ -191,19 +191,19 @@ void View::notifyFindDialog() {
   bool filtered = false;
   if (!surroundings->getFindDialogState(this, &find, &path, &filtered)) return;
   if (strcmp(find ? find : "", state.findExpr.maskText) != 0 || strcmp(path ? path : "", state.pathMask) != 0 ||
-      filtered != (getFilterMode(true) != 0))
+      filtered != (getFilterMode(true) != FILTER_MODE_NONE))
     surroundings->refreshFindDialog(this);
 }
 
 void View::scheduleSearch(bool typing) {
   if (isFileList()) switchFileListToFilter();
-  if (getFilterMode() != 0 && surroundings->isClickMenuOpen(this)) surroundings->closeClickMenu(this);
+  if (getFilterMode() != FILTER_MODE_NONE && surroundings->isClickMenuOpen(this)) surroundings->closeClickMenu(this);
   if (searchTimerArmed) {
-    port.killTimer(window, TIMER_SEARCH);
+    port.killTimer(window, VIEW_TIMER_SEARCH);
     searchTimerArmed = 0;
   }
   bool autoReset = findMaskResetOn && findMaskResetPeriod > 0;
-  if (autoReset) port.killTimer(window, TIMER_FIND_MASK_RESET);
+  if (autoReset) port.killTimer(window, VIEW_TIMER_FIND_MASK_RESET);
   if (busyMode != 0) return;
 
   int32_t bookDelay = surroundings->getMouseBookDelay(this);
@@ -228,9 +228,9 @@ void View::scheduleSearch(bool typing) {
   } else {
     delay = getAdaptiveSearchDelay();
   }
-  port.setTimer(window, TIMER_SEARCH, delay);
+  port.setTimer(window, VIEW_TIMER_SEARCH, delay);
   searchTimerArmed = 1;
-  if (autoReset) port.setTimer(window, TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+  if (autoReset) port.setTimer(window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 
   searchPhase = 1;
   searchStartTick = now();
@@ -278,5 +278,5 @@ void View::scheduleRefreshTimer() {
   if (!isLogFading(tick) && !refreshRequested && !isEditing() && !menuOpen) return;
   refreshRequested = 0;
   refreshArmTick = tick;
-  port.setTimer(window, TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
+  port.setTimer(window, VIEW_TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "lib/paths.h"
+#include "text/viewtimers.h"
 
 struct View;
 struct TextBlock;
@@ -28,12 +29,6 @@ const int32_t PATH_MASK_TYPED_LIMIT = 300;   // typing stops at this many charac
 const int32_t FIND_MASK_TYPED_LIMIT = 304;
 
 // ---- view timers ------------------------------------------------------------------
-
-const int32_t TIMER_SEARCH = 1;
-const int32_t TIMER_REFRESH = 2;
-const int32_t TIMER_WORD_MARKER = 9;
-const int32_t TIMER_FIND_MASK_RESET = 14;
-const int32_t TIMER_COPIED_LINE = 19;
 
 // ---- program-wide values --------------------------------------------------------------
 

@@ -13,98 +13,36 @@
 #include "settings/optiontable.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/displaycache.h"
 #include "view/filtermemory.h"
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
 namespace {
-const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
-
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }
 }  // namespace
 
 // ---- life cycle -----------------------------------------------------------
 
-// The window services that loading and searching call from below view/. The
-// handle is the record the lower code works on; every one is a View's.
-static View* viewOf(LoadTarget* target) { return static_cast<View*>(target); }
-static const View* viewOf(const LoadTarget* target) { return static_cast<const View*>(target); }
-
-static void bindViewHooks() {
-  viewHooks.redraw = [](LoadTarget* view) { viewOf(view)->redraw(); };
-  viewHooks.composeScreen = [](LoadTarget* view) { viewOf(view)->composeScreen(); };
-  viewHooks.composeMaskRows = [](LoadTarget* view) { viewOf(view)->composeMaskRows(); };
-  viewHooks.setNormalCursor = [](LoadTarget* view) { viewOf(view)->setNormalCursor(); };
-  viewHooks.setStatus = [](LoadTarget* view, const char* text, bool redrawAfter, bool noLog) {
-    return viewOf(view)->setStatus(text, redrawAfter, noLog);
-  };
-  viewHooks.holdStatus = [](LoadTarget* view, int32_t ms) { viewOf(view)->setStatusExpiry(ms); };
-  viewHooks.getLineCount = [](const LoadTarget* view, int flags) { return viewOf(view)->getLineCount(flags); };
-  viewHooks.getFocusOffset = [](const LoadTarget* view) { return viewOf(view)->getFocusOffset(); };
-  viewHooks.scheduleSearch = [](LoadTarget* view, bool typing) { viewOf(view)->scheduleSearch(typing); };
-  viewHooks.getViewCount = []() { return viewCount; };
-  viewHooks.getViewAt = [](int32_t i) -> LoadTarget* { return i >= 0 && i < viewCount ? views[i] : nullptr; };
-  viewHooks.isWide = [](const LoadTarget* view) { return viewOf(view)->isWide(); };
-  viewHooks.setFindMask = [](LoadTarget* view, const char* text) {
-    (void)viewOf(view)->setFindMask(text, false);   // over the intro text there is no mask to set
-  };
-  viewHooks.setPathMask = [](LoadTarget* view, const char* text) { viewOf(view)->setPathMask(text, false); };
-  viewHooks.setTitle = [](LoadTarget* view, const char* text) { viewOf(view)->setTitle(true, "%s", text); };
-  viewHooks.getRows = [](const LoadTarget* view) { return viewOf(view)->rows; };
-  viewHooks.getMiddleRow = [](const LoadTarget* view) { return viewOf(view)->getMiddleRow(); };
-  viewHooks.getTopLine = [](const LoadTarget* view) { return viewOf(view)->state.topLine; };
-  viewHooks.setTopLine = [](LoadTarget* view, int32_t line) { viewOf(view)->state.topLine = line; };
-  viewHooks.getTabSize = [](const LoadTarget* view) { return viewOf(view)->state.tabSize; };
-  viewHooks.resetPosition = [](LoadTarget* target) {
-    ViewState& state = viewOf(target)->state;
-    state.topLine = 0;
-    state.spotLine = 0;
-    state.currentHitLine = 0;
-    state.cachedBlock = nullptr;
-    state.horizontalOffset = 0;
-  };
-  viewHooks.setSubfileFlags = [](LoadTarget* view, bool hasRecords, bool isShortPrefix) {
-    viewOf(view)->setSubfileFlags(hasRecords, isShortPrefix);
-  };
-  // The menu only follows the states; a frame without a menu has nothing to update.
-  viewHooks.updateMenuStates = [](LoadTarget*) { (void)masterFrame.updateMenuStates(); };
-  viewHooks.invalidatePathSelection = [](LoadTarget* view) { viewOf(view)->invalidatePathSelection(); };
-  viewHooks.dropSearch = [](LoadTarget* view) {
-    viewOf(view)->searchTimerArmed = 0;
-    viewOf(view)->searchPhase = 0;
-  };
-  viewHooks.getFilterMode = [](const LoadTarget* view) { return viewOf(view)->filterMode; };
-  viewHooks.dropFilterMode = [](LoadTarget* view) { viewOf(view)->filterMode = 0; };
-  viewHooks.leaveFilterModesAll = View::leaveFilterModesAll;
-  viewHooks.restoreFilterModesAll = View::restoreFilterModesAll;
-}
+ViewLayerState::~ViewLayerState() = default;
 
 // The spare view has no surroundings; every other view is this one with its own.
 View::View(ViewSurroundings& around) : View(SpareView{}) { surroundings = &around; }
 
-View::View(SpareView) {
-  memset(static_cast<void*>(this), 0, sizeof(*this));
-  bindViewHooks();
+// The fields start from their initialisers (view/view.h); the search
+// session and the load target below it have none of their own and start
+// zeroed, as value-initialised bases.
+View::View(SpareView) : SearchSession(), loadHost(*this) {
+  bindViewHost(*this);
   clickMenu.setView(this);
-  columns = 790;
-  rows = 590;
   store = &textStore;
   focusLine = -1;
-  scrollThumb.x0 = -1;
   // the painter's records: no button placed, popups hidden with their texts
   resetButtonRects();
-  openMenu = OpenMenu();
   optionPanel.init(this);
-  clipUrlMenu = ClipUrlMenu();
-  editModeMenu = EditModeMenu();
-  pathRowShown = 1;
   highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
   oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
   bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
-  showFileTitles = 1;
-  for (int32_t& offset : focusOffsets) offset = 3;
   state.focusMode = 1;
   state.focusOffset = 3;
   state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
@@ -120,36 +58,20 @@ View::View(SpareView) {
   // The fixed "tabsize" setting takes precedence once the configuration
   // keywords exist; until then every view starts with the guess.
   state.tabSize = tabSizeGuess.getTabSize();
-  subfileSelection = 1;
   lineEndBlankAdded = 1;
-  weight = DEFAULT_WEIGHT;
-  windowW = windowH = NEW_VIEW_SIZE_PX;
-  clientW = clientH = NEW_VIEW_SIZE_PX;
-  hoveredBookmarkRow = -1;
   if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
-  // The composer's values.
-  textLeft = 10;
-  textTop = 8;
-  findFreeWidth = pathFreeWidth = 999;
-  entryLine = -1;
-  flashLine = -1;
-  copiedLine = -1;
-  mouseLine = -1;
-  lastMouseX = lastMouseY = -1;
-  filterWordHits = 1;
   markExcluded = optionFlag(OPT_MARK_EXCLUDED);
   caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   clearGesture(gesture);
-  clearGesture(gestureBackup);
   clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
 }
 
 View::~View() {
   if (editor || suspendedEditor) surroundings->releaseEditors(this);
-  releaseDisplayCacheBitmap();
+  painter.releaseHandles();
   delete displayCache;
   displayCache = nullptr;
   delete filterMemory;
@@ -195,7 +117,7 @@ void View::copyStateFrom(const View& other, bool withState) {
     state.cachedBlock = nullptr;
     showFileTitles = other.showFileTitles;
     autoFilter = other.autoFilter;
-    if (getFilterMode() != 0) {
+    if (getFilterMode() != FILTER_MODE_NONE) {
       state.topLine = ownTop;
       state.hitCount = 0;
       state.hitCountStale = 1;

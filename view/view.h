@@ -9,30 +9,34 @@
 //
 // The View itself carries what the window needs besides: the filter modes,
 // typing, the status line, the composed screen and the values the composer
-// reads. The window, the painter's state and the input handler's
-// state join it with the code that uses them; until then the window is an
-// opaque handle.
+// reads. The painter keeps what it placed and drew, and its drawing
+// objects, in a record of its own (view/painterstate.h) that the view owns.
+// The window and the input handler's state join it with the code that uses
+// them; until then the window is an opaque handle.
 //
 // The View methods of loading and searching (view/loading.cpp,
 // view/searching.cpp) call the operations of those records; text/ and
 // search/ include nothing of view/. What they need of the window (redraw,
 // composing, the status line, the line count, the focus offset, the top
-// line) they ask through the hook table of text/viewhooks.h with their record
-// as the handle; every View's constructor fills it.
+// line) they ask of the load target's host (text/loadwindow.h), which is the
+// View's loadHost (view/viewhost.h), bound by every View's constructor.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "search/searchexpr.h"
 #include "search/searchsession.h"
 #include "settings/startupenv.h"
-#include "text/viewhooks.h"
+#include "text/filtermode.h"
 #include "view/clickmenu.h"
 #include "view/screen.h"
 #include "view/popups.h"
 #include "view/optionpanel.h"
+#include "view/painterstate.h"
+#include "view/viewhost.h"
 #include "view/viewsurroundings.h"
 
 struct DisplayCache;
@@ -44,6 +48,7 @@ struct TextBlock;
 class FilterMemory;
 struct TextStore;
 struct Editor;
+struct ClipWordSet;
 struct Language;
 struct TagWriter;
 
@@ -54,12 +59,12 @@ const int STATUS_FORMAT_SIZE = 4097;
 const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
 const int PENDING_FIND_SIZE = 304;
 const int FILE_REF_TEMPLATE_SIZE = 4186;
-const int EDIT_BUTTON_AREAS = 8;       // the seven edit buttons and the area after them
 const int VIEW_TITLE_SIZE = 200;       // the window title without its marker
 const int VIEW_TITLE_CHARS = 199;
 const int INDEX_TEXT_SIZE = 100;
 const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
 const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
+const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
 
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
@@ -70,259 +75,206 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
-// The position history of a view: the ring uses the first n slots, n from
-// the setting historymaxsteps (VLConfig::getHistorySteps: 0 off, else 3 to
-// 16). nextSlot is where the next stored position goes; after a step it is
-// the slot of the position shown. A slot's valid flag tells whether it
-// holds a position; its cachedBlock is always null (positions are kept as
-// text index and line in text, so they survive renumbered lines).
-const int HISTORY_SLOTS = 19;
-struct HistoryRing {
-  ViewState slots[HISTORY_SLOTS];
-  int32_t nextSlot;
+// The bookmarks layer's state of a view (the bookmark pane's drags and the
+// position history, bookmarks/viewbookmarks.h) derives from this, so that
+// the view owns it without knowing it; the bookmarks layer makes it on
+// first use.
+struct BookmarkViewPart {
+  virtual ~BookmarkViewPart() = default;
 };
-
-// The mouse on the bookmark pane (bookmarks/bookmarkpane.cpp): the drags
-// under way, set only between a button's press and its release.
-struct BookmarkPaneDrag {
-  uint8_t splitter;          // the pane's left edge is being dragged
-  uint8_t bookmark;          // a bookmark row is being dragged
-  int32_t lastX, lastY;      // mouse position of the previous drag step
-  int32_t steps;             // horizontal moves over the selected row
-  uint8_t sideways;          // a sideways drag is under way (opens the bookmark in another view)
-  int32_t sidewaysRow;       // its bookmark row
-  int32_t sidewaysStartX;    // its start x
-};
+struct BookmarkStore;   // the program's bookmark store (bookmarks/bookmarkstore.h)
 
 const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
 // Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
-const int COPY_TOO_LARGE = 2;        // more than the clipboard limit
-const int COPY_FILE_NOT_FOUND = 2;   // no text of the current file's name
-const int SHOW_FILE_NO_SOURCE_LINE = 6;   // no text line under the mouse
-
-// ---- the painter's records ------------------------------------------------------
-
-const int INFO_TEXT_SIZE = 790;        // the info box's text, with its NUL
-const int TOOLTIP_TEXT_SIZE = 500;
-const int TOOLTIP_TARGET_SIZE = 50;
-
-// The clickable elements of a view, one hit rectangle each, as the last
-// paint placed them. resetButtonRects walks them as one array.
-struct ClipWordSet;
-
-struct ViewButtons {
-  // top-right window buttons
-  ButtonRect closeButton, minimizeButton, maximizeButton, layoutButton, newViewButton, frameButton, cycleButton;
-  // named buttons of the top-right row
-  ButtonRect setupButton, showbmButton, helpButton, clipButton, assistButton, reloadButton, postponedReloadButton,
-      largeReloadButton, loadingFilterButton, openButton;
-  // the top bar's sprites (or their place in the top-right row with assist off)
-  ButtonRect backButton, forwardButton, filterIconButton, nextResultButton, previousResultButton, listButton;
-  // the mask rows
-  ButtonRect caseButton, searchSettingsButton, noseqButton, noopsButton, shighButton, showtabButton, focusButton,
-      resetButton, clearFindButton, clearPathButton, pathUpButton, localButton, findButton, copyHintButton,
-      bookmarkHintButton, statisticsButton, nextRowButton, previousRowButton, filterButton, listRowButton;
-  // overlays and boxes
-  ButtonRect stopButton, logButton, openAreaButton, stopShiftButton, infoBoxClose;
-  // the changed-files corner
-  ButtonRect saveFileButton, revertFileButton, saveAllButton, dropAllButton, reeditFirstButton, reeditNextButton,
-      stopEditButton, stopMonitorButton;
-  // the bookmark pane
-  ButtonRect bookmarkSetFilterButton, bookmarkSetTabs, searchContextButton;
+enum CopyResult : int32_t {
+  COPY_TOO_LARGE = 2,             // more than the clipboard limit
+  COPY_FILE_NOT_FOUND = 2,        // no text of the current file's name
+  SHOW_FILE_NO_SOURCE_LINE = 6,   // no text line under the mouse
 };
-const int VIEW_BUTTON_COUNT = (int)(sizeof(ViewButtons) / sizeof(ButtonRect));
 
 // What the selection actions, the help links and the filtered-line jumps
 // answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
-const int SELECTION_LINE_GONE = 2;       // the selected line is no longer there
-const int SELECTION_EXTRACTED = 3;       // mode 'x': the text waits in the title
-const int LINK_NO_SOURCE = 1;            // no source line, or a web link in a filtered view
-const int LINK_NOT_HELP = 2;             // the line is no help text
-const int LINK_NONE_THERE = 3;           // no link at the column
-const int LINK_NO_TARGET = 4;            // a link without a target line
-const int LINK_TARGET_BEYOND = 5;        // a target beyond the text
-const int JUMP_ROW_OUT = 1;              // a row of 600 or more
-const int JUMP_PAST_ROW_TEXT = 2;        // the column lies past the row's text
-const int JUMP_ON_BLANK = 3;             // a blank or TAB at the column
-const int JUMP_PAST_LINES = 4;           // the row lies beyond the lines
-const int JUMP_NO_SOURCE = 5;            // no source line found
+enum SelectionResult : int32_t {
+  SELECTION_LINE_GONE = 2,   // the selected line is no longer there
+  SELECTION_EXTRACTED = 3,   // mode 'x': the text waits in the title
+};
+enum LinkResult : int32_t {
+  LINK_NO_SOURCE = 1,       // no source line, or a web link in a filtered view
+  LINK_NOT_HELP = 2,        // the line is no help text
+  LINK_NONE_THERE = 3,      // no link at the column
+  LINK_NO_TARGET = 4,       // a link without a target line
+  LINK_TARGET_BEYOND = 5,   // a target beyond the text
+};
+enum JumpResult : int32_t {
+  JUMP_ROW_OUT = 1,         // a row of 600 or more
+  JUMP_PAST_ROW_TEXT = 2,   // the column lies past the row's text
+  JUMP_ON_BLANK = 3,        // a blank or TAB at the column
+  JUMP_PAST_LINES = 4,      // the row lies beyond the lines
+  JUMP_NO_SOURCE = 5,       // no source line found
+};
 // What View::checkWordAtCell finds at a cell.
 const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
 
 // ---- the view -------------------------------------------------------------------
 
+// A record a layer above view/ keeps per view, such as the input handler's:
+// the view owns it and deletes it with itself, knowing nothing of its fields.
+struct ViewLayerState {
+  virtual ~ViewLayerState();
+};
+
 struct View : SearchSession {
-  ViewSurroundings* surroundings;   // what the view asks of the program around it; set when made
-  int32_t columns, rows;         // text columns and rows; 790 and 590 until measured
-  int32_t filterMode;            // 0 normal, 1 filtered view, 2 list of files
-  char** filteredLines;          // line texts of the filtered view or list of files
-  uint16_t* filteredFlags;       // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
-  FilterMemory* filterMemory;    // what the last builds of the filtered view found; null none
-  int32_t filteredCount;         // filtered lines; filteredLines[i] valid for i < filteredCount
-  uint32_t emptyFlagEntry[2];    // zero flags handed out for filtered lines beyond the list
-  Editor* editor;                // active editor, null while not editing
-  Editor* suspendedEditor;       // an editor kept after a commit to be resumed, or null
-  int32_t repeatTarget;          // store index of the text where Repeat Edit and F3 go on
-  int32_t charWidth;             // text font character width, pixels; 0 until measured
-  int32_t lineHeight;            // text row height, pixels; 0 until measured
-  int32_t clientW;               // usable client width, pixels
-  int32_t paneLeft, paneBottom;  // bookmark pane left edge and bottom as last painted, pixels
-  ButtonRect editButtons[EDIT_BUTTON_AREAS];   // edit button bar as last painted
-  int32_t showFileTitles;        // the filtered view shows file titles
-  char pendingFindText[PENDING_FIND_SIZE];   // becomes the find mask when timer 1 fires
-  int32_t oneShotSearchDelay;    // ms for the next scheduled search only; 0 none
-  char fileRefTemplate[FILE_REF_TEMPLATE_SIZE];   // printf template for file references
-  uint8_t findMaskResetArmed;    // the next typed character replaces the find mask
-  char statusText[STATUS_TEXT_SIZE];
-  char statusFormat[STATUS_FORMAT_SIZE];
-  int64_t statusHoldUntil;       // tick after which the status line is cleared; 0 none
-  uint8_t statusHoldAsked;       // setStatusExpiry asked for statusHoldUntil; the next status line keeps it
-  int32_t index;                 // place in the table of views
-  int32_t focusOffsets[3];       // spot-line offsets by focus mode; [1] the middle row
-  uint8_t needsRebuild;          // the filtered view must be rebuilt
-  int32_t lastMoveKind;          // 1 search started, 2 bookmark or history jump
-  uint8_t autoFilter;
-  uint8_t subfileSelection;      // the path mask selects records
+  ViewSurroundings* surroundings = nullptr;   // what the view asks of the program around it; set when made
+  int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
+  int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files
+  char** filteredLines = nullptr;   // line texts of the filtered view or list of files
+  uint16_t* filteredFlags = nullptr;   // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
+  FilterMemory* filterMemory = nullptr;   // what the last builds of the filtered view found; null none
+  int32_t filteredCount = 0;     // filtered lines; filteredLines[i] valid for i < filteredCount
+  uint32_t emptyFlagEntry[2]{};  // zero flags handed out for filtered lines beyond the list
+  Editor* editor = nullptr;      // active editor, null while not editing
+  Editor* suspendedEditor = nullptr;   // an editor kept after a commit to be resumed, or null
+  int32_t repeatTarget = 0;      // store index of the text where Repeat Edit and F3 go on
+  int32_t charWidth = 0;         // text font character width, pixels; 0 until measured
+  int32_t lineHeight = 0;        // text row height, pixels; 0 until measured
+  int32_t clientW = NEW_VIEW_SIZE_PX;   // usable client width, pixels
+  int32_t paneLeft = 0, paneBottom = 0;   // bookmark pane left edge and bottom as last painted, pixels
+  int32_t showFileTitles = 1;    // the filtered view shows file titles
+  char pendingFindText[PENDING_FIND_SIZE]{};   // becomes the find mask when timer 1 fires
+  int32_t oneShotSearchDelay = 0;   // ms for the next scheduled search only; 0 none
+  char fileRefTemplate[FILE_REF_TEMPLATE_SIZE]{};   // printf template for file references
+  uint8_t findMaskResetArmed = 0;   // the next typed character replaces the find mask
+  char statusText[STATUS_TEXT_SIZE]{};
+  char statusFormat[STATUS_FORMAT_SIZE]{};
+  int64_t statusHoldUntil = 0;   // tick after which the status line is cleared; 0 none
+  uint8_t statusHoldAsked = 0;   // setStatusExpiry asked for statusHoldUntil; the next status line keeps it
+  int32_t index = 0;             // place in the table of views
+  int32_t focusOffsets[3]{3, 3, 3};   // spot-line offsets by focus mode; [1] the middle row
+  uint8_t needsRebuild = 0;      // the filtered view must be rebuilt
+  int32_t lastMoveKind = 0;      // 1 search started, 2 bookmark or history jump
+  uint8_t autoFilter = 0;
+  uint8_t subfileSelection = 1;  // the path mask selects records
   // ---- typing, the filter modes and the jumps ----
-  int64_t keyTicks[KEY_RING_SIZE];   // ms ticks of the last keys typed into a mask, newest first
-  int32_t keyCodes[KEY_RING_SIZE];   // their codes (KEY_MASK_CLEARED, KEY_FROM_FIND_DIALOG marks)
-  int64_t lastTypingTick;        // ms tick of the last key that changed the find mask; 0 none
-  int64_t refreshArmTick;        // ms tick timer 2 was last armed; 0 none
-  uint8_t refreshRequested;      // a part asked for one more refresh tick
-  int32_t leadInRows;            // empty rows before the first file of the filtered list
-  int32_t singleHitLine;         // first matching line of the last filter build, -1 none
-  int32_t filterCapacity;        // rows the filtered arrays hold (also in pathSelection.capacity)
-  int32_t savedRawLineCount;     // raw line count when the filter mode was entered
-  uint8_t savedHasFileRecords;   // hasFileRecords when the filter mode was entered
-  uint8_t savedShortPrefix;      // shortPrefix when the filter mode was entered
-  uint8_t unfilteredSaved;       // unfilteredState holds the position of the normal view
-  uint8_t filterMarksSet;        // a build of this filter mode wrote line marks
-  int32_t filterRowsWritten;     // rows some build of this filter mode wrote
-  ViewState unfilteredState;     // the normal view's state while a filter mode shows
-  ViewState scratchState;        // the filter mode's state while it is left
-  FilterMemo filterMemo;         // where the filtered view was when it was last left
-  int32_t rememberedFilterMode;  // the filter mode left by leaveFilterModesAll, 0 none
-  HistoryRing history;           // back and forward positions (bookmarks/history.cpp)
-  ViewState swapSlot;            // swap space of swapBookmarks
-  BookmarkPaneDrag paneDrag;     // the mouse on the bookmark pane
-  int64_t lastLeftReleaseTick;   // ms tick of the last left-button release, 0 none (double clicks)
-  int32_t scrollTrackTop, scrollTrackBottom;   // overview bar track as last drawn, client y pixels
+  int64_t keyTicks[KEY_RING_SIZE]{};   // ms ticks of the last keys typed into a mask, newest first
+  int32_t keyCodes[KEY_RING_SIZE]{};   // their codes (KEY_MASK_CLEARED, KEY_FROM_FIND_DIALOG marks)
+  int64_t lastTypingTick = 0;    // ms tick of the last key that changed the find mask; 0 none
+  int64_t refreshArmTick = 0;    // ms tick timer 2 was last armed; 0 none
+  uint8_t refreshRequested = 0;  // a part asked for one more refresh tick
+  int32_t leadInRows = 0;        // empty rows before the first file of the filtered list
+  int32_t singleHitLine = 0;     // first matching line of the last filter build, -1 none
+  int32_t filterCapacity = 0;    // rows the filtered arrays hold (also in pathSelection.capacity)
+  int32_t savedRawLineCount = 0;   // raw line count when the filter mode was entered
+  uint8_t savedHasFileRecords = 0;   // hasFileRecords when the filter mode was entered
+  uint8_t savedShortPrefix = 0;  // shortPrefix when the filter mode was entered
+  uint8_t unfilteredSaved = 0;   // unfilteredState holds the position of the normal view
+  uint8_t filterMarksSet = 0;    // a build of this filter mode wrote line marks
+  int32_t filterRowsWritten = 0;   // rows some build of this filter mode wrote
+  ViewState unfilteredState{};   // the normal view's state while a filter mode shows
+  ViewState scratchState{};      // the filter mode's state while it is left
+  FilterMemo filterMemo{};       // where the filtered view was when it was last left
+  int32_t rememberedFilterMode = 0;   // the filter mode left by leaveFilterModesAll, 0 none
+  // The program's bookmark store, handed to the view by whoever makes it
+  // (MasterFrame::createView passes on its own); null in a view without
+  // bookmarks.
+  BookmarkStore* bookmarkStore = nullptr;
+  std::unique_ptr<BookmarkViewPart> bookmarkPart;   // the bookmarks layer's state of the view; null until used
+  int64_t lastLeftReleaseTick = 0;   // ms tick of the last left-button release, 0 none (double clicks)
+  int32_t scrollTrackTop = 0, scrollTrackBottom = 0;   // overview bar track as last drawn, client y pixels
 
   // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
-  DisplayCache* displayCache;    // rendered-row cache; null when option displaycache is off
-  int64_t relX, relY, relW, relH;   // tiled rectangle in TILE_UNITS of the frame, side by side
-  int64_t weight;                // tiling weight, DEFAULT_WEIGHT; 200 .. 2000
-  uint8_t maximized;             // the view fills the whole frame
-  uint8_t noRedraw;              // redraw does nothing (hidden behind a maximized view)
-  uint8_t moving;                // the program itself moves the window
-  uint8_t active;                // the active view
-  uint8_t wasActive;             // marks the formerly active content while contents rotate
-  uint8_t covered;               // findCoveringWindow: 0 unknown, 1 own window seen, 2 covered
-  int32_t windowX, windowY;      // window position, frame client or screen pixels
-  int32_t windowW, windowH;      // window size, pixels, at least 100
-  int32_t clientH;               // usable client height, pixels, at least 10
-  int32_t bookCharWidth;         // book font cell width, pixels (always 10)
-  int32_t bookLineHeight;        // current book font row height plus spacing, pixels
-  int32_t logCharWidth;          // message-log font cell width, pixels (always 10)
-  int32_t logLineHeight;         // bookFont row height plus spacing, pixels
-  int32_t hoveredBookmarkRow;    // bookmark row under the mouse, -1 none
-  uint8_t bookmarkHoverState;    // 0; 1 the mouse is on a bookmark row; 2 it left the rows sideways
-  uint8_t searchHeldOnBookmarks; // a search was held back while the mouse was on the bookmark list
-  int32_t savedFocusLine;        // focus line kept across a re-tiling
-  int32_t cacheBitmapHeight;     // height of the painter's display-cache bitmap, pixels
-  int32_t cacheBitmapWidth;      // its width, pixels
-  void* cacheDc;                 // memory DC holding the display-cache bitmap (HDC); null none
-  void* cacheBitmap;             // the display-cache bitmap (HBITMAP); null none
-  void* cacheDisplaced;          // the object the bitmap displaced in cacheDc
-  char indexText[INDEX_TEXT_SIZE];   // index + 1 in decimal
-  char title[VIEW_TITLE_SIZE];   // window title without its position marker
+  DisplayCache* displayCache = nullptr;   // rendered-row cache; null when option displaycache is off
+  int64_t relX = 0, relY = 0, relW = 0, relH = 0;   // tiled rectangle in TILE_UNITS of the frame, side by side
+  int64_t weight = DEFAULT_WEIGHT;   // tiling weight, DEFAULT_WEIGHT; 200 .. 2000
+  uint8_t maximized = 0;         // the view fills the whole frame
+  uint8_t noRedraw = 0;          // redraw does nothing (hidden behind a maximized view)
+  uint8_t moving = 0;            // the program itself moves the window
+  uint8_t active = 0;            // the active view
+  uint8_t wasActive = 0;         // marks the formerly active content while contents rotate
+  uint8_t covered = 0;           // findCoveringWindow: 0 unknown, 1 own window seen, 2 covered
+  int32_t windowX = 0, windowY = 0;   // window position, frame client or screen pixels
+  int32_t windowW = NEW_VIEW_SIZE_PX, windowH = NEW_VIEW_SIZE_PX;   // window size, pixels, at least 100
+  int32_t clientH = NEW_VIEW_SIZE_PX;   // usable client height, pixels, at least 10
+  int32_t bookCharWidth = 0;     // book font cell width, pixels (always 10)
+  int32_t bookLineHeight = 0;    // current book font row height plus spacing, pixels
+  int32_t logCharWidth = 0;      // message-log font cell width, pixels (always 10)
+  int32_t logLineHeight = 0;     // bookFont row height plus spacing, pixels
+  int32_t hoveredBookmarkRow = -1;   // bookmark row under the mouse, -1 none
+  uint8_t searchHeldOnBookmarks = 0;   // a search was held back while the mouse was on the bookmark list
+  int32_t savedFocusLine = 0;    // focus line kept across a re-tiling
+  char indexText[INDEX_TEXT_SIZE]{};   // index + 1 in decimal
+  char title[VIEW_TITLE_SIZE]{};   // window title without its position marker
 
   // ---- the composed screen and what the composer reads ----
-  ScreenBuffer screen;           // composed text and attribute rows
-  int32_t findSpanFirst, findSpanLast;     // columns of the find text in its row
-  int32_t pathSpanFirst, pathSpanLast;     // columns of the path text in its row
-  int32_t textLeft, textTop;     // pixel origin of the text area in the client area (10, 8)
-  int32_t topButtonsLeft;        // x of the top-right button row as last painted; 0 none
-  int32_t scrollTrackLeft, scrollTrackRight;    // scroll bar track as last painted, pixels; 0 none
+  ScreenBuffer screen{};         // composed text and attribute rows
+  int32_t findSpanFirst = 0, findSpanLast = 0;   // columns of the find text in its row
+  int32_t pathSpanFirst = 0, pathSpanLast = 0;   // columns of the path text in its row
+  int32_t textLeft = 10, textTop = 8;   // pixel origin of the text area in the client area (10, 8)
+  int32_t topButtonsLeft = 0;    // x of the top-right button row as last painted; 0 none
+  int32_t scrollTrackLeft = 0, scrollTrackRight = 0;   // scroll bar track as last painted, pixels; 0 none
   ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
-  uint8_t thumbDragged;          // the thumb is being dragged
-  int32_t maskButtonsLeft;       // x of the mask-row buttons as last painted; 0 before the first paint
-  int32_t findFreeWidth, pathFreeWidth;    // free pixels behind the two mask texts (999 at creation)
-  int64_t entryLine;             // filtered row the text was last entered through, -1 none
-  int32_t flashLine;             // line of the result-focus flash, -1 none
-  int64_t flashUntil;            // ms tick the flash ends
-  int32_t copiedLine;            // line just copied, marked until timer 19 ends; -1 none
-  int32_t mouseLine;             // global line under the mouse, -1 none
-  int32_t mouseLineInFile;       // that line relative to its text's first line
-  int32_t mouseColumn;           // text column under the mouse from 1, offset included
-  int32_t lastMouseX, lastMouseY;          // last mouse position, client pixels; -1 none
-  char currentFile[CURRENT_FILE_SIZE];     // name of the text under the mouse
-  uint8_t filterWordHits;        // word hits are marked in the filter modes (1 at creation)
-  uint8_t highlightTabs;         // tabs and blanks are shown with markers
-  uint8_t markExcluded;          // lines of excluded files are greyed
-  uint8_t caseSensitiveHighlights;         // hover word and highlights compare with case
-  uint8_t positionHighlightWithLine;       // the position block also shows the mouse line
-  uint8_t highlightResultLine;   // the whole line of the current result is highlighted
-  uint8_t oneClickSearch;        // a click on a word searches it
-  uint8_t rememberedAutoFilter;  // autoFilter when the user-key layout was left (app/viewswitches.cpp)
-  uint8_t rememberedOneClick;    // oneClickSearch then
-  uint8_t escapePending;         // ESCAPE went down in this view; its release acts
-  MouseGesture gesture;          // current mouse selection
-  MouseGesture gestureBackup;    // the editor's selection saved at a CONTROL press (saveGesture)
-  MouseState mouse;              // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
-  TextSurf surf;                 // text surfing (app/surf.cpp)
-  WordMarker wordMarker;
-  StringTable* highlightWords;   // the view's own highlight list (localhighlight), owned; null empty
-  ClipWordSet* clipWordList;     // clipboard-group words (view/clipwords.h), owned; null off
-  int32_t composeMillis;         // ms of the last composition
-  int32_t pictureCount;          // placements of this composition
-  PicturePlacement picturePlacements[PICTURE_PLACEMENT_LIMIT];
-  char expandBuffer[VIEW_LINE_BUFFER_SIZE];   // tab-expanded row text
-  char markupBuffer[VIEW_LINE_BUFFER_SIZE];   // row text with its help markup resolved
-  char syntaxBuffer[VIEW_LINE_BUFFER_SIZE];   // syntax letters of a row; TAB-hit mask line
-  char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE];   // colour-text letters and TAB-hit marks, expanded
-  char shownLineBuffer[VIEW_LINE_BUFFER_SIZE];    // getShownLineText's resolved help line
+  uint8_t thumbDragged = 0;      // the thumb is being dragged
+  int32_t maskButtonsLeft = 0;   // x of the mask-row buttons as last painted; 0 before the first paint
+  int32_t findFreeWidth = 999, pathFreeWidth = 999;   // free pixels behind the two mask texts (999 at creation)
+  int64_t entryLine = -1;        // filtered row the text was last entered through, -1 none
+  int32_t flashLine = -1;        // line of the result-focus flash, -1 none
+  int64_t flashUntil = 0;        // ms tick the flash ends
+  int32_t copiedLine = -1;       // line just copied, marked until timer 19 ends; -1 none
+  int32_t mouseLine = -1;        // global line under the mouse, -1 none
+  int32_t mouseLineInFile = 0;   // that line relative to its text's first line
+  int32_t mouseColumn = 0;       // text column under the mouse from 1, offset included
+  int32_t lastMouseX = -1, lastMouseY = -1;   // last mouse position, client pixels; -1 none
+  char currentFile[CURRENT_FILE_SIZE]{};   // name of the text under the mouse
+  uint8_t filterWordHits = 1;    // word hits are marked in the filter modes (1 at creation)
+  uint8_t highlightTabs = 0;     // tabs and blanks are shown with markers
+  uint8_t markExcluded = 0;      // lines of excluded files are greyed
+  uint8_t caseSensitiveHighlights = 0;     // hover word and highlights compare with case
+  uint8_t positionHighlightWithLine = 0;   // the position block also shows the mouse line
+  uint8_t highlightResultLine = 0;   // the whole line of the current result is highlighted
+  uint8_t oneClickSearch = 0;    // a click on a word searches it
+  MouseGesture gesture{};        // current mouse selection
+  MouseState mouse{};            // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
+  WordMarker wordMarker{};
+  StringTable* highlightWords = nullptr;   // the view's own highlight list (localhighlight), owned; null empty
+  ClipWordSet* clipWordList = nullptr;   // clipboard-group words (view/clipwords.h), owned; null off
+  int32_t composeMillis = 0;     // ms of the last composition
+  int32_t pictureCount = 0;      // placements of this composition
+  PicturePlacement picturePlacements[PICTURE_PLACEMENT_LIMIT]{};
+  char expandBuffer[VIEW_LINE_BUFFER_SIZE]{};   // tab-expanded row text
+  char markupBuffer[VIEW_LINE_BUFFER_SIZE]{};   // row text with its help markup resolved
+  char syntaxBuffer[VIEW_LINE_BUFFER_SIZE]{};   // syntax letters of a row; TAB-hit mask line
+  char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE]{};   // colour-text letters and TAB-hit marks, expanded
+  char shownLineBuffer[VIEW_LINE_BUFFER_SIZE]{};  // getShownLineText's resolved help line
   // ---- held cursor keys and waiting input (view/inputstate.cpp) ----
-  int32_t heldCursorKeys;        // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
-  int64_t heldCursorKeysStamp;   // ms tick of the last change of heldCursorKeys; 0 none
-  int64_t inputStamp;            // ms tick input was last seen waiting; 0 none
-  ClickMenu clickMenu;           // the radial menu opened by a click into the text
+  int32_t heldCursorKeys = 0;    // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
+  int64_t heldCursorKeysStamp = 0;   // ms tick of the last change of heldCursorKeys; 0 none
+  int64_t inputStamp = 0;        // ms tick input was last seen waiting; 0 none
+  ClickMenu clickMenu{};         // the radial menu opened by a click into the text
+  // The input handler's own record of this view (app/viewinput.h), made at
+  // its first use; null until then.
+  std::unique_ptr<ViewLayerState> inputState;
 
   // ---- the painter's state (view/paintlayers.cpp, view/painter_win.cpp) ----
-  ViewButtons buttons;           // every button as the last paint placed it
-  ButtonRect infoBoxRect;        // the info box as last drawn
+  PainterState painter;          // buttons, tooltip, info box and drawing objects (view/painterstate.h)
   OpenMenu openMenu;             // the open/append popup below "open"
-  OptionPanel optionPanel;       // the quick option panel above "1click"
+  OptionPanel optionPanel{};     // the quick option panel above "1click"
   ClipUrlMenu clipUrlMenu;       // the clip-URL popup below "clip"
   EditModeMenu editModeMenu;
-  void* composeDc;               // memory DC of the composition bitmap (HDC), made at the first paint
-  void* composeBitmap;           // the composition bitmap (HBITMAP), desktop sized
-  int32_t composeBitmapWidth, composeBitmapHeight;
-  void* pictureDc;               // memory DC for help pictures (HDC), made on first use
-  int32_t paneTop, paneRight;    // the bookmark list as last painted, pixels
-  int32_t paneLineHeight;        // its entry height
-  int32_t firstPaneEntry;        // first bookmark slot shown in this view
-  int32_t setRowLeft, setRowTop; // the set-icon row, 0 when not drawn
-  int32_t setIconMask;           // bit n: the icon of set n + 1 was drawn
-  int32_t focusAvailable;        // the view has hits (kept while a search is pending)
-  uint8_t bookmarkTextSpace;     // 0 text may run under the pane, else 2
-  uint8_t pathRowShown;          // the path row is drawn (1 at creation)
-  uint8_t postponedAutoReload;   // an automatic reload was postponed
-  uint8_t pendingLocalReload;    // files were skipped for their size: a local reload waits
-  uint8_t monitorsFile;          // the file monitor watches this view's file
-  char infoText[INFO_TEXT_SIZE]; // the info box, "" none; lines split at LF
-  int32_t infoKind;              // 2 clipboard statistics, else help text
-  int64_t infoStamp;             // ms tick the info box opened
-  char tooltipText[TOOLTIP_TEXT_SIZE];   // '!' first: centred on the anchor; "" none
-  int32_t tooltipX, tooltipY;    // its anchor, client pixels
-  int64_t tooltipExpiry;         // ms tick the tooltip ends
-  char tooltipHelpTarget[TOOLTIP_TARGET_SIZE];   // help link of the tip's "@(...)" ending, "" none
-  uint8_t positionHighlightActive;         // the position highlight follows the mouse now
-  uint8_t positionHighlightShift;          // SHIFT was held when it was switched on
-  uint8_t easySettingsNotice;    // Easy Settings were switched on from the statistics button
-  uint8_t lineColumnSwitch;      // the line/column box follows the mouse
-  uint8_t lineColumnStyle;       // with the global line too
-  uint8_t lineColumnBoxShown;    // the last paint drew the box
+  int32_t paneTop = 0, paneRight = 0;   // the bookmark list as last painted, pixels
+  int32_t paneLineHeight = 0;    // its entry height
+  int32_t firstPaneEntry = 0;    // first bookmark slot shown in this view
+  int32_t setRowLeft = 0, setRowTop = 0;   // the set-icon row, 0 when not drawn
+  int32_t setIconMask = 0;       // bit n: the icon of set n + 1 was drawn
+  int32_t focusAvailable = 0;    // the view has hits (kept while a search is pending)
+  uint8_t bookmarkTextSpace = 0;   // 0 text may run under the pane, else 2
+  uint8_t pathRowShown = 1;      // the path row is drawn (1 at creation)
+  uint8_t postponedAutoReload = 0;   // an automatic reload was postponed
+  uint8_t pendingLocalReload = 0;   // files were skipped for their size: a local reload waits
+  uint8_t monitorsFile = 0;      // the file monitor watches this view's file
+  uint8_t easySettingsNotice = 0;   // Easy Settings were switched on from the statistics button
+  uint8_t lineColumnSwitch = 0;  // the line/column box follows the mouse
+  uint8_t lineColumnStyle = 0;   // with the global line too
+  uint8_t lineColumnBoxShown = 0;   // the last paint drew the box
+  ViewHost loadHost;             // what loading and searching ask of this view (the load target's host)
 
   // A view asks the program around it through surroundings, which outlives it.
   explicit View(ViewSurroundings& surroundings);
@@ -367,11 +319,12 @@ struct View : SearchSession {
   int32_t getAdaptiveSearchDelay();
   void notifyFindDialog();
   void scheduleRefreshTimer();
-  void onTimer20() {}
 
   // filter modes (view/filterview.cpp)
-  int32_t getFilterMode(bool filteredOnly) const { return filteredOnly ? (filterMode == 1 ? 1 : 0) : filterMode; }
-  bool isFileList() const { return filterMode == 2; }
+  int32_t getFilterMode(bool filteredOnly) const {
+    return filteredOnly ? (filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filterMode;
+  }
+  bool isFileList() const { return filterMode == FILTER_MODE_FILE_LIST; }
   bool hasSubfiles() const { return hasFileRecords != 0; }
   void switchFileListToFilter();
   void toggleFileList();
@@ -555,12 +508,6 @@ struct View : SearchSession {
   // Fills the rectangle (client pixels, right and bottom excluded) of dc (an
   // HDC) with a solid colour (view/brushes_win.cpp, the Windows tree only).
   void fillRect(void* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour);
-  // Hooks that do nothing: after the follow-up redraw (view timer 2), for the
-  // user message WM_USER + 6 and view timer 18, and for unbound actions.
-  void afterPaintTimerHook() {}
-  void userMessageHook() {}
-  void noOp() {}
-
   // font choice and toggles (view/fontchoice.cpp, fontchoice_win.cpp): the
   // slot is 0..4 (mainfont, mainfont2, bookfont, bookfont2, menufont);
   // 0 chosen, else a FONT_CHOICE_ code (view/fontmetrics.h).
@@ -600,86 +547,6 @@ struct View : SearchSession {
   static void leaveFilterModesAll(bool remember);
   static void restoreFilterModesAll(int32_t callerTag);
 
-  // ---- bookmarks and the position history: the bookmark store
-  // (bookmarks/), above view/, which calls none of them ----
-  // the store (bookmarks/bookmarkstore.cpp). mode 0 a bookmark of the line,
-  // 1 a remark of the find mask, 2 the selected remark's text replaced.
-  [[nodiscard]] int addBookmark(int32_t line, int32_t mode);   // 0 made, 1 not
-  void fillBookmarkSlot(int32_t slot, int32_t line, int32_t mode);
-  void deleteBookmark(int32_t index, bool noRedraw);
-  // 'u' 'd' move (selectOnly: select the neighbour), 'l' 'r' outdent and
-  // indent; withControl: only the selected line.
-  void moveBookmark(int32_t code, bool selectOnly, bool withControl);
-  void swapBookmarks(int32_t a, int32_t b);
-  [[nodiscard]] int selectBookmark(int32_t index);
-  // slot -1: the current history slot. 0 done, 1 nothing to go to.
-  [[nodiscard]] int gotoBookmark(int32_t slot, bool focusFile, bool recordHistory);
-  bool hasBookmarksToSave(bool changedOnly);
-  void recordTextPosition(ViewState& position);
-  void restoreTextPosition(ViewState& position);
-  // re-anchoring (bookmarks/anchoring.cpp); results are BOOKMARK_ codes
-  [[nodiscard]] int anchorBookmark(ViewState& bookmark, int32_t lineInText);
-  [[nodiscard]] int searchBookmarkNearby(const char* tag, ViewState& bookmark, bool byLine, bool report);
-  [[nodiscard]] int searchBookmarkEverywhere(const char* tag, ViewState& bookmark, bool byLine, bool report);
-  bool askFarBookmarkSearch(const char* title);
-  void anchorBookmarksBeforeReload();
-  void reanchorBookmarksAfterReload(bool readjust);
-  void clearTextsAndBookmarks();
-  int32_t bookmarkRowsOffset() const;
-  // the history ring (bookmarks/history.cpp)
-  void setUndo(const char* reason);
-  int useUndo(bool testOnly);    // 1 stepped (testOnly: possible), else 0
-  int useRedo(bool testOnly);
-  bool canUseUndo() { return useUndo(true) != 0; }
-  bool canUseRedo() { return useRedo(true) != 0; }
-  int32_t historySlotCount() const;
-  int32_t wrapHistoryIndex(int32_t i) const;
-  int32_t prevHistoryIndex(int32_t i) const;
-  int32_t nextHistoryIndex(int32_t i) const;
-  // After the setup dialog: when the slot count differs from notedSlots,
-  // every view's ring is emptied and the view redrawn.
-  static void clearHistoryIfStepsChanged(int32_t notedSlots);
-  // the diagnostic dump (bookmarks/recenterrors.cpp)
-  void dumpBookmarks();
-  // the set files (bookmarks/bookmarkfile.cpp). saveBookmarkSet: 0 written,
-  // 1 declined, 9 error (reported); loadBookmarkSet: 0 all loaded, 1 the
-  // last record was loaded but lost, 5 no file, 9 an error.
-  int32_t getCommonFolderLength();
-  const char* getBookmarkFileName(const ViewState& bookmark, int32_t* outPrefixLine);
-  void writeBookmarkRecord(TagWriter& out, ViewState& bookmark, int32_t commonLength);
-  int saveBookmarkSet(int32_t set, bool silent);
-  int loadBookmarkSet(int32_t set, const ViewState& loadingState, int32_t* outLost, const char* prefix);
-  // the sets (bookmarks/bookmarksets.cpp)
-  int openBookmarkSet(int32_t set);
-  void loadStartBookmarkSet(int32_t set);
-  void scanBookmarkSets();
-  int loadBookmarksFrom();
-  int saveBookmarksTo();
-  int clearBookmarkSet();
-  // CONTROL+S: a silent save when the list changed or withShift.
-  int saveBookmarksCommand(bool withShift);
-  // At exit, when the open set's list changed: 0 saved or nothing to save,
-  // 1 declined, 9 not written.
-  int saveBookmarksAtExit();
-  // the list as clipboard text (bookmarks/bookmarktext.cpp)
-  int copyBookmarksToClipboard();
-  void formatBookmarkLine(const ViewState& bookmark, int32_t commonLength);
-  int importBookmarks(const char* text);
-  int parseBookmarkLine(ViewState& slot);
-  // the pane (bookmarks/bookmarkpane.cpp). mode 0 left, 1 right, 2 middle
-  // button; with outRow only the row under the point is reported.
-  bool clickBookmarkList(int32_t x, int32_t y, bool deleteClick, int32_t mode, int32_t* outRow, int32_t* outX);
-  bool clickBookmarkSetTab(int32_t x, int32_t y, int32_t* outSet);
-  bool startBookmarkSplitterDrag(int32_t x, int32_t y);
-  bool dragBookmarkSplitter(int32_t x, int32_t y);
-  void endBookmarkSplitterDrag();
-  void startBookmarkDrag(int32_t x, int32_t y);
-  void dragBookmark(int32_t x, int32_t y);
-  void endBookmarkDrag();
-  bool pickDragTargetView(int32_t startX, int32_t x);
-  // View timer 6: a held click on the selected row starts a drag.
-  void onBookmarkDragTimer();
-
   // size, tiling and resizing (view/masterframe.cpp)
   void setSize(int32_t x, int32_t y, int32_t w, int32_t h);
   void moveWindow(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -712,7 +579,6 @@ struct View : SearchSession {
   View* rviewOrFirst();
   const char* getTitleMarker();
   void cycleViewContents(int32_t direction);
-  void clearMouseButtonState();
   void moveContentFrom(View& other);
   void saveFocusLine();
   void restoreFocusLine();
@@ -722,50 +588,11 @@ struct View : SearchSession {
 
   void moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h);   // viewwindow_win.cpp
 
-  // The input branches of the view message handler. message, wParam and
-  // lParam are the window message's own values; each branch returns true
-  // when it handled the message (its window-procedure result in *result) and
-  // false when the message goes on to the default window procedure.
-  // Keyboard: WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR,
-  // WM_SYSCHAR (app/keys_win.cpp).
-  bool onKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // Mouse buttons, moves and the wheel (app/mouse_win.cpp).
-  bool onMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result);
-  // The timer dispatcher: every WM_TIMER outside a load (app/timers.cpp).
-  void onTimer(int32_t id);
-  // Timer 7 of view 0 (app/schedule.cpp): loads the background picture the
-  // time-of-day entries choose now, when it differs from the current one.
-  void applyBackgroundSchedule();
   // The clipboard word-group match (view/clipwords.cpp): switches it off when
   // on, else builds the word set from the clipboard text; and the composer's
   // colouring of one line's cells by it.
   void toggleClipWordMatch();
   void markClipWords(const char* text, char* attrs, int32_t cells);
-  // The view switches (app/viewswitches.cpp): the user-key layout against
-  // the default keyboard layout (CONTROL+SPACE), graying the files the path
-  // mask excludes, the line match of this view and the next, and the
-  // column of this view in the last, incomplete row of three: 0 or 1, else -1.
-  void toggleUserKeys();
-  void userKeysOff();
-  void toggleGrayExcluded();
-  void toggleLineMatch();
-  int32_t getLastRowSlot() const;
-  void emptyKeyHook() {}
-  // The how-to text of a menu command in the info box (app/howto.cpp): 1
-  // shown, 0 none; and the About box, modal over the view's window.
-  int showHowTo(int32_t id);
-  // The action of a click-menu button (app/clickmenuactions.cpp): code is
-  // mode x 100 + button index, kind the menu's mode x 100 + flags; 0.
-  int runClickMenuAction(int32_t code, int32_t kind);
-  void showAbout();
-
-  // The view message handler (app/viewproc_win.cpp): every message of the
-  // view's window (an HWND) after the window procedure kept the clipboard
-  // chain; returns the window-procedure result.
-  intptr_t handleMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  // The window was moved or sized (app/windowarea.cpp): stores its geometry;
-  // 1 when it also became the master frame's window-creation area.
-  int updateWindowArea(bool mayMoveFrame);
 
   // ---- keeping texts current (view/loading.cpp): each calls the load
   // target's operation (text/loadtarget.h) ----
@@ -800,108 +627,30 @@ struct View : SearchSession {
   bool armFindMaskReset();       // true when it armed (and redrew) the view
   // The remark dialog (app/finddialog.h): the text typed replaces the find
   // mask; 0 when OK was chosen. editMode shows the find mask to change it.
-  int openRemarkDialog(bool editMode);
-  // the find-mask auto reset and the path mask (app/closeexit.cpp)
-  void cycleFindMaskReset(bool toggleOnly);
-  int stopFindMaskReset(bool noRedraw);   // always RESULT_DONE
-  void pathMaskUp();
-  // the page keys (app/keys.cpp): the top line n rows up or down; down stops
-  // where the last page shows the text's end and the bottom allowance.
-  // Neither recomposes nor redraws.
-  void scrollPageUp(int32_t n);
-  void scrollPageDown(int32_t n);
-
-  // the mouse (app/mouse.h): gestures and modifier releases (app/gestures.cpp)
-  void resetGesture();
-  void saveGesture() { gestureBackup = gesture; }
-  void restoreGesture() { gesture = gestureBackup; }
-  [[nodiscard]] int selectWordMarker();   // RESULT_REPORTED (9) when no word marker is set
-  [[nodiscard]] int markWordFromGesture();
-  void onControlPressed();
-  void onShiftReleased();
-  void onControlReleased();
-  void onAltReleased();
-  // scrolling (app/scrolling.cpp): neither recomposes nor redraws
-  void scrollLineUp();
-  void scrollLineDown(int32_t pageRows);
-  void scrollToLine(int32_t line);
+  [[nodiscard]] int openRemarkDialog(bool editMode);
+  // the wheel steps through results (app/scrolling.cpp)
   void setWheelJumpMode(bool on) { mouse.wheelJumpMode = on ? 1 : 0; }
-  void onMouseWheel(int32_t delta);
-  // sending a phrase or a position to another view (app/sendview.cpp); each
-  // returns the target or null. top < 0: no position.
-  View* sendToOtherView(const char* text, char mode, int32_t flags);
-  View* sendToView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag, View* target);
-  View* sendToRightView(const char* text, int64_t top, int64_t markLine, char mode, int32_t flags, int32_t tag);
-  View* findNextEditorView();
-  void unmaximizeAllViews();
-  // the button messages (app/mousebuttons.cpp): a press or release consumed
-  // by an element drawn over the text
-  bool routeClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column, int32_t rows, int32_t columns);
-
-  // mouse selection and its actions (app/selection.cpp)
-  int32_t selectWordAtCell(int32_t row, int32_t column, int32_t flags);   // 0 word, 1 past the text, 2 blanks
-  void extendSelection(int32_t line, int32_t column, int32_t kind, int32_t flags);
-  [[nodiscard]] int applySelection(bool toSearch, bool toBookmark, char mode, int32_t flags);
-  [[nodiscard]] int followHelpLink(int32_t line, int32_t column, bool toOtherView, bool* outOnLink, bool testOnly);
   // copying (view/navigation.cpp): the characters of a line a copy takes,
   // the clipboard's copy message as the status
   int32_t getCopyLength(const char* text);
   void showClipboardStatus();
   // the global line of a line of the line source, -1 none (view/navigation.cpp)
   int32_t getSourceLine(int32_t line);
-  // word highlights and filtered-line jumps (app/highlights.cpp), maximizing (view/viewset.cpp)
-  void toggleWordHighlight(int32_t row, int32_t column, bool allViews);
-  void toggleHighlightWord(const char* word, const char* kind, bool removeIfPresent, bool report);
-  void addHighlightEntry(const char* entry, bool redraw);
-  [[nodiscard]] int jumpFromFilteredLine(int32_t row, int32_t column, bool anyColumn);
-  void sendFilteredLine(int32_t row, int32_t column, char code, bool anyColumn);
+  // maximizing (view/viewset.cpp)
   void toggleMaximize(bool clearOnly);
   void resetMaskRowLimit() { maskButtonsLeft = 0; }
-  // the partner view follows by lines (app/surf.cpp)
-  void scrollPartnerView(int32_t delta, bool redraw);
 
-  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
-  // line, 3 past the text; the line as shown with its tabs expanded into out
-  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   // tooltips and the info box (view/tooltips.cpp; the hover pass in
   // app/tooltips.cpp): no text clears the tip
   void setTooltip(const char* text, int32_t tag = 0, bool keepPosition = false, int32_t x = 0, int32_t y = 0);
   void showInfoBox(const char* text, int32_t mode);
-  bool isInfoBoxShown() const { return infoText[0] != '\0'; }
+  bool isInfoBoxShown() const { return painter.infoBox.text[0] != '\0'; }
   void formatClipboardStats(char* buffer, int32_t size);
-  bool updateButtonTips(int32_t x, int32_t y);
-  // The hover state of one button; always false. helpLines: logged with the tip.
-  bool trackButtonTip(ButtonRect& button, int32_t x, int32_t y, const char* text, bool noLog,
-                      const char* const* helpLines = nullptr, int32_t helpLineCount = 0);
-  void showStatistics(bool full, int32_t x, int32_t y);
-  // the button bar (app/buttonbar.cpp)
-  bool hitButton(ButtonRect& button, int32_t x, int32_t y, bool testOnly);
-  bool isOnTopBarButton(int32_t x, int32_t y);
-  bool isOnMaskRowButton(int32_t x, int32_t y);
-  int onButtonPress(int32_t x, int32_t y, bool rightButton);
-  int onButtonRelease(int32_t x, int32_t y, bool rightButton);
-  bool isDragTargetView() const;
-  // mode toggles and clipboard commands (app/modetoggles.cpp)
-  void toggleBookmarkPane(bool rightClick);
-  void toggleAutoReload();
-  void toggleAutoFilter();
-  void minimizeAll();
-  void minimizeOrRestoreViews();
-  void togglePositionHighlight();
-  void cycleResultFocus();
-  void toggleFilenameDisplay();
-  void toggleWordSequence();
-  void toggleResultHighlight();
-  void toggleShowBlanks();
-  void toggleSearchOperators();
-  void resetFonts();
-  void insertIntoMask(const char* text);
-  void copyViewText(bool all);
-  int pasteClipboard(bool fromMenu);
-  void redrawOtherViews();
+  // the word at a cell (view/jumps.cpp): 0 word, 1 blanks, 2 past the
+  // line, 3 past the text; the line as shown with its tabs expanded into out
+  // (WORK_LINE_SIZE), from the top row's file header when it shows there
   int32_t checkWordAtCell(int32_t row, int32_t column);
   int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
-
 
   // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
@@ -919,7 +668,6 @@ struct View : SearchSession {
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again
-  void releaseDisplayCacheBitmap();   // frees the painter's cache DC and bitmap
   void fillRowContext(RowContext* context) const;
   [[nodiscard]] int drawRowCached(const RowDrawRequest& request);
   // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.

@@ -51,7 +51,7 @@ void View::setCurrentFileName(const char* name) { copyString(currentFile, name ?
 
 TextBlock* View::blockOfShownLine(int32_t* line) {
   TextBlock* block = nullptr;
-  if (getFilterMode() != 0) {
+  if (getFilterMode() != FILTER_MODE_NONE) {
     const char* text = getLineText(*line, 0);
     for (uint32_t i = 0; i < store->getTextCount() && !block; i++) {
       TextBlock* candidate = store->getBlock((int32_t)i);

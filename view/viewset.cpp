@@ -3,6 +3,8 @@
 // of contents. The window calls go through the small window services of
 // viewset.h; their POSIX bodies at the end of this file have no windows.
 #include "lib/port.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/viewset.h"
 
 #include <cstdarg>
@@ -29,6 +31,7 @@ uint8_t restoreViewsPending = 0;
 void* appInstance = nullptr;
 int32_t startShowCommand = SHOW_NORMAL;
 uint8_t backgroundScheduleOn = 0;
+RebuildBookmarks* bookmarksForViews = nullptr;
 
 namespace {
 const int32_t BUSY_LOADING = 1;
@@ -65,6 +68,7 @@ View* MasterFrame::createView(int32_t index) {
     return nullptr;
   }
   view->setSubfileFlags(hasPrefix, isShort);
+  view->bookmarkStore = bookmarkStore;
   for (int32_t i = viewCount; i > index; i--) views[i] = views[i - 1];
   views[index] = view;
   viewCount++;
@@ -185,7 +189,7 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   if (parent) focusNativeWindow(window);
   setActive(true);
   lastActiveView = this;
-  if (index == 0 && backgroundScheduleOn) port.setTimer(window, BACKGROUND_SCHEDULE_TIMER, BACKGROUND_SCHEDULE_MS);
+  if (index == 0 && backgroundScheduleOn) port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
@@ -352,8 +356,8 @@ void View::leaveFilterModesAll(bool remember) {
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
-    view->rememberedFilterMode = remember ? view->filterMode : 0;
-    if (view->filterMode != 0) view->leaveFilterMode(remember);
+    view->rememberedFilterMode = remember ? view->filterMode : FILTER_MODE_NONE;
+    if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(remember);
   }
 }
 
@@ -364,8 +368,8 @@ void View::restoreFilterModesAll(int32_t callerTag) {
     View* view = views[i];
     if (!view) continue;
     int32_t mode = view->rememberedFilterMode;
-    view->rememberedFilterMode = 0;
-    if (mode != 0 && view->filterMode == 0) view->toggleFilterMode(mode, true, callerTag);
+    view->rememberedFilterMode = FILTER_MODE_NONE;
+    if (mode != FILTER_MODE_NONE && view->filterMode == FILTER_MODE_NONE) view->toggleFilterMode(mode, true, callerTag);
   }
 }
 
@@ -467,17 +471,18 @@ void View::moveContentFrom(View& other) {
   other.filterMarksSet = 0;
   other.unfilteredSaved = 0;
   other.pathSelection.capacity = 0;
-  other.filterMode = 0;
+  other.filterMode = FILTER_MODE_NONE;
   wasActive = other.active;
   invalidatePathSelection();
   other.invalidatePathSelection();
 }
 
 // Clears the spare view to zero bytes without running its destructor on
-// what it lent to the views.
+// what it lent to the views; its host answers for it again.
 static void clearSpareView() {
   free(spareView.pathSelection.selected);
   memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
+  bindViewHost(spareView);
 }
 
 void View::cycleViewContents(int32_t direction) {

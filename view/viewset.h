@@ -19,8 +19,6 @@
 #include "view/view.h"
 
 const int32_t MAX_VIEWS = 100;
-const int32_t MENU_MAXIMIZE_FRAME = 2110;    // "Maximize Master Frame"
-const int32_t BACKGROUND_SCHEDULE_TIMER = 7;
 const int32_t BACKGROUND_SCHEDULE_MS = 1000;
 const uint32_t FIND_DIALOG_RETARGET = 0x0400 + 261;   // WM_USER + 261 to the Find dialog
 
@@ -34,6 +32,9 @@ extern uint8_t restoreViewsPending;    // the next activation restores every oth
 extern void* appInstance;              // module handle for classes and dialogs
 extern int32_t startShowCommand;       // show command of the first window
 extern uint8_t backgroundScheduleOn;   // view 0 runs the background schedule timer
+// The program's bookmarks, handed to every view made (its load target asks
+// them around a rebuild of the texts); set when the program sets up.
+extern RebuildBookmarks* bookmarksForViews;
 
 // views[n - 1] for 1 <= n <= viewCount, else null.
 View* viewByNumber(int32_t n);

@@ -39,9 +39,11 @@ const int32_t CHAIN_TEXT = -4;            // "+text"
 const int32_t CHAIN_THEN = -5;            // "+then"
 
 // Results of parseChainToken.
-const int32_t CHAIN_NONE = 0;     // no chain token: the parameters go on
-const int32_t CHAIN_ENDS = 1;     // a chain token ends the current command's parameters
-const int32_t CHAIN_FAILED = 9;   // a chain token without its command (reported)
+enum ChainResult : int32_t {
+  CHAIN_NONE = 0,     // no chain token: the parameters go on
+  CHAIN_ENDS = 1,     // a chain token ends the current command's parameters
+  CHAIN_FAILED = 9,   // a chain token without its command (reported)
+};
 
 const int CHAIN_LINE_LIMIT = 4096;       // characters of one collected text line
 const int CHAIN_JOIN_LIMIT = 4095;       // characters a joined line may reach

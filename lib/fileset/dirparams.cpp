@@ -18,14 +18,7 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 
-char paramText[PARAM_TEXT_LIMIT + 1];
-StringTable* paramTokens = nullptr;
-char** paramArgv = nullptr;
-int32_t paramCount = 0;
-
-uint8_t allTokensAbsolute = 0;
-uint8_t anyGiven = 0;
-uint8_t positiveDirMaskGiven = 0;
+DirParamsState dirParams = {};
 uint8_t rootImpliedByPlusMask = 0;
 
 Array patternWords("grep");
@@ -153,16 +146,12 @@ struct TokenList {
   int32_t count() { return (int32_t)pointers.size() - 1; }
 };
 
-// The token list of the current top-level text; it backs paramTokens and
-// paramArgv until the next text is tokenised.
-static TokenList* currentTokens = nullptr;
-
 static void dropCurrentTokens() {
-  delete currentTokens;
-  currentTokens = nullptr;
-  paramTokens = nullptr;
-  paramArgv = nullptr;
-  paramCount = 0;
+  delete dirParams.currentTokens;
+  dirParams.currentTokens = nullptr;
+  dirParams.paramTokens = nullptr;
+  dirParams.paramArgv = nullptr;
+  dirParams.paramCount = 0;
 }
 
 // ---- the grammar -----------------------------------------------------------------------
@@ -198,10 +187,6 @@ struct GrammarParse {
   int32_t finish(bool sawTokens);
 };
 
-// The parameter-file nesting of the parse that is running (a file naming
-// itself must end, not recurse until the stack is gone).
-int32_t parameterFileDepth = 0;
-
 }  // namespace
 
 static int32_t parseDirFileParams(const char* commandName, int32_t count, char** arguments, int32_t startIndex,
@@ -216,7 +201,7 @@ int32_t GrammarParse::readParameterFile(int32_t index, bool* outAnySelected) {
     if (index + 1 >= count) return reportError("missing filename after %s\n", token) + RESULT_REPORTED;
     path = arguments[index + 1];
   }
-  if (parameterFileDepth >= PARAM_FILE_NESTING_LIMIT)
+  if (dirParams.parameterFileDepth >= PARAM_FILE_NESTING_LIMIT)
     return reportError("parameter files nested too deeply (more than %d): %s\n", PARAM_FILE_NESTING_LIMIT, path) + RESULT_REPORTED;
   char* content = loadFile(path, false);
   if (!content) return RESULT_REPORTED;
@@ -227,10 +212,10 @@ int32_t GrammarParse::readParameterFile(int32_t index, bool* outAnySelected) {
   list.seal();
   // Tokens after the file name are not read; the caller's list ends here.
   if (outNextIndex) *outNextIndex = count;
-  parameterFileDepth++;
+  dirParams.parameterFileDepth++;
   result = parseDirFileParams(commandName, list.count(), list.argv(), 0, flags & ~DIRPARAMS_RESTRICTED, nullptr,
                               outAnySelected);
-  parameterFileDepth--;
+  dirParams.parameterFileDepth--;
   return result;
 }
 
@@ -297,7 +282,7 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
     return RESULT_DONE;
   }
   if (strcmp(token, "-any") == 0) {
-    anyGiven = 1;
+    dirParams.anyGiven = 1;
     state = STATE_LOOSE_NAMES;
     return RESULT_DONE;
   }
@@ -370,7 +355,7 @@ int32_t GrammarParse::readLongForm(int32_t index) {
         if (fileSet.addRoot(".", true)) return RESULT_REPORTED;
         if (token[0] == '+') rootImpliedByPlusMask = 1;
       }
-      if (token[0] == '+') positiveDirMaskGiven = 1;
+      if (token[0] == '+') dirParams.positiveDirMaskGiven = 1;
       if (fileSet.addDirMask(token)) return RESULT_REPORTED;
       anySelected = true;
       continue;
@@ -390,7 +375,7 @@ int32_t GrammarParse::readShortForm(int32_t index) {
   int32_t chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
   if (chain == CHAIN_FAILED) return RESULT_REPORTED;
   if (chain == CHAIN_ENDS) return RESULT_DONE;
-  if (!allTokensAbsolute && isDir(first)) {
+  if (!dirParams.allTokensAbsolute && isDir(first)) {
     // A directory followed by its file masks.
     if (fileSet.addRoot(first, false)) return RESULT_REPORTED;
     anySelected = true;
@@ -428,14 +413,14 @@ int32_t GrammarParse::readShortForm(int32_t index) {
       if (option == OPTION_NONE) return reportError("wrong context or unknown option: %s\n", token) + RESULT_REPORTED;
       continue;
     }
-    if (allTokensAbsolute && isDir(token)) {
+    if (dirParams.allTokensAbsolute && isDir(token)) {
       if (fileSet.addRoot(token, false)) return RESULT_REPORTED;
     } else if (addExplicitFile(token, "add2flist.3")) {
       return RESULT_REPORTED;
     }
     anySelected = true;
   }
-  if (!allTokensAbsolute) flags &= ~(DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_COMPLETE_ROOT);
+  if (!dirParams.allTokensAbsolute) flags &= ~(DIRPARAMS_COMPLETE_FILE_MASKS | DIRPARAMS_COMPLETE_ROOT);
   return RESULT_DONE;
 }
 
@@ -520,7 +505,7 @@ int32_t processDirFileParams(const char* commandName, int32_t count, char** argu
 }
 
 int32_t processFlatDirParms(const char* leadingToken, const char* text, int flags) {
-  allTokensAbsolute = anyGiven = positiveDirMaskGiven = rootImpliedByPlusMask = 0;
+  dirParams.allTokensAbsolute = dirParams.anyGiven = dirParams.positiveDirMaskGiven = rootImpliedByPlusMask = 0;
   patternWords.reset();
   addBinExtensions.reset();
   dropCurrentTokens();
@@ -529,17 +514,17 @@ int32_t processFlatDirParms(const char* leadingToken, const char* text, int flag
   if (length > (size_t)PARAM_TEXT_LIMIT)
     return reportError("parameter text too long: %d characters, at most %d are allowed.\n", (int)length,
                        PARAM_TEXT_LIMIT) + RESULT_REPORTED;
-  copyString(paramText, text, sizeof(paramText));
-  currentTokens = new TokenList();
-  if (leadingToken && currentTokens->tokens->addEntry(leadingToken)) return RESULT_REPORTED;
+  copyString(dirParams.paramText, text, sizeof(dirParams.paramText));
+  dirParams.currentTokens = new TokenList();
+  if (leadingToken && dirParams.currentTokens->tokens->addEntry(leadingToken)) return RESULT_REPORTED;
   int32_t absolute = 0;
-  if (tokenizeParameters(paramText, *currentTokens->tokens, &absolute)) return RESULT_REPORTED;
-  currentTokens->seal();
-  paramTokens = currentTokens->tokens;
-  paramArgv = currentTokens->argv();
-  paramCount = currentTokens->count();
-  allTokensAbsolute = paramCount > 0 && absolute == paramCount;
-  return processDirFileParams("", paramCount, paramArgv, 0, flags, nullptr, nullptr);
+  if (tokenizeParameters(dirParams.paramText, *dirParams.currentTokens->tokens, &absolute)) return RESULT_REPORTED;
+  dirParams.currentTokens->seal();
+  dirParams.paramTokens = dirParams.currentTokens->tokens;
+  dirParams.paramArgv = dirParams.currentTokens->argv();
+  dirParams.paramCount = dirParams.currentTokens->count();
+  dirParams.allTokensAbsolute = dirParams.paramCount > 0 && absolute == dirParams.paramCount;
+  return processDirFileParams("", dirParams.paramCount, dirParams.paramArgv, 0, flags, nullptr, nullptr);
 }
 
 // ---- the selection as a whole ---------------------------------------------------------

@@ -36,14 +36,25 @@ const int DIRPARAMS_RESTRICTED = 4;            // restricted grammar: no -copy, 
 
 // ---- the state of the current parameter text ------------------------------------------
 
-extern char paramText[PARAM_TEXT_LIMIT + 1];   // the text being tokenised, cut in place
-extern StringTable* paramTokens;               // owned copies of its tokens, in order
-extern char** paramArgv;                       // one pointer per token of paramTokens
-extern int32_t paramCount;                     // tokens in paramArgv
+struct TokenList;
 
-extern uint8_t allTokensAbsolute;       // the text had tokens and every one is an absolute path
-extern uint8_t anyGiven;                // -any was seen: layer 0 needs no root
-extern uint8_t positiveDirMaskGiven;    // a "+" directory mask was given after -dir
+// The parse of the current parameter text, one record for the whole program,
+// owned by lib/fileset/dirparams.cpp.
+struct DirParamsState {
+  char paramText[PARAM_TEXT_LIMIT + 1];   // the text being tokenised, cut in place
+  StringTable* paramTokens;               // owned copies of its tokens, in order
+  char** paramArgv;                       // one pointer per token of paramTokens
+  int32_t paramCount;                     // tokens in paramArgv
+  TokenList* currentTokens;               // the token list of the current top-level text; it backs
+                                          // paramTokens and paramArgv until the next text is tokenised
+  int32_t parameterFileDepth;             // the parameter-file nesting of the parse that is running
+                                          // (a file naming itself must end, not recurse until the stack is gone)
+  uint8_t allTokensAbsolute;              // the text had tokens and every one is an absolute path
+  uint8_t anyGiven;                       // -any was seen: layer 0 needs no root
+  uint8_t positiveDirMaskGiven;           // a "+" directory mask was given after -dir
+};
+extern DirParamsState dirParams;
+
 extern uint8_t rootImpliedByPlusMask;   // the first root "." was added for a leading "+" mask
 
 extern Array patternWords;       // "grep": the words after -pat, in row 0

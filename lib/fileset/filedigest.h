@@ -17,10 +17,12 @@ const int32_t DIGEST_READ_BLOCK = 100090;        // bytes per read of the buffer
 const int32_t UNBUFFERED_DIGEST_BLOCK = 128000;  // bytes per unbuffered read (a multiple of 512)
 
 // Results of the digests besides RESULT_DONE.
-const int32_t DIGEST_STOPPED = 8;        // stopped by the user
-const int32_t DIGEST_CANNOT_OPEN = 9;    // the file cannot be opened (no message)
-const int32_t DIGEST_READ_FAILED = 10;
-const int32_t DIGEST_NO_BUFFER = 11;
+enum DigestResult : int32_t {
+  DIGEST_STOPPED = 8,        // stopped by the user
+  DIGEST_CANNOT_OPEN = 9,    // the file cannot be opened (no message)
+  DIGEST_READ_FAILED = 10,
+  DIGEST_NO_BUFFER = 11,
+};
 
 // The MD5 of the whole file into out16: 0, 9 when it cannot be opened or 10
 // when a read failed (no message; out16 is then untouched).

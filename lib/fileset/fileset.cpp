@@ -189,7 +189,7 @@ int32_t FileSet::checkLayerSequence() {
     rootsPerLayer.values[layer]++;
   }
   for (int32_t layer = 0; layer < layers; layer++) {
-    if (rootsPerLayer.values[layer] > 0 || (layer == 0 && anyGiven)) continue;
+    if (rootsPerLayer.values[layer] > 0 || (layer == 0 && dirParams.anyGiven)) continue;
     reportError("wrong -dir and -file sequence (%d)\n", (int)layer);
     reportNote("specify -dir ... before -file\n");
     result = RESULT_REPORTED;
@@ -208,7 +208,6 @@ void FileSet::rewind() {
 
 int32_t FileSet::getRootCount() { return RootDirs.rowCount > 0 ? RootDirs.getRowSize(ROOT_ROW_PATH) : 0; }
 
-int32_t FileSet::getLayerCount() { return currentLayer < 0 ? 0 : DirMasks.rowCount; }
 
 bool FileSet::hasRoot(int32_t index) { return index >= 0 && index < getRootCount(); }
 

@@ -77,7 +77,6 @@ struct FileSet {
 
   // Queries.
   int32_t getRootCount();
-  int32_t getLayerCount();
   bool hasRoot(int32_t index);
   const char* selectRoot(int32_t index);
   const char* getCurrentRoot(bool nullWanted);

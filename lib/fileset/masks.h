@@ -19,9 +19,11 @@
 const int MASK_PART_LIMIT = 498;   // characters of one part of a mask
 
 // Results of matchFileMasks.
-const int FILE_EXCLUDED = 0;
-const int FILE_SELECTED = 1;
-const int FILE_SELECTED_EXACTLY = 2;   // by a positive mask without '*' or '?'
+enum FileMaskMatch : int32_t {
+  FILE_EXCLUDED = 0,
+  FILE_SELECTED = 1,
+  FILE_SELECTED_EXACTLY = 2,   // by a positive mask without '*' or '?'
+};
 
 // Whether the pattern (possibly negated) matches the path text; a '\' is put
 // around the text where it has none.

@@ -33,6 +33,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
+#include "lib/freshmemory.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/strtest.h"
@@ -445,6 +446,7 @@ static void prepareRun(const char* name, num expected, num time, const char* dat
   num capacity = preparedCapacity(front, runBytes);
   char* room = (char*)malloc((size_t)capacity);
   if (!room) return;
+  mapFreshBytes(room, front + runBytes);   // written from front to at least there
   num runLines = 0;
   char* at = copyPlainLines(data + firstLength, data + bytes, room + front, room + capacity - PREPARED_ROOM_SPARE / 2,
                             &runLines);
@@ -547,6 +549,7 @@ static char* readWholeFile(const char* name, num expected, num front, char* spar
   } else {
     free(spare);
     data = (char*)malloc((size_t)capacity);
+    if (data) mapFreshBytes(data + front, expected);   // the read fills it
   }
   num used = front;
   bool failed = data == nullptr;
@@ -948,6 +951,7 @@ static bool joinSplit(SplitRead* split) {
   if (front + runBytes + runLines + PREPARED_ROOM_SPARE / 2 > capacity) return false;
   char* room = (char*)malloc((size_t)capacity);
   if (!room) return false;
+  mapFreshBytes(room, front + runBytes + runLines + 1);   // the slices are spread into all of it
   num lfsBefore = 0;   // LFs of the run before the slice
   for (int32_t k = 0; k < split->slices; k++) {
     num from = k == 0 ? firstLength : (num)k * READ_AHEAD_SLICE_BYTES;

@@ -374,214 +374,102 @@ static bool readNextLine(Coi* input, FILE* stream, TextPipe* chainText, char* bu
   return true;
 }
 
-int32_t filterFileStep(Coi* entry, const char* outputName) { return filterFile(entry, nullptr, nullptr, -1, outputName); }
-
-int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximumLine, const char* outputName) {
-  static FilterRun run;
-  memset(&run, 0, sizeof(run));
-  run.outputCounter = 1;
-  snprintf(run.snapPrefix, sizeof(run.snapPrefix), "%s", SNAPFILE_DEFAULT_PREFIX);
-  if (input) {
-    snprintf(run.inputName, sizeof(run.inputName), "%s", input->getName());
-    snprintf(run.sourceName, sizeof(run.sourceName), "%s", input->getName());
+// Checks and opens the input file of a run. proceed turns false when the
+// run ends here, with the answer given: a binary file skipped (done), or a
+// file too large, read-only or unreadable (reported).
+static int32_t openFilterInput(Coi* input, bool write, bool targetGiven, bool* proceed) {
+  if (!input) return RESULT_DONE;
+  *proceed = false;
+  const char* name = input->getName();
+  if (filterOptions.skipBinary && input->isBinary()) {
+    scanProgress.countSkippedBinary(name);
+    if (globalOptions.verbose >= 1) reportWarning("skipping binary file: %s\n", name);
+    return RESULT_DONE;
   }
-  char target[SYSTEM_PATH_SIZE];
-  target[0] = '\0';
-  bool targetGiven = outputName && outputName[0];
-  if (targetGiven) {
-    snprintf(target, sizeof(target), "%s", outputName);
-  } else if (input && input->isWriteableFile()) {
-    snprintf(target, sizeof(target), "%s", input->getName());
+  if (write && input->getSize() > memoryLimit)
+    return reportError("input file too large: %s (adjust -memlimit)\n", name) + RESULT_REPORTED;
+  if (write && !targetGiven && !input->isWriteableFile())
+    return reportError("readonly file, cannot overwrite: %s\n", name) + RESULT_REPORTED;
+  if (input->open("rb") != 0)
+    return reportError("cannot read file: %s%s\n", name, input->lastErrorDetail()) + RESULT_REPORTED;
+  if (globalOptions.verbose >= 1) progressLine.setStatus("scan", name, nullptr, 0);
+  *proceed = true;
+  return RESULT_DONE;
+}
+
+// In a snapfile: the mark line (which gives the entry prefix), an entry's
+// prefix line and, unless the filter runs over the whole file, its name line
+// are kept as they are (kept turns true); a name line starts a new entry.
+static int32_t passSnapfileLine(FilterRun& run, bool write, KFTMD5& inputDigest, KFTMD5& outputDigest,
+                                StringTable& output, bool* kept) {
+  if (run.lineNumber == 1 && strncmp(filterLine, SNAPFILE_MARK, strlen(SNAPFILE_MARK)) == 0) {
+    run.snapMode = true;
+    const char* field = strstr(filterLine, "lprefix=");
+    if (field) {
+      field += strlen("lprefix=");
+      size_t length = strcspn(field, ", ");
+      if (length > (size_t)FILTER_SNAP_PREFIX_LIMIT) length = (size_t)FILTER_SNAP_PREFIX_LIMIT;
+      memcpy(run.snapPrefix, field, length);
+      run.snapPrefix[length] = '\0';
+    }
+    *kept = true;
+    return keepSnapfileLine(write, inputDigest, outputDigest, output);
   }
-  if (!filterOptions.globalUnique) resetFilterUniqueMemory();
-  if (toolWriteRequest) filterOptions.write = 1;
-  bool write = filterOptions.write != 0;
-  if (!input && write) return reportError("-write requires a filename.\n") + RESULT_REPORTED;
-
-  FileCloser closer(input);
-  if (input) {
-    const char* name = input->getName();
-    if (filterOptions.skipBinary && input->isBinary()) {
-      scanProgress.countSkippedBinary(name);
-      if (globalOptions.verbose >= 1) reportWarning("skipping binary file: %s\n", name);
-      return RESULT_DONE;
+  if (run.snapMode && run.expectName) {
+    run.expectName = false;
+    snprintf(run.inputName, sizeof(run.inputName), "%.*s", (int)FILTER_SNAP_NAME_LIMIT, filterLine);
+    run.headerShown = false;
+    run.entries++;
+    if (globalOptions.verbose >= 1) {
+      progressLine.setInfo("%d mb, %d subfiles", (int)(run.bytesRead / 1000000), (int)run.entries);
+      progressLine.setStatus("scan", run.inputName, nullptr, PROGRESS_KEEP_INFO);
     }
-    if (write && input->getSize() > memoryLimit)
-      return reportError("input file too large: %s (adjust -memlimit)\n", name) + RESULT_REPORTED;
-    if (write && !targetGiven && !input->isWriteableFile())
-      return reportError("readonly file, cannot overwrite: %s\n", name) + RESULT_REPORTED;
-    if (input->open("rb") != 0)
-      return reportError("cannot read file: %s%s\n", name, input->lastErrorDetail()) + RESULT_REPORTED;
-    if (globalOptions.verbose >= 1) progressLine.setStatus("scan", name, nullptr, 0);
+    if (globalOptions.snapWide) return RESULT_DONE;
+    *kept = true;
+    return keepSnapfileLine(write, inputDigest, outputDigest, output);
   }
-
-  KFTMD5 inputDigest;
-  KFTMD5 outputDigest;
-  StringTable output;
-  static char buffer[FILTER_READ_BUFFER + 2];
-  char** arguments = filterOptions.arguments;
-  int32_t first = filterOptions.firstArgument;
-  int32_t count = filterOptions.argumentCount;
-  int32_t result = RESULT_DONE;
-  bool ended = false;
-
-  while (!ended && readNextLine(input, stream, chainText, buffer)) {
-    run.linesRead++;
-    if (run.linesRead > FILTER_ABORT_POLL_START && run.linesRead % FILTER_ABORT_POLL_LINES == 0 &&
-        checkUserAbort(false, false)) {
-      result = RESULT_REPORTED;
-      break;
-    }
-    run.bytesRead += (num)strlen(buffer);
-    run.lineNumber++;
-    filterLine[strcspn(filterLine, "\r\n")] = '\0';
-
-    if (globalOptions.snapMode) {
-      if (run.lineNumber == 1 && strncmp(filterLine, SNAPFILE_MARK, strlen(SNAPFILE_MARK)) == 0) {
-        run.snapMode = true;
-        const char* field = strstr(filterLine, "lprefix=");
-        if (field) {
-          field += strlen("lprefix=");
-          size_t length = strcspn(field, ", ");
-          if (length > (size_t)FILTER_SNAP_PREFIX_LIMIT) length = (size_t)FILTER_SNAP_PREFIX_LIMIT;
-          memcpy(run.snapPrefix, field, length);
-          run.snapPrefix[length] = '\0';
-        }
-        if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
-          result = RESULT_REPORTED;
-          break;
-        }
-        continue;
-      }
-      if (run.snapMode && run.expectName) {
-        run.expectName = false;
-        snprintf(run.inputName, sizeof(run.inputName), "%.*s", (int)FILTER_SNAP_NAME_LIMIT, filterLine);
-        run.headerShown = false;
-        run.entries++;
-        if (globalOptions.verbose >= 1) {
-          progressLine.setInfo("%d mb, %d subfiles", (int)(run.bytesRead / 1000000), (int)run.entries);
-          progressLine.setStatus("scan", run.inputName, nullptr, PROGRESS_KEEP_INFO);
-        }
-        if (!globalOptions.snapWide) {
-          if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
-            result = RESULT_REPORTED;
-            break;
-          }
-          continue;
-        }
-      } else if (run.snapMode && run.snapPrefix[0] &&
-                 strncmp(filterLine, run.snapPrefix, strlen(run.snapPrefix)) == 0) {
-        run.expectName = true;
-        if (keepSnapfileLine(write, inputDigest, outputDigest, output) != RESULT_DONE) {
-          result = RESULT_REPORTED;
-          break;
-        }
-        continue;
-      }
-    }
-
-    // Only a rewrite compares the digests.
-    if (write) {
-      inputDigest.update(filterLine, (uint32_t)strlen(filterLine));
-      inputDigest.addByte('\n');
-    }
-
-    bool describe = false;
-    if (run.lineNumber == 2 && globalOptions.verbose > 1) {
-      if (run.inputName[0]) {
-        fprintf(stderr, "[read file %s, find:", run.inputName);
-      } else {
-        fprintf(stderr, "[read stdin, find:");
-      }
-      describe = true;
-    }
-    int32_t includeBefore = run.blocks.includeDepth;
-    int32_t cutBefore = run.blocks.cutDepth;
-    int32_t selection = selectFilterLine(arguments, first, count, describe, run.blocks, run.inputName, run.lineNumber);
-    if (selection != FILTER_LINE_SELECTED && selection != FILTER_LINE_DROPPED) {
-      result = selection;
-      break;
-    }
-    const char* markLine = nullptr;
-    if (filterOptions.addmarkText) {
-      if (includeBefore > 0 && run.blocks.includeDepth == 0) markLine = filterOptions.addmarkText;
-      if (cutBefore > 0 && run.blocks.cutDepth == 0 && selection == FILTER_LINE_DROPPED) {
-        snprintf(filterLine, sizeof(filterLine), "%.*s", (int)FILTER_LINE_LIMIT, filterOptions.addmarkText);
-        fillLineAttributes('i');
-        selection = FILTER_LINE_SELECTED;
-      }
-    }
-
-    if (selection == FILTER_LINE_SELECTED || run.postCountdown > 0) {
-      if (filterOptions.hitFiles && commandChain.collectFiles && !run.hitFileDone) {
-        if (!run.inputName[0]) {
-          reportError("wrong chaining mode: filter collects text but not filenames.\n");
-          reportNote("try to insert +ttf or +texttofilenames.\n");
-          result = RESULT_REPORTED;
-          break;
-        }
-        if (!write) {
-          if (!input) {
-            result = reportError("int. #141271849") + RESULT_REPORTED;
-            break;
-          }
-          if (commandChain.addFile(input) != RESULT_DONE) result = RESULT_REPORTED;
-          run.hitFileDone = true;
-          run.selected++;
-          break;
-        }
-      }
-      run.selected++;
-      if (run.inputName[0] && !write && !filterOptions.noHeader && filterOptions.showFileNames &&
-          !globalOptions.noFileNames && !run.headerShown) {
-        if (showHeader(run) != RESULT_DONE) {
-          result = RESULT_REPORTED;
-          break;
-        }
-      }
-      bool groupEnded = false;
-      if (selection == FILTER_LINE_SELECTED) {
-        if (filterOptions.preContextLines > 0) {
-          if (filterOptions.preContextText && run.postCountdown == 0 &&
-              emitTextLine(filterOptions.preContextText, write, outputDigest, output, run) != RESULT_DONE) {
-            result = RESULT_REPORTED;
-            break;
-          }
-          if (emitPreContext(write, outputDigest, output, run) != RESULT_DONE) {
-            result = RESULT_REPORTED;
-            break;
-          }
-        }
-        if (filterOptions.postContextLines > 0) run.postCountdown = filterOptions.postContextLines;
-      } else {
-        fillLineAttributes(filterOptions.postContextAttribute);
-        run.postCountdown--;
-        groupEnded = run.postCountdown == 0;
-      }
-      if (processFilterLine(arguments, first, count, run.changes, run.lineNumber, run.outputCounter) != RESULT_DONE ||
-          emitFilterLine(write, outputDigest, output, run.lineNumber, run.outputCounter, markLine, '\n',
-                         run.headerShown) != RESULT_DONE) {
-        result = RESULT_REPORTED;
-        break;
-      }
-      if (globalOptions.writeAll || run.changes != 0 || (globalOptions.force && run.selected != 0)) run.changed = true;
-      contextRing.clearUsed();
-      if (groupEnded && filterOptions.postContextText &&
-          emitTextLine(filterOptions.postContextText, write, outputDigest, output, run) != RESULT_DONE) {
-        result = RESULT_REPORTED;
-        break;
-      }
-    } else {
-      run.changes++;
-      run.changed = true;
-      if (filterOptions.preContextLines > 0) contextRing.addLine(filterLine);
-    }
-    if (maximumLine >= 0 && run.lineNumber >= maximumLine) ended = true;
+  if (run.snapMode && run.snapPrefix[0] && strncmp(filterLine, run.snapPrefix, strlen(run.snapPrefix)) == 0) {
+    run.expectName = true;
+    *kept = true;
+    return keepSnapfileLine(write, inputDigest, outputDigest, output);
   }
-  if (input && input->isFileOpen()) input->close();
-  if (globalOptions.verbose >= 1) progressLine.clear();
-  if (run.hitFileDone) return result;
+  return RESULT_DONE;
+}
 
+// A chain that collects the names of files with hits: the input's name is
+// handed on at its first selected line. True when the run ends there, with
+// result set.
+static bool collectHitFile(FilterRun& run, bool write, Coi* input, int32_t* result) {
+  if (!run.inputName[0]) {
+    reportError("wrong chaining mode: filter collects text but not filenames.\n");
+    reportNote("try to insert +ttf or +texttofilenames.\n");
+    *result = RESULT_REPORTED;
+    return true;
+  }
+  if (write) return false;
+  if (!input) {
+    *result = reportError("int. #141271849") + RESULT_REPORTED;
+    return true;
+  }
+  if (commandChain.addFile(input) != RESULT_DONE) *result = RESULT_REPORTED;
+  run.hitFileDone = true;
+  run.selected++;
+  return true;
+}
+
+// Before a selected line: the text before a group, then the stored dropped
+// lines.
+static int32_t emitContextBefore(bool write, KFTMD5& digest, StringTable& output, FilterRun& run) {
+  if (filterOptions.preContextText && run.postCountdown == 0 &&
+      emitTextLine(filterOptions.preContextText, write, digest, output, run) != RESULT_DONE)
+    return RESULT_REPORTED;
+  return emitPreContext(write, digest, output, run);
+}
+
+// The end of a run: an open "-cut from *" block or open blocks are
+// reported, and only a run without them writes its changed output.
+static int32_t finishFilterRun(FilterRun& run, int32_t result, bool write, const char* target, bool targetGiven,
+                               KFTMD5& inputDigest, KFTMD5& outputDigest, StringTable& output) {
   if (result == RESULT_DONE && run.blocks.starFlags == FILTER_STAR_CUT_SEEN && !globalOptions.noCheck) {
     run.changed = false;
     if (!write) {
@@ -628,4 +516,145 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
   }
   if ((!write || !run.changed) && run.selected > 0) filterOptions.resultFlag = 1;
   return blocksResult;
+}
+
+int32_t filterFileStep(Coi* entry, const char* outputName) { return filterFile(entry, nullptr, nullptr, -1, outputName); }
+
+int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximumLine, const char* outputName) {
+  static FilterRun run;
+  memset(&run, 0, sizeof(run));
+  run.outputCounter = 1;
+  snprintf(run.snapPrefix, sizeof(run.snapPrefix), "%s", SNAPFILE_DEFAULT_PREFIX);
+  if (input) {
+    snprintf(run.inputName, sizeof(run.inputName), "%s", input->getName());
+    snprintf(run.sourceName, sizeof(run.sourceName), "%s", input->getName());
+  }
+  char target[SYSTEM_PATH_SIZE];
+  target[0] = '\0';
+  bool targetGiven = outputName && outputName[0];
+  if (targetGiven) {
+    snprintf(target, sizeof(target), "%s", outputName);
+  } else if (input && input->isWriteableFile()) {
+    snprintf(target, sizeof(target), "%s", input->getName());
+  }
+  if (!filterOptions.globalUnique) resetFilterUniqueMemory();
+  if (toolWriteRequest) filterOptions.write = 1;
+  bool write = filterOptions.write != 0;
+  if (!input && write) return reportError("-write requires a filename.\n") + RESULT_REPORTED;
+
+  FileCloser closer(input);
+  bool proceed = true;
+  if (int32_t opened = openFilterInput(input, write, targetGiven, &proceed); !proceed) return opened;
+
+  KFTMD5 inputDigest;
+  KFTMD5 outputDigest;
+  StringTable output;
+  static char buffer[FILTER_READ_BUFFER + 2];
+  char** arguments = filterOptions.arguments;
+  int32_t first = filterOptions.firstArgument;
+  int32_t count = filterOptions.argumentCount;
+  int32_t result = RESULT_DONE;
+  bool ended = false;
+
+  while (!ended && readNextLine(input, stream, chainText, buffer)) {
+    run.linesRead++;
+    if (run.linesRead > FILTER_ABORT_POLL_START && run.linesRead % FILTER_ABORT_POLL_LINES == 0 &&
+        checkUserAbort(false, false)) {
+      result = RESULT_REPORTED;
+      break;
+    }
+    run.bytesRead += (num)strlen(buffer);
+    run.lineNumber++;
+    filterLine[strcspn(filterLine, "\r\n")] = '\0';
+
+    if (globalOptions.snapMode) {
+      bool kept = false;
+      if (passSnapfileLine(run, write, inputDigest, outputDigest, output, &kept) != RESULT_DONE) {
+        result = RESULT_REPORTED;
+        break;
+      }
+      if (kept) continue;
+    }
+
+    // Only a rewrite compares the digests.
+    if (write) {
+      inputDigest.update(filterLine, (uint32_t)strlen(filterLine));
+      inputDigest.addByte('\n');
+    }
+
+    bool describe = false;
+    if (run.lineNumber == 2 && globalOptions.verbose > 1) {
+      if (run.inputName[0]) {
+        fprintf(stderr, "[read file %s, find:", run.inputName);
+      } else {
+        fprintf(stderr, "[read stdin, find:");
+      }
+      describe = true;
+    }
+    int32_t includeBefore = run.blocks.includeDepth;
+    int32_t cutBefore = run.blocks.cutDepth;
+    int32_t selection = selectFilterLine(arguments, first, count, describe, run.blocks, run.inputName, run.lineNumber);
+    if (selection != FILTER_LINE_SELECTED && selection != FILTER_LINE_DROPPED) {
+      result = selection;
+      break;
+    }
+    const char* markLine = nullptr;
+    if (filterOptions.addmarkText) {
+      if (includeBefore > 0 && run.blocks.includeDepth == 0) markLine = filterOptions.addmarkText;
+      if (cutBefore > 0 && run.blocks.cutDepth == 0 && selection == FILTER_LINE_DROPPED) {
+        snprintf(filterLine, sizeof(filterLine), "%.*s", (int)FILTER_LINE_LIMIT, filterOptions.addmarkText);
+        fillLineAttributes('i');
+        selection = FILTER_LINE_SELECTED;
+      }
+    }
+
+    if (selection == FILTER_LINE_SELECTED || run.postCountdown > 0) {
+      if (filterOptions.hitFiles && commandChain.collectFiles && !run.hitFileDone &&
+          collectHitFile(run, write, input, &result))
+        break;
+      run.selected++;
+      if (run.inputName[0] && !write && !filterOptions.noHeader && filterOptions.showFileNames &&
+          !globalOptions.noFileNames && !run.headerShown) {
+        if (showHeader(run) != RESULT_DONE) {
+          result = RESULT_REPORTED;
+          break;
+        }
+      }
+      bool groupEnded = false;
+      if (selection == FILTER_LINE_SELECTED) {
+        if (filterOptions.preContextLines > 0 && emitContextBefore(write, outputDigest, output, run) != RESULT_DONE) {
+          result = RESULT_REPORTED;
+          break;
+        }
+        if (filterOptions.postContextLines > 0) run.postCountdown = filterOptions.postContextLines;
+      } else {
+        fillLineAttributes(filterOptions.postContextAttribute);
+        run.postCountdown--;
+        groupEnded = run.postCountdown == 0;
+      }
+      if (processFilterLine(arguments, first, count, run.changes, run.lineNumber, run.outputCounter) != RESULT_DONE ||
+          emitFilterLine(write, outputDigest, output, run.lineNumber, run.outputCounter, markLine, '\n',
+                         run.headerShown) != RESULT_DONE) {
+        result = RESULT_REPORTED;
+        break;
+      }
+      if (globalOptions.writeAll || run.changes != 0 || (globalOptions.force && run.selected != 0)) run.changed = true;
+      contextRing.clearUsed();
+      if (groupEnded && filterOptions.postContextText &&
+          emitTextLine(filterOptions.postContextText, write, outputDigest, output, run) != RESULT_DONE) {
+        result = RESULT_REPORTED;
+        break;
+      }
+    } else {
+      run.changes++;
+      run.changed = true;
+      if (filterOptions.preContextLines > 0) contextRing.addLine(filterLine);
+    }
+    if (maximumLine >= 0 && run.lineNumber >= maximumLine) ended = true;
+  }
+  if (input && input->isFileOpen()) input->close();
+  if (globalOptions.verbose >= 1) progressLine.clear();
+  if (run.hitFileDone) return result;
+
+  return finishFilterRun(run, result, write, target, targetGiven, inputDigest, outputDigest, output);
 }

@@ -53,8 +53,8 @@ int32_t reportIoError(const char* call, const char* format, ...) {
   if (setTextColorHook) setTextColorHook(1);
   fprintf(stderr, "error: %s", text);
   if (setTextColorHook) setTextColorHook(-1);
-  errorSeen = 1;
-  errorCount++;
+  outputState.errorSeen = 1;
+  outputState.errorCount++;
   if (extendedErrors) reportSystemError(call);
   echoAndWaitOnError();
   return 0;
@@ -356,6 +356,57 @@ static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, in
   return RESULT_DONE;
 }
 
+// Replaces the hits of every pattern in one block of the file; answers
+// whether the block changed. stopSearching turns true at the first hit
+// under -firsthit.
+static bool replaceInBlock(const char* name, uint8_t* block, int32_t length, num position, num* hits,
+                           num* lastDumped, bool* progressShown, bool* stopSearching) {
+  bool blockChanged = false;
+  for (int32_t p = 0; p < replaceTable.count && !*stopSearching; p++) {
+    int32_t sourceLength = replaceTable.sourceLengths[p];
+    num next = replaceTable.nextOffsets[p];
+    int32_t searchAt = next > position && next < position + length ? (int32_t)(next - position) : 0;
+    while (length - searchAt >= sourceLength) {
+      const uint8_t* hit = findPattern(p, block + searchAt, length - searchAt);
+      if (!hit) break;
+      int32_t hitAt = (int32_t)(hit - block);
+      num hitOffset = position + hitAt;
+      if (globalOptions.verbose >= 2 && !(replaceTable.flags[p] & REPLACE_BINARY)) {
+        toolPrint("replace @%s: %.*s -> %.*s\n", numToHex(hitOffset, 10), (int)sourceLength, (const char*)hit,
+                  (int)replaceTable.destinationLengths[p], (const char*)replaceTable.destinations[p]);
+      }
+      if (replaceSwitches.hitDump) {
+        dumpHit(name, block, length, hitAt, p, position, lastDumped, progressShown);
+      }
+      memcpy(block + hitAt, replaceTable.destinations[p], (size_t)sourceLength);
+      blockChanged = true;
+      (*hits)++;
+      replaceTable.flags[p] |= REPLACE_FOUND;
+      replaceTable.nextOffsets[p] = hitOffset + sourceLength;
+      searchAt = hitAt + sourceLength;
+      if (globalOptions.firstHit) {
+        *stopSearching = true;
+        break;
+      }
+    }
+  }
+  return blockChanged;
+}
+
+// Copies the rest of the original, from where in stands, unchanged.
+static int32_t copyRest(SafeRewrite& rewrite, FILE* in, const char* name) {
+  static char restBuffer[65536];
+  int32_t result = RESULT_DONE;
+  size_t piece;
+  while (result == RESULT_DONE && (piece = fread(restBuffer, 1, sizeof(restBuffer), in)) > 0) {
+    result = rewrite.write(restBuffer, (num)piece);
+  }
+  if (result == RESULT_DONE && ferror(in)) {
+    result = reportError("failed to fully read %s - file left unchanged.\n", name) + RESULT_REPORTED;
+  }
+  return result;
+}
+
 int32_t replaceInFile(Coi* coi) {
   const char* name = coi->getName();
   for (int32_t i = 0; i < replaceTable.count; i++) {
@@ -421,35 +472,8 @@ int32_t replaceInFile(Coi* coi) {
       }
       if (length == 0) break;
     }
-    bool blockChanged = false;
-    for (int32_t p = 0; p < replaceTable.count && !stopSearching; p++) {
-      int32_t sourceLength = replaceTable.sourceLengths[p];
-      num next = replaceTable.nextOffsets[p];
-      int32_t searchAt = next > position && next < position + length ? (int32_t)(next - position) : 0;
-      while (length - searchAt >= sourceLength) {
-        const uint8_t* hit = findPattern(p, block + searchAt, length - searchAt);
-        if (!hit) break;
-        int32_t hitAt = (int32_t)(hit - block);
-        num hitOffset = position + hitAt;
-        if (globalOptions.verbose >= 2 && !(replaceTable.flags[p] & REPLACE_BINARY)) {
-          toolPrint("replace @%s: %.*s -> %.*s\n", numToHex(hitOffset, 10), (int)sourceLength, (const char*)hit,
-                    (int)replaceTable.destinationLengths[p], (const char*)replaceTable.destinations[p]);
-        }
-        if (replaceSwitches.hitDump) {
-          dumpHit(name, block, length, hitAt, p, position, &lastDumped, &progressShown);
-        }
-        memcpy(block + hitAt, replaceTable.destinations[p], (size_t)sourceLength);
-        blockChanged = true;
-        hits++;
-        replaceTable.flags[p] |= REPLACE_FOUND;
-        replaceTable.nextOffsets[p] = hitOffset + sourceLength;
-        searchAt = hitAt + sourceLength;
-        if (globalOptions.firstHit) {
-          stopSearching = true;
-          break;
-        }
-      }
-    }
+    bool blockChanged = replaceInBlock(name, block, length, position, &hits, &lastDumped, &progressShown,
+                                       &stopSearching);
     if (blockChanged) fileChanged = true;
     if (blockChanged && !simulate && !rewriting) {
       rewriting = true;
@@ -492,16 +516,7 @@ int32_t replaceInFile(Coi* coi) {
     lastPercent = percent;
     if (atEnd && stopSearching) {
       // The rest of the file is copied unchanged.
-      if (rewriting) {
-        static char restBuffer[65536];
-        size_t piece;
-        while (result == RESULT_DONE && (piece = fread(restBuffer, 1, sizeof(restBuffer), in)) > 0) {
-          result = rewrite.write(restBuffer, (num)piece);
-        }
-        if (result == RESULT_DONE && ferror(in)) {
-          result = reportError("failed to fully read %s - file left unchanged.\n", name) + RESULT_REPORTED;
-        }
-      }
+      if (rewriting) result = copyRest(rewrite, in, name);
       break;
     }
     if (atEnd) break;
@@ -571,6 +586,25 @@ static num applyPattern(int32_t pattern, const uint8_t* data, num size, uint8_t*
   return used + (size - at);
 }
 
+// Pass 1 of the in-memory replace: the largest size the patterns reach one
+// after the other over the loaded data (and, under -sim, the hits).
+static int32_t measurePatterns(const uint8_t* data, num size, bool simulate, num* hits, num* largest) {
+  num running = size;
+  for (int32_t p = 0; p < replaceTable.count; p++) {
+    if (userAbort) return REPLACE_STOPPED;
+    num newSize = 0;
+    num patternHits = countHits(p, data, size, &newSize);
+    running += newSize - size;
+    if (running > *largest) *largest = running;
+    if (simulate && patternHits > 0) {
+      *hits += patternHits;
+      replaceTable.flags[p] |= REPLACE_FOUND;
+      if (globalOptions.firstHit) break;
+    }
+  }
+  return RESULT_DONE;
+}
+
 int32_t replaceInFileInMemory(Coi* coi) {
   const char* name = coi->getName();
   num size = 0;
@@ -605,22 +639,8 @@ int32_t replaceInFileInMemory(Coi* coi) {
   result = RESULT_DONE;
   // Pass 1: the sizes every pattern would give over the loaded data (and,
   // under -sim, the hits).
-  num running = size, largest = size;
-  for (int32_t p = 0; p < replaceTable.count && result == RESULT_DONE; p++) {
-    if (userAbort) {
-      result = REPLACE_STOPPED;
-      break;
-    }
-    num newSize = 0;
-    num patternHits = countHits(p, data, size, &newSize);
-    running += newSize - size;
-    if (running > largest) largest = running;
-    if (simulate && patternHits > 0) {
-      hits += patternHits;
-      replaceTable.flags[p] |= REPLACE_FOUND;
-      if (globalOptions.firstHit) break;
-    }
-  }
+  num largest = size;
+  result = measurePatterns(data, size, simulate, &hits, &largest);
   // Pass 2: each pattern over the data as the patterns before it left it,
   // into a second buffer sized by counting its hits first, so that it can
   // never outgrow its block.

@@ -11,14 +11,17 @@
 
 #include "support/testsurroundings.h"
 #include "app/bookmarkclicks.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/testport.h"
 #include "text/clipboard.h"
 #include "text/textstore.h"
@@ -33,6 +36,7 @@ namespace {
 
 class PaneClicks : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   TextStore store;
   View view{testSurroundings()};
   TestPort testPort;
@@ -46,9 +50,10 @@ class PaneClicks : public testing::Test {
     for (int i = 0; i < 30; i++) ASSERT_EQ(store.addLine(("line " + std::to_string(i)).c_str(), true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
     view.store = &store;
+    bookmarks.giveTo(view);
     views[0] = &view;
     viewCount = 1;
-    installBookmarkStore();
+    installBookmarkStore(testBookmarks());
     static bool optionRowsReady = vlConfig.init() == 0;
     ASSERT_TRUE(optionRowsReady);
     savedPath = vlConfig.getBookmarkPath();
@@ -56,11 +61,11 @@ class PaneClicks : public testing::Test {
     port.setTimer = [](void*, int32_t, int32_t) {};
     port.killTimer = [](void*, int32_t) {};
     port.messageBox = [](int32_t, const char*, const char*) { return false; };
-    ::openBookmarkSet = 1;
-    clearBookmarkSlots();
+    testBookmarks().openSet = 1;
+    testBookmarks().clearSlots();
     for (int i = 0; i < 3; i++) {
-      bookmarkSlots[i].valid = 1;
-      bookmarkSlots[i].spotLine = bookmarkSlots[i].topLine = 10 + i;
+      testBookmarks().slots[i].valid = 1;
+      testBookmarks().slots[i].spotLine = testBookmarks().slots[i].topLine = 10 + i;
     }
     masterFrame.width = 900;
     masterFrame.widthThird = 300;
@@ -73,8 +78,8 @@ class PaneClicks : public testing::Test {
     view.paneBottom = 50 + 3 * 16;
   }
   void TearDown() override {
-    clearBookmarkSlots();
-    ::openBookmarkSet = -1;
+    testBookmarks().clearSlots();
+    testBookmarks().openSet = -1;
     views[0] = savedView0;
     viewCount = savedCount;
     masterFrame.width = savedFrame[0];
@@ -88,21 +93,21 @@ class PaneClicks : public testing::Test {
 
 TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   EXPECT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 210, 50 + 16 + 4));
-  EXPECT_EQ(selectedBookmark, 1);
+  EXPECT_EQ(testBookmarks().selected, 1);
   EXPECT_EQ(view.state.spotLine, 11);
   EXPECT_FALSE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 100, 60));   // beside the pane
   EXPECT_FALSE(routeBookmarkPaneClick(&view, MOUSE_MIDDLE_DOWN, 210, 60));   // no neighbour to open it in
 
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 195, 60));
-  EXPECT_EQ(view.paneDrag.splitter, 1);
+  EXPECT_EQ(bookmarkPaneState(view).paneDrag.splitter, 1);
   endBookmarkDrags(&view);
-  EXPECT_EQ(view.paneDrag.splitter, 0);
+  EXPECT_EQ(bookmarkPaneState(view).paneDrag.splitter, 0);
 
   view.setRowLeft = 150;
   view.setRowTop = 34;
   view.setIconMask = 1 | 2;
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 150 + 25, 40));
-  EXPECT_EQ(::openBookmarkSet, 2);
+  EXPECT_EQ(testBookmarks().openSet, 2);
 }
 
 // A move with the left button held drags the pane's edge the press took:
@@ -119,7 +124,7 @@ TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
   EXPECT_EQ(width, 120);
 
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 195, 60));
-  ASSERT_EQ(view.paneDrag.splitter, 1);
+  ASSERT_EQ(bookmarkPaneState(view).paneDrag.splitter, 1);
   (void)runMouseMove(&view, move, &result);
   EXPECT_EQ(width, 150);
   endBookmarkDrags(&view);
@@ -131,32 +136,32 @@ TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
 // the bookmark keys then change nothing in the list the user cannot see.
 TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   const char* titles[] = {"A", "B", "C"};
-  for (int i = 0; i < 3; i++) copyString(bookmarkSlots[i].remarkText, titles[i], STATE_TEXT_SIZE);
+  for (int i = 0; i < 3; i++) copyString(testBookmarks().slots[i].remarkText, titles[i], STATE_TEXT_SIZE);
   auto order = [] {
     std::string shown;
-    for (int32_t i = 0; i < countBookmarks(); i++) shown += bookmarkSlots[i].remarkText;
+    for (int32_t i = 0; i < testBookmarks().count(); i++) shown += testBookmarks().slots[i].remarkText;
     return shown;
   };
-  ASSERT_EQ(view.selectBookmark(1), 0);
-  dragTargetView = 0;
+  ASSERT_EQ(selectBookmark(view, 1), 0);
+  testBookmarks().dragTargetView = 0;
   view.hoveredBookmarkRow = 2;
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 1);
-  EXPECT_EQ(selectedBookmark, -1);
-  EXPECT_EQ(dragTargetView, -1);
+  EXPECT_EQ(testBookmarks().selected, -1);
+  EXPECT_EQ(testBookmarks().dragTargetView, -1);
   EXPECT_EQ(view.hoveredBookmarkRow, -1);
   // A selection made while hidden (a jump) moves nothing either.
-  ASSERT_EQ(view.selectBookmark(1), 0);
-  for (int32_t code : {'d', 'u', 'r'}) view.moveBookmark(code, false, false);
+  ASSERT_EQ(selectBookmark(view, 1), 0);
+  for (int32_t code : {'d', 'u', 'r'}) moveBookmark(view, code, false, false);
   EXPECT_EQ(order(), "ABC");
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, "B");
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, "B");
   EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
   // Shown again: still nothing selected until the user picks a row.
-  view.toggleBookmarkPane(false);
+  toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 0);
-  EXPECT_EQ(selectedBookmark, -1);
-  ASSERT_EQ(view.selectBookmark(1), 0);
-  view.moveBookmark('d', false, false);
+  EXPECT_EQ(testBookmarks().selected, -1);
+  ASSERT_EQ(selectBookmark(view, 1), 0);
+  moveBookmark(view, 'd', false, false);
   EXPECT_EQ(order(), "ACB");
 }
 
@@ -168,27 +173,27 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
   std::string setOne = bookmarkSetFileName(base.c_str(), 1);
   dir.write("marks.1.vlbm", "VLBKM101 not a set file");
-  testSurroundings().on.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
-  clearBookmarkSlots();
-  ::openBookmarkSet = -1;
-  partlyLoadedSet = 0;
+  testSurroundings().on.openBookmarkSet = []() -> int32_t { return testBookmarks().openSet; };
+  testBookmarks().clearSlots();
+  testBookmarks().openSet = -1;
+  testBookmarks().partlyLoadedSet = 0;
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\nshort\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
-  EXPECT_EQ(::openBookmarkSet, -1);
-  EXPECT_EQ(countBookmarks(), 0);
+  EXPECT_EQ(pasteClipboard(view, false), 0);
+  EXPECT_EQ(testBookmarks().openSet, -1);
+  EXPECT_EQ(testBookmarks().count(), 0);
   EXPECT_STREQ(view.statusText,
                "line(s) too short during import, the bookmark list stays as it was. setup for details.");
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
-  EXPECT_EQ(view.pasteClipboard(false), 0);
-  EXPECT_EQ(::openBookmarkSet, 1);
-  ASSERT_EQ(countBookmarks(), 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "heading");
+  EXPECT_EQ(pasteClipboard(view, false), 0);
+  EXPECT_EQ(testBookmarks().openSet, 1);
+  ASSERT_EQ(testBookmarks().count(), 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "heading");
   EXPECT_STREQ(view.statusText, "bookmarks imported.");
-  EXPECT_EQ(partlyLoadedSet, 0);   // set 1's file was not read
-  EXPECT_TRUE(bookmarksChanged);   // the next save writes the pasted list
-  bookmarksChanged = false;
+  EXPECT_EQ(testBookmarks().partlyLoadedSet, 0);   // set 1's file was not read
+  EXPECT_TRUE(testBookmarks().changed);   // the next save writes the pasted list
+  testBookmarks().changed = false;
 }
 
 // ---- hovering ------------------------------------------------------------------------------------
@@ -208,10 +213,10 @@ class PaneHover : public PaneClicks {
     leftButtonDown = rightButtonDown = middleButtonDown = 0;
     searchTimerDelay = -1;
     port.setTimer = [](void*, int32_t id, int32_t ms) {
-      if (id == TIMER_SEARCH) searchTimerDelay = ms;
+      if (id == VIEW_TIMER_SEARCH) searchTimerDelay = ms;
     };
     port.killTimer = [](void*, int32_t id) {
-      if (id == TIMER_SEARCH) searchTimerDelay = 0;
+      if (id == VIEW_TIMER_SEARCH) searchTimerDelay = 0;
     };
   }
   void TearDown() override {
@@ -249,12 +254,12 @@ TEST_F(PaneHover, AMoveLooksUpTheRowUnderTheMouse) {
   }
   moveTo(210, 54);
   ASSERT_EQ(view.hoveredBookmarkRow, 0);
-  dragTargetView = 1;
+  testBookmarks().dragTargetView = 1;
   bookmarksHidden = 1;
   moveTo(210, 54);
   bookmarksHidden = 0;
   EXPECT_EQ(view.hoveredBookmarkRow, -1);
-  EXPECT_EQ(dragTargetView, -1);
+  EXPECT_EQ(testBookmarks().dragTargetView, -1);
 }
 
 // With a negative bookmark delay a search typed on the rows does not run,
@@ -306,10 +311,10 @@ TEST_F(PaneHover, TheHoverStateTellsHowTheMouseLeftTheRows) {
                {150, 60, BOOKMARK_HOVER_LEFT_SIDEWAYS}};
   for (const Step& s : steps) {
     moveTo(s.x, s.y);
-    EXPECT_EQ(view.bookmarkHoverState, s.state) << s.x << "," << s.y;
+    EXPECT_EQ(bookmarkPaneState(view).hoverState, s.state) << s.x << "," << s.y;
   }
   ASSERT_EQ(vlConfig.setFlag(OPT_TEXT_OVER_BOOK, 0), 0);
-  view.bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_NONE;
   moveTo(210, 60);
-  EXPECT_EQ(view.bookmarkHoverState, BOOKMARK_HOVER_NONE) << "only with text over bookmarks";
+  EXPECT_EQ(bookmarkPaneState(view).hoverState, BOOKMARK_HOVER_NONE) << "only with text over bookmarks";
 }

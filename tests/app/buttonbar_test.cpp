@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include "app/buttonbar.h"
 #include "app/commands.h"
+#include "app/modetoggles.h"
+#include "app/tooltips.h"
 #include "app/mouse.h"
+#include "app/viewinput.h"
 #include "app/viewswitches.h"
 #include "lib/basic.h"
 #include "lib/output.h"
@@ -16,6 +20,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/clipboard.h"
+#include "text/filtermode.h"
 #include "view/paintlayers.h"
 #include "view/painting.h"
 #include "view/inputstate.h"
@@ -58,11 +63,11 @@ class ButtonBar : public testing::Test {
   }
   int press(ButtonRect& button, bool right = false) {
     place(button);
-    return view->onButtonPress(110, 58, right);
+    return onButtonPress(*view, 110, 58, right);
   }
   int release(ButtonRect& button, bool right = false) {
     place(button);
-    return view->onButtonRelease(110, 58, right);
+    return onButtonRelease(*view, 110, 58, right);
   }
   std::string status() const { return view->statusText; }
 
@@ -85,7 +90,7 @@ TEST(ButtonRects, AFreshRectangleIsNotPlacedAndHoldsNoPoint) {
 }
 
 TEST_F(ButtonBar, TheRightAndBottomEdgesAreNoHitButCountForTheGroups) {
-  ButtonRect& b = view->buttons.caseButton;
+  ButtonRect& b = view->painter.buttons.caseButton;
   view->setButtonRect(b, 10, 30, 10, 10);   // x 10..20, y 30..40
   struct Case {
     int32_t x, y;
@@ -93,22 +98,22 @@ TEST_F(ButtonBar, TheRightAndBottomEdgesAreNoHitButCountForTheGroups) {
   } cases[] = {{10, 30, true, true},  {19, 39, true, true},  {20, 35, false, true},
                {15, 40, false, true}, {21, 35, false, false}, {9, 35, false, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(view->hitButton(b, c.x, c.y, true), c.hit) << c.x << "," << c.y;
-    EXPECT_EQ(view->isOnMaskRowButton(c.x, c.y), c.onGroup) << c.x << "," << c.y;
-    EXPECT_FALSE(view->isOnTopBarButton(c.x, c.y));
+    EXPECT_EQ(hitButton(*view, b, c.x, c.y, true), c.hit) << c.x << "," << c.y;
+    EXPECT_EQ(isOnMaskRowButton(*view, c.x, c.y), c.onGroup) << c.x << "," << c.y;
+    EXPECT_FALSE(isOnTopBarButton(*view, c.x, c.y));
   }
   // Only what the last paint drew can be hit.
   view->resetButtonRects();
-  EXPECT_FALSE(view->hitButton(b, 15, 35, true));
-  EXPECT_FALSE(view->isOnMaskRowButton(15, 35));
-  EXPECT_EQ(view->onButtonRelease(15, 35, false), 0);
+  EXPECT_FALSE(hitButton(*view, b, 15, 35, true));
+  EXPECT_FALSE(isOnMaskRowButton(*view, 15, 35));
+  EXPECT_EQ(onButtonRelease(*view, 15, 35, false), 0);
 }
 
 TEST_F(ButtonBar, AClickEndsTheMouseButtonStateAndKeepsTheTipAway) {
-  ButtonRect& b = view->buttons.noseqButton;
+  ButtonRect& b = view->painter.buttons.noseqButton;
   place(b);
   leftButtonDown = 1;
-  EXPECT_TRUE(view->hitButton(b, 105, 55, false));
+  EXPECT_TRUE(hitButton(*view, b, 105, 55, false));
   EXPECT_EQ(leftButtonDown, 0);
   EXPECT_EQ(b.hoverStamp, calls.rec.clock - 10000);
 }
@@ -117,8 +122,8 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
   // Two mask-row buttons on the find row: one acts on the press, one on the release.
   int32_t rowY = view->textTop + (view->rows - 2) * view->lineHeight + 8;
   view->resetButtonRects();
-  view->setButtonRect(view->buttons.showtabButton, 500, rowY - 4, 33, 15);
-  view->setButtonRect(view->buttons.noseqButton, 540, rowY - 4, 33, 15);
+  view->setButtonRect(view->painter.buttons.showtabButton, 500, rowY - 4, 33, 15);
+  view->setButtonRect(view->painter.buttons.noseqButton, 540, rowY - 4, 33, 15);
   view->highlightTabs = 0;
   view->searchSequence = 0;
   intptr_t result = 0;
@@ -139,24 +144,24 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
 
 TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
   messageLogDisplayMode = 1;
-  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(messageLogDisplayMode, 2);
   EXPECT_EQ(messageLogVisible, 1);
-  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(messageLogDisplayMode, 0);
   EXPECT_EQ(messageLogVisible, 0);
 
   ctrlDown = 1;
-  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(status(), "Trace mode on");
   EXPECT_NE(traceCallback, nullptr);
-  EXPECT_EQ(press(view->buttons.logButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(status(), "Trace mode off");
   EXPECT_EQ(traceCallback, nullptr);
   ctrlDown = 0;
 
   logMessage("something to copy");
-  EXPECT_EQ(press(view->buttons.logButton, true), 1);
+  EXPECT_EQ(press(view->painter.buttons.logButton, true), 1);
   EXPECT_NE(status().find("log copied to clipboard."), std::string::npos) << status();
   EXPECT_NE(calls.rec.clipboard.find("something to copy"), std::string::npos);
   EXPECT_EQ(messageLogText, nullptr);
@@ -165,20 +170,20 @@ TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
 TEST_F(ButtonBar, TheCaseButtonSwitchesCaseAccentsAndPunctuation) {
   view->accentSensitive = 0;
   ctrlDown = 1;
-  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("accent sensitive search."), std::string::npos) << status();
   EXPECT_EQ(view->state.selectedFiles, -1);
   ctrlDown = 0;
   shiftDown = 1;
   view->punctSensitive = 1;
-  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("ignoring some punctuation on search."), std::string::npos) << status();
   shiftDown = 0;
   view->state.findExpr.caseSensitive = 0;
-  EXPECT_EQ(release(view->buttons.caseButton), 1);
+  EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("case sensitive search."), std::string::npos) << status();
   view->caseSensitiveHighlights = 1;
-  EXPECT_EQ(release(view->buttons.caseButton, true), 1);
+  EXPECT_EQ(release(view->painter.buttons.caseButton, true), 1);
   EXPECT_EQ(view->caseSensitiveHighlights, 0);
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
 }
@@ -187,7 +192,7 @@ TEST_F(ButtonBar, ShiftReloadOverNoTextReloadsNothing) {
   ASSERT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 0), 0);
   view->currentFile[0] = '\0';
   shiftDown = 1;
-  EXPECT_EQ(press(view->buttons.reloadButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.reloadButton), 1);
   EXPECT_TRUE(logHas("[error] no file selected for reload."));
   EXPECT_TRUE(logHas("[note] move the mouse over some text."));
 }
@@ -201,7 +206,7 @@ TEST_F(ButtonBar, AssistanceTakesScrollAllAlongOnlyWhereAsked) {
   for (const Case& c : cases) {
     ASSERT_EQ(vlConfig.setFlag(OPT_ASSIST, c.assist), 0);
     ASSERT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, c.scrollAll), 0);
-    EXPECT_EQ(press(view->buttons.assistButton, c.right), 1);
+    EXPECT_EQ(press(view->painter.buttons.assistButton, c.right), 1);
     EXPECT_EQ(vlConfig.getFlag(OPT_ASSIST), c.assistAfter);
     EXPECT_EQ(vlConfig.getFlag(OPT_SCROLL_ALL), c.scrollAllAfter) << c.assist << c.scrollAll << c.right;
   }
@@ -209,18 +214,18 @@ TEST_F(ButtonBar, AssistanceTakesScrollAllAlongOnlyWhereAsked) {
 
 TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
   view->autoFilter = 0;
-  view->toggleAutoFilter();
+  toggleAutoFilter(*view);
   EXPECT_EQ(status(), "autofilter on.");
-  EXPECT_EQ(release(view->buttons.filterButton, true), 1);
+  EXPECT_EQ(release(view->painter.buttons.filterButton, true), 1);
   EXPECT_EQ(status(), "autofilter off, will jump to first result.");
   view->filterMode = 0;
-  view->toggleFilenameDisplay();
+  toggleFilenameDisplay(*view);
   EXPECT_EQ(status(), "no filtered view is active.");
   view->allowOperators = 1;
-  EXPECT_EQ(release(view->buttons.noopsButton), 1);
+  EXPECT_EQ(release(view->painter.buttons.noopsButton), 1);
   EXPECT_EQ(status(), "AND OR NOT * treated as search text.");
   view->searchSequence = 0;
-  EXPECT_EQ(release(view->buttons.noseqButton), 1);
+  EXPECT_EQ(release(view->painter.buttons.noseqButton), 1);
   EXPECT_EQ(status(), "checking search word sequence.");
 }
 
@@ -235,7 +240,7 @@ TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
     view->state.findCursor = 5;
     view->state.pathFieldActive = 0;
     logMessage("before");
-    view->insertIntoMask(insert.c_str());
+    insertIntoMask(*view, insert.c_str());
     std::string after = view->state.findExpr.maskText;
     if (c.inserted) {
       EXPECT_EQ(after, mask.substr(0, 5) + insert + mask.substr(5)) << c.maskLength << "+" << c.insertLength;
@@ -259,7 +264,7 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
     ASSERT_EQ(clipboard.putText((line + "\r\nnext\r\n").c_str()), 0);
     view->mouse.maskPasteMode = 1;   // inserted at the cursor: the mask's own limit does not cut the title
     view->state.findExpr.maskText[0] = '\0';
-    EXPECT_EQ(view->pasteClipboard(false), 0);
+    EXPECT_EQ(pasteClipboard(*view, false), 0);
     EXPECT_EQ(std::string(view->state.remarkText), line.substr(0, c.kept)) << c.length;
     EXPECT_STREQ(view->title, "Velmora View") << c.length;
   }
@@ -273,12 +278,12 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   view->oneClickSearch = 1;
   view->autoFilter = 1;
   ctrlDown = shiftDown = 1;
-  EXPECT_EQ(press(view->buttons.statisticsButton), 1);
+  EXPECT_EQ(press(view->painter.buttons.statisticsButton), 1);
   ctrlDown = shiftDown = 0;
   EXPECT_EQ(userKeysOn, 0);
   EXPECT_EQ(view->oneClickSearch, 0);
   EXPECT_EQ(view->autoFilter, 0);
-  EXPECT_EQ(view->rememberedOneClick, 1);   // the layout can come back as it was
+  EXPECT_EQ(inputOf(*view).rememberedOneClick, 1);   // the layout can come back as it was
   EXPECT_EQ(liveConfig.userKeys, 1);        // the user's key bindings stay on
   EXPECT_EQ(view->easySettingsNotice, 1);
   EXPECT_TRUE(logHas("[blue] Easy Settings Activated."));
@@ -289,10 +294,10 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
 TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
   ASSERT_EQ(clipboard.putText("first line\r\nsecond line\r\n"), 0);
   view->state.pathFieldActive = 0;
-  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(*view, false), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "first line");
   view->state.pathFieldActive = 1;
-  EXPECT_EQ(view->pasteClipboard(false), 0);
+  EXPECT_EQ(pasteClipboard(*view, false), 0);
   EXPECT_STREQ(view->state.pathMask, "first line");
 }
 
@@ -303,20 +308,20 @@ TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
     const char* tip;
     const char* logged;   // null: no line of it in the log
   } cases[] = {
-      {"with help lines", &view->buttons.reloadButton, "Reload changed files (F5)",
+      {"with help lines", &view->painter.buttons.reloadButton, "Reload changed files (F5)",
        "Right click for autoreload (CTRL+SHIFT+L)."},
-      {"without help lines", &view->buttons.closeButton, "Close current view. Add SHIFT to close all. (ESC)",
+      {"without help lines", &view->painter.buttons.closeButton, "Close current view. Add SHIFT to close all. (ESC)",
        "Close current view. Add SHIFT to close all. (ESC)"},
-      {"not logged itself", &view->buttons.nextResultButton, "Next search result (F3)", nullptr},
+      {"not logged itself", &view->painter.buttons.nextResultButton, "Next search result (F3)", nullptr},
   };
   for (const Case& c : cases) {
     clearMessageLog();
     place(*c.button);
-    (void)view->updateButtonTips(110, 58);
+    (void)updateButtonTips(*view, 110, 58);
     calls.rec.clock += 800;
     // The hover pass and the button's own tracking both answer false on the first showing.
-    EXPECT_FALSE(view->updateButtonTips(view->lastMouseX = 110, view->lastMouseY = 58)) << c.name;
-    EXPECT_STREQ(view->tooltipText, c.tip) << c.name;
+    EXPECT_FALSE(updateButtonTips(*view, view->lastMouseX = 110, view->lastMouseY = 58)) << c.name;
+    EXPECT_STREQ(view->painter.tooltip.text, c.tip) << c.name;
     if (c.logged) {
       EXPECT_TRUE(logHas(c.logged)) << c.name;
     } else {
@@ -327,21 +332,21 @@ TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
     EXPECT_EQ(layoutMessageLog((int64_t)getTicks(), 800, 500, 10, 0, false, shown, 40, &left), 0) << c.name;
     c.button->flag = 0;
     c.button->hoverStamp = calls.rec.clock - 700;
-    EXPECT_FALSE(view->trackButtonTip(*c.button, 110, 58, c.tip, false)) << c.name;
+    EXPECT_FALSE(trackButtonTip(*view, *c.button, 110, 58, c.tip, false, nullptr, 0)) << c.name;
     view->setTooltip(nullptr);
   }
 }
 
 TEST_F(ButtonBar, ATipShowsAfterResting) {
-  ButtonRect& b = view->buttons.reloadButton;
+  ButtonRect& b = view->painter.buttons.reloadButton;
   place(b);
-  EXPECT_FALSE(view->updateButtonTips(110, 58));
+  EXPECT_FALSE(updateButtonTips(*view, 110, 58));
   EXPECT_EQ(calls.rec.timers[3], 800);
-  EXPECT_STREQ(view->tooltipText, "");
+  EXPECT_STREQ(view->painter.tooltip.text, "");
   calls.rec.clock += 700;   // resting without a move ...
   calls.rec.clock += 100;   // ... until timer 3 fires
-  (void)view->updateButtonTips(view->lastMouseX = 110, view->lastMouseY = 58);
-  EXPECT_STREQ(view->tooltipText, "Reload changed files (F5)");
+  (void)updateButtonTips(*view, view->lastMouseX = 110, view->lastMouseY = 58);
+  EXPECT_STREQ(view->painter.tooltip.text, "Reload changed files (F5)");
   EXPECT_TRUE(logHas("Right click for autoreload (CTRL+SHIFT+L)."));
   // No tip while a mouse button is held or in an inactive view.
   for (int round = 0; round < 2; round++) {
@@ -350,30 +355,30 @@ TEST_F(ButtonBar, ATipShowsAfterResting) {
     view->setTooltip(nullptr);
     leftButtonDown = round == 0;
     view->active = round == 1 ? 0 : 1;
-    (void)view->updateButtonTips(110, 58);
-    EXPECT_STREQ(view->tooltipText, "") << round;
+    (void)updateButtonTips(*view, 110, 58);
+    EXPECT_STREQ(view->painter.tooltip.text, "") << round;
   }
 }
 
 TEST_F(ButtonBar, ATipEndingInALinkKeepsTheLinkApart) {
   view->setTooltip("You may also right click on Open.\nor drag. @(10)", 0, false, 40, 60);
-  EXPECT_STREQ(view->tooltipText, "You may also right click on Open.\nor drag. ");
-  EXPECT_STREQ(view->tooltipHelpTarget, "10");
-  EXPECT_EQ(view->tooltipX, 40);
-  EXPECT_GT(view->tooltipExpiry, (int64_t)getTicks() + 9000);
+  EXPECT_STREQ(view->painter.tooltip.text, "You may also right click on Open.\nor drag. ");
+  EXPECT_STREQ(view->painter.tooltip.helpTarget, "10");
+  EXPECT_EQ(view->painter.tooltip.x, 40);
+  EXPECT_GT(view->painter.tooltip.expiry, (int64_t)getTicks() + 9000);
   view->setTooltip("plain");
-  EXPECT_STREQ(view->tooltipHelpTarget, "");
+  EXPECT_STREQ(view->painter.tooltip.helpTarget, "");
 }
 
 TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
   TextStore empty;
   view->store = &empty;
-  ButtonRect& b = view->buttons.statisticsButton;
+  ButtonRect& b = view->painter.buttons.statisticsButton;
   place(b);
   b.hoverStamp = calls.rec.clock - 700;
   view->state.searchMillis = 0;
-  (void)view->updateButtonTips(110, 58);
-  std::string tip = view->tooltipText;
+  (void)updateButtonTips(*view, 110, 58);
+  std::string tip = view->painter.tooltip.text;
   ASSERT_FALSE(tip.empty());
   EXPECT_NE(tip.find("path selects 0 files,\n0 lines"), std::string::npos) << tip;
   EXPECT_NE(tip.find("searched in 0 msec"), std::string::npos) << tip;
@@ -382,40 +387,40 @@ TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
   // The release shows the clipboard figures in the info box.
   ASSERT_EQ(clipboard.putText("one two\nthree\n"), 0);
   EXPECT_EQ(release(b), 1);
-  EXPECT_STREQ(view->infoText, "clipboard:\n14 bytes, 2 lines, 3 words");
-  EXPECT_EQ(view->infoKind, 2);
-  view->setButtonRect(view->buttons.infoBoxClose, 200, 10, 16, 14);
-  EXPECT_EQ(view->onButtonRelease(205, 15, false), 1);
+  EXPECT_STREQ(view->painter.infoBox.text, "clipboard:\n14 bytes, 2 lines, 3 words");
+  EXPECT_EQ(view->painter.infoBox.kind, 2);
+  view->setButtonRect(view->painter.buttons.infoBoxClose, 200, 10, 16, 14);
+  EXPECT_EQ(onButtonRelease(*view, 205, 15, false), 1);
   EXPECT_FALSE(view->isInfoBoxShown());
   view->store = &store;
 }
 
 TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {
-  ButtonRect& log = view->buttons.logButton;
+  ButtonRect& log = view->painter.buttons.logButton;
   place(log);
-  (void)view->updateButtonTips(110, 58);
+  (void)updateButtonTips(*view, 110, 58);
   EXPECT_EQ(messageLogDisplayMode, 1);
   EXPECT_EQ(messageLogVisible, 1);
-  (void)view->updateButtonTips(300, 300);
+  (void)updateButtonTips(*view, 300, 300);
   EXPECT_EQ(messageLogDisplayMode, 0);
   EXPECT_EQ(messageLogVisible, 0);
   messageLogDisplayMode = 2;
-  (void)view->updateButtonTips(110, 58);
-  (void)view->updateButtonTips(300, 300);
+  (void)updateButtonTips(*view, 110, 58);
+  (void)updateButtonTips(*view, 300, 300);
   EXPECT_EQ(messageLogDisplayMode, 2);
 }
 
 TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
   view->autoFilter = 0;
-  EXPECT_EQ(release(view->buttons.filterIconButton, true), 1);
+  EXPECT_EQ(release(view->painter.buttons.filterIconButton, true), 1);
   EXPECT_EQ(view->autoFilter, 1);
-  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
-  EXPECT_EQ(view->tooltipX, 110 - 30);
-  (void)view->updateButtonTips(400, 300);   // the mouse elsewhere
-  EXPECT_STREQ(view->tooltipText, "!every search will now\nbe filtered immediately.");
+  EXPECT_STREQ(view->painter.tooltip.text, "!every search will now\nbe filtered immediately.");
+  EXPECT_EQ(view->painter.tooltip.x, 110 - 30);
+  (void)updateButtonTips(*view, 400, 300);   // the mouse elsewhere
+  EXPECT_STREQ(view->painter.tooltip.text, "!every search will now\nbe filtered immediately.");
   view->setTooltip("plain tip");
-  (void)view->updateButtonTips(400, 300);
-  EXPECT_STREQ(view->tooltipText, "");
+  (void)updateButtonTips(*view, 400, 300);
+  EXPECT_STREQ(view->painter.tooltip.text, "");
 }
 
 }  // namespace
@@ -425,10 +430,10 @@ TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
 TEST_F(ButtonBar, TheSetFilterButtonHidesAndShowsSetsWithoutFile) {
   uint8_t saved = bookmarkPane.compactSetRow;
   bookmarkPane.compactSetRow = 1;
-  view->setButtonRect(view->buttons.bookmarkSetFilterButton, 300, 40, 18, 12);
-  EXPECT_EQ(view->onButtonPress(305, 45, false), 1);
+  view->setButtonRect(view->painter.buttons.bookmarkSetFilterButton, 300, 40, 18, 12);
+  EXPECT_EQ(onButtonPress(*view, 305, 45, false), 1);
   EXPECT_EQ(bookmarkPane.compactSetRow, 0);
-  EXPECT_EQ(view->onButtonPress(305, 45, false), 1);
+  EXPECT_EQ(onButtonPress(*view, 305, 45, false), 1);
   EXPECT_EQ(bookmarkPane.compactSetRow, 1);
   bookmarkPane.compactSetRow = saved;
 }

@@ -7,6 +7,7 @@
 
 #include "app/clickmenuactions.h"
 #include "app/commands.h"
+#include "app/mouse.h"
 #include "support/fixtures.h"
 #include "view/typingtest.h"
 #include "view/view.h"
@@ -40,10 +41,10 @@ class ClickMenuActions : public testing::Test {
 
 TEST_F(ClickMenuActions, GlobalSearchClearsThePathOrSaysItIsEmpty) {
   view->state.pathMask[0] = '\0';
-  EXPECT_EQ(view->runClickMenuAction(109, 100), 0);
+  EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
   EXPECT_STREQ(view->statusText, "path is empty already.");
   copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
-  EXPECT_EQ(view->runClickMenuAction(109, 100), 0);
+  EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
   EXPECT_STREQ(view->state.pathMask, "");
 }
 

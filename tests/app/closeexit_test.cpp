@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
 #include "lib/paths.h"
@@ -18,7 +19,9 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/savefailure.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -74,6 +77,7 @@ int questions = 0;
 
 class CloseExit : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
@@ -221,7 +225,7 @@ TEST_F(CloseExit, UnsavedEditsAreAskedAboutAndAFailedSaveKeepsTheProgramRunning)
 // The open bookmark set is saved before the windows go; a failure asks as
 // the question for edits does, and NO keeps the program open with them.
 TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTheBookmarks) {
-  installBookmarkStore();
+  installBookmarkStore(testBookmarks());
   static bool optionRowsReady = vlConfig.init() == 0;
   ASSERT_TRUE(optionRowsReady);
   TempDir dir;
@@ -230,8 +234,8 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
   std::string setFile = bookmarkSetFileName(vlConfig.getBookmarkPath(), 1);
   View* saved = views[0];
   views[0] = view.get();
-  ::openBookmarkSet = 1;
-  bookmarkPathConfirmed = true;
+  testBookmarks().openSet = 1;
+  testBookmarks().pathConfirmed = true;
 
   struct Case {
     const char* what;
@@ -247,7 +251,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
   };
   for (const Case& c : cases) {
     exitBookmarksHandled = false;
-    bookmarksChanged = true;
+    testBookmarks().changed = true;
     quitPosts = questions = 0;
     answerYes = c.answer;
     saveFailureSwitch = {c.failing ? SAVE_FAIL_WRITE : SAVE_FAIL_OFF, 0, SAVE_REASON_NO_ROOM};
@@ -255,7 +259,7 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
     saveFailureSwitch = {};
     EXPECT_EQ(questions, c.questionsAsked) << c.what;
     EXPECT_EQ(quitPosts, c.result == CLOSE_OR_EXIT_CLOSED ? 1 : 0) << c.what;
-    EXPECT_EQ(bookmarksChanged, !c.written) << c.what;
+    EXPECT_EQ(testBookmarks().changed, !c.written) << c.what;
     EXPECT_EQ(exitBookmarksHandled, c.result == CLOSE_OR_EXIT_CLOSED) << c.what;
     EXPECT_EQ(!bytesOf(setFile).empty(), c.written) << c.what;
     if (c.result == CLOSE_OR_EXIT_STAYED) {
@@ -264,14 +268,14 @@ TEST_F(CloseExit, ABookmarkSaveThatFailsAtExitAsksAndNoKeepsTheProgramOpenWithTh
     userAbort = 0;
   }
   // Once handled, the end of the program does not save (or ask) again.
-  bookmarksChanged = true;
+  testBookmarks().changed = true;
   EXPECT_TRUE(saveBookmarksBeforeExit(view.get()));
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_TRUE(testBookmarks().changed);
 
   exitBookmarksHandled = false;
-  bookmarksChanged = false;
-  bookmarkPathConfirmed = false;
-  ::openBookmarkSet = -1;
+  testBookmarks().changed = false;
+  testBookmarks().pathConfirmed = false;
+  testBookmarks().openSet = -1;
   (void)vlConfig.setBookmarkPath(savedPath.c_str());
   views[0] = saved;
 }
@@ -281,6 +285,7 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
   masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
@@ -302,12 +307,13 @@ TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   viewCount = savedCount;
   masterFrame = MasterFrame();
   masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
+  bookmarks.handToFrame();
   masterFrame.setDefaultLayout();
   masterFrame.frameMode = 1;
   masterFrame.clientRect = PixelRect{0, 0, 900, 600};
   ASSERT_NE(masterFrame.createView(0), nullptr);
   setFind(*views[0], "alpha");
-  EXPECT_EQ(views[0]->executeCommand(2356, 0, 0), 0);
+  EXPECT_EQ(views[0]->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
   EXPECT_EQ(views[1]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
@@ -322,7 +328,7 @@ TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
   findMaskResetOn = 1;
   findMaskResetPeriod = 8000;
   view->findMaskResetArmed = 1;
-  view->cycleFindMaskReset(false);
+  cycleFindMaskReset(*view, false);
   EXPECT_EQ(findMaskResetOn, 0);
   EXPECT_EQ(status(), "auto reset of findmask is off.");
   EXPECT_EQ(view->findMaskResetArmed, 0);
@@ -330,12 +336,12 @@ TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
                             "3 seconds auto reset of findmask", "5 seconds auto reset of findmask",
                             "8 seconds auto reset of findmask", "auto reset of findmask is off."};
   for (const char* text : expected) {
-    view->cycleFindMaskReset(false);
+    cycleFindMaskReset(*view, false);
     EXPECT_EQ(status(), text);
   }
   // The toggle with no period switches on with 3 seconds.
   findMaskResetPeriod = 0;
-  view->cycleFindMaskReset(true);
+  cycleFindMaskReset(*view, true);
   EXPECT_EQ(findMaskResetOn, 1);
   EXPECT_EQ(findMaskResetPeriod, 3000);
   EXPECT_EQ(status(), "3 seconds auto reset of findmask");
@@ -347,25 +353,25 @@ TEST_F(CloseExit, ArmingTheAutoReset) {
   findMaskResetPeriod = 1000;
   EXPECT_TRUE(view->armFindMaskReset());
   EXPECT_FALSE(view->armFindMaskReset());   // already armed
-  calls.rec.timers[TIMER_FIND_MASK_RESET] = 1000;
-  view->stopFindMaskReset(true);
+  calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET] = 1000;
+  stopFindMaskReset(*view, true);
   EXPECT_EQ(view->findMaskResetArmed, 0);
-  EXPECT_EQ(calls.rec.timers.count(TIMER_FIND_MASK_RESET), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 0u);
 }
 
 TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
   copyString(view->state.pathMask, "src\\*.cpp", PATH_MASK_SIZE);
   const char* expected[] = {"src\\", "src", ""};
   for (const char* text : expected) {
-    view->pathMaskUp();
+    pathMaskUp(*view);
     EXPECT_STREQ(view->state.pathMask, text);
     EXPECT_EQ(view->state.pathCursor, (int32_t)strlen(text));
     EXPECT_EQ(view->state.selectedFiles, -1);
   }
   copyString(view->state.pathMask, "docs\\notes", PATH_MASK_SIZE);
-  view->pathMaskUp();
+  pathMaskUp(*view);
   EXPECT_STREQ(view->state.pathMask, "docs");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include "app/commands.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "support/testsurroundings.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -29,6 +32,7 @@ TEST(TabSizeCycles, StepThroughTheirSizes) {
 
 class Commands : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
@@ -58,7 +62,7 @@ TEST_F(Commands, IdsWithoutAnActionDoNothing) {
     EXPECT_EQ(view->executeCommand(id, 0, 0), 0) << id;
     EXPECT_EQ(status(), "") << id;
   }
-  EXPECT_EQ(view->executeCommand(2166, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_MOVE_TO_NEARBY_EDITOR, 0, 0), 0);
   EXPECT_EQ(status(), "to move text: start editing in two views");
 }
 
@@ -97,23 +101,23 @@ TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
 
 TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   setFind(*view, "beta");
-  calls.rec.timers[TIMER_SEARCH] = 500;
+  calls.rec.timers[VIEW_TIMER_SEARCH] = 500;
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
 }
 
 TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
   KeptSurroundings kept;
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   setFind(*view, "beta");
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
-  EXPECT_EQ(bookmarkSlots[0].valid, 1);
-  EXPECT_EQ(bookmarkSlots[0].isRemark, 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
+  EXPECT_EQ(testBookmarks().slots[0].valid, 1);
+  EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
   EXPECT_STREQ(view->state.findExpr.maskText, "beta");
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
 }
 
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {
@@ -121,7 +125,7 @@ TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
   EXPECT_STREQ(view->state.findExpr.maskText, "");
   EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 
 TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
@@ -145,7 +149,7 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
 }
 
 TEST_F(Commands, WithoutTheSetupDialogItsCommandSaysSo) {
-  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_EQ(status(), "the setup dialog is not part of this program.");
 }
 
@@ -157,11 +161,11 @@ TEST_F(Commands, TheUpdatePageGetsTheProgramVersion) {
     opened = target;
     return true;
   };
-  EXPECT_EQ(view->executeCommand(2252, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_CHECK_FOR_UPDATES, 0, 0), 0);
   EXPECT_EQ(kind, HAND_OFF_ASSOCIATED);
   EXPECT_EQ(opened, "https://www.tessaly.example/velmora-view/update?version=1.5.5");
   port.startProgram = [](HandOffKind, const char*) { return false; };
-  EXPECT_EQ(view->executeCommand(2252, 0, 0), 9);
+  EXPECT_EQ(view->executeCommand(CMD_CHECK_FOR_UPDATES, 0, 0), 9);
   EXPECT_EQ(status(), "cannot open https://www.tessaly.example/velmora-view/update?version=1.5.5");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/buttonbar.h"
 #include "app/commands.h"
 #include "app/configcommands.h"
 #include "lib/fsquery.h"
@@ -187,15 +188,15 @@ TEST_F(ConfigCommands, AReloadTakesTheChangedFileAndAFailedOneChangesNothing) {
 TEST_F(ConfigCommands, TheSetupButtonsRightClickOpensTheFileAsOneArgument) {
   std::string path = usePath("my config & 100%.txt");
   dir.write("my config & 100%.txt", defaultConfigText);
-  view->setButtonRect(view->buttons.setupButton, 100, 10, 20, 16);
-  EXPECT_EQ(view->onButtonPress(105, 15, true), 1);
+  view->setButtonRect(view->painter.buttons.setupButton, 100, 10, 20, 16);
+  EXPECT_EQ(onButtonPress(*view, 105, 15, true), 1);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(parseLikeRuntime(started[0]), (std::vector<std::string>{"notepad", path}));
 
   // Without a file it explains how to make one and starts nothing.
   usePath("never made.txt");
   started.clear();
-  EXPECT_EQ(view->onButtonPress(105, 15, true), 1);
+  EXPECT_EQ(onButtonPress(*view, 105, 15, true), 1);
   EXPECT_TRUE(logHas("[error] no config file exists for editing."));
   EXPECT_TRUE(started.empty());
 }

@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/recentedit.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/config.h"
 #include "view/inputstate.h"
 #include "view/typing.h"
@@ -144,7 +145,7 @@ TEST_F(EditorInputTest, DuplicateLineAndDeleteToLineEndLeaveTheClipboardAlone) {
   EXPECT_EQ(text(), "one two\none two\nthree\n");
   EXPECT_EQ(editor->line, 3);
   EXPECT_EQ(editor->column, 4);
-  EXPECT_EQ(runEditorMenuCommand(view, 2175), false);
+  EXPECT_EQ(runEditorMenuCommand(view, CMD_EDIT_DELETE_TO_LINE_END), false);
   EXPECT_EQ(text(), "one two\none \nthree\n");
   EXPECT_EQ(clipboardWrites, "");
   // Copying is what CONTROL+C is for.
@@ -204,11 +205,11 @@ TEST_F(EditorInputTest, MovingTextToTheNearbyEditorLeavesTheClipboardAlone) {
   g.lastColumn = 5;
   g.endOpen = 1;
   g.editorMode = 1;
-  EXPECT_FALSE(runEditorMenuCommand(view, 2166));
+  EXPECT_FALSE(runEditorMenuCommand(view, CMD_MOVE_TO_NEARBY_EDITOR));
   EXPECT_EQ(text(), "me\n");
   EXPECT_EQ(std::string(target->buffer->text, (size_t)target->buffer->length), "here: move \n");
   EXPECT_EQ(clipboardWrites, "");
   // Without a selection there is nothing to move.
-  EXPECT_FALSE(runEditorMenuCommand(view, 2166));
+  EXPECT_FALSE(runEditorMenuCommand(view, CMD_MOVE_TO_NEARBY_EDITOR));
   EXPECT_STREQ(view->statusText, "no text selected.");
 }

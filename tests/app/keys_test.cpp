@@ -12,7 +12,9 @@
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/keys.h"
+#include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/paths.h"
 #include "lib/tables.h"
 #include "settings/busyguard.h"
@@ -20,6 +22,9 @@
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/fontmetrics.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -54,7 +59,7 @@ KeyContext plainContext() {
 TEST(KeyTable, KeysMapToTheirActionsByModifiersAndMode) {
   KeyContext plain = plainContext();
   KeyContext filtered = plain;
-  filtered.filterMode = 1;
+  filtered.filterMode = FILTER_MODE_FILTERED;
   KeyContext noRecords = plain;
   noRecords.fileRecords = false;
   KeyContext editing = plain;
@@ -214,6 +219,7 @@ TEST(KeyCycles, SearchDelayAndPaleness) {
 
 class Keys : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
@@ -295,9 +301,9 @@ TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
   run(down(KEY_NAME_ESCAPE));
-  EXPECT_EQ(view->escapePending, 1);
+  EXPECT_EQ(inputOf(*view).escapePending, 1);
   run(up(KEY_NAME_ESCAPE));
-  EXPECT_EQ(view->escapePending, 0);
+  EXPECT_EQ(inputOf(*view).escapePending, 0);
   EXPECT_EQ(status(), "Press SHIFT+ESCAPE to close Velmora View.");
 }
 
@@ -307,7 +313,7 @@ TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
   KeyInput repeated = down(KEY_NAME_ESCAPE);
   repeated.repeat = true;   // the dialog took the first key-down and closed
   run(repeated);
-  EXPECT_EQ(view->escapePending, 0);
+  EXPECT_EQ(inputOf(*view).escapePending, 0);
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
 }
@@ -336,7 +342,7 @@ TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
   run(typed('a'));
   run(typed('l'));
   EXPECT_STREQ(view->state.findExpr.maskText, "al");
-  EXPECT_EQ(calls.rec.timers.count(TIMER_SEARCH), 1u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
   run(down(KEY_NAME_INSERT));
   EXPECT_STREQ(view->state.findExpr.maskText, "");
 }
@@ -519,7 +525,7 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   load(store, Stream().file("c.txt", lines));
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
   view->state.topLine = 10;
-  view->setUndo("test");
+  setUndo(*view, "test");
   view->state.topLine = 40;
   run(ctrlLetter('Z'));
   EXPECT_EQ(view->state.topLine, 10);
@@ -534,9 +540,9 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
 TEST_F(Keys, ControlDigitShowsTheBookmarkPaneToStay) {
   uint8_t savedHidden = bookmarksHidden;
   bookmarksHidden = 1;
-  view->bookmarkHoverState = BOOKMARK_HOVER_NONE;
+  bookmarkPaneState(*view).hoverState = BOOKMARK_HOVER_NONE;
   run(down(KEY_NAME_OTHER, false, true, '2'));
   EXPECT_EQ(bookmarksHidden, 0);
-  EXPECT_EQ(view->bookmarkHoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
+  EXPECT_EQ(bookmarkPaneState(*view).hoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
   bookmarksHidden = savedHidden;
 }

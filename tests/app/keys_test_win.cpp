@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "app/keys.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
 
@@ -20,7 +21,7 @@ class WindowKeys : public testing::Test {
     shiftDown = ctrlDown = altDown = 0;
   }
   void TearDown() override { shiftDown = ctrlDown = altDown = 0; }
-  bool send(UINT message, WPARAM wParam, intptr_t* result) { return view->onKeyMessage(message, wParam, 0, result); }
+  bool send(UINT message, WPARAM wParam, intptr_t* result) { return onKeyMessage(*view, message, wParam, 0, result); }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;

@@ -14,11 +14,15 @@
 #include "app/usercommand.h"
 #include "app/viewproc.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/result.h"
 #include "support/testsurroundings.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
+#include "support/testbookmarks.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -255,6 +259,7 @@ TEST(XButtons, TheirUserKeyNamesCarryTheButton) {
 
 class MouseOnView : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     std::vector<std::string> text;
     for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
@@ -344,7 +349,7 @@ TEST_F(MouseOnView, TheWheelJumpsThroughResultsWithShiftWhenTheSettingSaysSo) {
   EXPECT_FALSE(view->mouse.wheelJumpMode);   // half a notch waits
   wheel(-60);
   EXPECT_TRUE(view->mouse.wheelJumpMode);
-  view->onShiftReleased();
+  onShiftReleased(*view);
   EXPECT_FALSE(view->mouse.wheelJumpMode);
   liveConfig.jumpByShiftWheel = 0;
 }
@@ -353,28 +358,28 @@ TEST_F(MouseOnView, PageRowsAreAtLeastOneHoweverSmallTheWindow) {
   view->clientH = 30;   // two rows of 10 pixels below the origin: less than the allowance
   EXPECT_EQ(pageRowsOf(view.get()), 1);
   view->state.topLine = 10;
-  view->scrollPageDown(pageRowsOf(view.get()));
+  scrollPageDown(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 11);
-  view->scrollLineDown(pageRowsOf(view.get()));
+  scrollLineDown(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 12);
-  view->scrollPageUp(pageRowsOf(view.get()));
+  scrollPageUp(*view, pageRowsOf(view.get()));
   EXPECT_EQ(view->state.topLine, 11);
 }
 
 TEST_F(MouseOnView, LineScrollingStepsFiveWithShiftWhereThereIsRoom) {
   shiftDown = 1;
   view->state.topLine = 4;
-  view->scrollLineUp();
+  scrollLineUp(*view);
   EXPECT_EQ(view->state.topLine, 3);
   view->state.topLine = 5;
-  view->scrollLineUp();
+  scrollLineUp(*view);
   EXPECT_EQ(view->state.topLine, 0);
   view->state.topLine = 57;
-  view->scrollLineDown(40);   // 57 + 40 + 5 < 103
+  scrollLineDown(*view, 40);   // 57 + 40 + 5 < 103
   EXPECT_EQ(view->state.topLine, 62);
-  view->scrollLineDown(40);   // no room for five: one
+  scrollLineDown(*view, 40);   // no room for five: one
   EXPECT_EQ(view->state.topLine, 63);
-  view->scrollLineDown(40);
+  scrollLineDown(*view, 40);
   EXPECT_EQ(view->state.topLine, 63);
   shiftDown = 0;
 }
@@ -383,14 +388,14 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   viewUnderMouse = view.get();
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1080;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "");
   calls.rec.clock = 1300;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1380;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "word added to highlights.");
 }
 
@@ -398,9 +403,9 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   viewUnderMouse = view.get();
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1080;
-  view->onControlReleased();
+  onControlReleased(*view);
   ASSERT_NE(view->mouse.tapTick, 0);
   ctrlDown = 1;
   KeyInput ctrlA = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 1, false, true, false};
@@ -410,28 +415,28 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   EXPECT_EQ(view->mouse.tapTick, 0);
   view->statusText[0] = '\0';
   calls.rec.clock = 1300;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1380;
-  view->onControlReleased();
+  onControlReleased(*view);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
   view->lastMouseX = view->lastMouseY = 60;
   calls.rec.clock = 1000;
-  view->onControlPressed();
+  onControlPressed(*view);
   calls.rec.clock = 1050;
-  view->onControlReleased();
+  onControlReleased(*view);
   calls.rec.clock = 1500;
   send(MOUSE_LEFT_DOWN, 60, 60, true);
   EXPECT_EQ(view->gesture.kind, GESTURE_WORD_HIGHLIGHT);
   EXPECT_EQ(view->gesture.firstLine, 5);   // (60 - 8) / 10
-  view->resetGesture();
+  resetGesture(*view);
   send(MOUSE_LEFT_UP, 60, 60, true);
   // After a move, a CONTROL+click only starts a plain selection.
   view->lastMouseX = 61;
-  view->onControlPressed();
-  view->onControlReleased();
+  onControlPressed(*view);
+  onControlReleased(*view);
   calls.rec.clock = 1600;
   send(MOUSE_LEFT_DOWN, 70, 60, true);
   EXPECT_EQ(view->gesture.kind, GESTURE_PLAIN);
@@ -448,20 +453,20 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   altDown = 0;
   KeptSurroundings kept;
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
-  clearBookmarkSlots();
-  view->onAltReleased();
+  testBookmarks().clearSlots();
+  onAltReleased(*view);
   EXPECT_EQ(status(), "bookmark created.");
-  EXPECT_EQ(countBookmarks(), 1);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, 5);   // (60 - 8) / 10
-  clearBookmarkSlots();
+  EXPECT_EQ(testBookmarks().count(), 1);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, 5);   // (60 - 8) / 10
+  testBookmarks().clearSlots();
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   altDown = 1;
   send(MOUSE_LEFT_DOWN, 60, 60);
   EXPECT_EQ(status(), "cannot create bookmark in filtered view.");
   EXPECT_FALSE(hasSelection(view->gesture));
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
 }
 
 TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
@@ -482,7 +487,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
       view->optionPanel.items[OPTION_PANEL_ROWS].rect.setFromRect(610, 200, 700, 214);
     } else {
       view->showInfoBox("clipboard:", 2);
-      view->infoBoxRect.setFromRect(250, 40, 400, 120);
+      view->painter.infoBox.rect.setFromRect(250, 40, 400, 120);
     }
     send(c.right ? MOUSE_RIGHT_DOWN : MOUSE_LEFT_DOWN, 300, 60);
     send(c.right ? MOUSE_RIGHT_UP : MOUSE_LEFT_UP, 300, 60);
@@ -492,7 +497,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
       EXPECT_EQ(view->optionPanel.shown, 0) << c.name;
     }
     view->closeClickMenu();
-    view->resetGesture();
+    resetGesture(*view);
     view->showInfoBox(nullptr, 0);
   }
   // Without a popup the same press opens the click menu.
@@ -500,7 +505,7 @@ TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
   EXPECT_TRUE(view->clickMenu.isOpen());
   send(MOUSE_LEFT_UP, 300, 60);
   view->closeClickMenu();
-  view->resetGesture();
+  resetGesture(*view);
   ASSERT_EQ(vlConfig.setFlag(250, 0), 0);
 }
 
@@ -594,13 +599,13 @@ TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
 TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   view->wordMarker.line = -1;
   view->gesture.firstLine = 7;
-  EXPECT_EQ(view->selectWordMarker(), RESULT_REPORTED);
+  EXPECT_EQ(selectWordMarker(*view), RESULT_REPORTED);
   EXPECT_EQ(view->gesture.firstLine, 7);   // unchanged
   view->wordMarker.line = 12;
   view->wordMarker.firstColumn = 4;
   view->wordMarker.lastColumn = 8;
   copyString(view->wordMarker.text, "alpha", WORD_MARKER_TEXT_SIZE);
-  EXPECT_EQ(view->selectWordMarker(), RESULT_DONE);
+  EXPECT_EQ(selectWordMarker(*view), RESULT_DONE);
   EXPECT_EQ(view->gesture.firstLine, 12);
   EXPECT_EQ(view->gesture.lastLine, -1);
   EXPECT_EQ(view->gesture.firstColumn, 4);
@@ -612,17 +617,17 @@ TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   // And back, shown for the word-show time on timer 9.
   int32_t savedShowTime = wordShowTime;
   wordShowTime = 700;
-  EXPECT_EQ(view->markWordFromGesture(), RESULT_DONE);
+  EXPECT_EQ(markWordFromGesture(*view), RESULT_DONE);
   EXPECT_EQ(view->wordMarker.firstColumn, 4);
-  EXPECT_EQ(calls.rec.timers[TIMER_WORD_MARKER], 700);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_WORD_MARKER], 700);
   wordShowTime = savedShowTime;
   // A reset leaves no selection and its lines and columns at -1.
-  view->saveGesture();
-  view->resetGesture();
+  saveGesture(*view);
+  resetGesture(*view);
   EXPECT_FALSE(hasSelection(view->gesture));
   EXPECT_EQ(view->gesture.lastColumn, -1);
   EXPECT_EQ(view->gesture.editorMode, 0);
-  view->restoreGesture();
+  restoreGesture(*view);
   EXPECT_EQ(view->gesture.firstLine, 12);
 }
 
@@ -642,7 +647,7 @@ TEST_F(MouseOnView, ControlClicksCopyAMaskOrWithShiftALine) {
 }
 
 TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
-  EXPECT_EQ(view->sendToOtherView("alpha", 'y', 0), nullptr);
+  EXPECT_EQ(sendToOtherView(*view, "alpha", 'y', 0), nullptr);
   EXPECT_EQ(status(), "no nearby editor found.");
 }
 
@@ -651,12 +656,14 @@ TEST_F(MouseOnView, YWithoutAnEditorSaysSoAndSendsNothing) {
 #ifndef _WIN32
 class MouseSending : public testing::Test {
  protected:
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta", "gamma", "delta"}));
     savedCount = viewCount;
     viewCount = 0;
     masterFrame = MasterFrame();
     masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
+    bookmarks.handToFrame();
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
@@ -680,7 +687,7 @@ TEST_F(MouseSending, FromASingleViewRCreatesACloneSearchingThePhrase) {
   View* first = addView();
   ASSERT_NE(first, nullptr);
   first->state.topLine = 2;
-  View* target = first->sendToOtherView("beta", 'r', 0);
+  View* target = sendToOtherView(*first, "beta", 'r', 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_EQ(target, views[1]);
   EXPECT_STREQ(target->state.findExpr.maskText, "beta");
@@ -689,9 +696,9 @@ TEST_F(MouseSending, FromASingleViewRCreatesACloneSearchingThePhrase) {
 
 TEST_F(MouseSending, FromTheLastOfThreeRGoesToViewZeroAndMFromViewZeroToTheLast) {
   for (int i = 0; i < 3; i++) ASSERT_NE(addView(), nullptr);
-  EXPECT_EQ(views[2]->sendToOtherView("gamma", 'r', 0), views[0]);
+  EXPECT_EQ(sendToOtherView(*views[2], "gamma", 'r', 0), views[0]);
   EXPECT_STREQ(views[0]->state.findExpr.maskText, "gamma");
-  EXPECT_EQ(views[0]->sendToOtherView("delta", 'm', 0), views[2]);
+  EXPECT_EQ(sendToOtherView(*views[0], "delta", 'm', 0), views[2]);
   EXPECT_STREQ(views[2]->state.findExpr.maskText, "delta");
   EXPECT_EQ(viewCount, 3);
 }
@@ -701,7 +708,7 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   View* second = addView();
   ASSERT_NE(second, nullptr);
   second->filterMode = 1;
-  EXPECT_EQ(first->sendToRightView("", 1, 3, 'r', 0, 0), second);
+  EXPECT_EQ(sendToRightView(*first, "", 1, 3, 'r', 0, 0), second);
   EXPECT_EQ(second->getFilterMode(), 0);
   EXPECT_EQ(second->state.topLine, 1);
   EXPECT_EQ(second->focusLine, 3);
@@ -711,7 +718,7 @@ TEST_F(MouseSending, TheCloneCommandAlwaysMakesANewView) {
   View* first = addView();
   ASSERT_NE(addView(), nullptr);
   setFind(*first, "alpha");
-  EXPECT_EQ(first->executeCommand(2356, 0, 0), 0);
+  EXPECT_EQ(first->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 3);
   EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
 }

@@ -14,6 +14,7 @@
 #include "editor/repeatnext.h"
 #include "editor/sessions.h"
 #include "lib/result.h"
+#include "res/commandids.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
@@ -82,8 +83,8 @@ struct RepeatNextTest : EditTest {
         altDown = 0;
         goOnInNextText(view, flags);
         break;
-      case Way::Menu2053: (void)runEditorMenuCommand(view, 2053); break;
-      case Way::Menu2054: (void)runEditorMenuCommand(view, 2054); break;
+      case Way::Menu2053: (void)runEditorMenuCommand(view, CMD_REPEAT_EDIT_TWO_STEPS); break;
+      case Way::Menu2054: (void)runEditorMenuCommand(view, CMD_REPEAT_EDIT_ONE_STEP); break;
     }
   }
 
@@ -174,7 +175,7 @@ TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
     view->editor->line = 3;
     view->state.currentHitLine = 0;
     if (menu) {
-      (void)runEditorMenuCommand(view, 2051);
+      (void)runEditorMenuCommand(view, CMD_FIND_NEXT);
     } else {
       int32_t flags = 0;
       (void)handleEditorMessage(view, EDITOR_WM_KEYDOWN, 114, 0, &flags);

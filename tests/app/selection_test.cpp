@@ -15,6 +15,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
 #include "view/viewhelpers.h"
@@ -62,8 +63,8 @@ class SelectionOnView : public testing::Test {
   int32_t xOf(int32_t column) { return view->textLeft + column * view->charWidth + 1; }
   // Whether the view asked to be repainted since the last call.
   bool repainted() {
-    bool asked = calls.rec.timers.count(TIMER_REFRESH) != 0;
-    calls.rec.timers.erase(TIMER_REFRESH);
+    bool asked = calls.rec.timers.count(VIEW_TIMER_REFRESH) != 0;
+    calls.rec.timers.erase(VIEW_TIMER_REFRESH);
     view->refreshRequested = 1;
     view->refreshArmTick = 0;
     return asked;
@@ -79,15 +80,15 @@ class SelectionOnView : public testing::Test {
 
 TEST_F(SelectionOnView, AWordGrowsOverWordCharactersAndABlankTakesInBothNeighbours) {
   int32_t r = row("foo_bar(1)");
-  EXPECT_EQ(view->selectWordAtCell(r, 4, 0), 0);   // the b
+  EXPECT_EQ(selectWordAtCell(*view, r, 4, 0), 0);   // the b
   EXPECT_EQ(selected(), "foo_bar");
   EXPECT_EQ(view->gesture.firstColumn, 0);
   EXPECT_EQ(view->gesture.lastColumn, 6);
   EXPECT_EQ(view->gesture.lastLine, -1);
-  EXPECT_EQ(view->selectWordAtCell(row("foo bar"), 3, 0), 0);   // the blank
+  EXPECT_EQ(selectWordAtCell(*view, row("foo bar"), 3, 0), 0);   // the blank
   EXPECT_EQ(selected(), "foo bar");
-  EXPECT_EQ(view->selectWordAtCell(row("foo bar"), 30, 0), 1);
-  EXPECT_EQ(view->selectWordAtCell(row("x") + 5, 0, 0), 1);   // past the text
+  EXPECT_EQ(selectWordAtCell(*view, row("foo bar"), 30, 0), 1);
+  EXPECT_EQ(selectWordAtCell(*view, row("x") + 5, 0, 0), 1);   // past the text
 
   struct Case {
     const char* text;
@@ -102,18 +103,18 @@ TEST_F(SelectionOnView, AWordGrowsOverWordCharactersAndABlankTakesInBothNeighbou
 
 TEST_F(SelectionOnView, ADragOverThreeLinesCopiesThemTrimmed) {
   ASSERT_EQ(vlConfig.setFlag(OPT_TRIM_ON_COPY, 1), 0);
-  view->extendSelection(lineOf(store, "a"), 0, GESTURE_PLAIN, 0);
-  view->extendSelection(lineOf(store, "c"), 0, GESTURE_PLAIN, 0);
+  extendSelection(*view, lineOf(store, "a"), 0, GESTURE_PLAIN, 0);
+  extendSelection(*view, lineOf(store, "c"), 0, GESTURE_PLAIN, 0);
   EXPECT_EQ(view->gesture.firstLine, lineOf(store, "a"));
   EXPECT_EQ(view->gesture.lastLine, lineOf(store, "c"));
   EXPECT_EQ(view->gesture.firstColumn, -1);
-  EXPECT_EQ(view->applySelection(false, false, 'c', 0), RESULT_DONE);
+  EXPECT_EQ(applySelection(*view, false, false, 'c', 0), RESULT_DONE);
   EXPECT_EQ(calls.rec.clipboard, "a\r\nb\r\nc\r\n");
   EXPECT_FALSE(hasSelection(view->gesture));
   // A line that holds one blank (an empty line with the blank loading adds) copies as an empty line.
-  view->extendSelection(lineOf(store, "x"), 0, GESTURE_PLAIN, 0);
-  view->extendSelection(lineOf(store, "x") - 1, 0, GESTURE_PLAIN, 0);
-  EXPECT_EQ(view->applySelection(false, false, 'c', 0), RESULT_DONE);
+  extendSelection(*view, lineOf(store, "x"), 0, GESTURE_PLAIN, 0);
+  extendSelection(*view, lineOf(store, "x") - 1, 0, GESTURE_PLAIN, 0);
+  EXPECT_EQ(applySelection(*view, false, false, 'c', 0), RESULT_DONE);
   EXPECT_EQ(calls.rec.clipboard, "\r\nx\r\n");
 }
 
@@ -123,8 +124,8 @@ TEST_F(SelectionOnView, AnEditorSelectionDraggedBackIsStoredForwardWithItsDirect
   testSurroundings().answerWithoutEditor();
   view->editor = (Editor*)view.get();
   int32_t line = lineOf(store, "foo_bar(1)");
-  view->extendSelection(line, 10, GESTURE_PLAIN, 0);
-  view->extendSelection(line, 5, GESTURE_PLAIN, 2);
+  extendSelection(*view, line, 10, GESTURE_PLAIN, 0);
+  extendSelection(*view, line, 5, GESTURE_PLAIN, 2);
   view->editor = nullptr;
   EXPECT_EQ(view->gesture.editorMode, 1);
   EXPECT_EQ(view->gesture.firstColumn, 5);
@@ -134,17 +135,17 @@ TEST_F(SelectionOnView, AnEditorSelectionDraggedBackIsStoredForwardWithItsDirect
 
 TEST_F(SelectionOnView, ABlankOnlyControlDragSetsNothingUnlessShiftIsHeld) {
   int32_t line = lineOf(store, "a");
-  view->extendSelection(line, 1, GESTURE_PLAIN, 0);
+  extendSelection(*view, line, 1, GESTURE_PLAIN, 0);
   EXPECT_EQ(view->gesture.firstColumn, -1);
-  view->resetGesture();
+  resetGesture(*view);
   shiftDown = 1;
-  view->extendSelection(line, 1, GESTURE_PLAIN, 0);
+  extendSelection(*view, line, 1, GESTURE_PLAIN, 0);
   EXPECT_EQ(view->gesture.firstColumn, 1);
   // Mode 'x' leaves the text in the title and the selection in place.
-  view->resetGesture();
+  resetGesture(*view);
   shiftDown = 0;
-  view->extendSelection(lineOf(store, "foo bar"), 1, GESTURE_PLAIN, 0);
-  EXPECT_EQ(view->applySelection(false, false, 'x', 0), 3);
+  extendSelection(*view, lineOf(store, "foo bar"), 1, GESTURE_PLAIN, 0);
+  EXPECT_EQ(applySelection(*view, false, false, 'x', 0), 3);
   EXPECT_STREQ(view->state.remarkText, "foo");
   EXPECT_TRUE(hasSelection(view->gesture));
 }
@@ -158,8 +159,8 @@ TEST_F(SelectionOnView, OnlyTheLeftButtonWaitsForTheDragThreshold) {
     bool extends;
   } cases[] = {{3, 1, false}, {4, 1, true}, {1, 2, true}, {1, 0x10, true}};
   for (const Case& c : cases) {
-    view->resetGesture();
-    view->extendSelection(lineOf(store, "foo bar"), 0, GESTURE_PLAIN, 0);
+    resetGesture(*view);
+    extendSelection(*view, lineOf(store, "foo bar"), 0, GESTURE_PLAIN, 0);
     leftButtonDown = (c.keyFlags & 1) ? 1 : 0;
     rightButtonDown = (c.keyFlags & 2) ? 1 : 0;
     middleButtonDown = (c.keyFlags & 0x10) ? 1 : 0;
@@ -221,7 +222,7 @@ TEST_F(SelectionOnView, AHoverMoveRepaintsOnlyWhenWhatItShowsChanged) {
   EXPECT_STREQ(hoverWord, "bar");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_HOVER_WORD), 1u);
   // The timer shows the highlight; moving off the word takes it away with a repaint.
-  view->onTimer(VIEW_TIMER_HOVER_WORD);
+  onTimer(*view, VIEW_TIMER_HOVER_WORD);
   EXPECT_EQ(hoverHighlightActive, 1);
   (void)repainted();
   move(xOf(1), yOf(r), 0);
@@ -329,7 +330,7 @@ TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
   viewCount = 2;
   view->index = 0;
   partner->index = 1;
-  view->scrollPartnerView(500, false);
+  scrollPartnerView(*view, 500, false);
   EXPECT_EQ(partner->state.topLine, partner->getLineCount(0) - 1);
   views[1] = nullptr;
   viewCount = 1;
@@ -359,21 +360,21 @@ TEST_F(SelectionOnView, AHelpLinkOpensOnlyWebAddressesAndAsOneTarget) {
   clearMessageLog();
   bool onLink = false;
   int32_t see = lineOf(store, "see <<file://c:/tools/run.exe>> here");
-  EXPECT_NE(view->followHelpLink(see, 7, false, &onLink, false), RESULT_DONE);
+  EXPECT_NE(followHelpLink(*view, see, 7, false, &onLink, false), RESULT_DONE);
   EXPECT_FALSE(logHas("cannot open"));   // never handed to the system
   int32_t web = lineOf(store, "web <<http://example.org/a b>> here");
-  EXPECT_EQ(view->followHelpLink(web, 30, false, &onLink, false), 3);   // beside the link
+  EXPECT_EQ(followHelpLink(*view, web, 30, false, &onLink, false), 3);   // beside the link
   EXPECT_FALSE(onLink);
-  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, true), RESULT_DONE);
+  EXPECT_EQ(followHelpLink(*view, web, 6, false, &onLink, true), RESULT_DONE);
   EXPECT_TRUE(onLink);
   EXPECT_FALSE(logHas("cannot open"));   // test only
 #ifndef _WIN32
   // The platform body here only reports what it would open: the whole address as one target.
-  EXPECT_EQ(view->followHelpLink(web, 6, false, &onLink, false), RESULT_DONE);
+  EXPECT_EQ(followHelpLink(*view, web, 6, false, &onLink, false), RESULT_DONE);
   EXPECT_TRUE(logHas("cannot open http://example.org/a b here."));
 #endif
   // A line that is no help text has no links.
-  EXPECT_EQ(view->followHelpLink(lineOf(store, "plain <<x>>"), 8, false, &onLink, false), 2);
+  EXPECT_EQ(followHelpLink(*view, lineOf(store, "plain <<x>>"), 8, false, &onLink, false), 2);
 }
 
 TEST_F(SelectionOnView, AHelpAnchorLinkShowsItsTargetLine) {
@@ -383,7 +384,7 @@ TEST_F(SelectionOnView, AHelpAnchorLinkShowsItsTargetLine) {
   bool onLink = false;
   view->focusOffsets[0] = 2;
   view->focusOffsets[1] = 12;
-  EXPECT_EQ(view->followHelpLink(line, 5, false, &onLink, false), RESULT_DONE);
+  EXPECT_EQ(followHelpLink(*view, line, 5, false, &onLink, false), RESULT_DONE);
   EXPECT_TRUE(onLink);
   int32_t target = view->focusLine;
   ASSERT_GT(target, line);
@@ -399,23 +400,23 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
   list->reset();
   ASSERT_EQ(list->addEntry("any foo"), 0);
   view->caseSensitiveHighlights = 0;
-  view->toggleHighlightWord("Foo", "any", true, true);
+  toggleHighlightWord(*view, "Foo", "any", true, true);
   EXPECT_EQ(list->count, 0);
   EXPECT_EQ(std::string(view->statusText), "word removed from highlights.");
   ASSERT_EQ(list->addEntry("any foo"), 0);
   view->caseSensitiveHighlights = 1;
-  view->toggleHighlightWord("Foo", "any", true, true);
+  toggleHighlightWord(*view, "Foo", "any", true, true);
   ASSERT_EQ(list->count, 2);
   EXPECT_STREQ(list->entries[1], "any Foo");
   EXPECT_EQ(std::string(view->statusText), "word added to highlights.");
-  view->toggleHighlightWord("Foo", "any", false, true);
+  toggleHighlightWord(*view, "Foo", "any", false, true);
   EXPECT_EQ(std::string(view->statusText), "word already highlighted.");
   EXPECT_EQ(view->countAnyHighlights(), 2);
-  view->addHighlightEntry("red bar", true);   // a ready entry of another kind
+  addHighlightEntry(*view, "red bar", true);   // a ready entry of another kind
   EXPECT_EQ(list->count, 3);
   EXPECT_EQ(view->countAnyHighlights(), 2);
   // A toggle on empty space removes them all.
-  view->toggleWordHighlight(row("x") + 3, 0, false);
+  toggleWordHighlight(*view, row("x") + 3, 0, false);
   EXPECT_EQ(list->count, 0);
   EXPECT_EQ(std::string(view->statusText), "highlights reset.");
   list->reset();
@@ -424,22 +425,22 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
 // ---- filtered-line jumps ----------------------------------------------------------------------------------
 
 TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
-  EXPECT_EQ(view->jumpFromFilteredLine(0, 0, true), RESULT_REPORTED);
+  EXPECT_EQ(jumpFromFilteredLine(*view, 0, 0, true), RESULT_REPORTED);
   EXPECT_EQ(std::string(view->statusText), "int. error #901");
-  view->sendFilteredLine(0, 0, ' ', true);
+  sendFilteredLine(*view, 0, 0, ' ', true);
   EXPECT_EQ(std::string(view->statusText), "int. error #903");
   // A filtered row whose text lies in no loaded text.
   static char stray[] = "stray";
   char* rowsText[] = {stray};
   uint16_t flags[] = {0x100};
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   view->filteredLines = rowsText;
   view->filteredFlags = flags;
   view->filteredCount = 1;
   view->state.topLine = 0;
-  EXPECT_EQ(view->jumpFromFilteredLine(0, 0, true), 5);
+  EXPECT_EQ(jumpFromFilteredLine(*view, 0, 0, true), 5);
   EXPECT_EQ(std::string(view->statusText), "no selectable line.");
-  EXPECT_EQ(view->jumpFromFilteredLine(SCREEN_ROWS, 0, true), 1);
+  EXPECT_EQ(jumpFromFilteredLine(*view, SCREEN_ROWS, 0, true), 1);
   view->filterMode = 0;
   view->filteredLines = nullptr;
   view->filteredFlags = nullptr;
@@ -459,16 +460,16 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
     view->filteredFlags[i] = 0x100;
   }
   view->filteredCount = count;
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   view->state.topLine = 0;
   int32_t source = lineOf(store, "row 40");
   EXPECT_EQ(view->getSourceLine(4), source);
   EXPECT_EQ(view->getSourceLine(count), -1);
   // Beside a short row's text nothing happens unless any column counts.
   copyString(view->screen.text[4], "row 40", SCREEN_ROW_SIZE);
-  EXPECT_EQ(view->jumpFromFilteredLine(4, 20, false), 2);
-  EXPECT_EQ(view->jumpFromFilteredLine(4, 3, false), 3);
-  EXPECT_EQ(view->jumpFromFilteredLine(4, 1, false), RESULT_DONE);
+  EXPECT_EQ(jumpFromFilteredLine(*view, 4, 20, false), 2);
+  EXPECT_EQ(jumpFromFilteredLine(*view, 4, 3, false), 3);
+  EXPECT_EQ(jumpFromFilteredLine(*view, 4, 1, false), RESULT_DONE);
   EXPECT_EQ(view->getFilterMode(false), 0);
   EXPECT_EQ(view->state.topLine, source - 4);
   EXPECT_EQ(view->focusLine, source);
@@ -480,7 +481,7 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
 // The open menu stays while the mouse moves over it and closes when the mouse
 // moves away from it, with a repaint.
 TEST_F(SelectionOnView, TheOpenMenuClosesWhenTheMouseMovesAway) {
-  view->buttons.openButton.y0 = 10;
+  view->painter.buttons.openButton.y0 = 10;
   OpenMenu& menu = view->openMenu;
   menu.items[0].rect.x0 = 100;
   menu.items[5].rect.x1 = 200;

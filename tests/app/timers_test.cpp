@@ -44,7 +44,7 @@ class Timers : public testing::Test {
   // The timer fires: armed, then dispatched.
   void fire(int32_t id) {
     calls.rec.timers[id] = 1;
-    view->onTimer(id);
+    onTimer(*view, id);
   }
   RecordingCalls calls;
   TextStore store;
@@ -58,7 +58,7 @@ TEST_F(Timers, IdsNobodyAnswersAreStopped) {
   }
   // Timer 20 is left alone (nothing arms it).
   calls.rec.timers[20] = 1;
-  view->onTimer(20);
+  onTimer(*view, 20);
   EXPECT_EQ(calls.rec.timers.count(20), 1u);
 }
 

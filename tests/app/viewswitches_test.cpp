@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/howto.h"
+#include "app/modetoggles.h"
 #include "app/viewswitches.h"
 #include "support/fixtures.h"
 #include "view/inputstate.h"
@@ -63,19 +64,19 @@ class ViewSwitches : public testing::Test {
 };
 
 TEST_F(ViewSwitches, LineMatchPairsThisViewAndTheNextOrTheFirstTwo) {
-  views[2]->toggleLineMatch();
+  toggleLineMatch(*views[2]);
   EXPECT_EQ(lineMatchOn, 1);
   EXPECT_EQ(lineMatchLeft, 0);
   EXPECT_EQ(lineMatchRight, 1);
   EXPECT_STREQ(views[2]->statusText, "Line Match On. Press SHIFT to surf both views.");
-  views[1]->toggleLineMatch();
+  toggleLineMatch(*views[1]);
   EXPECT_EQ(lineMatchOn, 0);
   EXPECT_EQ(lineMatchLeft, 1);
   EXPECT_EQ(lineMatchRight, 2);
   EXPECT_STREQ(views[1]->statusText, "Line Match Off.");
   viewCount = 1;
   lineMatchOn = 1;
-  views[0]->toggleLineMatch();
+  toggleLineMatch(*views[0]);
   EXPECT_EQ(lineMatchOn, 0);
 }
 
@@ -83,38 +84,38 @@ TEST_F(ViewSwitches, TwoPressesOfTheUserKeyToggleRestoreOneClickSearch) {
   uint8_t before[3] = {1, 0, 1};
   for (int32_t i = 0; i < 3; i++) views[i]->oneClickSearch = before[i];
   views[0]->autoFilter = 1;
-  views[0]->toggleUserKeys();   // one-click was on: the user-key layout is left
+  toggleUserKeys(*views[0]);   // one-click was on: the user-key layout is left
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, 0) << i;
   EXPECT_EQ(views[0]->autoFilter, 0);
-  views[0]->toggleUserKeys();
+  toggleUserKeys(*views[0]);
   EXPECT_EQ(userKeysOn, 1);
   EXPECT_EQ(views[0]->autoFilter, 1);
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, before[0]) << i;
 }
 
 TEST_F(ViewSwitches, GrayExcludedSaysItsNewState) {
-  views[0]->toggleGrayExcluded();
+  toggleGrayExcluded(*views[0]);
   EXPECT_EQ(views[0]->markExcluded, 1);
   EXPECT_STREQ(views[0]->statusText, "marking excluded files in gray");
-  views[0]->toggleGrayExcluded();
+  toggleGrayExcluded(*views[0]);
   EXPECT_STREQ(views[0]->statusText, "normal color for excluded files");
 }
 
 TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
   View* view = views[0];
-  EXPECT_EQ(runViewCommand(view, 2209, 0, 0), 1);
-  EXPECT_STREQ(view->infoText, findHowToText(2209));
-  EXPECT_EQ(strncmp(view->infoText, "To match the current text against\nall words in the clipboard:", 61), 0);
+  EXPECT_EQ(runViewCommand(view, CMD_ABOUT_CLIP_GROUP_MATCH, 0, 0), 1);
+  EXPECT_STREQ(view->painter.infoBox.text, findHowToText(2209));
+  EXPECT_EQ(strncmp(view->painter.infoBox.text, "To match the current text against\nall words in the clipboard:", 61), 0);
   // Kept as written, typos included.
   EXPECT_NE(strstr(findHowToText(2072), "The word is higlighted across all views."), nullptr);
   EXPECT_NE(strstr(findHowToText(2067), "The line is copied to keyboard,"), nullptr);
   EXPECT_STREQ(findHowToText(2066), findHowToText(2082));
   EXPECT_EQ(howToTextCount, 32);
   for (int32_t i = 0; i < howToTextCount; i++) EXPECT_LE(strlen(howToTexts[i].text), 789u) << howToTexts[i].id;
-  view->infoText[0] = '\0';
-  EXPECT_EQ(view->showHowTo(2999), 0);
-  EXPECT_EQ(view->infoText[0], '\0');
-  EXPECT_EQ(view->showHowTo(2166), 0);
+  view->painter.infoBox.text[0] = '\0';
+  EXPECT_EQ(showHowTo(*view, 2999), 0);
+  EXPECT_EQ(view->painter.infoBox.text[0], '\0');
+  EXPECT_EQ(showHowTo(*view, 2166), 0);
   EXPECT_STREQ(view->statusText, "to move text: start editing in two views");
 }
 

@@ -79,11 +79,11 @@ TEST_F(Anchoring, AFileLoadedFromAnotherFolderIsFoundByTheTailOfItsName) {
       {"s\\a.txt", BOOKMARK_FILE_NOT_LOADED, ""},
   };
   for (const Case& c : cases) {
-    copyString(bookmarkSubfileName, c.stored, BOOKMARK_SUBFILE_NAME_SIZE);
+    copyString(testBookmarks().subfileName, c.stored, BOOKMARK_SUBFILE_NAME_SIZE);
     clearRecentErrors();
     clearMessageLog();
     Bookmark bookmark = readBookmark(c.line, "");
-    EXPECT_EQ(view->anchorBookmark(bookmark, 4), c.result) << c.stored;   // prefix, name, a 1, a 2, a 3
+    EXPECT_EQ(anchorBookmark(*view, bookmark, 4), c.result) << c.stored;   // prefix, name, a 1, a 2, a 3
     if (c.result == BOOKMARK_FOUND) {
       EXPECT_EQ(trimmedLine(store, bookmark.spotLine), c.line) << c.stored;
     } else {
@@ -103,13 +103,13 @@ TEST_F(Anchoring, AMovedLineIsFoundAtTheNearerPlaceAndTheLowerOneAtEqualDistance
   even[10 - 1 - 4] = "target";
   even[10 - 1 + 4] = "target";
   load(SnapStream().file("a.txt", lines).file("b.txt", even));
-  copyString(bookmarkSubfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
+  copyString(testBookmarks().subfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
   Bookmark moved = readBookmark("target", "");
-  ASSERT_EQ(view->anchorBookmark(moved, 11), BOOKMARK_FOUND);   // prefix and name lines first
+  ASSERT_EQ(anchorBookmark(*view, moved, 11), BOOKMARK_FOUND);   // prefix and name lines first
   EXPECT_EQ(moved.spotLine, lineOf(store, "x 10") - 3);
-  copyString(bookmarkSubfileName, "b.txt", BOOKMARK_SUBFILE_NAME_SIZE);
+  copyString(testBookmarks().subfileName, "b.txt", BOOKMARK_SUBFILE_NAME_SIZE);
   Bookmark tied = readBookmark("target", "");
-  ASSERT_EQ(view->anchorBookmark(tied, 11), BOOKMARK_FOUND);
+  ASSERT_EQ(anchorBookmark(*view, tied, 11), BOOKMARK_FOUND);
   EXPECT_EQ(tied.spotLine, lineOf(store, "y 10") + 4);
   EXPECT_EQ(tied.topLine, tied.spotLine - 10) << "a quarter of the view above it (10 rows without a line height)";
 }
@@ -118,43 +118,43 @@ TEST_F(Anchoring, ALineThatDiffersOnlyInBlanksIsFoundAtItsOldPlace) {
   std::vector<std::string> lines = numbered("x", 10);
   lines[4] = "if (a)\t{  return b; }";
   load(SnapStream().file("a.txt", lines));
-  copyString(bookmarkSubfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
+  copyString(testBookmarks().subfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
   Bookmark bookmark = readBookmark("if (a) { return b; }", "");
-  ASSERT_EQ(view->anchorBookmark(bookmark, 6), BOOKMARK_FOUND);
+  ASSERT_EQ(anchorBookmark(*view, bookmark, 6), BOOKMARK_FOUND);
   EXPECT_EQ(bookmark.spotLine, lineOf(store, "x 4") + 1);
 }
 
 TEST_F(Anchoring, AnUnknownLineIsLostAndAnEmptyTitleKeepsTheBookmarkAtItsLine) {
   load(SnapStream().file("a.txt", numbered("x", 10)));
-  copyString(bookmarkSubfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
+  copyString(testBookmarks().subfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
   liveConfig.farBookSearch = 2;
   Bookmark untitled = readBookmark("gone", "");
-  EXPECT_EQ(view->anchorBookmark(untitled, 5), BOOKMARK_FOUND);
+  EXPECT_EQ(anchorBookmark(*view, untitled, 5), BOOKMARK_FOUND);
   EXPECT_EQ(trimmedLine(store, untitled.spotLine), "x 4");
   Bookmark titled = readBookmark("gone", "nowhere at all");
   clearMessageLog();
-  EXPECT_EQ(view->anchorBookmark(titled, 5), BOOKMARK_NOT_FOUND);
+  EXPECT_EQ(anchorBookmark(*view, titled, 5), BOOKMARK_NOT_FOUND);
   EXPECT_TRUE(logHas("[note] bookmark text not found anywhere:"));
-  bookmarkSubfileName[0] = '\0';
+  testBookmarks().subfileName[0] = '\0';
   view->setSubfileFlags(false, false);
   Bookmark beyond = readBookmark("x 1", "");
-  EXPECT_EQ(view->anchorBookmark(beyond, store.getLineCount()), BOOKMARK_NOT_FOUND);
+  EXPECT_EQ(anchorBookmark(*view, beyond, store.getLineCount()), BOOKMARK_NOT_FOUND);
   EXPECT_TRUE(logHas("[note] bookmark lost, no such line:"));
 }
 
 TEST_F(Anchoring, TheQuestionBeforeAGlobalSearchComesOnlyOverALargeStore) {
   load(SnapStream().file("a.txt", numbered("x", 10)).file("b.txt", {"far away"}));
-  copyString(bookmarkSubfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
+  copyString(testBookmarks().subfileName, "a.txt", BOOKMARK_SUBFILE_NAME_SIZE);
   liveConfig.farBookSearch = 1;
   Bookmark bookmark = readBookmark("gone", "far away");
-  EXPECT_EQ(view->anchorBookmark(bookmark, 5), BOOKMARK_FOUND);
+  EXPECT_EQ(anchorBookmark(*view, bookmark, 5), BOOKMARK_FOUND);
   EXPECT_EQ(questions->asked, 0) << "100,000 lines or fewer: no question";
   EXPECT_EQ(trimmedLine(store, bookmark.spotLine), "far away");
 
   liveConfig.farBookSearchLimit = 5;
   questions->answer = false;
   Bookmark declined = readBookmark("gone", "far away");
-  EXPECT_EQ(view->anchorBookmark(declined, 5), BOOKMARK_NOT_FOUND);
+  EXPECT_EQ(anchorBookmark(*view, declined, 5), BOOKMARK_NOT_FOUND);
   EXPECT_EQ(questions->asked, 1);
   EXPECT_NE(questions->lastText.find("\"far away\""), std::string::npos) << questions->lastText;
   EXPECT_EQ(liveConfig.farBookSearch, 0) << "no: off for the rest of the run";
@@ -172,52 +172,52 @@ TEST_F(Anchoring, AVanishedLineIsLostEvenWithAnEmptyTitle) {
     int32_t expectedLine;
   } cases[] = {{0, store.getBlock(1)->firstLine}, {2, 0}};
   for (const Case& c : cases) {
-    clearBookmarkSlots();
+    testBookmarks().clearSlots();
     liveConfig.farBookSearch = c.farSearch;
     char* text = const_cast<char*>(store.getLine(line));
     text[0] = 'a';
-    ASSERT_EQ(view->addBookmark(line, 0), RESULT_DONE);
-    ASSERT_STREQ(bookmarkSlots[0].remarkText, "") << "no phrase: an empty title";
-    view->anchorBookmarksBeforeReload();
+    ASSERT_EQ(addBookmark(*view, line, 0), RESULT_DONE);
+    ASSERT_STREQ(testBookmarks().slots[0].remarkText, "") << "no phrase: an empty title";
+    anchorBookmarksBeforeReload(*view);
     text[0] = 'z';   // the line is gone
-    view->reanchorBookmarksAfterReload(true);
-    EXPECT_EQ(bookmarkSlots[0].lost, 1) << "farbooksearch " << (int)c.farSearch;
-    EXPECT_EQ(bookmarkSlots[0].spotLine, c.expectedLine) << "farbooksearch " << (int)c.farSearch;
+    reanchorBookmarksAfterReload(*view, true);
+    EXPECT_EQ(testBookmarks().slots[0].lost, 1) << "farbooksearch " << (int)c.farSearch;
+    EXPECT_EQ(testBookmarks().slots[0].spotLine, c.expectedLine) << "farbooksearch " << (int)c.farSearch;
   }
 }
 
 TEST_F(Anchoring, TheTextIsLookedUpByItsIndexAfterARebuild) {
   load(SnapStream().file("a.txt", numbered("a", 10)).file("b.txt", numbered("a", 10)));
   int32_t inB = lineOf(store, "a 4", store.getBlock(2)->firstLine);
-  ASSERT_EQ(view->addBookmark(inB, 0), RESULT_DONE);
-  view->anchorBookmarksBeforeReload();
+  ASSERT_EQ(addBookmark(*view, inB, 0), RESULT_DONE);
+  anchorBookmarksBeforeReload(*view);
   // A pointer left from before the rebuild, to another text, is never followed.
-  bookmarkSlots[0].cachedBlock = store.getBlock(1);
-  view->reanchorBookmarksAfterReload(true);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, inB);
-  EXPECT_EQ(bookmarkSlots[0].cachedBlock, store.getBlock(2));
+  testBookmarks().slots[0].cachedBlock = store.getBlock(1);
+  reanchorBookmarksAfterReload(*view, true);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, inB);
+  EXPECT_EQ(testBookmarks().slots[0].cachedBlock, store.getBlock(2));
 }
 
 TEST_F(Anchoring, RemarksAreNeverSearchedNorLost) {
   load(SnapStream().file("a.txt", numbered("a", 10)));
   copyString(view->state.findExpr.maskText, "heading", SEARCH_MASK_SIZE);
-  ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
-  Bookmark remark = bookmarkSlots[0];
-  EXPECT_EQ(view->searchBookmarkNearby("reload", remark, true, true), BOOKMARK_FOUND);
-  EXPECT_EQ(view->searchBookmarkEverywhere("reload", remark, true, true), BOOKMARK_FOUND);
-  view->anchorBookmarksBeforeReload();
-  view->reanchorBookmarksAfterReload(true);
-  EXPECT_EQ(bookmarkSlots[0].lost, 0);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "heading");
+  ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
+  Bookmark remark = testBookmarks().slots[0];
+  EXPECT_EQ(searchBookmarkNearby(*view, "reload", remark, true, true), BOOKMARK_FOUND);
+  EXPECT_EQ(searchBookmarkEverywhere(*view, "reload", remark, true, true), BOOKMARK_FOUND);
+  anchorBookmarksBeforeReload(*view);
+  reanchorBookmarksAfterReload(*view, true);
+  EXPECT_EQ(testBookmarks().slots[0].lost, 0);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "heading");
 }
 
 TEST_F(Anchoring, OpeningEmptiesTheList) {
   load(SnapStream().file("a.txt", numbered("a", 10)));
-  ASSERT_EQ(view->addBookmark(lineOf(store, "a 3"), 0), RESULT_DONE);
+  ASSERT_EQ(addBookmark(*view, lineOf(store, "a 3"), 0), RESULT_DONE);
   view->state.spotLine = 5;
-  view->clearTextsAndBookmarks();
-  EXPECT_EQ(countBookmarks(), 0);
-  EXPECT_EQ(selectedBookmark, -1);
+  clearTextsAndBookmarks(*view);
+  EXPECT_EQ(testBookmarks().count(), 0);
+  EXPECT_EQ(testBookmarks().selected, -1);
   EXPECT_EQ(store.getTextCount(), 0u);
   EXPECT_EQ(view->state.spotLine, 0);
 }

@@ -17,7 +17,7 @@ const num PIECE = 4096;   // the failures fall inside the first, second and thir
 }  // namespace
 
 TEST_F(SetFiles, AnEmptySetIsMagicHeaderAndEndMarker) {
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
   const char expected[] = "VLBKM101"
                           "sfs1\xFF\xFF\xFF\xFF"
                           "nbm1\0\0\0\0"
@@ -25,14 +25,14 @@ TEST_F(SetFiles, AnEmptySetIsMagicHeaderAndEndMarker) {
                           "eod0";
   EXPECT_EQ(readWhole(setFile(1)), std::string(expected, sizeof(expected) - 1));
   EXPECT_EQ(sizeof(expected) - 1, 32u);
-  EXPECT_EQ(bookmarkSetMask, 1);
+  EXPECT_EQ(testBookmarks().setMask, 1);
   EXPECT_EQ(countSaveLeftovers(setFile(1)), 0);
 }
 
 TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
   mark("alpha 5");
   mark("beta 7");
-  Bookmark& b = bookmarkSlots[1];
+  Bookmark& b = testBookmarks().slots[1];
   b.findExpr.caseSensitive = 1;
   copyString(b.findExpr.maskText, "one two three", sizeof(b.findExpr.maskText));
   b.findExpr.termCount = 3;
@@ -55,17 +55,17 @@ TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
   b.focusMode = 2;
   b.focusOffset = 6;
   b.searchMillis = 1234;
-  ASSERT_EQ(view->addBookmark(0, 1), 0);   // a remark of the (empty) find mask: a spacer
-  ASSERT_EQ(view->hasBookmarksToSave(true), true);
+  ASSERT_EQ(addBookmark(*view, 0, 1), 0);   // a remark of the (empty) find mask: a spacer
+  ASSERT_EQ(hasBookmarksToSave(*view, true), true);
   const Bookmark saved = b;
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
-  EXPECT_FALSE(bookmarksChanged);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
+  EXPECT_FALSE(testBookmarks().changed);
 
   int32_t lost = -1;
-  ASSERT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
-  ASSERT_EQ(countBookmarks(), 3);
-  const Bookmark& r = bookmarkSlots[1];
+  ASSERT_EQ(testBookmarks().count(), 3);
+  const Bookmark& r = testBookmarks().slots[1];
   EXPECT_EQ(r.spotLine, lineOf(store, "beta 7"));
   EXPECT_EQ(r.findExpr.caseSensitive, 1);
   EXPECT_STREQ(r.findExpr.maskText, saved.findExpr.maskText);
@@ -92,9 +92,9 @@ TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
   EXPECT_EQ(r.searchMillis, 1234);
   EXPECT_EQ(r.valid, 1);
   EXPECT_EQ(r.lost, 0);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 5"));
-  EXPECT_EQ(bookmarkSlots[2].isRemark, 1);
-  EXPECT_STREQ(bookmarkSlots[2].remarkText, "");
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, lineOf(store, "alpha 5"));
+  EXPECT_EQ(testBookmarks().slots[2].isRemark, 1);
+  EXPECT_STREQ(testBookmarks().slots[2].remarkText, "");
   // The names are kept less their common folder.
   EXPECT_NE(readWhole(setFile(1)).find("sfn*\0\0\0\x08" "beta.txt", 0, 16), std::string::npos);
 }
@@ -168,11 +168,11 @@ TEST_F(SetFiles, ALoadedSetIsSavedBackByteForByte) {
   view->state.focusMode = 0;
   view->state.focusOffset = 0;
   int32_t lost = -1;
-  ASSERT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
-  ASSERT_EQ(countBookmarks(), 5);
-  EXPECT_EQ(bookmarkSlots[2].spotLine, lineOf(store, "a heading"));   // where it was saved, not searched
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  ASSERT_EQ(testBookmarks().count(), 5);
+  EXPECT_EQ(testBookmarks().slots[2].spotLine, lineOf(store, "a heading"));   // where it was saved, not searched
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
   EXPECT_EQ(readWhole(setFile(1)), bytes);
   // A remark whose text is not loaded is kept, at line 0, and not lost.
   std::string gone = bytes;
@@ -180,10 +180,10 @@ TEST_F(SetFiles, ALoadedSetIsSavedBackByteForByte) {
   ASSERT_NE(at, std::string::npos);
   gone.replace(at, 9, "gamma.txt");
   writeWhole(setFile(2), gone);
-  ASSERT_EQ(view->loadBookmarkSet(2, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 2, view->state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
-  EXPECT_EQ(bookmarkSlots[2].lost, 0);
-  EXPECT_EQ(bookmarkSlots[2].spotLine, 0);
+  EXPECT_EQ(testBookmarks().slots[2].lost, 0);
+  EXPECT_EQ(testBookmarks().slots[2].spotLine, 0);
 }
 
 // "nmp1" tells how many terms the record has, the n-th "mpr*" is term n.
@@ -204,13 +204,13 @@ TEST_F(SetFiles, TheTermCountIsTheRecordsOwn) {
     writeTagInt(file.out, "val1", 1);
     writeTag(file.out, "bme0");
     writeWhole(setFile(1), file.bytes());
-    ASSERT_EQ(view->loadBookmarkSet(1, view->state, nullptr, nullptr), 0) << c.count;
-    EXPECT_EQ(bookmarkSlots[0].findExpr.termCount, c.terms) << c.count << " " << c.texts;
+    ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, nullptr, nullptr), 0) << c.count;
+    EXPECT_EQ(testBookmarks().slots[0].findExpr.termCount, c.terms) << c.count << " " << c.texts;
     if (c.terms > 0) {
-      EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[c.terms - 1], c.last) << c.count;
+      EXPECT_STREQ(testBookmarks().slots[0].findExpr.terms[c.terms - 1], c.last) << c.count;
     }
     if (c.terms > 1) {
-      EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[0], "t0") << c.count;
+      EXPECT_STREQ(testBookmarks().slots[0].findExpr.terms[0], "t0") << c.count;
     }
   }
 }
@@ -258,13 +258,13 @@ TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {
   for (const Case& c : cases) {
     writeWhole(setFile(1), c.bytes);
     int32_t lost = 0;
-    EXPECT_EQ(view->loadBookmarkSet(1, view->state, &lost, nullptr), c.result) << c.name;
-    EXPECT_EQ(countBookmarks(), c.count) << c.name;
-    EXPECT_FALSE(bookmarkSlots[100].valid || bookmarkSlots[101].valid) << c.name;
+    EXPECT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), c.result) << c.name;
+    EXPECT_EQ(testBookmarks().count(), c.count) << c.name;
+    EXPECT_FALSE(testBookmarks().slots[100].valid || testBookmarks().slots[101].valid) << c.name;
     std::string errors = recentErrorsText();
     if (c.error[0]) EXPECT_NE(errors.find(c.error), std::string::npos) << c.name << ": " << errors;
     else EXPECT_FALSE(hasRecentErrors()) << c.name << ": " << errors;
-    EXPECT_EQ(partlyLoadedSet, c.result == 9 || c.count == 100 ? 1 : 0) << c.name;
+    EXPECT_EQ(testBookmarks().partlyLoadedSet, c.result == 9 || c.count == 100 ? 1 : 0) << c.name;
   }
 }
 
@@ -284,74 +284,74 @@ TEST_F(SetFiles, RecordsTakeTheDefaultsAndAbsoluteLinesAndLimitTheirCounts) {
   writeWhole(setFile(1), file.bytes());
   view->state.focusMode = 3;
   view->state.focusOffset = 9;
-  ASSERT_EQ(view->loadBookmarkSet(1, view->state, nullptr, nullptr), 0);
-  ASSERT_EQ(countBookmarks(), 2);
-  EXPECT_EQ(bookmarkSlots[0].topLine, 3);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, 7);
-  EXPECT_EQ(bookmarkSlots[0].findExpr.termCount, 34u);
-  EXPECT_STREQ(bookmarkSlots[0].findExpr.terms[33], "t33");
-  EXPECT_EQ(bookmarkSlots[0].hitMapSize, 2000);
-  EXPECT_EQ(bookmarkSlots[1].tabSize, 3);
-  EXPECT_EQ(bookmarkSlots[1].focusMode, 3);
-  EXPECT_EQ(bookmarkSlots[1].focusOffset, 9);
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, nullptr, nullptr), 0);
+  ASSERT_EQ(testBookmarks().count(), 2);
+  EXPECT_EQ(testBookmarks().slots[0].topLine, 3);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, 7);
+  EXPECT_EQ(testBookmarks().slots[0].findExpr.termCount, 34u);
+  EXPECT_STREQ(testBookmarks().slots[0].findExpr.terms[33], "t33");
+  EXPECT_EQ(testBookmarks().slots[0].hitMapSize, 2000);
+  EXPECT_EQ(testBookmarks().slots[1].tabSize, 3);
+  EXPECT_EQ(testBookmarks().slots[1].focusMode, 3);
+  EXPECT_EQ(testBookmarks().slots[1].focusOffset, 9);
 }
 
 TEST_F(SetFiles, ASaveThatFailsPartWayLeavesTheOldFileAndTheChangedFlag) {
   for (int i = 0; i < 60; i++) mark("alpha " + std::to_string(i % 20 + 1));
-  for (int i = 0; i < 60; i++) copyString(bookmarkSlots[i].remarkText, std::string(300, 'x').c_str(), STATE_TEXT_SIZE);
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  for (int i = 0; i < 60; i++) copyString(testBookmarks().slots[i].remarkText, std::string(300, 'x').c_str(), STATE_TEXT_SIZE);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
   std::string before = readWhole(setFile(1));
   ASSERT_GT((num)before.size(), 3 * PIECE);
   mark("beta 3");
   for (int failAt : {0, 1, 2}) {
     FailingSaves full(SAVE_FAIL_WRITE, failAt * PIECE + PIECE / 2, SAVE_REASON_NO_ROOM);
-    EXPECT_EQ(view->saveBookmarkSet(1, true), 9) << failAt;
+    EXPECT_EQ(saveBookmarkSet(*view, 1, true), 9) << failAt;
     EXPECT_EQ(readWhole(setFile(1)), before) << failAt;
-    EXPECT_TRUE(bookmarksChanged) << failAt;
+    EXPECT_TRUE(testBookmarks().changed) << failAt;
     EXPECT_EQ(countSaveLeftovers(setFile(1)), 0) << failAt;
   }
   EXPECT_EQ(newestLogLine().find(setFile(1)) != std::string::npos, true) << newestLogLine();
   // At exit the changes are offered again.
   setting->asked.answer = true;
-  EXPECT_TRUE(view->hasBookmarksToSave(true));
-  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_TRUE(hasBookmarksToSave(*view, true));
+  EXPECT_EQ(saveBookmarksAtExit(*view), 0);
   EXPECT_NE(readWhole(setFile(1)), before);
-  EXPECT_FALSE(bookmarksChanged);
+  EXPECT_FALSE(testBookmarks().changed);
 }
 
 TEST_F(SetFiles, ADeclinedSaveWritesNothingKeepsTheFlagAndAsksAgain) {
   mark("alpha 2");
   setting->asked.answer = false;
-  EXPECT_EQ(view->saveBookmarkSet(1, false), 1);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, false), 1);
   EXPECT_FALSE(exists(setFile(1)));
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_TRUE(testBookmarks().changed);
   EXPECT_EQ(setting->asked.lastText, setFile(1));
   setting->asked.answer = true;
-  EXPECT_EQ(view->saveBookmarkSet(1, false), 0);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, false), 0);
   EXPECT_EQ(setting->asked.asked, 2);
   mark("alpha 3");
-  EXPECT_EQ(view->saveBookmarkSet(1, false), 0);   // confirmed for the run
+  EXPECT_EQ(saveBookmarkSet(*view, 1, false), 0);   // confirmed for the run
   EXPECT_EQ(setting->asked.asked, 2);
 }
 
 TEST_F(SetFiles, AnEmptiedListIsSavedAtExitLikeAnyOtherChange) {
   mark("alpha 2");
   mark("alpha 4");
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
-  view->deleteBookmark(1, true);
-  view->deleteBookmark(0, true);
-  ASSERT_EQ(countBookmarks(), 0);
-  EXPECT_TRUE(view->hasBookmarksToSave(true));
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
+  deleteBookmark(*view, 1, true);
+  deleteBookmark(*view, 0, true);
+  ASSERT_EQ(testBookmarks().count(), 0);
+  EXPECT_TRUE(hasBookmarksToSave(*view, true));
   setting->asked.answer = true;
-  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_EQ(saveBookmarksAtExit(*view), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
   // Clearing the set is saved too, at the next save.
   mark("beta 1");
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
-  ASSERT_EQ(view->clearBookmarkSet(), 0);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
+  ASSERT_EQ(clearBookmarkSet(*view), 0);
   EXPECT_EQ(setting->asked.lastText, "Remove all bookmarks\nfrom bookmark set no. 1?");
   EXPECT_GT(readWhole(setFile(1)).size(), 32u);   // unchanged until the next save
-  EXPECT_EQ(view->saveBookmarksAtExit(), 0);
+  EXPECT_EQ(saveBookmarksAtExit(*view), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
 }
 
@@ -363,18 +363,18 @@ TEST_F(SetFiles, ASetOfMoreBookmarksThanTheListHoldsIsToldAndNotOverwrittenWitho
   std::string bytes = file.bytes();
   writeWhole(setFile(3), bytes);
   clearMessageLog();
-  ASSERT_EQ(view->openBookmarkSet(3), 0);
-  EXPECT_EQ(countBookmarks(), 100);
+  ASSERT_EQ(openBookmarkSet(*view, 3), 0);
+  EXPECT_EQ(testBookmarks().count(), 100);
   EXPECT_TRUE(logHas("bookmark set 3 holds 130 bookmarks: only the first 100 are loaded.", 20)) << newestLogLine();
   setting->asked.answer = false;
   int32_t askedBefore = setting->asked.asked;
-  EXPECT_EQ(view->saveBookmarkSet(3, true), 1);
+  EXPECT_EQ(saveBookmarkSet(*view, 3, true), 1);
   EXPECT_EQ(setting->asked.asked, askedBefore + 1);
   EXPECT_NE(setting->asked.lastText.find("loaded only in part"), std::string::npos);
   EXPECT_EQ(readWhole(setFile(3)), bytes);
   setting->asked.answer = true;
-  EXPECT_EQ(view->saveBookmarkSet(3, true), 0);
-  EXPECT_EQ(partlyLoadedSet, 0);
+  EXPECT_EQ(saveBookmarkSet(*view, 3, true), 0);
+  EXPECT_EQ(testBookmarks().partlyLoadedSet, 0);
 }
 
 TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {
@@ -383,26 +383,26 @@ TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {
   writeTag(file.out, "loc1");   // the third record breaks off
   std::string bytes = file.bytes();
   writeWhole(setFile(2), bytes);
-  ASSERT_EQ(view->openBookmarkSet(2), 0);
-  EXPECT_EQ(::openBookmarkSet, 2);
-  EXPECT_EQ(countBookmarks(), 2);
+  ASSERT_EQ(openBookmarkSet(*view, 2), 0);
+  EXPECT_EQ(testBookmarks().openSet, 2);
+  EXPECT_EQ(testBookmarks().count(), 2);
   EXPECT_STREQ(view->statusText, "bm set 2 open, loading failed. setup for details.");
-  view->deleteBookmark(0, true);
+  deleteBookmark(*view, 0, true);
   setting->asked.answer = false;
   int32_t askedBefore = setting->asked.asked;
-  EXPECT_EQ(view->saveBookmarkSet(2, true), 1);   // even a silent save asks
+  EXPECT_EQ(saveBookmarkSet(*view, 2, true), 1);   // even a silent save asks
   EXPECT_EQ(setting->asked.asked, askedBefore + 1);
   EXPECT_NE(setting->asked.lastText.find("loaded only in part"), std::string::npos);
   EXPECT_EQ(readWhole(setFile(2)), bytes);
   setting->asked.answer = true;
-  EXPECT_EQ(view->saveBookmarkSet(2, true), 0);
-  EXPECT_EQ(partlyLoadedSet, 0);
+  EXPECT_EQ(saveBookmarkSet(*view, 2, true), 0);
+  EXPECT_EQ(testBookmarks().partlyLoadedSet, 0);
   EXPECT_NE(readWhole(setFile(2)), bytes);
 }
 
 TEST_F(SetFiles, ASetFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSaysYes) {
   mark("alpha 2");
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
   SetFileBytes theirs(1);
   theirs.remark("theirs");
   writeWhole(setFile(1), theirs.bytes() + "eod0");
@@ -411,38 +411,38 @@ TEST_F(SetFiles, ASetFileChangedByAnotherProgramIsOverwrittenOnlyWhenTheUserSays
   setting->asked.asked = 0;
   setting->asked.answer = false;
   clearMessageLog();
-  EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, true), 9);
   EXPECT_EQ(setting->asked.asked, 1);
   EXPECT_NE(setting->asked.lastText.find("was changed by another program"), std::string::npos);
   EXPECT_EQ(readWhole(setFile(1)), changed);
-  EXPECT_TRUE(bookmarksChanged);
-  EXPECT_EQ(std::string(bookmarkSaveFailure), "bookmark file not saved: " + setFile(1) + " (changed by another program)");
+  EXPECT_TRUE(testBookmarks().changed);
+  EXPECT_EQ(std::string(testBookmarks().saveFailure), "bookmark file not saved: " + setFile(1) + " (changed by another program)");
   setting->asked.answer = true;
-  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, true), 0);
   EXPECT_EQ(setting->asked.asked, 2);
   EXPECT_NE(readWhole(setFile(1)), changed);
-  EXPECT_FALSE(bookmarksChanged);
+  EXPECT_FALSE(testBookmarks().changed);
   // Its own save is no one else's change.
   mark("alpha 5");
-  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, true), 0);
   EXPECT_EQ(setting->asked.asked, 2);
 }
 
 TEST_F(SetFiles, ASaveFailureSaysTheSystemsReason) {
   mark("alpha 2");
-  ASSERT_EQ(view->saveBookmarkSet(1, true), 0);
+  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
   mark("alpha 4");
   ASSERT_TRUE(writeFileAttributes(setFile(1).c_str(), ATTRIBUTE_READONLY));
   clearMessageLog();
-  EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+  EXPECT_EQ(saveBookmarkSet(*view, 1, true), 9);
   EXPECT_TRUE(logHas("failed to write bookmark file (read-only):")) << newestLogLine();
-  EXPECT_EQ(std::string(bookmarkSaveFailure), "cannot write bookmark file: " + setFile(1) + " (read-only)");
+  EXPECT_EQ(std::string(testBookmarks().saveFailure), "cannot write bookmark file: " + setFile(1) + " (read-only)");
   ASSERT_TRUE(writeFileAttributes(setFile(1).c_str(), 0));
   {
     FailingSaves full(SAVE_FAIL_WRITE, 10, SAVE_REASON_NO_ROOM);
-    EXPECT_EQ(view->saveBookmarkSet(1, true), 9);
+    EXPECT_EQ(saveBookmarkSet(*view, 1, true), 9);
     EXPECT_TRUE(logHas("failed to write bookmark file (no room on the disk):")) << newestLogLine();
   }
-  EXPECT_EQ(view->saveBookmarkSet(1, true), 0);
-  EXPECT_STREQ(bookmarkSaveFailure, "");
+  EXPECT_EQ(saveBookmarkSet(*view, 1, true), 0);
+  EXPECT_STREQ(testBookmarks().saveFailure, "");
 }

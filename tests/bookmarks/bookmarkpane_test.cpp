@@ -48,7 +48,7 @@ class Pane : public SetFiles {
   int32_t rowY(int32_t row) const { return TOP + row * ROW + ROW / 2; }
   int32_t rowAt(int32_t x, int32_t y) {
     int32_t row = -1;
-    return view->clickBookmarkList(x, y, false, 0, &row, nullptr) ? row : -1;
+    return clickBookmarkList(*view, x, y, false, 0, &row, nullptr) ? row : -1;
   }
 };
 
@@ -83,48 +83,48 @@ TEST_F(Pane, PointsHitRowsAndZones) {
 TEST_F(Pane, ClicksJumpDeleteAndSwitchTheSearchContext) {
   // The narrow layout: a click anywhere on a row jumps, there is no delete zone.
   layout(false);
-  EXPECT_TRUE(view->clickBookmarkList(ICONS + 30, rowY(2), false, 0, nullptr, nullptr));
-  EXPECT_EQ(selectedBookmark, 2);
+  EXPECT_TRUE(clickBookmarkList(*view, ICONS + 30, rowY(2), false, 0, nullptr, nullptr));
+  EXPECT_EQ(testBookmarks().selected, 2);
   EXPECT_EQ(view->state.spotLine, lineOf(store, "alpha 3"));
-  EXPECT_EQ(countBookmarks(), 5);
+  EXPECT_EQ(testBookmarks().count(), 5);
   // The wide layout: the delete zone of the last row selects the row before it.
   layout(true);
   view->lastLeftReleaseTick = 77;
-  EXPECT_TRUE(view->clickBookmarkList(ICONS + 30, rowY(4), false, 0, nullptr, nullptr));
-  EXPECT_EQ(countBookmarks(), 4);
-  EXPECT_EQ(selectedBookmark, 3);
+  EXPECT_TRUE(clickBookmarkList(*view, ICONS + 30, rowY(4), false, 0, nullptr, nullptr));
+  EXPECT_EQ(testBookmarks().count(), 4);
+  EXPECT_EQ(testBookmarks().selected, 3);
   EXPECT_EQ(view->lastLeftReleaseTick, 0);
   // The search-context zone: a bookmark without a find or path mask has none.
-  EXPECT_TRUE(view->clickBookmarkList(ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
+  EXPECT_TRUE(clickBookmarkList(*view, ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
   EXPECT_EQ(newestLogLine(), "[note] this bookmark has no search context.");
-  copyString(bookmarkSlots[1].findExpr.maskText, "alpha", SEARCH_MASK_SIZE);
-  bookmarkSlots[1].ignoreSearchContext = 1;
-  EXPECT_TRUE(view->clickBookmarkList(ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
-  EXPECT_EQ(bookmarkSlots[1].ignoreSearchContext, 0);
-  EXPECT_TRUE(view->clickBookmarkList(ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
-  EXPECT_EQ(bookmarkSlots[1].ignoreSearchContext, 1);
+  copyString(testBookmarks().slots[1].findExpr.maskText, "alpha", SEARCH_MASK_SIZE);
+  testBookmarks().slots[1].ignoreSearchContext = 1;
+  EXPECT_TRUE(clickBookmarkList(*view, ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
+  EXPECT_EQ(testBookmarks().slots[1].ignoreSearchContext, 0);
+  EXPECT_TRUE(clickBookmarkList(*view, ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
+  EXPECT_EQ(testBookmarks().slots[1].ignoreSearchContext, 1);
 }
 
 TEST_F(Pane, DraggingMovesOneSlotPerMoveAndSixMovesRightIndent) {
-  ASSERT_EQ(view->selectBookmark(4), 0);
-  std::string dragged = bookmarkSlots[4].lineText;
-  view->startBookmarkDrag(LEFT + 5, rowY(4));
+  ASSERT_EQ(selectBookmark(*view, 4), 0);
+  std::string dragged = testBookmarks().slots[4].lineText;
+  startBookmarkDrag(*view, LEFT + 5, rowY(4));
   for (int move = 1; move <= 3; move++) {
-    view->dragBookmark(LEFT + 5, rowY(1));
-    EXPECT_EQ(selectedBookmark, 4 - move) << move;
+    dragBookmark(*view, LEFT + 5, rowY(1));
+    EXPECT_EQ(testBookmarks().selected, 4 - move) << move;
   }
-  view->dragBookmark(LEFT + 5, rowY(1));   // over its own row now
-  EXPECT_EQ(selectedBookmark, 1);
-  EXPECT_EQ(std::string(bookmarkSlots[1].lineText), dragged);
-  copyString(bookmarkSlots[1].remarkText, "x", STATE_TEXT_SIZE);
-  for (int move = 1; move <= 6; move++) view->dragBookmark(LEFT + 5 + move, rowY(1));
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, " x");
-  for (int move = 1; move <= 6; move++) view->dragBookmark(LEFT + 11 - move, rowY(1));
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, "x");
-  view->endBookmarkDrag();
-  EXPECT_EQ(view->paneDrag.bookmark, 0);
-  view->dragBookmark(LEFT + 5, rowY(3));   // no drag: nothing moves
-  EXPECT_EQ(selectedBookmark, 1);
+  dragBookmark(*view, LEFT + 5, rowY(1));   // over its own row now
+  EXPECT_EQ(testBookmarks().selected, 1);
+  EXPECT_EQ(std::string(testBookmarks().slots[1].lineText), dragged);
+  copyString(testBookmarks().slots[1].remarkText, "x", STATE_TEXT_SIZE);
+  for (int move = 1; move <= 6; move++) dragBookmark(*view, LEFT + 5 + move, rowY(1));
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, " x");
+  for (int move = 1; move <= 6; move++) dragBookmark(*view, LEFT + 11 - move, rowY(1));
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, "x");
+  endBookmarkDrag(*view);
+  EXPECT_EQ(bookmarkPaneState(*view).paneDrag.bookmark, 0);
+  dragBookmark(*view, LEFT + 5, rowY(3));   // no drag: nothing moves
+  EXPECT_EQ(testBookmarks().selected, 1);
 }
 
 TEST_F(Pane, TheSetTabsArePackedFromTheLeft) {
@@ -138,33 +138,33 @@ TEST_F(Pane, TheSetTabsArePackedFromTheLeft) {
                {299, 40, 0}, {310, 33, 0}, {310, 47, 0}, {300 + 213, 40, 0}};
   for (const auto& c : cases) {
     int32_t set = 0;
-    bool hit = view->clickBookmarkSetTab(c.x, c.y, &set);
+    bool hit = clickBookmarkSetTab(*view, c.x, c.y, &set);
     EXPECT_EQ(hit ? set : 0, c.set) << c.x << "," << c.y;
   }
-  ASSERT_TRUE(view->clickBookmarkSetTab(345, 40, nullptr));
-  EXPECT_EQ(::openBookmarkSet, 7);
+  ASSERT_TRUE(clickBookmarkSetTab(*view, 345, 40, nullptr));
+  EXPECT_EQ(testBookmarks().openSet, 7);
   view->setRowLeft = 0;
-  EXPECT_FALSE(view->clickBookmarkSetTab(345, 40, nullptr));
+  EXPECT_FALSE(clickBookmarkSetTab(*view, 345, 40, nullptr));
 }
 
 TEST_F(Pane, TheSplitterKeepsThePaneBetween66PixelsAndAThirdOfTheFrame) {
   view->paneBottom = TOP + 5 * ROW;
-  EXPECT_FALSE(view->startBookmarkSplitterDrag(LEFT - 11, rowY(1)));
-  EXPECT_FALSE(view->startBookmarkSplitterDrag(LEFT, TOP - 1));
-  ASSERT_TRUE(view->startBookmarkSplitterDrag(LEFT - 10, rowY(1)));
-  EXPECT_EQ(view->paneDrag.splitter, 1);
+  EXPECT_FALSE(startBookmarkSplitterDrag(*view, LEFT - 11, rowY(1)));
+  EXPECT_FALSE(startBookmarkSplitterDrag(*view, LEFT, TOP - 1));
+  ASSERT_TRUE(startBookmarkSplitterDrag(*view, LEFT - 10, rowY(1)));
+  EXPECT_EQ(bookmarkPaneState(*view).paneDrag.splitter, 1);
   bookmarkPane.paneWidthWide = 180;
-  EXPECT_TRUE(view->dragBookmarkSplitter(LEFT - 4, rowY(1)));   // too small a move
+  EXPECT_TRUE(dragBookmarkSplitter(*view, LEFT - 4, rowY(1)));   // too small a move
   EXPECT_EQ(bookmarkPane.paneWidthWide, 180);
-  EXPECT_TRUE(view->dragBookmarkSplitter(LEFT - 100, rowY(1)));
+  EXPECT_TRUE(dragBookmarkSplitter(*view, LEFT - 100, rowY(1)));
   EXPECT_EQ(bookmarkPane.paneWidthWide, 280);
-  EXPECT_TRUE(view->dragBookmarkSplitter(LEFT - 100, rowY(1)));
+  EXPECT_TRUE(dragBookmarkSplitter(*view, LEFT - 100, rowY(1)));
   EXPECT_EQ(bookmarkPane.paneWidthWide, 300);   // a third of the frame
-  EXPECT_TRUE(view->dragBookmarkSplitter(LEFT + 500, rowY(1)));
+  EXPECT_TRUE(dragBookmarkSplitter(*view, LEFT + 500, rowY(1)));
   EXPECT_EQ(bookmarkPane.paneWidthWide, 66);
   EXPECT_EQ(bookmarkPane.paneWidthNarrow, savedNarrow);
-  view->endBookmarkSplitterDrag();
-  EXPECT_EQ(view->paneDrag.splitter, 0);
+  endBookmarkSplitterDrag(*view);
+  EXPECT_EQ(bookmarkPaneState(*view).paneDrag.splitter, 0);
 }
 
 TEST_F(Pane, ASidewaysDragPicksTheTargetViewByDistance) {
@@ -176,20 +176,20 @@ TEST_F(Pane, ASidewaysDragPicksTheTargetViewByDistance) {
     table[i]->index = i;
   }
   viewCount = 4;
-  ::openBookmarkSet = 1;
+  testBookmarks().openSet = 1;
   const struct {
     int32_t start, x;
     int32_t target;
   } cases[] = {{100, 100, 1}, {100, 109, 1}, {100, 120, 0}, {100, 125, 1},
                {100, 150, 2}, {100, 175, 3}, {100, 200, 1}, {100, 75, 3}, {100, 50, 2}};
   for (const auto& c : cases) {
-    (void)view->pickDragTargetView(c.start, c.x);
-    EXPECT_EQ(dragTargetView, c.target) << c.start << " " << c.x;
+    (void)pickDragTargetView(*view, c.start, c.x);
+    EXPECT_EQ(testBookmarks().dragTargetView, c.target) << c.start << " " << c.x;
   }
-  EXPECT_FALSE(view->pickDragTargetView(100, 50));   // the same target
+  EXPECT_FALSE(pickDragTargetView(*view, 100, 50));   // the same target
   viewCount = 2;
-  EXPECT_TRUE(view->pickDragTargetView(100, 175));
-  EXPECT_EQ(dragTargetView, 1);
+  EXPECT_TRUE(pickDragTargetView(*view, 100, 175));
+  EXPECT_EQ(testBookmarks().dragTargetView, 1);
   for (int i = 1; i < 4; i++) views[i] = nullptr;
   viewCount = 1;
 }

@@ -1,6 +1,7 @@
 // What the bookmark tests share: a view that is view 0 of the table of
 // views, over a store the test fills, with an open bookmark set (so that
-// the list shows), an empty list, the bookmark store's hooks installed, a
+// the list shows), an empty list in a bookmark store of the test's own
+// (testBookmarks()), the bookmark store installed (and handed to the view), a
 // platform port that answers questions as the test says, and the settings
 // a test changes given back afterwards.
 #pragma once
@@ -13,17 +14,20 @@
 #include "support/testsurroundings.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/testport.h"
+#include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/typing.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -38,10 +42,11 @@ struct Questions {
 extern Questions* questions;
 
 struct BookmarkSetting {
+  TestBookmarkStore bookmarks;
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   KeptSurroundings kept;
-  BookmarkHooks savedHooks = bookmarkHooks;
+  RebuildBookmarks* savedBookmarks = bookmarksForViews;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
   TestPort testPort;
@@ -58,11 +63,12 @@ struct BookmarkSetting {
     views[0] = view;
     view->index = 0;
     viewCount = 1;
-    installBookmarkStore();
+    bookmarks.giveTo(*view);
+    installBookmarkStore(testBookmarks());
     testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
     bookmarksHidden = 0;
-    clearBookmarkSlots();
-    bookmarkSubfileName[0] = '\0';
+    testBookmarks().clearSlots();
+    testBookmarks().subfileName[0] = '\0';
     questions = &asked;
     port.messageBox = [](int32_t, const char*, const char* text) {
       questions->asked++;
@@ -73,10 +79,10 @@ struct BookmarkSetting {
     port.setTimer = [](void*, int32_t, int32_t) {};
   }
   ~BookmarkSetting() {
-    clearBookmarkSlots();
+    testBookmarks().clearSlots();
     views[0] = savedViews[0];
     viewCount = savedCount;
-    bookmarkHooks = savedHooks;
+    bookmarksForViews = savedBookmarks;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;
     questions = nullptr;
@@ -103,6 +109,7 @@ inline std::string trimmedLine(TextStore& store, int32_t line) {
 inline std::unique_ptr<View> viewOver(TextStore& store) {
   std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
+  view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
   view->state.hitMapSize = 0;
   view->rows = 40;
   view->clientH = 400;

@@ -45,23 +45,23 @@ TEST(BookmarkSetNames, TheSetEndingComesOffAndGoesOn) {
 TEST_F(SetFiles, OpeningASetWithoutAFileGivesAnEmptyListAndSwitchingSavesFirst) {
   mark("alpha 1");
   setting->asked.answer = true;
-  ASSERT_EQ(view->openBookmarkSet(2), 0);
-  EXPECT_EQ(::openBookmarkSet, 2);
-  EXPECT_EQ(countBookmarks(), 0);
-  EXPECT_EQ(selectedBookmark, -1);
+  ASSERT_EQ(openBookmarkSet(*view, 2), 0);
+  EXPECT_EQ(testBookmarks().openSet, 2);
+  EXPECT_EQ(testBookmarks().count(), 0);
+  EXPECT_EQ(testBookmarks().selected, -1);
   EXPECT_STREQ(view->statusText, "bookmark set 2 open.");
   EXPECT_TRUE(exists(setFile(1)));   // the changed set 1 was saved with its question
   EXPECT_EQ(setting->asked.lastText, setFile(1));
   EXPECT_FALSE(exists(setFile(2)));   // written at its next save
   // The open set again: only saved when changed, not read again.
   mark("beta 2");
-  ASSERT_EQ(view->openBookmarkSet(2), 0);
-  EXPECT_EQ(countBookmarks(), 1);
+  ASSERT_EQ(openBookmarkSet(*view, 2), 0);
+  EXPECT_EQ(testBookmarks().count(), 1);
   EXPECT_TRUE(exists(setFile(2)));
   // Back to set 1: its bookmark comes back.
-  ASSERT_EQ(view->openBookmarkSet(1), 0);
+  ASSERT_EQ(openBookmarkSet(*view, 1), 0);
   EXPECT_EQ(titlesAndLines().size(), 1u);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 1"));
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, lineOf(store, "alpha 1"));
 }
 
 TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
@@ -69,25 +69,25 @@ TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
   mark("alpha 2");
   setting->asked.answer = true;
   saveFailureSwitch = {SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM};
-  EXPECT_EQ(view->openBookmarkSet(3), 0);
-  EXPECT_EQ(::openBookmarkSet, 1);
-  EXPECT_EQ(countBookmarks(), 2);
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_EQ(openBookmarkSet(*view, 3), 0);
+  EXPECT_EQ(testBookmarks().openSet, 1);
+  EXPECT_EQ(testBookmarks().count(), 2);
+  EXPECT_TRUE(testBookmarks().changed);
   EXPECT_EQ(std::string(view->statusText),
             "cannot write bookmark file: " + setFile(1) + " (no room on the disk), set 1 stays open.");
   // A declined save reverts: the switch goes on.
   setting->asked.answer = false;
-  bookmarkPathConfirmed = false;
+  testBookmarks().pathConfirmed = false;
   saveFailureSwitch = {};
-  EXPECT_EQ(view->openBookmarkSet(3), 1);
-  EXPECT_EQ(::openBookmarkSet, 3);
+  EXPECT_EQ(openBookmarkSet(*view, 3), 1);
+  EXPECT_EQ(testBookmarks().openSet, 3);
   EXPECT_STREQ(view->statusText, "bookmark set 3 open.");
 }
 
 TEST_F(SetFiles, ScanningFindsTheSetFiles) {
   for (int32_t set : {1, 3, 7}) writeWhole(setFile(set), SetFileBytes(0).bytes() + "eod0");
-  view->scanBookmarkSets();
-  EXPECT_EQ(bookmarkSetMask, 1 | 4 | 64);
+  scanBookmarkSets(*view);
+  EXPECT_EQ(testBookmarks().setMask, 1 | 4 | 64);
   EXPECT_EQ(newestLogLine(), "found 3 bookmark sets");
 }
 
@@ -95,16 +95,16 @@ TEST_F(SetFiles, TheStartSetIsOpenedAndReported) {
   SetFileBytes file(1);
   file.remark("heading");
   writeWhole(setFile(4), file.bytes());
-  ::openBookmarkSet = -1;
-  view->loadStartBookmarkSet(4);
-  EXPECT_EQ(::openBookmarkSet, 4);
-  EXPECT_EQ(countBookmarks(), 1);
+  testBookmarks().openSet = -1;
+  loadStartBookmarkSet(*view, 4);
+  EXPECT_EQ(testBookmarks().openSet, 4);
+  EXPECT_EQ(testBookmarks().count(), 1);
   EXPECT_STREQ(view->statusText, "bookmark set 4 open.");
   writeWhole(setFile(5), "VLBKM101junk");
-  view->loadStartBookmarkSet(5);
-  EXPECT_EQ(::openBookmarkSet, 5);
+  loadStartBookmarkSet(*view, 5);
+  EXPECT_EQ(testBookmarks().openSet, 5);
   EXPECT_STREQ(view->statusText, "bookmark loading failed");
-  EXPECT_EQ(partlyLoadedSet, 5);
+  EXPECT_EQ(testBookmarks().partlyLoadedSet, 5);
 }
 
 // The pickers answer through pickerAnswerHook only without a window; on
@@ -118,13 +118,13 @@ TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
   writeWhole(std::string(bookmarkSetFileName(otherBase.c_str(), 1)), file.bytes());
   chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 3));
   pickerAnswerHook = answerPicker;
-  ASSERT_EQ(view->loadBookmarksFrom(), 0);
+  ASSERT_EQ(loadBookmarksFrom(*view), 0);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), otherBase.c_str());
-  EXPECT_EQ(::openBookmarkSet, 1);
-  ASSERT_EQ(countBookmarks(), 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "from elsewhere");
+  EXPECT_EQ(testBookmarks().openSet, 1);
+  ASSERT_EQ(testBookmarks().count(), 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "from elsewhere");
   chosenName.clear();
-  EXPECT_EQ(view->loadBookmarksFrom(), 1);   // cancelled
+  EXPECT_EQ(loadBookmarksFrom(*view), 1);   // cancelled
 }
 
 TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
@@ -141,25 +141,25 @@ TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
   chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 1));
   pickerAnswerHook = answerPicker;
   setting->asked.answer = true;
-  EXPECT_EQ(view->loadBookmarksFrom(), 9);
+  EXPECT_EQ(loadBookmarksFrom(*view), 9);
   // The refusal names what failed and keeps the set.
   std::string status = view->statusText, kept = ", set 1 stays open.";
   EXPECT_EQ(status.rfind("cannot write bookmark file", 0), 0u) << status;
   EXPECT_TRUE(status.size() > kept.size() && status.compare(status.size() - kept.size(), kept.size(), kept) == 0)
       << status;
   EXPECT_STREQ(vlConfig.getBookmarkPath(), unwritable.c_str());
-  EXPECT_EQ(::openBookmarkSet, 1);
+  EXPECT_EQ(testBookmarks().openSet, 1);
   EXPECT_EQ(titlesAndLines(),
             (std::vector<std::string>{"@" + std::to_string(lineOf(store, "alpha 1")),
                                       "@" + std::to_string(lineOf(store, "beta 2"))}));
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_TRUE(testBookmarks().changed);
   // Once the set can be written, load from goes on.
   ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
-  ASSERT_EQ(view->loadBookmarksFrom(), 0);
+  ASSERT_EQ(loadBookmarksFrom(*view), 0);
   EXPECT_TRUE(exists(setFile(1)));
   EXPECT_STREQ(vlConfig.getBookmarkPath(), otherBase.c_str());
-  ASSERT_EQ(countBookmarks(), 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "from elsewhere");
+  ASSERT_EQ(testBookmarks().count(), 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "from elsewhere");
   chosenName.clear();
 }
 
@@ -169,30 +169,30 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
     file.remark("set " + std::to_string(set));
     writeWhole(setFile(set), file.bytes());
   }
-  ::openBookmarkSet = 2;
-  ASSERT_EQ(view->loadBookmarkSet(2, view->state, nullptr, nullptr), 0);
+  testBookmarks().openSet = 2;
+  ASSERT_EQ(loadBookmarkSet(*view, 2, view->state, nullptr, nullptr), 0);
   pickerAnswerHook = answerPicker;
   setting->asked.answer = true;
 
   ASSERT_TRUE(makeDirectory(dir.file("my.docs").c_str()));
   chosenName = dir.file("my.docs") + "/notes.txt";
-  EXPECT_EQ(view->saveBookmarksTo(), 1);
+  EXPECT_EQ(saveBookmarksTo(*view), 1);
   EXPECT_EQ(setting->asked.lastText, "no filename extensions are allowed\nexcept .vlbm or .1.vlbm");
 
   std::string target = dir.file("my.docs") + "/marks";
   chosenName = target + ".2.vlbm";
-  ASSERT_EQ(view->saveBookmarksTo(), 0);
+  ASSERT_EQ(saveBookmarksTo(*view), 0);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), target.c_str());
   for (int32_t set : {1, 4})
     EXPECT_EQ(readWhole(bookmarkSetFileName(target.c_str(), set)), readWhole(setFile(set))) << set;
   EXPECT_TRUE(exists(bookmarkSetFileName(target.c_str(), 2)));   // the open set, saved there
   EXPECT_FALSE(exists(bookmarkSetFileName(target.c_str(), 3)));
-  EXPECT_EQ(bookmarkSetMask, 1 | 2 | 8);
+  EXPECT_EQ(testBookmarks().setMask, 1 | 2 | 8);
 
   // Files at the target are overwritten only when the user says so.
   setting->asked.answer = false;
   EXPECT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
-  EXPECT_EQ(view->saveBookmarksTo(), 1);
+  EXPECT_EQ(saveBookmarksTo(*view), 1);
   EXPECT_EQ(setting->asked.lastText,
             "bookmark files already exist at the\nselected target location.\ncan they be overwritten?");
 }
@@ -213,41 +213,41 @@ TEST_F(SetFiles, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {
 }
 
 TEST_F(SetFiles, ControlSSavesSilentlyAndSaysSo) {
-  EXPECT_EQ(view->saveBookmarksCommand(false), 0);
+  EXPECT_EQ(saveBookmarksCommand(*view, false), 0);
   EXPECT_EQ(newestLogLine(), "no change in bookmarks.");
   EXPECT_FALSE(exists(setFile(1)));
   mark("beta 4");
-  EXPECT_EQ(view->saveBookmarksCommand(false), 0);
+  EXPECT_EQ(saveBookmarksCommand(*view, false), 0);
   EXPECT_STREQ(view->statusText, "bookmark changes saved.");
   EXPECT_EQ(setting->asked.asked, 0);
-  EXPECT_EQ(view->saveBookmarksCommand(true), 0);
+  EXPECT_EQ(saveBookmarksCommand(*view, true), 0);
   EXPECT_STREQ(view->statusText, "bookmarks saved.");
 }
 
 TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
   mark("alpha 2");
-  view->deleteBookmark(0, true);   // an emptied list is a change to save too
-  ASSERT_EQ(countBookmarks(), 0);
+  deleteBookmark(*view, 0, true);   // an emptied list is a change to save too
+  ASSERT_EQ(testBookmarks().count(), 0);
   setting->asked.answer = true;
   saveFailureSwitch = {SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM};
-  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 9);   // the Open does not go on
-  EXPECT_TRUE(bookmarksChanged);
+  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 9);   // the Open does not go on
+  EXPECT_TRUE(testBookmarks().changed);
   saveFailureSwitch = {};
-  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);
+  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
-  EXPECT_EQ(bookmarkHooks.saveBeforeOpen(view.get()), 0);   // nothing changed since
+  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 0);   // nothing changed since
 
   SetFileBytes file(1);
   file.remark("kept");
   writeWhole(setFile(1), file.bytes());
   writeWhole(setFile(6), SetFileBytes(0).bytes() + "eod0");
-  ::openBookmarkSet = 4;
+  testBookmarks().openSet = 4;
   auto savedCheck = liveConfig.checkBookFiles;
   liveConfig.checkBookFiles = 1;
-  bookmarkHooks.openAfterLoad(view.get());
+  view->bookmarks->openAfterLoad(*view);
   liveConfig.checkBookFiles = savedCheck;
-  EXPECT_EQ(::openBookmarkSet, 1);
-  ASSERT_EQ(countBookmarks(), 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "kept");
-  EXPECT_EQ(bookmarkSetMask, 1 | 32);
+  EXPECT_EQ(testBookmarks().openSet, 1);
+  ASSERT_EQ(testBookmarks().count(), 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "kept");
+  EXPECT_EQ(testBookmarks().setMask, 1 | 32);
 }

@@ -16,7 +16,7 @@ Questions* bookmarktest::questions = nullptr;
 
 namespace {
 
-class BookmarkStore : public testing::Test {
+class TheBookmarkStore : public testing::Test {
  protected:
   TextStore store;
   std::unique_ptr<View> view;
@@ -38,186 +38,186 @@ class BookmarkStore : public testing::Test {
   // Fills slots 0..count-1 with bookmarks of lines 0..count-1, nothing selected.
   void fill(int32_t count) {
     for (int32_t i = 0; i < count; i++) {
-      selectedBookmark = -1;
-      bookmarkSlots[i].valid = 0;
-      view->fillBookmarkSlot(i, line(i), 0);
+      testBookmarks().selected = -1;
+      testBookmarks().slots[i].valid = 0;
+      fillBookmarkSlot(*view, i, line(i), 0);
     }
-    selectedBookmark = -1;
+    testBookmarks().selected = -1;
   }
   std::string spotTexts(int32_t from, int32_t to) {
     std::string out;
-    for (int32_t i = from; i < to; i++) out += trimmedLine(store, bookmarkSlots[i].spotLine) + "|";
+    for (int32_t i = from; i < to; i++) out += trimmedLine(store, testBookmarks().slots[i].spotLine) + "|";
     return out;
   }
 };
 
 }  // namespace
 
-TEST_F(BookmarkStore, ANewBookmarkTakesTheFirstFreeSlotAmongTheFirst95) {
-  ASSERT_EQ(view->addBookmark(line(7), 0), RESULT_DONE);
-  EXPECT_EQ(selectedBookmark, 0);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, line(7));
-  EXPECT_STREQ(bookmarkSlots[0].lineText, "line 7 ");
-  EXPECT_TRUE(bookmarksChanged);
-  EXPECT_EQ(bookmarkSlots[0].ignoreSearchContext, 1) << "a new bookmark ignores its search context";
+TEST_F(TheBookmarkStore, ANewBookmarkTakesTheFirstFreeSlotAmongTheFirst95) {
+  ASSERT_EQ(addBookmark(*view, line(7), 0), RESULT_DONE);
+  EXPECT_EQ(testBookmarks().selected, 0);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, line(7));
+  EXPECT_STREQ(testBookmarks().slots[0].lineText, "line 7 ");
+  EXPECT_TRUE(testBookmarks().changed);
+  EXPECT_EQ(testBookmarks().slots[0].ignoreSearchContext, 1) << "a new bookmark ignores its search context";
 
   fill(95);
-  EXPECT_EQ(view->addBookmark(line(100), 0), RESULT_NOTHING_DONE) << "slots 0..94 full, nothing selected";
-  EXPECT_EQ(countBookmarks(), 95);
+  EXPECT_EQ(addBookmark(*view, line(100), 0), RESULT_NOTHING_DONE) << "slots 0..94 full, nothing selected";
+  EXPECT_EQ(testBookmarks().count(), 95);
   // With a selection the bookmark goes right after it, and the list grows to 96.
-  selectedBookmark = 10;
-  ASSERT_EQ(view->addBookmark(line(100), 0), RESULT_DONE);
-  EXPECT_EQ(countBookmarks(), 96);
-  EXPECT_EQ(selectedBookmark, 11);
+  testBookmarks().selected = 10;
+  ASSERT_EQ(addBookmark(*view, line(100), 0), RESULT_DONE);
+  EXPECT_EQ(testBookmarks().count(), 96);
+  EXPECT_EQ(testBookmarks().selected, 11);
   EXPECT_EQ(spotTexts(9, 13), "line 9|line 10|line 100|line 11|");
-  EXPECT_EQ(bookmarkSlots[95].spotLine, line(94));
+  EXPECT_EQ(testBookmarks().slots[95].spotLine, line(94));
 }
 
-TEST_F(BookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
+TEST_F(TheBookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
   fill(95);
   for (int32_t i = 95; i < BOOKMARK_LIST_SLOTS; i++) {
-    selectedBookmark = i - 1;
-    ASSERT_EQ(view->addBookmark(line(i), 0), RESULT_DONE) << "a selection in 95..99 inserts too: " << i;
+    testBookmarks().selected = i - 1;
+    ASSERT_EQ(addBookmark(*view, line(i), 0), RESULT_DONE) << "a selection in 95..99 inserts too: " << i;
   }
-  ASSERT_EQ(countBookmarks(), 100);
+  ASSERT_EQ(testBookmarks().count(), 100);
   EXPECT_EQ(spotTexts(95, 100), "line 95|line 96|line 97|line 98|line 99|");
-  selectedBookmark = 10;
-  EXPECT_EQ(view->addBookmark(line(120), 0), RESULT_NOTHING_DONE);
+  testBookmarks().selected = 10;
+  EXPECT_EQ(addBookmark(*view, line(120), 0), RESULT_NOTHING_DONE);
   EXPECT_STREQ(view->statusText, "the bookmark list is full (100 bookmarks).");
   EXPECT_EQ(spotTexts(98, 100), "line 98|line 99|") << "the last bookmark stays";
-  EXPECT_EQ(selectedBookmark, 10);
-  EXPECT_FALSE(bookmarkSlots[100].valid);
+  EXPECT_EQ(testBookmarks().selected, 10);
+  EXPECT_FALSE(testBookmarks().slots[100].valid);
 }
 
-TEST_F(BookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
+TEST_F(TheBookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
   bookmarksHidden = 1;
-  bookmarksChanged = false;
-  EXPECT_EQ(view->addBookmark(line(3), 0), RESULT_NOTHING_DONE);
+  testBookmarks().changed = false;
+  EXPECT_EQ(addBookmark(*view, line(3), 0), RESULT_NOTHING_DONE);
   EXPECT_STREQ(view->statusText, "Press CTRL+Q first to unhide bookmarks.");
-  EXPECT_EQ(countBookmarks(), 0);
-  EXPECT_FALSE(bookmarksChanged);
+  EXPECT_EQ(testBookmarks().count(), 0);
+  EXPECT_FALSE(testBookmarks().changed);
   // Without an open set nothing is made, silently.
   bookmarksHidden = 0;
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return -1; };
   view->statusText[0] = '\0';
-  EXPECT_EQ(view->addBookmark(line(3), 0), RESULT_NOTHING_DONE);
+  EXPECT_EQ(addBookmark(*view, line(3), 0), RESULT_NOTHING_DONE);
   EXPECT_STREQ(view->statusText, "");
 }
 
-TEST_F(BookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
+TEST_F(TheBookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
   fill(3);
-  view->deleteBookmark(2, true);
-  EXPECT_EQ(countBookmarks(), 2);
-  EXPECT_EQ(selectedBookmark, 1) << "the last one deleted: the one before it";
-  view->deleteBookmark(0, true);
+  deleteBookmark(*view, 2, true);
+  EXPECT_EQ(testBookmarks().count(), 2);
+  EXPECT_EQ(testBookmarks().selected, 1) << "the last one deleted: the one before it";
+  deleteBookmark(*view, 0, true);
   EXPECT_EQ(spotTexts(0, 1), "line 1|");
-  EXPECT_EQ(selectedBookmark, 0);
-  view->deleteBookmark(0, true);
-  EXPECT_EQ(countBookmarks(), 0);
-  EXPECT_EQ(selectedBookmark, -1) << "the only one deleted";
+  EXPECT_EQ(testBookmarks().selected, 0);
+  deleteBookmark(*view, 0, true);
+  EXPECT_EQ(testBookmarks().count(), 0);
+  EXPECT_EQ(testBookmarks().selected, -1) << "the only one deleted";
   // A list of 100: deleting slot 97 moves 98 and 99 up.
   fill(100);
-  view->deleteBookmark(97, true);
-  EXPECT_EQ(countBookmarks(), 99);
+  deleteBookmark(*view, 97, true);
+  EXPECT_EQ(testBookmarks().count(), 99);
   EXPECT_EQ(spotTexts(96, 99), "line 96|line 98|line 99|");
-  EXPECT_EQ(selectedBookmark, 97);
+  EXPECT_EQ(testBookmarks().selected, 97);
 }
 
-TEST_F(BookmarkStore, MovingWorksOnTheWholeList) {
+TEST_F(TheBookmarkStore, MovingWorksOnTheWholeList) {
   fill(100);
-  selectedBookmark = 98;
-  view->moveBookmark('u', false, false);
-  EXPECT_EQ(selectedBookmark, 97);
+  testBookmarks().selected = 98;
+  moveBookmark(*view, 'u', false, false);
+  EXPECT_EQ(testBookmarks().selected, 97);
   EXPECT_EQ(spotTexts(96, 100), "line 96|line 98|line 97|line 99|");
-  view->moveBookmark('d', false, false);
-  view->moveBookmark('d', false, false);
-  EXPECT_EQ(selectedBookmark, 99);
+  moveBookmark(*view, 'd', false, false);
+  moveBookmark(*view, 'd', false, false);
+  EXPECT_EQ(testBookmarks().selected, 99);
   EXPECT_EQ(spotTexts(96, 100), "line 96|line 97|line 99|line 98|");
-  view->moveBookmark('d', false, false);
-  EXPECT_EQ(selectedBookmark, 99) << "nothing after the last slot";
-  view->moveBookmark('u', true, false);
-  EXPECT_EQ(selectedBookmark, 98) << "select only";
+  moveBookmark(*view, 'd', false, false);
+  EXPECT_EQ(testBookmarks().selected, 99) << "nothing after the last slot";
+  moveBookmark(*view, 'u', true, false);
+  EXPECT_EQ(testBookmarks().selected, 98) << "select only";
   EXPECT_EQ(spotTexts(98, 100), "line 99|line 98|");
 }
 
-TEST_F(BookmarkStore, IndentingTakesTheNestedLinesAlong) {
+TEST_F(TheBookmarkStore, IndentingTakesTheNestedLinesAlong) {
   const char* titles[] = {"group", " one", "  deeper", "next", "tail"};
   for (int32_t i = 0; i < 5; i++) {
-    selectedBookmark = -1;
+    testBookmarks().selected = -1;
     copyString(view->state.findExpr.maskText, titles[i], SEARCH_MASK_SIZE);
-    ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
+    ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   }
   EXPECT_STREQ(view->statusText, "bookmark remark created.");
   EXPECT_STREQ(view->state.findExpr.maskText, "") << "the remark took the find mask";
-  selectedBookmark = 1;
-  view->moveBookmark('r', false, false);
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, "  one");
-  EXPECT_STREQ(bookmarkSlots[2].remarkText, "   deeper");
-  EXPECT_STREQ(bookmarkSlots[3].remarkText, "next") << "a line without leading blanks ends the group";
-  view->moveBookmark('l', false, true);
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, " one") << "with CONTROL only the selected line";
-  EXPECT_STREQ(bookmarkSlots[2].remarkText, "   deeper");
+  testBookmarks().selected = 1;
+  moveBookmark(*view, 'r', false, false);
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, "  one");
+  EXPECT_STREQ(testBookmarks().slots[2].remarkText, "   deeper");
+  EXPECT_STREQ(testBookmarks().slots[3].remarkText, "next") << "a line without leading blanks ends the group";
+  moveBookmark(*view, 'l', false, true);
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, " one") << "with CONTROL only the selected line";
+  EXPECT_STREQ(testBookmarks().slots[2].remarkText, "   deeper");
 }
 
-TEST_F(BookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
-  ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
-  EXPECT_EQ(bookmarkSlots[0].isRemark, 1);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "");
+TEST_F(TheBookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
+  ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
+  EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
   copyString(view->state.findExpr.maskText, "  chapter two", SEARCH_MASK_SIZE);
-  ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
+  ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   view->state.topLine = line(40);
-  ASSERT_EQ(view->gotoBookmark(1, false, true), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 1, false, true), RESULT_DONE);
   EXPECT_EQ(view->state.topLine, line(40));
   EXPECT_STREQ(view->statusText, "chapter two");
-  EXPECT_EQ(selectedBookmark, 1);
+  EXPECT_EQ(testBookmarks().selected, 1);
 }
 
-TEST_F(BookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
+TEST_F(TheBookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
   view->state.topLine = line(20);
   view->state.tabSize = 8;
-  ASSERT_EQ(view->addBookmark(line(25), 0), RESULT_DONE);
-  bookmarkSlots[0].topLine = line(20);
-  bookmarkSlots[0].tabSize = 3;
-  copyString(bookmarkSlots[0].findExpr.maskText, "needle", SEARCH_MASK_SIZE);   // switched off: ignored
+  ASSERT_EQ(addBookmark(*view, line(25), 0), RESULT_DONE);
+  testBookmarks().slots[0].topLine = line(20);
+  testBookmarks().slots[0].tabSize = 3;
+  copyString(testBookmarks().slots[0].findExpr.maskText, "needle", SEARCH_MASK_SIZE);   // switched off: ignored
   view->state.topLine = line(100);
   copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
 
-  bookmarkHintPending = true;
+  testBookmarks().hintPending = true;
   ASSERT_EQ(vlConfig.setFlag(OPT_BOOKMARK_TAB_SIZE, 0), 0);
-  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(view->state.topLine, line(20));
   EXPECT_EQ(view->state.spotLine, line(25));
   EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "position only";
   EXPECT_EQ(view->state.tabSize, 8) << "bookmarktabsize off: the view's own tab size";
   EXPECT_STREQ(view->statusText, "bookmark. ctrl+q to hide list.");
-  EXPECT_FALSE(bookmarkHintPending);
+  EXPECT_FALSE(testBookmarks().hintPending);
   EXPECT_EQ(view->getLastMoveKind(), 2);
 
   ASSERT_EQ(vlConfig.setFlag(OPT_BOOKMARK_TAB_SIZE, 1), 0);
-  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(view->state.tabSize, 3);
   EXPECT_STREQ(view->statusText, "Tab size 3 set by bookmark.");
 
   // With its search context switched on, the whole state comes back.
-  bookmarkSlots[0].ignoreSearchContext = 0;
-  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  testBookmarks().slots[0].ignoreSearchContext = 0;
+  ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_STREQ(view->state.findExpr.maskText, "needle");
-  EXPECT_EQ(view->gotoBookmark(1, false, false), RESULT_NOTHING_DONE) << "an empty slot";
-  EXPECT_EQ(view->gotoBookmark(100, false, false), RESULT_NOTHING_DONE);
+  EXPECT_EQ(gotoBookmark(*view, 1, false, false), RESULT_NOTHING_DONE) << "an empty slot";
+  EXPECT_EQ(gotoBookmark(*view, 100, false, false), RESULT_NOTHING_DONE);
 }
 
-TEST_F(BookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
-  ASSERT_EQ(view->addBookmark(line(30), 0), RESULT_DONE);
-  ASSERT_EQ(view->gotoBookmark(0, true, false), RESULT_DONE);
+TEST_F(TheBookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
+  ASSERT_EQ(addBookmark(*view, line(30), 0), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 0, true, false), RESULT_DONE);
   EXPECT_STREQ(view->state.pathMask, "a.txt");
   EXPECT_EQ(view->state.pathCursor, 5);
   EXPECT_EQ(view->state.selectedFiles, 1);
 }
 
-TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
+TEST_F(TheBookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   copyString(view->state.findExpr.maskText, "old heading", SEARCH_MASK_SIZE);
-  ASSERT_EQ(view->addBookmark(0, 1), RESULT_DONE);
-  ASSERT_EQ(selectedBookmark, 0);
+  ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
+  ASSERT_EQ(testBookmarks().selected, 0);
   copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
   KeptSurroundings kept;
   static std::string shownText;
@@ -228,13 +228,13 @@ TEST_F(BookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   };
   port.getTicks = [] { return (uint64_t)100000; };
   view->mouse.lastLeftUpTick = 100000 - 500;   // too long ago: the text is only shown
-  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(shownText, "");
   EXPECT_STREQ(view->statusText, "old heading");
   view->mouse.lastLeftUpTick = 100000 - 100;
-  ASSERT_EQ(view->gotoBookmark(0, false, false), RESULT_DONE);
+  ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(shownText, "edit:old heading");
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "new heading");
-  EXPECT_EQ(countBookmarks(), 1) << "rewritten in place";
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "new heading");
+  EXPECT_EQ(testBookmarks().count(), 1) << "rewritten in place";
   EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "the view keeps its own mask";
 }

@@ -33,59 +33,59 @@ std::string listText(const std::vector<std::string>& lines, const char* lineEnd 
 
 TEST_F(SetFiles, EachBookmarkIsALineOfTitleLineAndFile) {
   mark("see [this] here");
-  copyString(bookmarkSlots[0].remarkText, "see [this]", STATE_TEXT_SIZE);
-  ASSERT_EQ(view->addBookmark(0, 1), 0);   // a spacer
-  view->formatBookmarkLine(bookmarkSlots[0], view->getCommonFolderLength());
-  EXPECT_STREQ(bookmarkLineBuffer, "see [this] [ line 1 in notes.txt ]");
-  view->formatBookmarkLine(bookmarkSlots[1], 0);
-  EXPECT_STREQ(bookmarkLineBuffer, " [ remark ]");
+  copyString(testBookmarks().slots[0].remarkText, "see [this]", STATE_TEXT_SIZE);
+  ASSERT_EQ(addBookmark(*view, 0, 1), 0);   // a spacer
+  formatBookmarkLine(*view, testBookmarks().slots[0], getCommonFolderLength(*view));
+  EXPECT_STREQ(testBookmarks().lineBuffer, "see [this] [ line 1 in notes.txt ]");
+  formatBookmarkLine(*view, testBookmarks().slots[1], 0);
+  EXPECT_STREQ(testBookmarks().lineBuffer, " [ remark ]");
   view->setSubfileFlags(false, false);   // no file records: the base path names the line
-  view->formatBookmarkLine(bookmarkSlots[0], 0);
-  EXPECT_EQ(std::string(bookmarkLineBuffer),
-            "see [this] [ line " + std::to_string(bookmarkSlots[0].spotLine) + " in " + base + " ]");
+  formatBookmarkLine(*view, testBookmarks().slots[0], 0);
+  EXPECT_EQ(std::string(testBookmarks().lineBuffer),
+            "see [this] [ line " + std::to_string(testBookmarks().slots[0].spotLine) + " in " + base + " ]");
 }
 
 TEST_F(SetFiles, ACopiedListPastesBackWithItsTitles) {
   mark("a [bracketed] title line");
   mark("ends in blanks");
-  copyString(bookmarkSlots[0].remarkText, "a [bracketed] title", STATE_TEXT_SIZE);
-  copyString(bookmarkSlots[1].remarkText, "ends in blanks   ", STATE_TEXT_SIZE);
+  copyString(testBookmarks().slots[0].remarkText, "a [bracketed] title", STATE_TEXT_SIZE);
+  copyString(testBookmarks().slots[1].remarkText, "ends in blanks   ", STATE_TEXT_SIZE);
   view->state.findExpr.maskText[0] = '\0';
   copyString(view->state.findExpr.maskText, "a heading", SEARCH_MASK_SIZE);
-  ASSERT_EQ(view->addBookmark(0, 1), 0);
-  ASSERT_EQ(view->copyBookmarksToClipboard(), 0);
+  ASSERT_EQ(addBookmark(*view, 0, 1), 0);
+  ASSERT_EQ(copyBookmarksToClipboard(*view), 0);
   EXPECT_STREQ(view->statusText, "Bookmark list copied to clipboard.");
   std::string text = clipboardText();
   EXPECT_EQ(text, listText({"a [bracketed] title [ line 2 in notes.txt ]", "ends in blanks    [ line 3 in notes.txt ]",
                             "a heading [ remark ]"}));
-  std::vector<int32_t> lines = {bookmarkSlots[0].spotLine, bookmarkSlots[1].spotLine};
-  clearBookmarkSlots();
-  bookmarksChanged = false;
-  EXPECT_EQ(view->importBookmarks(text.c_str()), 0);
-  ASSERT_EQ(countBookmarks(), 3);
-  EXPECT_STREQ(bookmarkSlots[0].remarkText, "a [bracketed] title");
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, "ends in blanks");
-  EXPECT_STREQ(bookmarkSlots[2].remarkText, "a heading");
-  EXPECT_EQ(bookmarkSlots[2].isRemark, 1);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, lines[0]);
-  EXPECT_EQ(bookmarkSlots[1].spotLine, lines[1]);
-  EXPECT_TRUE(bookmarksChanged);
+  std::vector<int32_t> lines = {testBookmarks().slots[0].spotLine, testBookmarks().slots[1].spotLine};
+  testBookmarks().clearSlots();
+  testBookmarks().changed = false;
+  EXPECT_EQ(importBookmarks(*view, text.c_str()), 0);
+  ASSERT_EQ(testBookmarks().count(), 3);
+  EXPECT_STREQ(testBookmarks().slots[0].remarkText, "a [bracketed] title");
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, "ends in blanks");
+  EXPECT_STREQ(testBookmarks().slots[2].remarkText, "a heading");
+  EXPECT_EQ(testBookmarks().slots[2].isRemark, 1);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, lines[0]);
+  EXPECT_EQ(testBookmarks().slots[1].spotLine, lines[1]);
+  EXPECT_TRUE(testBookmarks().changed);
 }
 
 TEST_F(SetFiles, AnImportTakesLfLinesALastLineAndAtMostAHundred) {
   std::vector<std::string> many;
   for (int i = 0; i < 150; i++) many.push_back("alpha " + std::to_string(i % 20 + 1) + " [ line 1 in alpha.txt ]");
-  EXPECT_EQ(view->importBookmarks(listText(many).c_str()), 0);
-  EXPECT_EQ(countBookmarks(), 100);
-  EXPECT_EQ(bookmarkSlots[99].spotLine, lineOf(store, "alpha 20"));
+  EXPECT_EQ(importBookmarks(*view, listText(many).c_str()), 0);
+  EXPECT_EQ(testBookmarks().count(), 100);
+  EXPECT_EQ(testBookmarks().slots[99].spotLine, lineOf(store, "alpha 20"));
 
   std::string lfOnly = listText({"beta 4 [ line 4 in beta.txt ]", "a heading [ remark ]"}, "\n");
   lfOnly += "alpha 1 [ line 1 in alpha.txt ]";
-  EXPECT_EQ(view->importBookmarks(lfOnly.c_str()), 0);
-  ASSERT_EQ(countBookmarks(), 3);
-  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "beta 4"));
-  EXPECT_STREQ(bookmarkSlots[1].remarkText, "a heading");
-  EXPECT_EQ(bookmarkSlots[2].spotLine, lineOf(store, "alpha 1"));
+  EXPECT_EQ(importBookmarks(*view, lfOnly.c_str()), 0);
+  ASSERT_EQ(testBookmarks().count(), 3);
+  EXPECT_EQ(testBookmarks().slots[0].spotLine, lineOf(store, "beta 4"));
+  EXPECT_STREQ(testBookmarks().slots[1].remarkText, "a heading");
+  EXPECT_EQ(testBookmarks().slots[2].spotLine, lineOf(store, "alpha 1"));
 }
 
 TEST_F(SetFiles, ABadPasteLeavesTheListAndSaysWhy) {
@@ -107,29 +107,29 @@ TEST_F(SetFiles, ABadPasteLeavesTheListAndSaysWhy) {
       {listText({"beta 2 [ line 2 in beta.txt ]", "a heading [ remark ]", "no reference at all"}), 32,
        "missing \"[ \""},
   };
-  bookmarksChanged = false;
+  testBookmarks().changed = false;
   for (const auto& c : cases) {
-    EXPECT_EQ(view->importBookmarks(c.text.c_str()), c.result) << c.text;
-    ASSERT_EQ(countBookmarks(), 1) << c.text;
-    EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(store, "alpha 7")) << c.text;
-    EXPECT_EQ(selectedBookmark, 0) << c.text;
-    EXPECT_FALSE(bookmarksChanged) << c.text;
+    EXPECT_EQ(importBookmarks(*view, c.text.c_str()), c.result) << c.text;
+    ASSERT_EQ(testBookmarks().count(), 1) << c.text;
+    EXPECT_EQ(testBookmarks().slots[0].spotLine, lineOf(store, "alpha 7")) << c.text;
+    EXPECT_EQ(testBookmarks().selected, 0) << c.text;
+    EXPECT_FALSE(testBookmarks().changed) << c.text;
     EXPECT_NE(recentErrorsText().find(std::string(c.error).substr(0, 40)), std::string::npos)
         << c.text << ": " << recentErrorsText();
   }
   // The header alone is an empty list.
-  EXPECT_EQ(view->importBookmarks(listText({}).c_str()), 0);
-  EXPECT_EQ(countBookmarks(), 0);
+  EXPECT_EQ(importBookmarks(*view, listText({}).c_str()), 0);
+  EXPECT_EQ(testBookmarks().count(), 0);
   // A bookmark of a file that is not loaded stays, lost.
-  EXPECT_EQ(view->importBookmarks(listText({"gone [ line 1 in gamma.txt ]"}).c_str()), 64);
-  ASSERT_EQ(countBookmarks(), 1);
-  EXPECT_EQ(bookmarkSlots[0].lost, 1);
+  EXPECT_EQ(importBookmarks(*view, listText({"gone [ line 1 in gamma.txt ]"}).c_str()), 64);
+  ASSERT_EQ(testBookmarks().count(), 1);
+  EXPECT_EQ(testBookmarks().slots[0].lost, 1);
 }
 
 TEST_F(SetFiles, ACopyThatMustCutSaysHowManyFit) {
   for (int i = 0; i < 40; i++) mark("alpha " + std::to_string(i % 20 + 1));
-  for (int i = 0; i < 40; i++) copyString(bookmarkSlots[i].remarkText, std::string(400, 't').c_str(), STATE_TEXT_SIZE);
-  ASSERT_EQ(view->copyBookmarksToClipboard(), 0);
+  for (int i = 0; i < 40; i++) copyString(testBookmarks().slots[i].remarkText, std::string(400, 't').c_str(), STATE_TEXT_SIZE);
+  ASSERT_EQ(copyBookmarksToClipboard(*view), 0);
   std::string text = clipboardText();
   EXPECT_LE(text.size(), 9901u);
   size_t lines = 0;

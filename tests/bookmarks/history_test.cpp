@@ -33,11 +33,11 @@ class History : public testing::Test {
   int32_t line(int i) { return lineOf(store, "line " + std::to_string(i)); }
   void storeAt(int i) {
     view->state.topLine = line(i);
-    view->setUndo("test");
+    setUndo(*view, "test");
   }
   int32_t validSlots() {
     int32_t count = 0;
-    for (const ViewState& slot : view->history.slots) count += slot.valid;
+    for (const ViewState& slot : bookmarkPaneState(*view).history.slots) count += slot.valid;
     return count;
   }
 };
@@ -51,12 +51,12 @@ TEST_F(History, TheSettingGivesTheNumberOfSlots) {
   } cases[] = {{"0", 0}, {"-3", 0}, {"1", 3}, {"2", 3}, {"15", 16}, {"16", 16}, {"40", 16}};
   for (const Case& c : cases) {
     steps(c.setting);
-    EXPECT_EQ(view->historySlotCount(), c.slots) << c.setting;
+    EXPECT_EQ(historySlotCount(), c.slots) << c.setting;
   }
   steps("1");
-  EXPECT_EQ(view->wrapHistoryIndex(4), 1);
-  EXPECT_EQ(view->prevHistoryIndex(0), 2);
-  EXPECT_EQ(view->nextHistoryIndex(2), 0);
+  EXPECT_EQ(wrapHistoryIndex(4), 1);
+  EXPECT_EQ(prevHistoryIndex(0), 2);
+  EXPECT_EQ(nextHistoryIndex(2), 0);
 }
 
 TEST_F(History, WithoutHistoryNothingIsStoredAndNoStepIsMade) {
@@ -65,8 +65,8 @@ TEST_F(History, WithoutHistoryNothingIsStoredAndNoStepIsMade) {
   storeAt(20);
   EXPECT_EQ(validSlots(), 0);
   view->statusText[0] = '\0';
-  EXPECT_EQ(view->useUndo(false), 0);
-  EXPECT_EQ(view->useRedo(false), 0);
+  EXPECT_EQ(useUndo(*view, false), 0);
+  EXPECT_EQ(useRedo(*view, false), 0);
   EXPECT_STREQ(view->statusText, "") << "without a message";
 }
 
@@ -78,8 +78,8 @@ TEST_F(History, ThreeSlotsOverwriteTheOldestAndOneTopLineIsStoredOnce) {
   storeAt(20);
   storeAt(30);   // into the slot that was cut off: the oldest goes
   EXPECT_EQ(validSlots(), 2) << "the slot after the newest is always cut off";
-  EXPECT_EQ(view->history.slots[0].valid, 0);
-  EXPECT_EQ(view->history.slots[2].topLine, line(30));
+  EXPECT_EQ(bookmarkPaneState(*view).history.slots[0].valid, 0);
+  EXPECT_EQ(bookmarkPaneState(*view).history.slots[2].topLine, line(30));
 }
 
 TEST_F(History, BackBackForwardForwardReturnsToThePositionShown) {
@@ -87,19 +87,19 @@ TEST_F(History, BackBackForwardForwardReturnsToThePositionShown) {
   storeAt(10);
   storeAt(20);
   view->state.topLine = line(30);   // shown, not stored
-  ASSERT_EQ(view->useUndo(false), 1);
+  ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(view->state.topLine, line(20));
-  ASSERT_EQ(view->useUndo(false), 1);
+  ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(view->state.topLine, line(10));
-  EXPECT_EQ(view->useUndo(false), 0);
+  EXPECT_EQ(useUndo(*view, false), 0);
   EXPECT_STREQ(view->statusText, "no further history steps.");
-  ASSERT_EQ(view->useRedo(false), 1);
+  ASSERT_EQ(useRedo(*view, false), 1);
   EXPECT_EQ(view->state.topLine, line(20));
-  ASSERT_EQ(view->useRedo(false), 1);
+  ASSERT_EQ(useRedo(*view, false), 1);
   EXPECT_EQ(view->state.topLine, line(30)) << "stored as \"before step back\"";
   EXPECT_EQ(view->getLastMoveKind(), 2);
-  EXPECT_FALSE(view->canUseRedo());
-  EXPECT_TRUE(view->canUseUndo());
+  EXPECT_FALSE(canUseRedo(*view));
+  EXPECT_TRUE(canUseUndo(*view));
 }
 
 TEST_F(History, AStoreAfterAStepBackCutsOffTheForwardSteps) {
@@ -107,10 +107,10 @@ TEST_F(History, AStoreAfterAStepBackCutsOffTheForwardSteps) {
   storeAt(10);
   storeAt(20);
   view->state.topLine = line(30);
-  ASSERT_EQ(view->useUndo(false), 1);
+  ASSERT_EQ(useUndo(*view, false), 1);
   storeAt(40);
   view->statusText[0] = '\0';
-  EXPECT_EQ(view->useRedo(false), 0);
+  EXPECT_EQ(useRedo(*view, false), 0);
   EXPECT_STREQ(view->statusText, "no further history steps.");
 }
 
@@ -118,20 +118,20 @@ TEST_F(History, ANewNumberOfStepsEmptiesTheRing) {
   steps("5");
   storeAt(10);
   storeAt(20);
-  View::clearHistoryIfStepsChanged(6);
+  clearHistoryIfStepsChanged(6);
   EXPECT_EQ(validSlots(), 2) << "the same number: the ring stays";
   steps("7");
-  View::clearHistoryIfStepsChanged(6);
+  clearHistoryIfStepsChanged(6);
   EXPECT_EQ(validSlots(), 0);
 }
 
 TEST_F(History, ABookmarkJumpIsAStepBack) {
   steps("5");
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
-  ASSERT_EQ(view->addBookmark(line(200), 0), RESULT_DONE);
+  ASSERT_EQ(addBookmark(*view, line(200), 0), RESULT_DONE);
   view->state.topLine = line(50);
-  ASSERT_EQ(view->gotoBookmark(0, false, true), RESULT_DONE);
-  ASSERT_EQ(view->useUndo(false), 1);
+  ASSERT_EQ(gotoBookmark(*view, 0, false, true), RESULT_DONE);
+  ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(view->state.topLine, line(50)) << "stored as \"before BM select\"";
 }
 
@@ -178,13 +178,13 @@ TEST(RecentErrors, TheBoxLeavesOutWhatWouldRunPastItsLimit) {
 TEST_F(History, TheDumpOfAFullListWithLongTextsStaysInItsBuffer) {
   std::string longText(STATE_TEXT_CHARS, 'x');
   for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS; i++) {
-    bookmarkSlots[i].valid = 1;
-    copyString(bookmarkSlots[i].remarkText, longText.c_str(), STATE_TEXT_CHARS + 1);
-    copyString(bookmarkSlots[i].lineText, longText.c_str(), STATE_TEXT_CHARS + 1);
-    bookmarkSlots[i].spotLine = i;
+    testBookmarks().slots[i].valid = 1;
+    copyString(testBookmarks().slots[i].remarkText, longText.c_str(), STATE_TEXT_CHARS + 1);
+    copyString(testBookmarks().slots[i].lineText, longText.c_str(), STATE_TEXT_CHARS + 1);
+    testBookmarks().slots[i].spotLine = i;
   }
   uint32_t textsBefore = store.getTextCount();
-  view->dumpBookmarks();
+  dumpBookmarks(*view);
   ASSERT_EQ(store.getTextCount(), textsBefore + 1);
   TextBlock* dump = store.getBlock((int32_t)textsBefore);
   ASSERT_TRUE(dump->getFileName());

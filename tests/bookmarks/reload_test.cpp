@@ -8,6 +8,7 @@
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
 #include "support/testport.h"
+#include "text/filtermode.h"
 #include "text/load_fixture.h"
 
 using namespace bookmarktest;
@@ -55,25 +56,25 @@ struct ReloadedBookmarks : LoadTest {
 
 TEST_F(ReloadedBookmarks, EveryBookmarkOfAFullListKeepsItsLineWhenLinesComeInAbove) {
   for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS - 2; i++) {
-    selectedBookmark = i - 1;
-    ASSERT_EQ(view->addBookmark(line("a " + std::to_string(i + 11)), 0), RESULT_DONE) << i;
+    testBookmarks().selected = i - 1;
+    ASSERT_EQ(addBookmark(*view, line("a " + std::to_string(i + 11)), 0), RESULT_DONE) << i;
   }
-  selectedBookmark = BOOKMARK_LIST_SLOTS - 3;
-  ASSERT_EQ(view->addBookmark(line("b 7"), 0), RESULT_DONE);
-  ASSERT_EQ(view->addBookmark(line("b 20"), 0), RESULT_DONE);
-  ASSERT_EQ(countBookmarks(), BOOKMARK_LIST_SLOTS);
+  testBookmarks().selected = BOOKMARK_LIST_SLOTS - 3;
+  ASSERT_EQ(addBookmark(*view, line("b 7"), 0), RESULT_DONE);
+  ASSERT_EQ(addBookmark(*view, line("b 20"), 0), RESULT_DONE);
+  ASSERT_EQ(testBookmarks().count(), BOOKMARK_LIST_SLOTS);
   insertLinesAboveAll();
   for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS - 2; i++)
-    EXPECT_EQ(trimmedLine(store, bookmarkSlots[i].spotLine), "a " + std::to_string(i + 11)) << "slot " << i;
-  EXPECT_EQ(trimmedLine(store, bookmarkSlots[98].spotLine), "b 7");
-  EXPECT_EQ(trimmedLine(store, bookmarkSlots[99].spotLine), "b 20");
-  for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS; i++) EXPECT_EQ(bookmarkSlots[i].lost, 0) << i;
+    EXPECT_EQ(trimmedLine(store, testBookmarks().slots[i].spotLine), "a " + std::to_string(i + 11)) << "slot " << i;
+  EXPECT_EQ(trimmedLine(store, testBookmarks().slots[98].spotLine), "b 7");
+  EXPECT_EQ(trimmedLine(store, testBookmarks().slots[99].spotLine), "b 20");
+  for (int32_t i = 0; i < BOOKMARK_LIST_SLOTS; i++) EXPECT_EQ(testBookmarks().slots[i].lost, 0) << i;
 }
 
 TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
   copyString(view->state.findExpr.maskText, "b 1", SEARCH_MASK_SIZE);
   view->compileSearch(false);
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   int32_t before = view->state.hitCount;
   dir.write("tree/b.txt", numberedLines("b", 1, 20) + "b 1 more\n");
@@ -88,12 +89,12 @@ TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
 TEST_F(ReloadedBookmarks, AStoredPositionSurvivesLinesInsertedAboveIt) {
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
   view->state.topLine = line("b 10");
-  view->setUndo("test");
+  setUndo(*view, "test");
   view->state.topLine = line("a 3");
   dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
-  ASSERT_EQ(view->useUndo(false), 1);
+  ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(trimmedLine(store, view->state.topLine), "b 10");
-  ASSERT_EQ(view->useRedo(false), 1);
+  ASSERT_EQ(useRedo(*view, false), 1);
   EXPECT_EQ(trimmedLine(store, view->state.topLine), "new a 3") << "the reload kept the top line's place in its text";
 }

@@ -71,26 +71,26 @@ class SetFiles : public testing::Test {
     view = viewOver(store);
     view->setSubfileFlags(true, false);
     setting.reset(new BookmarkSetting(view.get()));
-    testSurroundings().on.openBookmarkSet = []() -> int32_t { return ::openBookmarkSet; };
+    testSurroundings().on.openBookmarkSet = []() -> int32_t { return testBookmarks().openSet; };
     base = dir.file("marks");
     EXPECT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
-    ::openBookmarkSet = 1;
-    bookmarkSetMask = 0;
-    bookmarkPathConfirmed = false;
-    partlyLoadedSet = 0;
+    testBookmarks().openSet = 1;
+    testBookmarks().setMask = 0;
+    testBookmarks().pathConfirmed = false;
+    testBookmarks().partlyLoadedSet = 0;
     saveFailureSwitch = {};
-    bookmarkFileStamp = {};
-    bookmarksChanged = false;
+    testBookmarks().fileStamp = {};
+    testBookmarks().changed = false;
     clearRecentErrors();
   }
   void TearDown() override {
-    ::openBookmarkSet = -1;
-    bookmarkSetMask = 0;
-    bookmarkPathConfirmed = false;
-    partlyLoadedSet = 0;
+    testBookmarks().openSet = -1;
+    testBookmarks().setMask = 0;
+    testBookmarks().pathConfirmed = false;
+    testBookmarks().partlyLoadedSet = 0;
     saveFailureSwitch = {};
-    bookmarkFileStamp = {};
-    bookmarksChanged = false;
+    testBookmarks().fileStamp = {};
+    testBookmarks().changed = false;
     pickerAnswerHook = nullptr;
     clearRecentErrors();
     setting.reset();
@@ -101,12 +101,12 @@ class SetFiles : public testing::Test {
     int32_t line = lineOf(store, text);
     ASSERT_GE(line, 0) << text;
     view->state.spotLine = view->state.topLine = line;
-    ASSERT_EQ(view->addBookmark(line, 0), 0) << text;
+    ASSERT_EQ(addBookmark(*view, line, 0), 0) << text;
   }
   std::vector<std::string> titlesAndLines() const {
     std::vector<std::string> shown;
-    for (int32_t i = 0; i < countBookmarks(); i++)
-      shown.push_back(std::string(bookmarkSlots[i].remarkText) + "@" + std::to_string(bookmarkSlots[i].spotLine));
+    for (int32_t i = 0; i < testBookmarks().count(); i++)
+      shown.push_back(std::string(testBookmarks().slots[i].remarkText) + "@" + std::to_string(testBookmarks().slots[i].spotLine));
     return shown;
   }
 };

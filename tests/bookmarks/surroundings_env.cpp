@@ -7,16 +7,22 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/recenterrors.h"
+#include "bookmarks/viewbookmarks.h"
 #include "support/testsurroundings.h"
 
 namespace {
 struct BookmarkAnswers : ViewOnlyAnswers {
   int32_t getMouseBookDelay(View* view) override { return bookmarkHoverDelay(view); }
   bool showsBookmarkList(const View* view) override { return carriesBookmarkPane(view); }
-  int32_t openBookmarkSet() override { return ::openBookmarkSet; }
-  void clearBookmarkSlots() override { ::clearBookmarkSlots(); }
+  // The viewless questions ask the store the master frame hands its views.
+  int32_t openBookmarkSet() override { return masterFrame.bookmarkStore ? masterFrame.bookmarkStore->openSet : -1; }
+  void clearBookmarkSlots() override {
+    if (masterFrame.bookmarkStore) masterFrame.bookmarkStore->clearSlots();
+  }
   void addRecentError(const char* text) override { (void)addRecentErrorSilently("%s", text); }   // reported there
-  void setUndo(View* view, const char* reason) override { view->setUndo(reason); }
+  void setUndo(View* view, const char* reason) override {
+    if (view->bookmarkStore) ::setUndo(*view, reason);
+  }
 };
 
 struct SurroundingsEnvironment : testing::Environment {

@@ -6,11 +6,13 @@
 #include "app/surroundings.h"
 #include "setup/setupdialog.h"
 #include "bookmarks/bookmarkstore.h"
+#include "bookmarks/viewbookmarks.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/port.h"
 #include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
+#include "support/testbookmarks.h"
 #include "text/textstore.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -31,7 +33,9 @@ inline View* makeBookmarkFuzzView() {
   view->setSubfileFlags(true, false);
   views[0] = view;
   viewCount = 1;
-  installBookmarkStore();
+  static TestBookmarkStore* bookmarks = new TestBookmarkStore();   // lives as long as the process
+  bookmarks->giveTo(*view);
+  installBookmarkStore(testBookmarks());
   port.messageBox = [](int32_t, const char*, const char*) { return false; };
   liveConfig.farBookSearch = 2;
   return view;

@@ -1,4 +1,4 @@
-// Fuzz target: reading a bookmark set file (View::loadBookmarkSet, and the
+// Fuzz target: reading a bookmark set file (loadBookmarkSet, and the
 // tag reader readTagRecord over the same bytes in memory). The bytes are
 // the set file, read by a view over a small store of two named texts. The
 // list stays within its 100 slots and ends at the first invalid one; every
@@ -71,27 +71,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) fuzzFailure(__FILE__, __LINE__, "fopen", "set file");
   if (size > 0 && fwrite(data, 1, size, file) != size) fuzzFailure(__FILE__, __LINE__, "fwrite", "set file");
   fclose(file);
-  ::openBookmarkSet = 1;
-  partlyLoadedSet = 0;
+  testBookmarks().openSet = 1;
+  testBookmarks().partlyLoadedSet = 0;
   int32_t lost = 0;
-  int result = view->loadBookmarkSet(1, view->state, &lost, nullptr);
+  int result = loadBookmarkSet(*view, 1, view->state, &lost, nullptr);
   FUZZ_CHECK(result == 0 || result == 1 || result == 9, "result %d", result);
   FUZZ_CHECK(lost >= 0 && lost <= BOOKMARK_LIST_SLOTS, "%d lost", lost);
-  FUZZ_CHECK(!bookmarkSlots[100].valid && !bookmarkSlots[101].valid, "%s", "a slot beyond the list");
-  int32_t count = countBookmarks();
-  for (int32_t i = 0; i < BOOKMARK_SLOT_COUNT; i++) checkSlot(bookmarkSlots[i], i);
+  FUZZ_CHECK(!testBookmarks().slots[100].valid && !testBookmarks().slots[101].valid, "%s", "a slot beyond the list");
+  int32_t count = testBookmarks().count();
+  for (int32_t i = 0; i < BOOKMARK_SLOT_COUNT; i++) checkSlot(testBookmarks().slots[i], i);
 
   // What was read is saved and read back alike.
   std::string titles;
-  for (int32_t i = 0; i < count; i++) titles += std::string(bookmarkSlots[i].remarkText) + "\n";
-  partlyLoadedSet = 0;
-  FUZZ_CHECK(view->saveBookmarkSet(1, true) == 0, "%s", "the save failed");
-  FUZZ_CHECK(view->loadBookmarkSet(1, view->state, &lost, nullptr) <= 1, "%s", "the saved file did not read back");
-  FUZZ_CHECK(countBookmarks() == count, "%d bookmarks read back as %d", count, countBookmarks());
+  for (int32_t i = 0; i < count; i++) titles += std::string(testBookmarks().slots[i].remarkText) + "\n";
+  testBookmarks().partlyLoadedSet = 0;
+  FUZZ_CHECK(saveBookmarkSet(*view, 1, true) == 0, "%s", "the save failed");
+  FUZZ_CHECK(loadBookmarkSet(*view, 1, view->state, &lost, nullptr) <= 1, "%s", "the saved file did not read back");
+  FUZZ_CHECK(testBookmarks().count() == count, "%d bookmarks read back as %d", count, testBookmarks().count());
   std::string again;
-  for (int32_t i = 0; i < count; i++) again += std::string(bookmarkSlots[i].remarkText) + "\n";
+  for (int32_t i = 0; i < count; i++) again += std::string(testBookmarks().slots[i].remarkText) + "\n";
   FUZZ_CHECK(again == titles, "titles %s read back as %s", shown(titles).c_str(), shown(again).c_str());
-  clearBookmarkSlots();
+  testBookmarks().clearSlots();
   clearRecentErrors();
   return 0;
 }

@@ -1,10 +1,10 @@
 // Fuzz target: importing a bookmark list from clipboard text
-// (View::importBookmarks and View::parseBookmarkLine), into a view over a
+// (importBookmarks and parseBookmarkLine), into a view over a
 // small store of two named texts that holds one bookmark before. The list
 // stays within its 100 slots, every title is terminated inside its buffer,
 // and a text that gave no bookmark leaves the list it found: a text without
 // any line end, or whose lines all fail, never empties it. What was
-// imported is written out line by line (View::formatBookmarkLine) and
+// imported is written out line by line (formatBookmarkLine) and
 // imported again: the same number of bookmarks with the same titles.
 #include <cstring>
 #include <string>
@@ -26,8 +26,8 @@ namespace {
 
 std::string titlesOfList() {
   std::string titles;
-  for (int32_t i = 0; i < countBookmarks(); i++)
-    titles += std::string(bookmarkSlots[i].remarkText) + (bookmarkSlots[i].isRemark ? " R\n" : " B\n");
+  for (int32_t i = 0; i < testBookmarks().count(); i++)
+    titles += std::string(testBookmarks().slots[i].remarkText) + (testBookmarks().slots[i].isRemark ? " R\n" : " B\n");
   return titles;
 }
 
@@ -40,25 +40,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view = makeBookmarkFuzzView();
     if (vlConfig.setBookmarkPath("zz-bookmarks") != 0) fuzzFailure(__FILE__, __LINE__, "base", "path");
   }
-  ::openBookmarkSet = 1;
-  clearBookmarkSlots();
-  bookmarkSlots[0].valid = 1;
-  bookmarkSlots[0].isRemark = 1;
-  copyString(bookmarkSlots[0].remarkText, "the list before", STATE_TEXT_SIZE);
+  testBookmarks().openSet = 1;
+  testBookmarks().clearSlots();
+  testBookmarks().slots[0].valid = 1;
+  testBookmarks().slots[0].isRemark = 1;
+  copyString(testBookmarks().slots[0].remarkText, "the list before", STATE_TEXT_SIZE);
 
   std::string text = bytesAsText(data, size);
-  int result = view->importBookmarks(text.c_str());
-  int32_t count = countBookmarks();
+  int result = importBookmarks(*view, text.c_str());
+  int32_t count = testBookmarks().count();
   FUZZ_CHECK(count <= BOOKMARK_LIST_SLOTS, "%d bookmarks", count);
-  FUZZ_CHECK(!bookmarkSlots[100].valid && !bookmarkSlots[101].valid, "%s", "a slot beyond the list");
+  FUZZ_CHECK(!testBookmarks().slots[100].valid && !testBookmarks().slots[101].valid, "%s", "a slot beyond the list");
   for (int32_t i = 0; i < BOOKMARK_SLOT_COUNT; i++)
-    FUZZ_CHECK(strnlen(bookmarkSlots[i].remarkText, STATE_TEXT_SIZE) <= (size_t)STATE_TEXT_CHARS, "slot %d", i);
+    FUZZ_CHECK(strnlen(testBookmarks().slots[i].remarkText, STATE_TEXT_SIZE) <= (size_t)STATE_TEXT_CHARS, "slot %d", i);
   bool anyLineEnd = text.find('\n') != std::string::npos;
   if (!anyLineEnd) {
     FUZZ_CHECK(result == BOOKMARKS_FAILED, "result %d without a line end", result);
     FUZZ_CHECK(titlesOfList() == "the list before R\n", "%s", "a text without a line end changed the list");
   }
-  if (count == 1 && !strcmp(bookmarkSlots[0].remarkText, "the list before")) {
+  if (count == 1 && !strcmp(testBookmarks().slots[0].remarkText, "the list before")) {
     // kept, or imported as the same remark
   } else {
     FUZZ_CHECK(anyLineEnd, "%s", "a list replaced by a text without a line end");
@@ -66,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Written out and read back alike.
   std::string titles = titlesOfList();
-  int32_t commonLength = view->getCommonFolderLength();
+  int32_t commonLength = getCommonFolderLength(*view);
   std::string again = std::string(BOOKMARK_LIST_HEADER_START) + "1.0\r\n";
   for (int32_t i = 0; i < count; i++) {
-    view->formatBookmarkLine(bookmarkSlots[i], commonLength);
-    again += std::string(bookmarkLineBuffer) + "\r\n";
+    formatBookmarkLine(*view, testBookmarks().slots[i], commonLength);
+    again += std::string(testBookmarks().lineBuffer) + "\r\n";
   }
-  (void)view->importBookmarks(again.c_str());   // its codes may differ: the lines are looked for again
-  FUZZ_CHECK(countBookmarks() == count, "%d bookmarks read back as %d", count, countBookmarks());
+  (void)importBookmarks(*view, again.c_str());   // its codes may differ: the lines are looked for again
+  FUZZ_CHECK(testBookmarks().count() == count, "%d bookmarks read back as %d", count, testBookmarks().count());
   FUZZ_CHECK(titlesOfList() == titles, "titles %s read back as %s", shown(titles).c_str(),
              shown(titlesOfList()).c_str());
   clearRecentErrors();

@@ -156,7 +156,7 @@ void resetSelectionState() {
   resetGeneralOptionGlobals();
   commandChain.reset();
   maskMessageMode = 0;
-  allTokensAbsolute = anyGiven = positiveDirMaskGiven = rootImpliedByPlusMask = 0;
+  dirParams.allTokensAbsolute = dirParams.anyGiven = dirParams.positiveDirMaskGiven = rootImpliedByPlusMask = 0;
   patternWords.reset();
   addBinExtensions.reset();
 }
@@ -229,8 +229,8 @@ std::string describeSelection() {
   for (int32_t i = 0; i < explicitFileList.getCount(); i++)
     out += "file " + std::string(explicitFileList.getEntry(i, __LINE__)->getName()) + "\n";
   out += "words " + rowText(patternWords, 0) + " binary " + rowText(addBinExtensions, 0) + "\n";
-  out += "flags " + std::to_string(allTokensAbsolute) + std::to_string(anyGiven) +
-         std::to_string(positiveDirMaskGiven) + std::to_string(rootImpliedByPlusMask) +
+  out += "flags " + std::to_string(dirParams.allTokensAbsolute) + std::to_string(dirParams.anyGiven) +
+         std::to_string(dirParams.positiveDirMaskGiven) + std::to_string(rootImpliedByPlusMask) +
          std::to_string(commandChain.collectFiles) + std::to_string(commandChain.collectText) +
          std::to_string(globalOptions.fileListGiven) + "\n";
   return out;
@@ -296,11 +296,11 @@ Outcome parse(const Switches& s, const std::string& text, std::vector<std::strin
     }
   } else {
     outcome.result = processFlatDirParms(s.leadingDir ? "-dir" : nullptr, text.c_str(), s.flags);
-    FUZZ_CHECK(paramCount >= 0 && (paramCount == 0 || paramArgv[paramCount] == nullptr), "argument vector of %d",
-               (int)paramCount);
-    for (int32_t i = 0; i < paramCount; i++) {
-      FUZZ_CHECK(paramArgv[i] && paramArgv[i][0] != '\0', "empty token %d", (int)i);
-      if (tokensOut && tokensOut->size() < 8) tokensOut->push_back(paramArgv[i]);
+    FUZZ_CHECK(dirParams.paramCount >= 0 && (dirParams.paramCount == 0 || dirParams.paramArgv[dirParams.paramCount] == nullptr), "argument vector of %d",
+               (int)dirParams.paramCount);
+    for (int32_t i = 0; i < dirParams.paramCount; i++) {
+      FUZZ_CHECK(dirParams.paramArgv[i] && dirParams.paramArgv[i][0] != '\0', "empty token %d", (int)i);
+      if (tokensOut && tokensOut->size() < 8) tokensOut->push_back(dirParams.paramArgv[i]);
     }
   }
   confined = false;

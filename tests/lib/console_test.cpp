@@ -42,7 +42,7 @@ TEST(ConsoleColors, BrightAloneAndTheBoldBitOpenBold) {
 
 TEST(ConsoleColors, ConsoleAttributesKeepTheSavedBackground) {
   ConsoleCapture capture;
-  savedConsoleAttributes = 0x1E;   // yellow on blue
+  consoleState.savedConsoleAttributes = 0x1E;   // yellow on blue
   struct Case {
     int32_t code;
     uint16_t attributes;
@@ -60,19 +60,19 @@ TEST(ConsoleColors, NoConsoleColourWritesNothing) {
 TEST(ConsoleColors, ColourSettingsSetSwitchesThemesAndRoles) {
   ConsoleCapture capture;
   parseColorSpec("head:4,file:1");
-  EXPECT_EQ(colorRoles.head, 4);
-  EXPECT_EQ(colorRoles.file, 1);
-  EXPECT_EQ(colorRoles.examp, 11);
+  EXPECT_EQ(consoleState.colorRoles.head, 4);
+  EXPECT_EQ(consoleState.colorRoles.file, 1);
+  EXPECT_EQ(consoleState.colorRoles.examp, 11);
   parseColorSpec("theme:white");
-  EXPECT_EQ(colorRoles.head, 4);
-  EXPECT_EQ(colorRoles.hit, 3);
-  EXPECT_EQ(colorRoles.pre, 8);
+  EXPECT_EQ(consoleState.colorRoles.head, 4);
+  EXPECT_EQ(consoleState.colorRoles.hit, 3);
+  EXPECT_EQ(consoleState.colorRoles.pre, 8);
   parseColorSpec("on,theme:black,traceinc:2");
   EXPECT_EQ(consoleBright, 1);
-  EXPECT_EQ(colorRoles.file, 15);
-  EXPECT_EQ(colorRoles.traceInclude, 2);
+  EXPECT_EQ(consoleState.colorRoles.file, 15);
+  EXPECT_EQ(consoleState.colorRoles.traceInclude, 2);
   parseColorSpec("dark");
-  EXPECT_EQ(upperBright, 0);
+  EXPECT_EQ(consoleState.upperBright, 0);
   parseColorSpec("off");
   EXPECT_EQ(consoleColor, 0);
   EXPECT_EQ(consoleColorSet, 0);
@@ -176,14 +176,14 @@ TEST(ConsoleSetup, WithoutAConsoleColoursGoOffAndTheColumnsComeFromTheConfigurat
   setEnvironment("KFT_COLORS", "theme:white");
   EXPECT_EQ(initConsole(), 0);
   EXPECT_EQ(consoleColor, 0);
-  EXPECT_EQ(consoleReady, 0);
-  EXPECT_EQ(colorRoles.head, 4);
-  EXPECT_EQ(consoleColumns, 100);
+  EXPECT_EQ(consoleState.consoleReady, 0);
+  EXPECT_EQ(consoleState.colorRoles.head, 4);
+  EXPECT_EQ(consoleState.consoleColumns, 100);
   EXPECT_EQ(getConsoleColumns(), 98);
   resetConsoleState();
   setEnvironment("KFT_CONFIG", "columns:30");
   initConsole();
-  EXPECT_EQ(consoleColumnsSet, 0);
+  EXPECT_EQ(consoleState.consoleColumnsSet, 0);
 }
 
 TEST(ConsoleSetup, DesktopWidthGivesTheColumns) {
@@ -198,14 +198,14 @@ TEST(ConsoleSetup, CtrlCSetsTheAbortWhenTheProgramEndsItsLoopsItself) {
   userAbort = 0;
   {
     CtrlCExitGuard guard(false);
-    EXPECT_EQ(exitOnCtrlC, 0);
+    EXPECT_EQ(consoleState.exitOnCtrlC, 0);
     EXPECT_TRUE(ctrlHandler(CONSOLE_CTRL_C));
     EXPECT_EQ(userAbort.load(), 1);
     userAbort = 0;
     EXPECT_TRUE(ctrlHandler(CONSOLE_CTRL_BREAK));
     EXPECT_FALSE(ctrlHandler(5));
   }
-  EXPECT_EQ(exitOnCtrlC, 1);
+  EXPECT_EQ(consoleState.exitOnCtrlC, 1);
   userAbort = 0;
 }
 

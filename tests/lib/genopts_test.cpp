@@ -49,7 +49,7 @@ const std::vector<SwitchCase>& switchCases() {
       {"-nocase", [] { return globalOptions.caseSensitive == 0 && globalOptions.noCaseGiven == 1; }},
       {"-literal", [] { return globalOptions.slashPatterns == 0 && globalOptions.wildcards == 0; }},
       {"-nocol", [] { return consoleColor == 0 && consoleColorSet == 0; }},
-      {"-waitonerr", [] { return waitOnError == 1; }},
+      {"-waitonerr", [] { return outputState.waitOnError == 1; }},
       {"-stoponerr", [] { return globalOptions.stopThreshold == 9; }},
       {"-rawfoo", [] { return globalOptions.rawFlags == 1; }},
       {"-textfile", [] { return globalOptions.forceText == 1; }},
@@ -74,7 +74,7 @@ const std::vector<SwitchCase>& switchCases() {
       {"-nochain", [] { return globalOptions.noChain == 1; }},
       {"-ignore3600", [] { return ignore3600 == 1; }},
       {"-allowdup", [] { return globalOptions.duplicateCheck == 0; }},
-      {"-wait", [] { return waitOnError == 0; }},
+      {"-wait", [] { return outputState.waitOnError == 0; }},
       {"-noop", [] { return true; }},
   };
   return cases;
@@ -278,7 +278,7 @@ TEST_F(GeneralOptions, TableKeepsItsOrderForOverlaps) {
   EXPECT_EQ(GENERAL_OPTION_COUNT, 130);
   // "-waitonerr" before "-wait", "-slow=2" before "-slow", "-text" before "-textfile".
   parse({"-waitonerr"});
-  EXPECT_EQ(waitOnError, 1);
+  EXPECT_EQ(outputState.waitOnError, 1);
   resetSelectionState();
   parse({"-slow=2"});
   EXPECT_EQ(globalOptions.dirDelay, 100);

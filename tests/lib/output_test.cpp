@@ -13,8 +13,8 @@
 namespace {
 // Saves and restores every piece of output state a test may change.
 struct OutputState {
-  uint8_t savedSeen = errorSeen;
-  int32_t savedErrors = errorCount, savedWarnings = warningCount;
+  uint8_t savedSeen = outputState.errorSeen;
+  int32_t savedErrors = outputState.errorCount, savedWarnings = outputState.warningCount;
   uint8_t noErrors = globalOptions.noErrors, noWarnings = globalOptions.noWarnings, noNotes = globalOptions.noNotes;
   uint8_t echo = globalOptions.echoOnError;
   int32_t argumentCount = globalOptions.argumentCount;
@@ -24,9 +24,9 @@ struct OutputState {
   void (*clearHook)() = clearProgressLineHook;
   void (*colorHook)(int) = setTextColorHook;
   ~OutputState() {
-    errorSeen = savedSeen;
-    errorCount = savedErrors;
-    warningCount = savedWarnings;
+    outputState.errorSeen = savedSeen;
+    outputState.errorCount = savedErrors;
+    outputState.warningCount = savedWarnings;
     globalOptions.noErrors = noErrors;
     globalOptions.noWarnings = noWarnings;
     globalOptions.noNotes = noNotes;
@@ -80,7 +80,7 @@ TEST(LibraryOutput, TheCallbackGetsTheKindAndTheFirstLineOfErrorsAndWarnings) {
 TEST(LibraryOutput, TheLastErrorTextFollowsErrorsAndWarningsButNotNotes) {
   OutputState keep;
   MessageCapture capture;
-  errorSeen = 0;
+  outputState.errorSeen = 0;
   reportWarning("early warning");
   EXPECT_STREQ(getLastErrorText(), "");   // nothing until the first error
   reportError("a\nb");
@@ -100,12 +100,12 @@ TEST(LibraryOutput, TheLastErrorTextFollowsErrorsAndWarningsButNotNotes) {
 TEST(LibraryOutput, SilencedMessagesLeaveEveryStateUntouched) {
   OutputState keep;
   MessageCapture capture;
-  errorSeen = 0;
-  int32_t errors = errorCount, warnings = warningCount;
+  outputState.errorSeen = 0;
+  int32_t errors = outputState.errorCount, warnings = outputState.warningCount;
   globalOptions.noErrors = 1;
   EXPECT_EQ(reportError("hidden"), 0);
-  EXPECT_EQ(errorSeen, 0);
-  EXPECT_EQ(errorCount, errors);
+  EXPECT_EQ(outputState.errorSeen, 0);
+  EXPECT_EQ(outputState.errorCount, errors);
   EXPECT_STREQ(getLastErrorText(), "");
   globalOptions.noErrors = 0;
   reportError("shown");
@@ -113,7 +113,7 @@ TEST(LibraryOutput, SilencedMessagesLeaveEveryStateUntouched) {
   globalOptions.noNotes = 1;
   EXPECT_EQ(reportWarning("hidden warning"), 0);
   EXPECT_EQ(reportNote("hidden note"), 0);
-  EXPECT_EQ(warningCount, warnings);
+  EXPECT_EQ(outputState.warningCount, warnings);
   EXPECT_STREQ(getLastErrorText(), "shown");
   EXPECT_EQ(capture.take(), "1:shown");
 }
@@ -121,18 +121,18 @@ TEST(LibraryOutput, SilencedMessagesLeaveEveryStateUntouched) {
 TEST(LibraryOutput, ErrorsAndWarningsAreCountedAlsoThroughTheCallback) {
   OutputState keep;
   MessageCapture capture;
-  errorSeen = 0;
-  int32_t errors = errorCount, warnings = warningCount;
+  outputState.errorSeen = 0;
+  int32_t errors = outputState.errorCount, warnings = outputState.warningCount;
   reportError("e1");
   reportError("e2");
   reportWarning("w1");
   reportNote("n1");
-  EXPECT_EQ(errorCount, errors + 2);
-  EXPECT_EQ(warningCount, warnings + 1);
-  EXPECT_EQ(errorSeen, 1);
-  errorSeen = 0;
+  EXPECT_EQ(outputState.errorCount, errors + 2);
+  EXPECT_EQ(outputState.warningCount, warnings + 1);
+  EXPECT_EQ(outputState.errorSeen, 1);
+  outputState.errorSeen = 0;
   reportWarning("w2");
-  EXPECT_EQ(errorSeen, 0);   // warnings do not mark an error
+  EXPECT_EQ(outputState.errorSeen, 0);   // warnings do not mark an error
 }
 
 TEST(LibraryOutput, ConsoleLinesCarryTheirPrefixAndExactlyOneLineEnd) {
@@ -259,11 +259,11 @@ TEST(LibraryOutput, TracesReachOnlyAnInstalledReceiverCutAt1024) {
 TEST(LibraryOutput, ATraceScopeCopiesItsNameAndEndsWithTheScope) {
   {
     TraceScope scope("walk.files");
-    EXPECT_EQ(traceScopeActive, 1);
-    EXPECT_STREQ(traceScopeName, "walk.files");
+    EXPECT_EQ(outputState.traceScopeActive, 1);
+    EXPECT_STREQ(outputState.traceScopeName, "walk.files");
   }
-  EXPECT_EQ(traceScopeActive, 0);
+  EXPECT_EQ(outputState.traceScopeActive, 0);
   std::string longName(60, 'n');
   TraceScope scope(longName.c_str());
-  EXPECT_EQ(strlen(traceScopeName), 39u);
+  EXPECT_EQ(strlen(outputState.traceScopeName), 39u);
 }

@@ -14,7 +14,7 @@ struct PaintedProgress {
   ConsoleCapture capture;
   ProgressLine line;
   PaintedProgress() {
-    consoleReady = 1;
+    consoleState.consoleReady = 1;
     consoleColor = 0;
   }
 };

@@ -26,6 +26,7 @@
 #include "setup/memoryhive.h"
 #include "setup/setupdialog.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "support/testport.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -45,6 +46,7 @@ bool answerYes = false;
 std::string lastBox;
 
 struct SetupDialogTest : testing::Test {
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   TextStore store;
   std::unique_ptr<View> view;
   DialogModel model;
@@ -187,7 +189,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
   setupDialog = &dialog;
-  EXPECT_EQ(view->executeCommand(2200, 0, 0), 0);
+  EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
   EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
   EXPECT_EQ(view->closeOrExit(true), 0);   // stayed
@@ -367,9 +369,9 @@ TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
   // The open set's changes cannot be written: a base path in a folder that does not exist.
   TempDir dir;
   ASSERT_EQ(vlConfig.setBookmarkPath((dir.file("gone") + "/marks").c_str()), 0);
-  ::openBookmarkSet = 1;
-  bookmarksChanged = true;
-  bookmarkPathConfirmed = true;
+  testBookmarks().openSet = 1;
+  testBookmarks().changed = true;
+  testBookmarks().pathConfirmed = true;
   open();
   command(116);
   // The refusal names what failed and keeps the set.
@@ -377,11 +379,11 @@ TEST_F(SetupDialogTest, LoadFromThatCannotSaveTheOpenSetSaysSoInTheDialog) {
   EXPECT_EQ(shown.rfind("cannot write bookmark file", 0), 0u) << shown;
   EXPECT_TRUE(shown.size() > kept.size() && shown.compare(shown.size() - kept.size(), kept.size(), kept) == 0)
       << shown;
-  EXPECT_EQ(::openBookmarkSet, 1);
-  EXPECT_TRUE(bookmarksChanged);
-  ::openBookmarkSet = -1;
-  bookmarksChanged = false;
-  bookmarkPathConfirmed = false;
+  EXPECT_EQ(testBookmarks().openSet, 1);
+  EXPECT_TRUE(testBookmarks().changed);
+  testBookmarks().openSet = -1;
+  testBookmarks().changed = false;
+  testBookmarks().pathConfirmed = false;
 }
 
 TEST_F(SetupDialogTest, TheDesktopIconQuestionDeclinedDoesNothingAndAFailureIsShown) {

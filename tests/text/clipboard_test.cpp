@@ -24,8 +24,8 @@
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
-#include "text/viewhooks.h"
 #include "view/view.h"
+#include "view/viewhost.h"
 #include "view/viewset.h"
 
 namespace {
@@ -344,18 +344,22 @@ TEST_F(ClipTextTest, ALongClipboardLineIsCut) {
 
 // ---- the automation -------------------------------------------------------------------
 
-std::vector<std::string> findMasks;
-std::vector<std::string> pathMasks;
+// The view's host, noting the masks it is given instead of setting them.
+struct MaskNotingHost : ViewHost {
+  using ViewHost::ViewHost;
+  void setFindMask(const char* text) override { findMasks.push_back(text); }
+  void setPathMask(const char* text) override { pathMasks.push_back(text); }
+  std::vector<std::string> findMasks;
+  std::vector<std::string> pathMasks;
+};
 
 TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
   uint8_t savedStartup = startupDone;
   startupDone = 1;
-  auto savedFind = viewHooks.setFindMask;
-  auto savedPath = viewHooks.setPathMask;
-  findMasks.clear();
-  pathMasks.clear();
-  viewHooks.setFindMask = [](LoadTarget*, const char* text) { findMasks.push_back(text); };
-  viewHooks.setPathMask = [](LoadTarget*, const char* text) { pathMasks.push_back(text); };
+  MaskNotingHost host(*view);
+  view->host = &host;
+  std::vector<std::string>& findMasks = host.findMasks;
+  std::vector<std::string>& pathMasks = host.pathMasks;
   clipAutomation.autoReload = 1;
   clipAutomation.search[0] = 1;
   copyString(liveConfig.clipFind[0], "$clipline", CLIP_TEXT_SIZE);
@@ -390,8 +394,7 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
   noteClipboardChange(view.get());
   EXPECT_EQ(clipTextCounter, before);
 
-  viewHooks.setFindMask = savedFind;
-  viewHooks.setPathMask = savedPath;
+  view->host = &view->loadHost;
   liveConfig.clipReadDelay = savedDelay;
   liveConfig.clipFind[0][0] = '\0';
   startupDone = savedStartup;

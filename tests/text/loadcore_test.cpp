@@ -32,8 +32,8 @@
 #include "text/loadstats.h"
 #include "text/pickers.h"
 #include "text/textblock.h"
-#include "text/viewhooks.h"
 #include "view/view.h"
+#include "view/viewhost.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -794,21 +794,25 @@ TEST_F(LoadCore, OpenOrAppendAsksThePickersAndLoadsThePickedName) {
 
 // ---- the menus --------------------------------------------------------------------------------------------
 
-TEST_F(LoadCore, OpenAndAppendUpdateTheMenuStatesBeforeTheBusyModeEnds) {
-  static int32_t updates;
-  static int32_t busyAtUpdate;
-  updates = 0;
-  busyAtUpdate = 0;
-  ViewHooks saved = viewHooks;
-  viewHooks.updateMenuStates = [](LoadTarget*) {
+// The view's host, counting the menu updates and the busy mode each met.
+struct MenuCountingHost : ViewHost {
+  using ViewHost::ViewHost;
+  void updateMenuStates() override {
     updates++;
     busyAtUpdate = busyMode;
-  };
+  }
+  int32_t updates = 0;
+  int32_t busyAtUpdate = 0;
+};
+
+TEST_F(LoadCore, OpenAndAppendUpdateTheMenuStatesBeforeTheBusyModeEnds) {
+  MenuCountingHost host(*view);
+  view->host = &host;
   dir.write("one/a.txt", "a\n");
   EXPECT_EQ(view->loadTexts(path("one").c_str(), 0, nullptr), 0);
-  EXPECT_EQ(updates, 1);
-  EXPECT_NE(busyAtUpdate, 0);
+  EXPECT_EQ(host.updates, 1);
+  EXPECT_NE(host.busyAtUpdate, 0);
   EXPECT_EQ(view->loadTexts(path("one").c_str(), LOAD_APPEND, nullptr), 0);
-  EXPECT_EQ(updates, 2);
-  viewHooks = saved;
+  EXPECT_EQ(host.updates, 2);
+  view->host = &view->loadHost;
 }

@@ -150,7 +150,7 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
     in.compileSearch(false);
     return in.ufview(true, false, 1);
   };
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(find(*view, "1"), RESULT_DONE);
   std::string again;
   for (int i = 0; i < 20; i++) again += "b 12\n";   // where "b 2" to "b 9" and "b 20" did not match
@@ -164,7 +164,7 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
   ASSERT_EQ(find(*view, "12"), RESULT_DONE);
   View fresh{testSurroundings()};
   fresh.store = &store;
-  ASSERT_EQ(fresh.enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(fresh.enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(find(fresh, "12"), RESULT_DONE);
   EXPECT_GE(fresh.state.hitCount, 22);   // line 12 of a and c, every line of b
   EXPECT_EQ(view->state.hitCount, fresh.state.hitCount);
@@ -438,13 +438,14 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
 
 TEST_F(ViewTable, KillingTheViewTimersSparesTheFileMonitorDuringABusyOperation) {
   for (int32_t mode : {0, 2}) {
-    for (int32_t id : {1, 4, 12, 16}) setViewWindowTimer(view.get(), id, 100);
+    for (int32_t id : {VIEW_TIMER_SEARCH, VIEW_TIMER_AUTO_RELOAD, VIEW_TIMER_CLIPBOARD, VIEW_TIMER_FILE_MONITOR})
+      setViewWindowTimer(view.get(), id, 100);
     busyMode = mode;
     killAllViewTimers();
     busyMode = 0;
-    EXPECT_EQ(getArmedViewTimer(view.get(), 1), -1);
-    EXPECT_EQ(getArmedViewTimer(view.get(), 12), -1);
-    EXPECT_EQ(getArmedViewTimer(view.get(), 16), mode ? 100 : -1) << mode;
+    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_SEARCH), -1);
+    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_CLIPBOARD), -1);
+    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), mode ? 100 : -1) << mode;
   }
 }
 
@@ -471,15 +472,15 @@ TEST_F(ViewTable, ActivationArmsTheAutoReloadUnlessAKeyHoldsItBack) {
     if (c.message) {
       EXPECT_TRUE(logHas(c.message)) << c.message;
       EXPECT_EQ(view->autoReloadPostponed, 1);
-      EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), -1);
+      EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), -1);
     } else {
-      EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), ACTIVATE_TIMER_MS);
+      EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), ACTIVATE_TIMER_MS);
     }
   }
   // Staying active does nothing more.
-  killViewWindowTimer(view.get(), TIMER_AUTO_RELOAD);
+  killViewWindowTimer(view.get(), VIEW_TIMER_AUTO_RELOAD);
   view->onActivateApp(true);
-  EXPECT_EQ(getArmedViewTimer(view.get(), TIMER_AUTO_RELOAD), -1);
+  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), -1);
   view->onActivateApp(false);
   vlConfig.setAutoReload(savedAutoReload);
   startupDone = savedStartup;

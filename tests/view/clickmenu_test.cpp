@@ -69,11 +69,11 @@ TEST_F(ClickMenuTest, HoveringShowsTheTooltipOnceAfterTheDelay) {
   int32_t x = b.x + 1, y = b.y + 1;
   menu().track(x, y);
   EXPECT_GT(b.hoverStamp, 0);
-  EXPECT_EQ(view->tooltipText[0], '\0');
+  EXPECT_EQ(view->painter.tooltip.text[0], '\0');
   b.hoverStamp -= 700;   // 700 ms on the button
   menu().track(x, y);
   EXPECT_EQ(b.hoverStamp, -1);
-  EXPECT_STREQ(view->tooltipText, "global search in all files\n(CONTROL+M)");
+  EXPECT_STREQ(view->painter.tooltip.text, "global search in all files\n(CONTROL+M)");
   // Near the anchor but on no button: the tip goes.
   int32_t freeX = -1, freeY = -1;
   for (int32_t dy = -70; dy <= 70 && freeX < 0; dy += 5)
@@ -92,7 +92,7 @@ TEST_F(ClickMenuTest, HoveringShowsTheTooltipOnceAfterTheDelay) {
   menu().track(freeX, freeY);
   ASSERT_TRUE(menu().isOpen());
   EXPECT_EQ(b.hoverStamp, 0);
-  EXPECT_EQ(view->tooltipText[0], '\0');
+  EXPECT_EQ(view->painter.tooltip.text[0], '\0');
 }
 
 TEST_F(ClickMenuTest, ASelectionMenuNearTheLeftEdgeMovesRightAndDropsTheSpacing) {
@@ -109,15 +109,15 @@ TEST_F(ClickMenuTest, ASelectionMenuNearTheLeftEdgeMovesRightAndDropsTheSpacing)
 
 TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
   copyString(view->state.pathMask, "", PATH_MASK_SIZE);
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   menu().open(320, 150, 150, false, 3);
   ASSERT_TRUE(menu().isOpen());
   EXPECT_EQ(menu().getKind(), 303);
-  EXPECT_EQ(strncmp(view->tooltipText, "!no results found.\npress INSERT", 31), 0) << view->tooltipText;
+  EXPECT_EQ(strncmp(view->painter.tooltip.text, "!no results found.\npress INSERT", 31), 0) << view->painter.tooltip.text;
   menu().track(10, 10);   // far away: a kind 303 menu stays, and so does the hint
   EXPECT_TRUE(menu().isOpen());
-  EXPECT_EQ(strncmp(view->tooltipText, "!no results", 11), 0);
-  view->filterMode = 0;
+  EXPECT_EQ(strncmp(view->painter.tooltip.text, "!no results", 11), 0);
+  view->filterMode = FILTER_MODE_NONE;
 }
 
 const SkinSprite* withoutSprite17(int32_t resid) { return resid == 17 ? nullptr : getSkinSprite(resid); }

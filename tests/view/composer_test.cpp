@@ -219,7 +219,7 @@ TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
 }
 
 TEST_F(ComposerTest, ALongHeaderShowsItsTail) {
-  view->filterMode = 1;
+  view->filterMode = FILTER_MODE_FILTERED;
   char first[] = "hit";
   char* lines[] = {first};
   uint16_t flags[] = {0x100};
@@ -232,7 +232,7 @@ TEST_F(ComposerTest, ALongHeaderShowsItsTail) {
   EXPECT_EQ(std::string(view->screen.text[0]), title.substr(title.size() - 20));
   EXPECT_EQ(view->screen.attrs[0][0], 'h');
   EXPECT_EQ(view->screen.drawUncached[0], 1);
-  view->filterMode = 0;
+  view->filterMode = FILTER_MODE_NONE;
   view->filteredLines = nullptr;
   view->filteredFlags = nullptr;
   view->filteredCount = 0;
@@ -465,7 +465,7 @@ TEST_F(ComposerTest, GoldenScreens) {
          static char second[] = "hit two";
          static char* lines[] = {first, second};
          static uint16_t flags[] = {0x100 | 1, 0x400};
-         v.filterMode = 1;
+         v.filterMode = FILTER_MODE_FILTERED;
          v.filteredLines = lines;
          v.filteredFlags = flags;
          v.filteredCount = 2;
@@ -489,7 +489,7 @@ TEST_F(ComposerTest, GoldenScreens) {
     // A second composition gives the same screen.
     EXPECT_EQ(compose(*view), dump) << c.name;
     expectGolden(c.name, dump);
-    view->filterMode = 0;
+    view->filterMode = FILTER_MODE_NONE;
     view->filteredLines = nullptr;
     view->filteredFlags = nullptr;
     view->filteredCount = 0;

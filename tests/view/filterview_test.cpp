@@ -11,6 +11,7 @@
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
 #include "view/filtermemory.h"
 #include "view/typingtest.h"
 
@@ -39,7 +40,7 @@ class FilterView : public testing::Test {
 
 TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
   setFind(*view, "needle");
-  view->toggleFilterMode(1, false, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, false, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   // 40 rows, 5 shown lines in 2 files: (40 - 4 - 6 - 5) / 2 - 1.
   EXPECT_EQ(view->leadInRows, 11);
@@ -60,7 +61,7 @@ TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
 TEST_F(FilterView, TheLeadInStaysWithinItsLimits) {
   setFind(*view, "needle");
   view->clientH = 100000;   // 10,000 rows
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->leadInRows, 600);
   view->clientH = 50;   // fewer rows than the list
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
@@ -79,7 +80,7 @@ TEST_F(FilterView, RowKindsLeaveTheLineMarksOfTheSameIndex) {
   int32_t first = lineOf(store, "needle 1");
   *store.getLineFlagsForUpdate(first) |= 0x05;
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   int32_t rowOfFirst = 4;   // title row, empty row, prefix line, name line
   ASSERT_EQ(row(rowOfFirst), "needle 1");
   EXPECT_EQ(*view->getLineFlags(rowOfFirst, 0), 0x05);
@@ -93,7 +94,7 @@ TEST_F(FilterView, RowKindsLeaveTheLineMarksOfTheSameIndex) {
 TEST_F(FilterView, WithoutTitlesOnlyTheLinesAreListed) {
   view->showFileTitles = 0;
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   // (40 - 4 - 0 - 5) / 2 - 1
   EXPECT_EQ(view->leadInRows, 14);
   EXPECT_EQ(row(16), "needle 1");
@@ -158,28 +159,28 @@ TEST_F(FilterView, LeavingReturnsToThePositionBeforeEnteringAndKeepsTheTypedWord
 TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
   view->rows = 10;
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   view->state.topLine = 5;
   view->entryLine = 17;
-  view->toggleFilterMode(1, true, 1);   // leaves
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);   // leaves
   ASSERT_EQ(view->getFilterMode(), 0);
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->state.topLine, 5);
   EXPECT_EQ(view->entryLine, 17);
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   setFind(*view, "needle 5");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->state.topLine, 0);
   EXPECT_EQ(view->entryLine, -1);
 }
 
 TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->state.hitCount, 5);
   view->leaveFilterMode(true);
   // The arrays left are taken again, and hold no mark or row of the last build.
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
   EXPECT_EQ(view->state.hitCount, 0);
   for (int32_t i = 0; i < view->filteredCount; i++) EXPECT_EQ(row(i), i == 0 ? FILTERED_TITLE : "") << i;
@@ -188,15 +189,15 @@ TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   Lines many(3000, "needle more");
   load(store, Stream().file("d.txt", many));
   view->invalidatePathSelection();
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->state.hitCount, 3005);
   EXPECT_EQ(row(view->filteredCount - 1), "needle more");
 }
 
 TEST_F(FilterView, RefusalsSayWhy) {
   setFind(*view, "needle");
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
-  EXPECT_EQ(view->enterFilterMode(1, true), RESULT_REPORTED);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
+  EXPECT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_REPORTED);
   EXPECT_STREQ(view->statusText, "wrong filter mode (2)");
   view->leaveFilterMode(true);
   EXPECT_EQ(view->ufview(true, false, 77), RESULT_REPORTED);
@@ -211,7 +212,7 @@ TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
   load(store, Stream().file("only.txt", {"text"}));
   auto view = viewOver(store);
   view->setSubfileFlags(true, false);
-  view->toggleFilterMode(2, false, 1);
+  view->toggleFilterMode(FILTER_MODE_FILE_LIST, false, 1);
   EXPECT_EQ(view->getFilterMode(), 0);
   EXPECT_STREQ(view->statusText, "nothing to filter or list.");
 }
@@ -228,15 +229,15 @@ TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
   auto view = viewOver(store);
   view->setSubfileFlags(true, false);
   setFind(*view, "needle");
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   for (uint8_t trace : {0, 1}) {
     SCOPED_TRACE(trace ? "trace mode" : "ordinary");
     traceMode = trace;
     clearMessageLog();
     view->onSearchTimer();   // the search as the user types
-    view->filterMode = 2;    // and the list of files
+    view->filterMode = FILTER_MODE_FILE_LIST;    // and the list of files
     EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
-    view->filterMode = 1;
+    view->filterMode = FILTER_MODE_FILTERED;
     if (trace)
       EXPECT_TRUE(logHas("[blue] no prefix on ufview.1 ll=0"));
     else
@@ -249,7 +250,7 @@ TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
 TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   setFind(*view, "absent");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->state.hitCount, 0);
   EXPECT_EQ(calls.rec.hintsOpened, 1);
 }
@@ -263,7 +264,7 @@ TEST_F(FilterView, InputDuringAFullBuildReschedulesIt) {
   auto bigView = viewOver(big);
   bigView->setSubfileFlags(true, false);
   setFind(*bigView, "needle");
-  ASSERT_EQ(bigView->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(bigView->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   calls.rec.inputPending = true;
   port.getTicks = [] { return (uint64_t)(recorder->clock += 20); };
   EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_NOTHING_DONE);
@@ -281,7 +282,7 @@ TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
     for (int fast = 0; fast < 2; fast++) {
       searchFastPath = fast != 0;
       setFind(*view, mask);
-      view->toggleFilterMode(1, true, 1);
+      view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
       for (int32_t i = 0; i < view->filteredCount; i++) rows[fast].push_back(row(i));
       view->leaveFilterMode(true);
     }
@@ -303,7 +304,7 @@ TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
   view->setSubfileFlags(true, false);
   view->clientH = 100000;   // 10,000 rows
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   EXPECT_EQ(view->leadInRows, 600);
   EXPECT_EQ(view->state.hitCount, 250);
@@ -314,7 +315,7 @@ TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
 
 TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
   setFind(*view, "needle");
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(store.getLineCount(), 19);
   view->filterCapacity = 19;   // the arrays are larger; the build keeps to this
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
@@ -389,7 +390,7 @@ struct Built {
 Built takeBuilt(View& view, int result) {
   Built b;
   b.result = result;
-  if (view.getFilterMode() != 0) {
+  if (view.getFilterMode() != FILTER_MODE_NONE) {
     b.rows.assign(view.filteredLines, view.filteredLines + view.filteredCount);
     b.flags.assign(view.filteredFlags, view.filteredFlags + view.filterCapacity);
     b.selected.assign(view.pathSelection.selected, view.pathSelection.selected + view.pathSelection.builtCount);
@@ -527,7 +528,7 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
   typed->setSubfileFlags(true, false);
   typed->state.hitMapSize = 301;
   typed->state.findExpr.caseSensitive = 1;
-  ASSERT_EQ(typed->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(typed->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.mask);
     setFind(*typed, step.mask);
@@ -545,7 +546,7 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
     Built expected;
     {
       ThreadingFor one(SearchThreading{1, 0, 1, SCAN_SEGMENT_LINES, 0});
-      ASSERT_EQ(fresh->enterFilterMode(1, true), RESULT_DONE);
+      ASSERT_EQ(fresh->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
       expected = takeBuilt(*fresh, fresh->ufview(true, false, 1));
     }
     EXPECT_GT(expected.figures[1], 0) << "every mask finds something";
@@ -576,7 +577,7 @@ TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
   view->state.hitMapSize = 301;
   view->state.topLine = 9;
   setFind(*view, c.mask);
-  ASSERT_EQ(view->enterFilterMode(1, true), RESULT_DONE);
+  ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   // The clock passes the slice at every look; input waits.
   calls.rec.inputPending = true;
   port.getTicks = [] { return (uint64_t)(recorder->clock += 60); };

@@ -49,7 +49,7 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   auto view = viewOver(store);
   view->setSubfileFlags(true, false);
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   int32_t oldLeadIn = view->leadInRows;
   ASSERT_GT(oldLeadIn, 0);
@@ -68,7 +68,7 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   EXPECT_EQ(trimmed(view->getLineText(view->state.topLine + view->getFocusOffset(), 0)), "needle 15");
 
   // Outside the filter modes the top line stays.
-  view->toggleFilterMode(1, true, 2);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 2);
   ASSERT_EQ(view->getFilterMode(), 0);
   view->state.topLine = 3;
   view->relayoutKeepFocus();

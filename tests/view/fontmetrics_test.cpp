@@ -103,7 +103,7 @@ struct CacheFixture : testing::Test {
   std::unique_ptr<DisplayCache> cache;
   void SetUp() override {
     view->lineHeight = 10;
-    view->cacheBitmapHeight = 100;   // 10 rows: 8 usable
+    view->painter.cacheBitmapHeight = 100;   // 10 rows: 8 usable
     cache.reset(new DisplayCache(view.get()));
   }
   // Looks the line up and, on a miss, draws it.
@@ -127,21 +127,21 @@ TEST_F(CacheFixture, SizesItselfToTheBitmap) {
       {100, 10, 8, false}, {49, 10, 0, false}, {100, 0, 0, false}, {2020, 10, 190, true}, {2010, 10, 199, false},
   };
   for (const auto& c : cases) {
-    view->cacheBitmapHeight = c.bitmapHeight;
+    view->painter.cacheBitmapHeight = c.bitmapHeight;
     view->lineHeight = c.lineHeight;
     clearMessageLog();
     EXPECT_EQ(cache->updateUsable(), c.usable > 0 ? RESULT_DONE : RESULT_REPORTED) << c.bitmapHeight;
     EXPECT_EQ(cache->usable, c.usable) << c.bitmapHeight;
     EXPECT_EQ(logHas("drawcache.full: 200/200"), c.noted) << c.bitmapHeight;
   }
-  view->cacheBitmapHeight = 49;
+  view->painter.cacheBitmapHeight = 49;
   int32_t index = 5;
   EXPECT_EQ(cache->lookup(1, 80, "x", "a", &index), nullptr);
   EXPECT_EQ(index, -1);
 }
 
 TEST_F(CacheFixture, TheFullNoteIsLoggedOncePerChange) {
-  view->cacheBitmapHeight = 3000;
+  view->painter.cacheBitmapHeight = 3000;
   clearMessageLog();
   for (int i = 0; i < 5; i++) hit(i);
   int notes = 0;

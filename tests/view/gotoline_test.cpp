@@ -38,10 +38,10 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   view.mouseLine = -1;
   EXPECT_EQ(view.showGotoLineDialog(), 1);
   EXPECT_TRUE(logHas("place mouse within visible text first."));
-  view.filterMode = 1;
+  view.filterMode = FILTER_MODE_FILTERED;
   EXPECT_EQ(view.showGotoLineDialog(), 1);
   EXPECT_TRUE(logHas("close filtered view first."));
-  view.filterMode = 0;
+  view.filterMode = FILTER_MODE_NONE;
 }
 
 TEST(DialogPlacement, EachAxisOnWhichTheWindowIsSmallerIsCentredAlone) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/result.h"
+#include "text/viewtimers.h"
 #include "view/jumps.h"
 #include "view/typingtest.h"
 
@@ -130,7 +131,7 @@ TEST_F(Jumps, AReferenceOpensTheFileAtItsLineInTheOtherView) {
   EXPECT_EQ(view->wordMarker.line, lineOf(store, "build: src/a.c:42: warning"));
   EXPECT_EQ(view->wordMarker.firstColumn, 7);
   EXPECT_EQ(view->wordMarker.lastColumn, 16);
-  EXPECT_EQ(calls.rec.timers[TIMER_WORD_MARKER], 1500);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_WORD_MARKER], 1500);
   EXPECT_EQ(calls.rec.activations, 1);
 }
 

@@ -42,13 +42,13 @@ struct FilteredLines {
   char* lines[2] = {first, second};
   uint16_t flags[2] = {0x100 | 5, 0x400 | 8};
   void enter(View& view) {
-    view.filterMode = 1;
+    view.filterMode = FILTER_MODE_FILTERED;
     view.filteredLines = lines;
     view.filteredFlags = flags;
     view.filteredCount = 2;
   }
   static void leave(View& view) {
-    view.filterMode = 0;
+    view.filterMode = FILTER_MODE_NONE;
     view.filteredLines = nullptr;
     view.filteredFlags = nullptr;
     view.filteredCount = 0;
@@ -201,7 +201,7 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
     view->paneLeft = 400;
     view->paneBottom = 300;
     testSurroundings().on.showsBookmarkList = c.pane ? paneShown : nullptr;
-    if (c.buttonX0) view->editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
+    if (c.buttonX0) view->painter.editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
     view->state.horizontalOffset = c.offset;
     view->adjustHorizontalOffset(c.column, c.line);
     EXPECT_EQ(view->state.horizontalOffset, c.expected) << c.what;

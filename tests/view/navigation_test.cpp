@@ -7,6 +7,8 @@
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/typingtest.h"
 #include "view/viewhelpers.h"
 
@@ -81,7 +83,7 @@ TEST_F(Navigation, RepeatEditNeverStopsOnTheFirstTwoLinesOfAFile) {
 
 TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
   setFind(*view, "needle");
-  view->toggleFilterMode(1, true, 1);
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->gnm(-1, false), RESULT_MISSING_INPUT);
   EXPECT_STREQ(view->statusText, "close filtered view first.");
   // F3 with hits leaves the filtered view and searches anew.
@@ -137,7 +139,7 @@ TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
   EXPECT_EQ(calls.rec.clipboard, "word");
   EXPECT_STREQ(view->state.remarkText, "word\n");
   EXPECT_EQ(view->copiedLine, 5);
-  EXPECT_EQ(calls.rec.timers[TIMER_COPIED_LINE], 800);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_COPIED_LINE], 800);
   view->copyTextToClipboard(" \t ", 0, -1, 0);
   EXPECT_EQ(calls.rec.clipboardPuts, 1);
 

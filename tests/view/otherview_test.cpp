@@ -7,6 +7,7 @@
 
 #include "lib/result.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
 #include "text/textblock.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -117,7 +118,7 @@ TEST_F(OtherView, AFileNameWithTrailingBlanksIsFoundWithoutThem) {
 
 TEST_F(OtherView, InTheFilteredViewTheListedLineCounts) {
   setFind(*source, "two");
-  source->toggleFilterMode(1, true, 1);
+  source->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(source->getFilterMode(), 1);
   int32_t row = -1;
   for (int32_t i = 0; i < source->getLineCount(0) && row < 0; i++)

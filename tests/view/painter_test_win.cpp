@@ -240,9 +240,9 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   EXPECT_GT(blue, 5) << "current-file row";
   // the top bar's pale band and a registered button row
   EXPECT_GT(painted.count(view->textLeft, view->textTop + 22, view->clientW, view->textTop + 24, 0xFFFAFA), 100);
-  EXPECT_GE(view->buttons.closeButton.x0, 0);
-  EXPECT_GE(view->buttons.openButton.x0, 0);
-  EXPECT_GE(view->buttons.statisticsButton.x0, 0);
+  EXPECT_GE(view->painter.buttons.closeButton.x0, 0);
+  EXPECT_GE(view->painter.buttons.openButton.x0, 0);
+  EXPECT_GE(view->painter.buttons.statisticsButton.x0, 0);
   // the loading box in its yellow, and an error line of the log in red
   EXPECT_GT(painted.count(view->clientW / 2 - 170, view->clientH - 120, view->clientW / 2 + 170, view->clientH - 90,
                           0xA0FFFF),
@@ -351,14 +351,14 @@ TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
   View::redrawAllViews(false);
   pumpMessages();
   shown->maximized = 1;
-  hidden->buttons.closeButton.setFromSize(1, 1, 5, 5);
+  hidden->painter.buttons.closeButton.setFromSize(1, 1, 5, 5);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_NOTHING_DONE);
-  EXPECT_EQ(hidden->buttons.closeButton.x0, 1) << "nothing of the hidden view is touched";
+  EXPECT_EQ(hidden->painter.buttons.closeButton.x0, 1) << "nothing of the hidden view is touched";
   shown->maximized = 0;
   EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_DONE);
-  EXPECT_GE(hidden->buttons.closeButton.x0, 0);
-  EXPECT_NE(hidden->buttons.closeButton.x0, 1);
+  EXPECT_GE(hidden->painter.buttons.closeButton.x0, 0);
+  EXPECT_NE(hidden->painter.buttons.closeButton.x0, 1);
   ReleaseDC(nullptr, screen);
 }
 

@@ -161,7 +161,7 @@ TEST_F(PaintLayers, TopRightRowAt440WithAndWithoutAssist) {
   size(440, 400);
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
   RecordingPaint off = paint();
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   expectRect(b.closeButton, 415, 7, 16, 14, "close");
   EXPECT_EQ(b.minimizeButton.x0, -1) << "master mode has no minimize icon";
   expectRect(b.maximizeButton, 394, 7, 16, 14, "maximize, 21 to the left");
@@ -192,10 +192,10 @@ TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SUB, 1), 0);
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_ZIPS, 1), 0);
   RecordingPaint s = paint();
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   EXPECT_EQ(b.closeButton.x0, 1100 - 39);
   expectRect(b.cycleButton, b.frameButton.x0 - 23, 13, 23, 14, "cycle registered 23 wide");
-  int32_t x = view->buttons.cycleButton.x0;
+  int32_t x = view->painter.buttons.cycleButton.x0;
   EXPECT_EQ(b.setupButton.x0, x - 62);
   EXPECT_EQ(b.helpButton.x0, x - 64 - 44 - 4) << "showbm unset: help moves 4 further";
   EXPECT_EQ(b.clipButton.x0, b.helpButton.x0 - 44);
@@ -215,7 +215,7 @@ TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
 TEST_F(PaintLayers, WideMaskRowLayout) {
   view->findFreeWidth = 400;
   RecordingPaint s = paint();
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   int32_t y = view->textTop + (view->rows - 2) * 16 + 4;
   EXPECT_EQ(b.noseqButton.x0, -1) << "no star, no operators seen: no slot";
   EXPECT_EQ(b.shighButton.x0, -1) << "no hits: the slot stays free";
@@ -264,7 +264,7 @@ TEST_F(PaintLayers, NarrowMaskRowAndNone) {
   view->findFreeWidth = 200;
   view->state.findExpr.caseSensitive = 1;
   RecordingPaint s = paint();
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   int32_t y = view->textTop + (view->rows - 2) * 16 + 4;
   expectRect(b.caseButton, 959, y, 33, 15, "case image");
   EXPECT_EQ(s.from(253, 636).size(), 1u) << "case on: 24 lower";
@@ -312,7 +312,7 @@ TEST_F(PaintLayers, CompactSetIconRow) {
       EXPECT_TRUE(view->setIconMask & (1 << (set - 1))) << set;
     }
     EXPECT_EQ(view->setRowLeft, paneRight - 21 * (int32_t)icons.size());
-    expectRect(view->buttons.bookmarkSetTabs, view->setRowLeft, 34, 21 * (int32_t)icons.size(), 12, "set row");
+    expectRect(view->painter.buttons.bookmarkSetTabs, view->setRowLeft, 34, 21 * (int32_t)icons.size(), 12, "set row");
   }
   int32_t xs[9] = {318, 338, 358, 378, 398, 419, 439, 459, 479};
   for (int32_t i = 0; i < 9; i++) EXPECT_EQ(setIconSkinX(i), xs[i]);
@@ -356,7 +356,7 @@ TEST_F(PaintLayers, BookmarkListColoursAndSpacers) {
   EXPECT_EQ(s.textColours[match], 0xFF0000u) << "the find mask matches the remark";
   EXPECT_EQ(view->paneTop, 34 + 14);
   EXPECT_EQ(view->paneBottom, view->paneTop + 5 * 16);
-  EXPECT_EQ(view->buttons.searchContextButton.x0, view->paneRight);
+  EXPECT_EQ(view->painter.buttons.searchContextButton.x0, view->paneRight);
   // a two-character mask colours nothing as a find match
   strcpy(view->state.findExpr.maskText, "vi");
   view->compileSearch(false);
@@ -376,7 +376,7 @@ TEST_F(PaintLayers, TopBarHeightAndSprites) {
   for (const auto& f : s.fills)
     if (f[1] == T && f[3] == T + 27 && f[4] == 0xFFFAFA) barFill = true;
   EXPECT_TRUE(barFill);
-  ViewButtons& b = view->buttons;
+  ViewButtons& b = view->painter.buttons;
   expectRect(b.backButton, view->textLeft, T, 19, 25, "previous screen, stretched to 25");
   EXPECT_EQ(b.forwardButton.x0, view->textLeft + 19 + 5 + 2);
   EXPECT_EQ(b.filterIconButton.x0, b.forwardButton.x0 + 20 + 5 + 1);
@@ -487,17 +487,17 @@ TEST_F(PaintLayers, LoadedFilesGauge) {
 }
 
 TEST_F(PaintLayers, InfoBoxIndentAndLimit) {
-  strcpy(view->infoText, "1. first step\n   continued here\n- a dash\nplain");
+  strcpy(view->painter.infoBox.text, "1. first step\n   continued here\n- a dash\nplain");
   RecordingPaint s = paint();
   int32_t first = s.textIndex("1. first step"), second = s.textIndex("continued here");
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
   EXPECT_EQ(s.textRects[second][0], s.textRects[first][0] + 3 * 8) << "aligned after the numbering";
-  ASSERT_GT(view->infoBoxRect.x0, 0);
-  EXPECT_GE(view->buttons.infoBoxClose.x0, view->infoBoxRect.x0);
-  EXPECT_EQ(view->buttons.infoBoxClose.x0, view->infoBoxRect.x1 - 16);
+  ASSERT_GT(view->painter.infoBox.rect.x0, 0);
+  EXPECT_GE(view->painter.buttons.infoBoxClose.x0, view->painter.infoBox.rect.x0);
+  EXPECT_EQ(view->painter.buttons.infoBoxClose.x0, view->painter.infoBox.rect.x1 - 16);
   // a text filling the whole buffer without its terminator is cut, never read past
-  memset(view->infoText, 'w', INFO_TEXT_SIZE);
+  memset(view->painter.infoBox.text, 'w', INFO_TEXT_SIZE);
   RecordingPaint t = paint();
   bool found = false;
   for (const std::string& text : t.texts)
@@ -506,10 +506,10 @@ TEST_F(PaintLayers, InfoBoxIndentAndLimit) {
 }
 
 TEST_F(PaintLayers, TooltipFlipsInsideTheView) {
-  strcpy(view->tooltipText, "a tip\nof two lines");
-  view->tooltipExpiry = (int64_t)getTicks() + 100000;
-  view->tooltipX = 990;
-  view->tooltipY = 590;
+  strcpy(view->painter.tooltip.text, "a tip\nof two lines");
+  view->painter.tooltip.expiry = (int64_t)getTicks() + 100000;
+  view->painter.tooltip.x = 990;
+  view->painter.tooltip.y = 590;
   RecordingPaint s = paint();
   ASSERT_FALSE(s.boxes.empty());
   const std::vector<int32_t>& box = s.boxes.back();
@@ -518,9 +518,9 @@ TEST_F(PaintLayers, TooltipFlipsInsideTheView) {
   EXPECT_EQ(box[0], 990 + 20 - w - 2);
   EXPECT_EQ(box[3], 590 - 10) << "near the bottom it flips above";
   EXPECT_EQ(box[1], 590 - 10 - 32 - 2);
-  view->tooltipExpiry = (int64_t)getTicks() - 1;
+  view->painter.tooltip.expiry = (int64_t)getTicks() - 1;
   paint();
-  EXPECT_EQ(view->tooltipText[0], '\0') << "expired: cleared by the painter";
+  EXPECT_EQ(view->painter.tooltip.text[0], '\0') << "expired: cleared by the painter";
 }
 
 TEST_F(PaintLayers, LineColumnBoxAndOffsetButton) {
@@ -539,7 +539,7 @@ TEST_F(PaintLayers, LineColumnBoxAndOffsetButton) {
   view->screen.screenWasEmpty = 1;
   view->state.horizontalOffset = 30;
   paint();
-  expectRect(view->buttons.stopShiftButton, 1000 / 2 + 10 - 22, 600 / 4 + 8 - 25, 44, 50, "offset indicator");
+  expectRect(view->painter.buttons.stopShiftButton, 1000 / 2 + 10 - 22, 600 / 4 + 8 - 25, 44, 50, "offset indicator");
 }
 
 TEST_F(PaintLayers, LoadingTextAndMessageLogLines) {
@@ -574,7 +574,7 @@ TEST_F(PaintLayers, LoadingTextAndMessageLogLines) {
       EXPECT_LE(s.texts[i].size(), (size_t)MESSAGE_LOG_LINE_CHARS);
     }
   EXPECT_TRUE(longLine);
-  expectRect(view->buttons.logButton, 1000 - 40 - 6, view->textTop + (view->rows - 3) * 16, 17, 17, "log button");
+  expectRect(view->painter.buttons.logButton, 1000 - 40 - 6, view->textTop + (view->rows - 3) * 16, 17, 17, "log button");
 }
 
 // The fading overlay keeps to its 400-pixel column (8 pixels a letter here)
@@ -681,12 +681,12 @@ TEST_F(PaintLayers, LoadingBoxAndStopButton) {
   loadSpinnerTick = 1;
   RecordingPaint s = paint();
   EXPECT_GE(s.textIndex("loading ...\n|\nwalk   2 mb / 10 mb"), 0);
-  expectRect(view->buttons.stopButton, (1000 - 452) / 2 + 10, 600 - 140, 452, 35, "stop button");
+  expectRect(view->painter.buttons.stopButton, (1000 - 452) / 2 + 10, 600 - 140, 452, 35, "stop button");
   EXPECT_GE(s.textIndex("Click button or press Escape to stop"), 0);
   // a view 120 wide: the box, but no stop button
   size(120, 600);
   RecordingPaint t = paint();
-  EXPECT_EQ(view->buttons.stopButton.x0, -1);
+  EXPECT_EQ(view->painter.buttons.stopButton.x0, -1);
   bool box = false;
   for (const auto& b : t.boxes)
     if (b[5] == 0xA0FFFF) box = true;
@@ -694,7 +694,7 @@ TEST_F(PaintLayers, LoadingBoxAndStopButton) {
   userAbort = 1;
   size(1000, 600);
   paint();
-  EXPECT_EQ(view->buttons.stopButton.x0, -1) << "stopping already: no button";
+  EXPECT_EQ(view->painter.buttons.stopButton.x0, -1) << "stopping already: no button";
   userAbort = 0;
   loaderThreadRunning = 0;
   busyMode = 0;
@@ -705,7 +705,7 @@ TEST_F(PaintLayers, OpenMenuBelowTheOpenButton) {
   view->openMenu.shown = 1;
   size(700, 600);   // not wide: short texts
   RecordingPaint s = paint();
-  const ButtonRect& open = view->buttons.openButton;
+  const ButtonRect& open = view->painter.buttons.openButton;
   ASSERT_GE(open.x0, 0);
   const OpenMenu& menu = view->openMenu;
   EXPECT_EQ(menu.items[0].rect.y0, open.y1 + 4 + 6);
@@ -723,8 +723,8 @@ TEST_F(PaintLayers, OpenMenuBelowTheOpenButton) {
 TEST_F(PaintLayers, CornerIconsOfAMonitoredFile) {
   view->monitorsFile = 1;
   paint();
-  const ButtonRect& monitor = view->buttons.stopMonitorButton;
+  const ButtonRect& monitor = view->painter.buttons.stopMonitorButton;
   int32_t x0 = view->scrollTrackLeft - 3 - 80;
   expectRect(monitor, x0 + 20, 38 + 4, 39, 34, "stop-monitor icon");
-  EXPECT_EQ(view->buttons.saveAllButton.x0, -1) << "nothing unsaved";
+  EXPECT_EQ(view->painter.buttons.saveAllButton.x0, -1) << "nothing unsaved";
 }

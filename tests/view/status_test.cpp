@@ -216,7 +216,7 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   {
     TestPort fakes;
     port.setTimer = [](void*, int32_t id, int32_t delayMs) {
-      if (id == TIMER_SEARCH) armedDelay = delayMs;
+      if (id == VIEW_TIMER_SEARCH) armedDelay = delayMs;
     };
     view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
   }

@@ -8,6 +8,7 @@
 #include "settings/commandline.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/viewtimers.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -239,16 +240,16 @@ TEST_F(Typing, TheFindDialogIsToldOnlyWhenItDiffers) {
 TEST_F(Typing, TheRefreshTimerRunsWhileTheLogFades) {
   clearMessageLog();
   view->scheduleRefreshTimer();
-  EXPECT_EQ(calls.rec.timers.count(TIMER_REFRESH), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_REFRESH), 0u);
   view->refreshRequested = 1;
   view->scheduleRefreshTimer();
-  EXPECT_EQ(calls.rec.timers[TIMER_REFRESH], 500);
+  EXPECT_EQ(calls.rec.timers[VIEW_TIMER_REFRESH], 500);
   // Within 200 ms of arming nothing is armed again.
   calls.rec.timers.clear();
   view->refreshRequested = 1;
   calls.rec.clock += 100;
   view->scheduleRefreshTimer();
-  EXPECT_EQ(calls.rec.timers.count(TIMER_REFRESH), 0u);
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_REFRESH), 0u);
 }
 
 TEST_F(Typing, TheSearchTimerMovesAPendingTextInAndSearches) {

@@ -20,6 +20,7 @@
 #include "text/snapstream.h"
 #include "text/textstore.h"
 #include "view/typing.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 
 namespace typingtest {
@@ -79,7 +80,7 @@ struct RecordingCalls {
     port.getTicks = [] { return (uint64_t)recorder->clock; };
     port.setTimer = [](void*, int32_t id, int32_t ms) {
       recorder->timers[id] = ms;
-      if (id != TIMER_SEARCH) return;
+      if (id != VIEW_TIMER_SEARCH) return;
       recorder->searchTimerArms++;
       recorder->lastSearchDelay = ms;
     };
@@ -117,6 +118,7 @@ inline std::unique_ptr<View> viewOver(TextStore& store) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);   // the cases say when they want the assistance
   std::unique_ptr<View> view(new View(testSurroundings()));
   view->store = &store;
+  view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
   view->state.hitMapSize = 0;
   view->rows = 40;
   view->lineHeight = 10;

@@ -108,7 +108,7 @@ TEST(StateCopy, AFilteredViewKeepsItsTopLineAndCountsAgain) {
   auto to = newView();
   from->state.topLine = 40;
   from->state.hitCount = 7;
-  to->filterMode = 1;
+  to->filterMode = FILTER_MODE_FILTERED;
   to->state.topLine = 3;
   to->copyStateFrom(*from, true);
   EXPECT_EQ(to->state.topLine, 3);

@@ -15,6 +15,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
+#include "text/filtermode.h"
 #include "view/masterframe.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -258,7 +259,7 @@ TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
   add(1);
   views[0]->setSubfileFlags(true, false);
   typingtest::setFind(*views[0], "needle");
-  views[0]->toggleFilterMode(1, true, 1);
+  views[0]->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(views[0]->getFilterMode(), 1);
   // The rows with text: the lead-in depends on the window's height.
   auto shownRows = [](View* view) {

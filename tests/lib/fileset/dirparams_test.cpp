@@ -137,25 +137,25 @@ TEST_F(ParameterGrammar, TextsGiveTheirFileSetsAndMessages) {
 
 TEST_F(ParameterGrammar, PositiveDirMaskIsFlaggedAndAnImpliedRootRemembered) {
   ASSERT_EQ(processFlatDirParms(nullptr, "-dir a !tmp +src", 1), 0);
-  EXPECT_EQ(positiveDirMaskGiven, 1);
+  EXPECT_EQ(dirParams.positiveDirMaskGiven, 1);
   EXPECT_EQ(rootImpliedByPlusMask, 0);
   resetSelectionState();
   ASSERT_EQ(processFlatDirParms(nullptr, "-dir +src", 1), 0);
-  EXPECT_EQ(positiveDirMaskGiven, 1);
+  EXPECT_EQ(dirParams.positiveDirMaskGiven, 1);
   EXPECT_EQ(rootImpliedByPlusMask, 1);
   resetSelectionState();
   ASSERT_EQ(processFlatDirParms(nullptr, "-dir *old*", 1), 0);
-  EXPECT_EQ(positiveDirMaskGiven, 0);
+  EXPECT_EQ(dirParams.positiveDirMaskGiven, 0);
   EXPECT_EQ(rootImpliedByPlusMask, 0);
   // A new text clears the flags of the previous one.
   ASSERT_EQ(processFlatDirParms(nullptr, "-dir a", 1), 0);
-  EXPECT_EQ(positiveDirMaskGiven, 0);
+  EXPECT_EQ(dirParams.positiveDirMaskGiven, 0);
 }
 
 TEST_F(ParameterGrammar, AnyExemptsTheFirstLayerFromTheSequenceCheck) {
   LibraryMessages captured;
   EXPECT_EQ(processFlatDirParms(nullptr, "-file .txt -any a.txt", 1), 0);
-  EXPECT_EQ(anyGiven, 1);
+  EXPECT_EQ(dirParams.anyGiven, 1);
   EXPECT_EQ(describeSelection(), "roots= dirs= files=.txt\\ explicit=a.txt");
   EXPECT_EQ(captured.count(), 0u);
 }
@@ -256,10 +256,10 @@ TEST_F(ParameterGrammar, ChangedExclusionCharacterMarksExclusions) {
 
 TEST_F(ParameterGrammar, TokensAreUnquotedAndKeptInOrder) {
   ASSERT_EQ(processFlatDirParms("-dir", "\"dir with blanks\" \"b\" -file \".txt\"", 1), 0);
-  ASSERT_EQ(paramCount, 5);
-  std::vector<std::string> tokens(paramArgv, paramArgv + paramCount);
+  ASSERT_EQ(dirParams.paramCount, 5);
+  std::vector<std::string> tokens(dirParams.paramArgv, dirParams.paramArgv + dirParams.paramCount);
   EXPECT_EQ(tokens, (std::vector<std::string>{"-dir", "dir with blanks", "b", "-file", ".txt"}));
-  EXPECT_EQ(paramArgv[paramCount], nullptr);
+  EXPECT_EQ(dirParams.paramArgv[dirParams.paramCount], nullptr);
   EXPECT_EQ(describeSelection(), "roots=dir with blanks,b dirs= files=.txt\\");
 }
 
@@ -310,14 +310,14 @@ TEST_F(ParameterGrammar, AllAbsoluteNamesGiveRootsAndFiles) {
   ASSERT_TRUE(isAbsolutePath(dirPath.c_str())) << dirPath;
   std::string text = dirPath + " " + filePath;
   ASSERT_EQ(processFlatDirParms(nullptr, text.c_str(), 1), 0);
-  EXPECT_EQ(allTokensAbsolute, 1);
+  EXPECT_EQ(dirParams.allTokensAbsolute, 1);
   EXPECT_EQ(describeSelection(), "roots=" + dirPath + " dirs= files=* explicit=" + filePath);
 }
 
 TEST_F(ParameterGrammar, LeadingTokenDoesNotCountAsAbsolute) {
   std::string dirPath = absoluteLibraryPath(work.dir, "a");
   ASSERT_EQ(processFlatDirParms("-dir", dirPath.c_str(), 1), 0);
-  EXPECT_EQ(allTokensAbsolute, 0);
+  EXPECT_EQ(dirParams.allTokensAbsolute, 0);
   EXPECT_EQ(describeSelection(), "roots=" + dirPath + " dirs= files=*");
 }
 

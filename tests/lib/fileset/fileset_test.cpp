@@ -94,7 +94,7 @@ TEST_F(FileSetRules, LayerWithoutRootFailsTheSequenceCheck) {
 }
 
 TEST_F(FileSetRules, AnyExemptsOnlyLayerZero) {
-  anyGiven = 1;
+  dirParams.anyGiven = 1;
   ASSERT_EQ(fileSet.beginLayer(false), 0);
   EXPECT_EQ(fileSet.checkLayerSequence(), 0);
   ASSERT_EQ(fileSet.beginLayer(false), 0);

@@ -23,7 +23,7 @@ inline void resetSelectionState() {
   resetGeneralOptionGlobals();
   commandChain.reset();
   maskMessageMode = 0;
-  allTokensAbsolute = anyGiven = positiveDirMaskGiven = rootImpliedByPlusMask = 0;
+  dirParams.allTokensAbsolute = dirParams.anyGiven = dirParams.positiveDirMaskGiven = rootImpliedByPlusMask = 0;
   patternWords.reset();
   addBinExtensions.reset();
 }

@@ -46,7 +46,7 @@ struct FilterOutcome {
 struct FilterHarness {
   FilterHarness()
       : savedOptions(globalOptions), savedMarker(runMarkerChar), savedExclusion(exclusionChar),
-        savedWarned(colorNameWarned), savedReferences(includeReferences), savedExtended(extendedErrors),
+        savedWarned(consoleState.colorNameWarned), savedReferences(includeReferences), savedExtended(extendedErrors),
         savedKeepTemp(keepTemp), savedRequest(toolWriteRequest) {
     globalOptions.init();
     filterOptions.setDefaults();
@@ -56,7 +56,7 @@ struct FilterHarness {
     globalOptions = savedOptions;
     runMarkerChar = savedMarker;
     exclusionChar = savedExclusion;
-    colorNameWarned = savedWarned;
+    consoleState.colorNameWarned = savedWarned;
     includeReferences = savedReferences;
     extendedErrors = savedExtended;
     keepTemp = savedKeepTemp;

@@ -1,0 +1,72 @@
+// The view's answers to loading and searching: each passes the question on
+// to the View it belongs to.
+#include "view/viewhost.h"
+
+#include <new>
+
+#include "text/reloadsupport.h"
+#include "view/masterframe.h"
+#include "view/view.h"
+#include "view/viewset.h"
+
+namespace {
+// The table of views as text/ sees it.
+struct ViewSetTable final : ViewTable {
+  int32_t count() const override { return viewCount; }
+  LoadTarget* at(int32_t i) const override { return i >= 0 && i < viewCount ? views[i] : nullptr; }
+};
+const ViewSetTable viewSetTable;
+}  // namespace
+
+void bindViewHost(View& view) {
+  new (&view.loadHost) ViewHost(view);
+  view.host = &view.loadHost;
+  view.bookmarks = bookmarksForViews;
+  viewTable = &viewSetTable;
+}
+
+void ViewHost::redraw() { view.redraw(); }
+void ViewHost::composeScreen() { view.composeScreen(); }
+void ViewHost::composeMaskRows() { view.composeMaskRows(); }
+void ViewHost::setNormalCursor() { view.setNormalCursor(); }
+int64_t ViewHost::setStatus(const char* text, bool redrawAfter, bool noLog) {
+  return view.setStatus(text, redrawAfter, noLog);
+}
+void ViewHost::holdStatus(int32_t ms) { view.setStatusExpiry(ms); }
+int32_t ViewHost::lineCount(int flags) const { return view.getLineCount(flags); }
+int32_t ViewHost::focusOffset() const { return view.getFocusOffset(); }
+void ViewHost::scheduleSearch(bool typing) { view.scheduleSearch(typing); }
+void ViewHost::setFindMask(const char* text) {
+  (void)view.setFindMask(text, false);   // over the intro text there is no mask to set
+}
+void ViewHost::setPathMask(const char* text) { view.setPathMask(text, false); }
+void ViewHost::setTitle(const char* text) { view.setTitle(true, "%s", text); }
+int32_t ViewHost::rows() const { return view.rows; }
+int32_t ViewHost::middleRow() const { return view.getMiddleRow(); }
+int32_t ViewHost::topLine() const { return view.state.topLine; }
+void ViewHost::setTopLine(int32_t line) { view.state.topLine = line; }
+int32_t ViewHost::tabSize() const { return view.state.tabSize; }
+
+void ViewHost::resetPosition() {
+  ViewState& state = view.state;
+  state.topLine = 0;
+  state.spotLine = 0;
+  state.currentHitLine = 0;
+  state.cachedBlock = nullptr;
+  state.horizontalOffset = 0;
+}
+
+void ViewHost::setSubfileFlags(bool hasRecords, bool isShortPrefix) { view.setSubfileFlags(hasRecords, isShortPrefix); }
+// The menu only follows the states; a frame without a menu has nothing to update.
+void ViewHost::updateMenuStates() { (void)masterFrame.updateMenuStates(); }
+void ViewHost::invalidatePathSelection() { view.invalidatePathSelection(); }
+
+void ViewHost::dropSearch() {
+  view.searchTimerArmed = 0;
+  view.searchPhase = 0;
+}
+
+int32_t ViewHost::filterMode() const { return view.filterMode; }
+void ViewHost::dropFilterMode() { view.filterMode = FILTER_MODE_NONE; }
+void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
+void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }
