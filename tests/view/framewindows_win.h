@@ -14,6 +14,7 @@
 #include "search/codepage.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
+#include "support/testsurroundings.h"
 #include "view/masterframe.h"
 #include "view/viewset.h"
 #include "view/viewwindow.h"
@@ -61,6 +62,7 @@ inline void openFrame(int32_t w, int32_t h) {
   ASSERT_EQ(registerWindowClasses(), RESULT_DONE);
   createFonts();
   masterFrame = MasterFrame();
+  masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
   startInMasterFrame = 1;
   masterFrame.setDefaultLayout();
   masterFrame.setArea(40, 30, w, h, 20, true);
