@@ -58,10 +58,16 @@ void installBookmarkStore(BookmarkStore& store) {
   typingCalls.setUndo = [](View* view, const char* reason) {
     if (view->bookmarkStore) setUndo(*view, reason);
   };
-  bookmarkLinks.openBookmarkSet = []() -> int32_t { return linkedStore->openSet; };
-  bookmarkLinks.clearBookmarkSlots = []() { linkedStore->clearSlots(); };
+  bookmarkLinks.openBookmarkSet = []() -> int32_t { return linkedStore ? linkedStore->openSet : -1; };
+  bookmarkLinks.clearBookmarkSlots = []() {
+    if (linkedStore) linkedStore->clearSlots();
+  };
   bookmarkLinks.addRecentError = [](const char* text) { (void)addRecentErrorSilently("%s", text); };   // reported there
   installBookmarkFiles(store);
+}
+
+void releaseBookmarkStore(const BookmarkStore& store) {
+  if (linkedStore == &store) linkedStore = nullptr;
 }
 
 // ---- helpers ---------------------------------------------------------------------------

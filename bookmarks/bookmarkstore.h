@@ -98,6 +98,9 @@ struct BookmarkStore {
 // functions, and the settings' links, which carry no view, at this store.
 // Start-up calls it once with the program's store; tests call it with theirs.
 void installBookmarkStore(BookmarkStore& store);
+// A store that goes away before the program ends (a test's) stops being the
+// one the settings' links answer for: without a store no set is open.
+void releaseBookmarkStore(const BookmarkStore& store);
 
 // Places a remark read from a set file where it was saved: at the line in
 // text of the text named by the store's subfileName (without a name, at that

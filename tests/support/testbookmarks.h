@@ -29,6 +29,7 @@ struct TestBookmarkStore {
     currentTestBookmarks() = store.get();
   }
   ~TestBookmarkStore() {
+    releaseBookmarkStore(*store);
     masterFrame.bookmarkStore = savedFrameStore;
     currentTestBookmarks() = savedCurrent;
   }
