@@ -54,7 +54,7 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
   setExpression(view, e);
   view->autoFilter = autoFilter ? 1 : 0;
   auto start = std::chrono::steady_clock::now();
-  view->onTimer(VIEW_TIMER_SEARCH);
+  onTimer(*view, VIEW_TIMER_SEARCH);
   view->composeScreen(4121501);
   return since(start);
 }
@@ -66,7 +66,7 @@ static double refireOnce(View* view, const Expression& e) {
   view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
   copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
   auto start = std::chrono::steady_clock::now();
-  view->onTimer(VIEW_TIMER_SEARCH);
+  onTimer(*view, VIEW_TIMER_SEARCH);
   view->composeScreen(4121504);
   return since(start);
 }

@@ -1,6 +1,8 @@
 # The layer check: every source file of a module may include only headers of
 # its own module and of the modules below it, and no portable file includes a
-# Win32 header. Run by the build (target
+# Win32 header, and no file outside view/ defines a method of View (a layer
+# above keeps its part of a view in a record of its own and its operations as
+# functions taking the view). Run by the build (target
 # velm_layers) before any module compiles; one upward include stops the build
 # with the file, the line and the rule it breaks.
 #
@@ -77,8 +79,24 @@ foreach(module ${modules})
   endforeach()
 endforeach()
 
+# The view is defined in view/ alone: a definition of a View method starts a
+# line with its return type (or with View:: itself for the constructor).
+foreach(module ${modules})
+  if(module STREQUAL "view")
+    continue()
+  endif()
+  file(GLOB files ${SOURCE_DIR}/${module}/*.cpp ${SOURCE_DIR}/${module}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^(View::|[A-Za-z_][^/(]*[ \t*&]View::)~?[A-Za-z_0-9]+[ \t]*\\(")
+    foreach(line ${lines})
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      string(APPEND faults "\n  ${shown}: ${line}: View's methods are defined in view/; a layer above writes a function taking the view")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "layer faults (a lower module that needs something above declares a hook):${faults}")
+  message(FATAL_ERROR "layer faults (a lower module that needs something above declares a hook; View belongs to view/):${faults}")
 endif()
 if(STAMP)
   file(WRITE ${STAMP} "layers checked\n")

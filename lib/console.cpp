@@ -20,24 +20,16 @@
 const ColorRoles defaultColorRoles = {5, 11, 11, 12, 5, 7, 3, 11, 9, 9, 12, 11};
 const ColorRoles blackThemeColorRoles = {5, 7, 15, 13, 5, 7, 3, 7, 9, 9, 12, 11};
 const ColorRoles whiteThemeColorRoles = {4, 11, 11, 12, 3, 6, 3, 11, 8, 8, 12, 11};
-ConsoleState consoleState = {defaultColorRoles, 1, COLOR_RESTORE, 0, 0, 0, 0, 80, 0, 0, 1, nullptr, ""};
+// The console as the program starts: the default colours, 80 columns, no
+// file open for writing.
+static const ConsoleState freshConsoleState = {defaultColorRoles, 1, COLOR_RESTORE, 0, 0, 0, 0, 80, 0, 0, 1, nullptr, ""};
+ConsoleState consoleState = freshConsoleState;
 ConsoleOutputHook consoleOutputHook = nullptr;
 
 void resetConsoleState() {
-  consoleState.colorRoles = defaultColorRoles;
-  consoleState.upperBright = 1;
+  consoleState = freshConsoleState;
   consoleBright = 0;
   consoleColor = consoleColorSet = 1;
-  consoleState.lastColorCode = COLOR_RESTORE;
-  consoleState.htmlFontOpen = consoleState.htmlBoldOpen = 0;
-  consoleState.savedConsoleAttributes = 0;
-  consoleState.consoleReady = 0;
-  consoleState.consoleColumns = 80;
-  consoleState.consoleColumnsSet = 0;
-  consoleState.colorNameWarned = 0;
-  consoleState.exitOnCtrlC = 1;
-  consoleState.registeredStream = nullptr;
-  consoleState.registeredPath[0] = '\0';
 }
 
 // ---- output ----------------------------------------------------------------------

@@ -235,8 +235,16 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
   return RESULT_DONE;
 }
 
+// A reader's prepared room is a text buffer like any other: under a memory
+// ceiling (tests) a room above it is left to the readers and the block grows
+// its own buffer, which the ceiling refuses.
+static bool preparedRoomFits() {
+  const PreparedRun* run = getPreparedRun();
+  return textBufferCeiling <= 0 || !run || run->capacity <= textBufferCeiling;
+}
+
 void TextBlock::takePreparedRoom() {
-  if (text || used != 0 || capacity != 0 || !open) return;
+  if (text || used != 0 || capacity != 0 || !open || !preparedRoomFits()) return;
   num roomCapacity = 0;
   char* room = adoptPreparedRoom(&roomCapacity);
   if (!room) return;
@@ -253,7 +261,7 @@ int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) 
   // a buffer of the right size already, behind room for what stands here.
   char* room = nullptr;
   num roomCapacity = 0;
-  if (takePreparedRun(lines, length, lineTotal, used, text, &room, &roomCapacity)) {
+  if (preparedRoomFits() && takePreparedRun(lines, length, lineTotal, used, text, &room, &roomCapacity)) {
     if (room != text) {
       if (used > 0) memcpy(room, text, (size_t)used);
       if (ownsText) free(text);
