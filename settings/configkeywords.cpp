@@ -249,78 +249,69 @@ struct ConfigKeywordLine {
 
 // The load and cache limits, the file monitor and the delays.
 bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
-  const char* keyword = line.keyword;
-  [[maybe_unused]] const char* value = line.value;
-  [[maybe_unused]] int32_t number = line.number;
-  [[maybe_unused]] uint8_t flag = line.flag;
-  [[maybe_unused]] long shown = line.shown;
-  [[maybe_unused]] bool isDefault = line.isDefault;
-  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
-  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
-  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
-  if (is("maxload")) {
-    if (!isDefault) {
-      if (number > 19) {
-        maxLoadMb = number;
+  if (line.is("maxload")) {
+    if (!line.isDefault) {
+      if (line.number > 19) {
+        maxLoadMb = line.number;
         maxLoadGiven = 1;
-        logMessage("load ask limit = %ld mbytes", shown);
+        logMessage("load ask limit = %ld mbytes", line.shown);
       } else {
         maxLoadMb = 20;
         logError("wrong maxload value, specify at least 20");
       }
     }
-  } else if (is("maxcache")) {
-    if (!isDefault) {
-      if (number < 200) {
+  } else if (line.is("maxcache")) {
+    if (!line.isDefault) {
+      if (line.number < 200) {
         logError("wrong maxcache value, specify at least 200");
-        number = 200;
+        line.number = 200;
       }
-      maxCacheMb = number;
-      logMessage("cache limit = %ld mbytes", (long)number);
-      (void)setMemoryLimit(number);   // an illegal value is reported and ignored
+      maxCacheMb = line.number;
+      logMessage("cache limit = %ld mbytes", (long)line.number);
+      (void)setMemoryLimit(line.number);   // an illegal value is reported and ignored
     }
-  } else if (is("autoloadconfig")) {
-    autoLoadConfig = autoLoadConfigSetting = flag;
-    if (!flag) logMessage("autoloadconfig = %s", onOff(flag));
-  } else if (is("filemondelay")) {
-    fileMonitorDelay = number;
-    logMessage("file monitor delay = %ld", shown);
-  } else if (is("filemonwait")) {
-    fileMonitorWait = number;
-    logMessage("file monitor max wait = %ld", shown);
-  } else if (is("filemonoptions")) {
-    copySetting(fileMonitorOptions, sizeof(fileMonitorOptions), value, keyword);
+  } else if (line.is("autoloadconfig")) {
+    autoLoadConfig = autoLoadConfigSetting = line.flag;
+    if (!line.flag) logMessage("autoloadconfig = %s", onOff(line.flag));
+  } else if (line.is("filemondelay")) {
+    fileMonitorDelay = line.number;
+    logMessage("file monitor delay = %ld", line.shown);
+  } else if (line.is("filemonwait")) {
+    fileMonitorWait = line.number;
+    logMessage("file monitor max wait = %ld", line.shown);
+  } else if (line.is("filemonoptions")) {
+    copySetting(fileMonitorOptions, sizeof(fileMonitorOptions), line.value, line.keyword);
     logMessage("file monitor options = %s", fileMonitorOptions);
-  } else if (is("oneclicksearchdelay")) {
-    oneClickSearchDelay = number;
-    if (number != 300) logMessage("o/c search delay = %ld", shown);
-  } else if (is("userkeys")) {
-    userKeys = flag;
-    if (!flag) logMessage("user keys = %s", onOff(flag));
-  } else if (is("searchdelay")) {
-    if (number > 10 && number != 800) {
-      searchDelay = number;
-      customSearchDelay = number;
-      logMessage("search delay = %ld msec", shown);
+  } else if (line.is("oneclicksearchdelay")) {
+    oneClickSearchDelay = line.number;
+    if (line.number != 300) logMessage("o/c search delay = %ld", line.shown);
+  } else if (line.is("userkeys")) {
+    userKeys = line.flag;
+    if (!line.flag) logMessage("user keys = %s", onOff(line.flag));
+  } else if (line.is("searchdelay")) {
+    if (line.number > 10 && line.number != 800) {
+      searchDelay = line.number;
+      customSearchDelay = line.number;
+      logMessage("search delay = %ld msec", line.shown);
     }
-  } else if (is("mousebookdelay")) {
-    if (number < 0) {
+  } else if (line.is("mousebookdelay")) {
+    if (line.number < 0) {
       mouseBookDelay = -1;
       logMessage("mouse over book blocks search");
     } else {
-      if (number < 50 || number > 30000) number = 5000;
-      mouseBookDelay = number;
-      if (number != 3000 && number != 5000) logMessage("mouse over book search delay = %ld msec", (long)number);
+      if (line.number < 50 || line.number > 30000) line.number = 5000;
+      mouseBookDelay = line.number;
+      if (line.number != 3000 && line.number != 5000) logMessage("mouse over book search delay = %ld msec", (long)line.number);
     }
-  } else if (is("wordshowtime")) {
-    wordShowTime = number <= 0 ? 0 : clampInt(number, 100, 10000);
+  } else if (line.is("wordshowtime")) {
+    wordShowTime = line.number <= 0 ? 0 : clampInt(line.number, 100, 10000);
     if (wordShowTime == 0)
       logMessage("mouseword highlight off");
     else if (wordShowTime != 1500)
       logMessage("mouseword show time = %ld msec", (long)wordShowTime);
-  } else if (is("wordshowdelay")) {
-    keyLine(13);
-    wordShowDelay = number <= 0 ? 0 : clampInt(number, 100, 10000);
+  } else if (line.is("wordshowdelay")) {
+    mapKeyToLine(13, line.keyword);
+    wordShowDelay = line.number <= 0 ? 0 : clampInt(line.number, 100, 10000);
     if (wordShowDelay != 0 && wordShowDelay != 100)
       logMessage("temporary word highlight delay = %ld msec", (long)wordShowDelay);
   }
@@ -329,101 +320,92 @@ bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
 
 // The background, the mode switches, the area and space, the border and the frame.
 bool Config::parseLookKeyword(ConfigKeywordLine& line) {
-  const char* keyword = line.keyword;
-  [[maybe_unused]] const char* value = line.value;
-  [[maybe_unused]] int32_t number = line.number;
-  [[maybe_unused]] uint8_t flag = line.flag;
-  [[maybe_unused]] long shown = line.shown;
-  [[maybe_unused]] bool isDefault = line.isDefault;
-  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
-  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
-  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
-  if (is("background")) {
-    copySetting(background, sizeof(background), value, keyword);
+  if (line.is("background")) {
+    copySetting(background, sizeof(background), line.value, line.keyword);
     logMessage("background = %s", background);
-  } else if (is("background-align")) {
-    if (!strcmp(value, "desktop") || !strcmp(value, "window")) {
-      copyString(backgroundAlign, value, sizeof(backgroundAlign));
+  } else if (line.is("background-align")) {
+    if (!strcmp(line.value, "desktop") || !strcmp(line.value, "window")) {
+      copyString(backgroundAlign, line.value, sizeof(backgroundAlign));
       logMessage("background-align = %s", backgroundAlign);
     } else {
-      logError("background-align: wrong value \"%s\"", value);
+      logError("background-align: wrong value \"%s\"", line.value);
       logError("... supply desktop or window.");
     }
-  } else if (is("backflip")) {
-    backFlip = flag;
-    logMessage("backflip = %s", onOff(flag));
-  } else if (is("backrepeat")) {
-    backRepeat = flag;
-    logMessage("backrepeat = %s", onOff(flag));
-  } else if (is("backreprev")) {
-    backReprev = flag;
-    logMessage("backreprev = %s", onOff(flag));
-  } else if (is("backpale")) {
-    if (number == 0) {
+  } else if (line.is("backflip")) {
+    backFlip = line.flag;
+    logMessage("backflip = %s", onOff(line.flag));
+  } else if (line.is("backrepeat")) {
+    backRepeat = line.flag;
+    logMessage("backrepeat = %s", onOff(line.flag));
+  } else if (line.is("backreprev")) {
+    backReprev = line.flag;
+    logMessage("backreprev = %s", onOff(line.flag));
+  } else if (line.is("backpale")) {
+    if (line.number == 0) {
       logError("wrong backpale, only 1 to 30 supported.");
       backPale = 4;
     } else {
-      backPale = number;
+      backPale = line.number;
     }
-    logMessage("background paleness = %ld", shown);
-  } else if (is("area")) {
-    keyLine(1);
-    if (!isDefault) {
-      copyString(areaText, value, AREA_CHARS + 1);
+    logMessage("background paleness = %ld", line.shown);
+  } else if (line.is("area")) {
+    mapKeyToLine(1, line.keyword);
+    if (!line.isDefault) {
+      copyString(areaText, line.value, AREA_CHARS + 1);
       logMessage("area = %s", areaText);
     }
-  } else if (is("space")) {
-    keyLine(2);
-    if (!isDefault) {
-      copyString(spaceText, value, AREA_CHARS + 1);
+  } else if (line.is("space")) {
+    mapKeyToLine(2, line.keyword);
+    if (!line.isDefault) {
+      copyString(spaceText, line.value, AREA_CHARS + 1);
       if (traceMode) logMessage("space = %s", spaceText);
     }
-  } else if (is("linux")) {
-    linuxMode = flag;
-    if (flag) logMessage("linux mode = %s", onOff(flag));
-  } else if (is("fastload")) {
-    fastLoad = flag;
-    logMessage("[blue] fastload = %s", onOff(flag));
-  } else if (is("cursorblinkspeed")) {
-    if (number >= 1000 && number <= 5000)
-      cursorBlinkSpeed = number;
+  } else if (line.is("linux")) {
+    linuxMode = line.flag;
+    if (line.flag) logMessage("linux mode = %s", onOff(line.flag));
+  } else if (line.is("fastload")) {
+    fastLoad = line.flag;
+    logMessage("[blue] fastload = %s", onOff(line.flag));
+  } else if (line.is("cursorblinkspeed")) {
+    if (line.number >= 1000 && line.number <= 5000)
+      cursorBlinkSpeed = line.number;
     else
       logError("cursorblinkspeed must be 1000 ... 5000");
-  } else if (is("autoselectfont2")) {
-    autoSelectFont2 = number;
-    if (number) logMessage("[blue] autoselectfont2 for width >= %ld", shown);
-  } else if (is("border")) {
-    borderWidth = (int32_t)decimalToNum(value);
-    const char* comma = strchr(value, ',');
+  } else if (line.is("autoselectfont2")) {
+    autoSelectFont2 = line.number;
+    if (line.number) logMessage("[blue] autoselectfont2 for width >= %ld", line.shown);
+  } else if (line.is("border")) {
+    borderWidth = (int32_t)decimalToNum(line.value);
+    const char* comma = strchr(line.value, ',');
     borderHeight = comma ? (int32_t)decimalToNum(comma + 1) : 0;
     logMessage("borderwidth = %ld", (long)borderWidth);
-  } else if (is("borderwidth")) {
-    borderWidth = number;
-    logMessage("borderwidth = %ld", shown);
-  } else if (is("borderheight")) {
-    borderHeight = number;
-    logMessage("borderheight = %ld", shown);
-  } else if (is("noumlauts")) {
-    excludeUmlauts = flag ? 1 : 0;
-    if (flag) {
+  } else if (line.is("borderwidth")) {
+    borderWidth = line.number;
+    logMessage("borderwidth = %ld", line.shown);
+  } else if (line.is("borderheight")) {
+    borderHeight = line.number;
+    logMessage("borderheight = %ld", line.shown);
+  } else if (line.is("noumlauts")) {
+    excludeUmlauts = line.flag ? 1 : 0;
+    if (line.flag) {
       highCharThreshold = HIGH_CHARS_OFF;
       logMessage("umlauts excluded on selection");
     }
-  } else if (is("tabsize")) {
-    if (!isDefault) {
-      fixedTabSize = number;
-      logMessage("fixed tab size = %ld", shown);
+  } else if (line.is("tabsize")) {
+    if (!line.isDefault) {
+      fixedTabSize = line.number;
+      logMessage("fixed tab size = %ld", line.shown);
     }
-  } else if (is("framemode")) {
-    keyLine(3);
-    if (!frameModeLocked && !isDefault) {
-      if (!strcmp(value, "master")) {
+  } else if (line.is("framemode")) {
+    mapKeyToLine(3, line.keyword);
+    if (!frameModeLocked && !line.isDefault) {
+      if (!strcmp(line.value, "master")) {
         startInMasterFrame = 1;
         isolatedFrame = 1;
-      } else if (!strcmp(value, "isolated")) {
+      } else if (!strcmp(line.value, "isolated")) {
         startInMasterFrame = 0;
         isolatedFrame = 1;
-      } else if (!strcmp(value, "overscan")) {
+      } else if (!strcmp(line.value, "overscan")) {
         startInMasterFrame = 0;
         isolatedFrame = 0;
       } else {
@@ -436,96 +418,87 @@ bool Config::parseLookKeyword(ConfigKeywordLine& line) {
 
 // The start, result jump and bookmark switches and the clipboard texts.
 bool Config::parseSwitchKeyword(ConfigKeywordLine& line) {
-  const char* keyword = line.keyword;
-  [[maybe_unused]] const char* value = line.value;
-  [[maybe_unused]] int32_t number = line.number;
-  [[maybe_unused]] uint8_t flag = line.flag;
-  [[maybe_unused]] long shown = line.shown;
-  [[maybe_unused]] bool isDefault = line.isDefault;
-  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
-  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
-  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
-  if (is("startlean")) {
-    startLean = flag;
-    if (flag) logMessage("start lean = %ld", shown);
-  } else if (is("startbmset")) {
-    keyLine(4);
-    if (number >= 1 && number <= 9) {
-      startBookmarkSet = number;
-      if (number > 1) logMessage("start bookmark set = %ld", shown);
+  if (line.is("startlean")) {
+    startLean = line.flag;
+    if (line.flag) logMessage("start lean = %ld", line.shown);
+  } else if (line.is("startbmset")) {
+    mapKeyToLine(4, line.keyword);
+    if (line.number >= 1 && line.number <= 9) {
+      startBookmarkSet = line.number;
+      if (line.number > 1) logMessage("start bookmark set = %ld", line.shown);
     } else {
       logError("startbmset must be 1 ... 9");
     }
-  } else if (is("jumpresultsbyshiftcursor")) {
+  } else if (line.is("jumpresultsbyshiftcursor")) {
     // Accepted for old files; the setting has no effect any more.
-  } else if (is("jumpresultsbyctrlcursor")) {
-    jumpByCtrlCursor = flag;
-    logMessage("jump results by ctrl+cursor = %ld", (long)flag);
-  } else if (is("jumpresultsbyshiftmwheel")) {
-    jumpByShiftWheel = flag;
-    logMessage("jump results by shift+mwheel = %ld", (long)flag);
-  } else if (is("jumpresultsbylbuttonmwheel")) {
-    jumpByLeftButtonWheel = flag;
-    logMessage("jump results by lbutton+mwheel = %ld", (long)flag);
-  } else if (is("exitfilteronsinglehit")) {
-    exitFilterOnSingleHit = flag;
-    logMessage("exit filter on single hit = %ld", (long)flag);
-  } else if (is("extrahighlightsinglehit")) {
-    extraHighlightSingleHit = flag;
-    logMessage("extra highlight single hit = %ld", (long)flag);
-  } else if (is("reload-scan-max-time")) {
-    reloadScanMaxTime = (num)number * 1000;
-    if (reloadScanMaxTime != 15000) logMessage("reload scan max time = %ld sec", shown);
-  } else if (is("autosurf")) {
-    autoSurf = flag;
-    logMessage("autosurf = %s", onOff(flag));
-  } else if (is("farbooksearch")) {
-    farBookSearch = flag;
-    logMessage("far bookmark searching = %ld", (long)flag);
-  } else if (is("checkbookfiles")) {
-    checkBookFiles = flag;
-    logMessage("check bookmark files on startup = %ld", (long)flag);
-  } else if (is("filteronctlf")) {
-    filterOnCtrlF = flag;
-    logMessage("filter on CTRL+F = %ld", (long)flag);
-  } else if (startsWith("blockradar")) {
-    blockRadar = flag;
-    logMessage("block radar = %ld", (long)flag);
-  } else if (is("centralbookdir")) {
-    (void)setCentralBookDir(value);   // reported; the folder then stays empty
+  } else if (line.is("jumpresultsbyctrlcursor")) {
+    jumpByCtrlCursor = line.flag;
+    logMessage("jump results by ctrl+cursor = %ld", (long)line.flag);
+  } else if (line.is("jumpresultsbyshiftmwheel")) {
+    jumpByShiftWheel = line.flag;
+    logMessage("jump results by shift+mwheel = %ld", (long)line.flag);
+  } else if (line.is("jumpresultsbylbuttonmwheel")) {
+    jumpByLeftButtonWheel = line.flag;
+    logMessage("jump results by lbutton+mwheel = %ld", (long)line.flag);
+  } else if (line.is("exitfilteronsinglehit")) {
+    exitFilterOnSingleHit = line.flag;
+    logMessage("exit filter on single hit = %ld", (long)line.flag);
+  } else if (line.is("extrahighlightsinglehit")) {
+    extraHighlightSingleHit = line.flag;
+    logMessage("extra highlight single hit = %ld", (long)line.flag);
+  } else if (line.is("reload-scan-max-time")) {
+    reloadScanMaxTime = (num)line.number * 1000;
+    if (reloadScanMaxTime != 15000) logMessage("reload scan max time = %ld sec", line.shown);
+  } else if (line.is("autosurf")) {
+    autoSurf = line.flag;
+    logMessage("autosurf = %s", onOff(line.flag));
+  } else if (line.is("farbooksearch")) {
+    farBookSearch = line.flag;
+    logMessage("far bookmark searching = %ld", (long)line.flag);
+  } else if (line.is("checkbookfiles")) {
+    checkBookFiles = line.flag;
+    logMessage("check bookmark files on startup = %ld", (long)line.flag);
+  } else if (line.is("filteronctlf")) {
+    filterOnCtrlF = line.flag;
+    logMessage("filter on CTRL+F = %ld", (long)line.flag);
+  } else if (line.startsWith("blockradar")) {
+    blockRadar = line.flag;
+    logMessage("block radar = %ld", (long)line.flag);
+  } else if (line.is("centralbookdir")) {
+    (void)setCentralBookDir(line.value);   // reported; the folder then stays empty
     logMessage("centralbookdir = \"%s\"", centralBookDir);
-  } else if (is("centralbookuse")) {
-    if (!strcmp(value, "forurls") || !strcmp(value, "always")) {
-      centralBookUse = !strcmp(value, "always") ? 1 : 0;
-      logMessage("centralbookuse = %s", value);
+  } else if (line.is("centralbookuse")) {
+    if (!strcmp(line.value, "forurls") || !strcmp(line.value, "always")) {
+      centralBookUse = !strcmp(line.value, "always") ? 1 : 0;
+      logMessage("centralbookuse = %s", line.value);
     } else {
       logError("wrong value for centralbookuse");
       logMessage("[error] supply \"forurls\" or \"always\"");
     }
-  } else if (hasPrefix(keyword, "view") && keyword[4] >= '1' && keyword[4] <= '3' &&
-             (!strcmp(keyword + 5, "clipfind") || !strcmp(keyword + 5, "clippath"))) {
+  } else if (hasPrefix(line.keyword, "view") && line.keyword[4] >= '1' && line.keyword[4] <= '3' &&
+             (!strcmp(line.keyword + 5, "clipfind") || !strcmp(line.keyword + 5, "clippath"))) {
     line.taken = true;
-    int32_t view = keyword[4] - '1';
-    bool find = !strcmp(keyword + 5, "clipfind");
-    keyLine(5 + view * 2 + (find ? 0 : 1));
+    int32_t view = line.keyword[4] - '1';
+    bool find = !strcmp(line.keyword + 5, "clipfind");
+    mapKeyToLine(5 + view * 2 + (find ? 0 : 1), line.keyword);
     char* setting = find ? clipFind[view] : clipPath[view];
     char* work = find ? clipFindWork[view] : clipPathWork[view];
-    copySetting(setting, CLIP_TEXT_SIZE, value, keyword);
+    copySetting(setting, CLIP_TEXT_SIZE, line.value, line.keyword);
     copyString(work, setting, CLIP_TEXT_SIZE);
-  } else if (startsWith("clipallowdups")) {
-    clipAllowDups = flag;
-  } else if (startsWith("clipreloadtop")) {
-    clipReloadTop = isDefault ? 1 : flag;
-  } else if (startsWith("clipreloadbottom")) {
-    clipReloadBottom = isDefault ? 0 : flag;
-  } else if (startsWith("clipminlines")) {
-    clipMinLines = number;
-  } else if (startsWith("clipaddsep")) {
-    keyLine(11);
-    clipAddSeparator = flag;
-  } else if (is("separatorline")) {
-    keyLine(12);
-    copySetting(separatorLine, sizeof(separatorLine), value, keyword);
+  } else if (line.startsWith("clipallowdups")) {
+    clipAllowDups = line.flag;
+  } else if (line.startsWith("clipreloadtop")) {
+    clipReloadTop = line.isDefault ? 1 : line.flag;
+  } else if (line.startsWith("clipreloadbottom")) {
+    clipReloadBottom = line.isDefault ? 0 : line.flag;
+  } else if (line.startsWith("clipminlines")) {
+    clipMinLines = line.number;
+  } else if (line.startsWith("clipaddsep")) {
+    mapKeyToLine(11, line.keyword);
+    clipAddSeparator = line.flag;
+  } else if (line.is("separatorline")) {
+    mapKeyToLine(12, line.keyword);
+    copySetting(separatorLine, sizeof(separatorLine), line.value, line.keyword);
     if (!hasPrefix(separatorLine, "-----")) logMessage("separatorline = \"%.30s\"", separatorLine);
   }
   return line.taken;
@@ -533,19 +506,10 @@ bool Config::parseSwitchKeyword(ConfigKeywordLine& line) {
 
 // The clipboard timing, the disk cache, the search keys, the surf and the colours.
 bool Config::parseClipKeyword(ConfigKeywordLine& line) {
-  const char* keyword = line.keyword;
-  [[maybe_unused]] const char* value = line.value;
-  [[maybe_unused]] int32_t number = line.number;
-  [[maybe_unused]] uint8_t flag = line.flag;
-  [[maybe_unused]] long shown = line.shown;
-  [[maybe_unused]] bool isDefault = line.isDefault;
-  [[maybe_unused]] auto is = [&](const char* name) { return line.is(name); };
-  [[maybe_unused]] auto startsWith = [&](const char* prefix) { return line.startsWith(prefix); };
-  [[maybe_unused]] auto keyLine = [&](int32_t id) { mapKeyToLine(id, keyword); };
-  if (startsWith("clipautodelay")) {
-    if (!isDefault) {
+  if (line.startsWith("clipautodelay")) {
+    if (!line.isDefault) {
       long given[CLIP_DELAYS] = {0, 0, 0};
-      const char* p = value;
+      const char* p = line.value;
       for (int32_t i = 0; i < CLIP_DELAYS && *p; i++) {
         given[i] = (long)decimalToNum(p);
         const char* comma = strchr(p, ',');
@@ -558,58 +522,58 @@ bool Config::parseClipKeyword(ConfigKeywordLine& line) {
       clipReadDelay = clipAutoDelays[0];
       logMessage("clipautodelay = %ld,%ld,%ld", given[0], given[1], given[2]);
     }
-  } else if (startsWith("clipwritedelay")) {
-    clipWriteDelay = number;
-    if (number) logMessage("clipwritedelay = %s", value);
-  } else if (startsWith("scanclipurl")) {
-    scanClipUrl = number;
-    if (number) logMessage("scanclipurl = %s", value);
-  } else if (is("autoresetfind")) {
-    autoResetFind = number;
-    if (number) logMessage("autoresetfind = %ld msec", shown);
-  } else if (is("cachetodisk")) {
+  } else if (line.startsWith("clipwritedelay")) {
+    clipWriteDelay = line.number;
+    if (line.number) logMessage("clipwritedelay = %s", line.value);
+  } else if (line.startsWith("scanclipurl")) {
+    scanClipUrl = line.number;
+    if (line.number) logMessage("scanclipurl = %s", line.value);
+  } else if (line.is("autoresetfind")) {
+    autoResetFind = line.number;
+    if (line.number) logMessage("autoresetfind = %ld msec", line.shown);
+  } else if (line.is("cachetodisk")) {
     // There is no download cache: only asking is remembered.
     setCacheToDisk(false);
-    if (!strcmp(value, "ask")) {
+    if (!strcmp(line.value, "ask")) {
       cacheToDiskAsk = 1;
       logMessage("cache to disk = read and ask on save.");
     } else {
       cacheToDiskAsk = 0;
       logMessage("cache to disk = %s", isCacheToDisk() ? "on" : "off");
     }
-  } else if (is("cachepath")) {
-    setCachePath(value);
+  } else if (line.is("cachepath")) {
+    setCachePath(line.value);
     logMessage("disk cache path = \"%.30s\"", getCachePath());
-  } else if (is("case")) {
-    keyLine(223);
-  } else if (is("accent")) {
-    keyLine(226);
-  } else if (is("punct")) {
-    keyLine(228);
-  } else if (is("shifthighlight")) {
-    shiftHighlight = flag;
-  } else if (is("enablehsurf")) {
-    horizontalSurf = flag;
-    if (flag) logMessage("horizontal surf enabled");
-  } else if (is("surfsensitivity")) {
-    if (number >= 1 && number <= 50) {
-      surfSensitivity = number;
-      logMessage("surf sensitivity = %d", (int)number);
+  } else if (line.is("case")) {
+    mapKeyToLine(223, line.keyword);
+  } else if (line.is("accent")) {
+    mapKeyToLine(226, line.keyword);
+  } else if (line.is("punct")) {
+    mapKeyToLine(228, line.keyword);
+  } else if (line.is("shifthighlight")) {
+    shiftHighlight = line.flag;
+  } else if (line.is("enablehsurf")) {
+    horizontalSurf = line.flag;
+    if (line.flag) logMessage("horizontal surf enabled");
+  } else if (line.is("surfsensitivity")) {
+    if (line.number >= 1 && line.number <= 50) {
+      surfSensitivity = line.number;
+      logMessage("surf sensitivity = %d", (int)line.number);
     } else {
       logMessage("[note] invalid surfsensitivity, use 1 to 50");
     }
-  } else if (is("doubleclickexpand")) {
-    doubleClickExpand = flag;
-    if (flag) logMessage("double click middle expand enabled");
-  } else if (is("expandweight")) {
-    if (number >= 10 && number <= 50) {
-      expandWeight = number * 10;
-      logMessage("double click expand = %d%%", (int)number);
+  } else if (line.is("doubleclickexpand")) {
+    doubleClickExpand = line.flag;
+    if (line.flag) logMessage("double click middle expand enabled");
+  } else if (line.is("expandweight")) {
+    if (line.number >= 10 && line.number <= 50) {
+      expandWeight = line.number * 10;
+      logMessage("double click expand = %d%%", (int)line.number);
     } else {
       logMessage("[note] invalid expandweight, use 10 to 50");
     }
-  } else if (is("color")) {
-    parseColorLine(*this, value);
+  } else if (line.is("color")) {
+    parseColorLine(*this, line.value);
   }
   return line.taken;
 }
