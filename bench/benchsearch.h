@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/benchload.h"
+#include "bench/benchview.h"
 #include "search/codepage.h"
 #include "view/view.h"
 
@@ -49,9 +48,7 @@ inline View* openBenchView(const char* program, const FolderBenchArgs& args) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   if (!loadBenchView(view, args.folder, args.extensions)) {
     fprintf(stderr, "%s: loading %s failed\n", program, args.folder.c_str());
     return nullptr;

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/benchload.h"
+#include "bench/benchview.h"
 #include "search/codepage.h"
 #include "settings/commandline.h"
 #include "settings/optiontable.h"
@@ -131,10 +130,7 @@ int main(int argc, char** argv) {
   double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
   printf("loaded\t%ld files\t%ld lines\t%.1f s\n", files, (long)textStore.getLineCount(), loadSeconds);
 
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   view->store = &textStore;
   view->setSubfileFlags(textStore.hasRecordPrefix, textStore.shortPrefix);
   view->rows = 590;

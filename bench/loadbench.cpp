@@ -27,9 +27,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/benchload.h"
+#include "bench/benchview.h"
 #include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
 #include "settings/config.h"
@@ -98,10 +97,7 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   double residentBefore = residentBytes();
   auto start = std::chrono::steady_clock::now();
   int result = view->loadTexts(folder, 0, nullptr);

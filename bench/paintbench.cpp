@@ -11,8 +11,6 @@
 //
 // Usage: paintbench [PAINTS]   (default 300)
 // Output, one row per run: paint<TAB>name<TAB>paints<TAB>paints/s<TAB>us/paint
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/paintbench.h"
 
 #include <chrono>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "bench/benchload.h"
+#include "bench/benchview.h"
 #include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -109,9 +108,7 @@ int main(int argc, char** argv) {
   masterFrame.width = PAINT_VIEW_W;
   masterFrame.widthHalf = PAINT_VIEW_W / 2;
   masterFrame.widthThird = PAINT_VIEW_W / 3;
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   views[0] = view;
   viewCount = 1;
   view->windowW = view->clientW = PAINT_VIEW_W;

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
+#include "bench/benchview.h"
 #include "bench/paintbench.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -30,9 +29,7 @@ int paintInWindow(int32_t paints) {
   masterFrame.setDefaultLayout();
   borderAllowanceX = borderAllowanceY = 0;
   masterFrame.setArea(0, 0, PAINT_VIEW_W, PAINT_VIEW_H + 40, 20, true);
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-  masterFrame.surroundings = &surroundings;
+  (void)benchSurroundings();   // the master frame's surroundings and bookmark store
   View* view = masterFrame.createView(0);
   if (!view) return 1;
   if (view->setFindMask("painter", false) != 0) {

@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/benchsearch.h"
 #include "search/codepage.h"
 #include "search/searchpass.h"
@@ -147,9 +145,7 @@ int main(int argc, char** argv) {
   initSearchCharClasses(1252);
   requireDone(vlConfig.init(), "option table");
   requireDone(vlConfig.resetToDefaults(), "default options");
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   LoadTotals totals;
   num residentBefore = residentBytes();
   if (!loadFolder(view, folder, extensions, &totals)) {

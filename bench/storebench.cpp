@@ -28,9 +28,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/surroundings.h"
-#include "setup/setupdialog.h"
 #include "bench/benchload.h"
+#include "bench/benchview.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -49,10 +48,7 @@ int main(int argc, char** argv) {
 
   configureBenchLoad(mask, fast);
 
-  static SetupDialogEntry setupDoor;
-  static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
-
-  View* view = new View(surroundings);
+  View* view = makeBenchView();
   auto start = std::chrono::steady_clock::now();
   int result = view->loadTexts(folder, 0, nullptr);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
