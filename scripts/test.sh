@@ -136,8 +136,9 @@ stage "tree check" bash scripts/check-tree.sh
 native_build() {
   cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   quiet_build cmake --build build/native -j"$jobs"
-  # The benchmarks are run by hand, but they must keep building.
+  # The benchmarks are run by hand, but they must keep building and running.
   quiet_build cmake --build build/native -j"$jobs" --target benchmarks
+  bash bench/smoke.sh build/native
 }
 stage "native build (and the benchmarks)" native_build
 stage "native tests" run_ctest build/native -j"$jobs"
