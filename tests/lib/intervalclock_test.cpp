@@ -5,7 +5,12 @@
 
 TEST(SharedClock, ElapsedTimeIsNeverBelowOne) {
   uint64_t now = getPerfCounter();
-  EXPECT_EQ(getElapsedMs(now), 1);
+  int64_t first = getElapsedMs(now);
+  int64_t later = getElapsedMs(now);
+  // However long a loaded machine takes between the calls: at least one,
+  // and never less than an earlier answer for the same start.
+  EXPECT_GE(first, 1);
+  EXPECT_GE(later, first);
   EXPECT_EQ(getElapsedMs(now + 1000000000000ull), 1);   // a start in the future
   EXPECT_GE(getPerfCounter(), now);
 }
