@@ -301,7 +301,8 @@ bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
     } else {
       if (line.number < 50 || line.number > 30000) line.number = 5000;
       mouseBookDelay = line.number;
-      if (line.number != 3000 && line.number != 5000) logMessage("mouse over book search delay = %ld msec", (long)line.number);
+      if (line.number != 3000 && line.number != 5000)
+        logMessage("mouse over book search delay = %ld msec", (long)line.number);
     }
   } else if (line.is("wordshowtime")) {
     wordShowTime = line.number <= 0 ? 0 : clampInt(line.number, 100, 10000);
