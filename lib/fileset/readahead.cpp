@@ -346,7 +346,7 @@ static bool holdsChangedByte(const char* bytes, num n) {
 
 // Copies the lines of [in, end) into out with a blank before each LF while
 // every one of them is a line the writer hands over in a run (see
-// TextRunCallback of lib/fileset/walk.h: it ends in LF, holds no CR, NUL or ^Z, does
+// WalkSink::textRun of lib/fileset/walk.h: it ends in LF, holds no CR, NUL or ^Z, does
 // not begin with a colon and is at most SNAP_LINE_MAX bytes long with its
 // LF). The end of what was written, or null at the first line that is not
 // such a line or when out would pass outLimit (the copy writes up to
@@ -1340,7 +1340,7 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
 
 // ---- the session ---------------------------------------------------------------------------
 
-ReadAheadSession::ReadAheadSession() : started(false) {
+ReadAheadSession::ReadAheadSession(uint32_t sinkTakes) : started(false) {
   if (!readAheadFiles || isReadAheadRunning()) return;
   tuneAllocatorForLoads();
   // Half the cores, but two where there are two or three: with one reader
@@ -1366,9 +1366,10 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.waitedBatch = nullptr;
     pool.waitedJob = 0;
     readAheadCounts = {0, 0, 0, 0, 0};
-    pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
-                       !globalOptions.rewrap;
-    pool.scanWholeFiles = fileLoadCallback != nullptr;
+    bool runs = (sinkTakes & (SINK_TEXT | SINK_TEXT_RUNS)) == (SINK_TEXT | SINK_TEXT_RUNS);
+    bool wholeFiles = (sinkTakes & SINK_WHOLE_FILES) != 0;
+    pool.prepareRuns = runs && !wholeFiles && globalOptions.wrapColumn <= 0 && !globalOptions.rewrap;
+    pool.scanWholeFiles = wholeFiles;
   }
   for (int32_t i = 0; i < wanted; i++) {
     try {

@@ -97,13 +97,15 @@ extern ReadAheadCounts readAheadCounts;
 
 // ---- the session ----------------------------------------------------------------------
 
-// Starts the workers for one walk and stops them when it goes out of scope.
-// Nothing happens when the switch is off, no thread can be made, or a
-// session runs already (the outer one serves).
+// Starts the workers for one walk and stops them when it goes out of scope;
+// what the walk's sink takes (SINK_..., lib/fileset/walk.h) says whether the
+// readers prepare runs of lines or whole files. Nothing happens when the
+// switch is off, no thread can be made, or a session runs already (the
+// outer one serves).
 struct ReadAheadSession {
   bool started;   // this session started the workers
 
-  ReadAheadSession();
+  explicit ReadAheadSession(uint32_t sinkTakes);
   ~ReadAheadSession();
   ReadAheadSession(const ReadAheadSession&) = delete;
   ReadAheadSession& operator=(const ReadAheadSession&) = delete;
