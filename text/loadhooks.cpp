@@ -418,6 +418,10 @@ void LoadSink::contentNotice(const char* path, ContentNotice notice) {
   }
 }
 
+void LoadSink::beforeRead(const char* name) {
+  if (beforeFileRead) beforeFileRead(name);
+}
+
 // ---- beginning and ending ------------------------------------------------------------------
 
 void LoadSink::begin() {

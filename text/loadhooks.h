@@ -97,6 +97,10 @@ struct LoadSink : WalkSink {
   bool takesLineRuns = true;
   int32_t maxLoadMB = 500;            // loads past this many megabytes ask first (the maxload setting)
   bool progressSeen = false;          // the first progress call happened
+  // Called just before a file's content is read for the load, on a reader
+  // thread or the loader's (null: nothing). Tests change files there, as
+  // another program might while a load runs.
+  void (*beforeFileRead)(const char* name) = nullptr;
   char lineBuffer[LOAD_LINE_BUFFER_SIZE];   // the copy of one line for the target
   FileWalk walk{*this};               // the walk that loads into it
 
@@ -114,6 +118,7 @@ struct LoadSink : WalkSink {
   // Logs what the load did with a UTF-16 or binary file and the setting
   // that changes it; nothing once the load ended.
   void contentNotice(const char* path, ContentNotice notice) override;
+  void beforeRead(const char* name) override;
   // Asks once per run whether to load past maxLoadMB: 0 go on, 19 stop.
   [[nodiscard]] int checkLoadLimit(uint32_t megabytes);
 

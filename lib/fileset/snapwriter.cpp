@@ -385,7 +385,7 @@ static int32_t writeEntry(FileWalk& walk, Coi* file) {
 int32_t writeSnapEntry(FileWalk& walk, Coi* file) {
   // Content a reader thread fetched already serves the probe and the reads.
   if (!takeReadAheadContent(file)) {
-    if (readAheadBeforeRead) readAheadBeforeRead(file->getName());
+    walk.sink->beforeRead(file->getName());
     readMissedContent(file);   // when it cannot, the writer reads the file the usual way
   }
   int32_t result = writeEntry(walk, file);

@@ -59,6 +59,8 @@ int32_t WalkSink::file(Coi*) { return reportError("no file callback set for the 
 
 void WalkSink::contentNotice(const char*, ContentNotice) {}
 
+void WalkSink::beforeRead(const char*) {}
+
 const int REFERENCE_PATH_SIZE = 4096;   // a reference path, terminator included
 const int COMPARE_CHUNK = 65536;        // bytes compared per read
 
@@ -704,7 +706,7 @@ int walkFileSet(FileWalk& walk, WalkCommand command, int32_t& files, int32_t& di
   walk.command = command;
   int result;
   if (command == WALK_SNAPFILE && (walk.sink->takes & SINK_TEXT)) {
-    ReadAheadSession readers(walk.sink->takes);
+    ReadAheadSession readers(*walk.sink);
     result = walkSelections(walk, command, files, dirs, bytes);
   } else {
     result = walkSelections(walk, command, files, dirs, bytes);

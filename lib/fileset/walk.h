@@ -123,7 +123,8 @@ const uint32_t SINK_WHOLE_FILES = 0x08;   // it loads text files whole instead o
 // progress, the per-file questions and the operation of walk command 3. A
 // method a sink does not override does what the walk does on its own: the
 // text goes to the snapfile output file of the file tool (snapwriter.h),
-// every file is kept, nothing is said, and command 3 is refused. What it
+// every file is kept, nothing is said or done before a read, and command 3
+// is refused. What it
 // answers beyond that is said by takes (SINK_...), read where the walk
 // decides, so that a call the sink does not take costs nothing.
 struct WalkSink {
@@ -155,6 +156,10 @@ struct WalkSink {
   [[nodiscard]] virtual int32_t file(Coi* entry);
   // What the walk did with a file that is not plain text.
   virtual void contentNotice(const char* path, ContentNotice notice);
+  // Called just before a file's content is read for the snapfile writer, by
+  // a reader thread of the read-ahead or by the writer itself, so on any of
+  // those threads.
+  virtual void beforeRead(const char* name);
 };
 
 // ---- the walk ---------------------------------------------------------------------

@@ -272,9 +272,9 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
     backgroundIndexing = true;
     readAheadFiles = ahead;
     readAheadWaitsForReads = ahead;
-    readAheadBeforeRead = changeFiles;
+    treeLoad.beforeFileRead = changeFiles;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
-    readAheadBeforeRead = nullptr;
+    treeLoad.beforeFileRead = nullptr;
     EXPECT_EQ(changedFiles.load(), 2);
     stores[ahead] = describeEverything(store);
   }
@@ -343,7 +343,7 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
     // The grown file as the line-by-line load reads it.
     writeAtFixedTime("tree/large/grows.c", listed);
     changedFiles = 0;
-    readAheadBeforeRead = growLargeFile;
+    treeLoad.beforeFileRead = growLargeFile;
     std::string lineByLine = load(false, true);
     for (bool waits : {true, false}) {
       SCOPED_TRACE(std::string(wholeFiles ? "whole files" : "line by line") + (waits ? ", waiting" : ", as it comes"));
@@ -365,7 +365,7 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
         EXPECT_EQ(readAheadCounts.runsTaken - smallRuns, prepared);
       }
     }
-    readAheadBeforeRead = nullptr;
+    treeLoad.beforeFileRead = nullptr;
     EXPECT_EQ(changedFiles.load(), 3);
   }
 }
