@@ -249,12 +249,12 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
   if (!root && getExplicitFileCount() == 0) {
     loadIntroText();
   } else {
-    loadHeaderState = HEADER_FRESH_LOAD;
-    loadTargetStore = &textStore;
-    loadTargetBlock = nullptr;
-    setLoadHooks(false);
-    quietLoad = 0;
-    resnapEnabled = 0;
+    treeLoad.headerState = HEADER_FRESH_LOAD;
+    treeLoad.targetStore = &textStore;
+    treeLoad.targetBlock = nullptr;
+    treeLoad.begin();
+    treeLoad.quiet = 0;
+    treeLoad.walk.resnap = 0;
     loadStartTick = (int64_t)getTicks();
     setLoadRefreshIntervals();
     resetLoadStats(0);
@@ -263,12 +263,12 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     int32_t files = 0, dirs = 0;
     num bytes = 0;
     int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
-    clearLoadHooks();
+    treeLoad.end();
     if (result != RESULT_DONE && !loadStats.loadStopped) {
       if (userAbort) {
         loadStats.stoppedByUser = 1;
         userAbort = 0;
-        fatalStopFlag = 0;
+        treeLoad.walk.fatalStop = 0;
         if (textStore.getTextCount() == 0 && loadStats.lines == 0) {
           showMessageBox("info", "loading stopped,\nnothing to view.");
           return refuse(outExitCode);
@@ -280,7 +280,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     }
     userAbort = 0;
     loadStats.loadStopped = 0;
-    fatalStopFlag = 0;
+    treeLoad.walk.fatalStop = 0;
     (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
     logLoadStats(textStore);
     showIncompleteLoad(view);

@@ -100,8 +100,8 @@ void setDefaultLoadLimit() {
   memset(&memory, 0, sizeof(memory));
   memory.dwLength = sizeof(memory);
   GlobalMemoryStatus(&memory);
-  maxLoadMB = defaultMaxLoadMB((uint64_t)memory.dwAvailPhys);
-  liveConfig.maxLoadMb = maxLoadMB;
+  treeLoad.maxLoadMB = defaultMaxLoadMB((uint64_t)memory.dwAvailPhys);
+  liveConfig.maxLoadMb = treeLoad.maxLoadMB;
 }
 
 // Registers both window classes; the box and false when one fails.

@@ -182,7 +182,7 @@ int32_t BinaryTextExtractor::handleLine(const char* text, int mode, int32_t numb
       copyString(escaped + 1, text, EXTRACT_LINE_LIMIT);
       out = escaped;
     }
-    int32_t result = writeSnapText(out, 0, true);
+    int32_t result = writeSnapText(file, out, 0, true);
     bytesWritten += (num)strlen(out);
     linesWritten++;
     globalOptions.scanTotalLines++;

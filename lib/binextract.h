@@ -41,9 +41,10 @@ enum ExtractMode { EXTRACT_PRINT = 1, EXTRACT_SEARCH = 2, EXTRACT_SNAPFILE = 3 }
 // Reads up to size bytes of the file; the count read, 0 at the end or on a
 // read error (a read error ends the file like its end).
 typedef int32_t (*ExtractReadFunction)(void* file, char* buffer, int32_t size);
-// The snapfile stream's text sink: text, length (0 or below: the whole
-// string), whether a line end follows. Nonzero stops the extraction.
-typedef int32_t (*SnapTextFunction)(const char* text, int32_t length, bool addLineEnd);
+// The snapfile stream's text sink: the file being read, text, length (0 or
+// below: the whole string), whether a line end follows. Nonzero stops the
+// extraction.
+typedef int32_t (*SnapTextFunction)(void* file, const char* text, int32_t length, bool addLineEnd);
 // Called after each line written in mode 3 (the walk's throttled progress
 // report); nonzero stops the extraction.
 typedef int32_t (*ExtractProgressFunction)(void* file);

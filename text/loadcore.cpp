@@ -254,12 +254,12 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   }
   int32_t files = 0, dirs = 0;
   num bytes = 0;
-  result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
+  result = walkFileSet(treeLoad.walk, WALK_SNAPFILE, files, dirs, bytes);
   if (result != 0 && !loadStats.loadStopped && userAbort) {
     *outAborted = true;
     loadStats.stoppedByUser = 1;
     userAbort = 0;
-    fatalStopFlag = 0;
+    treeLoad.walk.fatalStop = 0;
     if (files == 0 && loadStats.files == 0 && loadStats.lines == 0) {
       result = RESULT_REPORTED;
     } else {
@@ -269,7 +269,7 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
   }
   userAbort = 0;
   loadStats.loadStopped = 0;
-  fatalStopFlag = 0;
+  treeLoad.walk.fatalStop = 0;
   return result;
 }
 
@@ -277,15 +277,15 @@ static int32_t loadFolder(const char* folder, bool append, bool* outAborted) {
 // also copies the entries of a snapfile and reports a name it cannot read.
 static int32_t loadSingleFile(const char* name, bool append) {
   if (!append) (void)vlConfig.setWorkspacePath(name, true);   // reported there; the workspace is then empty
-  explicitListWalk = 1;
-  resnapEnabled = 1;
+  treeLoad.walk.explicitList = 1;
+  treeLoad.walk.resnap = 1;
   Coi file(name, nullptr);
-  int32_t result = writeSnapEntry(&file);
-  explicitListWalk = 0;
-  resnapEnabled = 0;
+  int32_t result = writeSnapEntry(treeLoad.walk, &file);
+  treeLoad.walk.explicitList = 0;
+  treeLoad.walk.resnap = 0;
   // The counts as they stand at the end, as the walk's last report gives
   // them: the entries of a snapfile are counted between two reports.
-  if (progressCallback) (void)callSnapProgress(nullptr);   // a stop it asks for comes too late to matter
+  (void)callSnapProgress(treeLoad.walk, nullptr);   // a stop it asks for comes too late to matter
   return result;
 }
 
@@ -365,7 +365,8 @@ int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameL
 // ---- loader thread A: the start-up folder load ----------------------------------------------
 
 static void dirLoadThreadMain() {
-  int32_t result = walkFileSet(dirLoadThread.walkCommand, dirLoadThread.files, dirLoadThread.dirs, dirLoadThread.bytes);
+  int32_t result =
+      walkFileSet(treeLoad.walk, dirLoadThread.walkCommand, dirLoadThread.files, dirLoadThread.dirs, dirLoadThread.bytes);
   dirLoadThread.result.store(result);
   endLoaderThread(dirLoadThread.running);
 }
@@ -376,7 +377,8 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
     if (view) view->host->redraw();
   }
   // As in Open, the blocks the load closes are indexed on worker threads.
-  TextStore* indexed = loadTargetStore && loadTargetStore->beginBackgroundIndexing() ? loadTargetStore : nullptr;
+  TextStore* target = treeLoad.targetStore;
+  TextStore* indexed = target && target->beginBackgroundIndexing() ? target : nullptr;
   auto endIndexing = [indexed](int32_t result) {
     if (indexed && indexed->endBackgroundIndexing() != 0 && result == 0) result = RESULT_REPORTED;
     return result;
@@ -388,7 +390,7 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
   if (!startLoaderThread(loader, dirLoadThreadMain)) {
     logMessage("[note] failed to create loader thread.");
     dirLoadThread.running.store(0, std::memory_order_release);
-    return endIndexing(walkFileSet(command, files, dirs, bytes));
+    return endIndexing(walkFileSet(treeLoad.walk, command, files, dirs, bytes));
   }
   waitForLoader(view, dirLoadThread.running);
   loader.join();
@@ -474,20 +476,20 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     if (append) {
       logMessage("load: append text");
       store->resetLookupCache();
-      loadHeaderState = HEADER_APPEND;
+      treeLoad.headerState = HEADER_APPEND;
     } else {
       clearTextsForOpen(this);
-      loadHeaderState = HEADER_FRESH_LOAD;
+      treeLoad.headerState = HEADER_FRESH_LOAD;
     }
     textsBefore = store->getTextCount();
-    loadTargetStore = store;
-    loadTargetBlock = nullptr;
-    setLoadHooks(append);
-    quietLoad = 0;
-    resnapEnabled = 0;
+    treeLoad.targetStore = store;
+    treeLoad.targetBlock = nullptr;
+    treeLoad.begin();
+    treeLoad.quiet = 0;
+    treeLoad.walk.resnap = 0;
     // A stop left over from an earlier walk must not end this load at once.
     userAbort = 0;
-    fatalStopFlag = 0;
+    treeLoad.walk.fatalStop = 0;
     loadStartTick = (int64_t)getTicks();
     setLoadRefreshIntervals();
     resetLoadStats(0);
@@ -501,7 +503,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
     // Counted before the store is closed: closing an empty store gives it the intro text.
     nothingLoaded = store->getTextCount() == textsBefore;
 
-    clearLoadHooks();
+    treeLoad.end();
     (void)store->finishLoad();   // reported there; the load's own result goes on
     bool hasPrefix = false, isShort = false;
     store->getRecordPrefix(&hasPrefix, &isShort);

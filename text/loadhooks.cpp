@@ -1,8 +1,8 @@
-// The loader hooks behind a tree walk: progress with the loading rows and the
+// The load as the sink of a tree walk: progress with the loading rows and the
 // load-limit question, the text sink with its header rules, the whole-file
-// hook of a fast load, and the skip filter.
+// load of a fast load, and the notes on files that are not plain text.
 //
-// The hooks run on the loader thread while one runs, else on the GUI thread.
+// The sink's calls run on the loader thread while one runs, else on the GUI thread.
 // Only in the second case do they pump messages and redraw; on the loader
 // thread they only write into the loading rows, which the GUI thread paints
 // on its own timer.
@@ -37,19 +37,11 @@ const char* const DEFAULT_SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,
 
 // ---- state --------------------------------------------------------------------------
 
-TextStore* loadTargetStore = nullptr;
-TextBlock* loadTargetBlock = nullptr;
-int32_t loadHeaderState = HEADER_FRESH_LOAD;
-uint8_t quietLoad = 0;
-bool sinkTakesLineRuns = true;
-int32_t maxLoadMB = 500;
+LoadSink treeLoad;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
 LoadScreen loadScreen;
 LoadTarget* loadFallbackView = nullptr;
-
-static char sinkLineBuffer[LOAD_LINE_BUFFER_SIZE];
-static bool progressSeen = false;   // the first progress call of the run happened
 
 // (isLoadingInProgress lives with the loader threads in text/loadcore.cpp.)
 
@@ -208,11 +200,11 @@ static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, Loa
   if (r + index + 1 >= rowLimit) index = 0;
 }
 
-int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
-                   const char* skippedExtensions) {
+int32_t LoadSink::progress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
+                           const char* skippedExtensions) {
   loadStats.files = files;
   loadStats.lines = lines;
-  if (quietLoad) return 0;
+  if (quiet) return 0;
   if (userAbort) return LOAD_STOP;
   bool threadRuns = isLoadingInProgress();
   if (!progressSeen) {
@@ -221,7 +213,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
     loadStats.rowBuffer[0] = '\0';
   }
   uint32_t shownFiles = files;
-  if (files == 0 && loadTargetStore && lines > 10000) shownFiles = loadTargetStore->getTextCount();
+  if (files == 0 && targetStore && lines > 10000) shownFiles = targetStore->getTextCount();
 
   LoadTarget* view = busyView ? busyView : loadFallbackView;
   if (view && loadProgressTimer.isDue()) {
@@ -241,7 +233,7 @@ int32_t onLoadProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t megab
   return checkLoadLimit(megabytes);
 }
 
-int checkLoadLimit(uint32_t megabytes) {
+int LoadSink::checkLoadLimit(uint32_t megabytes) {
   if (loadStats.loadLimitConfirmed || (int64_t)megabytes < (int64_t)maxLoadMB) return 0;
   char question[600];
   snprintf(question, sizeof(question),
@@ -278,9 +270,8 @@ static bool hasPrintableChar(const char* text, int32_t length) {
 
 // The text, one blank and LF (the LF only with addLineEnd, or when the text had
 // one). The length of the string built: it ends at a NUL the text held.
-static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd, bool* outCut) {
+static int32_t buildStoreLine(char* out, const char* text, int32_t length, bool addLineEnd, bool* outCut) {
   if (length > LOAD_LINE_CHARS) length = LOAD_LINE_CHARS;
-  char* out = sinkLineBuffer;
   memcpy(out, text, (size_t)length);
   if (length > 0 && out[length - 1] == '\r') {
     out[length - 1] = ' ';
@@ -299,43 +290,43 @@ static int32_t buildStoreLine(const char* text, int32_t length, bool addLineEnd,
   return length;
 }
 
-int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
+int32_t LoadSink::textLine(const char* text, int32_t length, bool addLineEnd) {
   if (userAbort) return LOAD_STOP;
   if (!text) text = "";
   if (length <= 0) length = (int32_t)strlen(text);
   if (liveConfig.fixedTabSize == 0) tabSizeGuess.addLine(text);
 
-  switch (loadHeaderState) {
+  switch (headerState) {
     case HEADER_FRESH_LOAD:
-      loadHeaderState = HEADER_PASS_ALL;
+      headerState = HEADER_PASS_ALL;
       if (!isHeaderText(text)) {
-        int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, true);
+        int result = textLine(DEFAULT_SNAPFILE_HEADER, 0, true);
         if (result != 0) return result;
       }
       break;
     case HEADER_APPEND:
       if (isHeaderText(text)) {
-        loadHeaderState = HEADER_AFTER_DROP;
+        headerState = HEADER_AFTER_DROP;
         return 0;
       }
-      loadHeaderState = HEADER_PASS_ALL;
+      headerState = HEADER_PASS_ALL;
       break;
     case HEADER_AFTER_DROP:
       if (!hasPrintableChar(text, length)) return 0;
-      loadHeaderState = HEADER_PASS_ALL;
+      headerState = HEADER_PASS_ALL;
       break;
     default:
       break;
   }
 
   bool cut = false;
-  int32_t built = buildStoreLine(text, length, addLineEnd, &cut);
+  int32_t built = buildStoreLine(lineBuffer, text, length, addLineEnd, &cut);
   // The line carries its blank already, unless a NUL cut it off.
   int result;
-  if (loadTargetStore)
-    result = loadTargetStore->addLine(sinkLineBuffer, cut, built);
-  else if (loadTargetBlock)
-    result = loadTargetBlock->addText(sinkLineBuffer, cut, built);
+  if (targetStore)
+    result = targetStore->addLine(lineBuffer, cut, built);
+  else if (targetBlock)
+    result = targetBlock->addText(lineBuffer, cut, built);
   else
     return logError("missing load target") + LOAD_STOP;
 
@@ -344,15 +335,15 @@ int32_t onLoadTextLine(const char* text, int32_t length, bool addLineEnd) {
   return result;
 }
 
-int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
+int32_t LoadSink::textRun(const char* text, int32_t length, int32_t lines) {
   if (userAbort) return LOAD_STOP;
   // The store takes a run whole once no header rule applies; otherwise, and
   // when it declines, every line goes through the sink as usual.
-  bool whole = loadHeaderState == HEADER_PASS_ALL && loadTargetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
+  bool whole = headerState == HEADER_PASS_ALL && targetStore && !vlConfig.getFlag(OPT_LOAD_SHOW);
   if (whole) {
     bool taken = false;
-    // No line of a run begins with a colon (TextRunCallback of lib/fileset/walk.h).
-    int result = loadTargetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
+    // No line of a run begins with a colon (WalkSink::textRun of lib/fileset/walk.h).
+    int result = targetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
     if (taken) {
       if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {
         const char* line = text;
@@ -370,35 +361,35 @@ int32_t onLoadTextRun(const char* text, int32_t length, int32_t lines) {
   while (line < end) {
     const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(end - line));
     int32_t n = (int32_t)(lineFeed ? lineFeed - line + 1 : end - line);
-    int32_t result = onLoadTextLine(line, n, false);
+    int32_t result = textLine(line, n, false);
     if (result != 0) return result;
     line += n;
   }
   return 0;
 }
 
-// ---- whole files and the skip filter -----------------------------------------------------
+// ---- whole files and the notes -----------------------------------------------------------
 
-int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
+int32_t LoadSink::loadFile(const char* path, int32_t* outLines, num* outBytes) {
   if (userAbort) return LOAD_STOP;
-  if (loadHeaderState == HEADER_FRESH_LOAD) {
-    loadHeaderState = HEADER_PASS_ALL;
-    int result = onLoadTextLine(DEFAULT_SNAPFILE_HEADER, 0, true);
+  if (headerState == HEADER_FRESH_LOAD) {
+    headerState = HEADER_PASS_ALL;
+    int result = textLine(DEFAULT_SNAPFILE_HEADER, 0, true);
     if (result != 0) return result;
-  } else if (loadHeaderState != HEADER_PASS_ALL) {
-    loadHeaderState = HEADER_PASS_ALL;
+  } else if (headerState != HEADER_PASS_ALL) {
+    headerState = HEADER_PASS_ALL;
   }
 
   int32_t lines = 0;
   num bytes = 0;
   int result;
-  if (loadTargetStore) {
-    result = loadTargetStore->loadWholeFileAsBlock(path, &lines, &bytes);
-  } else if (loadTargetBlock) {
-    result = loadTargetBlock->loadWholeFile(path, 0);
+  if (targetStore) {
+    result = targetStore->loadWholeFileAsBlock(path, &lines, &bytes);
+  } else if (targetBlock) {
+    result = targetBlock->loadWholeFile(path, 0);
     if (result == 0) {
-      lines = (int32_t)loadTargetBlock->lineCount;
-      bytes = loadTargetBlock->used;
+      lines = (int32_t)targetBlock->lineCount;
+      bytes = targetBlock->used;
     }
   } else {
     return logError("missing load target") + LOAD_STOP;
@@ -409,11 +400,10 @@ int32_t onLoadWholeFile(const char* path, int32_t* outLines, num* outBytes) {
   return result;
 }
 
-int32_t neverSkipFile(const char*) { return 0; }
-
 // A file that is not plain text: what the load did with it and which setting
 // changes that, once per file.
-void onContentNotice(const char* path, ContentNotice notice) {
+void LoadSink::contentNotice(const char* path, ContentNotice notice) {
+  if (!(takes & SINK_TEXT)) return;
   switch (notice) {
     case CONTENT_UTF16_SKIPPED:
       logMessage("[note] UTF-16 file skipped, \"loadutf yes\" loads it as text: %s", path);
@@ -428,25 +418,19 @@ void onContentNotice(const char* path, ContentNotice notice) {
   }
 }
 
-// ---- installing the hooks ------------------------------------------------------------------
+void LoadSink::beforeRead(const char* name) {
+  if (beforeFileRead) beforeFileRead(name);
+}
 
-void setLoadHooks(bool append) {
-  textLineCallback = onLoadTextLine;
-  textRunCallback = sinkTakesLineRuns ? onLoadTextRun : nullptr;
-  progressCallback = onLoadProgress;
-  fileLoadCallback = liveConfig.fastLoad ? onLoadWholeFile : nullptr;
-  fileFilterCallback = append ? neverSkipFile : nullptr;
-  contentNoticeCallback = onContentNotice;
+// ---- beginning and ending ------------------------------------------------------------------
+
+void LoadSink::begin() {
+  takes = SINK_TEXT | SINK_PROGRESS | (takesLineRuns ? SINK_TEXT_RUNS : 0) | (liveConfig.fastLoad ? SINK_WHOLE_FILES : 0);
   maxLoadMB = liveConfig.maxLoadMb;
 }
 
-void clearLoadHooks() {
-  textLineCallback = nullptr;
-  textRunCallback = nullptr;
-  progressCallback = nullptr;
-  fileLoadCallback = nullptr;
-  fileFilterCallback = nullptr;
-  contentNoticeCallback = nullptr;
-  loadTargetStore = nullptr;
-  loadTargetBlock = nullptr;
+void LoadSink::end() {
+  takes = 0;
+  targetStore = nullptr;
+  targetBlock = nullptr;
 }

@@ -63,12 +63,12 @@ void takeTextOf(TextBlock* to, TextBlock* from) {
 
 // Writes the file through the snapfile writer into fresh. The writer's result.
 int32_t writeFileInto(TextBlock* fresh, const char* name, bool fastLoad) {
-  loadHeaderState = HEADER_PASS_ALL;
-  setLoadHooks(false);
-  loadTargetStore = nullptr;
-  loadTargetBlock = fresh;
-  quietLoad = 1;
-  resnapEnabled = 0;
+  treeLoad.headerState = HEADER_PASS_ALL;
+  treeLoad.begin();
+  treeLoad.targetStore = nullptr;
+  treeLoad.targetBlock = fresh;
+  treeLoad.quiet = 1;
+  treeLoad.walk.resnap = 0;
   loadStartTick = (int64_t)getTicks();
   int32_t savedWrap = globalOptions.wrapColumn;
   uint8_t savedRewrap = globalOptions.rewrap;
@@ -77,10 +77,10 @@ int32_t writeFileInto(TextBlock* fresh, const char* name, bool fastLoad) {
 
   int32_t result = fastLoad ? 0 : fresh->openForAdding();
   if (result == 0) {
-    explicitListWalk = 1;
+    treeLoad.walk.explicitList = 1;
     Coi file(name, nullptr);
-    result = writeSnapEntry(&file);
-    explicitListWalk = 0;
+    result = writeSnapEntry(treeLoad.walk, &file);
+    treeLoad.walk.explicitList = 0;
   }
   if (!fastLoad && fresh->open) {
     if (result == 0) result = fresh->ensureRecordHeader();
@@ -90,9 +90,9 @@ int32_t writeFileInto(TextBlock* fresh, const char* name, bool fastLoad) {
 
   globalOptions.wrapColumn = savedWrap;
   globalOptions.rewrap = savedRewrap;
-  clearLoadHooks();
-  quietLoad = 0;
-  resnapEnabled = 0;
+  treeLoad.end();
+  treeLoad.quiet = 0;
+  treeLoad.walk.resnap = 0;
   return result;
 }
 }  // namespace

@@ -41,7 +41,6 @@
 bool readAheadFiles = true;
 bool readAheadWaitsForReads = false;
 bool readAheadWalkReadsAll = false;
-void (*readAheadBeforeRead)(const char* name) = nullptr;
 ReadAheadCounts readAheadCounts = {0, 0, 0, 0, 0};
 
 // ---- records --------------------------------------------------------------------------
@@ -193,6 +192,7 @@ struct ReadAheadPool {
   std::atomic<bool> budgetFull;        // a worker waits for bytes to be taken
   std::atomic<num> wakeBelow;          // ... and is woken once no more than these are buffered
   int32_t belowTop;                    // workers reading a job of a batch below the top
+  WalkSink* sink;                      // the sink of the walk read for (its beforeRead)
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
   bool scanWholeFiles;                 // the walk loads whole files: room for their header, LFs counted, CRs and NULs sought
   // The lister.
@@ -346,7 +346,7 @@ static bool holdsChangedByte(const char* bytes, num n) {
 
 // Copies the lines of [in, end) into out with a blank before each LF while
 // every one of them is a line the writer hands over in a run (see
-// TextRunCallback of lib/fileset/walk.h: it ends in LF, holds no CR, NUL or ^Z, does
+// WalkSink::textRun of lib/fileset/walk.h: it ends in LF, holds no CR, NUL or ^Z, does
 // not begin with a colon and is at most SNAP_LINE_MAX bytes long with its
 // LF). The end of what was written, or null at the first line that is not
 // such a line or when out would pass outLimit (the copy writes up to
@@ -1061,7 +1061,7 @@ static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, b
   if (wakeNext) pool.workWaits.notify_one();
   if (excess)
     for (SpareBuffer& extra : *excess) free(extra.data);
-  if (readAheadBeforeRead) readAheadBeforeRead(start.name);
+  pool.sink->beforeRead(start.name);
   SplitRead* split = start.expected >= READ_AHEAD_SPLIT_BYTES ? beginSplit(start) : nullptr;
   if (split) {
     guard.lock();
@@ -1340,7 +1340,7 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
 
 // ---- the session ---------------------------------------------------------------------------
 
-ReadAheadSession::ReadAheadSession() : started(false) {
+ReadAheadSession::ReadAheadSession(WalkSink& sink) : started(false) {
   if (!readAheadFiles || isReadAheadRunning()) return;
   tuneAllocatorForLoads();
   // Half the cores, but two where there are two or three: with one reader
@@ -1366,9 +1366,11 @@ ReadAheadSession::ReadAheadSession() : started(false) {
     pool.waitedBatch = nullptr;
     pool.waitedJob = 0;
     readAheadCounts = {0, 0, 0, 0, 0};
-    pool.prepareRuns = textLineCallback && textRunCallback && !fileLoadCallback && globalOptions.wrapColumn <= 0 &&
-                       !globalOptions.rewrap;
-    pool.scanWholeFiles = fileLoadCallback != nullptr;
+    pool.sink = &sink;
+    bool runs = (sink.takes & (SINK_TEXT | SINK_TEXT_RUNS)) == (SINK_TEXT | SINK_TEXT_RUNS);
+    bool wholeFiles = (sink.takes & SINK_WHOLE_FILES) != 0;
+    pool.prepareRuns = runs && !wholeFiles && globalOptions.wrapColumn <= 0 && !globalOptions.rewrap;
+    pool.scanWholeFiles = wholeFiles;
   }
   for (int32_t i = 0; i < wanted; i++) {
     try {

@@ -51,6 +51,7 @@
 #include "lib/basic.h"
 
 struct Coi;
+struct WalkSink;
 
 // ---- limits ---------------------------------------------------------------------
 
@@ -80,10 +81,6 @@ extern bool readAheadWaitsForReads;
 // (readMissedContent). Tests turn it on, so that every foreseen file comes
 // from the walk's own whole read.
 extern bool readAheadWalkReadsAll;
-// Called just before a file's content is read for the snapfile writer, by a
-// worker or by the writer itself (null: nothing). Tests change files there,
-// as another program might while a load runs.
-extern void (*readAheadBeforeRead)(const char* name);
 
 // What the walk took from the workers since the last session began.
 struct ReadAheadCounts {
@@ -97,13 +94,16 @@ extern ReadAheadCounts readAheadCounts;
 
 // ---- the session ----------------------------------------------------------------------
 
-// Starts the workers for one walk and stops them when it goes out of scope.
-// Nothing happens when the switch is off, no thread can be made, or a
-// session runs already (the outer one serves).
+// Starts the workers for one walk and stops them when it goes out of scope;
+// what the walk's sink takes (SINK_..., lib/fileset/walk.h) says whether the
+// readers prepare runs of lines or whole files, and a reader calls its
+// beforeRead before each read. Nothing happens when the
+// switch is off, no thread can be made, or a session runs already (the
+// outer one serves).
 struct ReadAheadSession {
   bool started;   // this session started the workers
 
-  ReadAheadSession();
+  explicit ReadAheadSession(WalkSink& sink);
   ~ReadAheadSession();
   ReadAheadSession(const ReadAheadSession&) = delete;
   ReadAheadSession& operator=(const ReadAheadSession&) = delete;

@@ -30,8 +30,12 @@ bool isWhiteSpaceOnly(const char* text, int32_t n) {
 
 // ---- output -----------------------------------------------------------------------
 
-int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd) {
-  if (textLineCallback) return textLineCallback(text, length, addLineEnd);
+int32_t writeSnapText(FileWalk& walk, const char* text, int32_t length, bool addLineEnd) {
+  return walk.sink->textLine(text, length, addLineEnd);
+}
+
+// Without a text sink of its own, the walk writes the stream to the output file.
+int32_t WalkSink::textLine(const char* text, int32_t length, bool addLineEnd) {
   FILE* out = snapOutputFile ? snapOutputFile : stdout;
   size_t size = length > 0 ? (size_t)length : strlen(text);
   if (fwrite(text, 1, size, out) != size) return reportError("failed to fully write %d bytes, possibly disk full\n", (int)size) + RESULT_REPORTED;
@@ -44,11 +48,11 @@ int32_t writeSnapText(const char* text, int32_t length, bool addLineEnd) {
   return RESULT_DONE;
 }
 
-int32_t callSnapProgress(Coi* file) {
-  if (!progressCallback) return 0;
-  return progressCallback(file, scanProgress.getFiles(), globalOptions.scanTotalLines,
-                          (uint32_t)(scanTotalBytes / 1000000), scanProgress.getSkippedBinary(),
-                          scanProgress.getSkippedExtensions());
+int32_t callSnapProgress(FileWalk& walk, Coi* file) {
+  if (!(walk.sink->takes & SINK_PROGRESS)) return 0;
+  return walk.sink->progress(file, scanProgress.getFiles(), globalOptions.scanTotalLines,
+                             (uint32_t)(scanTotalBytes / 1000000), scanProgress.getSkippedBinary(),
+                             scanProgress.getSkippedExtensions());
 }
 
 // ---- header lines -----------------------------------------------------------------
@@ -92,10 +96,10 @@ int buildSnapHeader(Coi* file, char* out, int size) {
 }
 
 // Sends the header line and the file name, each as a whole line.
-static int32_t writeEntryStart(Coi* file, const char* header) {
-  int32_t result = writeSnapText(header, 0, true);
+static int32_t writeEntryStart(FileWalk& walk, Coi* file, const char* header) {
+  int32_t result = writeSnapText(walk, header, 0, true);
   if (result) return result;
-  return writeSnapText(file->getName(), 0, true);
+  return writeSnapText(walk, file->getName(), 0, true);
 }
 
 // ---- escaping, splitting and wrapping ------------------------------------------------
@@ -135,13 +139,13 @@ static const char* escapeText(const char* text, int32_t* length, char* out) {
 // when it is longer. Every piece but the last gets a line end; so does the
 // last when the line had no LF of its own. A later piece that begins like a
 // record is escaped too, so that no piece can start one.
-static int32_t sendTextLine(const char* text, int32_t length, EscapeBuffers* buffers, num* outBytesSent) {
+static int32_t sendTextLine(FileWalk& walk, const char* text, int32_t length, EscapeBuffers* buffers, num* outBytesSent) {
   const char* line = escapeText(text, &length, buffers->line);
   bool hasLineFeed = length > 0 && line[length - 1] == '\n';
   int32_t content = hasLineFeed ? length - 1 : length;
   int32_t column = globalOptions.wrapColumn;
   *outBytesSent = length;
-  if (column <= 0 || content <= column) return writeSnapText(line, length, !hasLineFeed);
+  if (column <= 0 || content <= column) return writeSnapText(walk, line, length, !hasLineFeed);
 
   int32_t result = 0;
   int32_t pos = 0;
@@ -164,7 +168,7 @@ static int32_t sendTextLine(const char* text, int32_t length, EscapeBuffers* buf
       int32_t sendLength = piece;
       const char* sent = pos > 0 ? escapeText(line + pos, &sendLength, buffers->piece) : line;
       *outBytesSent += sendLength - piece;
-      result = writeSnapText(sent, sendLength, last ? !hasLineFeed : true);
+      result = writeSnapText(walk, sent, sendLength, last ? !hasLineFeed : true);
     }
     pos += piece;
   }
@@ -221,41 +225,52 @@ struct SnapLineReader {
 
 // ---- the three branches of one entry ------------------------------------------------
 
-static int32_t readCoiBytes(void* file, char* buffer, int32_t size) { return (int32_t)((Coi*)file)->read(buffer, size); }
+// What the extractor reads and where its text goes: the file and its walk.
+struct ExtractedEntry {
+  FileWalk& walk;
+  Coi* file;
+};
 
-static int32_t writeExtractedText(const char* text, int32_t length, bool addLineEnd) {
-  scanTotalBytes += length > 0 ? length : (num)strlen(text);
-  return writeSnapText(text, length, addLineEnd);
+static int32_t readCoiBytes(void* entry, char* buffer, int32_t size) {
+  return (int32_t)((ExtractedEntry*)entry)->file->read(buffer, size);
 }
 
-static int32_t reportExtractProgress(void* file) {
-  if (progressCallback && scanProgress.isReportDue()) return callSnapProgress((Coi*)file);
+static int32_t writeExtractedText(void* entry, const char* text, int32_t length, bool addLineEnd) {
+  scanTotalBytes += length > 0 ? length : (num)strlen(text);
+  return writeSnapText(((ExtractedEntry*)entry)->walk, text, length, addLineEnd);
+}
+
+static int32_t reportExtractProgress(void* entry) {
+  ExtractedEntry& extracted = *(ExtractedEntry*)entry;
+  if ((extracted.walk.sink->takes & SINK_PROGRESS) && scanProgress.isReportDue())
+    return callSnapProgress(extracted.walk, extracted.file);
   return 0;
 }
 
 // Binary files (and text files while rewrapping): the extracted text, or a
 // skip that is counted when the file is not included. *outWritten tells
 // whether an entry was made.
-static int32_t writeExtractedEntry(Coi* file, const char* header, bool textFile, bool* outWritten) {
-  bool included = globalOptions.includeBinaries || explicitListWalk || textFile ||
+static int32_t writeExtractedEntry(FileWalk& walk, Coi* file, const char* header, bool textFile, bool* outWritten) {
+  bool included = globalOptions.includeBinaries || walk.explicitList || textFile ||
                   matchFileMasks(file->getBaseName()) == FILE_SELECTED_EXACTLY;
-  bool filteredOut = included && fileFilterCallback && fileFilterCallback(file->getName()) != 0;
+  bool filteredOut = included && walk.sink->filterFile(file->getName()) != 0;
   if (filteredOut) included = false;
-  if (!textFile && !filteredOut && contentNoticeCallback) {
+  if (!textFile && !filteredOut) {
     if (file->hasUtf16Content())
-      contentNoticeCallback(file->getName(), included ? CONTENT_UTF16_AS_BYTES : CONTENT_UTF16_SKIPPED);
-    else if (included && explicitListWalk && !globalOptions.includeBinaries)
-      contentNoticeCallback(file->getName(), CONTENT_BINARY_STRINGS);
+      walk.sink->contentNotice(file->getName(), included ? CONTENT_UTF16_AS_BYTES : CONTENT_UTF16_SKIPPED);
+    else if (included && walk.explicitList && !globalOptions.includeBinaries)
+      walk.sink->contentNotice(file->getName(), CONTENT_BINARY_STRINGS);
   }
   if (!included) {
-    if (scanProgress.countSkippedBinary(file->getName())) return callSnapProgress(file);
+    if (scanProgress.countSkippedBinary(file->getName())) return callSnapProgress(walk, file);
     return 0;
   }
   if (file->open("rb") != 0) return reportWarning("cannot read: %s%s\n", file->getName(), file->lastErrorDetail());
-  int32_t result = writeEntryStart(file, header);
+  int32_t result = writeEntryStart(walk, file, header);
   *outWritten = true;
   if (result == 0) {
-    BinaryTextExtractor* extractor = new (std::nothrow) BinaryTextExtractor(file, readCoiBytes, file->getName());
+    ExtractedEntry extracted = {walk, file};
+    BinaryTextExtractor* extractor = new (std::nothrow) BinaryTextExtractor(&extracted, readCoiBytes, file->getName());
     if (!extractor) {
       result = reportError("out of memory: extract %s\n", file->getName()) + RESULT_REPORTED;
     } else {
@@ -267,12 +282,13 @@ static int32_t writeExtractedEntry(Coi* file, const char* header, bool textFile,
   }
   file->close();
   if (result) return result;
-  return writeSnapText("", 0, true);
+  return writeSnapText(walk, "", 0, true);
 }
 
 // Text files line by line. *outWritten tells whether the file had a line.
-static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
-  if (fileFilterCallback && fileFilterCallback(file->getName()) != 0) return 1;
+static int32_t writeLineEntry(FileWalk& walk, Coi* file, const char* header, bool* outWritten) {
+  WalkSink& sink = *walk.sink;
+  if (sink.filterFile(file->getName()) != 0) return 1;
   if (file->open("rb") != 0) return reportWarning("cannot read: %s%s\n", file->getName(), file->lastErrorDetail());
   // On the stack: a heap block of their size taken and given back for every
   // file costs the walk more than the lines of most files.
@@ -280,7 +296,8 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
   EscapeBuffers buffers;
   int32_t result = 0;
   int32_t length;
-  bool runs = textLineCallback && textRunCallback;
+  bool runs = (sink.takes & (SINK_TEXT | SINK_TEXT_RUNS)) == (SINK_TEXT | SINK_TEXT_RUNS);
+  bool progress = (sink.takes & SINK_PROGRESS) != 0;
   int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
   // Content of nothing but plain lines, read ahead: the first line goes as
   // every first line does, all others in one run.
@@ -290,18 +307,18 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     globalOptions.scanTotalLines++;
     reader.lineNumber++;
     *outWritten = true;
-    result |= writeEntryStart(file, header);
+    result |= writeEntryStart(walk, file, header);
     num sent = 0;
-    if (result == 0) result |= sendTextLine(content, (int32_t)prepared->firstLineBytes, &buffers, &sent);
+    if (result == 0) result |= sendTextLine(walk, content, (int32_t)prepared->firstLineBytes, &buffers, &sent);
     scanTotalBytes += sent;
     if (result == 0) {
       globalOptions.scanTotalLines += prepared->lines;
       reader.lineNumber += (int32_t)prepared->lines;
       num runBytes = prepared->bytes;
-      result |= textRunCallback(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
+      result |= sink.textRun(prepared->source, (int32_t)runBytes, (int32_t)prepared->lines);
       scanTotalBytes += runBytes;
     }
-    if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+    if (progress && scanProgress.isReportDue()) result |= callSnapProgress(walk, file);
   }
   while (result == 0 && !prepared) {
     // Runs of lines that need no escape, split or wrap go to the sink in one call.
@@ -313,34 +330,34 @@ static int32_t writeLineEntry(Coi* file, const char* header, bool* outWritten) {
     if (runBytes > 0) {
       globalOptions.scanTotalLines += (uint32_t)runLines;
       reader.lineNumber += runLines;
-      result |= textRunCallback(run, runBytes, runLines);
+      result |= sink.textRun(run, runBytes, runLines);
       file->skipPeekedLines(runBytes);
       scanTotalBytes += runBytes;
-      if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+      if (progress && scanProgress.isReportDue()) result |= callSnapProgress(walk, file);
       continue;
     }
     if ((length = reader.next()) <= 0) break;
     globalOptions.scanTotalLines++;
     if (!*outWritten) {
       *outWritten = true;
-      result |= writeEntryStart(file, header);
+      result |= writeEntryStart(walk, file, header);
       if (result) break;
     }
     num sent = 0;
-    result |= sendTextLine(reader.buffer, length, &buffers, &sent);
+    result |= sendTextLine(walk, reader.buffer, length, &buffers, &sent);
     scanTotalBytes += sent;
-    if (progressCallback && scanProgress.isReportDue()) result |= callSnapProgress(file);
+    if (progress && scanProgress.isReportDue()) result |= callSnapProgress(walk, file);
   }
   reader.reportSplits();
   file->close();
   // An empty file sends this line alone.
-  return result | writeSnapText("", 0, true);
+  return result | writeSnapText(walk, "", 0, true);
 }
 
-static int32_t writeEntry(Coi* file) {
+static int32_t writeEntry(FileWalk& walk, Coi* file) {
   bool binary = file->isBinary();
   if (file->isSnapfile()) {
-    if (resnapEnabled) return resnapSnapfile(file);
+    if (walk.resnap) return resnapSnapfile(walk, file);
     return reportNote("skipping snap file: %s\n", file->getName());
   }
   char header[SNAP_HEADER_LIMIT + 1];
@@ -349,36 +366,36 @@ static int32_t writeEntry(Coi* file) {
   int32_t result = 0;
   bool written = false;
   if (binary || globalOptions.rewrap) {
-    result = writeExtractedEntry(file, header, !binary, &written);
+    result = writeExtractedEntry(walk, file, header, !binary, &written);
     if (!written) return result;
-  } else if (fileLoadCallback) {
+  } else if (walk.sink->takes & SINK_WHOLE_FILES) {
     int32_t lines = 0;
     num bytes = 0;
-    result = fileLoadCallback(file->getName(), &lines, &bytes);
+    result = walk.sink->loadFile(file->getName(), &lines, &bytes);
     globalOptions.scanTotalLines += (uint32_t)lines;
     scanTotalBytes += bytes;
     written = true;
   } else {
-    result = writeLineEntry(file, header, &written);
+    result = writeLineEntry(walk, file, header, &written);
   }
-  if (result < globalOptions.stopThreshold && written && scanProgress.countFile()) result |= callSnapProgress(file);
+  if (result < globalOptions.stopThreshold && written && scanProgress.countFile()) result |= callSnapProgress(walk, file);
   return result;
 }
 
-int32_t writeSnapEntry(Coi* file) {
+int32_t writeSnapEntry(FileWalk& walk, Coi* file) {
   // Content a reader thread fetched already serves the probe and the reads.
   if (!takeReadAheadContent(file)) {
-    if (readAheadBeforeRead) readAheadBeforeRead(file->getName());
+    walk.sink->beforeRead(file->getName());
     readMissedContent(file);   // when it cannot, the writer reads the file the usual way
   }
-  int32_t result = writeEntry(file);
+  int32_t result = writeEntry(walk, file);
   forgetReadAheadFile();
   return result;
 }
 
 // ---- copying a snapfile ---------------------------------------------------------------
 
-int32_t resnapSnapfile(Coi* file) {
+int32_t resnapSnapfile(FileWalk& walk, Coi* file) {
   if (file->open("rb") != 0) return reportWarning("cannot read: %s%s\n", file->getName(), file->lastErrorDetail());
   SnapLineReader* reader = new (std::nothrow) SnapLineReader(file);
   EscapeBuffers* buffers = new (std::nothrow) EscapeBuffers;
@@ -407,8 +424,8 @@ int32_t resnapSnapfile(Coi* file) {
       entryClosed = hasLineFeed && entryLines >= 3 && (length == 1 || (length == 2 && line[0] == '\r'));
       // Entry starts of the source stay entry starts; only its headers are escaped.
       const char* sent = isSnapfileHeader(line) ? escapeText(line, &length, buffers->line) : line;
-      result |= writeSnapText(sent, length, !hasLineFeed);
-      if (entryStart && scanProgress.countFile()) result |= callSnapProgress(file);
+      result |= writeSnapText(walk, sent, length, !hasLineFeed);
+      if (entryStart && scanProgress.countFile()) result |= callSnapProgress(walk, file);
     }
     reader->reportSplits();
     if (result == 0 && !entryClosed)

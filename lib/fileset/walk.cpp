@@ -1,4 +1,4 @@
-// The tree walk: the hooks, the walk over the selections (standard-input
+// The tree walk: the sink's own defaults, the walk over the selections (standard-input
 // names, the explicit file list, the roots of the file set), one directory
 // level with its masks, the per-file and per-directory steps with their
 // filters, and the dispatch of a step to its command: the library's own three
@@ -26,21 +26,40 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 
-// ---- hooks and walk state ---------------------------------------------------------
+// ---- the sink's own defaults and the byte count -------------------------------------
 
-WalkCommand walkCommand = 0;
-TextLineCallback textLineCallback = nullptr;
-TextRunCallback textRunCallback = nullptr;
-ProgressCallback progressCallback = nullptr;
-FileFilterCallback fileFilterCallback = nullptr;
-FileLoadCallback fileLoadCallback = nullptr;
-FileCallback fileCallback = nullptr;
-ContentNoticeCallback contentNoticeCallback = nullptr;
-uint8_t fatalStopFlag = 0;
-uint8_t explicitListWalk = 0;
-uint8_t resnapEnabled = 0;
 num scanTotalBytes = 0;
-FILE* nameListInput = nullptr;
+
+// (WalkSink::textLine, the snapfile output file, lives with the writer in
+// lib/fileset/snapwriter.cpp.)
+
+int32_t WalkSink::textRun(const char* text, int32_t length, int32_t lines) {
+  (void)lines;
+  const char* line = text;
+  const char* end = text + length;
+  while (line < end) {
+    const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(end - line));
+    int32_t n = (int32_t)(lineFeed ? lineFeed - line + 1 : end - line);
+    int32_t result = textLine(line, n, false);
+    if (result != 0) return result;
+    line += n;
+  }
+  return 0;
+}
+
+int32_t WalkSink::progress(Coi*, uint32_t, uint32_t, uint32_t, uint32_t, const char*) { return 0; }
+
+int32_t WalkSink::filterFile(const char*) { return 0; }
+
+int32_t WalkSink::loadFile(const char* path, int32_t*, num*) {
+  return reportError("no whole-file load for the walk: %s\n", path) + RESULT_REPORTED;
+}
+
+int32_t WalkSink::file(Coi*) { return reportError("no file callback set for the walk\n") + RESULT_REPORTED; }
+
+void WalkSink::contentNotice(const char*, ContentNotice) {}
+
+void WalkSink::beforeRead(const char*) {}
 
 const int REFERENCE_PATH_SIZE = 4096;   // a reference path, terminator included
 const int COMPARE_CHUNK = 65536;        // bytes compared per read
@@ -55,11 +74,6 @@ static int stopResult(int code) { return code >= globalOptions.stopThreshold ? c
 static bool traceFiles() { return (traceSelection & TRACE_SELECTION_FILES) != 0; }
 
 // ---- walk commands ----------------------------------------------------------------
-
-int callFileCallback(Coi* entry) {
-  if (!fileCallback) return reportError("no file callback set for the walk\n") + RESULT_REPORTED;
-  return fileCallback(entry);
-}
 
 // Command 16: every blank of the base name becomes '_'; with -yes the entry
 // is renamed. 0 when nothing changed or the rename worked, 1 when it failed.
@@ -83,8 +97,8 @@ static int normalizeFileName(Coi* entry) {
   return 0;
 }
 
-static int writeSnapStep(WalkStepInput& step) { return writeSnapEntry(step.entry); }
-static int callbackStep(WalkStepInput& step) { return callFileCallback(step.entry); }
+static int writeSnapStep(WalkStepInput& step) { return writeSnapEntry(*step.walk, step.entry); }
+static int callbackStep(WalkStepInput& step) { return step.walk->sink->file(step.entry); }
 static int normalizeNameStep(WalkStepInput& step) { return normalizeFileName(step.entry); }
 
 const WalkCommandRow* toolCommandTable = nullptr;
@@ -114,20 +128,16 @@ static bool isLibraryCommand(WalkCommand command) {
 
 bool isWalkCommandAvailable(WalkCommand command) { return isLibraryCommand(command) || toolCommandTable != nullptr; }
 
-// Newest file time of the tree of the current root (or name, or explicit
-// list), for the commands that track it.
-static num treeNewestTime = 0;
-
 // Hands one entry to the operation of the running command; a number that
 // selects nothing does nothing and yields 0.
-static int dispatchStep(Coi* entry, bool isDirectory, int32_t depth, int32_t compareFlags, const WalkCounters& counters,
+static int dispatchStep(FileWalk& walk, Coi* entry, bool isDirectory, int32_t depth, int32_t compareFlags, const WalkCounters& counters,
                         WalkDirectory& directory) {
-  const WalkCommandRow* row = findWalkCommandRow(walkCommand);
+  const WalkCommandRow* row = findWalkCommandRow(walk.command);
   if (!row) return 0;
   WalkOperation operation = isDirectory ? row->onDir : row->onFile;
   if (!operation) return 0;
-  WalkStepInput step = {entry,     skipDotBackslash(entry->getName()), depth, compareFlags, &counters,
-                        &directory, &treeNewestTime};
+  WalkStepInput step = {entry,      skipDotBackslash(entry->getName()), depth, compareFlags, &counters,
+                        &directory, &walk.treeNewestTime,           &walk};
   return operation(step);
 }
 
@@ -184,15 +194,13 @@ struct IdentitySet {
   }
 };
 
-// What the outermost walk of this thread reached so far.
+// What the outermost walk of a record reached so far.
 struct ReachedEntries {
   IdentitySet folders;
   IdentitySet files;
   long foldersSkipped = 0;
   long filesSkipped = 0;
 };
-
-static thread_local ReachedEntries* reached = nullptr;
 
 // Notes the identity; false when it was noted before. An identity that
 // cannot be noted (unknown, or no memory) counts as new: the entry is
@@ -211,7 +219,8 @@ static bool noteFirstReach(IdentitySet& noted, const FileIdentity& identity) {
 // identity read stays with the folder: a subfolder that is no link lies on
 // its parent's volume (only a link leads to another), which its identity
 // then need not ask for again. parent: the folder dir was listed in, or null.
-static bool isFirstReachOfFolder(Coi* dir, const Coi* parent) {
+static bool isFirstReachOfFolder(FileWalk& walk, Coi* dir, const Coi* parent) {
+  ReachedEntries* reached = walk.reached;
   if (!reached) return true;
   FileIdentity identity = {dir->volumeId, dir->fileId};
   if (!identity.isKnown()) {
@@ -229,7 +238,8 @@ static bool isFirstReachOfFolder(Coi* dir, const Coi* parent) {
 }
 
 // The same for a file, known only by the identity its listing gave.
-static bool isFirstReachOfFile(Coi* file) {
+static bool isFirstReachOfFile(FileWalk& walk, Coi* file) {
+  ReachedEntries* reached = walk.reached;
   FileIdentity identity = {file->volumeId, file->fileId};
   if (!reached || !identity.isKnown() || noteFirstReach(reached->files, identity)) return true;
   reached->filesSkipped++;
@@ -237,8 +247,6 @@ static bool isFirstReachOfFile(Coi* file) {
   return false;
 }
 
-// Holds the record of what the walk reached for the outermost walk of the
-// thread, and at its end says how much was skipped.
 // The one note of a walk that skipped something: short enough for the
 // viewer's message-log overlay, each count only where it is not zero.
 static void reportSkippedEntries(const ReachedEntries& entries) {
@@ -251,15 +259,18 @@ static void reportSkippedEntries(const ReachedEntries& entries) {
   reportNote("skipped %s%s%s met twice via links\n", folders, both, files);
 }
 
+// Holds the record of what the walk reached for the outermost run of the
+// walk, and at its end says how much was skipped.
 struct ReachedScope {
+  FileWalk& walk;
   ReachedEntries entries;
   bool outermost;
-  ReachedScope() : outermost(reached == nullptr) {
-    if (outermost) reached = &entries;
+  explicit ReachedScope(FileWalk& walk) : walk(walk), outermost(walk.reached == nullptr) {
+    if (outermost) walk.reached = &entries;
   }
   ~ReachedScope() {
     if (!outermost) return;
-    reached = nullptr;
+    walk.reached = nullptr;
     if (entries.filesSkipped > 0 || entries.foldersSkipped > 0) reportSkippedEntries(entries);
   }
   ReachedScope(const ReachedScope&) = delete;
@@ -349,7 +360,7 @@ static int checkReference(Coi* file, const char* name, bool* outKept, int32_t* o
 
 // runFileStep, telling besides whether the file was left out by a filter (a
 // file left out is not counted by the caller).
-static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
+static int runFileStepFiltered(FileWalk& walk, Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
                                bool* outSkipped) {
   *outSkipped = true;
   if (checkUserAbort(true, false)) return WALK_ERROR;
@@ -385,15 +396,15 @@ static int runFileStepFiltered(Coi* file, int32_t depth, WalkCounters& counters,
 
   // Output names of -to and -tofile are made by the file tool's commands.
   *outSkipped = false;
-  return dispatchStep(file, false, depth, compareFlags, counters, directory);
+  return dispatchStep(walk, file, false, depth, compareFlags, counters, directory);
 }
 
-int runFileStep(Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
+int runFileStep(FileWalk& walk, Coi* file, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   bool skipped = false;
-  return runFileStepFiltered(file, depth, counters, directory, &skipped);
+  return runFileStepFiltered(walk, file, depth, counters, directory, &skipped);
 }
 
-int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
+int runDirStep(FileWalk& walk, Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (checkUserAbort(true, false)) return WALK_ERROR;
   if (globalOptions.withDirs || globalOptions.justDirs) {
     if (!matchDirMasks(dir->getName(), true, true)) return 0;
@@ -412,7 +423,7 @@ int runDirStep(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& d
   int result = checkTimeWindow(dir, "cannot get dir time: %s\n", &inside);
   if (result) return result;
   if (!inside) return 0;
-  return dispatchStep(dir, true, depth, 0, counters, directory);
+  return dispatchStep(walk, dir, true, depth, 0, counters, directory);
 }
 
 // ---- one directory level --------------------------------------------------------------
@@ -424,7 +435,7 @@ static void addCounters(WalkCounters& to, const WalkCounters& from) {
 }
 
 // One directory entry of walkDirTree. Sets *outStop when the walk must end.
-static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
+static int walkEntry(FileWalk& walk, Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters, WalkDirectory& directory,
                      bool* outStop) {
   if (entry->isHidden() && !globalOptions.includeHidden) {
     if (entry->isDir())
@@ -440,13 +451,13 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     WalkCounters subtree = {0, 0, 0};
     int result = 0;
     bool descend = globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
-    if (descend && !isFirstReachOfFolder(entry, dir)) return 0;
+    if (descend && !isFirstReachOfFolder(walk, entry, dir)) return 0;
     WalkDirectory subdirectory;
-    if (descend) result = walkDirTree(entry, depth + 1, subtree, subdirectory);
+    if (descend) result = walkDirTree(walk, entry, depth + 1, subtree, subdirectory);
     counters.dirs++;
     bool stopped = stopsWalk(result);
     if (!stopped) {
-      result = runDirStep(entry, depth + 1, subtree, subdirectory);
+      result = runDirStep(walk, entry, depth + 1, subtree, subdirectory);
       stopped = stopsWalk(result);
     }
     addCounters(counters, subtree);
@@ -460,10 +471,10 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
   if (!matchDirMasks(entry->getName(), globalOptions.broad != 0, true)) return 0;
   if (matchFileMasks(entry->getBaseName()) == FILE_EXCLUDED) return 0;
   if (globalOptions.justDirs) return 0;
-  if (!isFirstReachOfFile(entry)) return 0;
+  if (!isFirstReachOfFile(walk, entry)) return 0;
 
   bool skipped = false;
-  int result = runFileStepFiltered(entry, depth + 1, counters, directory, &skipped);
+  int result = runFileStepFiltered(walk, entry, depth + 1, counters, directory, &skipped);
   if (stopsWalk(result)) {
     *outStop = true;
     return result;
@@ -473,7 +484,7 @@ static int walkEntry(Coi* dir, Coi* entry, int32_t depth, WalkCounters& counters
     num size = entry->getSize();
     if (size > 0) counters.bytes += size;
     // The list of a directory's files serves its directory step alone.
-    const WalkCommandRow* row = findWalkCommandRow(walkCommand);
+    const WalkCommandRow* row = findWalkCommandRow(walk.command);
     if (row && row->onDir &&
         directory.files.addFile(skipDotBackslash(entry->getName()), fileSet.getCurrentRoot(false), entry->getTime(), size, 0) !=
             0) {
@@ -504,7 +515,7 @@ static bool isDirToEnter(Coi* entry) {
   return globalOptions.includeSubdirs && !(entry->isDirNoFollow() && globalOptions.noFollow);
 }
 
-int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
+int walkDirTree(FileWalk& walk, Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& directory) {
   if (userAbort) return 0;
   DirTraversalGuard traversal;
   Coi* entry = nullptr;
@@ -516,13 +527,13 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
   ReadAheadListing listing;
   bool listed = false;
   if (dir->isDir()) {
-    if (depth == 0 && !isFirstReachOfFolder(dir, nullptr)) return 0;
+    if (depth == 0 && !isFirstReachOfFolder(walk, dir, nullptr)) return 0;
     if (dir->openDir() != 0) {
       if (globalOptions.verbose >= 2) printf("cannot read dir: %s\n", dir->getName());
       return 0;
     }
     traversal.coi = dir;
-    listed = walkCommand == WALK_SNAPFILE && traceSelection == 0 && globalOptions.verbose < 3 && isReadAheadRunning() &&
+    listed = walk.command == WALK_SNAPFILE && traceSelection == 0 && globalOptions.verbose < 3 && isReadAheadRunning() &&
              listing.list(dir, isFileToWrite, isDirToEnter);
     entry = listed ? listing.next() : dir->nextEntryExceptSelf();
     if (!entry) {
@@ -543,7 +554,7 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
   int result = 0;
   while (entry) {
     bool stop = false;
-    result = walkEntry(dir, entry, depth, counters, directory, &stop);
+    result = walkEntry(walk, dir, entry, depth, counters, directory, &stop);
     if (listed)
       listing.done(entry);
     else
@@ -558,11 +569,11 @@ int walkDirTree(Coi* dir, int32_t depth, WalkCounters& counters, WalkDirectory& 
 
 // ---- the selections -----------------------------------------------------------------
 
-static int walkExplicitFileList(WalkCounters& totals) {
-  explicitListWalk = 1;
+static int walkExplicitFileList(FileWalk& walk, WalkCounters& totals) {
+  walk.explicitList = 1;
   int result = 0;
   int32_t handled = 0;
-  treeNewestTime = 0;
+  walk.treeNewestTime = 0;
   WalkDirectory listed;   // the explicit names share one directory record
   for (int32_t i = 0; i < explicitFileList.getCount() && !checkUserAbort(true, false); i++) {
     Coi* entry = explicitFileList.getEntry(i, __LINE__);
@@ -571,11 +582,11 @@ static int walkExplicitFileList(WalkCounters& totals) {
     WalkCounters step = {0, 0, 0};
     if (globalOptions.withDirs && entry->isDir()) {
       WalkDirectory named;
-      result = runDirStep(entry, 0, step, named);
+      result = runDirStep(walk, entry, 0, step, named);
       totals.dirs++;
     } else {
       bool skipped = false;
-      result = runFileStepFiltered(entry, 0, step, listed, &skipped);
+      result = runFileStepFiltered(walk, entry, 0, step, listed, &skipped);
       if (result == 0 && !skipped) {
         handled++;
         if (entry->getSize() > 0) totals.bytes += entry->getSize();
@@ -584,15 +595,15 @@ static int walkExplicitFileList(WalkCounters& totals) {
     entry->decRef();   // the table keeps its entry
     if (stopsWalk(result)) break;
   }
-  explicitListWalk = 0;
+  walk.explicitList = 0;
   totals.files += handled;
   return result;
 }
 
 const int NAME_LINE_SIZE = 4096;   // characters of one name read from standard input
 
-static int walkStdinNames(WalkCounters& totals) {
-  FILE* input = nameListInput ? nameListInput : stdin;
+static int walkStdinNames(FileWalk& walk, WalkCounters& totals) {
+  FILE* input = walk.nameListInput ? walk.nameListInput : stdin;
   char line[NAME_LINE_SIZE + 2];
   while (fgets(line, sizeof(line), input)) {
     if (!strchr(line, '\n') && !feof(input)) {
@@ -610,18 +621,18 @@ static int walkStdinNames(WalkCounters& totals) {
     named->incRef();
     WalkCounters subtree = {0, 0, 0};
     WalkDirectory directory;
-    treeNewestTime = 0;
-    int result = walkDirTree(named, 0, subtree, directory);
+    walk.treeNewestTime = 0;
+    int result = walkDirTree(walk, named, 0, subtree, directory);
     bool stopped = stopsWalk(result);
     if (!stopped && named->isDir()) {
       subtree.dirs++;
-      result = runDirStep(named, 0, subtree, directory);
+      result = runDirStep(walk, named, 0, subtree, directory);
       stopped = stopsWalk(result);
     }
     addCounters(totals, subtree);
     releaseCoi(named);
     if (stopped) {
-      fatalStopFlag = 1;
+      walk.fatalStop = 1;
       return stopResult(result);
     }
     if (userAbort) break;
@@ -630,7 +641,7 @@ static int walkStdinNames(WalkCounters& totals) {
 }
 
 // The roots of the file set, each with the masks of its layer.
-static int walkRoots(WalkCounters& totals) {
+static int walkRoots(FileWalk& walk, WalkCounters& totals) {
   for (int32_t i = 0; fileSet.hasRoot(i) && !checkUserAbort(true, false); i++) {
     const char* path = fileSet.selectRoot(i);
     Coi* root = new (std::nothrow) Coi(path ? path : "", fileSet.getCurrentRoot(false));
@@ -638,14 +649,14 @@ static int walkRoots(WalkCounters& totals) {
     root->incRef();
     WalkCounters rootCounters = {0, 0, 0};
     WalkDirectory directory;
-    treeNewestTime = 0;
-    int result = walkDirTree(root, 0, rootCounters, directory);
+    walk.treeNewestTime = 0;
+    int result = walkDirTree(walk, root, 0, rootCounters, directory);
     bool stopped = stopsWalk(result);
     // A file root was handled as a file, and a root that cannot be read is
     // nothing: neither is handed to the directory step.
     bool isDirectory = root->isDir();
     if (!stopped && isDirectory) {
-      result = runDirStep(root, 0, rootCounters, directory);
+      result = runDirStep(walk, root, 0, rootCounters, directory);
       stopped = stopsWalk(result);
     }
     totals.files += rootCounters.files;
@@ -653,7 +664,7 @@ static int walkRoots(WalkCounters& totals) {
     totals.dirs += rootCounters.dirs + (isDirectory ? 1 : 0);
     releaseCoi(root);
     if (stopped) {
-      fatalStopFlag = 1;
+      walk.fatalStop = 1;
       return stopResult(result);
     }
     if (userAbort) return WALK_STOP;
@@ -662,20 +673,20 @@ static int walkRoots(WalkCounters& totals) {
   return 0;
 }
 
-int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
-  if (fatalStopFlag) return WALK_ERROR;
-  walkCommand = command;
+int walkSelections(FileWalk& walk, WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
+  if (walk.fatalStop) return WALK_ERROR;
+  walk.command = command;
   if (!isWalkCommandAvailable(command))
     return reportError("walk command %d belongs to the file tool, whose commands are not installed\n", (int)command) +
            RESULT_REPORTED;
   WalkCounters totals = {0, 0, 0};
   int result = 0;
-  ReachedScope reachedScope;
+  ReachedScope reachedScope(walk);
   if (namesFromStdin) {
-    result = walkStdinNames(totals);
+    result = walkStdinNames(walk, totals);
   } else {
     if (explicitFileList.getCount() > 0) {
-      result = walkExplicitFileList(totals);
+      result = walkExplicitFileList(walk, totals);
       if (stopsWalk(result)) {
         files += totals.files;
         dirs += totals.dirs;
@@ -683,7 +694,7 @@ int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& byte
         return result;
       }
     }
-    result = walkRoots(totals);
+    result = walkRoots(walk, totals);
   }
   files += totals.files;
   dirs += totals.dirs;
@@ -691,18 +702,18 @@ int walkSelections(WalkCommand command, int32_t& files, int32_t& dirs, num& byte
   return result;
 }
 
-int walkFileSet(WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
-  walkCommand = command;
+int walkFileSet(FileWalk& walk, WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
+  walk.command = command;
   int result;
-  if (command == WALK_SNAPFILE && textLineCallback) {
-    ReadAheadSession readers;
-    result = walkSelections(command, files, dirs, bytes);
+  if (command == WALK_SNAPFILE && (walk.sink->takes & SINK_TEXT)) {
+    ReadAheadSession readers(*walk.sink);
+    result = walkSelections(walk, command, files, dirs, bytes);
   } else {
-    result = walkSelections(command, files, dirs, bytes);
+    result = walkSelections(walk, command, files, dirs, bytes);
   }
   // The final call only shows the totals: the walk is over, so a stop it asks
   // for has nothing left to stop.
-  if (command == WALK_SNAPFILE && progressCallback) (void)callSnapProgress(nullptr);
+  if (command == WALK_SNAPFILE && (walk.sink->takes & SINK_PROGRESS)) (void)callSnapProgress(walk, nullptr);
   return result;
 }
 

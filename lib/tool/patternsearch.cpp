@@ -16,6 +16,7 @@
 #include "lib/result.h"
 #include "lib/tables.h"
 #include "lib/tool/tooloutput.h"
+#include "lib/tool/toolwalk.h"
 
 PatternSearchSettings patternSearchSettings;
 PatternSearchCounters patternSearchCounters;
@@ -78,7 +79,7 @@ int32_t findPatternsInFile(Coi* file) {
     const char* word = patternWords.getStringAt(0, w);
     if (!word || !word[0]) {
       reportError("empty word after -pat: every line would match it anywhere.\n");
-      fatalStopFlag = 1;
+      toolWalk.fatalStop = 1;
       return RESULT_REPORTED;
     }
   }

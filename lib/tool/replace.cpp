@@ -26,6 +26,7 @@
 #include "lib/tool/textcoding.h"
 #include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
+#include "lib/tool/toolwalk.h"
 
 ReplaceTable replaceTable;
 ReplaceSwitches replaceSwitches;
@@ -82,7 +83,7 @@ int32_t reportPatternSyntax(const char* context, const char* expression, const c
     reportNote("escape inner quotes as \\\" or \\q (with -spat option)\n");
   }
   reportNote("say -dir ... -file ... to specify multiple target files.\n");
-  fatalStopFlag = 1;
+  toolWalk.fatalStop = 1;
   return RESULT_REPORTED;
 }
 
@@ -154,7 +155,7 @@ static int32_t decodePatternHalf(const char* text, int32_t length, bool binary, 
   char expanded[REPLACE_PATTERN_BYTES + ESCAPE_RESERVE + 1];
   // A NUL cannot stand in a pattern line, so the expansion's length is its string length.
   if (expandEscapes(expanded, sizeof(expanded), text, length, 0) != RESULT_DONE) {
-    fatalStopFlag = 1;
+    toolWalk.fatalStop = 1;
     return -1;
   }
   int32_t expandedLength = (int32_t)strlen(expanded);

@@ -123,6 +123,10 @@ static const WalkCommandRow toolCommands[] = {
     {WALK_VERSION_RECORD, versionStep, nullptr, "printVersionRecord", "-"},
 };
 
+// The file tool's output: every call as the walk does it on its own.
+static WalkSink toolOutput;
+FileWalk toolWalk(toolOutput);
+
 void installToolWalkCommands() {
   toolCommandTable = toolCommands;
   toolCommandCount = (int32_t)(sizeof(toolCommands) / sizeof(toolCommands[0]));

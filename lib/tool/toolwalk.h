@@ -36,3 +36,11 @@ const WalkCommand WALK_VERSION_RECORD = 29;
 
 // Lets the walk run the commands of the table (sets toolCommandTable).
 void installToolWalkCommands();
+
+// ---- the tool's walk -------------------------------------------------------------------
+
+// The walk every command of the file tool runs. Its sink keeps the walk's own
+// defaults, so the snapfile stream goes to the tool's output file. A command
+// that finds its input unusable (a pattern it cannot read) sets its
+// fatalStop, and no later walk of the run starts until the runner clears it.
+extern FileWalk toolWalk;

@@ -51,6 +51,7 @@ struct FirstLoadFixture : testing::Test {
   View* view = nullptr;
 
   void SetUp() override {
+    treeLoad.walk.fatalStop = 0;
     initSearchCharClasses(1252);
     static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;

@@ -21,7 +21,7 @@ int32_t lines;
 num bytes;
 bool rewrapping;
 
-int32_t collectLine(const char* text, int32_t length, bool addLineEnd) {
+int32_t collectLine(void*, const char* text, int32_t length, bool addLineEnd) {
   FUZZ_CHECK(length <= 0, "a length of %d for a whole line", length);
   size_t n = strlen(text);
   FUZZ_CHECK(n > 0 && n <= (size_t)EXTRACT_LINE_LIMIT, "a line of %zu characters", n);

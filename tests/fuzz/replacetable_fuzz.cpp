@@ -19,6 +19,7 @@
 #include "lib/result.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/tooloutput.h"
+#include "lib/tool/toolwalk.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   globalOptions.simulate = 0;
   globalOptions.verbose = 0;
   replaceTable.clear();
-  fatalStopFlag = 0;
+  toolWalk.fatalStop = 0;
   int32_t result = replaceTable.parsePatternList(list.c_str(), "list");
   FUZZ_CHECK(result == RESULT_DONE || result == RESULT_REPORTED, "parse gave %d", (int)result);
   FUZZ_CHECK(replaceTable.count >= 0 && replaceTable.count <= REPLACE_PATTERN_LIMIT, "%d patterns",
@@ -101,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   replaceTable.clear();
-  fatalStopFlag = 0;
+  toolWalk.fatalStop = 0;
   return 0;
 }

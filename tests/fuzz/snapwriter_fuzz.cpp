@@ -1,6 +1,6 @@
 // Fuzz target: the round trip of a folder load. Up to three files with the
 // fuzzer's bytes (cut at each "\xfe\xfe") go through the snapfile writer
-// (writeSnapEntry) into the viewer's text sink (onLoadTextLine) and so into a
+// (writeSnapEntry) into the viewer's text sink (LoadSink::textLine) and so into a
 // TextStore. The store must give back exactly the lines of the files: each
 // line as the file object reads it (CR dropped, NUL and 0x1A as '.', pieces of
 // at most 4086 characters), with a "'" in front of a line that would start a
@@ -97,24 +97,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TextStore store;
   storemodel::Store model;
-  loadTargetStore = &store;
-  loadTargetBlock = nullptr;
-  loadHeaderState = HEADER_FRESH_LOAD;
-  textLineCallback = [](const char* text, int32_t length, bool addLineEnd) -> int32_t {
-    return onLoadTextLine(text, length, addLineEnd ? 1 : 0);
-  };
-  fileLoadCallback = nullptr;
-  fileFilterCallback = nullptr;
-  progressCallback = nullptr;
-  resnapEnabled = 0;
-  explicitListWalk = 0;
+  LoadSink load;
+  load.targetStore = &store;
+  load.targetBlock = nullptr;
+  load.headerState = HEADER_FRESH_LOAD;
+  // Only the load's text line takes the stream; every other call is the walk's own.
+  struct LoadLines : WalkSink {
+    LoadSink& load;
+    explicit LoadLines(LoadSink& load) : load(load) { takes = SINK_TEXT; }
+    int32_t textLine(const char* text, int32_t length, bool addLineEnd) override {
+      return load.textLine(text, length, addLineEnd);
+    }
+  } lines(load);
+  FileWalk walk(lines);
 
   LineList sent;   // what the files send, each line with the sink's blank
   for (size_t i = 0; i < contents.size(); i++) {
     const std::string& content = contents[i];
     const std::string& path = writeScratchFile((const uint8_t*)content.data(), content.size(), (int)i);
     Coi* file = new Coi(path.c_str(), nullptr);
-    int32_t result = writeSnapEntry(file);
+    int32_t result = writeSnapEntry(walk, file);
     FUZZ_CHECK(result == 0, "writeSnapEntry gave %d", result);
     delete file;
 
@@ -173,8 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(withoutBlanksAndEscapes(storeText) == withoutBlanksAndEscapes(modelText),
                "the wrapped text differs:\n%s\n----\n%s", shown(storeText).c_str(), shown(modelText).c_str());
   }
-  loadTargetStore = nullptr;
-  textLineCallback = nullptr;
   globalOptions.wrapColumn = 0;
   return 0;
 }

@@ -12,7 +12,7 @@
 namespace {
 std::vector<std::string> lines;
 
-int32_t keepLine(const char* text, int32_t length, bool addLineEnd) {
+int32_t keepLine(void*, const char* text, int32_t length, bool addLineEnd) {
   lines.push_back(length > 0 ? std::string(text, (size_t)length) : std::string(text));
   return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> sunk;
 int32_t sinkResult = 0;
 
-int32_t collectLine(const char* text, int32_t length, bool addLineEnd) {
+int32_t collectLine(void*, const char* text, int32_t length, bool addLineEnd) {
   std::string line = length > 0 ? std::string(text, (size_t)length) : std::string(text);
   sunk.push_back(addLineEnd ? line : line + "<no line end>");
   return sinkResult;

@@ -1,9 +1,11 @@
-// Helpers of the walk and snapfile writer tests: a text sink that records
-// every line the writer sends, and a guard that puts the library's walk state
-// (options, hooks, counters, file selection) back as it was.
+// Helpers of the walk and snapfile writer tests: a sink that records every
+// line the writer sends (and answers the other calls as a test asks), and a
+// guard that puts the library's walk state (options, counters, file
+// selection) back as it was.
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,8 @@
 #include "lib/paths.h"
 #include "lib/progress.h"
 
-// Restores the options record, the hooks and the walk's counters at scope end
-// and starts from a clean state.
+// Restores the options record and the walk's counters at scope end and
+// starts from a clean state.
 struct WalkStateGuard {
   LibraryOptions savedOptions;
 
@@ -29,16 +31,6 @@ struct WalkStateGuard {
   WalkStateGuard& operator=(const WalkStateGuard&) = delete;
 
   static void clear() {
-    textLineCallback = nullptr;
-    textRunCallback = nullptr;
-    progressCallback = nullptr;
-    fileFilterCallback = nullptr;
-    fileLoadCallback = nullptr;
-    fileCallback = nullptr;
-    fatalStopFlag = 0;
-    explicitListWalk = 0;
-    resnapEnabled = 0;
-    nameListInput = nullptr;
     userAbort = 0;
     scanTotalBytes = 0;
     resetScanProgress();
@@ -47,38 +39,53 @@ struct WalkStateGuard {
   }
 };
 
-// The text sink of the tests: every call becomes one entry, the text as sent
-// followed by "\n" when a line end was asked for. stopAfter > 0 makes the
-// call with that number (from 1) and every later one return stopCode.
-struct SnapCapture {
+// The text sink of the tests, with the walk that writes into it: every text
+// line becomes one entry, the text as sent followed by "\n" when a line end
+// was asked for. stopAfter > 0 makes the call with that number (from 1) and
+// every later one return stopCode. A test answers the sink's other calls by
+// setting the matching function (and the bit of takes where there is one);
+// a call without one is answered as the walk does on its own.
+struct SnapCapture : WalkSink {
   std::vector<std::string> lines;
   int stopAfter = 0;
   int32_t stopCode = WALK_STOP;
+  std::function<int32_t(const char*, int32_t, int32_t)> onRun;   // with SINK_TEXT_RUNS
+  std::function<int32_t(Coi*, uint32_t, uint32_t, uint32_t, uint32_t, const char*)> onProgress;   // with SINK_PROGRESS
+  std::function<int32_t(const char*)> onFilter;
+  std::function<int32_t(const char*, int32_t*, num*)> onLoadFile;   // with SINK_WHOLE_FILES
+  std::function<int32_t(Coi*)> onFile;
+  std::function<void(const char*, ContentNotice)> onNotice;
+  FileWalk walk{*this};
 
-  SnapCapture() {
-    active() = this;
-    textLineCallback = &SnapCapture::receive;
-  }
-  ~SnapCapture() {
-    textLineCallback = nullptr;
-    textRunCallback = nullptr;
-    active() = nullptr;
-  }
+  SnapCapture() { takes = SINK_TEXT; }
   SnapCapture(const SnapCapture&) = delete;
   SnapCapture& operator=(const SnapCapture&) = delete;
 
-  static SnapCapture*& active() {
-    static SnapCapture* current = nullptr;
-    return current;
-  }
-  static int32_t receive(const char* text, int32_t length, bool addLineEnd) {
-    SnapCapture* self = active();
-    if (!self) return 0;
+  int32_t textLine(const char* text, int32_t length, bool addLineEnd) override {
     std::string line = length > 0 ? std::string(text, (size_t)length) : std::string(text);
     if (addLineEnd) line += "\n";
-    self->lines.push_back(line);
-    if (self->stopAfter > 0 && (int)self->lines.size() >= self->stopAfter) return self->stopCode;
+    lines.push_back(line);
+    if (stopAfter > 0 && (int)lines.size() >= stopAfter) return stopCode;
     return 0;
+  }
+  int32_t textRun(const char* text, int32_t length, int32_t count) override {
+    return onRun ? onRun(text, length, count) : WalkSink::textRun(text, length, count);
+  }
+  int32_t progress(Coi* file, uint32_t files, uint32_t count, uint32_t megabytes, uint32_t skippedBinary,
+                   const char* skippedExtensions) override {
+    return onProgress ? onProgress(file, files, count, megabytes, skippedBinary, skippedExtensions)
+                      : WalkSink::progress(file, files, count, megabytes, skippedBinary, skippedExtensions);
+  }
+  int32_t filterFile(const char* path) override { return onFilter ? onFilter(path) : WalkSink::filterFile(path); }
+  int32_t loadFile(const char* path, int32_t* outLines, num* outBytes) override {
+    return onLoadFile ? onLoadFile(path, outLines, outBytes) : WalkSink::loadFile(path, outLines, outBytes);
+  }
+  int32_t file(Coi* entry) override { return onFile ? onFile(entry) : WalkSink::file(entry); }
+  void contentNotice(const char* path, ContentNotice notice) override {
+    if (onNotice)
+      onNotice(path, notice);
+    else
+      WalkSink::contentNotice(path, notice);
   }
 
   // Everything sent, as one text.

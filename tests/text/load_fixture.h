@@ -35,12 +35,15 @@ struct LoadTest : ::testing::Test {
     static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
     view->store = &store;
+    treeLoad.walk.fatalStop = 0;
+    treeLoad.walk.explicitList = 0;
+    treeLoad.walk.resnap = 0;
   }
   void TearDown() override {
     loaderThreadCreationFails = false;
     liveConfig.maxLoadMb = savedMaxLoad;
     liveConfig.fastLoad = savedFastLoad;
-    maxLoadMB = 500;
+    treeLoad.maxLoadMB = 500;
     EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, savedFileMask.c_str()), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask), 0);

@@ -172,14 +172,14 @@ TEST_F(LoadCore, ATreeLoadedOnTheThreadGivesTheSameStoreAsInline) {
 static int32_t runStartUpLoad(View* view, TextStore& store, const std::string& folder, int32_t& files, num& bytes) {
   store.clear();
   if (setSingleRootDir(folder.c_str()) != 0) return -1;
-  loadTargetStore = &store;
-  loadHeaderState = HEADER_FRESH_LOAD;
-  setLoadHooks(false);
+  treeLoad.targetStore = &store;
+  treeLoad.headerState = HEADER_FRESH_LOAD;
+  treeLoad.begin();
   int32_t dirs = 0;
   files = 0;
   bytes = 0;
   int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
-  clearLoadHooks();
+  treeLoad.end();
   resetFileSelection();
   EXPECT_EQ(store.finishLoad(), 0);
   return result;
@@ -500,7 +500,7 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
     EXPECT_TRUE(logHas("[note] the last text loaded is " + last.substr(0, last.size() - 1), 20));
     EXPECT_FALSE(logHas("loaded 1 files", 20));   // the line of a complete load
     EXPECT_FALSE(userAbort);
-    EXPECT_FALSE(fatalStopFlag);
+    EXPECT_FALSE(treeLoad.walk.fatalStop);
     EXPECT_FALSE(loadStats.loadStopped);
     EXPECT_FALSE(isLoadingInProgress());
     EXPECT_EQ(busyMode, 0);

@@ -39,12 +39,13 @@ bool answerQuestion(int32_t kind, const char* caption, const char* text) {
 struct LoadHooks : ::testing::Test {
   TestPort testPort;
   TextStore store;
+  LoadSink load;
   void SetUp() override {
     userAbort = 0;
-    loadTargetStore = &store;
-    loadTargetBlock = nullptr;
-    loadHeaderState = HEADER_FRESH_LOAD;
-    quietLoad = 0;
+    load.targetStore = &store;
+    load.targetBlock = nullptr;
+    load.headerState = HEADER_FRESH_LOAD;
+    load.quiet = 0;
     loaderThreadRunning = 0;
     EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);
@@ -52,23 +53,23 @@ struct LoadHooks : ::testing::Test {
     setLoadRefreshIntervals();
   }
   void TearDown() override {
-    loadTargetStore = nullptr;
-    loadTargetBlock = nullptr;
+    load.targetStore = nullptr;
+    load.targetBlock = nullptr;
     busyView = nullptr;
     userAbort = 0;
     loadStats.loadLimitConfirmed = 0;
-    maxLoadMB = 500;
+    load.maxLoadMB = 500;
   }
 
   // What the snapfile writer sends for one file: the prefix line, the name,
   // each line with its own LF, then an empty line.
   int sendFile(const std::string& name, const std::string& content) {
-    int result = onLoadTextLine(":file:", 0, 1);
-    if (result == 0) result = onLoadTextLine(name.c_str(), 0, 1);
+    int result = load.textLine(":file:", 0, 1);
+    if (result == 0) result = load.textLine(name.c_str(), 0, 1);
     std::istringstream in(content);
     std::string line;
-    while (result == 0 && std::getline(in, line)) result = onLoadTextLine((line + "\n").c_str(), 0, 0);
-    if (result == 0) result = onLoadTextLine("", 0, 1);
+    while (result == 0 && std::getline(in, line)) result = load.textLine((line + "\n").c_str(), 0, 0);
+    if (result == 0) result = load.textLine("", 0, 1);
     return result;
   }
 };
@@ -98,13 +99,13 @@ TEST_F(LoadHooks, FreshLoadOfAFolderGivesTheHeaderBlockAndOneBlockPerFile) {
             "  |gamma |\n"
             "  | |\n");
   EXPECT_EQ(store.getFileCount(), 2u);
-  EXPECT_EQ(loadHeaderState, HEADER_PASS_ALL);
+  EXPECT_EQ(load.headerState, HEADER_PASS_ALL);
 }
 
 TEST_F(LoadHooks, AHeaderThatComesFirstBecomesTheStoresHeaderUnchanged) {
-  ASSERT_EQ(onLoadTextLine(":snapfile kft,2.0,lprefix=:f:\n", 0, 0), 0);
-  ASSERT_EQ(onLoadTextLine(":f:", 0, 1), 0);
-  ASSERT_EQ(onLoadTextLine("x.txt", 0, 1), 0);
+  ASSERT_EQ(load.textLine(":snapfile kft,2.0,lprefix=:f:\n", 0, 0), 0);
+  ASSERT_EQ(load.textLine(":f:", 0, 1), 0);
+  ASSERT_EQ(load.textLine("x.txt", 0, 1), 0);
   ASSERT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.getTextCount(), 2u);
   EXPECT_STREQ(store.getLine(0), ":snapfile kft,2.0,lprefix=:f: ");
@@ -112,21 +113,21 @@ TEST_F(LoadHooks, AHeaderThatComesFirstBecomesTheStoresHeaderUnchanged) {
 }
 
 TEST_F(LoadHooks, AppendDropsTheIncomingHeaderAndTheEmptyLinesAfterIt) {
-  loadHeaderState = HEADER_APPEND;
+  load.headerState = HEADER_APPEND;
   EXPECT_EQ(store.addLine(":snapfile kft,1.0.7,lprefix=:file:,memory\n", true), 0);
   std::vector<std::string> pieces = {":snapfile kft,1.0.7,lprefix=:file:,memory\n", "\n", "\t\r\n", ":file:",
                                      "c.txt", " kept"};
-  for (const std::string& piece : pieces) ASSERT_EQ(onLoadTextLine(piece.c_str(), 0, 1), 0);
+  for (const std::string& piece : pieces) ASSERT_EQ(load.textLine(piece.c_str(), 0, 1), 0);
   ASSERT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(globalLines(store), (Lines{":snapfile kft,1.0.7,lprefix=:file:,memory ", ":file: ", "c.txt ", " kept "}));
 }
 
 TEST_F(LoadHooks, LineEndsBecomeOneBlankAndLF) {
-  loadHeaderState = HEADER_PASS_ALL;
-  loadTargetStore = nullptr;
+  load.headerState = HEADER_PASS_ALL;
+  load.targetStore = nullptr;
   TextBlock block(nullptr);
   ASSERT_EQ(block.openForAdding(), 0);
-  loadTargetBlock = &block;
+  load.targetBlock = &block;
   struct Case {
     const char* text;
     int32_t length;
@@ -137,31 +138,31 @@ TEST_F(LoadHooks, LineEndsBecomeOneBlankAndLF) {
       {"ghi\r", 0, 1},        // the CR becomes the blank
       {"jklmnop", 3, 1},      // only the given length
   };
-  for (const Case& c : cases) ASSERT_EQ(onLoadTextLine(c.text, c.length, c.addLineEnd), 0) << c.text;
+  for (const Case& c : cases) ASSERT_EQ(load.textLine(c.text, c.length, c.addLineEnd), 0) << c.text;
   EXPECT_EQ(std::string(block.text, (size_t)block.used), "abc \ndef \nghi \njkl \n");
 }
 
 TEST_F(LoadHooks, ALongLineIsCutToTheSinksLimit) {
-  loadHeaderState = HEADER_PASS_ALL;
-  loadTargetStore = nullptr;
+  load.headerState = HEADER_PASS_ALL;
+  load.targetStore = nullptr;
   TextBlock block(nullptr);
   ASSERT_EQ(block.openForAdding(), 0);
-  loadTargetBlock = &block;
+  load.targetBlock = &block;
   std::string longLine(9000, 'w');
-  ASSERT_EQ(onLoadTextLine(longLine.c_str(), 0, 1), 0);
+  ASSERT_EQ(load.textLine(longLine.c_str(), 0, 1), 0);
   EXPECT_EQ(block.used, LOAD_LINE_CHARS + 2);
 }
 
 TEST_F(LoadHooks, MissingTargetOrUserAbortStopsTheWalk) {
-  loadTargetStore = nullptr;
-  EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
+  load.targetStore = nullptr;
+  EXPECT_EQ(load.textLine("x", 0, 1), 19);
   EXPECT_TRUE(logHas("missing load target"));
-  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
-  loadTargetStore = &store;
+  EXPECT_EQ(load.loadFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
+  load.targetStore = &store;
   userAbort = 1;
-  EXPECT_EQ(onLoadTextLine("x", 0, 1), 19);
-  EXPECT_EQ(onLoadWholeFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
-  EXPECT_EQ(onLoadProgress(nullptr, 1, 1, 0, 0, ""), RESULT_STOP);
+  EXPECT_EQ(load.textLine("x", 0, 1), 19);
+  EXPECT_EQ(load.loadFile("nothing.txt", nullptr, nullptr), RESULT_STOP);
+  EXPECT_EQ(load.progress(nullptr, 1, 1, 0, 0, ""), RESULT_STOP);
   EXPECT_EQ(store.getTextCount(), 0u);
 }
 
@@ -170,42 +171,42 @@ TEST_F(LoadHooks, WholeFilesLoadAsRecordsWithOneHeaderEvenWhenAppending) {
   std::string a = dir.write("a.txt", "one\ntwo\n");
   int32_t lines = -1;
   num bytes = -1;
-  ASSERT_EQ(onLoadWholeFile(a.c_str(), &lines, &bytes), 0);
+  ASSERT_EQ(load.loadFile(a.c_str(), &lines, &bytes), 0);
   EXPECT_GE(bytes, 8);
   EXPECT_GT(lines, 0);
   EXPECT_EQ(store.getTextCount(), 2u);
 
-  loadHeaderState = HEADER_APPEND;   // an Append with fastload adds no second header
-  ASSERT_EQ(onLoadWholeFile(a.c_str(), &lines, &bytes), 0);
+  load.headerState = HEADER_APPEND;   // an Append with fastload adds no second header
+  ASSERT_EQ(load.loadFile(a.c_str(), &lines, &bytes), 0);
   EXPECT_EQ(store.getTextCount(), 3u);
-  EXPECT_EQ(loadHeaderState, HEADER_PASS_ALL);
+  EXPECT_EQ(load.headerState, HEADER_PASS_ALL);
   ASSERT_EQ(store.finishLoad(), 0);
   EXPECT_STREQ(store.getLine(0), ":snapfile kft,1.0.7,lprefix=:file:,memory ");
   EXPECT_STREQ(store.getLine(1), "");
   EXPECT_EQ(store.getFileCount(), 2u);
-  EXPECT_EQ(neverSkipFile(a.c_str()), 0);
+  EXPECT_EQ(load.filterFile(a.c_str()), 0);   // the load keeps every file
 }
 
 TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
-  maxLoadMB = 20;
+  load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 0;
-  EXPECT_EQ(onLoadProgress(nullptr, 5, 100, 19, 0, ""), 0);
+  EXPECT_EQ(load.progress(nullptr, 5, 100, 19, 0, ""), 0);
   EXPECT_EQ(questionsAsked, 0);
-  EXPECT_EQ(onLoadProgress(nullptr, 6, 200, 20, 0, ""), RESULT_STOP);
+  EXPECT_EQ(load.progress(nullptr, 6, 200, 20, 0, ""), RESULT_STOP);
   EXPECT_EQ(questionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);
   EXPECT_NE(loadStats.stopTick, 0);
   // Later hooks of the same walk stop at once.
-  EXPECT_EQ(onLoadTextLine("more", 0, 1), 19);
+  EXPECT_EQ(load.textLine("more", 0, 1), 19);
   EXPECT_EQ(loadStats.files, 6u);
   EXPECT_EQ(loadStats.lines, 200u);
 }
 
 TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
-  maxLoadMB = 20;
+  load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 0;
@@ -217,7 +218,7 @@ TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
     result = sendFile(name, std::string("text of ") + name + "\n");
     if (result != 0) break;
     files++;
-    result = onLoadProgress(nullptr, files, files * 3, files * 10, 0, "");
+    result = load.progress(nullptr, files, files * 3, files * 10, 0, "");
     if (result != 0) break;
   }
   EXPECT_EQ(result, 19);
@@ -229,21 +230,21 @@ TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
 }
 
 TEST_F(LoadHooks, YesAtTheLoadLimitIsNeverAskedAgain) {
-  maxLoadMB = 20;
+  load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
   questionsAsked = 0;
   answer = 1;
-  EXPECT_EQ(checkLoadLimit(25), 0);
-  EXPECT_EQ(checkLoadLimit(900), 0);
+  EXPECT_EQ(load.checkLoadLimit(25), 0);
+  EXPECT_EQ(load.checkLoadLimit(900), 0);
   resetLoadStats(0);   // a later load goes past the limit too
-  EXPECT_EQ(checkLoadLimit(900), 0);
+  EXPECT_EQ(load.checkLoadLimit(900), 0);
   EXPECT_EQ(questionsAsked, 1);
   EXPECT_FALSE(loadStats.loadStopped);
 }
 
 TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
-  maxLoadMB = 20;
-  EXPECT_EQ(checkLoadLimit(20), RESULT_STOP);
+  load.maxLoadMB = 20;
+  EXPECT_EQ(load.checkLoadLimit(20), RESULT_STOP);
   EXPECT_TRUE(loadStats.loadStopped);
 }
 
@@ -252,7 +253,7 @@ TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
   view->focusOffsets[1] = 20;   // middle row 20: rows start at 10
   busyView = view;
   Coi file("dir/sub/a.txt", nullptr);
-  ASSERT_EQ(onLoadProgress(&file, 3, 0, 1, 0, ""), 0);
+  ASSERT_EQ(load.progress(&file, 3, 0, 1, 0, ""), 0);
   EXPECT_STREQ(loadScreen.getText(10), "          loading 3 files, 1 mb.");
   EXPECT_EQ(std::string(loadScreen.getAttrs(10)).substr(0, 3), "222");
   EXPECT_STREQ(loadScreen.getText(12), "          dir/sub/a.txt");
@@ -260,7 +261,7 @@ TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
 
   loadProgressTimer.setPeriod(0);
   Coi second("dir/b.bin", nullptr);
-  ASSERT_EQ(onLoadProgress(&second, 4, 50, 2, 2, "exe dll"), 0);
+  ASSERT_EQ(load.progress(&second, 4, 50, 2, 2, "exe dll"), 0);
   EXPECT_STREQ(loadScreen.getText(10),
                "          loading 4 files, 50 lines, 2 mb.     2 binary files skipped (exe dll).");
   EXPECT_STREQ(loadScreen.getText(13), "          dir/b.bin");   // the next rotating row
@@ -268,7 +269,7 @@ TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
   std::string deep = "top";
   for (int i = 0; i < 30; i++) deep += "\\folder" + std::to_string(i);
   Coi third((deep + "\\c.txt").c_str(), nullptr);
-  ASSERT_EQ(onLoadProgress(&third, 5, 60, 2, 0, ""), 0);
+  ASSERT_EQ(load.progress(&third, 5, 60, 2, 0, ""), 0);
   std::string row = loadScreen.getText(14);
   EXPECT_EQ(row.substr(0, 14), "          ...\\");
   EXPECT_LE(row.size(), 10u + 3 + LOAD_FOLDER_PATH_CHARS);
@@ -278,12 +279,12 @@ TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
 }
 
 TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
-  quietLoad = 1;
+  load.quiet = 1;
   View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;
   busyView = view;
   loadScreen.clear(nullptr);
-  EXPECT_EQ(onLoadProgress(nullptr, 7, 70, 900, 0, ""), 0);
+  EXPECT_EQ(load.progress(nullptr, 7, 70, 900, 0, ""), 0);
   EXPECT_EQ(loadStats.files, 7u);
   EXPECT_EQ(loadScreen.writes, 0);
   busyView = nullptr;
@@ -294,7 +295,7 @@ TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 1), 0);
   loadShowBuffer.writePos = 0;
   loadShowBuffer.skipCountdown = 0;
-  ASSERT_EQ(onLoadTextLine("a\t\tb", 0, 1), 0);
+  ASSERT_EQ(load.textLine("a\t\tb", 0, 1), 0);
   EXPECT_EQ(std::string(loadShowBuffer.text + loadShowBuffer.writePos - 3, 3), "a b");
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
 }
@@ -311,13 +312,16 @@ TEST_F(LoadHooks, AFileThatIsNotPlainTextIsNamedWithTheSettingThatChangesIt) {
       {CONTENT_BINARY_STRINGS,
        "[note] binary file, only its readable strings loaded (in a folder \"loadbin no\" skips it): C:\\t\\wide.txt"},
   };
-  setLoadHooks(false);
-  ASSERT_NE(contentNoticeCallback, nullptr);
+  load.begin();
+  ASSERT_NE(load.takes & SINK_TEXT, 0u);
   for (const Case& c : cases) {
     clearMessageLog();
-    contentNoticeCallback("C:\\t\\wide.txt", c.notice);
+    load.contentNotice("C:\\t\\wide.txt", c.notice);
     EXPECT_STREQ(messageLogLines[0], c.logged);
   }
-  clearLoadHooks();
-  EXPECT_EQ(contentNoticeCallback, nullptr);
+  load.end();
+  EXPECT_EQ(load.takes, 0u);
+  clearMessageLog();
+  load.contentNotice("C:\\t\\wide.txt", CONTENT_BINARY_STRINGS);   // an ended load says nothing
+  EXPECT_STREQ(messageLogLines[0], "");
 }

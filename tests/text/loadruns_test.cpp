@@ -69,7 +69,7 @@ struct LoadRuns : LoadTest {
     writeTree("second");
   }
   void TearDown() override {
-    sinkTakesLineRuns = true;
+    treeLoad.takesLineRuns = true;
     backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
@@ -129,7 +129,7 @@ struct LoadRuns : LoadTest {
   // indexed as it closes) and returns
   // the whole store as text.
   std::string load(bool runs, bool threaded, const std::string& second = "") {
-    sinkTakesLineRuns = runs;
+    treeLoad.takesLineRuns = runs;
     backgroundIndexing = runs;
     readAheadFiles = runs;
     readAheadWaitsForReads = runs && waitForReads;   // every foreseen file then comes from the readers
@@ -192,7 +192,7 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
   std::string lineByLine = load(false, true, "second");
   for (int round = 0; round < 4; round++) {
     SCOPED_TRACE("round " + std::to_string(round));
-    sinkTakesLineRuns = true;
+    treeLoad.takesLineRuns = true;
     backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
@@ -215,7 +215,7 @@ TEST_F(LoadRuns, FilesTheWalkReadsWholeItselfBuildTheSameStore) {
     liveConfig.fastLoad = wholeFiles;
     std::string lineByLine = load(false, true, "second");
     readAheadWalkReadsAll = true;
-    sinkTakesLineRuns = true;
+    treeLoad.takesLineRuns = true;
     backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
@@ -268,13 +268,13 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
     writeAtFixedTime("tree/sub/grows.c", "listed small\nsecond\n");
     writeAtFixedTime("tree/sub/shrinks.h", "listed long\n" + std::string(3000, 'x') + "\nlast\n");
     changedFiles = 0;
-    sinkTakesLineRuns = true;
+    treeLoad.takesLineRuns = true;
     backgroundIndexing = true;
     readAheadFiles = ahead;
     readAheadWaitsForReads = ahead;
-    readAheadBeforeRead = changeFiles;
+    treeLoad.beforeFileRead = changeFiles;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
-    readAheadBeforeRead = nullptr;
+    treeLoad.beforeFileRead = nullptr;
     EXPECT_EQ(changedFiles.load(), 2);
     stores[ahead] = describeEverything(store);
   }
@@ -343,7 +343,7 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
     // The grown file as the line-by-line load reads it.
     writeAtFixedTime("tree/large/grows.c", listed);
     changedFiles = 0;
-    readAheadBeforeRead = growLargeFile;
+    treeLoad.beforeFileRead = growLargeFile;
     std::string lineByLine = load(false, true);
     for (bool waits : {true, false}) {
       SCOPED_TRACE(std::string(wholeFiles ? "whole files" : "line by line") + (waits ? ", waiting" : ", as it comes"));
@@ -365,7 +365,7 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
         EXPECT_EQ(readAheadCounts.runsTaken - smallRuns, prepared);
       }
     }
-    readAheadBeforeRead = nullptr;
+    treeLoad.beforeFileRead = nullptr;
     EXPECT_EQ(changedFiles.load(), 3);
   }
 }
@@ -383,7 +383,7 @@ TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
     ASSERT_EQ(store.addLine("first record", true), 0);
     ASSERT_EQ(store.addLine("its text", true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
-    sinkTakesLineRuns = runs;
+    treeLoad.takesLineRuns = runs;
     backgroundIndexing = runs;
     ASSERT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
     results[runs] = describeEverything(store);
@@ -396,14 +396,14 @@ TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
 
 // Records what a run hands over as the lines it stands for.
 std::vector<std::string> receivedRuns;
-int32_t receiveRun(const char* text, int32_t length, int32_t lines) {
+int32_t receiveRun(SnapCapture& capture, const char* text, int32_t length, int32_t lines) {
   int32_t seen = 0;
   for (int32_t at = 0; at < length;) {
     const char* lineFeed = (const char*)memchr(text + at, '\n', (size_t)(length - at));
     EXPECT_NE(lineFeed, nullptr);
     if (!lineFeed) break;
     int32_t n = (int32_t)(lineFeed - (text + at)) + 1;
-    SnapCapture::active()->lines.push_back(std::string(text + at, (size_t)n));
+    capture.lines.push_back(std::string(text + at, (size_t)n));
     at += n;
     seen++;
   }
@@ -428,11 +428,15 @@ TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
       ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
       SnapCapture capture;
       receivedRuns.clear();
-      textRunCallback = runs ? receiveRun : nullptr;
+      if (runs) {
+        capture.takes |= SINK_TEXT_RUNS;
+        capture.onRun = [&capture](const char* text, int32_t length, int32_t lines) {
+          return receiveRun(capture, text, length, lines);
+        };
+      }
       int32_t files = 0, dirs = 0;
       num bytes = 0;
-      EXPECT_EQ(walkFileSet(WALK_SNAPFILE, files, dirs, bytes), 0);
-      textRunCallback = nullptr;
+      EXPECT_EQ(walkFileSet(capture.walk, WALK_SNAPFILE, files, dirs, bytes), 0);
       globalOptions.wrapColumn = 0;
       streams[mode] = capture.text();
       if (runs) {

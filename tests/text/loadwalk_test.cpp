@@ -36,6 +36,7 @@ struct LoadWalk : ::testing::Test {
   WalkStateGuard walkState;
   TempDir dir;
   TextStore store;
+  LoadSink load;   // the load, as the load core's own
   int32_t savedMaxLoad = liveConfig.maxLoadMb;
   uint8_t savedFastLoad = liveConfig.fastLoad;
 
@@ -46,13 +47,13 @@ struct LoadWalk : ::testing::Test {
     setLoadRefreshIntervals();
   }
   void TearDown() override {
-    clearLoadHooks();
+    load.end();
     userAbort = 0;
     loadStats.loadLimitConfirmed = 0;
     loadStats.loadStopped = 0;
     liveConfig.maxLoadMb = savedMaxLoad;
     liveConfig.fastLoad = savedFastLoad;
-    maxLoadMB = 500;
+    load.maxLoadMB = 500;
   }
 
   // Writes a file with a fixed time, so that its record header is known.
@@ -68,17 +69,17 @@ struct LoadWalk : ::testing::Test {
 
   // A load as the load core runs it: target, header state, hooks, the walk
   // over the parameter text, then the store closed.
-  int load(const std::string& parameters, bool append) {
+  int runLoad(const std::string& parameters, bool append) {
     resetFileSelection();
     EXPECT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
-    loadTargetStore = &store;
-    loadTargetBlock = nullptr;
-    loadHeaderState = append ? HEADER_APPEND : HEADER_FRESH_LOAD;
-    setLoadHooks(append);
+    load.targetStore = &store;
+    load.targetBlock = nullptr;
+    load.headerState = append ? HEADER_APPEND : HEADER_FRESH_LOAD;
+    load.begin();
     int32_t files = 0, dirs = 0;
     num bytes = 0;
-    int result = walkFileSet(WALK_SNAPFILE, files, dirs, bytes);
-    clearLoadHooks();
+    int result = walkFileSet(load.walk, WALK_SNAPFILE, files, dirs, bytes);
+    load.end();
     EXPECT_EQ(store.finishLoad(), 0);
     return result;
   }
@@ -103,7 +104,7 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   view.focusOffsets[1] = 20;   // the loading rows start at row 10
   busyView = &view;
   loadScreen.clear(nullptr);
-  EXPECT_EQ(load(parameters, false), 0);
+  EXPECT_EQ(runLoad(parameters, false), 0);
   busyView = nullptr;
   // The count row (after the first file, whichever the folder lists first),
   // then the file set's masks on the rows after it.
@@ -139,8 +140,8 @@ TEST_F(LoadWalk, AppendAddsBehindTheLoadedTextsWithoutASecondHeader) {
     SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
     store.clear();
     liveConfig.fastLoad = fastLoad;
-    EXPECT_EQ(load("-dir " + libraryPath(dir, "one"), false), 0);
-    EXPECT_EQ(load("-dir " + libraryPath(dir, "two"), true), 0);
+    EXPECT_EQ(runLoad("-dir " + libraryPath(dir, "one"), false), 0);
+    EXPECT_EQ(runLoad("-dir " + libraryPath(dir, "two"), true), 0);
     ASSERT_EQ(store.getTextCount(), 3u);
     EXPECT_EQ(store.getFileCount(), 2u);
     EXPECT_STREQ(store.getBlock(1)->getFileName(), a.c_str());
@@ -162,7 +163,7 @@ TEST_F(LoadWalk, NoAtTheLoadLimitStopsTheWalkAfterTheFilesAlreadyWritten) {
   // first progress report, which the walk makes after the first file.
   liveConfig.maxLoadMb = 0;
   port.messageBox = answerNo;
-  EXPECT_GE(load("-dir " + libraryPath(dir, "tree"), false), 19);
+  EXPECT_GE(runLoad("-dir " + libraryPath(dir, "tree"), false), 19);
   EXPECT_EQ(questionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);

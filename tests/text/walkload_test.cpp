@@ -25,39 +25,32 @@ const char* const DEFAULT_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n"
 // A text sink like the viewer's: the default header before the first entry,
 // then every line into the store (line mode adds the blank before the LF).
 // The raw stream is kept too.
-struct StoreSink {
+struct StoreSink : WalkSink {
   TextStore* store = nullptr;
   std::string stream;
   bool headerSent = false;
   int32_t failures = 0;
+  FileWalk walk{*this};
+
+  StoreSink() { takes = SINK_TEXT; }
 
   // Walks the current selection with this sink into the store; the walk's result.
   int walkInto(TextStore& target, int32_t* outFiles) {
     store = &target;
-    active() = this;
-    textLineCallback = receive;
     int32_t dirs = 0;
     num bytes = 0;
-    int result = walkFileSet(WALK_SNAPFILE, *outFiles, dirs, bytes);
-    textLineCallback = nullptr;
-    active() = nullptr;
-    return result;
+    return walkFileSet(walk, WALK_SNAPFILE, *outFiles, dirs, bytes);
   }
-  static StoreSink*& active() {
-    static StoreSink* current = nullptr;
-    return current;
-  }
-  static int32_t receive(const char* text, int32_t length, bool addLineEnd) {
-    StoreSink* self = active();
+  int32_t textLine(const char* text, int32_t length, bool addLineEnd) override {
     std::string line = length > 0 ? std::string(text, (size_t)length) : std::string(text);
     if (addLineEnd) line += "\n";
-    self->stream += line;
-    if (!self->headerSent) {
-      self->headerSent = true;
-      if (self->store->addLine(DEFAULT_HEADER, true) != 0) self->failures++;
+    stream += line;
+    if (!headerSent) {
+      headerSent = true;
+      if (store->addLine(DEFAULT_HEADER, true) != 0) failures++;
     }
-    int32_t result = self->store->addLine(line.c_str(), true);
-    if (result != 0) self->failures++;
+    int32_t result = store->addLine(line.c_str(), true);
+    if (result != 0) failures++;
     return result;
   }
 };

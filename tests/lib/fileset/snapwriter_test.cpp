@@ -36,7 +36,7 @@ struct WriterFixture : ::testing::Test {
   }
   int32_t writeExisting(const std::string& name) {
     Coi file(path(name).c_str(), nullptr);
-    return writeSnapEntry(&file);
+    return writeSnapEntry(sink.walk, &file);
   }
   // The lines of an entry of name with the bare prefix as its header.
   Lines entry(const std::string& name, const Lines& body) {
@@ -162,7 +162,7 @@ TEST_F(WriterFixture, SplitsAreWarnedAboutOncePerFileWithTheirCount) {
       {piece + "x\n", false, ", line 1"},
       {":snapfile kft,1.0.7,lprefix=:file:\n:file:\none.txt\n" + piece + piece + "y\n\n", true, ", line 4 (2 times)"},
   };
-  resnapEnabled = 1;
+  sink.walk.resnap = 1;
   int n = 0;
   for (const Case& c : cases) {
     std::string name = "split" + std::to_string(n++) + (c.snapfile ? ".snp" : ".txt");
@@ -244,7 +244,7 @@ TEST_F(WriterFixture, BinaryFilesAreSkippedAndCountedUnlessIncluded) {
 }
 
 TEST_F(WriterFixture, ExplicitlyNamedBinaryFilesAreExtracted) {
-  explicitListWalk = 1;
+  sink.walk.explicitList = 1;
   EXPECT_EQ(writeFile("x.dat", std::string("\x00\x00", 2) + ":file: inside binary" + std::string("\x00", 1)), 0);
   EXPECT_EQ(sink.lines, entry("x.dat", {"':file: inside binary \n"}));
 }
@@ -270,12 +270,12 @@ TEST_F(WriterFixture, AFileThatIsNotPlainTextIsNoticedOnceWithWhatWasDone) {
       {"binary in a folder, skipped", &binary, false, false, false, 0},
       {"binary in a folder with binaries", &binary, false, true, false, 0},
   };
-  contentNoticeCallback = [](const char* path, ContentNotice notice) { notices.push_back({path, notice}); };
+  sink.onNotice = [](const char* path, ContentNotice notice) { notices.push_back({path, notice}); };
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     notices.clear();
-    explicitListWalk = c.named ? 1 : 0;
+    sink.walk.explicitList = c.named ? 1 : 0;
     setIncludeBinaries(c.binaries);
     setDetectUtf16(c.readUtf16);
     std::string name = "f" + std::to_string(index++) + ".dat";
@@ -288,15 +288,15 @@ TEST_F(WriterFixture, AFileThatIsNotPlainTextIsNoticedOnceWithWhatWasDone) {
       EXPECT_EQ((int)notices[0].second, c.expected);
     }
   }
-  contentNoticeCallback = nullptr;
-  explicitListWalk = 0;
+  sink.onNotice = nullptr;
+  sink.walk.explicitList = 0;
   setIncludeBinaries(false);
   setDetectUtf16(false);
 }
 
 TEST_F(WriterFixture, TheFilterCallbackExcludesAnIncludedBinaryFile) {
   setIncludeBinaries(true);
-  fileFilterCallback = [](const char*) -> int32_t { return 1; };
+  sink.onFilter = [](const char*) -> int32_t { return 1; };
   EXPECT_EQ(writeFile("data.bin", std::string("\x00xyzabc", 7)), 0);
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(scanProgress.getSkippedBinary(), 1u);
@@ -312,7 +312,7 @@ TEST_F(WriterFixture, ASnapfileIsSkippedWithANoteUnlessResnapIsOn) {
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_TRUE(messages.has(3, "skipping snap file: " + path("old.snp") + "\n"));
 
-  resnapEnabled = 1;
+  sink.walk.resnap = 1;
   EXPECT_EQ(writeExisting("old.snp"), 0);
   EXPECT_EQ(sink.lines, Lines({":file:\n", "one.txt\n", "text 1\n", "\n", ":file:\n", "two.txt\n",
                                "':snapfile kft, inner\n", "\n"}));
@@ -322,7 +322,7 @@ TEST_F(WriterFixture, ASnapfileIsSkippedWithANoteUnlessResnapIsOn) {
 // ---- hooks and results ------------------------------------------------------------------
 
 TEST_F(WriterFixture, TheFilterCallbackRefusesATextFile) {
-  fileFilterCallback = [](const char*) -> int32_t { return 1; };
+  sink.onFilter = [](const char*) -> int32_t { return 1; };
   EXPECT_EQ(writeFile("a.txt", "x\n"), 1);
   EXPECT_TRUE(sink.lines.empty());
 }
@@ -338,7 +338,8 @@ int32_t loadWhole(const char* path, int32_t* outLines, num* outBytes) {
 }  // namespace
 
 TEST_F(WriterFixture, TheWholeFileCallbackLoadsTextFilesInstead) {
-  fileLoadCallback = loadWhole;
+  sink.takes |= SINK_WHOLE_FILES;
+  sink.onLoadFile = loadWhole;
   EXPECT_EQ(writeFile("a.txt", "x\ny\nz\n"), 0);
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(loadedPath, path("a.txt"));
@@ -374,14 +375,15 @@ int32_t recordProgress(Coi* file, uint32_t files, uint32_t lines, uint32_t, uint
 
 TEST_F(WriterFixture, TheFirstFileReportsProgressAndItsResultJoins) {
   progressCalls.clear();
-  progressCallback = recordProgress;
+  sink.takes |= SINK_PROGRESS;
+  sink.onProgress = recordProgress;
   EXPECT_EQ(writeFile("a.txt", "x\ny\n"), 0);
   ASSERT_EQ(progressCalls.size(), 1u);
   EXPECT_TRUE(progressCalls[0].hasFile);
   EXPECT_EQ(progressCalls[0].files, 1u);
   EXPECT_EQ(progressCalls[0].lines, 2u);
 
-  progressCallback = [](Coi*, uint32_t, uint32_t, uint32_t, uint32_t, const char*) -> int32_t { return WALK_STOP; };
+  sink.onProgress = [](Coi*, uint32_t, uint32_t, uint32_t, uint32_t, const char*) -> int32_t { return WALK_STOP; };
   resetScanProgress();
   EXPECT_EQ(writeExisting("a.txt"), WALK_STOP);
 }
@@ -389,14 +391,15 @@ TEST_F(WriterFixture, TheFirstFileReportsProgressAndItsResultJoins) {
 // ---- output without a sink ---------------------------------------------------------------
 
 TEST_F(WriterFixture, WithoutASinkTheLinesGoToTheOutputFileWithItsLineEnd) {
-  textLineCallback = nullptr;
+  WalkSink output;   // a sink that keeps the walk's own text line
+  FileWalk bare(output);
   std::string out = dir.file("out.snp");
   FILE* file = fopen(out.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   snapOutputFile = file;
   globalOptions.lineEnd = "\r\n";
-  EXPECT_EQ(writeSnapText("abc", 0, true), 0);
-  EXPECT_EQ(writeSnapText("defgh", 2, false), 0);
+  EXPECT_EQ(writeSnapText(bare, "abc", 0, true), 0);
+  EXPECT_EQ(writeSnapText(bare, "defgh", 2, false), 0);
   snapOutputFile = nullptr;
   fclose(file);
   char buffer[32] = {};

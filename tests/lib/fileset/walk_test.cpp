@@ -60,13 +60,14 @@ struct WalkFixture : ::testing::Test {
   TempDir dir;
   LibraryMessages messages;
   Visits seen;
+  SnapCapture capture;   // the sink: the text lines, and command 3 to recordVisit
   int32_t files = 0, dirs = 0;
   num bytes = 0;
 
   void SetUp() override {
     seen.base = dir.path;
     visits = &seen;
-    fileCallback = recordVisit;
+    capture.onFile = recordVisit;
   }
   void TearDown() override { visits = nullptr; }
 
@@ -84,7 +85,7 @@ struct WalkFixture : ::testing::Test {
     seen.files.clear();
     seen.dirs.clear();
     seen.fileSteps = 0;
-    return walkFileSet(command, files, dirs, bytes);
+    return walkFileSet(capture.walk, command, files, dirs, bytes);
   }
   void makeTree() {
     dir.write("a.txt", "aaaa");
@@ -259,13 +260,13 @@ TEST_F(WalkFixture, AStopInTheRootsWalkReturnsItsCodeAndRefusesLaterWalks) {
   seen.stopAtFile = 2;
   EXPECT_EQ(walk(), WALK_STOP);
   EXPECT_EQ(seen.files.size(), 2u);
-  EXPECT_EQ(fatalStopFlag, 1);
+  EXPECT_EQ(capture.walk.fatalStop, 1);
 
   seen.stopAtFile = 0;
   EXPECT_EQ(walk(), WALK_ERROR);
   EXPECT_TRUE(seen.files.empty());
 
-  fatalStopFlag = 0;
+  capture.walk.fatalStop = 0;
   EXPECT_EQ(walk(), 0);
   EXPECT_EQ(seen.files.size(), 6u);
 }
@@ -290,7 +291,7 @@ TEST_F(WalkFixture, ErrorsOfFileStepsDoNotStopUnlessStopOnErrorIsSet) {
   globalOptions.stopThreshold = 9;
   EXPECT_EQ(walk(), WALK_ERROR);
   EXPECT_EQ(seen.files.size(), 1u);
-  EXPECT_EQ(fatalStopFlag, 1);
+  EXPECT_EQ(capture.walk.fatalStop, 1);
 }
 
 // ---- other selections -------------------------------------------------------------------
@@ -309,7 +310,7 @@ TEST_F(WalkFixture, ExplicitFilesAreWalkedBeforeTheRootsAndKeepTheirStopCode) {
   seen.stopCode = 23;
   EXPECT_EQ(walk(), 23);
   EXPECT_EQ(seen.files.size(), 1u);
-  EXPECT_EQ(fatalStopFlag, 0);
+  EXPECT_EQ(capture.walk.fatalStop, 0);
 }
 
 TEST_F(WalkFixture, NamesFromStandardInputReplaceTheRoots) {
@@ -318,7 +319,7 @@ TEST_F(WalkFixture, NamesFromStandardInputReplaceTheRoots) {
   std::string list = dir.write("names.lst", "# a comment\n\n" + path("sub") + "\r\n" + path("a.txt") + "\n");
   FILE* input = fopen(list.c_str(), "rb");
   ASSERT_NE(input, nullptr);
-  nameListInput = input;
+  capture.walk.nameListInput = input;
   namesFromStdin = 1;
   int result = walk();
   fclose(input);
@@ -338,9 +339,9 @@ TEST_F(WalkFixture, OnlyTheCommandsOfThisLibraryRunWithoutTheFileTool) {
 
 TEST_F(WalkFixture, TheCallbackCommandNeedsACallback) {
   dir.write("a.txt", "a");
-  fileCallback = nullptr;
+  capture.onFile = nullptr;
   Coi file(path("a.txt").c_str(), nullptr);
-  EXPECT_EQ(callFileCallback(&file), WALK_ERROR);
+  EXPECT_EQ(capture.file(&file), WALK_ERROR);
   EXPECT_EQ(messages.count(), 1u);
 }
 
@@ -361,14 +362,14 @@ TEST_F(WalkFixture, TheSnapfileCommandEndsWithAFinalProgressCall) {
   finalCalls = 0;
   dir.write("a.txt", "a\n");
   select("-dir ROOT");
-  SnapCapture sink;
-  progressCallback = [](Coi* file, uint32_t, uint32_t, uint32_t, uint32_t, const char*) -> int32_t {
+  capture.takes |= SINK_PROGRESS;
+  capture.onProgress = [](Coi* file, uint32_t, uint32_t, uint32_t, uint32_t, const char*) -> int32_t {
     if (!file) finalCalls++;
     return 0;
   };
   EXPECT_EQ(walk(WALK_SNAPFILE), 0);
   EXPECT_EQ(finalCalls, 1);
-  EXPECT_EQ(sink.lines.size(), 4u);
+  EXPECT_EQ(capture.lines.size(), 4u);
 }
 
 TEST_F(WalkFixture, ExplicitBinaryFilesAreExtractedButTreeBinariesSkipped) {
@@ -379,11 +380,10 @@ TEST_F(WalkFixture, ExplicitBinaryFilesAreExtractedButTreeBinariesSkipped) {
   ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), 0), 0);
   ASSERT_EQ(fileSet.addRoot(path("tree").c_str(), false), 0);
   ASSERT_EQ(fileSet.autocomplete(1), 0);
-  SnapCapture sink;
   EXPECT_EQ(walk(WALK_SNAPFILE), 0);
-  EXPECT_EQ(sink.lines, std::vector<std::string>({":file:\n", path("named.bin") + "\n", "some text inside \n", "\n"}));
+  EXPECT_EQ(capture.lines, std::vector<std::string>({":file:\n", path("named.bin") + "\n", "some text inside \n", "\n"}));
   EXPECT_EQ(scanProgress.getSkippedBinary(), 1u);
-  EXPECT_EQ(explicitListWalk, 0);
+  EXPECT_EQ(capture.walk.explicitList, 0);
 }
 
 // ---- selection helpers --------------------------------------------------------------------

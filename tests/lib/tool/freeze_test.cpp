@@ -91,6 +91,7 @@ struct FreezeTest : ::testing::Test {
   FILE* lists[5] = {};
 
   void SetUp() override {
+    toolWalk.fatalStop = 0;
     for (const char* name : STAND_IN_VARIABLES) {
       variableGuards.push_back(new EnvironmentGuard(name));
       setEnvironment(name, nullptr);
@@ -152,7 +153,7 @@ struct FreezeTest : ::testing::Test {
   int freeze() {
     int32_t files = 0, dirs = 0;
     num bytes = 0;
-    return walkFileSet(WALK_FREEZE, files, dirs, bytes);
+    return walkFileSet(toolWalk, WALK_FREEZE, files, dirs, bytes);
   }
   // A whole run: lists opened, the walk, lists closed.
   int run(const char* root, int32_t command) {

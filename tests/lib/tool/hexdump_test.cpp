@@ -238,7 +238,7 @@ TEST_F(HexdumpTest, WalkCommandSeventeenDumpsEverySelectedFile) {
   ToolCapture capture;
   int32_t files = 0, dirs = 0;
   num bytes = 0;
-  EXPECT_EQ(walkFileSet(WALK_HEXDUMP, files, dirs, bytes), 0);
+  EXPECT_EQ(walkFileSet(toolWalk, WALK_HEXDUMP, files, dirs, bytes), 0);
   EXPECT_EQ(files, 2);
   EXPECT_NE(capture.console.find("31\n"), std::string::npos);
   EXPECT_NE(capture.console.find("3232\n"), std::string::npos);

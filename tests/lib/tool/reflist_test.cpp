@@ -12,6 +12,7 @@
 #include "lib/result.h"
 #include "lib/tool/reflist.h"
 #include "lib/tool/tool_walk_driver.h"
+#include "lib/tool/toolwalk.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(RefListTest, UnderRelativeNamesTheSelfTestComparesRelativeNames) {
   ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
   int32_t files = 0, dirs = 0;
   num bytes = 0;
-  ASSERT_EQ(walkFileSet(WALK_REF_TARGETS, files, dirs, bytes), 0);
+  ASSERT_EQ(walkFileSet(toolWalk, WALK_REF_TARGETS, files, dirs, bytes), 0);
   ASSERT_EQ(refTargetCount, 2u);
   fileSet.selectRoot(0);
   std::string one = libraryName(dir.path, "one.txt");

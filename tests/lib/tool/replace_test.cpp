@@ -51,14 +51,14 @@ struct ReplaceTest : ::testing::Test {
     globalOptions.noCaseGiven = 0;
     globalOptions.firstHit = 0;
     stopFailingWrites();
-    fatalStopFlag = 0;
+    toolWalk.fatalStop = 0;
   }
   void TearDown() override {
     replaceTable.clear();
     globalOptions = savedOptions;
     memoryLimit = savedLimit;
     stopFailingWrites();
-    fatalStopFlag = 0;
+    toolWalk.fatalStop = 0;
   }
   void add(const std::string& source, const std::string& destination, bool binary = false) {
     ASSERT_EQ(replaceTable.addPattern((const uint8_t*)source.data(), (int32_t)source.size(),
@@ -308,7 +308,7 @@ TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
   };
   for (const auto& c : cases) {
     replaceTable.clear();
-    fatalStopFlag = 0;
+    toolWalk.fatalStop = 0;
     int32_t result = c.list ? replaceTable.parsePatternList(c.text, "list.txt")
                             : replaceTable.parsePattern(c.text, false, nullptr, 0);
     EXPECT_EQ(result, c.result) << c.text;
@@ -316,7 +316,7 @@ TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
     std::string all = messages.take();
     if (c.message[0]) {
       EXPECT_NE(all.find(c.message), std::string::npos) << c.text << " -> " << all;
-      EXPECT_EQ(fatalStopFlag, 1) << c.text;
+      EXPECT_EQ(toolWalk.fatalStop, 1) << c.text;
     } else {
       EXPECT_EQ(all, "") << c.text;
     }
@@ -326,7 +326,7 @@ TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
   EXPECT_EQ(replaceTable.sourceLengths[0], 2);
   EXPECT_EQ(std::string((const char*)replaceTable.destinations[0], 3), "CDE");
   EXPECT_EQ(replaceTable.flags[0], REPLACE_BINARY);
-  fatalStopFlag = 0;
+  toolWalk.fatalStop = 0;
 }
 
 TEST_F(ReplaceTest, SyntaxNotesOfACommandLineExpression) {
@@ -336,7 +336,7 @@ TEST_F(ReplaceTest, SyntaxNotesOfACommandLineExpression) {
             "1:unexpected command: -bin|3:use -text ... or -binary ...\n|3:patterns must look like _src_dst_ or "
             "\"/from/ to /\"\n|3:if \"-bin\" is a single filename, specify it as first parameter.\n|3:say -dir ... "
             "-file ... to specify multiple target files.\n");
-  EXPECT_EQ(fatalStopFlag, 1);
+  EXPECT_EQ(toolWalk.fatalStop, 1);
 }
 
 TEST_F(ReplaceTest, WalkCommandsReachBothReplaces) {
@@ -354,7 +354,7 @@ TEST_F(ReplaceTest, WalkCommandsReachBothReplaces) {
     resetReplaceRun();
     int32_t files = 0, dirs = 0;
     num bytes = 0;
-    EXPECT_EQ(walkFileSet(command, files, dirs, bytes), 0) << command;
+    EXPECT_EQ(walkFileSet(toolWalk, command, files, dirs, bytes), 0) << command;
     EXPECT_EQ(readAll(dir.file("a.txt")), "cow");
     EXPECT_EQ(readAll(dir.file("b.txt")), "dog cow");
     EXPECT_EQ(replaceFilesChanged, 2);

@@ -32,7 +32,7 @@ struct ToolWalkGuard {
     keepTemp = savedKeepTemp;
     commandChain.reset();
     resetFileSelection();
-    fatalStopFlag = 0;
+    toolWalk.fatalStop = 0;
   }
   ToolWalkGuard(const ToolWalkGuard&) = delete;
   ToolWalkGuard& operator=(const ToolWalkGuard&) = delete;
@@ -54,7 +54,7 @@ inline ToolWalkResult runToolWalk(WalkCommand command, const std::string& parame
     out.result = -1;
     return out;
   }
-  out.result = walkFileSet(command, out.files, out.dirs, out.bytes);
+  out.result = walkFileSet(toolWalk, command, out.files, out.dirs, out.bytes);
   resetFileSelection();
   return out;
 }

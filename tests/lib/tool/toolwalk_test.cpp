@@ -23,15 +23,18 @@ struct ToolWalkTest : ::testing::Test {
   WalkStateGuard state;
   LibraryMessages messages;
   TempDir dir;
-  void SetUp() override { installToolWalkCommands(); }
+  void SetUp() override {
+    installToolWalkCommands();
+    toolWalk.fatalStop = 0;
+  }
 
-  int walk(WalkCommand command, int32_t* outFiles = nullptr, int32_t* outDirs = nullptr) {
+  int walk(WalkCommand command, int32_t* outFiles = nullptr, int32_t* outDirs = nullptr, FileWalk& with = toolWalk) {
     resetFileSelection();
     std::string parameters = "-dir " + dir.path;
     EXPECT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
     int32_t files = 0, dirs = 0;
     num bytes = 0;
-    int result = walkFileSet(command, files, dirs, bytes);
+    int result = walkFileSet(with, command, files, dirs, bytes);
     if (outFiles) *outFiles = files;
     if (outDirs) *outDirs = dirs;
     return result;
@@ -104,11 +107,12 @@ TEST_F(ToolWalkTest, TheCallbackWalkNeverReachesTheFileTool) {
   dir.write("a.txt", "a");
   dir.write("sub/b.txt", "b");
   callbackFiles = 0;
-  fileCallback = countCallback;
+  SnapCapture sink;
+  sink.onFile = countCallback;
   const WalkCommandRow* row = findWalkCommandRow(WALK_FILE_CALLBACK);
   EXPECT_FALSE(isInToolTable(row));
   int32_t files = 0;
-  EXPECT_EQ(walk(WALK_FILE_CALLBACK, &files), 0);
+  EXPECT_EQ(walk(WALK_FILE_CALLBACK, &files, nullptr, sink.walk), 0);
   EXPECT_EQ(callbackFiles, 2);
   EXPECT_EQ(messages.count(), 0u);
 }
@@ -142,7 +146,7 @@ TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
   ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
   int32_t files = 0, dirs = 0;
   num bytes = 0;
-  EXPECT_EQ(walkFileSet(WALK_LIST, files, dirs, bytes), 0);
+  EXPECT_EQ(walkFileSet(toolWalk, WALK_LIST, files, dirs, bytes), 0);
   std::string all;
   for (const std::string& line : collectedLines()) all += line + "\n";
   EXPECT_NE(all.find("[add] "), std::string::npos) << all;
