@@ -41,4 +41,5 @@ StartFileKind getStartFileKind(const char* path);
 // also gives a store that stayed empty the intro text; store.colourText tells
 // whether a colour text was loaded. Every text line goes to lines (null:
 // nobody is told). Returns 0, or 9 after reporting.
-[[nodiscard]] int loadStartFile(TextStore& store, const char* path, StartFileLines* lines = nullptr);
+[[nodiscard]] int loadStartFile(TextStore& store, const char* path, StartFileLines* lines);
+[[nodiscard]] inline int loadStartFile(TextStore& store, const char* path) { return loadStartFile(store, path, nullptr); }
