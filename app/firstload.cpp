@@ -98,6 +98,11 @@ int onInlineLine(const char* line, int length) {
   return userAbort ? 1 : 0;
 }
 
+// The inline load tells its progress of every line.
+struct InlineLines final : StartFileLines {
+  int takeLine(const char* line, int length) override { return onInlineLine(line, length); }
+};
+
 // A load that left texts incomplete says so on the status line too.
 void showIncompleteLoad(View* view) {
   char status[200];
@@ -164,9 +169,8 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   fclose(probe);
 
   textStore.beginLoad();
-  startFileLineHook = onInlineLine;
-  int result = loadStartFile(textStore, name);
-  startFileLineHook = nullptr;
+  InlineLines inlineLines;
+  int result = loadStartFile(textStore, name, &inlineLines);
   startLoadShow(0);
   if (result != RESULT_DONE) {
     // loadStartFile reported it (a colour text of an even number of lines

@@ -196,7 +196,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   port = programPort();
   if (FAILED(oleResult)) showStartupError("OleInitialize failed", (long)oleResult);
   clearMessageLog();
-  installDesktopIntegration();   // the settings' folder and registration questions
+  // The settings' folder and registration questions.
+  DesktopQueries& desktop = installDesktopIntegration();
+  liveConfig.desktop = &desktop;
+  vlConfig.desktop = &desktop;
   initSearchCharClasses((int32_t)GetACP());
   srand((unsigned)getTicks());
   detectPortableMode();

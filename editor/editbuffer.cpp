@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/sessions.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/port.h"
@@ -34,8 +35,6 @@ const char* const PLACEHOLDER_BINARY = "[cannot edit text, contains binary]";
 const char* const PLACEHOLDER_LONE_CR = "[cannot edit text, contains CR without LF]";
 const char* const PLACEHOLDER_UNREADABLE = "[cannot load text]";
 const char* const PLACEHOLDER_NO_MEMORY = "[out of memory]";
-
-bool isBufferModified(const EditBuffer* buffer) { return buffer->modified != 0; }
 
 const char* const CHANGED_CAPTION = "file changed on disk";
 const char* const CHANGED_QUESTION =
@@ -61,7 +60,6 @@ int32_t countLines(const char* text, int32_t length) {
 EditBuffer::EditBuffer() {
   memset((void*)this, 0, sizeof(*this));
   editBufferCount++;
-  editBufferModifiedHook = isBufferModified;
 }
 
 EditBuffer::~EditBuffer() {
@@ -361,7 +359,11 @@ int attachEditBuffer(TextBlock* block, EditBuffer* buffer) {
   (void)buffer->lock();   // always RESULT_DONE
   buffer->owner = block;
   block->editBuffer = buffer;
-  if (block->store) block->store->invalidateUnsavedCount();
+  block->editors = &editorAnswers();
+  if (block->store) {
+    block->store->editors = block->editors;
+    block->store->invalidateUnsavedCount();
+  }
   return RESULT_DONE;
 }
 
@@ -373,6 +375,7 @@ int detachEditBuffer(TextBlock* block, EditBuffer* buffer) {
   if (buffer->lockCount != 1) logError("int. #215301150 %d", (int)buffer->lockCount);
   buffer->owner = nullptr;
   block->editBuffer = nullptr;
+  block->editors = nullptr;
   if (block->store) block->store->invalidateUnsavedCount();
   buffer->unlock();
   return RESULT_DONE;

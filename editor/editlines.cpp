@@ -178,9 +178,8 @@ void closeEditorsOfText(TextBlock* block) {
   (void)detachEditBuffer(block, buffer);   // reported there; a foreign link stays as it was
 }
 
-// ---- the hooks ----------------------------------------------------------------------------------------
+// ---- the store's answers ------------------------------------------------------------------------
 
-void installEditorHooks() {
-  closeEditorsOfTextHook = closeEditorsOfText;
-  installSessionHooks();
+void answerForStoreOf(TextBlock* block) {
+  if (block && block->store) block->store->editors = &editorAnswers();
 }

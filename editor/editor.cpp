@@ -52,7 +52,7 @@ void forOtherEditors(const View* self, Action action) {
 
 Editor::Editor(TextBlock* block, View* ownerView, int32_t, int flags) {
   memset((void*)this, 0, sizeof(*this));
-  installEditorHooks();
+  answerForStoreOf(block);
   view = ownerView;
   line = 2;
   clearLineCache(0);

@@ -259,9 +259,9 @@ inline bool isAnyEditorOpen() { return editorCount > 0; }
 // The blink period of the text cursor, ms (setting cursorblinkspeed).
 extern int32_t cursorBlinkPeriod;
 
-// Connects the store to the editors (closing a text's editors, the commits
-// before loads); every editor's constructor calls it.
-void installEditorHooks();
+// Gives the store of the block the editors' answers (closing a text's
+// editors, the commits before loads); every editor's constructor calls it.
+void answerForStoreOf(TextBlock* block);
 
 // ---- the edited text inside the store (editlines.cpp) -------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "text/loadstats.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
+#include "text/texteditors.h"
 #include "text/textstore.h"
 #include "text/rebuildbookmarks.h"
 #include "view/typing.h"
@@ -557,7 +558,7 @@ int askSaveEditsOnExit(View* view) {
   return RESULT_DONE;
 }
 
-// ---- the hooks ----------------------------------------------------------------------------------------
+// ---- what the views and the texts ask ------------------------------------------------------------
 
 void releaseEditors(View* view) {
   deleteEditor(view->editor);
@@ -570,13 +571,23 @@ void findAgainInEditor(View* view, bool backwards) {
   scrollEditorToCursor(view, true);
 }
 
-void installSessionHooks() {
-  askSaveEditsBeforeLoadHook = [](LoadTarget* target) {
-    return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
-  };
-  commitAllEditorsHook = [](LoadTarget* target) {
+namespace {
+// What the texts ask of the editors; every load target is a view.
+struct EditorAnswers final : TextEditors {
+  bool isModified(const EditBuffer* buffer) override { return buffer->modified != 0; }
+  void closeEditorsOf(TextBlock* block) override { closeEditorsOfText(block); }
+  bool commitAll(LoadTarget* target) override {
     return commitAllEditors(static_cast<View*>(target), "load") == RESULT_DONE;
-  };
+  }
+  bool askSaveBeforeLoad(LoadTarget* target) override {
+    return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
+  }
+};
+}  // namespace
+
+TextEditors& editorAnswers() {
+  static EditorAnswers answers;
+  return answers;
 }
 
 // ---- reediting changed texts ------------------------------------------------------------------------

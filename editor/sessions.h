@@ -97,5 +97,8 @@ int32_t countModifiedTexts(View* view);
 // the active editor, scrolled to the cursor.
 void releaseEditors(View* view);
 void findAgainInEditor(View* view, bool backwards);
-// Connects loading to the sessions (commits before loads and reloads).
-void installSessionHooks();
+// What the texts ask of the editors (text/texteditors.h): handed to a block
+// and its store with the buffer linked into it, and to the store of every
+// editor made.
+struct TextEditors;
+TextEditors& editorAnswers();

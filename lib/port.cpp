@@ -6,6 +6,9 @@
 
 #ifndef _WIN32
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,6 +124,17 @@ ProcessHandle noProcess(const char*, bool) { return nullptr; }
 bool noWait(ProcessHandle, int32_t, int32_t*) { return true; }
 void noClose(ProcessHandle) {}
 int32_t noInterpreter(const char*) { return -1; }
+// The process link names the program file.
+bool readOwnPath(char* buffer, int32_t size, long* errorNumber) {
+  ssize_t length = readlink("/proc/self/exe", buffer, (size_t)size);
+  if (length <= 0 || length >= size) {
+    *errorNumber = length <= 0 ? (long)errno : (long)ENAMETOOLONG;
+    return false;
+  }
+  buffer[length] = '\0';
+  return true;
+}
+const char* readEnvironment(const char* name) { return getenv(name); }
 }  // namespace
 
 // No box can be shown: the question is cancelled, so nothing goes on.
@@ -137,6 +151,8 @@ constexpr Port systemPort = {
      processDropName},
     {noProcess, noWait, noClose, noInterpreter},
     noQuestion,
+    readOwnPath,
+    readEnvironment,
 };
 
 Port port = systemPort;

@@ -2,7 +2,8 @@
 // window system and the operating system that a test must be able to stand
 // in for — the clock, pending input and the keys, sleeping, the message
 // pump, window timers, the end of the message loop, message boxes and yes/no
-// questions, starting other programs, and the clipboard.
+// questions, starting other programs, the clipboard, the program's own path
+// and the environment's variables.
 //
 // The one idea: one record of function pointers, each service declared once
 // with one argument order, held in one global. It starts as the platform's
@@ -108,6 +109,11 @@ struct Port {
   // A question with YES, NO and CANCEL: ANSWER_YES, ANSWER_NO or
   // ANSWER_CANCEL (also when no box can be shown, so nothing goes on).
   int32_t (*askYesNoCancel)(const char* caption, const char* text);
+  // The full path of the program file into the buffer (size bytes); false
+  // with the system's error number when it cannot be read or does not fit.
+  bool (*readOwnPath)(char* buffer, int32_t size, long* errorNumber);
+  // The text of an environment variable, or null when it is not set.
+  const char* (*readEnvironment)(const char* name);
 };
 
 // What the program calls.

@@ -137,6 +137,20 @@ uint32_t dropCount(ClipMemory drop) { return (uint32_t)DragQueryFileA((HDROP)dro
 void dropName(ClipMemory drop, uint32_t index, char* out, uint32_t size) {
   if (DragQueryFileA((HDROP)drop, index, out, size) == 0 && size > 0) out[0] = '\0';
 }
+// ---- the program and its environment ---------------------------------------------------------
+
+bool readOwnPath(char* buffer, int32_t size, long* errorNumber) {
+  DWORD length = GetModuleFileNameA(nullptr, buffer, (DWORD)size);
+  // A full buffer means the path was cut.
+  if (length == 0 || length >= (DWORD)size) {
+    *errorNumber = length == 0 ? (long)GetLastError() : (long)ERROR_INSUFFICIENT_BUFFER;
+    return false;
+  }
+  return true;
+}
+
+const char* readEnvironment(const char* name) { return getenv(name); }
+
 }  // namespace
 
 // ---- the table and the port --------------------------------------------------------------
@@ -149,6 +163,8 @@ constexpr Port systemPort = {
      unlock, sizeOf, dropCount, dropName},
     {startProcess, waitForProcess, closeProcess, runInterpreter},
     askYesNoCancel,
+    readOwnPath,
+    readEnvironment,
 };
 
 Port port = systemPort;

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/bookmarkbase.h"
 #include "settings/config.h"
@@ -30,12 +31,7 @@ uint8_t syntaxHighlighting = 1;
 uint8_t bookOptionGiven = 0;
 char instanceId[INSTANCE_ID_SIZE] = "";
 
-ConfigVariableHook configVariableHook = nullptr;
-
-const char* readConfigVariable() {
-  if (configVariableHook) return configVariableHook();
-  return getenv(CONFIG_VARIABLE);
-}
+const char* readConfigVariable() { return port.readEnvironment(CONFIG_VARIABLE); }
 
 // ---- helpers -------------------------------------------------------------------------------
 

@@ -19,10 +19,6 @@ extern uint8_t syntaxHighlighting;   // 1; -noshl switches syntax colouring off
 extern uint8_t bookOptionGiven;      // -book named the bookmark file
 extern char instanceId[INSTANCE_ID_SIZE];   // -id: added to the window class name and the view titles
 
-// When set, answers in place of the environment: the VELM_CONFIG text, or
-// null when it does not exist.
-typedef const char* (*ConfigVariableHook)();
-extern ConfigVariableHook configVariableHook;
-
-// The VELM_CONFIG text, or null.
+// The VELM_CONFIG text, or null: the environment as the platform port reads
+// it (Port::readEnvironment), so a test answers through a port of its own.
 const char* readConfigVariable();

@@ -72,28 +72,32 @@ void cutRemark(char* value) {
   value[at] = '\0';
 }
 
-// What the option table's links reach.
-int32_t touchLinked(int32_t id) { return optionTableConfig ? optionTableConfig->touch(id) : 1; }
-int32_t mapLinked(int32_t id, const char* keyword) {
-  return optionTableConfig ? optionTableConfig->mapKeyToLine(id, keyword) : 1;
-}
-const char* pathLinked(int32_t flags, bool* exists) {
-  if (!optionTableConfig) {
-    if (exists) *exists = false;
-    return "";
+// The option table's links answered by the linked configuration.
+struct LinkedConfig final : OptionTableLinks {
+  int32_t touch(int32_t id) const override { return optionTableConfig ? optionTableConfig->touch(id) : 1; }
+  int32_t mapLine(int32_t id, const char* keyword) const override {
+    return optionTableConfig ? optionTableConfig->mapKeyToLine(id, keyword) : 1;
   }
-  return optionTableConfig->getConfigPath(flags, exists);
-}
+  const char* configPath(int32_t flags, bool* exists) const override {
+    if (!optionTableConfig) {
+      if (exists) *exists = false;
+      return "";
+    }
+    return optionTableConfig->getConfigPath(flags, exists);
+  }
+  bool underLinux() const override { return optionTableConfig && optionTableConfig->linuxMode; }
+};
+const LinkedConfig linkedConfig;
 
 // Points the links at a configuration for the life of the scope.
 struct LinkScope {
-  OptionTableLinks savedLinks;
+  const OptionTableLinks* savedLinks;
   Config* savedConfig;
-  explicit LinkScope(Config* config) : savedLinks(optionTableLinks), savedConfig(optionTableConfig) {
+  explicit LinkScope(Config* config) : savedLinks(vlConfig.links), savedConfig(optionTableConfig) {
     linkOptionTable(config);
   }
   ~LinkScope() {
-    optionTableLinks = savedLinks;
+    vlConfig.links = savedLinks;
     optionTableConfig = savedConfig;
   }
 };
@@ -122,10 +126,7 @@ size_t valueRemarkOffset(const char* value, size_t length) {
 
 void linkOptionTable(Config* config) {
   optionTableConfig = config;
-  optionTableLinks.touchKey = touchLinked;
-  optionTableLinks.mapKeyToLine = mapLinked;
-  optionTableLinks.getConfigPath = pathLinked;
-  optionTableLinks.linuxMode = config ? &config->linuxMode : nullptr;
+  vlConfig.links = &linkedConfig;
 }
 
 // The live configuration answers the option table from the start, so no

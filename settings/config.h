@@ -22,6 +22,7 @@
 #include "settings/languages.h"
 
 struct BookmarkSetQuery;
+struct DesktopQueries;
 struct ConfigKeywordLine;
 struct KeyMap;
 struct SaveText;
@@ -83,6 +84,10 @@ struct Config {
   // Answers the open bookmark set when a save writes startbmset; the
   // program sets it at start-up, before anything saves.
   BookmarkSetQuery* bookmarkSets = nullptr;
+  // Answers where the special folders are when the configuration file is
+  // looked for (settings/desktopqueries.h); the program sets it at start-up,
+  // null: none is found.
+  DesktopQueries* desktop = nullptr;
 
   // The loaded file.
   char* savedText;            // untouched copy of the loaded text (configLength bytes), for saving

@@ -48,8 +48,8 @@ bool joinName(char* out, size_t size, const char* folder, size_t folderChars, co
 
 struct ProgramFiles {
   char path[SHELL_PATH_SIZE];
-  ProgramFiles() {
-    askProgramFilesPath(path, sizeof(path));
+  explicit ProgramFiles(DesktopQueries* desktop) {
+    askProgramFilesPath(desktop, path, sizeof(path));
     if (!path[0]) copyString(path, "\\Program Files", sizeof(path));
   }
   bool holds(const char* candidate) const { return candidate[0] && findNoCase(candidate, path); }
@@ -76,7 +76,7 @@ const char* Config::getConfigPath(int32_t flags, bool* exists) {
     return configPath;
   }
 
-  ProgramFiles programFiles;
+  ProgramFiles programFiles(desktop);
   const char* exePath = nullptr;
   bool exePathAsked = false;
   auto ownExe = [&]() {
@@ -144,7 +144,7 @@ const char* Config::getConfigPath(int32_t flags, bool* exists) {
   // 4. The Documents folder, in a folder of the program's own, then directly.
   char documents[SHELL_PATH_SIZE];
   docsCandidate[0] = '\0';
-  if (askSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, documents, sizeof(documents)) != 0) {
+  if (askSpecialFolderPath(desktop, SPECIAL_FOLDER_DOCUMENTS, documents, sizeof(documents)) != 0) {
     documents[0] = '\0';
     logError("get own docs failed (1)");
   } else if (!documents[0]) {

@@ -3,9 +3,12 @@
 // archive class and file extensions are registered with the Explorer.
 //
 // The settings sit below the desktop integration (setup/), which answers
-// through the two hooks below; the program sets them at start-up. Without a
-// hook nothing is found and nothing is registered, which is also the answer
-// of a system without shell and registry. Tests answer through the same hooks.
+// them as DesktopQueries. The objects that ask hold one: the configuration
+// (Config::desktop, for the configuration file's places) and the option
+// table's handle (VLConfig::desktop, for the Explorer rows), both given by
+// the program at start-up. Without one nothing is found and nothing is
+// registered, which is also the answer of a system without shell and
+// registry. Tests give a double of their own.
 #pragma once
 
 #include <cstdint>
@@ -29,25 +32,29 @@ enum ShellFolderResult : int32_t {
   SHELL_FOLDER_ALLOCATOR_FAILED = 13,   // the shell allocator could not be had
 };
 
-// ---- hooks --------------------------------------------------------------
+// ---- the interface ---------------------------------------------------------
 
-// Answers a folder lookup: the buffer is already emptied and holds at least
-// 260 bytes; 0 with the path, else a SHELL_FOLDER_ result.
-typedef int32_t (*SpecialFolderHook)(int32_t folder, char* buffer, int32_t size);
-extern SpecialFolderHook specialFolderHook;
+struct DesktopQueries {
+  // Answers a folder lookup: the buffer is already emptied and holds at
+  // least 260 bytes; 0 with the path, else a SHELL_FOLDER_ result.
+  virtual int32_t specialFolderPath(int32_t folder, char* buffer, int32_t size) = 0;
+  // Answers the registration questions: extension null asks for the
+  // archive class, otherwise for that extension.
+  virtual bool isRegistered(const char* extension) = 0;
 
-// Answers the registration questions: extension null asks for the archive
-// class, otherwise for that extension.
-typedef bool (*RegistrationHook)(const char* extension);
-extern RegistrationHook registrationHook;
+ protected:
+  ~DesktopQueries() = default;
+};
 
 // ---- the questions ----------------------------------------------------------
 
+// Each asks desktop; null is a system without shell and registry.
+
 // Empties the buffer, then writes the folder's path. 0 ok, else a
 // SHELL_FOLDER_ result (the buffer stays empty).
-[[nodiscard]] int32_t askSpecialFolderPath(int32_t folder, char* buffer, int32_t size);
+[[nodiscard]] int32_t askSpecialFolderPath(DesktopQueries* desktop, int32_t folder, char* buffer, int32_t size);
 // The Program Files folder into the buffer; "" when unknown.
-void askProgramFilesPath(char* buffer, int32_t size);
-bool askArchiveClassRegistered();
+void askProgramFilesPath(DesktopQueries* desktop, char* buffer, int32_t size);
+bool askArchiveClassRegistered(DesktopQueries* desktop);
 // extension such as ".zip": its default value or backup value names the archive class.
-bool askExtensionRegistered(const char* extension);
+bool askExtensionRegistered(DesktopQueries* desktop, const char* extension);

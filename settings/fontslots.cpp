@@ -6,7 +6,7 @@
 // characters): longer names are refused when they arrive and cut, with a
 // note, if one reaches the table another way. The configuration object's
 // part (touched keys, the line map, the file path) is reached through
-// optionTableLinks.
+// VLConfig::links, the fonts in use through VLConfig::fonts.
 #include <cstdio>
 #include <cstring>
 
@@ -32,8 +32,8 @@ bool isSlot(int32_t slot) {
   return false;
 }
 
-void mapLineToKey(int32_t id, const char* keyword) {
-  if (optionTableLinks.mapKeyToLine) optionTableLinks.mapKeyToLine(id, keyword);
+void mapLineToKey(const VLConfig& table, int32_t id, const char* keyword) {
+  if (table.links) (void)table.links->mapLine(id, keyword);
 }
 
 struct DefaultFont {
@@ -62,7 +62,7 @@ const char* const HELP_CREATE_CONFIG =
 // ---- font slots ------------------------------------------------------------------------
 
 int32_t VLConfig::setDefaultFonts() {
-  bool underLinux = optionTableLinks.linuxMode && *optionTableLinks.linuxMode;
+  bool underLinux = links && links->underLinux();
   int32_t rc = 0;
   for (int32_t slot = 0; slot < FONT_SLOT_COUNT; slot++) {
     const DefaultFont& def = (slot == FONT_MAIN_1 && underLinux) ? linuxMainFont : defaultFonts[slot];
@@ -232,7 +232,7 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
         if (slot < FONT_SLOTS_WITH_SPACING_ROW)
           (void)setInt(row.id + 3, getArrayValue(arrayId, FONT_LINE_SPACING));
       }
-      mapLineToKey(row.id, key);
+      mapLineToKey(*this, row.id, key);
       result = 1;
       continue;
     }
@@ -242,7 +242,7 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
       if (!strcmp(value, "default")) {
         number = row.defaultValue;
       } else if (!isConfigNumber(value, &given)) {
-        mapLineToKey(row.id, key);   // a save still rewrites this line
+        mapLineToKey(*this, row.id, key);   // a save still rewrites this line
         logError("wrong value for %s: \"%.30s\", supply %s", key, value,
                  row.type == OPTION_BOOL ? "yes or no" : "a number");
         return CONFIG_LINE_REFUSED;
@@ -254,7 +254,7 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
       (void)setInt(row.id, number);
     else if (row.type == OPTION_INT_ARRAY)
       (void)setArrayFromText(row.id, value);
-    mapLineToKey(row.id, key);
+    mapLineToKey(*this, row.id, key);
     result = 1;
 
     // Rows that are also switches of the library or of the fonts in use.
@@ -267,13 +267,13 @@ int32_t VLConfig::applyConfigLine(const char* key, const char* value, int32_t nu
       case 156: setDetectUtf16(on); break;
       case OPT_USE_MAIN_FONT_2:
         if (number != 0) {
-          if (optionTableLinks.useMainFont2) *optionTableLinks.useMainFont2 = 1;
+          if (fonts) fonts->chooseMainFont2();
           (void)setInt(OPT_USE_MAIN_FONT_1, 0);   // a row of the table: cannot fail
         }
         break;
       case OPT_USE_BOOK_FONT_2:
         if (number != 0) {
-          if (optionTableLinks.bookmarkStyle) *optionTableLinks.bookmarkStyle |= 2;
+          if (fonts) fonts->chooseBookFont2();
           (void)setInt(OPT_USE_BOOK_FONT_1, 0);   // a row of the table: cannot fail
         }
         break;
@@ -325,7 +325,7 @@ int32_t VLConfig::writeKeyLine(const char* replacedLine, FILE* file, int32_t id)
 int32_t VLConfig::fillConfigPathRow(void* dialog, int32_t id, const char** outPath) {
   if (id != OPT_CONFIG_PATH) return 1;
   bool exists = false;
-  const char* path = optionTableLinks.getConfigPath ? optionTableLinks.getConfigPath(0, &exists) : "";
+  const char* path = links ? links->configPath(0, &exists) : "";
   if (!path) path = "";
   if (outPath) *outPath = path;
   const char* action = exists ? "edit" : "create";

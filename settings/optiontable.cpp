@@ -16,7 +16,6 @@
 #include "settings/messagelog.h"
 
 VLConfig vlConfig;
-OptionTableLinks optionTableLinks = {};
 
 // ---- row makers -------------------------------------------------------------
 
@@ -377,13 +376,13 @@ int32_t VLConfig::resetToDefaults() {
   for (OptionRow& row : optionRows)
     if (holdsNumber(row)) row.value = row.defaultValue;
 
-  if (askArchiveClassRegistered()) {
+  if (askArchiveClassRegistered(desktop)) {
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) enable(id);
     optionRows[OPT_REGISTER_EXPLORER - OPTION_FIRST_ID].value = 1;
     const char* extensions[] = {".zip", ".jar", ".tar", ".xpi"};
     for (int32_t i = 0; i < 4; i++)
       optionRows[OPT_REGISTER_ZIP + i - OPTION_FIRST_ID].value =
-          askExtensionRegistered(extensions[i]) ? 1 : 0;
+          askExtensionRegistered(desktop, extensions[i]) ? 1 : 0;
   } else {
     for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) disable(id);
   }
@@ -391,8 +390,8 @@ int32_t VLConfig::resetToDefaults() {
   (void)setDefaultFonts();   // reported there; the other defaults still apply
 
   // The radio pairs follow the fonts in use, without touching their keys.
-  bool mainFont2 = optionTableLinks.useMainFont2 && *optionTableLinks.useMainFont2;
-  bool bookFont2 = optionTableLinks.bookmarkStyle && (*optionTableLinks.bookmarkStyle & 2);
+  bool mainFont2 = fonts && fonts->drawsMainFont2();
+  bool bookFont2 = fonts && fonts->drawsBookFont2();
   optionRows[OPT_USE_MAIN_FONT_1 - OPTION_FIRST_ID].value = mainFont2 ? 0 : 1;
   optionRows[OPT_USE_MAIN_FONT_2 - OPTION_FIRST_ID].value = mainFont2 ? 1 : 0;
   optionRows[OPT_USE_BOOK_FONT_1 - OPTION_FIRST_ID].value = bookFont2 ? 0 : 1;
@@ -417,7 +416,7 @@ int32_t VLConfig::touchIfStored(int32_t id) {
   int32_t index = indexOfId(id);
   if (index < 0) return RESULT_REPORTED;
   if (!(optionRows[index].flags & OPTION_STORED)) return RESULT_NOTHING_DONE;
-  if (optionTableLinks.touchKey) optionTableLinks.touchKey(id);
+  if (links) (void)links->touch(id);
   return RESULT_DONE;
 }
 

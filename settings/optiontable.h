@@ -8,7 +8,8 @@
 // the font slots, configuration lines applied to rows and rows written back
 // as lines. The configuration object itself (touched keys, the file's line
 // map, the file location) and the program's fonts live elsewhere; this
-// module reaches them only through optionTableLinks.
+// module reaches them only through the interfaces its handle holds
+// (VLConfig::links and VLConfig::fonts).
 #pragma once
 
 #include <cstdint>
@@ -123,19 +124,30 @@ struct OptionRow {
 
 extern OptionRow optionRows[OPTION_ROW_COUNT];
 
-// What the option table needs of the configuration object and the font set.
-// Every member may be null: touches and line maps are then skipped and the
-// flags read as 0.
+// What the option table asks of the configuration object (settings/config.h),
+// answered for the configuration linked to the table (linkOptionTable).
 struct OptionTableLinks {
-  int32_t (*touchKey)(int32_t id);                           // the live configuration's touch
-  int32_t (*mapKeyToLine)(int32_t id, const char* keyword);  // keyword points into the loaded text
-  const char* (*getConfigPath)(int32_t flags, bool* exists); // the live configuration file path
-  uint8_t* linuxMode;       // running under Linux compatibility
-  uint8_t* useMainFont2;    // the text is drawn with main font 2
-  int32_t* bookmarkStyle;   // bit 1: the bookmark pane uses book font 2
+  virtual int32_t touch(int32_t id) const = 0;                             // the configuration's touch
+  virtual int32_t mapLine(int32_t id, const char* keyword) const = 0;      // keyword points into the loaded text
+  virtual const char* configPath(int32_t flags, bool* exists) const = 0;   // the configuration file path
+  virtual bool underLinux() const = 0;                                     // running under Linux compatibility
+
+ protected:
+  ~OptionTableLinks() = default;
 };
 
-extern OptionTableLinks optionTableLinks;
+// What the option table asks of the fonts in use: whether the text is drawn
+// with main font 2 and the bookmark pane with book font 2, and the switch to
+// either when a configuration line chooses it.
+struct FontsInUse {
+  virtual bool drawsMainFont2() const = 0;
+  virtual bool drawsBookFont2() const = 0;
+  virtual void chooseMainFont2() = 0;
+  virtual void chooseBookFont2() = 0;
+
+ protected:
+  ~FontsInUse() = default;
+};
 
 // ---- the handle -------------------------------------------------------------
 
@@ -148,7 +160,19 @@ enum KeyLineResult : int32_t {
   KEY_LINE_WRITE_FAILED = 12,   // the file refused the bytes (the caller reports that)
 };
 
+struct DesktopQueries;
+
 struct VLConfig {
+  // The configuration the rows belong to (null: touches and line maps are
+  // skipped, there is no path and no Linux compatibility), and the fonts in
+  // use (null: the radio pairs read as font 1 and nothing switches).
+  const OptionTableLinks* links = nullptr;
+  FontsInUse* fonts = nullptr;
+  // Answers whether the Explorer registrations are in place when the rows
+  // are reset (settings/desktopqueries.h); the program sets it at start-up,
+  // null: nothing is registered.
+  DesktopQueries* desktop = nullptr;
+
   [[nodiscard]] int32_t init();              // allocates the row buffers; once, or again to restore the texts
   [[nodiscard]] int32_t resetToDefaults();
   int32_t indexOfId(int32_t id, bool quiet = false);   // row index or -1

@@ -2,8 +2,8 @@
 // program file and whether it runs as a portable application, whose
 // configuration lives in a "Data" folder beside the program file.
 //
-// The path is asked of the system once per call (GetModuleFileNameA, or the
-// process link on POSIX); tests answer in its place through ownExePathHook.
+// The path is asked of the platform port once per call (lib/port.h,
+// Port::readOwnPath); tests answer in its place through a port of their own.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,6 @@ const char* getOwnExePath();
 
 // Sets portableMode when the program path holds PORTABLE_EXE_MARK.
 void detectPortableMode();
-
-// When set, answers getOwnExePath in place of the system (null: not found).
-typedef const char* (*OwnExePathHook)();
-extern OwnExePathHook ownExePathHook;
-
-// Platform body: the program path into the buffer; false with the system's
-// error number when it cannot be read or does not fit.
-bool readOwnExePath(char* buffer, int32_t size, long* errorNumber);
 
 // Versions of comctl32.dll and shell32.dll as (major << 16) | minor, 0 when
 // not available; read by readShellDllVersions at start-up.

@@ -1,5 +1,5 @@
-// Win32 bodies: the program path query, the versions of the shell
-// libraries and the key translation of the message loops.
+// Win32 bodies: the versions of the shell libraries and the key translation
+// of the message loops.
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -7,18 +7,6 @@
 #include "lib/basic.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-
-// ---- platform bodies ----------------------------------------------------------
-
-bool readOwnExePath(char* buffer, int32_t size, long* errorNumber) {
-  DWORD length = GetModuleFileNameA(nullptr, buffer, (DWORD)size);
-  // A full buffer means the path was cut.
-  if (length == 0 || length >= (DWORD)size) {
-    *errorNumber = length == 0 ? (long)GetLastError() : (long)ERROR_INSUFFICIENT_BUFFER;
-    return false;
-  }
-  return true;
-}
 
 // ---- library versions ------------------------------------------------------------
 

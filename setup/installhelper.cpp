@@ -448,18 +448,24 @@ int32_t InstallHelper::removeRegistrations(bool keepInstallKey) {
 // ---- start-up -----------------------------------------------------------------------------------------
 
 namespace {
-int32_t answerFolder(int32_t folder, char* buffer, int32_t size) {
-  return installHelper.getSpecialFolderPath(folder, buffer, size);
-}
-bool answerRegistration(const char* extension) {
-  return extension ? installHelper.isExtensionRegistered(extension) : installHelper.isArchiveClassRegistered();
-}
+struct InstallHelperAnswers final : DesktopQueries {
+  int32_t specialFolderPath(int32_t folder, char* buffer, int32_t size) override {
+    return installHelper.getSpecialFolderPath(folder, buffer, size);
+  }
+  bool isRegistered(const char* extension) override {
+    return extension ? installHelper.isExtensionRegistered(extension) : installHelper.isArchiveClassRegistered();
+  }
+};
 }  // namespace
 
-void installDesktopIntegration() {
+DesktopQueries& desktopAnswers() {
+  static InstallHelperAnswers answers;
+  return answers;
+}
+
+DesktopQueries& installDesktopIntegration() {
   if (!registryHive) registryHive = systemRegistryHive();
-  specialFolderHook = answerFolder;
-  registrationHook = answerRegistration;
+  return desktopAnswers();
 }
 
 // ---- POSIX body ----------------------------------------------------------------------------------------

@@ -167,9 +167,13 @@ extern const char* const allExtensions[];
 [[nodiscard]] int32_t makeDesktopShortcut(void* window, const char* target, const char* name, const char* workingDir,
                                           const char* arguments);
 
-// Sets the settings' hooks (settings/desktopqueries.h) to installHelper and,
-// on Windows, registryHive to the system's registry. Called once at start-up.
-void installDesktopIntegration();
+// installHelper's answers to the settings' desktop questions
+// (settings/desktopqueries.h).
+DesktopQueries& desktopAnswers();
+// Sets registryHive to the system's registry when none is set and gives
+// desktopAnswers(), which the program hands to the settings that ask.
+// Called once at start-up.
+DesktopQueries& installDesktopIntegration();
 
 // ---- platform bodies ----------------------------------------------------------
 

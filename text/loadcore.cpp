@@ -43,6 +43,7 @@
 #include "text/pickers.h"
 #include "text/rebuildbookmarks.h"
 #include "text/textblock.h"
+#include "text/texteditors.h"
 #include "text/textstore.h"
 
 static const int32_t KEY_CODE_SHIFT = 0x10;
@@ -404,10 +405,14 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
 
 // ---- Open and Append ---------------------------------------------------------------------------
 
-bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view) = nullptr;
-
 bool commitEditorsBeforeLoad(LoadTarget* view, bool) {
-  return !askSaveEditsBeforeLoadHook || askSaveEditsBeforeLoadHook(view);
+  TextEditors* editors = view->store ? view->store->editors : nullptr;
+  return !editors || editors->askSaveBeforeLoad(view);
+}
+
+bool commitAllEditorsFor(LoadTarget* view) {
+  TextEditors* editors = view->store ? view->store->editors : nullptr;
+  return !editors || editors->commitAll(view);
 }
 
 int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {

@@ -120,9 +120,8 @@ void sleepWhileLoading(int32_t ms);
 // not there; the subsystem replaces the body.
 
 // Editors must save or give up their edits before texts change (the user is
-// asked): true to go on. The edit sessions set the hook when the first
-// editor is made; while it is null there is nothing to ask about.
-extern bool (*askSaveEditsBeforeLoadHook)(LoadTarget* view);
+// asked, TextEditors::askSaveBeforeLoad of the store's editors): true to go
+// on. Without editors there is nothing to ask about.
 bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 // Waits until no other view is inside its message handler: true to go on.
 bool waitForOtherViews(LoadTarget* view, const char* purpose);

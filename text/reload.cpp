@@ -30,6 +30,7 @@
 #include "text/rebuildbookmarks.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
+#include "text/texteditors.h"
 #include "text/textstore.h"
 
 bool applicationActive = false;
@@ -108,7 +109,7 @@ int LoadTarget::reloadOneText(TextBlock* block) {
   }
   fclose(probe);
 
-  if (block->editBuffer && closeEditorsOfTextHook) closeEditorsOfTextHook(block);
+  if (block->editBuffer && block->editors) block->editors->closeEditorsOf(block);
   TextBlock fresh(block->store);
   fresh.wrapColumn = 0;
   if (fresh.setFileName(name) != 0) return RESULT_REPORTED;
@@ -266,7 +267,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
           logMessage("[note] in edit, no reload: %s", text->name);
         continue;
       }
-      if (closeEditorsOfTextHook) closeEditorsOfTextHook(text);
+      if (text->editors) text->editors->closeEditorsOf(text);
     }
 
     int reason = 0;

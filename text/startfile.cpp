@@ -149,8 +149,6 @@ static long countFileLines(const char* path, char* scratch, bool* outFailed) {
 
 // ---- the start file -------------------------------------------------------
 
-int (*startFileLineHook)(const char* line, int length) = nullptr;
-
 StartFileKind getStartFileKind(const char* path) {
   LineReader reader;
   if (reader.open(path) != 0) return START_FILE_OTHER;
@@ -162,7 +160,7 @@ StartFileKind getStartFileKind(const char* path) {
   return START_FILE_OTHER;
 }
 
-int loadStartFile(TextStore& store, const char* path) {
+int loadStartFile(TextStore& store, const char* path, StartFileLines* lines) {
   // One byte more than a piece, for the apostrophe a split piece may get.
   char line[START_FILE_LINE_LIMIT + 2];
   bool colour = getStartFileKind(path) == START_FILE_COLOUR_TEXT;
@@ -183,7 +181,7 @@ int loadStartFile(TextStore& store, const char* path) {
   long lineNumber = 0;    // of the file, from 1
   long longLines = 0;     // lines beyond the limit, cut or split
   bool continuing = false;
-  bool stopAsked = false;   // the line hook asked to stop
+  bool stopAsked = false;   // the caller asked to stop
   // A record is whole once its closing empty line came (its prefix line
   // and, with a long prefix, its name line before): a snapfile that ends
   // before was cut short.
@@ -229,7 +227,7 @@ int loadStartFile(TextStore& store, const char* path) {
       if (result != 0) break;
     }
     bool textLine = colour ? lineNumber % 2 == 0 : !continuing;
-    if (textLine && startFileLineHook && startFileLineHook(piece, length) != 0) stopAsked = true;
+    if (textLine && lines && lines->takeLine(piece, length) != 0) stopAsked = true;
     if (stopAsked && (!colour || lineNumber % 2 == 1) && !continuing) break;
   }
   if (reader.failed) result = logError("cannot read: %s", path) + RESULT_REPORTED;

@@ -17,12 +17,18 @@ enum StartFileKind {
   START_FILE_COLOUR_TEXT = 2,  // first line the interleaved-attributes header
 };
 
-// Called after every text line loadStartFile added (in colour text the text
-// lines, not the header or the attribute lines) with the line and its length;
-// start-up counts, shows progress and pumps messages there. A nonzero answer
-// stops the load after the line (in colour text after the line's attribute
-// line, so that the pairs stay whole). Null: nothing is called.
-extern int (*startFileLineHook)(const char* line, int length);
+// What the caller of loadStartFile is told: takeLine comes after every text
+// line the load added (in colour text the text lines, not the header or the
+// attribute lines) with the line and its length; start-up counts, shows
+// progress and pumps messages there. A nonzero answer stops the load after
+// the line (in colour text after the line's attribute line, so that the
+// pairs stay whole).
+struct StartFileLines {
+  virtual int takeLine(const char* line, int length) = 0;
+
+ protected:
+  ~StartFileLines() = default;
+};
 
 // Tells from its first line what kind of start file a file is.
 StartFileKind getStartFileKind(const char* path);
@@ -33,5 +39,7 @@ StartFileKind getStartFileKind(const char* path);
 // lines is refused with the box "wrong number of lines" before the store
 // changes. The caller then ends the load with TextStore::finishLoad, which
 // also gives a store that stayed empty the intro text; store.colourText tells
-// whether a colour text was loaded. Returns 0, or 9 after reporting.
-[[nodiscard]] int loadStartFile(TextStore& store, const char* path);
+// whether a colour text was loaded. Every text line goes to lines (null:
+// nobody is told). Returns 0, or 9 after reporting.
+[[nodiscard]] int loadStartFile(TextStore& store, const char* path, StartFileLines* lines);
+[[nodiscard]] inline int loadStartFile(TextStore& store, const char* path) { return loadStartFile(store, path, nullptr); }

@@ -19,13 +19,11 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
+#include "text/texteditors.h"
 #include "text/textstore.h"
 
 uint32_t (*lineSignatureHook)(const char* line, size_t length) = nullptr;
 uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
-bool (*editBufferModifiedHook)(const EditBuffer* buffer) = nullptr;
-void (*closeEditorsOfTextHook)(TextBlock* block) = nullptr;
-bool (*commitAllEditorsHook)(LoadTarget* view) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
 enum {
@@ -73,6 +71,7 @@ TextBlock::TextBlock(TextStore* owner) {
   zeroFields();
   store = owner;
   editBuffer = nullptr;
+  editors = nullptr;
   wrapColumn = -1;
   streamWrap = false;
   languageCache = -1;
@@ -114,7 +113,8 @@ void TextBlock::reset(int keep) {
 
 int TextBlock::getEditState() const {
   if (!editBuffer) return 0;
-  if (!editBufferModifiedHook || editBufferModifiedHook(editBuffer)) return 2;
+  // Without the editor's answers a linked buffer counts as modified, so that nothing overwrites it.
+  if (!editors || editors->isModified(editBuffer)) return 2;
   return 1;
 }
 

@@ -15,6 +15,7 @@
 
 struct TextStore;
 struct EditBuffer;
+struct TextEditors;
 struct IndexFailure;
 
 // The revision the last change of any block took: while it stays, no text
@@ -48,6 +49,7 @@ struct TextBlock {
   bool external;            // another owner frees the block
   bool cutShort;            // the text could not be loaded whole: memory ran out while it was added
   EditBuffer* editBuffer;   // attached edit buffer; kept by every reset
+  TextEditors* editors;     // the editor's answers about editBuffer, given with it (text/texteditors.h); null without
   char* shadow;             // unwrapped copy while wrapped
   num shadowUsed;
   num shadowCapacity;
@@ -186,17 +188,9 @@ extern num textBufferCeiling;
 extern uint32_t (*lineSignatureHook)(const char* line, size_t length);
 extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);
 
-// What the editor (editor/, above this module) answers about the edit buffer
-// a block links. editBufferModifiedHook: whether it holds changes not yet
-// saved; set by the first edit buffer made, and while it is unset a linked
-// buffer counts as modified, so that nothing overwrites it.
-// closeEditorsOfTextHook: ends every editor of the text and lets its buffer
-// go; null while no editor was ever made (then there is none to end).
-extern bool (*editBufferModifiedHook)(const EditBuffer* buffer);
-extern void (*closeEditorsOfTextHook)(TextBlock* block);
-// commitAllEditorsHook: writes every editor's buffer back into its text
-// before the store changes; false when that failed (the change is
-// refused). Null while no editor was ever made: nothing to commit.
+// Every editor's buffer written back into its text before the store of the
+// view changes (TextEditors::commitAll of the store's editors); false when
+// that failed and the change is refused. Without editors there is nothing
+// to commit.
 struct LoadTarget;
-extern bool (*commitAllEditorsHook)(LoadTarget* view);
-inline bool commitAllEditorsFor(LoadTarget* view) { return !commitAllEditorsHook || commitAllEditorsHook(view); }
+bool commitAllEditorsFor(LoadTarget* view);

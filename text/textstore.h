@@ -61,6 +61,7 @@ extern BlockLookupStats blockLookupStats;
 // range [cachedFirstLine, cachedEndLine) is that of block cachedIndex.
 struct IndexQueue;
 struct LoadTarget;
+struct TextEditors;
 
 // Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
 // when the load driver asks for it; off, every block is indexed as it closes.
@@ -102,6 +103,10 @@ struct TextStore {
   int32_t unsavedCount;          // cached result of countUnsavedTexts
   IndexQueue* indexQueue;        // indexes the blocks the stream reader closes, or null
   uint32_t textsCutShort;        // texts of this load not loaded whole, or left out, for want of memory
+  // The editor's answers, given with the first buffer it links into a block
+  // of the store (text/texteditors.h); null: no editor ever edited here.
+  // Kept by clear.
+  TextEditors* editors = nullptr;
 
   TextStore();
   ~TextStore();

@@ -13,6 +13,7 @@
 #include "lib/allocation.h"
 #include "lib/result.h"
 #include "settings/messagelog.h"
+#include "text/texteditors.h"
 
 namespace {
 
@@ -180,8 +181,8 @@ TEST_F(EditTest, ClosingATextsEditorsEndsThemInEveryViewAndFreesTheBuffer) {
   edit(left, 0);
   edit(right, 0);
   edit(other, 1);
-  ASSERT_NE(closeEditorsOfTextHook, nullptr);
-  closeEditorsOfTextHook(text(0));
+  ASSERT_NE(text(0)->editors, nullptr);
+  text(0)->editors->closeEditorsOf(text(0));
   EXPECT_EQ(left->editor, nullptr);
   EXPECT_EQ(right->editor, nullptr);
   EXPECT_NE(other->editor, nullptr);

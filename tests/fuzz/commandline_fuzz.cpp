@@ -100,7 +100,6 @@ bool answerBox(int32_t kind, const char* caption, const char* text) { return fal
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  ownExePathHook = nullptr;
   portableMode = 0;
   TestPort testPort;
   port.messageBox = answerBox;
@@ -114,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string variableText = lineFeed == std::string::npos ? text : text.substr(0, lineFeed);
   std::string commandLine = lineFeed == std::string::npos ? "" : text.substr(lineFeed + 1);
   variable = variableText.empty() ? nullptr : variableText.c_str();
-  configVariableHook = []() { return variable; };
+  port.readEnvironment = [](const char*) -> const char* { return variable; };
 
   // Every -conf names the scratch file; what follows it is the next word.
   std::string safe;
@@ -133,10 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "a second parse differs: %d/%d at %zu/%zu, \"%s\" / \"%s\"", first.result, again.result,
              first.restOffset, again.restOffset, shown(first.fields).c_str(), shown(again.fields).c_str());
 
-  configVariableHook = nullptr;
   variable = nullptr;
   resetSwitches();
-  optionTableLinks = {};
+  vlConfig.links = nullptr;
+  vlConfig.fonts = nullptr;
   highCharThreshold = HIGH_CHARS_OFF;
   memoryLimit = savedLimit;
   memoryLimitGiven = savedLimitGiven;

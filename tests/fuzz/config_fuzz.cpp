@@ -93,7 +93,6 @@ void checkBlocks(const Config& c, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
   freshOptionTable();
-  ownExePathHook = nullptr;
   portableMode = 0;
   const std::string& path = writeScratchFile(data, size);
 
@@ -130,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "%d user commands, then others", commands);
   optionTableConfig = nullptr;
   delete config;
-  optionTableLinks = {};
+  vlConfig.links = nullptr;
+  vlConfig.fonts = nullptr;
   highCharThreshold = HIGH_CHARS_OFF;
   return 0;
 }

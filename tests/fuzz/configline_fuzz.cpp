@@ -13,11 +13,13 @@
 #include "fuzz/fuzz_support.h"
 #include "settings/desktopqueries.h"
 #include "settings/optiontable.h"
+#include "support/testtablelinks.h"
 
 namespace {
 
 uint8_t linuxMode, useMainFont2;
 int32_t bookmarkStyle;
+TestTableLinks tableLinks;
 
 // A table as at start: buffers filled with the row texts, defaults set.
 void freshTable() {
@@ -27,13 +29,13 @@ void freshTable() {
     optionRows[i].help = firstRun[i].help;
     optionRows[i].flags = firstRun[i].flags;
   }
-  registrationHook = nullptr;
+  vlConfig.desktop = nullptr;
   linuxMode = useMainFont2 = 0;
   bookmarkStyle = 0;
-  optionTableLinks = {};
-  optionTableLinks.linuxMode = &linuxMode;
-  optionTableLinks.useMainFont2 = &useMainFont2;
-  optionTableLinks.bookmarkStyle = &bookmarkStyle;
+  tableLinks.linuxMode = &linuxMode;
+  tableLinks.useMainFont2 = &useMainFont2;
+  tableLinks.bookmarkStyle = &bookmarkStyle;
+  tableLinks.link();
   FUZZ_CHECK(vlConfig.init() == 0, "init failed");
   FUZZ_CHECK(vlConfig.resetToDefaults() == 0, "resetToDefaults failed");
 }

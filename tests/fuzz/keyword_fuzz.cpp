@@ -96,7 +96,6 @@ bool logSaysWrongValue(const std::string& keyword, const std::string& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
   freshOptionTable();
-  ownExePathHook = nullptr;
   portableMode = 0;
   num savedLimit = memoryLimit;
   uint8_t savedLimitGiven = memoryLimitGiven;
@@ -124,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   optionTableConfig = nullptr;
   delete config;
-  optionTableLinks = {};
+  vlConfig.links = nullptr;
+  vlConfig.fonts = nullptr;
   highCharThreshold = HIGH_CHARS_OFF;
   memoryLimit = savedLimit;
   memoryLimitGiven = savedLimitGiven;

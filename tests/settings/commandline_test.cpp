@@ -20,7 +20,7 @@ struct CommandLineTest : ConfigTest {
   void SetUp() override {
     ConfigTest::SetUp();
     variableText = nullptr;
-    configVariableHook = []() { return variableText; };
+    port.readEnvironment = [](const char*) -> const char* { return variableText; };
     boxCaption.clear();
     boxText.clear();
     port.messageBox = [](int32_t kind, const char* caption, const char* text) {
@@ -28,11 +28,12 @@ struct CommandLineTest : ConfigTest {
       boxText = text;
       return true;
     };
-    ownExePathHook = []() -> const char* { return "C:\\tools\\velm\\velm.exe"; };
+    port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+      return answerOwnPath("C:\\tools\\velm\\velm.exe", buffer, size, errorNumber);
+    };
     resetSwitches();
   }
   void TearDown() override {
-    configVariableHook = nullptr;
     resetSwitches();
     ConfigTest::TearDown();
   }

@@ -29,15 +29,14 @@ struct ConfigTest : OptionTableTest {
     savedMemoryLimit = memoryLimit;
     savedMemoryLimitGiven = memoryLimitGiven;
     config = new Config();
+    config->desktop = &desktop;
     linkOptionTable(config);
-    ownExePathHook = nullptr;
     portableMode = 0;
   }
 
   void TearDown() override {
     delete config;
     optionTableConfig = nullptr;
-    ownExePathHook = nullptr;
     portableMode = 0;
     highCharThreshold = HIGH_CHARS_OFF;
     memoryLimit = savedMemoryLimit;   // maxcache sets the library's limit

@@ -428,7 +428,9 @@ TEST_F(ConfigTest, ColoursAreFoundByTheirExactName) {
 // ---- the central bookmark folder ------------------------------------------------------------
 
 TEST_F(ConfigTest, TheCentralBookmarkFolderReplacesTheProgramHome) {
-  ownExePathHook = []() -> const char* { return "C:\\tools\\velm\\velm.exe"; };
+  port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+    return answerOwnPath("C:\\tools\\velm\\velm.exe", buffer, size, errorNumber);
+  };
   EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), 0);
   EXPECT_STREQ(config->centralBookDir, "C:\\tools\\velm\\velmbook");
   EXPECT_EQ(config->setCentralBookDir("D:\\x\\$velmhome\\"), 0);
@@ -440,7 +442,9 @@ TEST_F(ConfigTest, TheCentralBookmarkFolderReplacesTheProgramHome) {
   EXPECT_STREQ(config->centralBookDir, "C:\\tools\\velm\\marks");
   EXPECT_TRUE(logHas("centralbookdir = \"C:\\tools\\velm\\marks\""));
 
-  ownExePathHook = []() -> const char* { return nullptr; };
+  port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+    return answerOwnPath(nullptr, buffer, size, errorNumber);
+  };
   EXPECT_EQ(config->setCentralBookDir("$velmhome\\velmbook"), RESULT_REPORTED);
   EXPECT_STREQ(config->centralBookDir, "");
 }

@@ -42,8 +42,9 @@ int32_t answerSpecialFolder(int32_t folder, char* buffer, int32_t size) {
   return 11;
 }
 
-const char* answerProgramFile() {
-  return installation->programFile.empty() ? nullptr : installation->programFile.c_str();
+bool answerProgramFile(char* buffer, int32_t size, long* errorNumber) {
+  return answerOwnPath(installation->programFile.empty() ? nullptr : installation->programFile.c_str(), buffer, size,
+                       errorNumber);
 }
 
 struct ConfigPathTest : ConfigTest {
@@ -67,8 +68,8 @@ struct ConfigPathTest : ConfigTest {
     place.documents = documentsDir;
     place.programFiles = programFilesDir;
     installation = &place;
-    specialFolderHook = answerSpecialFolder;
-    ownExePathHook = answerProgramFile;
+    desktop.folders = answerSpecialFolder;
+    port.readOwnPath = answerProgramFile;
 
     savedDir = fs::current_path();
     fs::current_path(workDir);
@@ -82,7 +83,6 @@ struct ConfigPathTest : ConfigTest {
     fs::current_path(savedDir);
     setEnvironment("PATH", hadPath ? savedPath : "");
     installation = nullptr;
-    specialFolderHook = nullptr;
     ConfigTest::TearDown();
   }
 

@@ -383,8 +383,8 @@ TEST_F(OptionTableTest, SecondFontSwitchesSelectTheFontsInUse) {
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_2), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_USE_BOOK_FONT_1), 0);
 
-  optionTableLinks.useMainFont2 = nullptr;   // no font set yet: the rows still follow
-  optionTableLinks.bookmarkStyle = nullptr;
+  tableLinks.useMainFont2 = nullptr;   // no font set yet: the rows still follow
+  tableLinks.bookmarkStyle = nullptr;
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(applyLine("usemainfont2", "yes"), 1);
   EXPECT_EQ(applyLine("usebookfont2", "yes"), 1);
@@ -502,7 +502,7 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   EXPECT_EQ(vlConfig.fillConfigPathRow(nullptr, 107, &path), 1);
   EXPECT_STREQ(path, "unset");
 
-  optionTableLinks.getConfigPath = [](int32_t flags, bool* exists) -> const char* {
+  tableLinks.getConfigPath = [](int32_t flags, bool* exists) -> const char* {
     *exists = true;
     return "C:\\tools\\velm-config.txt";
   };
@@ -514,7 +514,7 @@ TEST_F(OptionTableTest, ConfigPathRowTellsWhetherTheFileExists) {
   std::string help = optionRows[OPT_CONFIG_EDIT - OPTION_FIRST_ID].help;
   EXPECT_NE(help.find("text editor"), std::string::npos);
 
-  optionTableLinks.getConfigPath = [](int32_t flags, bool* exists) -> const char* {
+  tableLinks.getConfigPath = [](int32_t flags, bool* exists) -> const char* {
     *exists = false;
     return "D:\\docs\\velm-config.txt";
   };

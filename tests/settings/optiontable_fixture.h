@@ -13,6 +13,8 @@
 #include "settings/desktopqueries.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "support/testdesktop.h"
+#include "support/testtablelinks.h"
 
 // Rows the program never names, which the table's tests use for their kind:
 // a page tab, a caption, a plain field, two spacings, a spare row, an int
@@ -46,6 +48,8 @@ struct OptionTableTest : testing::Test {
     return 0;
   }
 
+  TestDesktop desktop;   // answers nothing until a test gives it answers
+  TestTableLinks tableLinks;
   uint8_t linuxMode = 0;
   uint8_t useMainFont2 = 0;
   int32_t bookmarkStyle = 0;
@@ -57,25 +61,24 @@ struct OptionTableTest : testing::Test {
       optionRows[i].help = firstRun[i].help;
       optionRows[i].flags = firstRun[i].flags;
     }
-    specialFolderHook = nullptr;
-    registrationHook = nullptr;
-    optionTableLinks = {};
-    optionTableLinks.linuxMode = &linuxMode;
-    optionTableLinks.useMainFont2 = &useMainFont2;
-    optionTableLinks.bookmarkStyle = &bookmarkStyle;
+    vlConfig.desktop = &desktop;
+    tableLinks.linuxMode = &linuxMode;
+    tableLinks.useMainFont2 = &useMainFont2;
+    tableLinks.bookmarkStyle = &bookmarkStyle;
+    tableLinks.link();
     ASSERT_EQ(vlConfig.init(), 0);
     ASSERT_EQ(vlConfig.resetToDefaults(), 0);
-    optionTableLinks.touchKey = recordTouch;
-    optionTableLinks.mapKeyToLine = recordMap;
+    tableLinks.touchKey = recordTouch;
+    tableLinks.mapKeyToLine = recordMap;
     touched().clear();
     mapped().clear();
     clearMessageLog();
   }
 
   void TearDown() override {
-    optionTableLinks = {};
-    specialFolderHook = nullptr;
-    registrationHook = nullptr;
+    vlConfig.links = nullptr;
+    vlConfig.fonts = nullptr;
+    vlConfig.desktop = nullptr;
   }
 
   bool wasTouched(int32_t id) {

@@ -310,7 +310,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
   for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_EXPLORER), 0);
 
-  registrationHook = [](const char* extension) -> bool {
+  desktop.registered = [](const char* extension) -> bool {
     if (!extension) return true;
     return !strcmp(extension, ".zip") || !strcmp(extension, ".tar");
   };
@@ -322,7 +322,7 @@ TEST_F(OptionTableTest, ExplorerRowsAreDisabledUntilTheArchiveClassIsRegistered)
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_TAR), 1);
   EXPECT_EQ(vlConfig.getFlag(OPT_REGISTER_XPI), 0);
 
-  registrationHook = [](const char*) -> bool { return false; };
+  desktop.registered = [](const char*) -> bool { return false; };
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   for (int32_t id = OPT_REGISTER_ALL; id <= OPT_REGISTER_XPI; id++) EXPECT_TRUE(optionRows[id - OPTION_FIRST_ID].flags & OPTION_DISABLED);
 }
@@ -405,7 +405,7 @@ TEST_F(OptionTableTest, ChangesTouchOnlyStoredRows) {
   EXPECT_EQ(touched(), (std::vector<int32_t>{OPT_FILE_MASK, OPT_AUTO_RELOAD}));
   EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.touchIfStored(OPT_REGISTER_EXPLORER), 1);
-  optionTableLinks.touchKey = nullptr;   // no configuration object yet
+  tableLinks.touchKey = nullptr;   // no configuration object yet
   EXPECT_EQ(vlConfig.touchIfStored(OPT_AUTO_RELOAD), 0);
   EXPECT_EQ(vlConfig.setInt(OPT_AUTO_RELOAD, 0), 0);
 }

@@ -7,16 +7,17 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "support/testport.h"
 
 namespace {
 
 struct StartupEnvTest : testing::Test {
+  TestPort testPort;
   void SetUp() override {
     clearMessageLog();
     portableMode = 0;
   }
   void TearDown() override {
-    ownExePathHook = nullptr;
     portableMode = 0;
   }
 };
@@ -28,20 +29,26 @@ TEST_F(StartupEnvTest, TheProgramPathComesFromTheSystem) {
 }
 
 TEST_F(StartupEnvTest, AMissingProgramPathIsReported) {
-  ownExePathHook = []() -> const char* { return nullptr; };
+  port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+    return answerOwnPath(nullptr, buffer, size, errorNumber);
+  };
   EXPECT_EQ(getOwnExePath(), nullptr);
   EXPECT_TRUE(logHas("cannot find own executable path"));
 }
 
 TEST_F(StartupEnvTest, ThePortableProgramNameSwitchesPortableModeOnWithItsExactCase) {
-  ownExePathHook = []() -> const char* { return "E:\\apps\\VelmoraViewPortable.exe"; };
+  port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+    return answerOwnPath("E:\\apps\\VelmoraViewPortable.exe", buffer, size, errorNumber);
+  };
   detectPortableMode();
   EXPECT_EQ(portableMode, 1);
   EXPECT_TRUE(logHas("using PortableApps mode."));
 
   portableMode = 0;
   clearMessageLog();
-  ownExePathHook = []() -> const char* { return "E:\\apps\\velmoraviewportable.exe"; };
+  port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+    return answerOwnPath("E:\\apps\\velmoraviewportable.exe", buffer, size, errorNumber);
+  };
   detectPortableMode();
   EXPECT_EQ(portableMode, 0);
   EXPECT_FALSE(logHas("PortableApps"));

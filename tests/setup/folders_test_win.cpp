@@ -9,16 +9,17 @@
 #include "setup/installhelper.h"
 
 namespace {
-// The program's own start-up: the system's registry and the settings' hooks.
+// The program's own start-up: the system's registry and the settings' answers.
+DesktopQueries* desktop = nullptr;
 struct DesktopIntegration : testing::Environment {
-  void SetUp() override { installDesktopIntegration(); }
+  void SetUp() override { desktop = &installDesktopIntegration(); }
 };
 const testing::Environment* const desktopIntegration = testing::AddGlobalTestEnvironment(new DesktopIntegration);
 }  // namespace
 
 TEST(InstallHelperWindows, DocumentsAndProgramFilesAreFound) {
   char asked[SHELL_PATH_SIZE];
-  EXPECT_EQ(askSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, asked, sizeof(asked)), 0);   // through the hook
+  EXPECT_EQ(askSpecialFolderPath(desktop, SPECIAL_FOLDER_DOCUMENTS, asked, sizeof(asked)), 0);   // through the answers
   char path[SHELL_PATH_SIZE];
   EXPECT_EQ(installHelper.getSpecialFolderPath(SPECIAL_FOLDER_DOCUMENTS, path, sizeof(path)), 0);
   EXPECT_NE(path[0], '\0');

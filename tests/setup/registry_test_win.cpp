@@ -103,7 +103,7 @@ TEST(SystemRegistry, RegisteringAndUnregisteringLeaveTheRegistryAsItWas) {
   EXPECT_EQ(classesText(".zip", EXTENSION_BACKUP_VALUE), foreign);
   for (const char* const* ext = allExtensions; *ext; ext++) EXPECT_TRUE(installHelper.isExtensionRegistered(*ext)) << *ext;
   EXPECT_TRUE(installHelper.isArchiveClassRegistered());
-  EXPECT_TRUE(askArchiveClassRegistered() || !registrationHook);
+  EXPECT_TRUE(askArchiveClassRegistered(&desktopAnswers()));
 
   for (int32_t group = 1; group <= 4; group++) ASSERT_EQ(installHelper.setExtensionGroupRegistered(group, false), 0);
   ASSERT_EQ(installHelper.unregisterArchiveClass(), 0);

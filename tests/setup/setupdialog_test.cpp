@@ -27,6 +27,7 @@
 #include "setup/setupdialog.h"
 #include "support/fixtures.h"
 #include "support/testbookmarks.h"
+#include "support/testdesktop.h"
 #include "support/testport.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -45,7 +46,20 @@ bool configExists = false;
 bool answerYes = false;
 std::string lastBox;
 
+// The configuration the table is linked to, with the path of the test's own.
+struct DialogTableLinks final : OptionTableLinks {
+  const OptionTableLinks* linked = nullptr;   // the links in place before the test
+  int32_t touch(int32_t id) const override { return linked ? linked->touch(id) : 1; }
+  int32_t mapLine(int32_t id, const char* keyword) const override { return linked ? linked->mapLine(id, keyword) : 1; }
+  const char* configPath(int32_t, bool* exists) const override {
+    if (exists) *exists = configExists;
+    return "C:\\velm\\velm-config.txt";
+  }
+  bool underLinux() const override { return linked && linked->underLinux(); }
+};
+
 struct SetupDialogTest : testing::Test {
+  DialogTableLinks tableLinks;
   TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   TextStore store;
   std::unique_ptr<View> view;
@@ -66,10 +80,8 @@ struct SetupDialogTest : testing::Test {
     viewCount = 1;
     for (int32_t id = OPTION_FIRST_ID; id <= OPTION_LAST_ID; id++)
       if (hasControl(id)) model.controls[id];
-    optionTableLinks.getConfigPath = [](int32_t, bool* exists) -> const char* {
-      if (exists) *exists = configExists;
-      return "C:\\velm\\velm-config.txt";
-    };
+    tableLinks.linked = vlConfig.links;
+    vlConfig.links = &tableLinks;
     configExists = false;
     answerYes = false;
     lastBox.clear();
@@ -79,7 +91,9 @@ struct SetupDialogTest : testing::Test {
     };
     port.setTimer = [](void*, int32_t, int32_t) {};
     port.killTimer = [](void*, int32_t) {};
-    ownExePathHook = [] { return "C:\\velm\\velm.exe"; };
+    port.readOwnPath = [](char* buffer, int32_t size, long* errorNumber) {
+      return answerOwnPath("C:\\velm\\velm.exe", buffer, size, errorNumber);
+    };
     memset(&installHelper, 0, sizeof(installHelper));
     registryHive = &hive;
     setupPage = 1;
@@ -90,8 +104,7 @@ struct SetupDialogTest : testing::Test {
     views[0] = savedFirst;
     viewCount = savedCount;
     registryHive = nullptr;
-    ownExePathHook = nullptr;
-    optionTableLinks.getConfigPath = nullptr;
+    vlConfig.links = tableLinks.linked;
     (void)liveConfig.setConfigPath("");   // the lookups of the test leave their suggestion there
     (void)vlConfig.resetToDefaults();
   }
@@ -171,10 +184,13 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
   EXPECT_STREQ(dialog.createToPath, "C:\\velm\\velm-config.txt");
 
   // With SHIFT held the Documents folder is suggested instead.
-  specialFolderHook = [](int32_t, char* buffer, int32_t) -> int32_t {
+  TestDesktop documents;
+  documents.folders = [](int32_t, char* buffer, int32_t) -> int32_t {
     strcpy(buffer, "C:\\Users\\me\\Documents");
     return 0;
   };
+  DesktopQueries* savedDesktop = liveConfig.desktop;
+  liveConfig.desktop = &documents;
   port.isKeyHeld = [](int32_t key) { return key == KEY_SHIFT; };
   SetupDialog shifted;
   shifted.owner = view.get();
@@ -184,7 +200,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
   shifted.handleMessage(&again, DIALOG_COMMAND, 109, 0);
   EXPECT_TRUE(again.ended);
   EXPECT_STREQ(shifted.createToPath, "C:\\Users\\me\\Documents\\velm-config.txt");
-  specialFolderHook = nullptr;
+  liveConfig.desktop = savedDesktop;
 }
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {

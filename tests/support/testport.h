@@ -22,3 +22,14 @@ struct TestPort {
   TestPort(const TestPort&) = delete;
   TestPort& operator=(const TestPort&) = delete;
 };
+
+// What a test's Port::readOwnPath gives: the path copied into the buffer,
+// or, for a null path, false with error number 0 (the path is not found).
+inline bool answerOwnPath(const char* path, char* buffer, int32_t size, long* errorNumber) {
+  if (!path) {
+    *errorNumber = 0;
+    return false;
+  }
+  copyString(buffer, path, size);
+  return true;
+}

@@ -189,7 +189,9 @@ TEST(StartFile, AMissingFileIsReported) {
 namespace {
 int32_t hookLines = 0;
 int32_t stopAfterLines = 0;
-int countAndStop(const char*, int) { return ++hookLines >= stopAfterLines ? 1 : 0; }
+struct CountAndStop final : StartFileLines {
+  int takeLine(const char*, int) override { return ++hookLines >= stopAfterLines ? 1 : 0; }
+};
 }  // namespace
 
 TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
@@ -210,9 +212,8 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
     TextStore store;
     hookLines = 0;
     stopAfterLines = c.stopAfter;
-    startFileLineHook = countAndStop;
-    EXPECT_EQ(loadStartFile(store, c.path.c_str()), 0);
-    startFileLineHook = nullptr;
+    CountAndStop countAndStop;
+    EXPECT_EQ(loadStartFile(store, c.path.c_str(), &countAndStop), 0);
     EXPECT_EQ(store.finishLoad(), 0);
     EXPECT_EQ(globalLines(store), c.lines) << c.path << " " << c.stopAfter;
   }
@@ -220,9 +221,8 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
   TextStore store;
   hookLines = 0;
   stopAfterLines = 1;
-  startFileLineHook = countAndStop;
-  ASSERT_EQ(loadStartFile(store, colour.c_str()), 0);
-  startFileLineHook = nullptr;
+  CountAndStop countAndStop;
+  ASSERT_EQ(loadStartFile(store, colour.c_str(), &countAndStop), 0);
   EXPECT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(attributesOf(store.getLine(2)), "66666 ");
 }
