@@ -96,7 +96,7 @@ int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char*
   va_start(args, format);
   vsnprintf(columns, sizeof(columns), format, args);
   va_end(args);
-  const char* quote = quoteNames ? "\"" : "";
+  const char* quote = generalSwitches.quoteNames ? "\"" : "";
   char line[LIST_LINE_SIZE];
 
   bool counted = true;

@@ -314,7 +314,7 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
   splitFilterColumns(filterLine, blockSeparators, columns);
   out.used = 0;
   out.format = format;
-  const char marker = runMarkerChar;
+  const char marker = generalSwitches.runMarkerChar;
   const char* cursor = format;
   while (*cursor) {
     if (*cursor == marker) {

@@ -296,7 +296,7 @@ int32_t applyHigh(const ProcessState& state, int32_t index, const char* argument
 int32_t applyForm(const ProcessState& state, int32_t index, const char* name, int32_t& changes,
                   int32_t lineNumber, int32_t outputCounter) {
   if (index + 1 >= state.count) {
-    char marker = runMarkerChar;
+    char marker = generalSwitches.runMarkerChar;
     return reportError("-form must be followed by %ccol1 etc., e.g. -form \"%ccol2 %ccol5\"\n", marker, marker,
                        marker) +
            RESULT_REPORTED;

@@ -386,7 +386,7 @@ static int32_t openFilterInput(Coi* input, bool write, bool targetGiven, bool* p
     if (globalOptions.verbose >= 1) reportWarning("skipping binary file: %s\n", name);
     return RESULT_DONE;
   }
-  if (write && input->getSize() > memoryLimit)
+  if (write && input->getSize() > generalSwitches.memoryLimit)
     return reportError("input file too large: %s (adjust -memlimit)\n", name) + RESULT_REPORTED;
   if (write && !targetGiven && !input->isWriteableFile())
     return reportError("readonly file, cannot overwrite: %s\n", name) + RESULT_REPORTED;

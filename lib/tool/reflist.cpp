@@ -119,7 +119,7 @@ static char* readSource(const char* path, num* outSize) {
   }
   num size = sizeOfOpenFile(file);
   char* text = nullptr;
-  if (size > 0 && size >= memoryLimit) {
+  if (size > 0 && size >= generalSwitches.memoryLimit) {
     reportWarning("file too large, skipping: %s\n", path);
   } else if (size > 0 && seekFile(file, 0) == 0) {
     text = new (std::nothrow) char[(size_t)size + REF_TEXT_RESERVE];

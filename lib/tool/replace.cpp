@@ -49,13 +49,13 @@ int32_t reportIoError(const char* call, const char* format, ...) {
     text[length] = '\n';
     text[length + 1] = '\0';
   }
-  if (clearProgressLineHook) clearProgressLineHook();
-  if (setTextColorHook) setTextColorHook(1);
+  clearConsoleProgressLine();
+  setConsoleRoleColor(1);
   fprintf(stderr, "error: %s", text);
-  if (setTextColorHook) setTextColorHook(-1);
+  setConsoleRoleColor(-1);
   outputState.errorSeen = 1;
   outputState.errorCount++;
-  if (extendedErrors) reportSystemError(call);
+  if (generalSwitches.extendedErrors) reportSystemError(call);
   echoAndWaitOnError();
   return 0;
 }
@@ -611,7 +611,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
   bool skip = false;
   int32_t result = checkTarget(name, &size, &skip);
   if (skip) return result;
-  if (size > memoryLimit) {
+  if (size > generalSwitches.memoryLimit) {
     reportError("file too large to load: %s, %s mbytes", name, numToText(size / 1000000, 1));
     hintMemoryLimit();
     return RESULT_REPORTED;
@@ -654,7 +654,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
     if (patternHits == 0) continue;
     if (newSize + 1 > workCapacity) {
       num needed = dataSize + newSize;
-      if (needed > memoryLimit) {
+      if (needed > generalSwitches.memoryLimit) {
         reportError("memory limit exceeded: %s requires %s mbytes for processing\n", name,
                     numToText(needed / 1000000, 1));
         reportNote("say \"kft -memlimit=500m replace ...\" to change the limit to 500 mbytes.\n");
@@ -738,9 +738,9 @@ int32_t replaceInFileInMemory(Coi* coi) {
     if (difference == 0) {
       toolPrint("\n");
     } else {
-      if (setTextColorHook) setTextColorHook(2);
+      setConsoleRoleColor(2);
       toolPrint("   %s%s bytes\n", difference > 0 ? "+" : "", numToText(difference, 1));
-      if (setTextColorHook) setTextColorHook(-1);
+      setConsoleRoleColor(-1);
     }
   }
   return result;
@@ -748,11 +748,9 @@ int32_t replaceInFileInMemory(Coi* coi) {
 
 // ---- the self-test -------------------------------------------------------------------------------------
 
-static int runThroughShell(const char* commandLine, const char*, const char*, const char*) {
+int ShellSelfTestRunner::run(const char* commandLine, const char*, const char*, const char*) {
   return system(commandLine);
 }
-
-ReplaceSelfTestRunner replaceSelfTestRunner = runThroughShell;
 
 namespace {
 
@@ -815,7 +813,7 @@ void printDigestLine(const uint8_t* digest, const char* name) {
 
 }  // namespace
 
-int32_t runReplaceSelfTest(int32_t testNumber) {
+int32_t runReplaceSelfTest(int32_t testNumber, ReplaceSelfTestRunner& runner) {
   srand((unsigned)time(nullptr));
   char patternName[64], sourceName[64], expectedName[64], resultName[64];
   snprintf(patternName, sizeof(patternName), "tmp%crep%03dpat.txt", '\\', (int)testNumber);
@@ -873,7 +871,7 @@ int32_t runReplaceSelfTest(int32_t testNumber) {
   char commandLine[300];
   snprintf(commandLine, sizeof(commandLine), ".%ckft replace -quiet=2 -yes -bylist %s %s -to %s", '\\', patternName,
            sourceName, resultName);
-  int shellResult = replaceSelfTestRunner(commandLine, patternName, sourceName, resultName);
+  int shellResult = runner.run(commandLine, patternName, sourceName, resultName);
   num resultSize = 0;
   char* resultData = loadFileWithSize(resultName, &resultSize);
   if (!resultData) return reportError("cannot read checksum\n") + RESULT_REPORTED;

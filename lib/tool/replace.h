@@ -109,13 +109,20 @@ int32_t reportPatternSyntax(const char* context, const char* expression, const c
 // Zeroes the run's counters and re-arms the memory hint.
 void resetReplaceRun();
 
+// Runs the command line of the self-test; its result. The arguments are the
+// files of the command line.
+struct ReplaceSelfTestRunner {
+  virtual ~ReplaceSelfTestRunner() = default;
+  virtual int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) = 0;
+};
+
+// The self-test's own runner: the command line goes to the command interpreter.
+struct ShellSelfTestRunner final : ReplaceSelfTestRunner {
+  int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) override;
+};
+
 // The self-test: writes a random pattern list, a source file and the
-// expected result into "tmp\", runs the replace command line through
-// replaceSelfTestRunner and compares digests. RESULT_DONE, RESULT_REPORTED or
+// expected result into "tmp\", runs the replace command line through the
+// runner and compares digests. RESULT_DONE, RESULT_REPORTED or
 // REPLACE_RESULT_MISMATCH.
-[[nodiscard]] int32_t runReplaceSelfTest(int32_t testNumber);
-// Runs the command line of the self-test; its result. The default hands it
-// to the command interpreter. The arguments are the files of the command line.
-typedef int (*ReplaceSelfTestRunner)(const char* commandLine, const char* patternFile, const char* sourceFile,
-                                     const char* resultFile);
-extern ReplaceSelfTestRunner replaceSelfTestRunner;
+[[nodiscard]] int32_t runReplaceSelfTest(int32_t testNumber, ReplaceSelfTestRunner& runner);

@@ -377,7 +377,7 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
 }
 
 int32_t runCommandOnFile(Coi* file, const char* outputName) {
-  TempFile capture(".txt", keepTemp != 0, 0);
+  TempFile capture(".txt", generalSwitches.keepTemp != 0, 0);
   char command[RUN_COMMAND_SIZE];
   return runOnFile(file, outputName, capture, command);
   // The capture file is released here on every path.

@@ -67,7 +67,7 @@ static int32_t readWholeText(const char* path, char** outData, num* outSize) {
     fclose(file);
     return reportWarning("cannot read: %s\n", path) + TEXT_FILE_SKIPPED;
   }
-  if (size >= memoryLimit) {
+  if (size >= generalSwitches.memoryLimit) {
     fclose(file);
     textFileCounters.tooLarge = 1;
     return reportWarning("[nopre] skip: %s - file too large\n", path) + TEXT_FILE_SKIPPED;

@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   globalOptions.init();
   globalOptions.slashPatterns = (switches & 1) != 0;
   bool block = (switches & 2) != 0;
-  runMarkerChar = (switches & 4) ? '#' : '$';
+  generalSwitches.runMarkerChar = (switches & 4) ? '#' : '$';
   globalOptions.caseSensitive = (switches & 8) != 0;
   copyString(filterSeparators, lines[0].c_str(), sizeof(filterSeparators));
   const std::string& format = lines[1];
-  bool plainFormat = format.find(runMarkerChar) == std::string::npos && format.find('\\') == std::string::npos;
+  bool plainFormat = format.find(generalSwitches.runMarkerChar) == std::string::npos && format.find('\\') == std::string::npos;
   static FilterColumns columns;
   for (size_t i = 2; i < lines.size() && i < 34; i++) {
     loadFilterLine(lines[i].c_str());
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(strnlen(formatExpressionResult, sizeof(formatExpressionResult)) < sizeof(formatExpressionResult),
                "the expression result is not terminated");
   }
-  runMarkerChar = '$';
+  generalSwitches.runMarkerChar = '$';
   return 0;
 }

@@ -44,7 +44,11 @@ bool keepArgument(const std::string& argument) {
   return false;
 }
 
-void dropOutput(const char*, int32_t, const char*, ToolTextKind) {}
+// The commands' output is dropped: a run checks results, not texts.
+struct DropOutput final : ToolSink {
+  void put(const char*, int32_t, const char*, ToolTextKind) override {}
+};
+DropOutput dropOutput;
 
 void resetState(uint8_t switches) {
   resetGeneralOptionGlobals();
@@ -76,7 +80,7 @@ Parse parseOnce(std::vector<char*>& pointers, uint8_t switches) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  toolOutputSink = dropOutput;
+  toolOutput.sink = &dropOutput;
   if (size < 1) return 0;
   uint8_t switches = data[0];
   LineList lines = splitLines(data + 1, size - 1);

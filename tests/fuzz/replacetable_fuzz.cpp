@@ -22,7 +22,11 @@
 
 namespace {
 
-void dropOutput(const char*, int32_t, const char*, ToolTextKind) {}
+// The commands' output is dropped: a run checks results, not texts.
+struct DropOutput final : ToolSink {
+  void put(const char*, int32_t, const char*, ToolTextKind) override {}
+};
+DropOutput dropOutput;
 
 std::string readBack(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,7 +60,7 @@ std::string modelReplace(std::string text, bool firstHit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  toolOutputSink = dropOutput;
+  toolOutput.sink = &dropOutput;
   if (size < 1) return 0;
   uint8_t switches = data[0];
   const char* begin = (const char*)data + 1;

@@ -175,7 +175,7 @@ TEST_F(FileListingTest, NamesAreQuotedOrRelativeAndMarkedByTheirReferenceFlags) 
     ASSERT_EQ(collectedLines().size(), 1u);
     EXPECT_EQ(collectedLines()[0], c.mark + path) << c.flags;
   }
-  quoteNames = 1;
+  generalSwitches.quoteNames = 1;
   globalOptions.relativeNames = 1;
   collectChainText();
   EXPECT_EQ(printListEntry(1, &file, nullptr, false, 0), 0);

@@ -45,21 +45,21 @@ struct FilterOutcome {
 
 struct FilterHarness {
   FilterHarness()
-      : savedOptions(globalOptions), savedMarker(runMarkerChar), savedExclusion(exclusionChar),
-        savedWarned(consoleState.colorNameWarned), savedReferences(includeReferences), savedExtended(extendedErrors),
-        savedKeepTemp(keepTemp), savedRequest(toolWriteRequest) {
+      : savedOptions(globalOptions), savedMarker(generalSwitches.runMarkerChar), savedExclusion(exclusionChar),
+        savedWarned(consoleState.colorNameWarned), savedReferences(includeReferences), savedExtended(generalSwitches.extendedErrors),
+        savedKeepTemp(generalSwitches.keepTemp), savedRequest(toolWriteRequest) {
     globalOptions.init();
     filterOptions.setDefaults();
     resetFilterUniqueMemory();
   }
   ~FilterHarness() {
     globalOptions = savedOptions;
-    runMarkerChar = savedMarker;
+    generalSwitches.runMarkerChar = savedMarker;
     exclusionChar = savedExclusion;
     consoleState.colorNameWarned = savedWarned;
     includeReferences = savedReferences;
-    extendedErrors = savedExtended;
-    keepTemp = savedKeepTemp;
+    generalSwitches.extendedErrors = savedExtended;
+    generalSwitches.keepTemp = savedKeepTemp;
     toolWriteRequest = savedRequest;
     filterOptions.setDefaults();
     EXPECT_EQ(filterUniqueMemory.reset(), 0);

@@ -101,7 +101,7 @@ TEST(FilterFormat, SlashPatternEscapes) {
 
 TEST(FilterFormat, TheAlternativePlaceholder) {
   FilterHarness harness;
-  runMarkerChar = '#';
+  generalSwitches.runMarkerChar = '#';
   const FormatCase c = {";", false, "#col2 $col1", "a;b", "", ""};
   int32_t result = 0;
   EXPECT_EQ(formatLine(c, &result), "b $col1");

@@ -153,7 +153,7 @@ TEST(FilterProcess, MissingParametersAreReported) {
   }
   FilterHarness harness;
   MessageCapture messages;
-  runMarkerChar = '#';
+  generalSwitches.runMarkerChar = '#';
   ArgumentList form({"-uform"});
   loadFilterLine("a");
   int32_t changes = 0;

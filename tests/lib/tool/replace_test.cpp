@@ -36,7 +36,7 @@ namespace {
 // Options, switches and table as a fresh run has them; restored afterwards.
 struct ReplaceTest : ::testing::Test {
   LibraryOptions savedOptions = globalOptions;
-  num savedLimit = memoryLimit;
+  num savedLimit = generalSwitches.memoryLimit;
   TempDir dir;
   MessageCapture messages;
 
@@ -56,7 +56,7 @@ struct ReplaceTest : ::testing::Test {
   void TearDown() override {
     replaceTable.clear();
     globalOptions = savedOptions;
-    memoryLimit = savedLimit;
+    generalSwitches.memoryLimit = savedLimit;
     stopFailingWrites();
     fatalStopFlag = 0;
   }
@@ -213,7 +213,7 @@ TEST_F(ReplaceTest, EmptyAndMissingFilesAreSkipped) {
 TEST_F(ReplaceTest, AFileAboveTheMemoryLimitGivesTheHintOncePerRun) {
   std::string path = dir.write("large.txt", std::string(3000000, 'a'));
   add("a", "b");
-  memoryLimit = 2000000;
+  generalSwitches.memoryLimit = 2000000;
   EXPECT_EQ(run(true, path), RESULT_REPORTED);
   EXPECT_EQ(run(true, path), RESULT_REPORTED);
   std::string all = messages.take();
@@ -366,7 +366,11 @@ namespace {
 
 // Runs the self-test's command line with this program's own pieces: the list
 // parser and the in-memory replace on a copy of the source.
-int replaceThroughTheLibrary(const char*, const char* patternFile, const char* sourceFile, const char* resultFile) {
+struct ThroughTheLibrary final : ReplaceSelfTestRunner {
+  int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) override;
+};
+
+int ThroughTheLibrary::run(const char*, const char* patternFile, const char* sourceFile, const char* resultFile) {
   char* list = loadFile(patternFile, true);
   if (!list) return 1;
   replaceTable.clear();
@@ -394,17 +398,15 @@ TEST_F(ReplaceTest, SelfTestFilesReplaceToTheExpectedResult) {
   std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::create_directories(std::filesystem::path(dir.path) / "tmp");
   std::filesystem::current_path(dir.path);
-  ReplaceSelfTestRunner savedRunner = replaceSelfTestRunner;
-  replaceSelfTestRunner = replaceThroughTheLibrary;
+  ThroughTheLibrary replaceThroughTheLibrary;
   globalOptions.quiet = 1;
   globalOptions.caseSensitive = 1;
-  EXPECT_EQ(runReplaceSelfTest(7), RESULT_DONE);
+  EXPECT_EQ(runReplaceSelfTest(7, replaceThroughTheLibrary), RESULT_DONE);
   std::string list = readAll((std::filesystem::path("tmp") / "rep007pat.txt").string());
   EXPECT_EQ(list.substr(0, 8), ":binary\n");
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 11);
   num sourceSize = (num)std::filesystem::file_size(std::filesystem::path("tmp") / "rep007src.dat");
   EXPECT_GE(sourceSize, 5000000);
   EXPECT_LT(sourceSize, 14000000 + 200);
-  replaceSelfTestRunner = savedRunner;
   std::filesystem::current_path(saved);
 }

@@ -28,7 +28,7 @@ namespace {
 
 struct TextFilesTest : ::testing::Test {
   LibraryOptions savedOptions = globalOptions;
-  num savedLimit = memoryLimit;
+  num savedLimit = generalSwitches.memoryLimit;
   TempDir dir;
   MessageCapture messages;
 
@@ -44,7 +44,7 @@ struct TextFilesTest : ::testing::Test {
   }
   void TearDown() override {
     globalOptions = savedOptions;
-    memoryLimit = savedLimit;
+    generalSwitches.memoryLimit = savedLimit;
     memset(&textFileSettings, 0, sizeof(textFileSettings));
     stopFailingWrites();
   }
@@ -124,7 +124,7 @@ TEST_F(TextFilesTest, RewritesRefuseNulAndTooLargeFiles) {
   EXPECT_EQ(readAll(path), binary);
   EXPECT_NE(messages.take().find("text contains null byte(s)"), std::string::npos);
   std::string big = dir.write("big.txt", std::string(200, '\t'));
-  memoryLimit = 100;
+  generalSwitches.memoryLimit = 100;
   EXPECT_EQ(detabFile(big.c_str(), nullptr), TEXT_FILE_SKIPPED);
   EXPECT_EQ(convertLineEnds(big.c_str(), nullptr), RESULT_REPORTED);
   EXPECT_EQ(textFileCounters.tooLarge, 1);
