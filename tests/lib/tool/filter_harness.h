@@ -62,7 +62,7 @@ struct FilterHarness {
     generalSwitches.keepTemp = savedKeepTemp;
     toolWriteRequest = savedRequest;
     filterOptions.setDefaults();
-    EXPECT_EQ(filterUniqueMemory.reset(), 0);
+    EXPECT_EQ(filterLine.uniqueMemory.reset(), 0);
   }
   FilterHarness(const FilterHarness&) = delete;
   FilterHarness& operator=(const FilterHarness&) = delete;
@@ -95,7 +95,7 @@ struct FilterHarness {
       if (outcome.result != RESULT_DONE) break;
       char letters[FILTER_LINE_SIZE];
       getFilterAttributes(letters, sizeof(letters));
-      outcome.lines.push_back(filterLine);
+      outcome.lines.push_back(filterLine.text);
       outcome.attributes.push_back(letters);
       counter++;
     }
