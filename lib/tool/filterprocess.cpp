@@ -52,6 +52,17 @@ int32_t trimStarPattern(char* buffer, int32_t bufferSize, const char* pattern, i
 
 namespace {
 
+// The processing's copies of the current line, one record for the program,
+// owned by this file.
+struct LineCopies {
+  // The line and its letters while "-within" works on a region of it.
+  char savedLine[FILTER_LINE_SIZE];
+  char savedAttributes[FILTER_LINE_SIZE];
+  // The line before a coding or conversion, to tell whether it changed.
+  char lineBefore[FILTER_LINE_SIZE];
+};
+LineCopies lineCopies;
+
 // A pattern of "-where", "-high" or "-within" with its stars and anchors.
 struct ScanPattern {
   char text[SCRATCH_SIZE];   // the pattern without its outer stars
@@ -110,23 +121,19 @@ int32_t markRegions(const ScanPattern& scan, char letter) {
 
 // ---- "-within" ---------------------------------------------------------------------------
 
-// The line and its letters while "-within" works on a region of it.
-char savedLine[FILTER_LINE_SIZE];
-char savedAttributes[FILTER_LINE_SIZE];
-
 void restoreSavedLine() {
-  memcpy(filterLine.text, savedLine, sizeof(filterLine.text));
-  memcpy(filterLine.attributes, savedAttributes, sizeof(filterLine.attributes));
+  memcpy(filterLine.text, lineCopies.savedLine, sizeof(filterLine.text));
+  memcpy(filterLine.attributes, lineCopies.savedAttributes, sizeof(filterLine.attributes));
 }
 
 int32_t replaceWithin(const char* option, const ScanPattern& scan, const char* replacement, int32_t& changes) {
   int32_t position = 0, start = 0, end = 0;
   while (nextRegion(scan, position, &start, &end)) {
-    memcpy(savedLine, filterLine.text, sizeof(filterLine.text));
-    memcpy(savedAttributes, filterLine.attributes, sizeof(filterLine.attributes));
-    int32_t savedLength = (int32_t)strlen(savedLine);
+    memcpy(lineCopies.savedLine, filterLine.text, sizeof(filterLine.text));
+    memcpy(lineCopies.savedAttributes, filterLine.attributes, sizeof(filterLine.attributes));
+    int32_t savedLength = (int32_t)strlen(lineCopies.savedLine);
     int32_t regionLength = end - start;
-    memmove(filterLine.text, savedLine + start, (size_t)regionLength);
+    memmove(filterLine.text, lineCopies.savedLine + start, (size_t)regionLength);
     filterLine.text[regionLength] = '\0';
     memset(filterLine.attributes, 't', (size_t)regionLength);
     filterLine.attributes[regionLength] = '\0';
@@ -145,13 +152,13 @@ int32_t replaceWithin(const char* option, const ScanPattern& scan, const char* r
     static char processedAttributes[FILTER_LINE_SIZE];
     memcpy(processed, filterLine.text, (size_t)processedLength);
     memcpy(processedAttributes, filterLine.attributes, (size_t)processedLength);
-    memcpy(filterLine.text, savedLine, (size_t)start);
+    memcpy(filterLine.text, lineCopies.savedLine, (size_t)start);
     memcpy(filterLine.text + start, processed, (size_t)processedLength);
-    memcpy(filterLine.text + start + processedLength, savedLine + end, (size_t)(savedLength - end));
+    memcpy(filterLine.text + start + processedLength, lineCopies.savedLine + end, (size_t)(savedLength - end));
     filterLine.text[newLength] = '\0';
-    memcpy(filterLine.attributes, savedAttributes, (size_t)start);
+    memcpy(filterLine.attributes, lineCopies.savedAttributes, (size_t)start);
     memcpy(filterLine.attributes + start, processedAttributes, (size_t)processedLength);
-    memcpy(filterLine.attributes + start + processedLength, savedAttributes + end, (size_t)(savedLength - end));
+    memcpy(filterLine.attributes + start + processedLength, lineCopies.savedAttributes + end, (size_t)(savedLength - end));
     filterLine.attributes[newLength] = '\0';
     position = positionAfter(position, start + processedLength);
   }
@@ -189,11 +196,8 @@ int32_t setSeparators(const char* text) {
 
 // ---- codings and conversions -------------------------------------------------------------
 
-// The line before a coding or conversion, to tell whether it changed.
-char lineBefore[FILTER_LINE_SIZE];
-
 void countIfChanged(int32_t& changes) {
-  if (strcmp(lineBefore, filterLine.text) != 0) changes++;
+  if (strcmp(lineCopies.lineBefore, filterLine.text) != 0) changes++;
 }
 
 // Percent encoding: each character's letter covers the three characters of its escape.
@@ -209,7 +213,7 @@ int32_t encodeLine(int32_t& changes) {
     for (int32_t k = 0; k < taken && at < encodedLength; k++) letters[at++] = filterLine.attributes[i];
   }
   memset(letters + at, ' ', (size_t)(encodedLength - at));
-  memcpy(lineBefore, filterLine.text, (size_t)length + 1);
+  memcpy(lineCopies.lineBefore, filterLine.text, (size_t)length + 1);
   memcpy(filterLine.text, encoded, (size_t)encodedLength + 1);
   memcpy(filterLine.attributes, letters, (size_t)encodedLength);
   filterLine.attributes[encodedLength] = '\0';
@@ -221,11 +225,11 @@ int32_t encodeLine(int32_t& changes) {
 void decodeLine(int32_t& changes) {
   static char letters[FILTER_LINE_SIZE];
   int32_t length = (int32_t)strlen(filterLine.text);
-  memcpy(lineBefore, filterLine.text, (size_t)length + 1);
+  memcpy(lineCopies.lineBefore, filterLine.text, (size_t)length + 1);
   int32_t count = 0;
   for (int32_t i = 0; i < length; count++) {
     letters[count] = filterLine.attributes[i];
-    bool escape = lineBefore[i] == '%' && isHexDigit(lineBefore[i + 1]) && isHexDigit(lineBefore[i + 2]);
+    bool escape = lineCopies.lineBefore[i] == '%' && isHexDigit(lineCopies.lineBefore[i + 1]) && isHexDigit(lineCopies.lineBefore[i + 2]);
     i += escape ? 3 : 1;
   }
   decodeUrl(filterLine.text);
@@ -238,7 +242,7 @@ void decodeLine(int32_t& changes) {
 
 // Code page and case: the length stays, the letters too.
 void convertLine(void (*convert)(char*), int32_t& changes) {
-  memcpy(lineBefore, filterLine.text, sizeof(lineBefore));
+  memcpy(lineCopies.lineBefore, filterLine.text, sizeof(lineCopies.lineBefore));
   convert(filterLine.text);
   countIfChanged(changes);
 }
