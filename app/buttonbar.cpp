@@ -53,15 +53,13 @@ bool optionOn(int32_t row) { return vlConfig.getFlag(row) != 0; }
 // The editor's commands and the others whose result the button does not show.
 void run(View* view, int32_t id) { (void)view->executeCommand(id, 0, 0); }   // reported by the command
 
-void traceToLog(const char* text) { logMessage("%s", text); }
-
 // The log button: left steps the display mode, CONTROL switches the trace,
 // right copies the log.
 void pressLogButton(View* view, bool right) {
   if (!right && ctrlDown) {
     traceMode = traceMode ? 0 : 1;
     view->showStatusf("Trace mode %s", traceMode ? "on" : "off");
-    traceCallback = traceMode ? traceToLog : nullptr;
+    outputState.tracing = traceMode ? 1 : 0;
     return;
   }
   if (!right) {

@@ -74,6 +74,17 @@ const int32_t SNAP_HEADER_ALL = 7;           // " mtime=", " size=" and " code="
 const int32_t EXIT_NO_WINDOW_CLASS = -1;
 const char* const DEFAULT_BOOKMARK_PATH = "zz-bookmarks";
 
+// The library's messages and traces go to the message log while the program
+// runs: installed as the reporting host when made, taken out at its end.
+struct MessageLogSink final : MessageSink {
+  MessageLogSink() { outputState.host = this; }
+  ~MessageLogSink() override { outputState.host = nullptr; }
+  MessageLogSink(const MessageLogSink&) = delete;
+  MessageLogSink& operator=(const MessageLogSink&) = delete;
+  void receive(int32_t kind, const char* text) override { onLibraryMessage(kind, text); }
+  void trace(const char* text) override { logMessage("%s", text); }
+};
+
 // The program's platform port: the platform's own calls, with the message
 // loop's pump, which translates the keys as the loop does.
 static Port programPort() {
@@ -204,7 +215,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   srand((unsigned)getTicks());
   detectPortableMode();
   highCharThreshold = HIGH_CHARS_AS_LETTERS;
-  messageCallback = onLibraryMessage;
+  MessageLogSink libraryMessages;
 
   int32_t result = vlConfig.init();
   if (result != 0) {

@@ -29,12 +29,14 @@ namespace {
 
 long outputLines = 0;
 
-void countLines(const char* text, int32_t length, const char* attributes, ToolTextKind kind) {
-  (void)text;
-  (void)length;
-  (void)attributes;
-  if (kind == TOOL_TEXT_LINE) outputLines++;
-}
+struct CountLines final : ToolSink {
+  void put(const char* text, int32_t length, const char* attributes, ToolTextKind kind) override {
+    (void)text;
+    (void)length;
+    (void)attributes;
+    if (kind == TOOL_TEXT_LINE) outputLines++;
+  }
+};
 
 }  // namespace
 
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "the filter arguments were refused\n");
     return 1;
   }
-  toolOutputSink = countLines;
+  CountLines countLines;
+  toolOutput.sink = &countLines;
   double best = -1;
   long lines = 0;
   for (int pass = 0; pass < passes; pass++) {
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     if (best < 0 || ms < best) best = ms;
     lines = outputLines;
   }
+  toolOutput.sink = nullptr;
   printf("filterfile\t%d\t%ld\t%.1f\n", (int)files.size(), lines, best);
   return 0;
 }

@@ -190,7 +190,7 @@ int32_t BinaryTextExtractor::handleLine(const char* text, int mode, int32_t numb
     return result;
   }
   if (mode == EXTRACT_PRINT) {
-    if (clearProgressLineHook) clearProgressLineHook();
+    clearConsoleProgressLine();
     printf("%s\n", text);
     return RESULT_DONE;
   }
@@ -223,7 +223,7 @@ void BinaryTextExtractor::printHitLine(const char* prefix, const char* text) {
   markedAttributes[length] = '\0';
   markedAttributes[0] = 'p';
   markWords(patternWords, markedText, markedAttributes, (int32_t)strlen(prefix), globalOptions.caseSensitive != 0);
-  if (clearProgressLineHook) clearProgressLineHook();
+  clearConsoleProgressLine();
   printf("%s\n", markedText);
 }
 
@@ -257,12 +257,12 @@ int32_t BinaryTextExtractor::searchLine(const char* text, bool lineSawNewline) {
   binaryTextFound = 1;
   const char* name = fileName ? fileName : "";
   if (globalOptions.namesOnly) {
-    if (clearProgressLineHook) clearProgressLineHook();
+    clearConsoleProgressLine();
     printf("%s\n", name);
     return 1;
   }
   if (!headerPrinted && !globalOptions.noFileNames) {
-    if (clearProgressLineHook) clearProgressLineHook();
+    clearConsoleProgressLine();
     printf("%s :\n", name);
   }
   headerPrinted = 1;

@@ -22,28 +22,29 @@ const ColorRoles blackThemeColorRoles = {5, 7, 15, 13, 5, 7, 3, 7, 9, 9, 12, 11}
 const ColorRoles whiteThemeColorRoles = {4, 11, 11, 12, 3, 6, 3, 11, 8, 8, 12, 11};
 // The console as the program starts: the default colours, 80 columns, no
 // file open for writing.
-static const ConsoleState freshConsoleState = {defaultColorRoles, 1, COLOR_RESTORE, 0, 0, 0, 0, 80, 0, 0, 1, nullptr, ""};
+static const ConsoleState freshConsoleState = {defaultColorRoles, 1, COLOR_RESTORE, 0, 0, 0, 0, 80, 0, 0, 1, nullptr, "", nullptr};
 ConsoleState consoleState = freshConsoleState;
-ConsoleOutputHook consoleOutputHook = nullptr;
 
 void resetConsoleState() {
+  ConsoleOutput* output = consoleState.output;
   consoleState = freshConsoleState;
-  consoleBright = 0;
-  consoleColor = consoleColorSet = 1;
+  consoleState.output = output;
+  generalSwitches.consoleBright = 0;
+  generalSwitches.consoleColor = generalSwitches.consoleColorSet = 1;
 }
 
 // ---- output ----------------------------------------------------------------------
 
 void writeConsoleText(const char* text, size_t length) {
-  if (consoleOutputHook) {
-    consoleOutputHook(text, length);
+  if (consoleState.output) {
+    consoleState.output->write(text, length);
     return;
   }
   fwrite(text, 1, length, stdout);
   fflush(stdout);
 }
 
-bool isCodePageConversionActive() { return codePageConversion && (codePageConversionForced || consoleState.consoleReady); }
+bool isCodePageConversionActive() { return generalSwitches.codePageConversion && (generalSwitches.codePageConversionForced || consoleState.consoleReady); }
 
 void printConsoleBytes(const char* text, size_t length) {
   if (!isCodePageConversionActive()) {
@@ -110,11 +111,11 @@ void setTextColor(int32_t code, int32_t flag) {
   (void)flag;
   if (code == consoleState.lastColorCode) return;
   consoleState.lastColorCode = code;
-  if (htmlMode) {
+  if (generalSwitches.htmlMode) {
     setHtmlColor(code);
     return;
   }
-  if (!consoleColor) return;
+  if (!generalSwitches.consoleColor) return;
   applyConsoleAttributes(consoleAttributeFor(code));
 }
 
@@ -133,14 +134,14 @@ static const RoleName roleNames[] = {
 
 void parseColorSpec(const char* text) {
   if (hasPrefix(text, "off")) {
-    consoleColor = consoleColorSet = 0;
+    generalSwitches.consoleColor = generalSwitches.consoleColorSet = 0;
   } else if (hasPrefix(text, "on")) {
-    consoleColor = 1;
+    generalSwitches.consoleColor = 1;
   }
-  if (strstr(text, "bright")) consoleBright = 1;
+  if (strstr(text, "bright")) generalSwitches.consoleBright = 1;
   if (strstr(text, "dark")) consoleState.upperBright = 0;
   if (strstr(text, "theme:black")) {
-    consoleBright = 1;
+    generalSwitches.consoleBright = 1;
     consoleState.colorRoles = blackThemeColorRoles;
   }
   if (strstr(text, "theme:white")) consoleState.colorRoles = whiteThemeColorRoles;
@@ -194,7 +195,7 @@ int32_t colorCodeOfLetter(char letter) {
     return plain < 0 ? COLOR_RESTORE : plain + consoleState.upperBright;
   }
   int32_t plain = letter >= 'a' && letter <= 'z' ? plainColorOfLetter((char)(letter - 'a' + 'A')) : -1;
-  if (plain >= 0) return plain + consoleBright;
+  if (plain >= 0) return plain + generalSwitches.consoleBright;
   switch (letter) {
     case 'a': return consoleState.colorRoles.rep;
     case 'e': return consoleState.colorRoles.err;
@@ -236,7 +237,7 @@ void printColored(const char* text, const char* letters, bool newline) {
     size_t end = start + 1;
     while (end < length && letters[end] == letters[start]) end++;
     setTextColor(colorCodeOfLetter(letters[start]));
-    if (htmlMode)
+    if (generalSwitches.htmlMode)
       writeHtmlEscaped(text + start, end - start);
     else
       printConsoleBytes(text + start, end - start);
@@ -295,7 +296,7 @@ static void buildMarkupLine(const char* source, MarkupLine& line) {
     const LetterTag* tag = nullptr;
     int colorLength = 0;
     if (hasPrefix(at, "<help>")) {
-      if (consoleColorSet) consoleColor = 1;
+      if (generalSwitches.consoleColorSet) generalSwitches.consoleColor = 1;
       at += 6;
     } else if ((tag = findLetterTag(at, firstLetterTags, 4)) != nullptr) {
       letter = tag->letter;
@@ -333,7 +334,7 @@ static void buildMarkupLine(const char* source, MarkupLine& line) {
       line.put(at[1] == 'C' ? '\r' : '\n', letter);
       at += 4;
     } else if (hasPrefix(at, "<not>") || hasPrefix(at, "<run>")) {
-      line.put(at[1] == 'n' ? exclusionChar : runMarkerChar, letter);
+      line.put(at[1] == 'n' ? exclusionChar : generalSwitches.runMarkerChar, letter);
       at += 5;
     } else if (hasPrefix(at, "<wild>")) {
       line.put('*', letter);
@@ -423,21 +424,28 @@ static void setColumns(int32_t columns) {
   progressLine.setWidth(columns);
 }
 
-static void clearProgressLineForMessages() { progressLine.clear(); }
+namespace {
 
-// Colours of the library's message roles (lib/output.cpp): 1 error, 2 warning, 3 note.
-static void setMessageColor(int role) {
-  switch (role) {
-    case 1: setTextColor(consoleState.colorRoles.err); break;
-    case 2: setTextColor(consoleState.colorRoles.warn); break;
-    case 3: setTextColor(consoleState.colorRoles.time); break;
-    default: setTextColor(COLOR_RESTORE); break;
+// The console the library's messages print on (lib/output.cpp): the progress
+// line and the colours of the message roles, 1 error, 2 warning, 3 note.
+struct ConsoleForMessages final : MessageConsole {
+  void clearProgressLine() override { progressLine.clear(); }
+  void setRoleColor(int role) override {
+    switch (role) {
+      case 1: setTextColor(consoleState.colorRoles.err); break;
+      case 2: setTextColor(consoleState.colorRoles.warn); break;
+      case 3: setTextColor(consoleState.colorRoles.time); break;
+      default: setTextColor(COLOR_RESTORE); break;
+    }
   }
-}
+};
+
+ConsoleForMessages consoleForMessages;
+
+}  // namespace
 
 int32_t initConsole() {
-  clearProgressLineHook = clearProgressLineForMessages;
-  setTextColorHook = setMessageColor;
+  outputState.console = &consoleForMessages;
   const char* config = getenv("KFT_CONFIG");
   bool columnsFromConfig = false;
   if (config) {
@@ -451,7 +459,7 @@ int32_t initConsole() {
   if (colors) parseColorSpec(colors);
   ConsoleInfo info;
   if (!readConsoleInfo(&info)) {
-    consoleColorSet = consoleColor = 0;
+    generalSwitches.consoleColorSet = generalSwitches.consoleColor = 0;
     return 0;
   }
   consoleState.consoleReady = 1;
@@ -462,7 +470,7 @@ int32_t initConsole() {
     if (background == 0) parseColorSpec("theme:black");
     if (background == 0x70) parseColorSpec("theme:white");
   }
-  if (consoleColor) return registerCtrlHandler();
+  if (generalSwitches.consoleColor) return registerCtrlHandler();
   return 0;
 }
 

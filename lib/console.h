@@ -7,8 +7,8 @@
 //
 // The one idea: every printed character has an attribute letter; a run of
 // equal letters is one colour switch (setTextColor) and one write. All output
-// leaves through writeConsoleText, which a test (or a host) can redirect with
-// consoleOutputHook.
+// leaves through writeConsoleText, which a test (or a host) can redirect by
+// installing a ConsoleOutput in consoleState.output.
 //
 // Inside the viewer there is no console: initConsole never runs, colour
 // switches have nothing to act on and console prints go to a standard output
@@ -17,7 +17,7 @@
 // (console_win.cpp).
 //
 // consoleColor, consoleColorSet, consoleBright, htmlMode and the code-page
-// switches are general options and live in lib/genopts.h.
+// switches are general options and live in lib/genopts.h (generalSwitches).
 #pragma once
 
 #include <cstddef>
@@ -63,6 +63,12 @@ extern const ColorRoles whiteThemeColorRoles;    // "theme:white": for a light c
 
 const int WRITE_FILE_PATH_SIZE = 4096;   // bytes of the registered path, terminator included
 
+// Where console writes go instead of standard output (a test's capture, a host).
+struct ConsoleOutput {
+  virtual ~ConsoleOutput() = default;
+  virtual void write(const char* text, size_t length) = 0;
+};
+
 // The console's state, one record for the whole program, owned by
 // lib/console.cpp (resetConsoleState puts it back to its start values).
 struct ConsoleState {
@@ -79,6 +85,7 @@ struct ConsoleState {
   uint8_t exitOnCtrlC;              // Ctrl+C ends the process (1) or only sets userAbort (0)
   FILE* registeredStream;           // the file open for writing (openForWrite); null none
   char registeredPath[WRITE_FILE_PATH_SIZE];   // its path
+  ConsoleOutput* output;            // installed by who captures the writes; null: standard output
 };
 extern ConsoleState consoleState;
 
@@ -88,14 +95,11 @@ const int32_t DESKTOP_PIXELS_PER_COLUMN = 10;
 const int32_t DESKTOP_SMALLEST_COLUMNS = 80;
 const int32_t COLUMNS_WITHOUT_DESKTOP = 78;
 
-// Restores the console's state to its start values (tests, re-runs).
+// Restores the console's state to its start values (tests, re-runs); an
+// installed output stays.
 void resetConsoleState();
 
-// ---- the output sink -------------------------------------------------------------
-
-// When set, every console write goes here instead of standard output.
-typedef void (*ConsoleOutputHook)(const char* text, size_t length);
-extern ConsoleOutputHook consoleOutputHook;
+// ---- the output ------------------------------------------------------------------
 
 const int CONSOLE_PRINT_SIZE = 4096;   // bytes of one printConsole formatting, terminator included
 
@@ -106,7 +110,7 @@ void writeConsoleText(const char* text, size_t length);
 void printConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes the bytes, converted like printConsole's, without a length limit.
 void printConsoleBytes(const char* text, size_t length);
-// Whether console output is converted: codePageConversion and either -cconv
+// Whether console output is converted: generalSwitches.codePageConversion and either -cconv
 // or a console found by the set-up.
 bool isCodePageConversionActive();
 

@@ -127,7 +127,7 @@ int32_t FileStat::differs(const FileStat& other, bool newerMode, uint8_t* outOld
 
   int32_t timeCode = DIFFER_NONE;
   bool equal = absolute(diff) < SAME_TIME_TOLERANCE ||
-               (ignore3600 && isAboutOneHour(absolute(diff)) && ageDays > keepStaleDays);
+               (generalSwitches.ignore3600 && isAboutOneHour(absolute(diff)) && ageDays > generalSwitches.keepStaleDays);
   bool trace = globalOptions.verbose >= 2;
   if (!equal && newerMode) {
     if (diff > 0) {

@@ -36,7 +36,7 @@ static num fromLocalTime(struct tm* fields) { return (num)mktime(fields); }
 static bool hasWildcard(const char* path) { return strchr(path, '*') || strchr(path, '?'); }
 
 bool isDir(const char* path) {
-  if (selfTestMode) return strcmp(path, ".") == 0 || strstr(path, "dir") != nullptr;
+  if (generalSwitches.selfTestMode) return strcmp(path, ".") == 0 || strstr(path, "dir") != nullptr;
   if (hasWildcard(path)) return false;
   uint32_t attributes = 0;
   if (!pathHasAttributes(path, &attributes)) return false;

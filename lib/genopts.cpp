@@ -16,36 +16,16 @@
 
 // ---- globals -----------------------------------------------------------------------------
 
-uint8_t selfTestMode = 0;
-uint8_t coiTrace = 0;
+GeneralSwitches generalSwitches;
+
 char exclusionChar = '!';
 uint8_t namesFromStdin = 0;
-uint8_t consoleColor = 1;
-uint8_t consoleColorSet = 1;
-int32_t consoleBright = 0;
-uint8_t quoteNames = 0;
-uint8_t codePageConversion = 1;
-uint8_t codePageConversionForced = 0;
 uint8_t includeReferences = 0;
-uint8_t extendedErrors = 0;
-uint8_t htmlMode = 0;
-char runMarkerChar = '$';
-int32_t keepStaleDays = DEFAULT_KEEP_STALE_DAYS;
 char* sinceDir = nullptr;
 int32_t sinceMode = 0;
 uint8_t ignoreTime = 0;
-uint8_t ignore3600 = 0;
 int32_t traceSelection = 0;
-char* tempDir = nullptr;
-uint8_t keepTemp = 0;
-uint8_t showTemp = 0;
-num memoryLimit = DEFAULT_MEMORY_LIMIT;
-uint8_t memoryLimitGiven = 0;
 FileNameListReader fileNameListReader = nullptr;
-
-// The -to template: options records are reset with memset, so the copy that
-// outputTarget points to is owned here.
-static char* outputTargetCopy = nullptr;
 
 // Replaces an owned text by a copy of value. 0, or 9 when memory ran out.
 static int32_t replaceOwnedText(char*& owned, const char* value) {
@@ -57,36 +37,20 @@ static int32_t replaceOwnedText(char*& owned, const char* value) {
 }
 
 void resetGeneralOptionGlobals() {
+  if (globalOptions.outputTarget == generalSwitches.outputTarget) globalOptions.outputTarget = nullptr;
+  free(generalSwitches.outputTarget);
+  free(generalSwitches.tempDir);
+  generalSwitches = GeneralSwitches{};
   namesFromStdin = 0;
-  consoleColor = consoleColorSet = 1;
-  consoleBright = 0;
-  quoteNames = 0;
-  codePageConversion = 1;
-  codePageConversionForced = 0;
   includeReferences = 0;
-  extendedErrors = 0;
-  htmlMode = 0;
   exclusionChar = '!';
-  runMarkerChar = '$';
-  keepStaleDays = DEFAULT_KEEP_STALE_DAYS;
   free(sinceDir);
   sinceDir = nullptr;
   sinceMode = 0;
-  ignoreTime = ignore3600 = 0;
+  ignoreTime = 0;
   traceSelection = 0;
-  free(tempDir);
-  tempDir = nullptr;
-  keepTemp = showTemp = 0;
-  memoryLimit = DEFAULT_MEMORY_LIMIT;
-  memoryLimitGiven = 0;
-  selfTestMode = 0;
-  coiTrace = 0;
   highCharThreshold = HIGH_CHARS_OFF;
   outputState.waitOnError = 0;
-  oldMd5 = 0;
-  if (globalOptions.outputTarget == outputTargetCopy) globalOptions.outputTarget = nullptr;
-  free(outputTargetCopy);
-  outputTargetCopy = nullptr;
 }
 
 // ---- small services ------------------------------------------------------------------------
@@ -97,8 +61,8 @@ int32_t setMemoryLimit(int32_t megabytes) {
   num bytes = (num)megabytes * 1048576;
   if (megabytes < 0 || megabytes > LARGEST_MEMORY_LIMIT_MB || bytes < SMALLEST_MEMORY_LIMIT)
     return reportError("ignoring memlimit, illegal value: %d", (int)megabytes) + RESULT_REPORTED;
-  memoryLimit = bytes;
-  memoryLimitGiven = 1;
+  generalSwitches.memoryLimit = bytes;
+  generalSwitches.memoryLimitGiven = 1;
   return RESULT_DONE;
 }
 
@@ -170,7 +134,7 @@ int32_t setSinceDir(OptionCall& call, int32_t bits) {
   if (!value) return RESULT_REPORTED;
   if (value[0] == '-') return reportError("need directory name, no option allowed after %s\n", call.argument) + RESULT_REPORTED;
   if (replaceOwnedText(sinceDir, value)) return RESULT_REPORTED;
-  if (!selfTestMode && !isDir(sinceDir)) return reportError("no such directory: %s\n", sinceDir) + RESULT_REPORTED;
+  if (!generalSwitches.selfTestMode && !isDir(sinceDir)) return reportError("no such directory: %s\n", sinceDir) + RESULT_REPORTED;
   sinceMode |= bits;
   return RESULT_DONE;
 }
@@ -210,8 +174,8 @@ int32_t setBefore(OptionCall& call) {
 int32_t setOutputTarget(OptionCall& call, bool toFile) {
   const char* value = call.takeValue();
   if (!value) return RESULT_REPORTED;
-  if (replaceOwnedText(outputTargetCopy, value)) return RESULT_REPORTED;
-  globalOptions.outputTarget = outputTargetCopy;
+  if (replaceOwnedText(generalSwitches.outputTarget, value)) return RESULT_REPORTED;
+  globalOptions.outputTarget = generalSwitches.outputTarget;
   globalOptions.outputToFile = toFile ? 1 : 0;
   return RESULT_DONE;
 }
@@ -233,10 +197,10 @@ int32_t readFileNameList(OptionCall& call) {
 
 // In test order: the first row that matches wins.
 const GeneralOption generalOptions[] = {
-    {"-stest", EXACT, SET_GLOBAL(selfTestMode, 1)},
+    {"-stest", EXACT, SET_GLOBAL(generalSwitches.selfTestMode, 1)},
     {"-debug", EXACT, [](OptionCall& c) -> int32_t { c.options.debug = c.options.memCheck = 1; return RESULT_DONE; }},
     {"-memcheck", EXACT, SET(memCheck, 1)},
-    {"-coi", PREFIX, SET_GLOBAL(coiTrace, 1)},
+    {"-coi", PREFIX, SET_GLOBAL(generalSwitches.coiTrace, 1)},
     {"-noop", EXACT, NOTHING},
     {"-quiet", EXACT, SET(quiet, 1)},
     {"-quiet=2", EXACT, SET(quiet, 2)},
@@ -262,8 +226,8 @@ const GeneralOption generalOptions[] = {
     {"-noacc", PREFIX, SET_GLOBAL(highCharThreshold, HIGH_CHARS_OFF)},
     {"-utf", PREFIX, SET(detectUtf16, 1)},
     {"-noutf", PREFIX, SET(detectUtf16, 0)},
-    {"-nocol", EXACT, [](OptionCall&) -> int32_t { consoleColor = consoleColorSet = 0; return RESULT_DONE; }},
-    {"-col", EXACT, SET_GLOBAL(consoleColor, 1)},
+    {"-nocol", EXACT, [](OptionCall&) -> int32_t { generalSwitches.consoleColor = generalSwitches.consoleColorSet = 0; return RESULT_DONE; }},
+    {"-col", EXACT, SET_GLOBAL(generalSwitches.consoleColor, 1)},
     {"-case", EXACT, SET(caseSensitive, 1)},
     {"-nocase", EXACT, [](OptionCall& c) -> int32_t { c.options.caseSensitive = 0; c.options.noCaseGiven = 1; return RESULT_DONE; }},
     {"-withdirs", EXACT, SET(withDirs, 1)},
@@ -272,16 +236,16 @@ const GeneralOption generalOptions[] = {
     {"-names", EXACT, SET(namesOnly, 1)},
     {"-rel", PREFIX, SET(relativeNames, 1)},
     {"-absname", PREFIX, SET(absoluteNames, 1)},
-    {"-quot", PREFIX, SET_GLOBAL(quoteNames, 1)},
-    {"-nocconv", EXACT, SET_GLOBAL(codePageConversion, 0)},
-    {"-cconv", EXACT, SET_GLOBAL(codePageConversionForced, 1)},
+    {"-quot", PREFIX, SET_GLOBAL(generalSwitches.quoteNames, 1)},
+    {"-nocconv", EXACT, SET_GLOBAL(generalSwitches.codePageConversion, 0)},
+    {"-cconv", EXACT, SET_GLOBAL(generalSwitches.codePageConversionForced, 1)},
     {"-incref", EXACT, SET_GLOBAL(includeReferences, 1)},
     {"-force", EXACT, SET(force, 1)},
     {"-lit", PREFIX, [](OptionCall& c) -> int32_t { c.options.slashPatterns = c.options.wildcards = 0; return RESULT_DONE; }},
     {"-spat", PREFIX, SET(slashPatterns, 1)},
     {"-nospat", PREFIX, SET(slashPatterns, 0)},
-    {"-bright", EXACT, SET_GLOBAL(consoleBright, 1)},
-    {"-dark", EXACT, SET_GLOBAL(consoleBright, 0)},
+    {"-bright", EXACT, SET_GLOBAL(generalSwitches.consoleBright, 1)},
+    {"-dark", EXACT, SET_GLOBAL(generalSwitches.consoleBright, 0)},
     {"-nochain", EXACT, SET(noChain, 1)},
     {"-showrc", EXACT, NOTHING},
     {"-exectime", EXACT, NOTHING},
@@ -296,8 +260,8 @@ const GeneralOption generalOptions[] = {
     {"-rcfromerr", PREFIX, SET(rcFromErrors, 9)},
     {"-waitonerr", PREFIX, SET_GLOBAL(outputState.waitOnError, 1)},
     {"-wait", PREFIX, NOTHING},
-    {"-exterr", PREFIX, SET_GLOBAL(extendedErrors, 1)},
-    {"-detail", PREFIX, SET_GLOBAL(extendedErrors, 1)},
+    {"-exterr", PREFIX, SET_GLOBAL(generalSwitches.extendedErrors, 1)},
+    {"-detail", PREFIX, SET_GLOBAL(generalSwitches.extendedErrors, 1)},
     {"-showskip", EXACT, SET(showSkipped, 1)},
     {"-allowdup", PREFIX, SET(duplicateCheck, 0)},
     {"-fast", EXACT, SET(fast, 1)},
@@ -306,7 +270,7 @@ const GeneralOption generalOptions[] = {
     {"-noprog", EXACT, SET(noProgress, 1)},
     {"-notext", EXACT, SET(noText, 1)},
     {"-test", EXACT, SET(testMode, 1)},
-    {"-oldmd5", EXACT, SET_GLOBAL(oldMd5, 1)},
+    {"-oldmd5", EXACT, SET_GLOBAL(generalSwitches.oldMd5, 1)},
     {"-text", PREFIX, SET(forceText, 1)},
     {"-textfile", PREFIX, SET(forceText, 1)},
     {"-bin", PREFIX, SET(forceBinary, 1)},
@@ -314,7 +278,7 @@ const GeneralOption generalOptions[] = {
     {"-binaryfile", PREFIX, SET(forceBinary, 1)},
     {"-snap", EXACT, SET(snapMode, 1)},
     {"-snapw", PREFIX, [](OptionCall& c) -> int32_t { c.options.snapMode = c.options.snapWide = 1; return RESULT_DONE; }},
-    {"-upat", EXACT, [](OptionCall&) -> int32_t { exclusionChar = ':'; runMarkerChar = '#'; return RESULT_DONE; }},
+    {"-upat", EXACT, [](OptionCall&) -> int32_t { exclusionChar = ':'; generalSwitches.runMarkerChar = '#'; return RESULT_DONE; }},
     {"-zip", EXACT, SET(readArchives, 1)},
     {"-arc", EXACT, SET(readArchives, 1)},
     {"-nozip", EXACT, SET(readArchives, 0)},
@@ -334,9 +298,9 @@ const GeneralOption generalOptions[] = {
        (void)setMemoryLimit(numberAfterEquals(c.argument));
        return RESULT_DONE;
      }},
-    {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { keepStaleDays = numberAfterEquals(c.argument); return RESULT_DONE; }},
+    {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { generalSwitches.keepStaleDays = numberAfterEquals(c.argument); return RESULT_DONE; }},
     {"-html", PREFIX, [](OptionCall& c) -> int32_t {
-       htmlMode = 1;
+       generalSwitches.htmlMode = 1;
        if (strcmp(c.argument, "-htmlpage") == 0) printf("<font face=\"courier\" size=\"2\"><pre>\n");
        return RESULT_DONE;
      }},
@@ -347,8 +311,8 @@ const GeneralOption generalOptions[] = {
     {"-sincech", PREFIX, [](OptionCall& c) -> int32_t { return setSinceDir(c, SINCE_ADDED | SINCE_CHANGED); }},
     {"-sc", EXACT, [](OptionCall& c) -> int32_t { return setSinceDir(c, SINCE_ADDED | SINCE_CHANGED); }},
     {"-ignoretime", PREFIX, SET_GLOBAL(ignoreTime, 1)},
-    {"-ignore3600", EXACT, SET_GLOBAL(ignore3600, 1)},
-    {"-noignore3600", EXACT, SET_GLOBAL(ignore3600, 0)},
+    {"-ignore3600", EXACT, SET_GLOBAL(generalSwitches.ignore3600, 1)},
+    {"-noignore3600", EXACT, SET_GLOBAL(generalSwitches.ignore3600, 0)},
     {"-tracesel", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS | TRACE_SELECTION_FILES; return RESULT_DONE; }},
     {"-tracedir", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_DIRS; return RESULT_DONE; }},
     {"-tracefile", PREFIX, [](OptionCall&) -> int32_t { traceSelection |= TRACE_SELECTION_FILES; return RESULT_DONE; }},
@@ -359,10 +323,10 @@ const GeneralOption generalOptions[] = {
     {"-tofile", EXACT, [](OptionCall& c) -> int32_t { return setOutputTarget(c, true); }},
     {"-tmpdir", EXACT, [](OptionCall& c) -> int32_t {
        const char* value = c.takeValue();
-       return value ? replaceOwnedText(tempDir, value) : RESULT_REPORTED;
+       return value ? replaceOwnedText(generalSwitches.tempDir, value) : RESULT_REPORTED;
      }},
-    {"-keeptmp", EXACT, SET_GLOBAL(keepTemp, 1)},
-    {"-showtmp", EXACT, SET_GLOBAL(showTemp, 1)},
+    {"-keeptmp", EXACT, SET_GLOBAL(generalSwitches.keepTemp, 1)},
+    {"-showtmp", EXACT, SET_GLOBAL(generalSwitches.showTemp, 1)},
     {"-today", EXACT, [](OptionCall& c) -> int32_t {
        num time = 0;
        if (!parseRelativeTime("today", &time)) return RESULT_REPORTED;

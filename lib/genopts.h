@@ -1,6 +1,7 @@
 // General options: the switches that may stand among any command's directory
 // and file parameters ("-nosub", "-since today", "-memlimit=500", ...). Each one
-// sets a field of a LibraryOptions record or one of the library globals below.
+// sets a field of a LibraryOptions record, of the library's switches below or
+// one of the selection globals below.
 //
 // The one idea: one ordered table of option names with a match kind (exact,
 // prefix, or the first five characters) and an action; the first row that
@@ -16,38 +17,53 @@
 
 #include "lib/basic.h"
 
-// ---- library globals set by the options -------------------------------------------
-// (highCharThreshold in lib/charclass.h, waitOnError in lib/output.h and oldMd5
-// in lib/md5.h.)
+// ---- the library's switches set by the options ------------------------------------
+// (highCharThreshold in lib/charclass.h and waitOnError in lib/output.h.)
 
-extern uint8_t selfTestMode;              // -stest: "." and names containing "dir" are directories
-extern uint8_t coiTrace;                  // -coi: trace of file objects
+const num DEFAULT_MEMORY_LIMIT = 314572800;      // 300 MB
+const int32_t DEFAULT_KEEP_STALE_DAYS = 30;
+
+// The program-wide switches that general options set, one record for the
+// whole program, owned by lib/genopts.cpp (resetGeneralOptionGlobals puts it
+// back to its start values and frees the owned texts).
+struct GeneralSwitches {
+  uint8_t selfTestMode = 0;              // -stest: "." and names containing "dir" are directories
+  uint8_t coiTrace = 0;                  // -coi: trace of file objects
+  uint8_t consoleColor = 1;              // console output is coloured
+  uint8_t consoleColorSet = 1;           // the colour choice is settled
+  int32_t consoleBright = 0;             // 1 bright console scheme, 0 dark
+  uint8_t quoteNames = 0;                // file-tool listings quote names
+  uint8_t codePageConversion = 1;        // console output maps ANSI to OEM
+  uint8_t codePageConversionForced = 0;  // -cconv
+  uint8_t extendedErrors = 0;            // -exterr, -detail
+  uint8_t htmlMode = 0;                  // -html, -htmlpage
+  char runMarkerChar = '$';              // '#' under -upat
+  int32_t keepStaleDays = DEFAULT_KEEP_STALE_DAYS;   // days above which a one-hour time difference is ignored
+  uint8_t ignore3600 = 0;                // one-hour time differences of old files are ignored
+  char* tempDir = nullptr;               // -tmpdir directory (owned), or null
+  uint8_t keepTemp = 0;                  // -keeptmp
+  uint8_t showTemp = 0;                  // -showtmp
+  num memoryLimit = DEFAULT_MEMORY_LIMIT;   // bytes
+  uint8_t memoryLimitGiven = 0;          // a valid memory limit was set
+  uint8_t oldMd5 = 0;                    // -oldmd5: MD5 updates feed every byte through addByte (lib/md5.h)
+  // The -to template (owned): options records are reset with memset, so the
+  // copy that globalOptions.outputTarget points to is kept here.
+  char* outputTarget = nullptr;
+};
+extern GeneralSwitches generalSwitches;
+
+// The switches the file selection and the walk read (lib/fileset/).
 extern char exclusionChar;                // '!' (':' under -upat): a token excluded from a selection
 extern uint8_t namesFromStdin;            // -i: the walk reads file names from standard input
-extern uint8_t consoleColor;              // console output is coloured (default 1)
-extern uint8_t consoleColorSet;           // the colour choice is settled (default 1)
-extern int32_t consoleBright;             // 1 bright console scheme, 0 dark
-extern uint8_t quoteNames;                // file-tool listings quote names
-extern uint8_t codePageConversion;        // console output maps ANSI to OEM (default 1)
-extern uint8_t codePageConversionForced;  // -cconv
 extern uint8_t includeReferences;         // -incref: reference paths keep the whole name
-extern uint8_t extendedErrors;            // -exterr, -detail
-extern uint8_t htmlMode;                  // -html, -htmlpage
-extern char runMarkerChar;                // '$' ('#' under -upat)
-extern int32_t keepStaleDays;             // days above which a one-hour time difference is ignored (30)
 extern char* sinceDir;                    // reference directory of -sincedir and its kin (owned), or null
 extern int32_t sinceMode;                 // SINCE_... bits
 extern uint8_t ignoreTime;                // -ignoretime
-extern uint8_t ignore3600;                // one-hour time differences of old files are ignored
 extern int32_t traceSelection;            // TRACE_SELECTION_... bits
-extern char* tempDir;                     // -tmpdir directory (owned), or null
-extern uint8_t keepTemp, showTemp;        // -keeptmp, -showtmp
 // Reads a -flist file into the explicit file list: 0, or 9 (reported). Set by
 // the file selection (lib/fileset/dirparams.cpp), which holds that list.
 typedef int32_t (*FileNameListReader)(const char* path);
 extern FileNameListReader fileNameListReader;
-extern num memoryLimit;                   // bytes (300 MB unless set)
-extern uint8_t memoryLimitGiven;          // a valid memory limit was set
 
 // sinceMode bits: which files of a reference comparison are kept.
 const int32_t SINCE_ADDED = 1;        // files missing in the reference directory
@@ -58,10 +74,8 @@ const int32_t SINCE_TIME_ONLY = 4;    // files that differ in their time only
 const int32_t TRACE_SELECTION_DIRS = 1;
 const int32_t TRACE_SELECTION_FILES = 2;
 
-const num DEFAULT_MEMORY_LIMIT = 314572800;      // 300 MB
 const num SMALLEST_MEMORY_LIMIT = 10000000;      // bytes
 const int32_t LARGEST_MEMORY_LIMIT_MB = 2047;    // megabytes; the limit stays below 2 GB
-const int32_t DEFAULT_KEEP_STALE_DAYS = 30;
 const int FILE_LIST_LINE_LIMIT = 4096;           // characters of one line of a -flist file
 
 // ---- the parser ------------------------------------------------------------------
@@ -81,7 +95,7 @@ extern const int32_t GENERAL_OPTION_COUNT;   // rows of the option table
 // Whether parseGeneralOption would take the argument; changes nothing.
 bool isGeneralOption(const char* argument);
 
-// Sets memoryLimit to megabytes * 2^20 when that is at least 10,000,000 bytes
+// Sets generalSwitches.memoryLimit to megabytes * 2^20 when that is at least 10,000,000 bytes
 // and megabytes is at most LARGEST_MEMORY_LIMIT_MB; otherwise reports
 // "ignoring memlimit, illegal value: %d" and changes nothing. 0 or 9.
 [[nodiscard]] int32_t setMemoryLimit(int32_t megabytes);
@@ -96,5 +110,6 @@ void setThreadPriority(int32_t priority);
 // the console set-up in lib/console.cpp.
 int32_t getConsoleColumns();
 
-// Restores every global above to its default and frees the owned texts.
+// Restores the switches and every global above to their defaults and frees
+// the owned texts.
 void resetGeneralOptionGlobals();

@@ -7,10 +7,9 @@
 
 #include <cstring>
 
+#include "lib/genopts.h"
 #include "lib/paths.h"
 
-uint8_t oldMd5 = 0;
-void (*progressPercentHook)(num total, num done) = nullptr;
 
 // ---- MD5 ------------------------------------------------------------------------
 
@@ -95,7 +94,7 @@ void KFTMD5::addByte(uint8_t byte) {
 
 void KFTMD5::update(const void* data, uint32_t length) {
   const uint8_t* bytes = (const uint8_t*)data;
-  if (oldMd5) {
+  if (generalSwitches.oldMd5) {
     for (uint32_t i = 0; i < length; i++) addByte(bytes[i]);
     return;
   }
@@ -144,7 +143,8 @@ void digestToHex(const uint8_t* digest, char* out33) {
 
 // ---- chunked reads and writes ---------------------------------------------
 
-uint32_t freadProgress(void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest) {
+uint32_t freadProgress(void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest,
+                       ChunkProgress* progress) {
   uint8_t* bytes = (uint8_t*)buffer;
   uint32_t done = 0;
   while (size > 0 && !userAbort) {
@@ -153,13 +153,14 @@ uint32_t freadProgress(void* buffer, uint32_t size, FILE* stream, num total, num
     if (got == 0) break;
     done += (uint32_t)got;
     size -= (uint32_t)got;
-    if (total > 0 && progressPercentHook) progressPercentHook(total, offset + done);
+    if (total > 0 && progress) progress->moved(total, offset + done);
   }
   if (done > 0 && digest) digest->update(bytes, done);
   return done;
 }
 
-uint32_t fwriteProgress(const void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest) {
+uint32_t fwriteProgress(const void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest,
+                        ChunkProgress* progress) {
   const uint8_t* bytes = (const uint8_t*)buffer;
   uint32_t done = 0;
   while (size > 0 && !userAbort) {
@@ -168,18 +169,18 @@ uint32_t fwriteProgress(const void* buffer, uint32_t size, FILE* stream, num tot
     done += (uint32_t)put;
     if (put < chunk) return done;
     size -= chunk;
-    if (total > 0 && progressPercentHook) progressPercentHook(total, offset + done);
+    if (total > 0 && progress) progress->moved(total, offset + done);
   }
   if (done > 0 && digest) digest->update(bytes, done);
   return done;
 }
 
 uint32_t freadAll(void* buffer, uint32_t elementSize, uint32_t count, FILE* stream) {
-  return freadProgress(buffer, count, stream, 0, 0, nullptr);
+  return freadProgress(buffer, count, stream, 0, 0, nullptr, nullptr);
 }
 
 uint32_t fwriteAll(const void* buffer, uint32_t elementSize, uint32_t count, FILE* stream) {
-  return fwriteProgress(buffer, count, stream, 0, 0, nullptr);
+  return fwriteProgress(buffer, count, stream, 0, 0, nullptr, nullptr);
 }
 
 // ---- file times -------------------------------------------------------------

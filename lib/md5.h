@@ -44,8 +44,8 @@ struct KFTMD5 {
   const uint8_t* digest();
 };
 
-// -oldmd5: update feeds every byte through addByte (same digest, slower).
-extern uint8_t oldMd5;
+// Under -oldmd5 (generalSwitches.oldMd5, lib/genopts.h) update feeds every
+// byte through addByte (same digest, slower).
 
 // Writes the 32 lower-case hexadecimal digits of a digest and a terminator.
 void digestToHex(const uint8_t* digest, char* out33);
@@ -54,14 +54,21 @@ void digestToHex(const uint8_t* digest, char* out33);
 
 const uint32_t CHUNK_BYTES = 10000000;
 
-// Shows offset+done of total as a percentage; null until a console progress
-// line installs itself (the viewer shows none).
-extern void (*progressPercentHook)(num total, num done);
+// What a chunked read or write tells whoever shows its progress (a console
+// progress line; the viewer shows none).
+struct ChunkProgress {
+  virtual ~ChunkProgress() = default;
+  // offset + the bytes moved so far, of total.
+  virtual void moved(num total, num done) = 0;
+};
 
-// Read or write size bytes in chunks; with total > 0 the progress hook sees
-// (offset + bytes so far) of total; with a digest, the bytes moved are added.
-uint32_t freadProgress(void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest);
-uint32_t fwriteProgress(const void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest);
+// Read or write size bytes in chunks; with a progress and total > 0 it sees
+// (offset + bytes so far) of total after each chunk; with a digest, the bytes
+// moved are added.
+uint32_t freadProgress(void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest,
+                       ChunkProgress* progress);
+uint32_t fwriteProgress(const void* buffer, uint32_t size, FILE* stream, num total, num offset, KFTMD5* digest,
+                        ChunkProgress* progress);
 uint32_t freadAll(void* buffer, uint32_t elementSize, uint32_t count, FILE* stream);
 uint32_t fwriteAll(const void* buffer, uint32_t elementSize, uint32_t count, FILE* stream);
 

@@ -1,4 +1,4 @@
-// Library output: errors, warnings and notes to the host callback or the console.
+// Library output: errors, warnings and notes to the host's sink or the console.
 // One lock serialises the formatting buffers, since the loader thread reports
 // through the same functions as the user-interface thread.
 #include "lib/output.h"
@@ -11,25 +11,25 @@
 
 #include "lib/basic.h"
 
-MessageCallback messageCallback = nullptr;
-TraceCallback traceCallback = nullptr;
 ReportingState outputState = {};
-void (*clearProgressLineHook)() = nullptr;
-void (*setTextColorHook)(int role) = nullptr;
-
-static std::mutex outputLock;
 
 // Colour roles of the console setting.
 enum { ROLE_ERROR = 1, ROLE_WARNING = 2, ROLE_TIME = 3 };
 
-static void consoleBegin(int role) {
-  if (clearProgressLineHook) clearProgressLineHook();
-  if (setTextColorHook) setTextColorHook(role);
+void clearConsoleProgressLine() {
+  if (outputState.console) outputState.console->clearProgressLine();
 }
 
-static void consoleEnd() {
-  if (setTextColorHook) setTextColorHook(-1);
+void setConsoleRoleColor(int role) {
+  if (outputState.console) outputState.console->setRoleColor(role);
 }
+
+static void consoleBegin(int role) {
+  clearConsoleProgressLine();
+  setConsoleRoleColor(role);
+}
+
+static void consoleEnd() { setConsoleRoleColor(-1); }
 
 void removeCRLF(char* text) {
   char* lf = strchr(text, '\n');
@@ -46,14 +46,14 @@ static void formatInto(char* buf, const char* format, va_list args) {
 int32_t reportError(const char* format, ...) {
   if (globalOptions.noErrors) return 0;
   {
-    std::lock_guard<std::mutex> hold(outputLock);
+    std::lock_guard<std::mutex> hold(outputState.lock);
     va_list args;
     va_start(args, format);
     formatInto(outputState.errorText, format, args);
     va_end(args);
-    if (messageCallback) {
+    if (outputState.host) {
       removeCRLF(outputState.errorText);
-      messageCallback(1, outputState.errorText);
+      outputState.host->receive(MESSAGE_ERROR, outputState.errorText);
     } else {
       consoleBegin(ROLE_ERROR);
       fprintf(stderr, strchr(outputState.errorText, '\n') ? "error: %s" : "error: %s\n", outputState.errorText);
@@ -68,15 +68,15 @@ int32_t reportError(const char* format, ...) {
 
 int32_t reportWarning(const char* format, ...) {
   if (globalOptions.noWarnings) return 0;
-  std::lock_guard<std::mutex> hold(outputLock);
+  std::lock_guard<std::mutex> hold(outputState.lock);
   va_list args;
   va_start(args, format);
   formatInto(outputState.errorText, format, args);
   va_end(args);
   bool noPrefix = hasPrefix(outputState.errorText, "[nopre] ");
-  if (messageCallback) {
+  if (outputState.host) {
     removeCRLF(outputState.errorText);
-    messageCallback(2, noPrefix ? outputState.errorText + 8 : outputState.errorText);
+    outputState.host->receive(MESSAGE_WARNING, noPrefix ? outputState.errorText + 8 : outputState.errorText);
   } else {
     bool hasLineEnd = strchr(outputState.errorText, '\n') != nullptr;
     consoleBegin(ROLE_WARNING);
@@ -92,13 +92,13 @@ int32_t reportWarning(const char* format, ...) {
 
 int32_t reportNote(const char* format, ...) {
   if (globalOptions.noNotes) return 0;
-  std::lock_guard<std::mutex> hold(outputLock);
+  std::lock_guard<std::mutex> hold(outputState.lock);
   va_list args;
   va_start(args, format);
   formatInto(outputState.noteText, format, args);
   va_end(args);
-  if (messageCallback) {
-    messageCallback(3, outputState.noteText);
+  if (outputState.host) {
+    outputState.host->receive(MESSAGE_NOTE, outputState.noteText);
   } else {
     consoleBegin(ROLE_TIME);
     if (hasPrefix(outputState.noteText, "[nopre] "))
@@ -158,14 +158,14 @@ void reportSystemError(const char* operation) {
 }
 
 void traceOutput(const char* format, ...) {
-  if (!traceCallback) return;
+  if (!outputState.tracing || !outputState.host) return;
   char buf[1025];
   va_list args;
   va_start(args, format);
   vsnprintf(buf, sizeof(buf), format, args);
   va_end(args);
   buf[1024] = '\0';
-  traceCallback(buf);
+  outputState.host->trace(buf);
 }
 
 TraceScope::TraceScope(const char* name) {

@@ -32,7 +32,7 @@ bool matchOptionVariant(const char* argument, const char* optionName) {
   snprintf(variant, sizeof(variant), "-u%s", optionName + 1);
   if (startsWith(argument, variant)) {
     exclusionChar = ':';
-    runMarkerChar = '#';
+    generalSwitches.runMarkerChar = '#';
     return true;
   }
   return false;

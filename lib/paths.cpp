@@ -26,7 +26,7 @@ bool checkUserAbort(bool quiet, bool waitForRelease) {
   if (userAbort) return true;
   if (readConsoleKey(0) != KEY_ESCAPE) return false;
   if (!quiet && !abortAnnounced) {
-    if (clearProgressLineHook) clearProgressLineHook();
+    clearConsoleProgressLine();
     printf("[aborted by user]%.50s\n", "                                                  ");
     abortAnnounced = 1;
   }

@@ -24,14 +24,14 @@ TempFile::TempFile(const char* givenExtension, bool keep, uint32_t givenNumber)
     : deleteOnRelease(keep ? 0 : 1), number(givenNumber), extension(givenExtension), path(nullptr), failed(0) {}
 
 TempFile::~TempFile() {
-  if (path && deleteOnRelease && !keepTemp && fileExists(path, false)) removeFile(path);
+  if (path && deleteOnRelease && !generalSwitches.keepTemp && fileExists(path, false)) removeFile(path);
   free(path);
 }
 
 void setTempDir(const char* directory) {
-  free(tempDir);
-  tempDir = nullptr;
-  if (directory && directory[0]) tempDir = dupBytes(directory, (long)strlen(directory));
+  free(generalSwitches.tempDir);
+  generalSwitches.tempDir = nullptr;
+  if (directory && directory[0]) generalSwitches.tempDir = dupBytes(directory, (long)strlen(directory));
 }
 
 // 32 bits nobody else can guess.
@@ -41,7 +41,7 @@ static uint32_t randomPart() {
 }
 
 char* TempFile::makePath() {
-  const char* directory = tempDir;
+  const char* directory = generalSwitches.tempDir;
   if (!directory || !directory[0]) directory = getenv("TEMP");
   if (!directory || !directory[0]) directory = getenv("TMP");
   if (!directory || !directory[0])
@@ -72,7 +72,7 @@ const char* TempFile::getPath() {
     path = makePath();
     if (!path) failed = 1;
   }
-  if (path && showTemp) {
+  if (path && generalSwitches.showTemp) {
     progressLine.clear();
     setTextColor(consoleState.colorRoles.time);
     printConsole("using temporary file: %s\n", path);

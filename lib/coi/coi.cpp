@@ -229,7 +229,7 @@ void Coi::setBinary(bool flag) {
 }
 
 bool Coi::testDir() {
-  if (selfTestMode) return strcmp(getName(), ".") == 0 || strstr(getName(), "dir") != nullptr;
+  if (generalSwitches.selfTestMode) return strcmp(getName(), ".") == 0 || strstr(getName(), "dir") != nullptr;
   if (!(knownFlags & COI_KNOWN_ISDIR)) {
     if (statStatus == 0) stat();
     knownFlags |= COI_KNOWN_ISDIR;
@@ -264,7 +264,7 @@ bool pathExists(const char* path, bool allowDir) {
   return probe.exists(allowDir);
 }
 
-bool Coi::traceOn() { return globalOptions.debug || coiTrace; }
+bool Coi::traceOn() { return globalOptions.debug || generalSwitches.coiTrace; }
 
 // ---- content check ----------------------------------------------------------------
 
@@ -738,7 +738,7 @@ int Coi::loadContent(char** outData, num* outSize) {
     num got = 0;
     while (got < bytes) {   // freadProgress moves at most 4 GB per call
       num piece = bytes - got < 0x40000000 ? bytes - got : 0x40000000;
-      uint32_t n = freadProgress(data + got, (uint32_t)piece, file, 0, 0, nullptr);
+      uint32_t n = freadProgress(data + got, (uint32_t)piece, file, 0, 0, nullptr, nullptr);
       got += n;
       if ((num)n < piece) break;
     }

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "lib/basic.h"
-#include "lib/genopts.h"   // the switches read here: selfTestMode, coiTrace, exclusionChar
+#include "lib/genopts.h"   // the switches read here: selfTestMode, coiTrace (generalSwitches), exclusionChar
 
 // ---- limits ---------------------------------------------------------------------
 

@@ -21,9 +21,7 @@
 #include "lib/tool/tooloutput.h"
 #include "lib/tool/zipread.h"
 
-ListSettings listSettings = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-ListCounters listCounters = {0, 0, 0, 0, 0, 0};
-CoiTable listTable;
+ListingState listing;
 
 const num BYTES_PER_KILOBYTE = 1000;
 const num BYTES_PER_MEGABYTE = 1000000;
@@ -39,7 +37,7 @@ static int32_t indentOf(int32_t depth) {
 }
 
 static int32_t sizeWidth() {
-  int32_t width = listSettings.sizeWidth == 0 ? LIST_SIZE_WIDTH_DEFAULT : listSettings.sizeWidth;
+  int32_t width = listing.settings.sizeWidth == 0 ? LIST_SIZE_WIDTH_DEFAULT : listing.settings.sizeWidth;
   if (width < 1) width = 1;
   if (width > LIST_SIZE_WIDTH_MAX) width = LIST_SIZE_WIDTH_MAX;
   return width;
@@ -47,9 +45,9 @@ static int32_t sizeWidth() {
 
 static char sortLetter() {
   char letter = 0;
-  if (listSettings.sortByTime) letter = listSettings.sortByTime > 0 ? 'T' : 't';
-  if (listSettings.sortBySize) letter = listSettings.sortBySize > 0 ? 'S' : 's';
-  if (listSettings.sortByName) letter = listSettings.sortByName > 0 ? 'N' : 'n';
+  if (listing.settings.sortByTime) letter = listing.settings.sortByTime > 0 ? 'T' : 't';
+  if (listing.settings.sortBySize) letter = listing.settings.sortBySize > 0 ? 'S' : 's';
+  if (listing.settings.sortByName) letter = listing.settings.sortByName > 0 ? 'N' : 'n';
   return letter;
 }
 
@@ -96,7 +94,7 @@ int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char*
   va_start(args, format);
   vsnprintf(columns, sizeof(columns), format, args);
   va_end(args);
-  const char* quote = quoteNames ? "\"" : "";
+  const char* quote = generalSwitches.quoteNames ? "\"" : "";
   char line[LIST_LINE_SIZE];
 
   bool counted = true;
@@ -104,7 +102,7 @@ int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char*
   if (letter) {
     snprintf(line, sizeof(line), "%05u %s%s%.*s%s", (unsigned)strlen(columns), columns, quote,
              (int)LIST_SORT_NAME_LIMIT, name, quote);
-    if (entry->setExtra(line) != 0 || listTable.addSorted(entry, letter, globalOptions.caseSensitive != 0) != 0)
+    if (entry->setExtra(line) != 0 || listing.table.addSorted(entry, letter, globalOptions.caseSensitive != 0) != 0)
       return RESULT_REPORTED;
   } else {
     snprintf(line, sizeof(line), "%s%s%s%s%s", mark, columns, quote, name, quote);
@@ -120,10 +118,10 @@ int32_t emitListLine(const char* mark, const char* name, Coi* entry, const char*
     }
   }
   if (counted) {
-    listCounters.lines++;
+    listing.counters.lines++;
     if (!globalOptions.quiet && !globalOptions.noHead) {
       char info[40];
-      snprintf(info, sizeof(info), "%u files", listCounters.lines);
+      snprintf(info, sizeof(info), "%u files", listing.counters.lines);
       progressLine.setStatus("scan", name, info, 0);
     }
   }
@@ -144,7 +142,7 @@ int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool 
   if (entry->noFollow) flags |= LIST_NO_FOLLOW;
 
   const char* mark = "";
-  if (!listSettings.pure) {
+  if (!listing.settings.pure) {
     if (flags & LIST_CONTENT_DIFFERS)
       mark = "[dif] ";
     else if (flags & LIST_TIME_DIFFERS)
@@ -152,27 +150,27 @@ int32_t printListEntry(int32_t depth, Coi* entry, const char* archiveName, bool 
     if (flags & LIST_ADDED) mark = "[add] ";
   }
 
-  if (listSettings.mode == LIST_MODE_SIZES) {
-    if (globalOptions.quiet || listSettings.minimumSize <= 0 || size < listSettings.minimumSize) return RESULT_DONE;
+  if (listing.settings.mode == LIST_MODE_SIZES) {
+    if (globalOptions.quiet || listing.settings.minimumSize <= 0 || size < listing.settings.minimumSize) return RESULT_DONE;
     int32_t indent = indentOf(depth);
-    if (listSettings.sizeUnit == 'b')
+    if (listing.settings.sizeUnit == 'b')
       return emitListLine(mark, name, entry, archiveName, flags, "%12lld,              %.*s", (long long)size,
                           (int)indent, LIST_BLANKS);
-    if (listSettings.sizeUnit == 'k')
+    if (listing.settings.sizeUnit == 'k')
       return emitListLine(mark, name, entry, archiveName, flags, "%10lld kb,              %.*s",
                           (long long)(size / BYTES_PER_KILOBYTE), (int)indent, LIST_BLANKS);
     return emitListLine(mark, name, entry, archiveName, flags, "%5lld mb,               %.*s",
                         (long long)(size / BYTES_PER_MEGABYTE), (int)indent, LIST_BLANKS);
   }
-  if (listSettings.mode != LIST_MODE_PLAIN) return RESULT_DONE;
+  if (listing.settings.mode != LIST_MODE_PLAIN) return RESULT_DONE;
 
-  char separator = listSettings.tabSeparator ? '\t' : ' ';
-  int timeFlags = (listSettings.compactTime ? 3 : 0) | (listSettings.tabSeparator ? 4 : 0);
+  char separator = listing.settings.tabSeparator ? '\t' : ' ';
+  int timeFlags = (listing.settings.compactTime ? 3 : 0) | (listing.settings.tabSeparator ? 4 : 0);
   char sizeText[LIST_SIZE_WIDTH_MAX + 1];
   formatSizeColumn(size, isDirectory, sizeWidth(), sizeText);
   char timeText[TIME_TEXT_SIZE];
   copyString(timeText, formatTime(time, timeFlags), (long)sizeof(timeText));
-  switch (listSettings.layout) {
+  switch (listing.settings.layout) {
     case LIST_LAYOUT_NAME: return emitListLine(mark, name, entry, archiveName, flags, "%s", "");
     case LIST_LAYOUT_SIZE: return emitListLine(mark, name, entry, archiveName, flags, "%s%c", sizeText, separator);
     case LIST_LAYOUT_TIME: return emitListLine(mark, name, entry, archiveName, flags, "%s%c", timeText, separator);
@@ -208,8 +206,8 @@ static int32_t listArchiveEntries(Coi* archive, int32_t depth) {
     bool isDirectory = endsWith(entryName, "\\");
     entry.setIsDir(isDirectory);
     result = printListEntry(depth + 1, &entry, archive->getName(), isDirectory, 0);
-    listCounters.files++;
-    if (size > 0) listCounters.bytes += size;
+    listing.counters.files++;
+    if (size > 0) listing.counters.bytes += size;
   }
   delete[] name;
   return result;
@@ -220,9 +218,9 @@ int32_t listFileEntry(Coi* file, int32_t depth, num* dirBytes, num* dirNewest, n
   num time = file->getTime();
   num size = file->getSize();
   int32_t result = printListEntry(depth, file, nullptr, false, referenceFlags);
-  listCounters.files++;
-  if (size > 0) listCounters.bytes += size;
-  if (file->isHidden()) listCounters.hiddenFiles++;
+  listing.counters.files++;
+  if (size > 0) listing.counters.bytes += size;
+  if (file->isHidden()) listing.counters.hiddenFiles++;
   if (result == RESULT_DONE && globalOptions.readArchives && isArchiveName(file->getName()))
     result = listArchiveEntries(file, depth);
   if (dirNewest && time > *dirNewest) *dirNewest = time;
@@ -250,16 +248,16 @@ static void printDirLine(bool inFileColor, const char* format, ...) {
 int32_t listDirSize(Coi* dir, int32_t depth, int32_t files, num treeBytes) {
   const char* name = globalOptions.relativeNames ? dir->rootrelname() : dir->getName();
   name = skipDotBackslash(name);
-  if (listSettings.mode == LIST_MODE_SIZES && !listSettings.noDirSizes) {
+  if (listing.settings.mode == LIST_MODE_SIZES && !listing.settings.noDirSizes) {
     int32_t indent = indentOf(depth);
-    bool inFileColor = depth <= listSettings.colorDepth;
+    bool inFileColor = depth <= listing.settings.colorDepth;
     if (globalOptions.quiet) {
       if (depth == 0) printDirLine(false, "%5lld mb %s", (long long)(treeBytes / BYTES_PER_MEGABYTE), name);
-    } else if (treeBytes >= listSettings.minimumSize) {
-      if (listSettings.sizeUnit == 'b')
+    } else if (treeBytes >= listing.settings.minimumSize) {
+      if (listing.settings.sizeUnit == 'b')
         printDirLine(inFileColor, "%12lld, %5d files, %.*s%s", (long long)treeBytes, (int)files, (int)indent,
                      LIST_BLANKS, name);
-      else if (listSettings.sizeUnit == 'k')
+      else if (listing.settings.sizeUnit == 'k')
         printDirLine(inFileColor, "%10lld kb, %5d files, %.*s%s", (long long)(treeBytes / BYTES_PER_KILOBYTE),
                      (int)files, (int)indent, LIST_BLANKS, name);
       else
@@ -267,10 +265,10 @@ int32_t listDirSize(Coi* dir, int32_t depth, int32_t files, num treeBytes) {
                      (int)files, (int)indent, LIST_BLANKS, name);
     }
   }
-  if (listSettings.mode == LIST_MODE_PLAIN && (globalOptions.withDirs || globalOptions.justDirs) &&
+  if (listing.settings.mode == LIST_MODE_PLAIN && (globalOptions.withDirs || globalOptions.justDirs) &&
       strcmp(dir->getName(), ".") != 0)
     (void)printListEntry(depth, dir, nullptr, true, 0);   // reported there; the size line is this step's work
-  listCounters.dirs++;
-  if (dir->isHidden()) listCounters.hiddenDirs++;
+  listing.counters.dirs++;
+  if (dir->isHidden()) listing.counters.hiddenDirs++;
   return RESULT_DONE;
 }

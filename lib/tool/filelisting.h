@@ -65,7 +65,6 @@ struct ListSettings {
   int32_t sortByName;       // the same by name; overrides both
   uint8_t pure;             // no "[dif] ", "[tim] ", "[add] " marks
 };
-extern ListSettings listSettings;
 
 struct ListCounters {
   int32_t files;         // files listed (archive entries included)
@@ -75,11 +74,17 @@ struct ListCounters {
   uint32_t lines;        // lines emitted into the table, the redirect file or the chain
   num bytes;             // bytes of the files listed
 };
-extern ListCounters listCounters;
 
-// The lines collected while a sort is asked for; each entry's extra text is
-// its sort line ("%05u " length of the columns, the columns, the quoted name).
-extern CoiTable listTable;
+// The listing's state, one record for the program, owned by
+// lib/tool/filelisting.cpp: the settings its caller sets, the counters and
+// the lines collected while a sort is asked for (each entry's extra text is
+// its sort line: "%05u " length of the columns, the columns, the quoted name).
+struct ListingState {
+  ListSettings settings = {};
+  ListCounters counters = {};
+  CoiTable table;
+};
+extern ListingState listing;
 
 // ---- operations ------------------------------------------------------------------------
 

@@ -24,7 +24,7 @@ const char* FilterColumns::get(int32_t number) const {
 }
 
 bool isSeparatorChar(char character) {
-  return character != '\0' && strchr(filterSeparators, character) != nullptr;
+  return character != '\0' && strchr(filterLine.separators, character) != nullptr;
 }
 
 void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& columns) {
@@ -311,10 +311,10 @@ int32_t readFormatEscape(const char* cursor, char* outByte, int32_t* outTaken) {
 int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumber, int32_t outputCounter) {
   static FilterColumns columns;
   static FormatOutput out;
-  splitFilterColumns(filterLine, blockSeparators, columns);
+  splitFilterColumns(filterLine.text, blockSeparators, columns);
   out.used = 0;
   out.format = format;
-  const char marker = runMarkerChar;
+  const char marker = generalSwitches.runMarkerChar;
   const char* cursor = format;
   while (*cursor) {
     if (*cursor == marker) {
@@ -361,7 +361,7 @@ int32_t formatColumns(const char* format, bool blockSeparators, int32_t lineNumb
     }
     if (!out.append(*cursor++)) return out.refuseLength();
   }
-  memcpy(filterLine, out.text, (size_t)out.used);
-  filterLine[out.used] = '\0';
+  memcpy(filterLine.text, out.text, (size_t)out.used);
+  filterLine.text[out.used] = '\0';
   return RESULT_DONE;
 }

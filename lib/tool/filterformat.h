@@ -48,7 +48,7 @@ extern char formatExpressionResult[FORMAT_RESULT_SIZE];
 
 // ---- operations --------------------------------------------------------------------------
 
-// Whether the character is one of the separators of "-sep" (filterSeparators).
+// Whether the character is one of the separators of "-sep" (filterLine.separators).
 bool isSeparatorChar(char character);
 
 // Splits the line at the separators. Without blockSeparators two adjacent
@@ -57,7 +57,7 @@ bool isSeparatorChar(char character);
 // without separators the line is one column, an empty line none.
 void splitFilterColumns(const char* line, bool blockSeparators, FilterColumns& columns);
 
-// Replaces filterLine by the format rebuilt from its columns. RESULT_DONE, or
+// Replaces filterLine.text by the format rebuilt from its columns. RESULT_DONE, or
 // RESULT_REPORTED (a missing ")", an expression that cannot be evaluated, a
 // wrong escape, a wrong width or one of more than FILTER_WIDTH_TEXT_LIMIT
 // characters, a result longer than FILTER_LINE_LIMIT; the line is then

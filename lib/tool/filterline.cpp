@@ -9,43 +9,39 @@
 #include "lib/paramtext.h"
 #include "lib/strtest.h"
 
-char filterLine[FILTER_LINE_SIZE];
-char filterAttributes[FILTER_LINE_SIZE];
-char filterSeparators[FILTER_SEPARATOR_LIMIT + 1];
-uint8_t filterBlockSeparators = 0;
-SortedStringMap filterUniqueMemory;
+FilterLineState filterLine;
 
 // ---- the line buffers --------------------------------------------------------------------
 
 void loadFilterLine(const char* text) {
   size_t length = strlen(text);
   if (length > (size_t)FILTER_READ_LIMIT) length = FILTER_READ_LIMIT;
-  memcpy(filterLine, text, length);
-  filterLine[length] = '\0';
-  memset(filterAttributes, ' ', FILTER_READ_LIMIT);
-  filterAttributes[FILTER_READ_LIMIT] = '\0';
+  memcpy(filterLine.text, text, length);
+  filterLine.text[length] = '\0';
+  memset(filterLine.attributes, ' ', FILTER_READ_LIMIT);
+  filterLine.attributes[FILTER_READ_LIMIT] = '\0';
 }
 
 void getFilterAttributes(char* destination, int32_t destinationSize) {
   if (destinationSize <= 0) return;
-  int32_t length = (int32_t)strlen(filterLine);
+  int32_t length = (int32_t)strlen(filterLine.text);
   if (length > destinationSize - 1) length = destinationSize - 1;
-  for (int32_t i = 0; i < length; i++) destination[i] = filterAttributes[i] ? filterAttributes[i] : ' ';
+  for (int32_t i = 0; i < length; i++) destination[i] = filterLine.attributes[i] ? filterLine.attributes[i] : ' ';
   destination[length] = '\0';
 }
 
 void fitFilterAttributes() {
-  int32_t length = (int32_t)strlen(filterLine);
-  int32_t attributeLength = (int32_t)strnlen(filterAttributes, (size_t)length);
-  memset(filterAttributes + attributeLength, ' ', (size_t)(length - attributeLength));
-  filterAttributes[length] = '\0';
+  int32_t length = (int32_t)strlen(filterLine.text);
+  int32_t attributeLength = (int32_t)strnlen(filterLine.attributes, (size_t)length);
+  memset(filterLine.attributes + attributeLength, ' ', (size_t)(length - attributeLength));
+  filterLine.attributes[length] = '\0';
 }
 
 // ---- the unique memory -------------------------------------------------------------------
 
 void resetFilterUniqueMemory() {
-  (void)filterUniqueMemory.reset();   // without a tree the next put makes one
-  (void)filterUniqueMemory.setCaseSensitive(filterCaseSensitive());   // the map is empty here, so never refused
+  (void)filterLine.uniqueMemory.reset();   // without a tree the next put makes one
+  (void)filterLine.uniqueMemory.setCaseSensitive(filterCaseSensitive());   // the map is empty here, so never refused
 }
 
 // ---- matching ----------------------------------------------------------------------------
@@ -57,10 +53,10 @@ uint32_t filterMatchFlags() { return filterCaseSensitive() ? 1u : 0u; }
 void markFilterHit(int32_t start, int32_t length, char letter) {
   if (start < 0 || length <= 0 || start + length >= FILTER_MARK_LIMIT) return;
   // The attribute line may be shorter than the hit when a caller filled it so.
-  int32_t attributeLength = (int32_t)strnlen(filterAttributes, sizeof(filterAttributes) - 1);
-  for (int32_t i = attributeLength; i < start + length; i++) filterAttributes[i] = ' ';
-  if (attributeLength < start + length) filterAttributes[start + length] = '\0';
-  memset(filterAttributes + start, letter, (size_t)length);
+  int32_t attributeLength = (int32_t)strnlen(filterLine.attributes, sizeof(filterLine.attributes) - 1);
+  for (int32_t i = attributeLength; i < start + length; i++) filterLine.attributes[i] = ' ';
+  if (attributeLength < start + length) filterLine.attributes[start + length] = '\0';
+  memset(filterLine.attributes + start, letter, (size_t)length);
 }
 
 // ---- the arguments -----------------------------------------------------------------------

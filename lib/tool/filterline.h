@@ -29,16 +29,33 @@ const int32_t FILTER_PART_LIMIT = 190;      // characters of a replacement's sou
 const int32_t FILTER_WIDTH_TEXT_LIMIT = 90;       // characters of a width text or an expression word
 const int32_t FILTER_CONTEXT_LIMIT = 100;   // pre-context lines at most
 
-// ---- the line buffers --------------------------------------------------------------------
+// ---- the working state -------------------------------------------------------------------
 
-// The current line, without its line end. Invariant: at most
-// FILTER_LINE_LIMIT characters, terminated.
-extern char filterLine[FILTER_LINE_SIZE];
-// One attribute letter per character of filterLine (blank: none; 'i' hit,
-// 't' inside a "-within" match, 'a' inserted text, colour letters).
-// Invariant: at least as long as filterLine; letters past the line's end mean
-// nothing (the processing keeps it exactly as long as the line).
-extern char filterAttributes[FILTER_LINE_SIZE];
+// The line filter's working state, one record for the program, owned by
+// lib/tool/filterline.cpp (the filter's run over an input fills it).
+struct FilterLineState {
+  // The current line, without its line end. Invariant: at most
+  // FILTER_LINE_LIMIT characters, terminated.
+  char text[FILTER_LINE_SIZE];
+  // One attribute letter per character of the line (blank: none; 'i' hit,
+  // 't' inside a "-within" match, 'a' inserted text, colour letters).
+  // Invariant: at least as long as the line; letters past the line's end mean
+  // nothing (the processing keeps it exactly as long as the line).
+  char attributes[FILTER_LINE_SIZE];
+  // The column separators of "-form": emptied at the start of every
+  // processed line, set by "-sep", "-blocksep" and "-tabform". Terminated; at
+  // most FILTER_SEPARATOR_LIMIT characters.
+  char separators[FILTER_SEPARATOR_LIMIT + 1];
+  // Runs of separators count as one ("-blocksep"); per line like the separators.
+  uint8_t blockSeparators;
+  // The lines "-unique" has seen (keys only). The run empties it before each
+  // input unless "-global-unique" was given. A tree, not a sorted array: a new
+  // line of a long input costs a descent, not a move of every later key.
+  SortedStringMap uniqueMemory;
+};
+extern FilterLineState filterLine;
+
+// ---- the line buffers --------------------------------------------------------------------
 
 // Makes text (cut at FILTER_READ_LIMIT characters) the current line with a
 // fresh attribute line of FILTER_READ_LIMIT blanks.
@@ -49,21 +66,8 @@ void getFilterAttributes(char* destination, int32_t destinationSize);
 // Pads the attribute line with blanks to the line's length and ends it there.
 void fitFilterAttributes();
 
-// ---- separators of "-form" ---------------------------------------------------------------
-
-// The column separators: emptied at the start of every processed line, set by
-// "-sep", "-blocksep" and "-tabform". Terminated; at most
-// FILTER_SEPARATOR_LIMIT characters.
-extern char filterSeparators[FILTER_SEPARATOR_LIMIT + 1];
-// Runs of separators count as one ("-blocksep"); per line like the separators.
-extern uint8_t filterBlockSeparators;
-
 // ---- the unique memory -------------------------------------------------------------------
 
-// The lines "-unique" has seen (keys only). The run empties it before each
-// input unless "-global-unique" was given. A tree, not a sorted array: a new
-// line of a long input costs a descent, not a move of every later key.
-extern SortedStringMap filterUniqueMemory;
 // Empties the memory and makes it compare as the filter's case flag says.
 void resetFilterUniqueMemory();
 

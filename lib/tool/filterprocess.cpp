@@ -52,6 +52,17 @@ int32_t trimStarPattern(char* buffer, int32_t bufferSize, const char* pattern, i
 
 namespace {
 
+// The processing's copies of the current line, one record for the program,
+// owned by this file.
+struct LineCopies {
+  // The line and its letters while "-within" works on a region of it.
+  char savedLine[FILTER_LINE_SIZE];
+  char savedAttributes[FILTER_LINE_SIZE];
+  // The line before a coding or conversion, to tell whether it changed.
+  char lineBefore[FILTER_LINE_SIZE];
+};
+LineCopies lineCopies;
+
 // A pattern of "-where", "-high" or "-within" with its stars and anchors.
 struct ScanPattern {
   char text[SCRATCH_SIZE];   // the pattern without its outer stars
@@ -72,12 +83,12 @@ int32_t prepareScan(ScanPattern& scan, const char* pattern, bool atStart, bool a
 // The next region of the scan from position on; false when the scan ends.
 // A pattern of stars only leaves nothing, which matches the rest of the line.
 bool nextRegion(const ScanPattern& scan, int32_t& position, int32_t* outStart, int32_t* outEnd) {
-  int32_t length = (int32_t)strlen(filterLine);
+  int32_t length = (int32_t)strlen(filterLine.text);
   while (position <= length) {
     int32_t start = position, end = length;
     if (scan.text[0]) {
       int at = 0, hitLength = 0;
-      if (!matchstr(filterLine + position, scan.text, filterMatchFlags(), &at, &hitLength)) return false;
+      if (!matchstr(filterLine.text + position, scan.text, filterMatchFlags(), &at, &hitLength)) return false;
       start = position + at;
       end = start + hitLength;
     }
@@ -110,32 +121,28 @@ int32_t markRegions(const ScanPattern& scan, char letter) {
 
 // ---- "-within" ---------------------------------------------------------------------------
 
-// The line and its letters while "-within" works on a region of it.
-char savedLine[FILTER_LINE_SIZE];
-char savedAttributes[FILTER_LINE_SIZE];
-
 void restoreSavedLine() {
-  memcpy(filterLine, savedLine, sizeof(filterLine));
-  memcpy(filterAttributes, savedAttributes, sizeof(filterAttributes));
+  memcpy(filterLine.text, lineCopies.savedLine, sizeof(filterLine.text));
+  memcpy(filterLine.attributes, lineCopies.savedAttributes, sizeof(filterLine.attributes));
 }
 
 int32_t replaceWithin(const char* option, const ScanPattern& scan, const char* replacement, int32_t& changes) {
   int32_t position = 0, start = 0, end = 0;
   while (nextRegion(scan, position, &start, &end)) {
-    memcpy(savedLine, filterLine, sizeof(filterLine));
-    memcpy(savedAttributes, filterAttributes, sizeof(filterAttributes));
-    int32_t savedLength = (int32_t)strlen(savedLine);
+    memcpy(lineCopies.savedLine, filterLine.text, sizeof(filterLine.text));
+    memcpy(lineCopies.savedAttributes, filterLine.attributes, sizeof(filterLine.attributes));
+    int32_t savedLength = (int32_t)strlen(lineCopies.savedLine);
     int32_t regionLength = end - start;
-    memmove(filterLine, savedLine + start, (size_t)regionLength);
-    filterLine[regionLength] = '\0';
-    memset(filterAttributes, 't', (size_t)regionLength);
-    filterAttributes[regionLength] = '\0';
+    memmove(filterLine.text, lineCopies.savedLine + start, (size_t)regionLength);
+    filterLine.text[regionLength] = '\0';
+    memset(filterLine.attributes, 't', (size_t)regionLength);
+    filterLine.attributes[regionLength] = '\0';
     if (replaceInLine(replacement, changes, false, false)) {
       // The line holds the region alone now; give the output the whole line back.
       restoreSavedLine();
       return RESULT_REPORTED;
     }
-    int32_t processedLength = (int32_t)strlen(filterLine);
+    int32_t processedLength = (int32_t)strlen(filterLine.text);
     int32_t newLength = start + processedLength + (savedLength - end);
     if (newLength > FILTER_READ_LIMIT) {
       restoreSavedLine();
@@ -143,16 +150,16 @@ int32_t replaceWithin(const char* option, const ScanPattern& scan, const char* r
     }
     static char processed[FILTER_LINE_SIZE];
     static char processedAttributes[FILTER_LINE_SIZE];
-    memcpy(processed, filterLine, (size_t)processedLength);
-    memcpy(processedAttributes, filterAttributes, (size_t)processedLength);
-    memcpy(filterLine, savedLine, (size_t)start);
-    memcpy(filterLine + start, processed, (size_t)processedLength);
-    memcpy(filterLine + start + processedLength, savedLine + end, (size_t)(savedLength - end));
-    filterLine[newLength] = '\0';
-    memcpy(filterAttributes, savedAttributes, (size_t)start);
-    memcpy(filterAttributes + start, processedAttributes, (size_t)processedLength);
-    memcpy(filterAttributes + start + processedLength, savedAttributes + end, (size_t)(savedLength - end));
-    filterAttributes[newLength] = '\0';
+    memcpy(processed, filterLine.text, (size_t)processedLength);
+    memcpy(processedAttributes, filterLine.attributes, (size_t)processedLength);
+    memcpy(filterLine.text, lineCopies.savedLine, (size_t)start);
+    memcpy(filterLine.text + start, processed, (size_t)processedLength);
+    memcpy(filterLine.text + start + processedLength, lineCopies.savedLine + end, (size_t)(savedLength - end));
+    filterLine.text[newLength] = '\0';
+    memcpy(filterLine.attributes, lineCopies.savedAttributes, (size_t)start);
+    memcpy(filterLine.attributes + start, processedAttributes, (size_t)processedLength);
+    memcpy(filterLine.attributes + start + processedLength, lineCopies.savedAttributes + end, (size_t)(savedLength - end));
+    filterLine.attributes[newLength] = '\0';
     position = positionAfter(position, start + processedLength);
   }
   return RESULT_DONE;
@@ -182,37 +189,34 @@ int32_t setSeparators(const char* text) {
              RESULT_REPORTED;
     separators[count++] = character;
   }
-  memcpy(filterSeparators, separators, (size_t)count);
-  filterSeparators[count] = '\0';
+  memcpy(filterLine.separators, separators, (size_t)count);
+  filterLine.separators[count] = '\0';
   return RESULT_DONE;
 }
 
 // ---- codings and conversions -------------------------------------------------------------
 
-// The line before a coding or conversion, to tell whether it changed.
-char lineBefore[FILTER_LINE_SIZE];
-
 void countIfChanged(int32_t& changes) {
-  if (strcmp(lineBefore, filterLine) != 0) changes++;
+  if (strcmp(lineCopies.lineBefore, filterLine.text) != 0) changes++;
 }
 
 // Percent encoding: each character's letter covers the three characters of its escape.
 int32_t encodeLine(int32_t& changes) {
   static char encoded[SCRATCH_SIZE];
   static char letters[FILTER_LINE_SIZE];
-  if (encodeUrl(filterLine, encoded, SCRATCH_SIZE)) return RESULT_REPORTED;
-  int32_t length = (int32_t)strlen(filterLine);
+  if (encodeUrl(filterLine.text, encoded, SCRATCH_SIZE)) return RESULT_REPORTED;
+  int32_t length = (int32_t)strlen(filterLine.text);
   int32_t encodedLength = (int32_t)strlen(encoded);
   int32_t at = 0;
   for (int32_t i = 0; i < length && at < encodedLength; i++) {
     int32_t taken = encoded[at] == '%' ? 3 : 1;
-    for (int32_t k = 0; k < taken && at < encodedLength; k++) letters[at++] = filterAttributes[i];
+    for (int32_t k = 0; k < taken && at < encodedLength; k++) letters[at++] = filterLine.attributes[i];
   }
   memset(letters + at, ' ', (size_t)(encodedLength - at));
-  memcpy(lineBefore, filterLine, (size_t)length + 1);
-  memcpy(filterLine, encoded, (size_t)encodedLength + 1);
-  memcpy(filterAttributes, letters, (size_t)encodedLength);
-  filterAttributes[encodedLength] = '\0';
+  memcpy(lineCopies.lineBefore, filterLine.text, (size_t)length + 1);
+  memcpy(filterLine.text, encoded, (size_t)encodedLength + 1);
+  memcpy(filterLine.attributes, letters, (size_t)encodedLength);
+  filterLine.attributes[encodedLength] = '\0';
   countIfChanged(changes);
   return RESULT_DONE;
 }
@@ -220,26 +224,26 @@ int32_t encodeLine(int32_t& changes) {
 // Percent decoding: a decoded byte keeps the letter of its "%".
 void decodeLine(int32_t& changes) {
   static char letters[FILTER_LINE_SIZE];
-  int32_t length = (int32_t)strlen(filterLine);
-  memcpy(lineBefore, filterLine, (size_t)length + 1);
+  int32_t length = (int32_t)strlen(filterLine.text);
+  memcpy(lineCopies.lineBefore, filterLine.text, (size_t)length + 1);
   int32_t count = 0;
   for (int32_t i = 0; i < length; count++) {
-    letters[count] = filterAttributes[i];
-    bool escape = lineBefore[i] == '%' && isHexDigit(lineBefore[i + 1]) && isHexDigit(lineBefore[i + 2]);
+    letters[count] = filterLine.attributes[i];
+    bool escape = lineCopies.lineBefore[i] == '%' && isHexDigit(lineCopies.lineBefore[i + 1]) && isHexDigit(lineCopies.lineBefore[i + 2]);
     i += escape ? 3 : 1;
   }
-  decodeUrl(filterLine);
-  int32_t decodedLength = (int32_t)strlen(filterLine);
+  decodeUrl(filterLine.text);
+  int32_t decodedLength = (int32_t)strlen(filterLine.text);
   if (decodedLength != count) memset(letters, ' ', (size_t)decodedLength);
-  memcpy(filterAttributes, letters, (size_t)decodedLength);
-  filterAttributes[decodedLength] = '\0';
+  memcpy(filterLine.attributes, letters, (size_t)decodedLength);
+  filterLine.attributes[decodedLength] = '\0';
   countIfChanged(changes);
 }
 
 // Code page and case: the length stays, the letters too.
 void convertLine(void (*convert)(char*), int32_t& changes) {
-  memcpy(lineBefore, filterLine, sizeof(lineBefore));
-  convert(filterLine);
+  memcpy(lineCopies.lineBefore, filterLine.text, sizeof(lineCopies.lineBefore));
+  convert(filterLine.text);
   countIfChanged(changes);
 }
 
@@ -296,19 +300,19 @@ int32_t applyHigh(const ProcessState& state, int32_t index, const char* argument
 int32_t applyForm(const ProcessState& state, int32_t index, const char* name, int32_t& changes,
                   int32_t lineNumber, int32_t outputCounter) {
   if (index + 1 >= state.count) {
-    char marker = runMarkerChar;
+    char marker = generalSwitches.runMarkerChar;
     return reportError("-form must be followed by %ccol1 etc., e.g. -form \"%ccol2 %ccol5\"\n", marker, marker,
                        marker) +
            RESULT_REPORTED;
   }
   if (state.gated) return RESULT_DONE;
-  if (!strcmp(name, "-tabform")) copyString(filterSeparators, "\t", sizeof(filterSeparators));
-  if (formatColumns(argumentAt(state, index + 1), filterBlockSeparators != 0, lineNumber, outputCounter))
+  if (!strcmp(name, "-tabform")) copyString(filterLine.separators, "\t", sizeof(filterLine.separators));
+  if (formatColumns(argumentAt(state, index + 1), filterLine.blockSeparators != 0, lineNumber, outputCounter))
     return RESULT_REPORTED;
   changes++;
-  int32_t length = (int32_t)strlen(filterLine);
-  memset(filterAttributes, ' ', (size_t)length);
-  filterAttributes[length] = '\0';
+  int32_t length = (int32_t)strlen(filterLine.text);
+  memset(filterLine.attributes, ' ', (size_t)length);
+  filterLine.attributes[length] = '\0';
   return RESULT_DONE;
 }
 
@@ -328,7 +332,7 @@ int32_t applyParamOption(ProcessState& state, int32_t index, const char* argumen
     return RESULT_DONE;
   }
   if (!strcmp(name, "-sep") || !strcmp(name, "-blocksep")) {
-    filterBlockSeparators = !strcmp(argument, "-blocksep");
+    filterLine.blockSeparators = !strcmp(argument, "-blocksep");
     if (index + 1 >= state.count)
       return reportError("-sep must be followed by separators, e.g. -sep ;\n") + RESULT_REPORTED;
     if (state.gated) return RESULT_DONE;
@@ -357,8 +361,8 @@ int32_t applyPlainOption(const char* argument, int32_t& changes) {
 int32_t processFilterLine(char** arguments, int32_t firstIndex, int32_t count, int32_t& changes,
                           int32_t lineNumber, int32_t outputCounter) {
   ProcessState state{arguments, firstIndex, count, false};
-  filterSeparators[0] = '\0';
-  filterBlockSeparators = 0;
+  filterLine.separators[0] = '\0';
+  filterLine.blockSeparators = 0;
   fitFilterAttributes();
   for (int32_t index = 0; index < count; index++) {
     const char* argument = argumentAt(state, index);
@@ -437,12 +441,12 @@ int32_t replaceInLine(const char* replacement, int32_t& changes, bool atStart, b
   if (globalOptions.debug)
     toolPrint("aprep: fromleft %d toright %d szsrc %s\n", (int)leadingStar, (int)trailingStar, source);
   fitFilterAttributes();
-  int32_t length = (int32_t)strlen(filterLine);
+  int32_t length = (int32_t)strlen(filterLine.text);
   const int32_t keptLength = length;
   int32_t position = 0;
   while (position <= length) {
     int at = 0, hitLength = 0;
-    if (!matchstr(filterLine + position, source, filterMatchFlags(), &at, &hitLength)) break;
+    if (!matchstr(filterLine.text + position, source, filterMatchFlags(), &at, &hitLength)) break;
     int32_t start = position + at, end = start + hitLength;
     if (atStart && start != position) break;
     if (atEnd && end != keptLength) {
@@ -458,19 +462,19 @@ int32_t replaceInLine(const char* replacement, int32_t& changes, bool atStart, b
       return reportNote("if input is stream text, you may try filter -wrap +filter ...\n") + RESULT_REPORTED;
     }
     if (globalOptions.debug) {
-      toolPrint("rleft \"%.*s\" ifirst %d\n", (int)regionStart, filterLine, (int)regionStart);
+      toolPrint("rleft \"%.*s\" ifirst %d\n", (int)regionStart, filterLine.text, (int)regionStart);
       toolPrint("rmid  \"%s\"\n", destination);
-      toolPrint("rrite \"%s\"\n", filterLine + regionEnd);
+      toolPrint("rrite \"%s\"\n", filterLine.text + regionEnd);
     }
-    memmove(filterLine + regionStart + destinationLength, filterLine + regionEnd, (size_t)(length - regionEnd) + 1);
-    memcpy(filterLine + regionStart, destination, (size_t)destinationLength);
-    memmove(filterAttributes + regionStart + destinationLength, filterAttributes + regionEnd,
+    memmove(filterLine.text + regionStart + destinationLength, filterLine.text + regionEnd, (size_t)(length - regionEnd) + 1);
+    memcpy(filterLine.text + regionStart, destination, (size_t)destinationLength);
+    memmove(filterLine.attributes + regionStart + destinationLength, filterLine.attributes + regionEnd,
             (size_t)(length - regionEnd));
-    memset(filterAttributes + regionStart, 'a', (size_t)destinationLength);
-    filterAttributes[newLength] = '\0';
+    memset(filterLine.attributes + regionStart, 'a', (size_t)destinationLength);
+    filterLine.attributes[newLength] = '\0';
     length = newLength;
     changes++;
-    if (globalOptions.debug) toolPrint("rout: \"%s\"\n", filterLine);
+    if (globalOptions.debug) toolPrint("rout: \"%s\"\n", filterLine.text);
     if (atStart || atEnd) break;
     position = regionStart + destinationLength;
     if (regionEnd == regionStart && destinationLength == 0) position++;

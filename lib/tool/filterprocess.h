@@ -17,7 +17,7 @@
 // ---- the processing ----------------------------------------------------------------------
 
 // Applies the processing options among the count filter arguments that begin
-// at arguments[firstIndex] to filterLine and filterAttributes. Every change
+// at arguments[firstIndex] to filterLine.text and filterLine.attributes. Every change
 // of the line adds to changes (one per replacement, one per format, one per
 // line that a coding or conversion changed). The separators are emptied
 // first. RESULT_DONE, or RESULT_REPORTED (the line may then be partly
@@ -26,7 +26,7 @@
                           int32_t lineNumber, int32_t outputCounter);
 
 // Applies one replacement "<d>source<d>destination<d>" (any delimiter d) to
-// filterLine: everywhere, or once at the line start or at the line end. A
+// filterLine.text: everywhere, or once at the line start or at the line end. A
 // leading "*" of the source lets a replaced region begin at the search
 // position, a trailing one lets it run to the end of the line; a replaced
 // destination is never searched again. RESULT_DONE or RESULT_REPORTED.

@@ -73,9 +73,9 @@ FileCloser::~FileCloser() {
 // ---- output of one line -------------------------------------------------------------------------
 
 void fillLineAttributes(char letter) {
-  int32_t length = (int32_t)strlen(filterLine);
-  memset(filterAttributes, letter ? letter : ' ', (size_t)length);
-  filterAttributes[length] = '\0';
+  int32_t length = (int32_t)strlen(filterLine.text);
+  memset(filterLine.attributes, letter ? letter : ' ', (size_t)length);
+  filterLine.attributes[length] = '\0';
 }
 
 // The number prefixes of "-lnum" and "-count".
@@ -119,11 +119,11 @@ static int32_t sendExtraLine(const char* extraLine) {
 
 int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, int32_t lineNumber,
                        int32_t& outputCounter, const char* extraLine, char newline, bool headerShown) {
-  int32_t length = (int32_t)strlen(filterLine);
+  int32_t length = (int32_t)strlen(filterLine.text);
   if (write) {
     char entry[FILTER_LINE_SIZE + FILTER_PREFIX_SIZE];
     int32_t used = formatNumbers(entry, FILTER_PREFIX_SIZE, lineNumber, outputCounter);
-    snprintf(entry + used, sizeof(entry) - (size_t)used, "%s", filterLine);
+    snprintf(entry + used, sizeof(entry) - (size_t)used, "%s", filterLine.text);
     if (output.addEntry(entry) < 0) return reportError("out of memory\n") + RESULT_REPORTED;
     outputDigest.update(entry, (uint32_t)strlen(entry));
     outputDigest.addByte((uint8_t)newline);
@@ -145,7 +145,7 @@ int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, in
     char prefix[FILTER_PREFIX_SIZE];
     int32_t used = snprintf(prefix, sizeof(prefix), "%s", indent);
     formatNumbers(prefix + used, FILTER_PREFIX_SIZE - used, lineNumber, outputCounter);
-    if (sendLine(prefix, filterLine, filterAttributes, length) != RESULT_DONE) return RESULT_REPORTED;
+    if (sendLine(prefix, filterLine.text, filterLine.attributes, length) != RESULT_DONE) return RESULT_REPORTED;
     outputCounter++;
     if (extraLine) {
       if (sendExtraLine(extraLine) != RESULT_DONE) return RESULT_REPORTED;
@@ -161,7 +161,7 @@ int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, in
     int32_t piece = length - start < width ? length - start : width;
     if (start + piece < length) {
       for (int32_t i = piece - 1; i > 0; i--) {
-        char c = filterLine[start + i];
+        char c = filterLine.text[start + i];
         if (c == ' ' || c == '\t' || c == ',') {
           piece = i + 1;
           break;
@@ -171,7 +171,7 @@ int32_t emitFilterLine(bool write, KFTMD5& outputDigest, StringTable& output, in
     char prefix[FILTER_PREFIX_SIZE];
     int32_t used = snprintf(prefix, sizeof(prefix), "%s", indent);
     formatNumbers(prefix + used, FILTER_PREFIX_SIZE - used, lineNumber, outputCounter);
-    if (sendLine(prefix, filterLine + start, filterAttributes + start, piece) != RESULT_DONE) return RESULT_REPORTED;
+    if (sendLine(prefix, filterLine.text + start, filterLine.attributes + start, piece) != RESULT_DONE) return RESULT_REPORTED;
     outputCounter++;
     start += piece;
   }
@@ -293,19 +293,19 @@ static int32_t showHeader(FilterRun& run) {
 
 // The current line is kept in the ring's save buffers while other lines go out.
 static void saveCurrentLine() {
-  memcpy(contextRing.saveLine, filterLine, sizeof(filterLine));
-  memcpy(contextRing.saveAttributes, filterAttributes, sizeof(filterAttributes));
+  memcpy(contextRing.saveLine, filterLine.text, sizeof(filterLine.text));
+  memcpy(contextRing.saveAttributes, filterLine.attributes, sizeof(filterLine.attributes));
 }
 
 static void restoreCurrentLine() {
-  memcpy(filterLine, contextRing.saveLine, sizeof(filterLine));
-  memcpy(filterAttributes, contextRing.saveAttributes, sizeof(filterAttributes));
+  memcpy(filterLine.text, contextRing.saveLine, sizeof(filterLine.text));
+  memcpy(filterLine.attributes, contextRing.saveAttributes, sizeof(filterLine.attributes));
 }
 
 // A text line with blank attributes (the context texts), emitted like a line.
 static int32_t emitTextLine(const char* text, bool write, KFTMD5& digest, StringTable& output, FilterRun& run) {
   saveCurrentLine();
-  snprintf(filterLine, sizeof(filterLine), "%.*s", (int)FILTER_LINE_LIMIT, text);
+  snprintf(filterLine.text, sizeof(filterLine.text), "%.*s", (int)FILTER_LINE_LIMIT, text);
   fillLineAttributes(0);
   int32_t result = emitFilterLine(write, digest, output, run.lineNumber, run.outputCounter, nullptr, '\n',
                                   run.headerShown);
@@ -323,7 +323,7 @@ static int32_t emitPreContext(bool write, KFTMD5& digest, StringTable& output, F
     if (!stored) continue;
     if (!saved) saveCurrentLine();
     saved = true;
-    snprintf(filterLine, sizeof(filterLine), "%s", stored);
+    snprintf(filterLine.text, sizeof(filterLine.text), "%s", stored);
     fillLineAttributes(filterOptions.preContextAttribute);
     result = processFilterLine(arguments, filterOptions.firstArgument, filterOptions.argumentCount, run.changes,
                                run.lineNumber - n, run.outputCounter);
@@ -340,11 +340,11 @@ static int32_t emitPreContext(bool write, KFTMD5& digest, StringTable& output, F
 // was, without number prefixes, so the file stays a snapfile.
 static int32_t keepSnapfileLine(bool write, KFTMD5& inputDigest, KFTMD5& outputDigest, StringTable& output) {
   if (!write) return RESULT_DONE;
-  if (output.addEntry(filterLine) < 0) return reportError("out of memory\n") + RESULT_REPORTED;
-  uint32_t length = (uint32_t)strlen(filterLine);
-  inputDigest.update(filterLine, length);
+  if (output.addEntry(filterLine.text) < 0) return reportError("out of memory\n") + RESULT_REPORTED;
+  uint32_t length = (uint32_t)strlen(filterLine.text);
+  inputDigest.update(filterLine.text, length);
   inputDigest.addByte('\n');
-  outputDigest.update(filterLine, length);
+  outputDigest.update(filterLine.text, length);
   outputDigest.addByte('\n');
   return RESULT_DONE;
 }
@@ -358,7 +358,7 @@ static bool readNextLine(Coi* input, FILE* stream, TextPipe* chainText, char* bu
     snprintf(buffer, (size_t)FILTER_READ_BUFFER, "%.*s\n", (int)FILTER_READ_LIMIT, text);
     loadFilterLine(buffer);
     int32_t length = (int32_t)strlen(text);
-    if (letters && (int32_t)strlen(letters) >= length && length <= FILTER_READ_LIMIT) memcpy(filterAttributes, letters, (size_t)length);
+    if (letters && (int32_t)strlen(letters) >= length && length <= FILTER_READ_LIMIT) memcpy(filterLine.attributes, letters, (size_t)length);
     return true;
   }
   int32_t got = 0;
@@ -386,7 +386,7 @@ static int32_t openFilterInput(Coi* input, bool write, bool targetGiven, bool* p
     if (globalOptions.verbose >= 1) reportWarning("skipping binary file: %s\n", name);
     return RESULT_DONE;
   }
-  if (write && input->getSize() > memoryLimit)
+  if (write && input->getSize() > generalSwitches.memoryLimit)
     return reportError("input file too large: %s (adjust -memlimit)\n", name) + RESULT_REPORTED;
   if (write && !targetGiven && !input->isWriteableFile())
     return reportError("readonly file, cannot overwrite: %s\n", name) + RESULT_REPORTED;
@@ -402,9 +402,9 @@ static int32_t openFilterInput(Coi* input, bool write, bool targetGiven, bool* p
 // are kept as they are (kept turns true); a name line starts a new entry.
 static int32_t passSnapfileLine(FilterRun& run, bool write, KFTMD5& inputDigest, KFTMD5& outputDigest,
                                 StringTable& output, bool* kept) {
-  if (run.lineNumber == 1 && strncmp(filterLine, SNAPFILE_MARK, strlen(SNAPFILE_MARK)) == 0) {
+  if (run.lineNumber == 1 && strncmp(filterLine.text, SNAPFILE_MARK, strlen(SNAPFILE_MARK)) == 0) {
     run.snapMode = true;
-    const char* field = strstr(filterLine, "lprefix=");
+    const char* field = strstr(filterLine.text, "lprefix=");
     if (field) {
       field += strlen("lprefix=");
       size_t length = strcspn(field, ", ");
@@ -417,7 +417,7 @@ static int32_t passSnapfileLine(FilterRun& run, bool write, KFTMD5& inputDigest,
   }
   if (run.snapMode && run.expectName) {
     run.expectName = false;
-    snprintf(run.inputName, sizeof(run.inputName), "%.*s", (int)FILTER_SNAP_NAME_LIMIT, filterLine);
+    snprintf(run.inputName, sizeof(run.inputName), "%.*s", (int)FILTER_SNAP_NAME_LIMIT, filterLine.text);
     run.headerShown = false;
     run.entries++;
     if (globalOptions.verbose >= 1) {
@@ -428,7 +428,7 @@ static int32_t passSnapfileLine(FilterRun& run, bool write, KFTMD5& inputDigest,
     *kept = true;
     return keepSnapfileLine(write, inputDigest, outputDigest, output);
   }
-  if (run.snapMode && run.snapPrefix[0] && strncmp(filterLine, run.snapPrefix, strlen(run.snapPrefix)) == 0) {
+  if (run.snapMode && run.snapPrefix[0] && strncmp(filterLine.text, run.snapPrefix, strlen(run.snapPrefix)) == 0) {
     run.expectName = true;
     *kept = true;
     return keepSnapfileLine(write, inputDigest, outputDigest, output);
@@ -565,7 +565,7 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
     }
     run.bytesRead += (num)strlen(buffer);
     run.lineNumber++;
-    filterLine[strcspn(filterLine, "\r\n")] = '\0';
+    filterLine.text[strcspn(filterLine.text, "\r\n")] = '\0';
 
     if (globalOptions.snapMode) {
       bool kept = false;
@@ -578,7 +578,7 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
 
     // Only a rewrite compares the digests.
     if (write) {
-      inputDigest.update(filterLine, (uint32_t)strlen(filterLine));
+      inputDigest.update(filterLine.text, (uint32_t)strlen(filterLine.text));
       inputDigest.addByte('\n');
     }
 
@@ -602,7 +602,7 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
     if (filterOptions.addmarkText) {
       if (includeBefore > 0 && run.blocks.includeDepth == 0) markLine = filterOptions.addmarkText;
       if (cutBefore > 0 && run.blocks.cutDepth == 0 && selection == FILTER_LINE_DROPPED) {
-        snprintf(filterLine, sizeof(filterLine), "%.*s", (int)FILTER_LINE_LIMIT, filterOptions.addmarkText);
+        snprintf(filterLine.text, sizeof(filterLine.text), "%.*s", (int)FILTER_LINE_LIMIT, filterOptions.addmarkText);
         fillLineAttributes('i');
         selection = FILTER_LINE_SELECTED;
       }
@@ -648,7 +648,7 @@ int32_t filterFile(Coi* input, FILE* stream, TextPipe* chainText, int32_t maximu
     } else {
       run.changes++;
       run.changed = true;
-      if (filterOptions.preContextLines > 0) contextRing.addLine(filterLine);
+      if (filterOptions.preContextLines > 0) contextRing.addLine(filterLine.text);
     }
     if (maximumLine >= 0 && run.lineNumber >= maximumLine) ended = true;
   }

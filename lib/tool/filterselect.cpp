@@ -32,7 +32,7 @@ struct Evaluation {
 // The first hit of the pattern in the current line, with anchor flags.
 bool findInLine(const char* pattern, uint32_t anchors, int32_t* outStart, int32_t* outLength) {
   int start = 0, length = 0;
-  if (!matchstr(filterLine, pattern, filterMatchFlags() | anchors, &start, &length)) return false;
+  if (!matchstr(filterLine.text, pattern, filterMatchFlags() | anchors, &start, &length)) return false;
   *outStart = start;
   *outLength = length;
   return true;
@@ -54,12 +54,12 @@ bool markFirstHit(const char* pattern, uint32_t anchors) {
 // Marks every hit, each search resuming behind the previous hit; an empty
 // line is not searched. True when there was a hit.
 bool markEveryHit(const char* pattern) {
-  int32_t length = (int32_t)strlen(filterLine);
+  int32_t length = (int32_t)strlen(filterLine.text);
   bool any = false;
   int32_t position = 0;
   while (position < length) {
     int start = 0, hitLength = 0;
-    if (!matchstr(filterLine + position, pattern, filterMatchFlags(), &start, &hitLength)) break;
+    if (!matchstr(filterLine.text + position, pattern, filterMatchFlags(), &start, &hitLength)) break;
     any = true;
     markFilterHit(position + start, hitLength, 'i');
     // A hit of no characters still moves on, so the search cannot stand still.
@@ -83,7 +83,7 @@ void describe(bool on, const char* format, const char* prefix, const char* text)
 // Whether a "-keep-empty", "-keep-blank" or "-keep" exception after position
 // index spares the current line.
 bool uniqueExceptionApplies(char** arguments, int32_t firstIndex, int32_t count, int32_t index) {
-  const char* line = filterLine;
+  const char* line = filterLine.text;
   for (int32_t j = index + 1; j < count; j++) {
     const char* argument = arguments[firstIndex + j];
     int32_t parameters = 0;
@@ -104,7 +104,7 @@ int32_t applyUnique(Evaluation& evaluation, char** arguments, int32_t firstIndex
   // The rule only removes repeated lines; it chooses none (a line it keeps
   // must still satisfy the positive patterns).
   if (uniqueExceptionApplies(arguments, firstIndex, count, index)) return RESULT_DONE;
-  int32_t put = filterUniqueMemory.put(filterLine, 1);
+  int32_t put = filterLine.uniqueMemory.put(filterLine.text, 1);
   if (put == RB_FAILED) return RESULT_REPORTED;
   if (put == RB_PRESENT) evaluation.miss = evaluation.stop = true;
   return RESULT_DONE;
@@ -153,7 +153,7 @@ int32_t applyInclude(Evaluation& evaluation, const BlockRule& rule, FilterBlockS
     } else if (marker == 2) {
       if (blocks.includeDepth < 1) {
         if (globalOptions.noCheck) return RESULT_DONE;
-        reportError("filter -inc: found end of block without start: %s", filterLine);
+        reportError("filter -inc: found end of block without start: %s", filterLine.text);
         return reportUnexpectedEnd(inputName, lineNumber);
       }
       blocks.includeDepth--;
@@ -192,7 +192,7 @@ int32_t applyCut(Evaluation& evaluation, const BlockRule& rule, FilterBlockState
     } else if (marker == 2) {
       if (blocks.cutDepth < 1) {
         if (globalOptions.noCheck) return RESULT_DONE;
-        reportError("filter %s found end of block without start: %s", rule.argument, filterLine);
+        reportError("filter %s found end of block without start: %s", rule.argument, filterLine.text);
         return reportUnexpectedEnd(inputName, lineNumber);
       }
       blocks.cutDepth--;
@@ -243,7 +243,7 @@ int32_t applyBlockRule(Evaluation& evaluation, char** arguments, int32_t firstIn
 
 // The pattern rules and the line rules without parameters.
 void applyLineRule(Evaluation& evaluation, const char* argument, int32_t index, bool describing) {
-  const char* line = filterLine;
+  const char* line = filterLine.text;
   if (startsWith(argument, "-+")) {
     evaluation.positiveSeen = true;
     describe(describing, " %s\"%s\"", index == 0 ? "OPTIONAL " : "OR ", argument + 2);

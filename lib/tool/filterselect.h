@@ -36,7 +36,7 @@ const int32_t FILTER_LINE_SELECTED = 0;
 const int32_t FILTER_LINE_DROPPED = 1;
 
 // Evaluates the count filter arguments that begin at arguments[firstIndex]
-// for filterLine. With describe, the rules describe themselves on standard
+// for filterLine.text. With describe, the rules describe themselves on standard
 // error. inputName and lineNumber only serve messages. FILTER_LINE_SELECTED,
 // FILTER_LINE_DROPPED, or RESULT_REPORTED (an unexpected block end, a
 // missing "to", a second block with *, a rule without its parameters, no

@@ -30,15 +30,14 @@
 const char* const FREEZE_ARCHIVE_NAME = "01-arc-part.zip";
 const char* const FREEZE_LOG_NAME = "09-freeze-log.txt";
 
-FreezeSettings freezeSettings;
-FreezeCounters freezeCounters;
+FreezeState freezeState;
 
 const int TIME_DIGITS = 15;                // digits of times and sizes in the lists
 const int DETECT_LINE_SIZE = 1024;         // bytes of one line of a tool's help or version text
 
 void resetFreeze() {
-  memset(&freezeSettings, 0, sizeof(freezeSettings));
-  memset(&freezeCounters, 0, sizeof(freezeCounters));
+  memset(&freezeState.settings, 0, sizeof(freezeState.settings));
+  memset(&freezeState.counters, 0, sizeof(freezeState.counters));
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
@@ -82,7 +81,7 @@ static void writeDigestLine(FILE* list, const uint8_t* digest, const char* name)
 // Adds a copy index line ("<time> <path>" and CR LF) and flushes it at once,
 // so that an interrupted run keeps what it did.
 static void writeIndexLine(num time, const char* path) {
-  FILE* index = freezeSettings.copyIndex;
+  FILE* index = freezeState.settings.copyIndex;
   if (!index) return;
   char digits[32];
   fprintf(index, "%s %s\r\n", paddedNumber(time, digits), path);
@@ -91,8 +90,8 @@ static void writeIndexLine(num time, const char* path) {
 
 // The path of a directory's archive inside the target; false (reported) when too long.
 static bool archivePathOf(const char* directory, char* out, size_t size) {
-  if (strcmp(directory, ".") == 0) return formatPath(out, size, "%s%s", freezeSettings.targetDir, FREEZE_ARCHIVE_NAME);
-  return formatPath(out, size, "%s%s\\%s", freezeSettings.targetDir, directory, FREEZE_ARCHIVE_NAME);
+  if (strcmp(directory, ".") == 0) return formatPath(out, size, "%s%s", freezeState.settings.targetDir, FREEZE_ARCHIVE_NAME);
+  return formatPath(out, size, "%s%s\\%s", freezeState.settings.targetDir, directory, FREEZE_ARCHIVE_NAME);
 }
 
 // ---- progress ------------------------------------------------------------------------------------
@@ -126,17 +125,17 @@ static int describeOriginal(WalkStepInput& step, bool withBackupLine) {
     return RESULT_DONE;
   }
   const uint8_t* bytes = digest.digest();
-  writeDigestLine(freezeSettings.originalsMd5List, bytes, name);
-  if (withBackupLine) writeDigestLine(freezeSettings.backupMd5List, bytes, name);
+  writeDigestLine(freezeState.settings.originalsMd5List, bytes, name);
+  if (withBackupLine) writeDigestLine(freezeState.settings.backupMd5List, bytes, name);
 
   num time = 0, size = 0;
   if (getFileStat(name, nullptr, nullptr, nullptr, &time, &size, nullptr, nullptr, 0, 0) != 0) {
     printAndRecordMessage("error: failed to stat:\n   %s", name);
     return RESULT_DONE;
   }
-  if (freezeSettings.timeSizeList) {
+  if (freezeState.settings.timeSizeList) {
     char timeDigits[32], sizeDigits[32];
-    fprintf(freezeSettings.timeSizeList, "%s %s %s\n", paddedNumber(time, timeDigits), paddedNumber(size, sizeDigits),
+    fprintf(freezeState.settings.timeSizeList, "%s %s %s\n", paddedNumber(time, timeDigits), paddedNumber(size, sizeDigits),
             name);
   }
   if (step.dir) {
@@ -162,7 +161,7 @@ int freezeFileForCopy(WalkStepInput& step) { return describeOriginal(step, true)
 // command interpreter reads a name as it is; false for a name that a batch
 // line cannot hold (a quote).
 static bool writeUnpackLine(const char* directory) {
-  FILE* batch = freezeSettings.unpackBatch;
+  FILE* batch = freezeState.settings.unpackBatch;
   if (!batch) return true;
   if (strchr(directory, '"')) return false;
   fputs("05-arc-tools\\unzip \"", batch);
@@ -179,10 +178,10 @@ static int32_t runZip(const char* directory, const char* archive, char* describe
   char sources[FREEZE_PATH_SIZE], logPath[FREEZE_PATH_SIZE];
   described[0] = '\0';
   if (!formatPath(sources, sizeof(sources), "%s\\*", directory) ||
-      !formatPath(logPath, sizeof(logPath), "%s%s", freezeSettings.targetDir, FREEZE_LOG_NAME))
+      !formatPath(logPath, sizeof(logPath), "%s%s", freezeState.settings.targetDir, FREEZE_LOG_NAME))
     return TOOL_COMMAND_NOT_STARTED;
   ToolCommand command;
-  command.setProgram(freezeSettings.zipPath);
+  command.setProgram(freezeState.settings.zipPath);
   command.addOption("-u");
   command.addOption("-D");
   if (globalOptions.includeHidden) command.addOption("-S");
@@ -203,10 +202,10 @@ static void reportFilesNotInArchive(FileList& files, const char* archive) {
   for (int32_t i = 0; i < files.getCount(); i++) {
     const char* name = files.names.getEntry(i, __LINE__);
     if (!name || !name[0]) {
-      freezeCounters.filesInArchives++;
+      freezeState.counters.filesInArchives++;
       continue;
     }
-    freezeCounters.warnings++;
+    freezeState.counters.warnings++;
     printAndRecordMessage("warning: file was not added to archive %s:", archive);
     printAndRecordMessage("warning: %s", name);
     printAndRecordMessage("warning: maybe it was inaccessible, or using wrong zip version.");
@@ -221,7 +220,7 @@ int zipDirForFreeze(WalkStepInput& step) {
     if (globalOptions.verbose && !isQuiet()) showFreezeProgress("zip ", "skip", 0, directory, false);
     return RESULT_DONE;
   }
-  if (createDirPath(freezeSettings.targetDir, directory) != 0) return RESULT_REPORTED;
+  if (createDirPath(freezeState.settings.targetDir, directory) != 0) return RESULT_REPORTED;
   char archive[FREEZE_PATH_SIZE], listedName[FREEZE_PATH_SIZE];
   if (!archivePathOf(directory, archive, sizeof(archive)) ||
       !formatPath(listedName, sizeof(listedName), "%s\\%s", directory, FREEZE_ARCHIVE_NAME))
@@ -230,7 +229,7 @@ int zipDirForFreeze(WalkStepInput& step) {
   if (archiveTime < 0) archiveTime = 0;
 
   bool nothingToUpdate = false;
-  bool current = freezeSettings.incremental && archiveTime > 0 && archiveTime >= step.dir->newestTime;
+  bool current = freezeState.settings.incremental && archiveTime > 0 && archiveTime >= step.dir->newestTime;
   if (!current) {
     char described[TOOL_COMMAND_DESCRIBE_SIZE];
     int32_t code = runZip(directory, archive, described, sizeof(described));
@@ -243,21 +242,21 @@ int zipDirForFreeze(WalkStepInput& step) {
 
   KFTMD5 digest;
   if (checkZipLocalEntries(archive, &digest, files, false) != 0) {
-    freezeCounters.warnings += (int32_t)fileCount;
+    freezeState.counters.warnings += (int32_t)fileCount;
     printAndRecordMessage("warning: there seem to be %u files, but ZIP created no archive for dir:",
                           (unsigned)fileCount);
     printAndRecordMessage("warning: %s", directory);
     if (globalOptions.verbose && !isQuiet()) showFreezeProgress("zip ", "skip", fileCount, directory, false);
     return RESULT_DONE;
   }
-  writeDigestLine(freezeSettings.backupMd5List, digest.digest(), listedName);
+  writeDigestLine(freezeState.settings.backupMd5List, digest.digest(), listedName);
   if (!writeUnpackLine(directory)) {
-    freezeCounters.warnings++;
+    freezeState.counters.warnings++;
     printAndRecordMessage("warning: no unpack line for a name with a quote: %s", directory);
   }
   writeIndexLine(step.dir->newestTime, listedName);
   reportFilesNotInArchive(files, archive);
-  freezeCounters.archivesMade++;
+  freezeState.counters.archivesMade++;
   if (nothingToUpdate) {
     if (globalOptions.verbose && !isQuiet()) showFreezeProgress("zip ", "-==-", fileCount, directory, false);
   } else {
@@ -283,17 +282,17 @@ static bool checkCopies(FileList& files) {
     const char* name = files.names.getEntry(i, __LINE__);
     if (!name || !name[0]) continue;
     char copy[FREEZE_PATH_SIZE];
-    num size = formatPath(copy, sizeof(copy), "%s%s", freezeSettings.targetDir, name) ? getFileSize(copy) : -1;
+    num size = formatPath(copy, sizeof(copy), "%s%s", freezeState.settings.targetDir, name) ? getFileSize(copy) : -1;
     if (size < 0) {
       printAndRecordMessage("error: file not found after copy: %s", copy);
-      freezeCounters.copyErrors++;
+      freezeState.counters.copyErrors++;
       good = false;
     } else if (size != files.sizes.getEntry(i, __LINE__)) {
       printAndRecordMessage("error: size mismatch after copy: %s", copy);
-      freezeCounters.copyErrors++;
+      freezeState.counters.copyErrors++;
       good = false;
     } else {
-      freezeCounters.copiesChecked++;
+      freezeState.counters.copiesChecked++;
     }
   }
   return good;
@@ -316,12 +315,12 @@ int copyDirForFreeze(WalkStepInput& step) {
 
   int result = RESULT_DONE;
   num indexed = getIndexedNumber(directory);
-  bool current = freezeSettings.incremental && indexed > 0 && indexed >= decidingTime;
+  bool current = freezeState.settings.incremental && indexed > 0 && indexed >= decidingTime;
   if (!current) {
     char target[FREEZE_PATH_SIZE];
-    if (!formatPath(target, sizeof(target), "%s%s", freezeSettings.targetDir, directory)) return RESULT_REPORTED;
+    if (!formatPath(target, sizeof(target), "%s%s", freezeState.settings.targetDir, directory)) return RESULT_REPORTED;
     ToolCommand command;
-    command.setProgram(freezeSettings.xcopyPath);
+    command.setProgram(freezeState.settings.xcopyPath);
     command.addPath(directory);
     command.addPath(target);
     if (globalOptions.includeHidden) command.addOption("/H");
@@ -392,9 +391,9 @@ static int32_t runIntoFile(const char* program, const char* option, bool inputFr
 
 int32_t detectXcopy(const char* temporaryFile, const char* text) {
   char name[64];
-  if (!findTool("xcopy", freezeSettings.xcopyPath, sizeof(freezeSettings.xcopyPath), name, sizeof(name)))
+  if (!findTool("xcopy", freezeState.settings.xcopyPath, sizeof(freezeState.settings.xcopyPath), name, sizeof(name)))
     return reportError("no %s found within PATH.\n", name) + RESULT_REPORTED;
-  int32_t code = runIntoFile(freezeSettings.xcopyPath, "/?", false, temporaryFile);
+  int32_t code = runIntoFile(freezeState.settings.xcopyPath, "/?", false, temporaryFile);
   if (code != 0) return code == TOOL_COMMAND_NOT_STARTED ? RESULT_REPORTED : code;
   FILE* help = openFile(temporaryFile, "rb");
   if (!help) return 1;
@@ -442,11 +441,11 @@ static int32_t detectVersionedTool(const char* baseName, const char* upperName, 
 }
 
 int32_t detectZip(const char* temporaryFile) {
-  return detectVersionedTool("zip", "ZIP", freezeSettings.zipPath, sizeof(freezeSettings.zipPath), "This is Zip ", 3,
+  return detectVersionedTool("zip", "ZIP", freezeState.settings.zipPath, sizeof(freezeState.settings.zipPath), "This is Zip ", 3,
                              2, 30, temporaryFile);
 }
 
 int32_t detectUnzip(const char* temporaryFile) {
-  return detectVersionedTool("unzip", "UNZIP", freezeSettings.unzipPath, sizeof(freezeSettings.unzipPath), "UnZip ",
+  return detectVersionedTool("unzip", "UNZIP", freezeState.settings.unzipPath, sizeof(freezeState.settings.unzipPath), "UnZip ",
                              6, 5, 51, temporaryFile);
 }

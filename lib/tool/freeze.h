@@ -63,8 +63,12 @@ struct FreezeCounters {
   int32_t copiesChecked;     // copies found good
 };
 
-extern FreezeSettings freezeSettings;
-extern FreezeCounters freezeCounters;
+// The freeze's state, one record for the program, owned by lib/tool/freeze.cpp.
+struct FreezeState {
+  FreezeSettings settings = {};
+  FreezeCounters counters = {};
+};
+extern FreezeState freezeState;
 
 // Empties both records (no list files, no tool paths).
 void resetFreeze();

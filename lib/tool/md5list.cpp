@@ -21,8 +21,7 @@
 #include "lib/strtest.h"
 #include "lib/tool/tooloutput.h"
 
-Md5ListSettings md5ListSettings = {0, 0};
-StringTable snapTargets;
+Md5ListState md5ListState;
 
 const int32_t MD5_HEX_SIZE = 33;          // 32 digits and the terminator
 const num BYTES_PER_MEGABYTE = 1000000;
@@ -47,7 +46,7 @@ int32_t writeMd5Line(Coi* file) {
   if (addFileToDigest(file->getName(), &digest, false, false) != RESULT_DONE) return RESULT_REPORTED;
   char hex[MD5_HEX_SIZE];
   digestToHex(digest.digest(), hex);
-  const char* name = md5ListSettings.relativeNames ? file->rootrelname() : file->getName();
+  const char* name = md5ListState.settings.relativeNames ? file->rootrelname() : file->getName();
   toolWriteFormat("%s *%s\n", hex, name);
   scanProgress.countFile();
   showThroughput(scanProgress.getFiles(), "read ", file->getName(), 0);
@@ -57,7 +56,7 @@ int32_t writeMd5Line(Coi* file) {
 // ---- the verifier ---------------------------------------------------------------------
 
 int32_t verifyMd5List(char* listText, const char* baseDir) {
-  uint32_t step = md5ListSettings.spotCheckStep;
+  uint32_t step = md5ListState.settings.spotCheckStep;
   uint32_t lineTotal = 0;
   for (const char* p = listText; *p; p++)
     if (*p == '\n') lineTotal++;
@@ -191,6 +190,6 @@ int32_t getListDigest(const char* listPath, uint8_t* out16) {
 int32_t addSnapTarget(const char* name) {
   const char* shown = skipDotBackslash(name);
   toolWriteFormat(":# %s\n", shown);
-  if (snapTargets.getCount() >= SNAP_TARGET_LIMIT) return reportError("too many snapfile targets\n") + RESULT_REPORTED;
-  return snapTargets.addEntry(shown) == 0 ? RESULT_DONE : RESULT_REPORTED;
+  if (md5ListState.snapTargets.getCount() >= SNAP_TARGET_LIMIT) return reportError("too many snapfile targets\n") + RESULT_REPORTED;
+  return md5ListState.snapTargets.addEntry(shown) == 0 ? RESULT_DONE : RESULT_REPORTED;
 }

@@ -32,10 +32,15 @@ struct Md5ListSettings {
   uint8_t relativeNames;     // MD5 lines name files relative to the walked root
   uint32_t spotCheckStep;    // verify one non-empty line, then skip this many (0: every line)
 };
-extern Md5ListSettings md5ListSettings;
 
-// The target names of walk command 6 (a leading ".\" removed), for the caller.
-extern StringTable snapTargets;
+// The MD5 list's state, one record for the program, owned by
+// lib/tool/md5list.cpp.
+struct Md5ListState {
+  Md5ListSettings settings = {0, 0};
+  // The target names of walk command 6 (a leading ".\" removed), for the caller.
+  StringTable snapTargets;
+};
+extern Md5ListState md5ListState;
 
 // ---- operations ------------------------------------------------------------------------
 

@@ -18,15 +18,14 @@
 #include "lib/tool/tooloutput.h"
 #include "lib/tool/toolwalk.h"
 
-PatternSearchSettings patternSearchSettings;
-PatternSearchCounters patternSearchCounters;
+PatternSearchState patternSearchState;
 
-void resetPatternSearch() { memset(&patternSearchCounters, 0, sizeof(patternSearchCounters)); }
+void resetPatternSearch() { memset(&patternSearchState.counters, 0, sizeof(patternSearchState.counters)); }
 
 // ---- shared steps ---------------------------------------------------------------------------
 
 static void showScanProgress(const char* name) {
-  progressLine.setInfo("%u files, %u dirs", patternSearchCounters.files, patternSearchCounters.dirs);
+  progressLine.setInfo("%u files, %u dirs", patternSearchState.counters.files, patternSearchState.counters.dirs);
   progressLine.setStatus("scan ", name, nullptr, PROGRESS_KEEP_INFO);
 }
 
@@ -85,19 +84,19 @@ int32_t findPatternsInFile(Coi* file) {
   }
   showScanProgress(name);
   bool caseSensitive = globalOptions.caseSensitive != 0;
-  bool binary = patternSearchSettings.noBinaryDetection ? patternSearchSettings.allBinary != 0 : file->isBinary();
+  bool binary = patternSearchState.settings.noBinaryDetection ? patternSearchState.settings.allBinary != 0 : file->isBinary();
   if (binary) {
     FILE* in = openFile(name, "rb");
     if (!in) {
       reportWarning("cannot read: %s%s\n", name, file->lastErrorDetail());
       return RESULT_DONE;
     }
-    patternSearchCounters.files++;
+    patternSearchState.counters.files++;
     BinaryTextExtractor* extractor = new BinaryTextExtractor(in, readFileBytes, name);
     extractor->patternWords = &patternWords;
     binaryTextFound = 0;
     (void)extractor->extract(EXTRACT_SEARCH);   // the hits are in binaryTextFound
-    if (binaryTextFound) patternSearchCounters.hit = 1;
+    if (binaryTextFound) patternSearchState.counters.hit = 1;
     delete extractor;
     fclose(in);
     return RESULT_DONE;
@@ -106,7 +105,7 @@ int32_t findPatternsInFile(Coi* file) {
     reportWarning("cannot read: %s%s\n", name, file->lastErrorDetail());
     return RESULT_DONE;
   }
-  patternSearchCounters.files++;
+  patternSearchState.counters.files++;
   static char line[PATTERN_LINE_SIZE];
   static char letters[PATTERN_LINE_SIZE];
   bool namesOnly = globalOptions.namesOnly != 0;
@@ -114,32 +113,32 @@ int32_t findPatternsInFile(Coi* file) {
   int32_t hits = 0;
   uint32_t lineNumber = 0;
   while (file->readLine(line, PATTERN_LINE_SIZE) > 0) {
-    patternSearchCounters.lines++;
+    patternSearchState.counters.lines++;
     lineNumber++;
     line[strcspn(line, "\r\n")] = '\0';
     int32_t length = (int32_t)strlen(line);
     bool hit = true;
     for (int32_t w = 0; w < words && hit; w++) hit = findWord(line, 0, patternWords.getStringAt(0, w), caseSensitive) >= 0;
     if (!hit) continue;
-    patternSearchCounters.hit = 1;
+    patternSearchState.counters.hit = 1;
     if (commandChain.collectFiles) {
       (void)commandChain.addFile(file);   // the chain reports what it cannot keep; output goes on
       break;
     }
     if (namesOnly) {
       hits++;
-      if (!patternSearchSettings.hitCount) break;
+      if (!patternSearchState.settings.hitCount) break;
       continue;
     }
-    if (!headerShown && !globalOptions.noFileNames && !patternSearchSettings.pure) {
+    if (!headerShown && !globalOptions.noFileNames && !patternSearchState.settings.pure) {
       if (outputHeader(name) != RESULT_DONE) break;
     }
     headerShown = true;
     char prefix[32];
     prefix[0] = '\0';
-    if (patternSearchSettings.lineNumbers) {
+    if (patternSearchState.settings.lineNumbers) {
       snprintf(prefix, sizeof(prefix), "   %04u ", lineNumber);
-    } else if (!patternSearchSettings.pure) {
+    } else if (!patternSearchState.settings.pure) {
       snprintf(prefix, sizeof(prefix), "   ");
     }
     int32_t marked = length < PATTERN_LINE_SIZE ? length : PATTERN_LINE_SIZE;
@@ -179,7 +178,7 @@ int32_t findPatternsInFile(Coi* file) {
   file->close();
   if (namesOnly && hits > 0) {
     char text[SYSTEM_PATH_SIZE + 16];
-    if (patternSearchSettings.hitCount) {
+    if (patternSearchState.settings.hitCount) {
       snprintf(text, sizeof(text), "%05d : %s", (int)hits, name);
     } else {
       snprintf(text, sizeof(text), "%s", name);
@@ -191,7 +190,7 @@ int32_t findPatternsInFile(Coi* file) {
 
 int32_t patternScanProgress(const char* dirName) {
   if (!globalOptions.includeSubdirs) return RESULT_DONE;
-  patternSearchCounters.dirs++;
+  patternSearchState.counters.dirs++;
   showScanProgress(dirName);
   return RESULT_DONE;
 }

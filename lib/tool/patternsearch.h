@@ -32,7 +32,6 @@ struct PatternSearchSettings {
   uint8_t noBinaryDetection; // every file is taken as text ...
   uint8_t allBinary;         // ... or, with this, as binary
 };
-extern PatternSearchSettings patternSearchSettings;
 
 // Counts of a search; the caller reads and resets them.
 struct PatternSearchCounters {
@@ -41,7 +40,14 @@ struct PatternSearchCounters {
   uint32_t lines;    // text lines read
   uint8_t hit;       // a line of some file matched
 };
-extern PatternSearchCounters patternSearchCounters;
+
+// The search's state, one record for the program, owned by
+// lib/tool/patternsearch.cpp (resetPatternSearch zeroes the counters).
+struct PatternSearchState {
+  PatternSearchSettings settings = {};
+  PatternSearchCounters counters = {};
+};
+extern PatternSearchState patternSearchState;
 void resetPatternSearch();
 
 // ---- the commands -----------------------------------------------------------------------------

@@ -20,15 +20,7 @@
 #include "lib/strtest.h"
 #include "lib/tool/tooloutput.h"
 
-Array refDst("RefDst");
-StringTable refSources;
-StringTable refSecondSources;
-uint8_t refOverflow = 0;
-uint32_t refSourceCount = 0;
-uint32_t refTargetCount = 0;
-RefSettings refSettings = {0, 0, 1, 0, 0, 0};
-
-static uint8_t targetChars[256];   // 1 for every character of some normalised target name
+RefListState refList;
 
 const uint8_t REF_WORD_GAP = 0xFF;   // stands for a run of other characters in words mode
 
@@ -67,42 +59,42 @@ bool isRefNameChar(int c) {
 bool isInList(const char* text, StringTable& table) { return table.find(text) >= 0; }
 
 void resetRefLists() {
-  refDst.reset();
-  refSources.reset();
-  refSecondSources.reset();
-  memset(targetChars, 0, sizeof(targetChars));
-  refOverflow = 0;
-  refSourceCount = 0;
-  refTargetCount = 0;
+  refList.dst.reset();
+  refList.sources.reset();
+  refList.secondSources.reset();
+  memset(refList.targetChars, 0, sizeof(refList.targetChars));
+  refList.overflow = 0;
+  refList.sourceCount = 0;
+  refList.targetCount = 0;
 }
 
 // ---- collecting -------------------------------------------------------------------
 
 int32_t addRefTarget(Coi* file) {
   char info[40];
-  snprintf(info, sizeof(info), "%u targets", refTargetCount + 1);
+  snprintf(info, sizeof(info), "%u targets", refList.targetCount + 1);
   progressLine.setStatus("scan", file->getName(), info, 0);
   char name[REF_NAME_SIZE];
   normaliseName(skipDotBackslash(globalOptions.relativeNames ? file->rootrelname() : file->getName()), name,
                 REF_NAME_SIZE);
-  for (const char* p = name; *p; p++) targetChars[(uint8_t)*p] = 1;
+  for (const char* p = name; *p; p++) refList.targetChars[(uint8_t)*p] = 1;
   for (int32_t row = 0; row < REF_FIRST_SOURCE_ROW + REF_KEPT_LIMIT; row++)
-    if (!refDst.hasRow(row) && refDst.addRow(__LINE__) != 0) return RESULT_REPORTED;
-  int32_t failed = refDst.addStringToRow(REF_NAME_ROW, name);
-  failed |= refDst.addLongToRow(REF_COUNT_ROW, 0, __LINE__);
+    if (!refList.dst.hasRow(row) && refList.dst.addRow(__LINE__) != 0) return RESULT_REPORTED;
+  int32_t failed = refList.dst.addStringToRow(REF_NAME_ROW, name);
+  failed |= refList.dst.addLongToRow(REF_COUNT_ROW, 0, __LINE__);
   for (int32_t row = REF_FIRST_SOURCE_ROW; row < REF_FIRST_SOURCE_ROW + REF_KEPT_LIMIT; row++)
-    failed |= refDst.addNullToRow(row);
-  refTargetCount++;
+    failed |= refList.dst.addNullToRow(row);
+  refList.targetCount++;
   return failed ? RESULT_REPORTED : RESULT_DONE;
 }
 
 int32_t addRefSource(const char* name) {
-  refSourceCount++;
+  refList.sourceCount++;
   char info[40];
-  snprintf(info, sizeof(info), "%u sources", refSourceCount);
+  snprintf(info, sizeof(info), "%u sources", refList.sourceCount);
   progressLine.setStatus("scan", name, info, 0);
-  int32_t failed = refSources.addEntry(name);
-  if (refSettings.secondList) failed |= refSecondSources.addEntry(name);
+  int32_t failed = refList.sources.addEntry(name);
+  if (refList.settings.secondList) failed |= refList.secondSources.addEntry(name);
   return failed ? RESULT_REPORTED : RESULT_DONE;
 }
 
@@ -119,7 +111,7 @@ static char* readSource(const char* path, num* outSize) {
   }
   num size = sizeOfOpenFile(file);
   char* text = nullptr;
-  if (size > 0 && size >= memoryLimit) {
+  if (size > 0 && size >= generalSwitches.memoryLimit) {
     reportWarning("file too large, skipping: %s\n", path);
   } else if (size > 0 && seekFile(file, 0) == 0) {
     text = new (std::nothrow) char[(size_t)size + REF_TEXT_RESERVE];
@@ -139,14 +131,14 @@ static char* readSource(const char* path, num* outSize) {
 
 // Normalises the text in place; the new length.
 static num normaliseText(char* text, num size) {
-  if (!refSettings.wordsMode) {
+  if (!refList.settings.wordsMode) {
     for (num i = 0; i < size; i++) text[i] = text[i] ? normaliseChar(text[i]) : ' ';
     return size;
   }
   num used = 0;
   for (num i = 0; i < size; i++) {
     char c = normaliseChar(text[i]);
-    if (targetChars[(uint8_t)c])
+    if (refList.targetChars[(uint8_t)c])
       text[used++] = c;
     else if (used == 0 || (uint8_t)text[used - 1] != REF_WORD_GAP)
       text[used++] = (char)REF_WORD_GAP;
@@ -158,8 +150,8 @@ static num normaliseText(char* text, num size) {
 // Records one hit of target column at offset hit of the text.
 static int32_t recordHit(int32_t column, const char* sourcePath, const char* rootDir, const char* text, num size,
                          num hit, const char* searched) {
-  int32_t count = refDst.getLongAt(REF_COUNT_ROW, column, __LINE__);
-  (void)refDst.setLongAt(REF_COUNT_ROW, column, count + 1);   // the column exists: it was made with its target
+  int32_t count = refList.dst.getLongAt(REF_COUNT_ROW, column, __LINE__);
+  (void)refList.dst.setLongAt(REF_COUNT_ROW, column, count + 1);   // the column exists: it was made with its target
   num start = hit;
   while (start > 0 && isRefNameChar((uint8_t)text[start - 1])) {
     start--;
@@ -177,7 +169,7 @@ static int32_t recordHit(int32_t column, const char* sourcePath, const char* roo
     sourceName = getRelativePath(sourcePath, rootDir);
     if (!sourceName) return RESULT_REPORTED;
   }
-  const char* targetName = refDst.getStringAt(REF_NAME_ROW, column);
+  const char* targetName = refList.dst.getStringAt(REF_NAME_ROW, column);
   char detail[REF_NAME_SIZE * 3];
   if (wordLength == (int32_t)strlen(searched))
     snprintf(detail, sizeof(detail), "%s\t%s\t[by text \"%.*s\"]", sourceName, targetName ? targetName : "",
@@ -186,9 +178,9 @@ static int32_t recordHit(int32_t column, const char* sourcePath, const char* roo
     snprintf(detail, sizeof(detail), "%s\t%s\t[by text \"%s\" within \"%.*s\"]", sourceName,
              targetName ? targetName : "", searched, wordLength, text + start);
   if (count < REF_KEPT_LIMIT)
-    (void)refDst.setStringAt(REF_FIRST_SOURCE_ROW + count, column, refSettings.detail ? detail : sourcePath);   // a failed copy is reported by the table
+    (void)refList.dst.setStringAt(REF_FIRST_SOURCE_ROW + count, column, refList.settings.detail ? detail : sourcePath);   // a failed copy is reported by the table
   else
-    refOverflow = 1;
+    refList.overflow = 1;
   return RESULT_DONE;
 }
 
@@ -208,19 +200,19 @@ int32_t scanRefSource(const char* sourcePath, const char* rootDir, int32_t fileN
   referenceForm(sourcePath, self, REF_NAME_SIZE);
 
   int32_t result = RESULT_DONE;
-  int32_t targets = refDst.hasRow(REF_NAME_ROW) ? refDst.getRowSize(REF_NAME_ROW) : 0;
+  int32_t targets = refList.dst.hasRow(REF_NAME_ROW) ? refList.dst.getRowSize(REF_NAME_ROW) : 0;
   char searched[REF_NAME_SIZE];
   for (int32_t column = 0; column < targets && result == RESULT_DONE; column++) {
-    const char* name = refDst.getStringAt(REF_NAME_ROW, column);
+    const char* name = refList.dst.getStringAt(REF_NAME_ROW, column);
     if (!name || strcmp(name, self) == 0) continue;
     const char* part = name;
-    if (refSettings.namePartOnly) {
+    if (refList.settings.namePartOnly) {
       const char* slash = strrchr(name, '\\');
       if (slash) part = slash + 1;
       if (globalOptions.debug) toolPrint("REL *%s* \n", part);
     }
     copyString(searched, part, REF_NAME_SIZE);
-    if (refSettings.baseName) {
+    if (refList.settings.baseName) {
       char* dot = strrchr(searched, '.');
       if (dot) *dot = '\0';
       if (globalOptions.debug) toolPrint("BAS *%s* \n", searched);
@@ -251,7 +243,7 @@ int32_t printRefChain(StringTable& visited, const char* startLine, int32_t depth
   }
 
   if (depth > 0 || top) {
-    if (refSettings.chainAsFiles && commandChain.collectFiles) {
+    if (refList.settings.chainAsFiles && commandChain.collectFiles) {
       Coi file(current, nullptr);
       if (commandChain.addFile(&file) != RESULT_DONE) return RESULT_REPORTED;
     } else {
@@ -263,16 +255,16 @@ int32_t printRefChain(StringTable& visited, const char* startLine, int32_t depth
   referenceForm(current, currentForm, REF_NAME_SIZE);
   if (visited.addEntry(currentForm) != 0) return RESULT_REPORTED;
 
-  int32_t targets = refDst.hasRow(REF_NAME_ROW) ? refDst.getRowSize(REF_NAME_ROW) : 0;
+  int32_t targets = refList.dst.hasRow(REF_NAME_ROW) ? refList.dst.getRowSize(REF_NAME_ROW) : 0;
   char sourceForm[REF_NAME_SIZE];
   char sourceName[REF_CHAIN_NAME_LIMIT + 1];
   for (int32_t column = 0; column < targets; column++) {
-    int32_t count = refDst.getLongAt(REF_COUNT_ROW, column, __LINE__);
+    int32_t count = refList.dst.getLongAt(REF_COUNT_ROW, column, __LINE__);
     if (count > REF_KEPT_LIMIT) count = REF_KEPT_LIMIT;
-    const char* targetName = refDst.getStringAt(REF_NAME_ROW, column);
+    const char* targetName = refList.dst.getStringAt(REF_NAME_ROW, column);
     if (!targetName) continue;
     for (int32_t reference = 0; reference < count; reference++) {
-      const char* entry = refDst.getStringAt(REF_FIRST_SOURCE_ROW + reference, column);
+      const char* entry = refList.dst.getStringAt(REF_FIRST_SOURCE_ROW + reference, column);
       if (!entry)
         return reportError("internal: unexpected NULL in RefDst %d %d %d\n", reference, column, count) +
                RESULT_REPORTED;

@@ -35,23 +35,29 @@ const uint8_t REF_CHAIN_TABS = 2;      // names are separated by TAB (else a bla
 
 // ---- state and settings ------------------------------------------------------------------
 
-extern Array refDst;                 // "RefDst", see above
-extern StringTable refSources;       // the collected source names
-extern StringTable refSecondSources; // the same, when secondList is set
-extern uint8_t refOverflow;          // a target was mentioned by more than REF_KEPT_LIMIT sources
-extern uint32_t refSourceCount;      // sources collected
-extern uint32_t refTargetCount;      // targets collected
-
 // Set by the command's caller.
 struct RefSettings {
-  uint8_t secondList;     // sources go to refSecondSources too
+  uint8_t secondList;     // sources go to refList.secondSources too
   uint8_t wordsMode;      // texts keep only target-name characters, other runs become one 0xFF
   uint8_t namePartOnly;   // a target is searched by its name part (on by default)
   uint8_t baseName;       // the searched name is cut at its last '.'
   uint8_t detail;         // keep the detail line instead of the source name
   uint8_t chainAsFiles;   // printRefChain hands names to the chain as files
 };
-extern RefSettings refSettings;
+
+// The reference lists' state, one record for the program, owned by
+// lib/tool/reflist.cpp (resetRefLists empties it, the settings apart).
+struct RefListState {
+  Array dst{"RefDst"};           // "RefDst", see above
+  StringTable sources;           // the collected source names
+  StringTable secondSources;     // the same, when settings.secondList is set
+  uint8_t overflow = 0;          // a target was mentioned by more than REF_KEPT_LIMIT sources
+  uint32_t sourceCount = 0;      // sources collected
+  uint32_t targetCount = 0;      // targets collected
+  RefSettings settings = {0, 0, 1, 0, 0, 0};
+  uint8_t targetChars[256] = {};   // 1 for every character of some normalised target name
+};
+extern RefListState refList;
 
 // Empties the array, the lists, the character table and the counters.
 void resetRefLists();

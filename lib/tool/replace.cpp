@@ -28,12 +28,7 @@
 #include "lib/tool/tooloutput.h"
 #include "lib/tool/toolwalk.h"
 
-ReplaceTable replaceTable;
-ReplaceSwitches replaceSwitches;
-int32_t replaceFilesProcessed = 0;
-int32_t replaceFilesChanged = 0;
-
-static uint8_t memoryHintGiven = 0;
+ReplaceState replaceState;
 static const int32_t progressWidth = REPLACE_PROGRESS_WIDTH;
 
 // ---- error output ------------------------------------------------------------------------------
@@ -50,20 +45,20 @@ int32_t reportIoError(const char* call, const char* format, ...) {
     text[length] = '\n';
     text[length + 1] = '\0';
   }
-  if (clearProgressLineHook) clearProgressLineHook();
-  if (setTextColorHook) setTextColorHook(1);
+  clearConsoleProgressLine();
+  setConsoleRoleColor(1);
   fprintf(stderr, "error: %s", text);
-  if (setTextColorHook) setTextColorHook(-1);
+  setConsoleRoleColor(-1);
   outputState.errorSeen = 1;
   outputState.errorCount++;
-  if (extendedErrors) reportSystemError(call);
+  if (generalSwitches.extendedErrors) reportSystemError(call);
   echoAndWaitOnError();
   return 0;
 }
 
 void hintMemoryLimit() {
-  if (memoryHintGiven) return;
-  memoryHintGiven = 1;
+  if (replaceState.memoryHintGiven) return;
+  replaceState.memoryHintGiven = 1;
   reportNote("some file(s) are larger than the memory limit. see option -memlimit under \"kft help opt\"\n");
 }
 
@@ -88,9 +83,9 @@ int32_t reportPatternSyntax(const char* context, const char* expression, const c
 }
 
 void resetReplaceRun() {
-  replaceFilesProcessed = 0;
-  replaceFilesChanged = 0;
-  memoryHintGiven = 0;
+  replaceState.filesProcessed = 0;
+  replaceState.filesChanged = 0;
+  replaceState.memoryHintGiven = 0;
   resetChainHandOver();
 }
 
@@ -231,22 +226,22 @@ int32_t ReplaceTable::parsePatternList(const char* text, const char* fileName) {
 // Text patterns fold case unless "-case" (and "-nocase" always folds them);
 // hex patterns always match exactly.
 static bool isCaseSensitive(int32_t pattern) {
-  if (replaceTable.flags[pattern] & REPLACE_BINARY) return true;
+  if (replaceState.table.flags[pattern] & REPLACE_BINARY) return true;
   return globalOptions.caseSensitive && !globalOptions.noCaseGiven;
 }
 
 static const uint8_t* findPattern(int32_t pattern, const uint8_t* data, num length) {
-  const char* source = (const char*)replaceTable.sources[pattern];
-  num sourceLength = replaceTable.sourceLengths[pattern];
+  const char* source = (const char*)replaceState.table.sources[pattern];
+  num sourceLength = replaceState.table.sourceLengths[pattern];
   const char* hit = isCaseSensitive(pattern) ? findBytes(source, sourceLength, (const char*)data, length)
                                              : findBytesNoCase(source, sourceLength, (const char*)data, length);
   return (const uint8_t*)hit;
 }
 
 static void resetPatternState() {
-  for (int32_t i = 0; i < replaceTable.count; i++) {
-    replaceTable.flags[i] &= ~REPLACE_FOUND;
-    replaceTable.nextOffsets[i] = 0;
+  for (int32_t i = 0; i < replaceState.table.count; i++) {
+    replaceState.table.flags[i] &= ~REPLACE_FOUND;
+    replaceState.table.nextOffsets[i] = 0;
   }
 }
 
@@ -280,19 +275,19 @@ static const char* hitCountText(num hits) {
 // The not-found report and the counts of found and missing patterns.
 static void reportPatterns(const char* name, int32_t* outFound, int32_t* outMissing) {
   int32_t found = 0, missing = 0;
-  for (int32_t i = 0; i < replaceTable.count; i++) {
-    if (replaceTable.flags[i] & REPLACE_FOUND) {
+  for (int32_t i = 0; i < replaceState.table.count; i++) {
+    if (replaceState.table.flags[i] & REPLACE_FOUND) {
       found++;
       continue;
     }
     missing++;
     if (globalOptions.verbose < 1) continue;
     toolPrint("%s : pattern not found: ", name);
-    if (replaceTable.flags[i] & REPLACE_BINARY) {
-      for (int32_t k = 0; k < replaceTable.sourceLengths[i]; k++) toolPrint("%02X", replaceTable.sources[i][k]);
+    if (replaceState.table.flags[i] & REPLACE_BINARY) {
+      for (int32_t k = 0; k < replaceState.table.sourceLengths[i]; k++) toolPrint("%02X", replaceState.table.sources[i][k]);
       toolPrint(" [binary]\n");
     } else {
-      toolPrint("%.*s\n", (int)replaceTable.sourceLengths[i], (const char*)replaceTable.sources[i]);
+      toolPrint("%.*s\n", (int)replaceState.table.sourceLengths[i], (const char*)replaceState.table.sources[i]);
     }
   }
   *outFound = found;
@@ -325,11 +320,11 @@ static int32_t copyPrefix(SafeRewrite& rewrite, const char* original, num bytes,
 // Shows one hit before and after its replacement (the hit dump).
 static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, int32_t hitAt, int32_t pattern,
                        num blockOffset, num* lastDumped, bool* progressShown) {
-  bool wide = replaceSwitches.wideDump != 0;
+  bool wide = replaceState.switches.wideDump != 0;
   int32_t rowBytes = wide ? 16 : 8;
-  int32_t before = replaceTable.dumpWidth + (wide ? 32 : 16);
-  int32_t after = replaceTable.dumpWidth + (wide ? 48 : 18);
-  int32_t sourceLength = replaceTable.sourceLengths[pattern];
+  int32_t before = replaceState.table.dumpWidth + (wide ? 32 : 16);
+  int32_t after = replaceState.table.dumpWidth + (wide ? 48 : 18);
+  int32_t sourceLength = replaceState.table.sourceLengths[pattern];
   int32_t start = hitAt - before < 0 ? 0 : hitAt - before;
   int32_t end = hitAt + sourceLength + after;
   end = start + ((end - start) / rowBytes) * rowBytes;
@@ -337,14 +332,14 @@ static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, in
   if (end - start >= REPLACE_DUMP_BUFFER || end <= start) return RESULT_DONE;
   static uint8_t copy[REPLACE_DUMP_BUFFER];
   memcpy(copy, block + start, (size_t)(end - start));
-  memcpy(block + hitAt, replaceTable.destinations[pattern], (size_t)sourceLength);
+  memcpy(block + hitAt, replaceState.table.destinations[pattern], (size_t)sourceLength);
   wipeProgress(*progressShown);
   *progressShown = false;
   num hitOffset = blockOffset + hitAt;
   char line[SYSTEM_PATH_SIZE + 200];
   int used = snprintf(line, sizeof(line), "%s : %s at offset 0x%.20s", name, globalOptions.simulate ? "hit" : "change",
                       numToHex(hitOffset, 1));
-  if (replaceSwitches.relativeDistance && *lastDumped >= 0 && used > 0 && used < (int)sizeof(line)) {
+  if (replaceState.switches.relativeDistance && *lastDumped >= 0 && used > 0 && used < (int)sizeof(line)) {
     num distance = hitOffset - *lastDumped;
     snprintf(line + used, sizeof(line) - (size_t)used, " reldist %u (0x%x)", (unsigned)distance, (unsigned)distance);
   }
@@ -363,27 +358,27 @@ static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, in
 static bool replaceInBlock(const char* name, uint8_t* block, int32_t length, num position, num* hits,
                            num* lastDumped, bool* progressShown, bool* stopSearching) {
   bool blockChanged = false;
-  for (int32_t p = 0; p < replaceTable.count && !*stopSearching; p++) {
-    int32_t sourceLength = replaceTable.sourceLengths[p];
-    num next = replaceTable.nextOffsets[p];
+  for (int32_t p = 0; p < replaceState.table.count && !*stopSearching; p++) {
+    int32_t sourceLength = replaceState.table.sourceLengths[p];
+    num next = replaceState.table.nextOffsets[p];
     int32_t searchAt = next > position && next < position + length ? (int32_t)(next - position) : 0;
     while (length - searchAt >= sourceLength) {
       const uint8_t* hit = findPattern(p, block + searchAt, length - searchAt);
       if (!hit) break;
       int32_t hitAt = (int32_t)(hit - block);
       num hitOffset = position + hitAt;
-      if (globalOptions.verbose >= 2 && !(replaceTable.flags[p] & REPLACE_BINARY)) {
+      if (globalOptions.verbose >= 2 && !(replaceState.table.flags[p] & REPLACE_BINARY)) {
         toolPrint("replace @%s: %.*s -> %.*s\n", numToHex(hitOffset, 10), (int)sourceLength, (const char*)hit,
-                  (int)replaceTable.destinationLengths[p], (const char*)replaceTable.destinations[p]);
+                  (int)replaceState.table.destinationLengths[p], (const char*)replaceState.table.destinations[p]);
       }
-      if (replaceSwitches.hitDump) {
+      if (replaceState.switches.hitDump) {
         dumpHit(name, block, length, hitAt, p, position, lastDumped, progressShown);
       }
-      memcpy(block + hitAt, replaceTable.destinations[p], (size_t)sourceLength);
+      memcpy(block + hitAt, replaceState.table.destinations[p], (size_t)sourceLength);
       blockChanged = true;
       (*hits)++;
-      replaceTable.flags[p] |= REPLACE_FOUND;
-      replaceTable.nextOffsets[p] = hitOffset + sourceLength;
+      replaceState.table.flags[p] |= REPLACE_FOUND;
+      replaceState.table.nextOffsets[p] = hitOffset + sourceLength;
       searchAt = hitAt + sourceLength;
       if (globalOptions.firstHit) {
         *stopSearching = true;
@@ -410,12 +405,12 @@ static int32_t copyRest(SafeRewrite& rewrite, FILE* in, const char* name) {
 
 int32_t replaceInFile(Coi* coi) {
   const char* name = coi->getName();
-  for (int32_t i = 0; i < replaceTable.count; i++) {
-    if (replaceTable.sourceLengths[i] != replaceTable.destinationLengths[i]) {
+  for (int32_t i = 0; i < replaceState.table.count; i++) {
+    if (replaceState.table.sourceLengths[i] != replaceState.table.destinationLengths[i]) {
       return reportError(
                  "replace in place needs replacements as long as their patterns: pattern %d has %d bytes, "
                  "its replacement %d. the in-memory replace can change lengths.\n",
-                 (int)i + 1, (int)replaceTable.sourceLengths[i], (int)replaceTable.destinationLengths[i]) +
+                 (int)i + 1, (int)replaceState.table.sourceLengths[i], (int)replaceState.table.destinationLengths[i]) +
              RESULT_REPORTED;
     }
   }
@@ -437,7 +432,7 @@ int32_t replaceInFile(Coi* coi) {
     }
     return REPLACE_SKIPPED;
   }
-  replaceFilesProcessed++;
+  replaceState.filesProcessed++;
   resetPatternState();
   uint8_t* block = (uint8_t*)malloc(REPLACE_BLOCK_SIZE);
   if (!block) {
@@ -531,7 +526,7 @@ int32_t replaceInFile(Coi* coi) {
     return result;
   }
   if (fileChanged) {
-    replaceFilesChanged++;
+    replaceState.filesChanged++;
     // Handed on once the rewrite replaced the file (or, simulated, as one it would change).
     if (handChangedFileOn(coi, !simulate) != RESULT_DONE) result = RESULT_REPORTED;
   }
@@ -552,8 +547,8 @@ int32_t replaceInFile(Coi* coi) {
 // Hits of one pattern over data, with the size the data would have after
 // replacing them; under -firsthit at most one.
 static num countHits(int32_t pattern, const uint8_t* data, num size, num* outNewSize) {
-  int32_t sourceLength = replaceTable.sourceLengths[pattern];
-  num difference = (num)replaceTable.destinationLengths[pattern] - sourceLength;
+  int32_t sourceLength = replaceState.table.sourceLengths[pattern];
+  num difference = (num)replaceState.table.destinationLengths[pattern] - sourceLength;
   num hits = 0;
   num at = 0;
   while (size - at >= sourceLength) {
@@ -569,8 +564,8 @@ static num countHits(int32_t pattern, const uint8_t* data, num size, num* outNew
 
 // Copies data into out with every hit of the pattern replaced; the new size.
 static num applyPattern(int32_t pattern, const uint8_t* data, num size, uint8_t* out) {
-  int32_t sourceLength = replaceTable.sourceLengths[pattern];
-  int32_t destinationLength = replaceTable.destinationLengths[pattern];
+  int32_t sourceLength = replaceState.table.sourceLengths[pattern];
+  int32_t destinationLength = replaceState.table.destinationLengths[pattern];
   num at = 0, used = 0;
   while (size - at >= sourceLength) {
     const uint8_t* hit = findPattern(pattern, data + at, size - at);
@@ -578,7 +573,7 @@ static num applyPattern(int32_t pattern, const uint8_t* data, num size, uint8_t*
     num hitAt = (num)(hit - data);
     memcpy(out + used, data + at, (size_t)(hitAt - at));
     used += hitAt - at;
-    memcpy(out + used, replaceTable.destinations[pattern], (size_t)destinationLength);
+    memcpy(out + used, replaceState.table.destinations[pattern], (size_t)destinationLength);
     used += destinationLength;
     at = hitAt + sourceLength;
     if (globalOptions.firstHit) break;
@@ -591,7 +586,7 @@ static num applyPattern(int32_t pattern, const uint8_t* data, num size, uint8_t*
 // after the other over the loaded data (and, under -sim, the hits).
 static int32_t measurePatterns(const uint8_t* data, num size, bool simulate, num* hits, num* largest) {
   num running = size;
-  for (int32_t p = 0; p < replaceTable.count; p++) {
+  for (int32_t p = 0; p < replaceState.table.count; p++) {
     if (userAbort) return REPLACE_STOPPED;
     num newSize = 0;
     num patternHits = countHits(p, data, size, &newSize);
@@ -599,7 +594,7 @@ static int32_t measurePatterns(const uint8_t* data, num size, bool simulate, num
     if (running > *largest) *largest = running;
     if (simulate && patternHits > 0) {
       *hits += patternHits;
-      replaceTable.flags[p] |= REPLACE_FOUND;
+      replaceState.table.flags[p] |= REPLACE_FOUND;
       if (globalOptions.firstHit) break;
     }
   }
@@ -612,7 +607,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
   bool skip = false;
   int32_t result = checkTarget(name, &size, &skip);
   if (skip) return result;
-  if (size > memoryLimit) {
+  if (size > generalSwitches.memoryLimit) {
     reportError("file too large to load: %s, %s mbytes", name, numToText(size / 1000000, 1));
     hintMemoryLimit();
     return RESULT_REPORTED;
@@ -626,7 +621,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
     free(data);
     return reportError("cannot load (2): %s\n", name) + RESULT_REPORTED;
   }
-  replaceFilesProcessed++;
+  replaceState.filesProcessed++;
   resetPatternState();
   bool simulate = globalOptions.simulate != 0;
   const char* unit = simulate ? "hits" : "changes";
@@ -645,7 +640,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
   // Pass 2: each pattern over the data as the patterns before it left it,
   // into a second buffer sized by counting its hits first, so that it can
   // never outgrow its block.
-  for (int32_t p = 0; !simulate && p < replaceTable.count && result == RESULT_DONE; p++) {
+  for (int32_t p = 0; !simulate && p < replaceState.table.count && result == RESULT_DONE; p++) {
     if (userAbort) {
       result = REPLACE_STOPPED;
       break;
@@ -655,7 +650,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
     if (patternHits == 0) continue;
     if (newSize + 1 > workCapacity) {
       num needed = dataSize + newSize;
-      if (needed > memoryLimit) {
+      if (needed > generalSwitches.memoryLimit) {
         reportError("memory limit exceeded: %s requires %s mbytes for processing\n", name,
                     numToText(needed / 1000000, 1));
         reportNote("say \"kft -memlimit=500m replace ...\" to change the limit to 500 mbytes.\n");
@@ -687,8 +682,8 @@ int32_t replaceInFileInMemory(Coi* coi) {
     work = previous;
     workCapacity = previousCapacity;
     hits += patternHits;
-    replaceTable.flags[p] |= REPLACE_FOUND;
-    num percent = (num)(p + 1) * 100 / replaceTable.count;
+    replaceState.table.flags[p] |= REPLACE_FOUND;
+    num percent = (num)(p + 1) * 100 / replaceState.table.count;
     if (!getQuiet() && percent != lastPercent && progress.isDue()) {
       toolPrint("%02d%% %s%s : %s %s \r", (int)percent, progress.getEllipsis(), progress.getNameTail(),
                 numToText(hits, 1), unit);
@@ -725,7 +720,7 @@ int32_t replaceInFileInMemory(Coi* coi) {
     return result;
   }
   if (changed) {
-    replaceFilesChanged++;
+    replaceState.filesChanged++;
     // Handed on once the rewrite replaced the file (or, simulated, as one it would change).
     if (handChangedFileOn(coi, !simulate) != RESULT_DONE) result = RESULT_REPORTED;
   }
@@ -739,9 +734,9 @@ int32_t replaceInFileInMemory(Coi* coi) {
     if (difference == 0) {
       toolPrint("\n");
     } else {
-      if (setTextColorHook) setTextColorHook(2);
+      setConsoleRoleColor(2);
       toolPrint("   %s%s bytes\n", difference > 0 ? "+" : "", numToText(difference, 1));
-      if (setTextColorHook) setTextColorHook(-1);
+      setConsoleRoleColor(-1);
     }
   }
   return result;
@@ -749,11 +744,9 @@ int32_t replaceInFileInMemory(Coi* coi) {
 
 // ---- the self-test -------------------------------------------------------------------------------------
 
-static int runThroughShell(const char* commandLine, const char*, const char*, const char*) {
+int ShellSelfTestRunner::run(const char* commandLine, const char*, const char*, const char*) {
   return system(commandLine);
 }
-
-ReplaceSelfTestRunner replaceSelfTestRunner = runThroughShell;
 
 namespace {
 
@@ -816,7 +809,7 @@ void printDigestLine(const uint8_t* digest, const char* name) {
 
 }  // namespace
 
-int32_t runReplaceSelfTest(int32_t testNumber) {
+int32_t runReplaceSelfTest(int32_t testNumber, ReplaceSelfTestRunner& runner) {
   srand((unsigned)time(nullptr));
   char patternName[64], sourceName[64], expectedName[64], resultName[64];
   snprintf(patternName, sizeof(patternName), "tmp%crep%03dpat.txt", '\\', (int)testNumber);
@@ -874,7 +867,7 @@ int32_t runReplaceSelfTest(int32_t testNumber) {
   char commandLine[300];
   snprintf(commandLine, sizeof(commandLine), ".%ckft replace -quiet=2 -yes -bylist %s %s -to %s", '\\', patternName,
            sourceName, resultName);
-  int shellResult = replaceSelfTestRunner(commandLine, patternName, sourceName, resultName);
+  int shellResult = runner.run(commandLine, patternName, sourceName, resultName);
   num resultSize = 0;
   char* resultData = loadFileWithSize(resultName, &resultSize);
   if (!resultData) return reportError("cannot read checksum\n") + RESULT_REPORTED;

@@ -74,7 +74,6 @@ struct ReplaceTable {
   // skipped. Stops at the first error: RESULT_DONE or RESULT_REPORTED.
   [[nodiscard]] int32_t parsePatternList(const char* text, const char* fileName);
 };
-extern ReplaceTable replaceTable;
 
 // Switches of the front end for the hit dump of the streaming command.
 struct ReplaceSwitches {
@@ -82,12 +81,18 @@ struct ReplaceSwitches {
   uint8_t relativeDistance;   // the dump line tells the distance from the last dumped hit
   uint8_t wideDump;           // 16 bytes per dump row instead of 8
 };
-extern ReplaceSwitches replaceSwitches;
 
-// Counters of a run (resetReplaceRun zeroes them).
-extern int32_t replaceFilesProcessed;
-extern int32_t replaceFilesChanged;
-
+// The replace command's state, one record for the program, owned by
+// lib/tool/replace.cpp: the table and the switches its caller sets, the
+// counters of a run (resetReplaceRun zeroes them and re-arms the hint).
+struct ReplaceState {
+  ReplaceTable table;
+  ReplaceSwitches switches = {};
+  int32_t filesProcessed = 0;
+  int32_t filesChanged = 0;
+  uint8_t memoryHintGiven = 0;   // the note about the memory limit was given
+};
+extern ReplaceState replaceState;
 
 // ---- the commands -------------------------------------------------------------------------------
 
@@ -109,13 +114,20 @@ int32_t reportPatternSyntax(const char* context, const char* expression, const c
 // Zeroes the run's counters and re-arms the memory hint.
 void resetReplaceRun();
 
+// Runs the command line of the self-test; its result. The arguments are the
+// files of the command line.
+struct ReplaceSelfTestRunner {
+  virtual ~ReplaceSelfTestRunner() = default;
+  virtual int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) = 0;
+};
+
+// The self-test's own runner: the command line goes to the command interpreter.
+struct ShellSelfTestRunner final : ReplaceSelfTestRunner {
+  int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) override;
+};
+
 // The self-test: writes a random pattern list, a source file and the
-// expected result into "tmp\", runs the replace command line through
-// replaceSelfTestRunner and compares digests. RESULT_DONE, RESULT_REPORTED or
+// expected result into "tmp\", runs the replace command line through the
+// runner and compares digests. RESULT_DONE, RESULT_REPORTED or
 // REPLACE_RESULT_MISMATCH.
-[[nodiscard]] int32_t runReplaceSelfTest(int32_t testNumber);
-// Runs the command line of the self-test; its result. The default hands it
-// to the command interpreter. The arguments are the files of the command line.
-typedef int (*ReplaceSelfTestRunner)(const char* commandLine, const char* patternFile, const char* sourceFile,
-                                     const char* resultFile);
-extern ReplaceSelfTestRunner replaceSelfTestRunner;
+[[nodiscard]] int32_t runReplaceSelfTest(int32_t testNumber, ReplaceSelfTestRunner& runner);

@@ -27,8 +27,7 @@
 #include <sys/wait.h>
 #endif
 
-RunSettings runSettings = {nullptr, 0, 0, 0};
-RunCounters runCounters = {0, 0, 0, 0};
+RunState runState;
 
 const char* const placeholderForms[PLACEHOLDER_ROWS][PLACEHOLDER_FORMS] = {
     {"path", "", "purepath", "ppath", "quotpath", "qpath", ""},
@@ -207,14 +206,14 @@ int32_t expandPlaceholders(char* out, Coi* file, const char* commandTemplate, co
   if (replaced < 0) return RESULT_REPORTED;
   if (!textSeen && !globalOptions.quiet && !globalOptions.noInfo) {
     if (strchr(name, ' ')) {
-      runCounters.namesWithBlanks++;
+      runState.counters.namesWithBlanks++;
       bool anyQuote = false;
       for (const char* p = out; *p && !anyQuote; p++) anyQuote = isQuoteChar(*p);
-      if (!anyQuote) runCounters.warnings |= RUN_WARN_UNQUOTED_BLANK;
+      if (!anyQuote) runState.counters.warnings |= RUN_WARN_UNQUOTED_BLANK;
     }
     if (strchr(name, '/')) {
-      runCounters.namesWithSlashes++;
-      runCounters.warnings |= RUN_WARN_SLASH;
+      runState.counters.namesWithSlashes++;
+      runState.counters.warnings |= RUN_WARN_SLASH;
     }
   }
   return replaced > 0 ? RESULT_DONE : RESULT_NOTHING_DONE;
@@ -296,7 +295,7 @@ static int32_t appendRedirect(char* command, const char* target) {
 }
 
 static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, char* command) {
-  const char* commandTemplate = runSettings.commandTemplate ? runSettings.commandTemplate : "";
+  const char* commandTemplate = runState.settings.commandTemplate ? runState.settings.commandTemplate : "";
   int32_t result = expandPlaceholders(command, file, commandTemplate, "run");
   if (result == RESULT_REPORTED) return result;
   if (result == RESULT_NOTHING_DONE && !globalOptions.force)
@@ -318,7 +317,7 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
   }
   bool printed = false;
   if (!globalOptions.quiet) {
-    if (runSettings.showCommand) {
+    if (runState.settings.showCommand) {
       toolPrint("%s\n", command);
       printed = true;
     } else {
@@ -336,8 +335,8 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
     (void)commandChain.addText(header, attributes, CHAIN_TEXT_ONE_LINE);   // the chain reports what it cannot keep; output goes on
   }
 
-  int32_t code = runSettings.noRun ? RESULT_REPORTED : runSystemCommand(command);
-  runCounters.commands++;
+  int32_t code = runState.settings.noRun ? RESULT_REPORTED : runSystemCommand(command);
+  runState.counters.commands++;
   int32_t lines = 0;
   if (collectText && target) {
     lines = captureOutput(target);
@@ -370,14 +369,14 @@ static int32_t runOnFile(Coi* file, const char* outputName, TempFile& capture, c
       (void)commandChain.addFile(file);
     }
   }
-  if (runSettings.stopReturnCode != 0 && code >= runSettings.stopReturnCode)
+  if (runState.settings.stopReturnCode != 0 && code >= runState.settings.stopReturnCode)
     return reportError("... rc %d - stopping due to return code.\n", (int)code) + RESULT_REPORTED;
   if (!globalOptions.quiet && !progressShown && code != 0) toolPrint("... rc %d\n", (int)code);
   return RESULT_DONE;
 }
 
 int32_t runCommandOnFile(Coi* file, const char* outputName) {
-  TempFile capture(".txt", keepTemp != 0, 0);
+  TempFile capture(".txt", generalSwitches.keepTemp != 0, 0);
   char command[RUN_COMMAND_SIZE];
   return runOnFile(file, outputName, capture, command);
   // The capture file is released here on every path.
@@ -386,7 +385,7 @@ int32_t runCommandOnFile(Coi* file, const char* outputName) {
 int32_t runCommandOnDir(Coi* dir) {
   if (strcmp(dir->getName(), ".") == 0) return RESULT_DONE;
   const char* name = skipDotBackslash(dir->getName());
-  const char* commandTemplate = runSettings.commandTemplate ? runSettings.commandTemplate : "";
+  const char* commandTemplate = runState.settings.commandTemplate ? runState.settings.commandTemplate : "";
   char command[RUN_COMMAND_SIZE];
   bool textSeen = false;
   int32_t replaced = expandTemplate(command, nullptr, name, commandTemplate, "run", &textSeen);
@@ -396,8 +395,8 @@ int32_t runCommandOnDir(Coi* dir) {
   if (talk || globalOptions.simulate) toolPrint("%s\n", command);
   int32_t code = 0;
   if (!globalOptions.simulate) {
-    code = runSettings.noRun ? RESULT_REPORTED : runSystemCommand(command);
-    runCounters.commands++;
+    code = runState.settings.noRun ? RESULT_REPORTED : runSystemCommand(command);
+    runState.counters.commands++;
   }
   if (talk && code != 0) toolPrint("... error, rc %d\n", (int)code);
   if (commandChain.collectFiles && commandChain.getInFileCount() == 0) (void)commandChain.addFile(dir);   // the chain reports what it cannot keep; output goes on

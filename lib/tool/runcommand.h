@@ -53,7 +53,6 @@ struct RunSettings {
   int32_t stopReturnCode;        // stop the walk when a command's code reaches it (0: never)
   uint8_t noRun;                 // run nothing and take 9 as the code
 };
-extern RunSettings runSettings;
 
 struct RunCounters {
   int32_t namesWithBlanks;
@@ -61,7 +60,14 @@ struct RunCounters {
   int32_t warnings;   // RUN_WARN_... bits
   int32_t commands;   // commands run
 };
-extern RunCounters runCounters;
+
+// The run command's state, one record for the program, owned by
+// lib/tool/runcommand.cpp.
+struct RunState {
+  RunSettings settings = {nullptr, 0, 0, 0};
+  RunCounters counters = {0, 0, 0, 0};
+};
+extern RunState runState;
 
 // ---- placeholders ----------------------------------------------------------------------
 

@@ -28,13 +28,11 @@
 const int32_t TAB_SCAN_LINE_SIZE = 4096 + 2;   // the reader gives at most 4,086 characters per line
 const char* const VERSION_MARK = "$version:";
 
-TextFileSettings textFileSettings;
-TextFileCounters textFileCounters;
-static bool tabListHeaderShown = false;
+TextFilesState textFiles;
 
 void resetTextFileCounters() {
-  memset(&textFileCounters, 0, sizeof(textFileCounters));
-  tabListHeaderShown = false;
+  memset(&textFiles.counters, 0, sizeof(textFiles.counters));
+  textFiles.tabListHeaderShown = false;
   resetChainHandOver();
 }
 
@@ -67,9 +65,9 @@ static int32_t readWholeText(const char* path, char** outData, num* outSize) {
     fclose(file);
     return reportWarning("cannot read: %s\n", path) + TEXT_FILE_SKIPPED;
   }
-  if (size >= memoryLimit) {
+  if (size >= generalSwitches.memoryLimit) {
     fclose(file);
-    textFileCounters.tooLarge = 1;
+    textFiles.counters.tooLarge = 1;
     return reportWarning("[nopre] skip: %s - file too large\n", path) + TEXT_FILE_SKIPPED;
   }
   char* data = (char*)malloc((size_t)size + 1);
@@ -180,7 +178,7 @@ static void putLineEnd(ConvertedText& out, const char* data, num size, const cha
 // ---- the tab report ------------------------------------------------------------------------------
 
 int32_t scanFileForTabs(const char* path, const char* root) {
-  textFileCounters.files++;
+  textFiles.counters.files++;
   FILE* file = openFile(path, "rb");
   if (!file) return reportError("cannot read: %s\n", path) + RESULT_REPORTED;
   resetLineReader();
@@ -200,7 +198,7 @@ int32_t scanFileForTabs(const char* path, const char* root) {
     line[strcspn(line, "\r\n")] = '\0';
     if (strchr(line, '\t')) {
       hasTabs = true;
-      if (!textFileSettings.indentStatistics) break;
+      if (!textFiles.settings.indentStatistics) break;
     }
     int32_t indent = 0;
     while (line[indent] == ' ' && indent < TAB_SCAN_INDENT_LIMIT) indent++;
@@ -212,16 +210,16 @@ int32_t scanFileForTabs(const char* path, const char* root) {
       if (stepCounts[step] > (bestStep ? stepCounts[bestStep] : 0)) bestStep = step;
   }
   fclose(file);
-  textFileCounters.indentSteps[bestStep]++;
-  if (hasTabs) textFileCounters.tabFiles++;
-  if (textFileSettings.indentFilter) {
-    if (bestStep != 0 && bestStep == textFileSettings.indentFilter) toolPrint("%s\n", path);
+  textFiles.counters.indentSteps[bestStep]++;
+  if (hasTabs) textFiles.counters.tabFiles++;
+  if (textFiles.settings.indentFilter) {
+    if (bestStep != 0 && bestStep == textFiles.settings.indentFilter) toolPrint("%s\n", path);
     return RESULT_DONE;
   }
   if (hasTabs) {
     if (!globalOptions.verbose && !globalOptions.quiet) {
-      if (!tabListHeaderShown && !textFileSettings.pure) toolPrint("list of files containing tabs:\n");
-      tabListHeaderShown = true;
+      if (!textFiles.tabListHeaderShown && !textFiles.settings.pure) toolPrint("list of files containing tabs:\n");
+      textFiles.tabListHeaderShown = true;
       printFileName(withoutDotPrefix(path));
     }
     if (commandChain.collectFiles) {
@@ -269,12 +267,12 @@ int32_t detabFile(const char* path, const char* outputPath) {
   int32_t read = readWholeText(path, &data, &size);
   if (read != RESULT_DONE) return read;
   std::unique_ptr<char, decltype(&free)> owner(data, free);
-  textFileCounters.files++;
+  textFiles.counters.files++;
   if (!memchr(data, '\t', (size_t)size)) return RESULT_DONE;
-  textFileCounters.tabFiles++;
-  if (textFileSettings.listOnly) {
-    if (!tabListHeaderShown) toolPrint("list of files containing tabs:\n");
-    tabListHeaderShown = true;
+  textFiles.counters.tabFiles++;
+  if (textFiles.settings.listOnly) {
+    if (!textFiles.tabListHeaderShown) toolPrint("list of files containing tabs:\n");
+    textFiles.tabListHeaderShown = true;
     printFileName(withoutDotPrefix(path));
     return RESULT_DONE;
   }
@@ -309,7 +307,7 @@ int32_t detabFile(const char* path, const char* outputPath) {
     out.put(text + runStart, length - runStart);
     putLineEnd(out, data, size, end, endLength);
   }
-  textFileCounters.tabs += tabs;
+  textFiles.counters.tabs += tabs;
   int32_t result = out.done();
   progressLine.setInfo("% 5d tabs", (int)tabs);
   progressLine.clear();
@@ -324,7 +322,7 @@ int32_t entabFile(const char* path) {
   int32_t read = readWholeText(path, &data, &size);
   if (read == TEXT_FILE_SKIPPED) return RESULT_REPORTED;
   std::unique_ptr<char, decltype(&free)> owner(data, free);
-  textFileCounters.files++;
+  textFiles.counters.files++;
   toolPrint("entab: %s\n", path);
   int32_t size8 = tabSize();
   // A first pass counts the tabs that would be made; a file without any is
@@ -363,8 +361,8 @@ int32_t entabFile(const char* path) {
     }
     if (pass == 1 && out.done() != RESULT_DONE) return RESULT_REPORTED;
   }
-  if (tabs > 0) textFileCounters.tabFiles++;
-  textFileCounters.tabs += tabs;
+  if (tabs > 0) textFiles.counters.tabFiles++;
+  textFiles.counters.tabs += tabs;
   if (tabs == 0) return RESULT_DONE;
   Coi changed(path, nullptr);
   return handChangedFileOn(&changed, rewriteAllowed());
@@ -378,17 +376,17 @@ int32_t convertLineEnds(const char* path, const char* outputPath) {
   int32_t read = readWholeText(path, &data, &size);
   if (read == TEXT_FILE_SKIPPED) return RESULT_REPORTED;
   std::unique_ptr<char, decltype(&free)> owner(data, free);
-  textFileCounters.files++;
+  textFiles.counters.files++;
   if (!globalOptions.quiet) {
-    const char* verb = textFileSettings.commandVerb ? textFileSettings.commandVerb : "convert";
+    const char* verb = textFiles.settings.commandVerb ? textFiles.settings.commandVerb : "convert";
     progressLine.setStatus(verb, outputPath ? outputPath : path, nullptr, 0);
   }
   ConvertedText out;
   if (rewriteAllowed() && openTarget(out, path, outputPath) != RESULT_DONE) return RESULT_REPORTED;
   const char* lineEnd = "";
-  if (textFileSettings.lineEndMode & 1) {
+  if (textFiles.settings.lineEndMode & 1) {
     lineEnd = "\n";
-  } else if (textFileSettings.lineEndMode & 2) {
+  } else if (textFiles.settings.lineEndMode & 2) {
     lineEnd = "\r\n";
   }
   num lineEndLength = (num)strlen(lineEnd);
@@ -416,7 +414,7 @@ int32_t convertLineEnds(const char* path, const char* outputPath) {
 static int32_t deleteEntry(const char* path, bool isDir, bool* outWasProtected) {
   *outWasProtected = false;
   bool writable = isWritablePath(path, 0);
-  if (!writable && !textFileSettings.deleteWriteProtected) {
+  if (!writable && !textFiles.settings.deleteWriteProtected) {
     reportWarning("cannot delete: %s (write protected)\n", path);
     return RESULT_NOTHING_DONE;
   }
@@ -447,18 +445,18 @@ static void showDeleted(const char* path, bool wasProtected) {
 }
 
 int32_t deleteFile(const char* path) {
-  textFileCounters.files++;
+  textFiles.counters.files++;
   bool wasProtected = false;
   if (deleteEntry(path, false, &wasProtected) != RESULT_DONE) return RESULT_NOTHING_DONE;
-  if (wasProtected) textFileCounters.deletedProtectedFiles++;
+  if (wasProtected) textFiles.counters.deletedProtectedFiles++;
   showDeleted(path, wasProtected);
-  textFileCounters.deletedFiles++;
+  textFiles.counters.deletedFiles++;
   return RESULT_DONE;
 }
 
 int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected) {
   if (!globalOptions.withDirs) return RESULT_DONE;
-  textFileCounters.dirs++;
+  textFiles.counters.dirs++;
   const char* firstMask = fileSet.getFirstFileMask();
   bool allFiles = firstMask && !strcmp(firstMask, "*");
   if (!allFiles && filesSelected == 0) return RESULT_DONE;
@@ -468,9 +466,9 @@ int32_t deleteDirIfEmpty(const char* path, int32_t filesSelected) {
   }
   bool wasProtected = false;
   if (deleteEntry(path, true, &wasProtected) != RESULT_DONE) return RESULT_NOTHING_DONE;
-  if (wasProtected) textFileCounters.deletedProtectedDirs++;
+  if (wasProtected) textFiles.counters.deletedProtectedDirs++;
   showDeleted(path, wasProtected);
-  textFileCounters.deletedDirs++;
+  textFiles.counters.deletedDirs++;
   return RESULT_DONE;
 }
 
@@ -495,7 +493,7 @@ int32_t printVersionRecord(Coi* file) {
     } else if (parseVersionRecord(found, (int32_t)(rest < VERSION_RECORD_LIMIT ? rest : VERSION_RECORD_LIMIT), map) !=
                RESULT_DONE) {
       result = VERSION_UNREADABLE;
-    } else if (textFileSettings.versionNumberOnly) {
+    } else if (textFiles.settings.versionNumberOnly) {
       const char* number = map.get("vernum", "");
       const char* fix = map.get("fix", "");
       if (!number[0]) {

@@ -41,7 +41,6 @@ struct TextFileSettings {
   uint8_t deleteWriteProtected;// delete removes the write protection of files and directories
   uint8_t pure;                // "-pure": the tab list has no heading
 };
-extern TextFileSettings textFileSettings;
 
 // Running counts; the caller reads them after a walk and resets them.
 struct TextFileCounters {
@@ -56,7 +55,17 @@ struct TextFileCounters {
   uint8_t tooLarge;              // a file was skipped for the memory limit
   int32_t indentSteps[TAB_SCAN_STEPS];   // files per most common indent step
 };
-extern TextFileCounters textFileCounters;
+
+// The text-file commands' state, one record for the program, owned by
+// lib/tool/textfiles.cpp: the settings their caller sets, the counters
+// (resetTextFileCounters zeroes them) and whether the tab list's heading was
+// printed.
+struct TextFilesState {
+  TextFileSettings settings = {};
+  TextFileCounters counters = {};
+  bool tabListHeaderShown = false;
+};
+extern TextFilesState textFiles;
 void resetTextFileCounters();
 
 // ---- the commands -------------------------------------------------------------------------

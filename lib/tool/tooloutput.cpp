@@ -8,15 +8,15 @@
 
 #include "lib/fileset/snapwriter.h"
 
-ToolOutputSink toolOutputSink = nullptr;
+ToolOutputState toolOutput = {};
 
 // ---- helpers ----------------------------------------------------------------------------
 
 static FILE* rawOutput() { return snapOutputFile ? snapOutputFile : stdout; }
 
 static void emit(const char* text, int32_t length, const char* attributes, ToolTextKind kind) {
-  if (toolOutputSink) {
-    toolOutputSink(text, length, attributes, kind);
+  if (toolOutput.sink) {
+    toolOutput.sink->put(text, length, attributes, kind);
     return;
   }
   FILE* out = kind == TOOL_TEXT_RAW ? rawOutput() : stdout;
@@ -62,7 +62,7 @@ void toolWriteFormat(const char* format, ...) {
 }
 
 void toolFlush() {
-  if (toolOutputSink) return;
+  if (toolOutput.sink) return;
   fflush(stdout);
   fflush(rawOutput());
 }

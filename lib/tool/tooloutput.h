@@ -4,7 +4,7 @@
 // ('i' hit, 'a' replaced, 'e' error, 'f' file header, blank default).
 //
 // The one idea: one place between the commands and wherever their text goes.
-// Today that is a settable sink (tests capture through it) or, without one,
+// Today that is an installed sink (tests capture through it) or, without one,
 // standard output and the snapfile output file. This is the place that will
 // hand text and attribute lines to the command chain once the chain exists;
 // the commands themselves will not change.
@@ -26,11 +26,20 @@ enum ToolTextKind {
   TOOL_TEXT_LINE = 1,      // one whole output line, without its line end
   TOOL_TEXT_RAW = 2,       // bytes for the output file (generated text, rejoined lines)
 };
-typedef void (*ToolOutputSink)(const char* text, int32_t length, const char* attributes, ToolTextKind kind);
+struct ToolSink {
+  virtual ~ToolSink() = default;
+  virtual void put(const char* text, int32_t length, const char* attributes, ToolTextKind kind) = 0;
+};
 
-// Null: console text and lines go to standard output, raw bytes to
-// snapOutputFile (lib/fileset/snapwriter.h) or standard output.
-extern ToolOutputSink toolOutputSink;
+// The tool output's state, one record for the program, owned by
+// lib/tool/tooloutput.cpp. Who installs a sink (a host, a test) takes it out
+// again before it goes away.
+struct ToolOutputState {
+  // Null: console text and lines go to standard output, raw bytes to
+  // snapOutputFile (lib/fileset/snapwriter.h) or standard output.
+  ToolSink* sink;
+};
+extern ToolOutputState toolOutput;
 
 // ---- printing --------------------------------------------------------------------------
 

@@ -87,20 +87,18 @@ int32_t getPartSuffixWidth(const char* suffix) {
   return width;
 }
 
-static int readStandardInput() {
+int StandardInputAnswers::readCharacter() {
   int c = getchar();
   return c == EOF ? -1 : c;
 }
 
-int (*readAnswerCharacter)() = readStandardInput;
-
 // Asks whether to overwrite output until 'y' or 'n': RESULT_DONE for yes,
 // JOIN_DECLINED for no or when no answer can be read.
-static int32_t askOverwrite(const char* output) {
+static int32_t askOverwrite(const char* output, AnswerSource& answers) {
   toolPrint("%s output file exists, overwrite? (y/n) ", output);
   toolFlush();
   for (;;) {
-    int c = readAnswerCharacter();
+    int c = answers.readCharacter();
     if (c == 'y') return RESULT_DONE;
     if (c == 'n') return JOIN_DECLINED;
     if (c < 0) {
@@ -147,7 +145,8 @@ struct JoinRun {
   }
 };
 
-int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5) {
+int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5,
+                      AnswerSource& answers) {
   JoinRun run;
   run.buffer = new (std::nothrow) char[JOIN_BUFFER_BYTES + JOIN_BUFFER_SPARE];
   if (!run.buffer) return reportError("out of memory, cannot allocate working buffer.\n") + RESULT_REPORTED;
@@ -162,7 +161,7 @@ int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, 
 
   if (!testOnly) {
     if (fileExists(target, false) && !globalOptions.force && !globalOptions.yes) {
-      int32_t answer = askOverwrite(target);
+      int32_t answer = askOverwrite(target, answers);
       if (answer != RESULT_DONE) return answer;
     }
     run.output = openFile(target, "wb");
@@ -276,7 +275,7 @@ bool getOptionValue(int count, char** arguments, int* index, const char* name, c
 
 // ---- processor ---------------------------------------------------------------------------------
 
-static void queryProcessor(uint32_t leaf, uint32_t registers[4]) {
+void CpuidInstruction::query(uint32_t leaf, uint32_t registers[4]) {
   registers[0] = registers[1] = registers[2] = registers[3] = 0;
 #if defined(__i386__) || defined(__x86_64__)
   __cpuid(leaf, registers[0], registers[1], registers[2], registers[3]);
@@ -285,33 +284,36 @@ static void queryProcessor(uint32_t leaf, uint32_t registers[4]) {
 #endif
 }
 
-void (*cpuidQuery)(uint32_t leaf, uint32_t registers[4]) = queryProcessor;
-
 const uint32_t CPUID_EXTENDED_BASE = 0x80000000u;
 const uint32_t CPUID_BRAND_FIRST = 0x80000002u;
 const uint32_t CPUID_BRAND_LAST = 0x80000004u;
 
 int32_t readCpuInfo(CpuInfo* record, size_t size) {
+  CpuidInstruction instruction;
+  return readCpuInfo(record, size, instruction);
+}
+
+int32_t readCpuInfo(CpuInfo* record, size_t size, ProcessorQuery& processor) {
   if (size != sizeof(CpuInfo))
     return reportError("int. #5320101 processor record of %d bytes, expected %d\n", (int)size, (int)sizeof(CpuInfo)) +
            RESULT_REPORTED;
   memset(record, 0, sizeof(CpuInfo));
   uint32_t r[4];
-  cpuidQuery(0, r);
+  processor.query(0, r);
   uint32_t highestLeaf = r[0];
   memcpy(record->vendor, &r[1], 4);
   memcpy(record->vendor + 4, &r[3], 4);
   memcpy(record->vendor + 8, &r[2], 4);
   if (highestLeaf >= 1) {
-    cpuidQuery(1, r);
+    processor.query(1, r);
     record->stepping = (uint8_t)(r[0] & 0xf);
     record->model = (uint8_t)((r[0] >> 4) & 0xf);
     record->family = (uint8_t)((r[0] >> 8) & 0xf);
   }
-  cpuidQuery(CPUID_EXTENDED_BASE, r);
+  processor.query(CPUID_EXTENDED_BASE, r);
   uint32_t highestExtended = r[0];
   for (uint32_t leaf = CPUID_BRAND_FIRST; leaf <= CPUID_BRAND_LAST && leaf <= highestExtended; leaf++) {
-    cpuidQuery(leaf, r);
+    processor.query(leaf, r);
     memcpy(record->brand + (leaf - CPUID_BRAND_FIRST) * 16, r, 16);
   }
   return RESULT_DONE;

@@ -32,19 +32,28 @@ const uint32_t JOIN_BUFFER_SPARE = 1000;        // bytes allocated beyond that
 // after "non-digit character '%c' is not allowed\n" when a non-digit follows.
 int32_t getPartSuffixWidth(const char* suffix);
 
-// Reads the answer to the overwrite question one character at a time: the
-// character, or -1 when there is none (no console, end of input). Standard
-// input by default.
-extern int (*readAnswerCharacter)();
+// Where the answer to the overwrite question comes from, one character at a
+// time: the character, or -1 when there is none (no console, end of input).
+struct AnswerSource {
+  virtual ~AnswerSource() = default;
+  virtual int readCharacter() = 0;
+};
+
+// The answers typed on standard input: the join's own source.
+struct StandardInputAnswers final : AnswerSource {
+  int readCharacter() override;
+};
 
 // Joins firstPart ("data.part01") and the parts after it ("data.part02", ...,
 // until one is missing) into output (null: the base name "data"), with an
 // MD5 over all bytes. testOnly reads without writing. With expectedMd5 (32
 // hex digits) the digest is verified. 0 done; JOIN_DECLINED when the user
 // declines to overwrite or no answer can be read; 19 when ESC stopped the verification
-// (a partly written output is removed); 9 on an error (reported).
+// (a partly written output is removed); 9 on an error (reported). The
+// overwrite question reads its answer from answers.
 const int32_t JOIN_DECLINED = 5;   // the output exists and is not overwritten (an exit code)
-[[nodiscard]] int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5);
+[[nodiscard]] int32_t joinPartFiles(const char* firstPart, const char* output, bool testOnly, const char* expectedMd5,
+                                    AnswerSource& answers);
 
 // ---- options -------------------------------------------------------------------------------
 
@@ -70,8 +79,17 @@ struct CpuInfo {
 };
 
 // One processor query: the four result registers (a, b, c, d) of a leaf.
-// The CPUID instruction by default (all zero where there is none).
-extern void (*cpuidQuery)(uint32_t leaf, uint32_t registers[4]);
+struct ProcessorQuery {
+  virtual ~ProcessorQuery() = default;
+  virtual void query(uint32_t leaf, uint32_t registers[4]) = 0;
+};
 
-// Fills the record. 0, or 9 (reported) when size is not sizeof(CpuInfo).
+// The CPUID instruction (all zero where there is none).
+struct CpuidInstruction final : ProcessorQuery {
+  void query(uint32_t leaf, uint32_t registers[4]) override;
+};
+
+// Fills the record from the processor's answers (the CPUID instruction when
+// none is given). 0, or 9 (reported) when size is not sizeof(CpuInfo).
+[[nodiscard]] int32_t readCpuInfo(CpuInfo* record, size_t size, ProcessorQuery& processor);
 [[nodiscard]] int32_t readCpuInfo(CpuInfo* record, size_t size);

@@ -52,7 +52,7 @@ class ButtonBar : public testing::Test {
     views[0] = savedFirst;
     shiftDown = ctrlDown = 0;
     traceMode = 0;
-    traceCallback = nullptr;
+    outputState.tracing = 0;
     messageLogDisplayMode = 0;
     messageLogVisible = 0;
   }
@@ -154,10 +154,10 @@ TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
   ctrlDown = 1;
   EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(status(), "Trace mode on");
-  EXPECT_NE(traceCallback, nullptr);
+  EXPECT_EQ(outputState.tracing, 1);
   EXPECT_EQ(press(view->painter.buttons.logButton), 1);
   EXPECT_EQ(status(), "Trace mode off");
-  EXPECT_EQ(traceCallback, nullptr);
+  EXPECT_EQ(outputState.tracing, 0);
   ctrlDown = 0;
 
   logMessage("something to copy");

@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   portableMode = 0;
   TestPort testPort;
   port.messageBox = answerBox;
-  num savedLimit = memoryLimit;
-  uint8_t savedLimitGiven = memoryLimitGiven;
+  num savedLimit = generalSwitches.memoryLimit;
+  uint8_t savedLimitGiven = generalSwitches.memoryLimitGiven;
   const std::string configText = "config-version 154\r\nmaxload 600\r\nframemode master\r\n";
   const std::string& configFile = writeScratchFile((const uint8_t*)configText.data(), configText.size());
 
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vlConfig.links = nullptr;
   vlConfig.fonts = nullptr;
   highCharThreshold = HIGH_CHARS_OFF;
-  memoryLimit = savedLimit;
-  memoryLimitGiven = savedLimitGiven;
+  generalSwitches.memoryLimit = savedLimit;
+  generalSwitches.memoryLimitGiven = savedLimitGiven;
   return 0;
 }

@@ -143,10 +143,11 @@ Switches readSwitches(uint8_t bits) {
 
 std::string messages;   // "kind:text|" of every report of the parse
 
-int32_t keepMessage(int32_t kind, const char* text) {
-  messages += std::to_string((int)kind) + ":" + text + "|";
-  return 0;
-}
+struct KeepMessages final : MessageSink {
+  void receive(int32_t kind, const char* text) override { messages += std::to_string((int)kind) + ":" + text + "|"; }
+  void trace(const char* text) override {}
+};
+KeepMessages keepMessages;
 
 // Every global the grammar reads or sets, back to its default.
 void resetSelectionState() {
@@ -273,7 +274,7 @@ Outcome parse(const Switches& s, const std::string& text, std::vector<std::strin
   resetSelectionState();
   maskMessageMode = s.messageMode;
   messages.clear();
-  messageCallback = keepMessage;
+  outputState.host = &keepMessages;
   Outcome outcome;
   if (chdir(folder.c_str()) != 0) fuzzFailure(__FILE__, __LINE__, "chdir", "cannot enter %s", folder.c_str());
   confined = true;
@@ -305,7 +306,7 @@ Outcome parse(const Switches& s, const std::string& text, std::vector<std::strin
   }
   confined = false;
   if (fchdir(homeDirectory) != 0) fuzzFailure(__FILE__, __LINE__, "fchdir", "cannot return");
-  messageCallback = nullptr;
+  outputState.host = nullptr;
   silenceOutput();
   FUZZ_CHECK(outcome.result == 0 || outcome.result == 9, "the parse returned %d", (int)outcome.result);
   outcome.selection = describeSelection() + "messages " + messages + "\n";

@@ -27,29 +27,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   globalOptions.init();
   globalOptions.slashPatterns = (switches & 1) != 0;
   bool block = (switches & 2) != 0;
-  runMarkerChar = (switches & 4) ? '#' : '$';
+  generalSwitches.runMarkerChar = (switches & 4) ? '#' : '$';
   globalOptions.caseSensitive = (switches & 8) != 0;
-  copyString(filterSeparators, lines[0].c_str(), sizeof(filterSeparators));
+  copyString(filterLine.separators, lines[0].c_str(), sizeof(filterLine.separators));
   const std::string& format = lines[1];
-  bool plainFormat = format.find(runMarkerChar) == std::string::npos && format.find('\\') == std::string::npos;
+  bool plainFormat = format.find(generalSwitches.runMarkerChar) == std::string::npos && format.find('\\') == std::string::npos;
   static FilterColumns columns;
   for (size_t i = 2; i < lines.size() && i < 34; i++) {
     loadFilterLine(lines[i].c_str());
-    std::string before = filterLine;
+    std::string before = filterLine.text;
     int32_t result = formatColumns(format.c_str(), block, (int32_t)i, (int32_t)(i * 3));
     FUZZ_CHECK(result == RESULT_DONE || result == RESULT_REPORTED, "format gave %d", (int)result);
-    size_t length = strnlen(filterLine, sizeof(filterLine));
+    size_t length = strnlen(filterLine.text, sizeof(filterLine.text));
     FUZZ_CHECK(length <= (size_t)FILTER_LINE_LIMIT, "a line of %d characters", (int)length);
     if (result != RESULT_DONE) {
-      FUZZ_CHECK(before == filterLine, "a refused format changed the line");
+      FUZZ_CHECK(before == filterLine.text, "a refused format changed the line");
       continue;
     }
     if (plainFormat && format.size() <= (size_t)FILTER_LINE_LIMIT)
-      FUZZ_CHECK(format == filterLine, "a plain format gave %s", shown(filterLine).c_str());
-    std::string first = filterLine;
+      FUZZ_CHECK(format == filterLine.text, "a plain format gave %s", shown(filterLine.text).c_str());
+    std::string first = filterLine.text;
     loadFilterLine(before.c_str());
     FUZZ_CHECK(formatColumns(format.c_str(), block, (int32_t)i, (int32_t)(i * 3)) == RESULT_DONE &&
-                   first == filterLine,
+                   first == filterLine.text,
                "a second format differs");
     splitFilterColumns(before.c_str(), block, columns);
     FUZZ_CHECK(columns.count >= 0 && columns.count <= (int32_t)before.size() + 1, "%d columns", (int)columns.count);
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(strnlen(formatExpressionResult, sizeof(formatExpressionResult)) < sizeof(formatExpressionResult),
                "the expression result is not terminated");
   }
-  runMarkerChar = '$';
+  generalSwitches.runMarkerChar = '$';
   return 0;
 }

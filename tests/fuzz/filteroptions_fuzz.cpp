@@ -44,7 +44,11 @@ bool keepArgument(const std::string& argument) {
   return false;
 }
 
-void dropOutput(const char*, int32_t, const char*, ToolTextKind) {}
+// The commands' output is dropped: a run checks results, not texts.
+struct DropOutput final : ToolSink {
+  void put(const char*, int32_t, const char*, ToolTextKind) override {}
+};
+DropOutput dropOutput;
 
 void resetState(uint8_t switches) {
   resetGeneralOptionGlobals();
@@ -76,7 +80,7 @@ Parse parseOnce(std::vector<char*>& pointers, uint8_t switches) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  toolOutputSink = dropOutput;
+  toolOutput.sink = &dropOutput;
   if (size < 1) return 0;
   uint8_t switches = data[0];
   LineList lines = splitLines(data + 1, size - 1);
@@ -107,12 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t changes = 0, counter = 1;
   for (size_t i = 0; i < input.size(); i++) {
     loadFilterLine(input[i].c_str());
-    std::string before = filterLine;
+    std::string before = filterLine.text;
     int32_t selected = selectFilterLine(pointers.data(), filterOptions.firstArgument, filterOptions.argumentCount,
                                         false, blocks, "fuzz", (int32_t)i + 1);
     FUZZ_CHECK(selected == FILTER_LINE_SELECTED || selected == FILTER_LINE_DROPPED || selected == RESULT_REPORTED,
                "selection gave %d", (int)selected);
-    FUZZ_CHECK(before == filterLine, "the selection changed the line %s", shown(before).c_str());
+    FUZZ_CHECK(before == filterLine.text, "the selection changed the line %s", shown(before).c_str());
     FUZZ_CHECK(blocks.includeDepth >= -1 && blocks.cutDepth >= -1, "depths %d %d", (int)blocks.includeDepth,
                (int)blocks.cutDepth);
     if (selected == RESULT_REPORTED) break;
@@ -120,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t processed = processFilterLine(pointers.data(), filterOptions.firstArgument, filterOptions.argumentCount,
                                           changes, (int32_t)i + 1, counter++);
     FUZZ_CHECK(processed == RESULT_DONE || processed == RESULT_REPORTED, "processing gave %d", (int)processed);
-    size_t length = strnlen(filterLine, sizeof(filterLine));
+    size_t length = strnlen(filterLine.text, sizeof(filterLine.text));
     FUZZ_CHECK(length <= (size_t)FILTER_LINE_LIMIT, "a line of %d characters", (int)length);
-    FUZZ_CHECK(strnlen(filterAttributes, sizeof(filterAttributes)) >= length, "attributes shorter than the line");
+    FUZZ_CHECK(strnlen(filterLine.attributes, sizeof(filterLine.attributes)) >= length, "attributes shorter than the line");
     FUZZ_CHECK(changes >= 0, "changes %d", (int)changes);
     if (processed != RESULT_DONE) break;
   }

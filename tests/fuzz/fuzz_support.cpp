@@ -12,7 +12,12 @@
 #include "settings/messagelog.h"
 
 namespace {
-int32_t dropMessage(int32_t kind, const char* text) { return 0; }
+// The fuzzed code's messages are dropped: a run checks results, not texts.
+struct DropMessages final : MessageSink {
+  void receive(int32_t kind, const char* text) override {}
+  void trace(const char* text) override {}
+};
+DropMessages dropMessages;
 
 const int SCRATCH_FILES = 8;
 std::string scratchPaths[SCRATCH_FILES];
@@ -23,7 +28,7 @@ void removeScratchFiles() {
 }  // namespace
 
 void silenceOutput() {
-  messageCallback = dropMessage;
+  outputState.host = &dropMessages;
   traceMode = 0;
   verboseMode = 0;
   globalOptions.debug = 0;

@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
   freshOptionTable();
   portableMode = 0;
-  num savedLimit = memoryLimit;
-  uint8_t savedLimitGiven = memoryLimitGiven;
+  num savedLimit = generalSwitches.memoryLimit;
+  uint8_t savedLimitGiven = generalSwitches.memoryLimitGiven;
 
   Config* config = new Config();
   linkOptionTable(config);
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vlConfig.links = nullptr;
   vlConfig.fonts = nullptr;
   highCharThreshold = HIGH_CHARS_OFF;
-  memoryLimit = savedLimit;
-  memoryLimitGiven = savedLimitGiven;
+  generalSwitches.memoryLimit = savedLimit;
+  generalSwitches.memoryLimitGiven = savedLimitGiven;
   return 0;
 }

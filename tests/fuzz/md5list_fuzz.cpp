@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string list((const char*)data + 1, size - 1);
   list = list.substr(0, list.find('\0'));   // the verifier reads a C string
   for (size_t at; (at = list.find("..")) != std::string::npos;) list[at + 1] = '_';
-  md5ListSettings.spotCheckStep = step;
+  md5ListState.settings.spotCheckStep = step;
   globalOptions.quiet = 1;
   std::vector<char> text(list.begin(), list.end());
   text.push_back('\0');
@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> goodText(good.begin(), good.end());
   goodText.push_back('\0');
   FUZZ_CHECK(verifyMd5List(goodText.data(), folder.c_str()) == RESULT_DONE, "matching lines failed");
-  md5ListSettings.spotCheckStep = 0;
+  md5ListState.settings.spotCheckStep = 0;
   return 0;
 }

@@ -23,7 +23,11 @@
 
 namespace {
 
-void dropOutput(const char*, int32_t, const char*, ToolTextKind) {}
+// The commands' output is dropped: a run checks results, not texts.
+struct DropOutput final : ToolSink {
+  void put(const char*, int32_t, const char*, ToolTextKind) override {}
+};
+DropOutput dropOutput;
 
 std::string readBack(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,9 +37,9 @@ std::string readBack(const std::string& path) {
 }
 
 std::string modelReplace(std::string text, bool firstHit) {
-  for (int32_t p = 0; p < replaceTable.count; p++) {
-    std::string source((const char*)replaceTable.sources[p], (size_t)replaceTable.sourceLengths[p]);
-    std::string destination((const char*)replaceTable.destinations[p], (size_t)replaceTable.destinationLengths[p]);
+  for (int32_t p = 0; p < replaceState.table.count; p++) {
+    std::string source((const char*)replaceState.table.sources[p], (size_t)replaceState.table.sourceLengths[p]);
+    std::string destination((const char*)replaceState.table.destinations[p], (size_t)replaceState.table.destinationLengths[p]);
     std::string out;
     size_t at = 0;
     bool hit = false;
@@ -57,7 +61,7 @@ std::string modelReplace(std::string text, bool firstHit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  toolOutputSink = dropOutput;
+  toolOutput.sink = &dropOutput;
   if (size < 1) return 0;
   uint8_t switches = data[0];
   const char* begin = (const char*)data + 1;
@@ -72,26 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   globalOptions.quiet = 1;
   globalOptions.simulate = 0;
   globalOptions.verbose = 0;
-  replaceTable.clear();
+  replaceState.table.clear();
   toolWalk.fatalStop = 0;
-  int32_t result = replaceTable.parsePatternList(list.c_str(), "list");
+  int32_t result = replaceState.table.parsePatternList(list.c_str(), "list");
   FUZZ_CHECK(result == RESULT_DONE || result == RESULT_REPORTED, "parse gave %d", (int)result);
-  FUZZ_CHECK(replaceTable.count >= 0 && replaceTable.count <= REPLACE_PATTERN_LIMIT, "%d patterns",
-             (int)replaceTable.count);
-  for (int32_t p = 0; p < replaceTable.count; p++) {
-    FUZZ_CHECK(replaceTable.sourceLengths[p] >= 1 && replaceTable.sourceLengths[p] <= REPLACE_PATTERN_BYTES,
-               "source of %d bytes", (int)replaceTable.sourceLengths[p]);
-    FUZZ_CHECK(replaceTable.destinationLengths[p] >= 0 &&
-                   replaceTable.destinationLengths[p] <= REPLACE_PATTERN_BYTES,
-               "destination of %d bytes", (int)replaceTable.destinationLengths[p]);
+  FUZZ_CHECK(replaceState.table.count >= 0 && replaceState.table.count <= REPLACE_PATTERN_LIMIT, "%d patterns",
+             (int)replaceState.table.count);
+  for (int32_t p = 0; p < replaceState.table.count; p++) {
+    FUZZ_CHECK(replaceState.table.sourceLengths[p] >= 1 && replaceState.table.sourceLengths[p] <= REPLACE_PATTERN_BYTES,
+               "source of %d bytes", (int)replaceState.table.sourceLengths[p]);
+    FUZZ_CHECK(replaceState.table.destinationLengths[p] >= 0 &&
+                   replaceState.table.destinationLengths[p] <= REPLACE_PATTERN_BYTES,
+               "destination of %d bytes", (int)replaceState.table.destinationLengths[p]);
   }
-  if (result == RESULT_DONE && replaceTable.count > 0 && !content.empty()) {
+  if (result == RESULT_DONE && replaceState.table.count > 0 && !content.empty()) {
     const std::string& path = writeScratchFile((const uint8_t*)content.data(), content.size());
     Coi file(path.c_str(), nullptr);
     bool streaming = (switches & 4) != 0;
     bool equalLengths = true;
-    for (int32_t p = 0; p < replaceTable.count; p++)
-      equalLengths &= replaceTable.sourceLengths[p] == replaceTable.destinationLengths[p];
+    for (int32_t p = 0; p < replaceState.table.count; p++)
+      equalLengths &= replaceState.table.sourceLengths[p] == replaceState.table.destinationLengths[p];
     int32_t replaced = streaming ? replaceInFile(&file) : replaceInFileInMemory(&file);
     std::string after = readBack(path);
     if (streaming && !equalLengths) {
@@ -101,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(after == modelReplace(content, globalOptions.firstHit != 0), "replace differs from the model");
     }
   }
-  replaceTable.clear();
+  replaceState.table.clear();
   toolWalk.fatalStop = 0;
   return 0;
 }

@@ -20,9 +20,12 @@ namespace {
 
 std::string rawOutput;
 
-void collectOutput(const char* text, int32_t length, const char*, ToolTextKind kind) {
-  if (kind == TOOL_TEXT_RAW) rawOutput.append(text, (size_t)length);
-}
+struct CollectOutput final : ToolSink {
+  void put(const char* text, int32_t length, const char*, ToolTextKind kind) override {
+    if (kind == TOOL_TEXT_RAW) rawOutput.append(text, (size_t)length);
+  }
+};
+CollectOutput collectOutput;
 
 std::string withoutChars(const std::string& text, const char* chars) {
   std::string out;
@@ -112,7 +115,7 @@ void checkRejoin(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  toolOutputSink = collectOutput;
+  toolOutput.sink = &collectOutput;
   if (size < 1) return 0;
   uint8_t switches = data[0];
   std::string text((const char*)data + 1, size - 1);

@@ -6,6 +6,7 @@
 
 #include "lib/basic.h"
 #include "lib/output.h"
+#include "support/messagehost.h"
 
 TEST(BoundedCopy, CopiesAtMostSizeMinusOneAndNeverTouchesForZeroOrNegative) {
   char buf[16];
@@ -94,10 +95,7 @@ TEST(NumberText, Parses) {
 
 namespace {
 std::string lastMessages;
-int32_t capture(int32_t kind, const char* text) {
-  lastMessages += std::to_string(kind) + ":" + text + "|";
-  return 0;
-}
+void capture(int32_t kind, const char* text) { lastMessages += std::to_string(kind) + ":" + text + "|"; }
 }  // namespace
 
 TEST(NumberText, HexPairsStopAtTheFirstNonHexCharacter) {
@@ -109,8 +107,7 @@ TEST(NumberText, HexPairsStopAtTheFirstNonHexCharacter) {
 }
 
 TEST(NumberText, SizeValuesWithUnitLetters) {
-  MessageCallback saved = messageCallback;
-  messageCallback = capture;
+  MessageHost host(capture);
   lastMessages.clear();
   struct Case {
     const char* text;
@@ -127,7 +124,6 @@ TEST(NumberText, SizeValuesWithUnitLetters) {
   lastMessages.clear();
   EXPECT_EQ(parseSizeValue("", nullptr), -1);
   EXPECT_EQ(lastMessages, "");
-  messageCallback = saved;
 }
 
 TEST(Compare, CaseInsensitiveForms) {

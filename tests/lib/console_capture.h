@@ -1,4 +1,4 @@
-// Captures what the console printers write (through consoleOutputHook) and
+// Captures what the console printers write (as the console's output) and
 // puts every console global back to its start value before and after a test.
 #pragma once
 
@@ -9,28 +9,26 @@
 #include "lib/genopts.h"
 #include "lib/output.h"
 
-struct ConsoleCapture {
+struct ConsoleCapture final : ConsoleOutput {
   static std::string& written() {
     static std::string text;
     return text;
   }
-  static void receive(const char* text, size_t length) { written().append(text, length); }
+  void write(const char* text, size_t length) override { written().append(text, length); }
 
-  void (*savedClearHook)() = clearProgressLineHook;
-  void (*savedColorHook)(int) = setTextColorHook;
+  MessageConsole* savedMessageConsole = outputState.console;
 
   ConsoleCapture() {
     resetConsoleState();
     resetGeneralOptionGlobals();
-    codePageConversion = 0;
+    generalSwitches.codePageConversion = 0;
     commandChain.reset();
-    consoleOutputHook = receive;
+    consoleState.output = this;
     written().clear();
   }
-  ~ConsoleCapture() {
-    consoleOutputHook = nullptr;
-    clearProgressLineHook = savedClearHook;
-    setTextColorHook = savedColorHook;
+  ~ConsoleCapture() override {
+    consoleState.output = nullptr;
+    outputState.console = savedMessageConsole;
     resetConsoleState();
     resetGeneralOptionGlobals();
     commandChain.reset();

@@ -21,7 +21,7 @@ const char* const FONT_HEAD = "<font color=\"00FF00\">";   // role head (5): bri
 
 TEST(ConsoleColors, TheSameCodeTwiceSwitchesOnce) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   setTextColor(3);
   setTextColor(3);
   EXPECT_EQ(capture.take(), "<font color=\"FF0000\">");
@@ -33,7 +33,7 @@ TEST(ConsoleColors, TheSameCodeTwiceSwitchesOnce) {
 
 TEST(ConsoleColors, BrightAloneAndTheBoldBitOpenBold) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   setTextColor(COLOR_BRIGHT);
   EXPECT_EQ(capture.take(), "<b><font color=\"000000\">");
   setTextColor(COLOR_BOLD | COLOR_GREEN);
@@ -52,7 +52,7 @@ TEST(ConsoleColors, ConsoleAttributesKeepTheSavedBackground) {
 
 TEST(ConsoleColors, NoConsoleColourWritesNothing) {
   ConsoleCapture capture;
-  consoleColor = 0;
+  generalSwitches.consoleColor = 0;
   setTextColor(5);
   EXPECT_EQ(capture.take(), "");
 }
@@ -68,14 +68,14 @@ TEST(ConsoleColors, ColourSettingsSetSwitchesThemesAndRoles) {
   EXPECT_EQ(consoleState.colorRoles.hit, 3);
   EXPECT_EQ(consoleState.colorRoles.pre, 8);
   parseColorSpec("on,theme:black,traceinc:2");
-  EXPECT_EQ(consoleBright, 1);
+  EXPECT_EQ(generalSwitches.consoleBright, 1);
   EXPECT_EQ(consoleState.colorRoles.file, 15);
   EXPECT_EQ(consoleState.colorRoles.traceInclude, 2);
   parseColorSpec("dark");
   EXPECT_EQ(consoleState.upperBright, 0);
   parseColorSpec("off");
-  EXPECT_EQ(consoleColor, 0);
-  EXPECT_EQ(consoleColorSet, 0);
+  EXPECT_EQ(generalSwitches.consoleColor, 0);
+  EXPECT_EQ(generalSwitches.consoleColorSet, 0);
 }
 
 TEST(ConsoleColors, ColourNamesGiveLettersAndAnUnknownNameWarnsOnce) {
@@ -104,7 +104,7 @@ TEST(ConsoleColors, LettersStandForColoursAndRoles) {
                {'r', 2}, {'a', 7},  {'e', 3}, {'f', 11}, {'h', 5}, {'i', 5},  {'l', 12}, {'p', 9},
                {'t', 9}, {'w', 11}, {'x', 11}, {' ', COLOR_RESTORE}, {'Q', COLOR_RESTORE}, {'z', COLOR_RESTORE}};
   for (const Case& c : cases) EXPECT_EQ(colorCodeOfLetter(c.letter), c.code) << c.letter;
-  consoleBright = 1;
+  generalSwitches.consoleBright = 1;
   EXPECT_EQ(colorCodeOfLetter('r'), 3);
 }
 
@@ -112,14 +112,14 @@ TEST(ConsoleColors, LettersStandForColoursAndRoles) {
 
 TEST(ConsolePrinters, RunsOfEqualLettersSwitchTheColourOnce) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   printColored("ab<c", "hh  ", true);
   EXPECT_EQ(capture.take(), std::string(FONT_HEAD) + "ab</font>&lt;c\n");
 }
 
 TEST(ConsolePrinters, FewerLettersThanCharactersPrintPlainly) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   printColored("abc", "hh", false);
   printColored("def", nullptr, true);
   EXPECT_EQ(capture.take(), "abcdef\n");
@@ -127,7 +127,7 @@ TEST(ConsolePrinters, FewerLettersThanCharactersPrintPlainly) {
 
 TEST(ConsolePrinters, MarkupTagsBecomeColours) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   struct Case {
     const char* markup;
     std::string html;
@@ -145,24 +145,24 @@ TEST(ConsolePrinters, MarkupTagsBecomeColours) {
     EXPECT_EQ(capture.take(), c.html) << c.markup;
   }
   exclusionChar = ':';
-  runMarkerChar = '#';
+  generalSwitches.runMarkerChar = '#';
   printMarkup("<not><run>");
   EXPECT_EQ(capture.take(), ":#");
 }
 
 TEST(ConsolePrinters, HelpBlocksLayOutNamesHeadingsAndPlainLines) {
   ConsoleCapture capture;
-  consoleColor = 0;
+  generalSwitches.consoleColor = 0;
   printHelpBlock("Usage\n  -dir - the folder\n  Options\n   \n        deep - kept\n");
   EXPECT_EQ(capture.take(), "   Usage\n      -dir - the folder\n     Options\n\n" + std::string(11, ' ') + "deep - kept\n");
 }
 
 TEST(ConsolePrinters, ConsoleOutputConvertsToTheOemCodePageOnlyWhenAsked) {
   ConsoleCapture capture;
-  codePageConversion = 1;
+  generalSwitches.codePageConversion = 1;
   printConsole("%s", "\xe4");
   EXPECT_EQ(capture.take(), "\xe4");
-  codePageConversionForced = 1;
+  generalSwitches.codePageConversionForced = 1;
   printConsole("%s", "\xe4");
   EXPECT_EQ(capture.take(), "\x84");
 }
@@ -175,7 +175,7 @@ TEST(ConsoleSetup, WithoutAConsoleColoursGoOffAndTheColumnsComeFromTheConfigurat
   setEnvironment("KFT_CONFIG", "columns:100");
   setEnvironment("KFT_COLORS", "theme:white");
   EXPECT_EQ(initConsole(), 0);
-  EXPECT_EQ(consoleColor, 0);
+  EXPECT_EQ(generalSwitches.consoleColor, 0);
   EXPECT_EQ(consoleState.consoleReady, 0);
   EXPECT_EQ(consoleState.colorRoles.head, 4);
   EXPECT_EQ(consoleState.consoleColumns, 100);

@@ -25,8 +25,8 @@ FileStat recordAt(num ageDays, num offsetSeconds, num size = 10) {
 }
 
 struct Ignore3600 {
-  explicit Ignore3600(uint8_t on) { ignore3600 = on; }
-  ~Ignore3600() { ignore3600 = 0; }
+  explicit Ignore3600(uint8_t on) { generalSwitches.ignore3600 = on; }
+  ~Ignore3600() { generalSwitches.ignore3600 = 0; }
 };
 
 TEST(FileStat, TimesCloserThanThreeSecondsCountAsEqual) {

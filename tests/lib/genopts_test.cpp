@@ -48,31 +48,31 @@ const std::vector<SwitchCase>& switchCases() {
       {"-umlauts", [] { return highCharThreshold == HIGH_CHARS_ON; }},
       {"-nocase", [] { return globalOptions.caseSensitive == 0 && globalOptions.noCaseGiven == 1; }},
       {"-literal", [] { return globalOptions.slashPatterns == 0 && globalOptions.wildcards == 0; }},
-      {"-nocol", [] { return consoleColor == 0 && consoleColorSet == 0; }},
+      {"-nocol", [] { return generalSwitches.consoleColor == 0 && generalSwitches.consoleColorSet == 0; }},
       {"-waitonerr", [] { return outputState.waitOnError == 1; }},
       {"-stoponerr", [] { return globalOptions.stopThreshold == 9; }},
       {"-rawfoo", [] { return globalOptions.rawFlags == 1; }},
       {"-textfile", [] { return globalOptions.forceText == 1; }},
       {"-binaryfile", [] { return globalOptions.forceBinary == 1; }},
       {"-snapwide", [] { return globalOptions.snapMode == 1 && globalOptions.snapWide == 1; }},
-      {"-upat", [] { return exclusionChar == ':' && runMarkerChar == '#'; }},
+      {"-upat", [] { return exclusionChar == ':' && generalSwitches.runMarkerChar == '#'; }},
       {"-zip", [] { return globalOptions.readArchives == 1; }},
       {"-include-all-binaries", [] { return globalOptions.includeBinaries == 1; }},
       {"-tracedir", [] { return traceSelection == TRACE_SELECTION_DIRS; }},
       {"-tracesel", [] { return traceSelection == (TRACE_SELECTION_DIRS | TRACE_SELECTION_FILES); }},
       {"-usectime", [] { return globalOptions.useCreationTime == 1; }},
-      {"-keepstale=12", [] { return keepStaleDays == 12; }},
+      {"-keepstale=12", [] { return generalSwitches.keepStaleDays == 12; }},
       {"-dirdelay=25", [] { return globalOptions.dirDelay == 25; }},
       {"-filedelay=x", [] { return globalOptions.fileDelay == 0; }},
       {"-slow=3", [] { return globalOptions.dirDelay == 10 && globalOptions.fileDelay == 10; }},
       {"-slow=2", [] { return globalOptions.dirDelay == 100 && globalOptions.fileDelay == 0; }},
       {"-slow=1", [] { return globalOptions.dirDelay == 0 && globalOptions.fileDelay == 0; }},
       {"-i", [] { return namesFromStdin == 1; }},
-      {"-stest", [] { return selfTestMode == 1; }},
+      {"-stest", [] { return generalSwitches.selfTestMode == 1; }},
       {"-broad", [] { return globalOptions.broad == 1; }},
-      {"-html", [] { return htmlMode == 1; }},
+      {"-html", [] { return generalSwitches.htmlMode == 1; }},
       {"-nochain", [] { return globalOptions.noChain == 1; }},
-      {"-ignore3600", [] { return ignore3600 == 1; }},
+      {"-ignore3600", [] { return generalSwitches.ignore3600 == 1; }},
       {"-allowdup", [] { return globalOptions.duplicateCheck == 0; }},
       {"-wait", [] { return outputState.waitOnError == 0; }},
       {"-noop", [] { return true; }},
@@ -128,8 +128,8 @@ TEST_F(GeneralOptions, MemoryLimitAcceptsTenTo2047Megabytes) {
     resetSelectionState();
     LibraryMessages captured;
     EXPECT_EQ(parse({c.argument}).result, OPTION_TAKEN) << c.argument;
-    EXPECT_EQ(memoryLimit, c.limit) << c.argument;
-    EXPECT_EQ(memoryLimitGiven, c.message[0] ? 0 : 1) << c.argument;
+    EXPECT_EQ(generalSwitches.memoryLimit, c.limit) << c.argument;
+    EXPECT_EQ(generalSwitches.memoryLimitGiven, c.message[0] ? 0 : 1) << c.argument;
     EXPECT_EQ(joinMessages(captured), c.message) << c.argument;
   }
 }
@@ -172,7 +172,7 @@ TEST_F(GeneralOptions, ValueOptionsTakeTheNextArgument) {
   EXPECT_STREQ(globalOptions.outputTarget, "one.txt");
   EXPECT_EQ(globalOptions.outputToFile, 1);
   parse({"-tmpdir", "scratch"});
-  EXPECT_STREQ(tempDir, "scratch");
+  EXPECT_STREQ(generalSwitches.tempDir, "scratch");
 }
 
 TEST_F(GeneralOptions, MissingValueFailsTheParse) {
@@ -234,7 +234,7 @@ TEST_F(GeneralOptions, SinceDirectoryMustExistAndNotBeAnOption) {
   EXPECT_EQ(parse({"-sd", "ref"}).result, OPTION_TAKEN);
   EXPECT_EQ(sinceMode, SINCE_ADDED | SINCE_CHANGED | SINCE_TIME_ONLY);
   // The self-test mode skips the existence check.
-  selfTestMode = 1;
+  generalSwitches.selfTestMode = 1;
   EXPECT_EQ(parse({"-sc", "nowhere"}).result, OPTION_TAKEN);
 }
 
@@ -284,7 +284,7 @@ TEST_F(GeneralOptions, TableKeepsItsOrderForOverlaps) {
   EXPECT_EQ(globalOptions.dirDelay, 100);
   resetSelectionState();
   parse({"-html"});
-  EXPECT_EQ(htmlMode, 1);
+  EXPECT_EQ(generalSwitches.htmlMode, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "lib/linereader.h"
 #include "lib/output.h"
 #include "support/fixtures.h"
+#include "support/messagehost.h"
 
 namespace {
 std::vector<std::string> readAll(const std::string& path, int outSize, bool* nul = nullptr) {
@@ -59,8 +60,7 @@ TEST(BufferedLineReader, LongLinesArriveInPiecesWithoutLoss) {
 }
 
 TEST(BufferedLineReader, AnErrorIsNotALineLength) {
-  MessageCallback saved = messageCallback;
-  messageCallback = [](int32_t, const char*) -> int32_t { return 0; };
+  MessageHost quiet([](int32_t, const char*) {});
   resetLineReader();
   char out[100];
   EXPECT_EQ(readBufferedLine(out, sizeof(out), nullptr, nullptr), READ_LINE_ERROR);
@@ -72,7 +72,6 @@ TEST(BufferedLineReader, AnErrorIsNotALineLength) {
   EXPECT_EQ(readBufferedLine(out, sizeof(out), f, nullptr), 0);
   EXPECT_EQ(readBufferedLine(out, sizeof(out), f, nullptr), READ_LINE_ERROR);   // past the end
   fclose(f);
-  messageCallback = saved;
 }
 
 TEST(SmallTextRoutines, SlashesColumnsAndCuts) {

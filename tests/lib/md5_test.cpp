@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/genopts.h"
 #include "lib/md5.h"
 #include "lib/paths.h"
 #include "support/fixtures.h"
@@ -55,9 +56,9 @@ TEST(Md5, PublishedSuiteInOneUpdateAndByteByByte) {
     KFTMD5 bytewise;
     for (char c : v.data) bytewise.addByte((uint8_t)c);
     EXPECT_EQ(hexDigest(bytewise), v.digest) << v.data;
-    oldMd5 = 1;
+    generalSwitches.oldMd5 = 1;
     EXPECT_EQ(digestOf(v.data), v.digest) << v.data;
-    oldMd5 = 0;
+    generalSwitches.oldMd5 = 0;
   }
 }
 
@@ -117,8 +118,10 @@ TEST(FileTimes, EpochAndSecondsBothWays) {
 // ---- chunked reads and writes ------------------------------------------------------
 
 namespace {
-std::vector<num> progressSeen;
-void recordProgress(num total, num done) { progressSeen.push_back(done); }
+struct RecordedProgress final : ChunkProgress {
+  std::vector<num> seen;
+  void moved(num total, num done) override { seen.push_back(done); }
+};
 }  // namespace
 
 TEST(ChunkedIo, LargeReadGoesInChunksWithProgressAndDigest) {
@@ -130,12 +133,10 @@ TEST(ChunkedIo, LargeReadGoesInChunksWithProgressAndDigest) {
   ASSERT_NE(file, nullptr);
   std::vector<char> buffer(size);
   KFTMD5 digest;
-  progressSeen.clear();
-  progressPercentHook = recordProgress;
-  EXPECT_EQ(freadProgress(buffer.data(), size, file, size, 0, &digest), size);
-  progressPercentHook = nullptr;
+  RecordedProgress progress;
+  EXPECT_EQ(freadProgress(buffer.data(), size, file, size, 0, &digest, &progress), size);
   fclose(file);
-  EXPECT_EQ(progressSeen, (std::vector<num>{10000000, 20000000, 25000000}));
+  EXPECT_EQ(progress.seen, (std::vector<num>{10000000, 20000000, 25000000}));
   EXPECT_EQ(memcmp(buffer.data(), data.data(), size), 0);
   EXPECT_EQ(hexDigest(digest), digestOf(data));
 }
@@ -147,7 +148,7 @@ TEST(ChunkedIo, WriteThenReadAllBack) {
   FILE* file = fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   KFTMD5 digest;
-  EXPECT_EQ(fwriteProgress(data.data(), 1000, file, 0, 0, &digest), 1000u);
+  EXPECT_EQ(fwriteProgress(data.data(), 1000, file, 0, 0, &digest, nullptr), 1000u);
   fclose(file);
   EXPECT_EQ(hexDigest(digest), digestOf(data));
   file = fopen(path.c_str(), "rb");
@@ -169,10 +170,10 @@ TEST(ChunkedIo, UserAbortStopsBeforeTheNextChunk) {
   char buffer[16];
   KFTMD5 digest;
   userAbort = 1;
-  EXPECT_EQ(freadProgress(buffer, sizeof(buffer), file, 0, 0, &digest), 0u);
-  EXPECT_EQ(fwriteProgress(buffer, sizeof(buffer), file, 0, 0, &digest), 0u);
+  EXPECT_EQ(freadProgress(buffer, sizeof(buffer), file, 0, 0, &digest, nullptr), 0u);
+  EXPECT_EQ(fwriteProgress(buffer, sizeof(buffer), file, 0, 0, &digest, nullptr), 0u);
   userAbort = 0;
   EXPECT_EQ(digest.countLow, 0u);
-  EXPECT_EQ(freadProgress(buffer, sizeof(buffer), file, 0, 0, nullptr), 9u);
+  EXPECT_EQ(freadProgress(buffer, sizeof(buffer), file, 0, 0, nullptr, nullptr), 9u);
   fclose(file);
 }

@@ -6,21 +6,19 @@
 
 #include "lib/output.h"
 
-struct MessageCapture {
+struct MessageCapture final : MessageSink {
   static std::vector<std::string>& received() {
     static std::vector<std::string> list;
     return list;
   }
-  static int32_t record(int32_t kind, const char* text) {
-    received().push_back(std::to_string(kind) + ":" + text);
-    return 0;
-  }
+  void receive(int32_t kind, const char* text) override { received().push_back(std::to_string(kind) + ":" + text); }
+  void trace(const char* text) override { (void)text; }   // traces are no messages
 
-  MessageCapture() : saved(messageCallback) {
-    messageCallback = record;
+  MessageCapture() : saved(outputState.host) {
+    outputState.host = this;
     received().clear();
   }
-  ~MessageCapture() { messageCallback = saved; }
+  ~MessageCapture() override { outputState.host = saved; }
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
 
@@ -33,5 +31,5 @@ struct MessageCapture {
     return all;
   }
 
-  MessageCallback saved;
+  MessageSink* saved;
 };

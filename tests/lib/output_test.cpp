@@ -9,6 +9,7 @@
 #include "lib/basic.h"
 #include "lib/output.h"
 #include "message_capture.h"
+#include "support/messagehost.h"
 
 namespace {
 // Saves and restores every piece of output state a test may change.
@@ -19,10 +20,9 @@ struct OutputState {
   uint8_t echo = globalOptions.echoOnError;
   int32_t argumentCount = globalOptions.argumentCount;
   char** arguments = globalOptions.arguments;
-  MessageCallback callback = messageCallback;
-  TraceCallback trace = traceCallback;
-  void (*clearHook)() = clearProgressLineHook;
-  void (*colorHook)(int) = setTextColorHook;
+  MessageSink* host = outputState.host;
+  uint8_t tracing = outputState.tracing;
+  MessageConsole* console = outputState.console;
   ~OutputState() {
     outputState.errorSeen = savedSeen;
     outputState.errorCount = savedErrors;
@@ -33,21 +33,22 @@ struct OutputState {
     globalOptions.echoOnError = echo;
     globalOptions.argumentCount = argumentCount;
     globalOptions.arguments = arguments;
-    messageCallback = callback;
-    traceCallback = trace;
-    clearProgressLineHook = clearHook;
-    setTextColorHook = colorHook;
+    outputState.host = host;
+    outputState.tracing = tracing;
+    outputState.console = console;
   }
 };
 
-// What a report prints on the console (no callback), with the hook calls.
+// What a report prints on the console (no host), with the console's calls.
 std::string consoleEvents;
-void recordClear() { consoleEvents += "[clear]"; }
-void recordColor(int role) { consoleEvents += "[color " + std::to_string(role) + "]"; }
+struct RecordingConsole final : MessageConsole {
+  void clearProgressLine() override { consoleEvents += "[clear]"; }
+  void setRoleColor(int role) override { consoleEvents += "[color " + std::to_string(role) + "]"; }
+};
 
 template <typename Report>
 std::string printedToStderr(Report report) {
-  messageCallback = nullptr;
+  outputState.host = nullptr;
   testing::internal::CaptureStderr();
   report();
   return testing::internal::GetCapturedStderr();
@@ -90,7 +91,7 @@ TEST(LibraryOutput, TheLastErrorTextFollowsErrorsAndWarningsButNotNotes) {
   reportNote("a note");
   EXPECT_STREQ(getLastErrorText(), "then a warning");
 
-  messageCallback = nullptr;
+  outputState.host = nullptr;
   testing::internal::CaptureStderr();
   reportError("x\ny");
   testing::internal::GetCapturedStderr();
@@ -158,8 +159,8 @@ TEST(LibraryOutput, ConsoleLinesCarryTheirPrefixAndExactlyOneLineEnd) {
 
 TEST(LibraryOutput, ConsoleOutputClearsTheProgressLineAndRestoresTheColour) {
   OutputState keep;
-  clearProgressLineHook = recordClear;
-  setTextColorHook = recordColor;
+  RecordingConsole console;
+  outputState.console = &console;
   std::string roles[3];
   void (*reports[3])() = {[] { reportError("e"); }, [] { reportWarning("w"); }, [] { reportNote("n"); }};
   for (int i = 0; i < 3; i++) {
@@ -211,13 +212,12 @@ TEST(LibraryOutput, SystemErrorsPrintTheCodesAfterTheDiskNotes) {
   static std::string notes;
   notes.clear();
   // A host whose logging touches the error code, as any file or console call may.
-  messageCallback = [](int32_t kind, const char* text) -> int32_t {
+  MessageHost host([](int32_t kind, const char* text) {
     notes += std::to_string(kind) + ":" + text;
 #ifndef _WIN32
     errno = EBADF;
 #endif
-    return 0;
-  };
+  });
   testing::internal::CaptureStdout();
 #ifndef _WIN32
   errno = ENOENT;
@@ -245,10 +245,15 @@ TEST(LibraryOutput, TracesReachOnlyAnInstalledReceiverCutAt1024) {
   OutputState keep;
   static std::string traced;
   traced.clear();
-  traceCallback = nullptr;
+  struct TraceReceiver final : MessageSink {
+    void receive(int32_t kind, const char* text) override { (void)kind, (void)text; }
+    void trace(const char* text) override { traced = text; }
+  } receiver;
+  outputState.host = &receiver;
+  outputState.tracing = 0;
   traceOutput("nobody %d", 1);
   EXPECT_EQ(traced, "");
-  traceCallback = [](const char* text) { traced = text; };
+  outputState.tracing = 1;
   traceOutput("step %d", 2);
   EXPECT_EQ(traced, "step 2");
   std::string huge(3000, 't');

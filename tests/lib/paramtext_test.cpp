@@ -19,7 +19,7 @@ struct ParameterState {
   static void restore() {
     globalOptions.slashPatterns = 0;
     exclusionChar = '!';
-    runMarkerChar = '$';
+    generalSwitches.runMarkerChar = '$';
     placeholderPrefix[0] = '\0';
   }
 };
@@ -42,7 +42,7 @@ TEST(ParameterTexts, OptionVariants) {
     EXPECT_EQ(globalOptions.slashPatterns, c.slashPatterns) << c.argument;
     EXPECT_EQ(exclusionChar, c.exclusion) << c.argument;
     if (c.exclusion == ':') {
-      EXPECT_EQ(runMarkerChar, '#');
+      EXPECT_EQ(generalSwitches.runMarkerChar, '#');
     }
   }
   std::string longName = "-" + std::string(90, 'a');

@@ -15,7 +15,7 @@ struct PaintedProgress {
   ProgressLine line;
   PaintedProgress() {
     consoleState.consoleReady = 1;
-    consoleColor = 0;
+    generalSwitches.consoleColor = 0;
   }
 };
 

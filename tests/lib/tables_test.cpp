@@ -11,6 +11,7 @@
 #include "lib/result.h"
 #include "lib/tables.h"
 #include "message_capture.h"
+#include "support/messagehost.h"
 
 namespace {
 std::vector<std::string> entriesOf(const StringTable& table) {
@@ -126,13 +127,14 @@ TEST(TableIndexErrors, EveryBadIndexIsReportedWithItsMessageAndANeutralResult) {
 }
 
 TEST(TableIndexErrors, WithoutACallbackTheMessageReachesTheConsole) {
-  MessageCallback saved = messageCallback;
-  messageCallback = nullptr;
-  StringTable table;
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(table.getEntry(0, 55), nullptr);
-  std::string printed = testing::internal::GetCapturedStderr();
-  messageCallback = saved;
+  std::string printed;
+  {
+    NoMessageHost noHost;
+    StringTable table;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(table.getEntry(0, 55), nullptr);
+    printed = testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(printed, "error: illegal StringTable index: 0 tline 55\n");
 }
 

@@ -63,12 +63,12 @@ TEST(TempFile, ReleaseDeletesTheFileUnlessKept) {
   }
   EXPECT_FALSE(fileExists(dropped.c_str(), false));
   EXPECT_TRUE(fileExists(kept.c_str(), false));
-  keepTemp = 1;
+  generalSwitches.keepTemp = 1;
   {
     TempFile c(".tmp", false, 3);
     dropped = c.getPath();
   }
-  keepTemp = 0;
+  generalSwitches.keepTemp = 0;
   EXPECT_TRUE(fileExists(dropped.c_str(), false));
 }
 
@@ -108,7 +108,7 @@ TEST(TempFile, AFolderThatCannotTakeTheFileIsReported) {
 TEST(TempFile, ShowTempPrintsThePathInUse) {
   TempFolder folder;
   ConsoleCapture capture;
-  showTemp = 1;
+  generalSwitches.showTemp = 1;
   TempFile file(".txt", false, 4);
   std::string path = file.getPath();
   EXPECT_EQ(capture.take(), "using temporary file: " + path + "\n");

@@ -26,8 +26,8 @@ struct ConfigTest : OptionTableTest {
 
   void SetUp() override {
     OptionTableTest::SetUp();
-    savedMemoryLimit = memoryLimit;
-    savedMemoryLimitGiven = memoryLimitGiven;
+    savedMemoryLimit = generalSwitches.memoryLimit;
+    savedMemoryLimitGiven = generalSwitches.memoryLimitGiven;
     config = new Config();
     config->desktop = &desktop;
     linkOptionTable(config);
@@ -39,8 +39,8 @@ struct ConfigTest : OptionTableTest {
     optionTableConfig = nullptr;
     portableMode = 0;
     highCharThreshold = HIGH_CHARS_OFF;
-    memoryLimit = savedMemoryLimit;   // maxcache sets the library's limit
-    memoryLimitGiven = savedMemoryLimitGiven;
+    generalSwitches.memoryLimit = savedMemoryLimit;   // maxcache sets the library's limit
+    generalSwitches.memoryLimitGiven = savedMemoryLimitGiven;
     OptionTableTest::TearDown();
   }
 

@@ -211,7 +211,7 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
       {"doubleclickexpand yes", [](const Config& c) { return (long)c.doubleClickExpand; }, 1,
        "double click middle expand enabled", false},
       {"doubleclickexpand no", [](const Config& c) { return (long)c.doubleClickExpand; }, 0, nullptr, true},
-      {"maxcache 400", [](const Config& c) { return (long)(memoryLimit >> 20); }, 400, "cache limit = 400 mbytes", false},
+      {"maxcache 400", [](const Config& c) { return (long)(generalSwitches.memoryLimit >> 20); }, 400, "cache limit = 400 mbytes", false},
       {"wordshowdelay 100", [](const Config& c) { return (long)c.wordShowDelay; }, 100, nullptr, true},
       {"wordshowdelay 20000", [](const Config& c) { return (long)c.wordShowDelay; }, 10000,
        "temporary word highlight delay = 10000 msec", false},

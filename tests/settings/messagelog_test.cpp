@@ -8,6 +8,7 @@
 #include "lib/basic.h"
 #include "lib/output.h"
 #include "settings/messagelog.h"
+#include "support/messagehost.h"
 
 namespace {
 struct MessageLogTest : testing::Test {
@@ -100,8 +101,7 @@ TEST_F(MessageLogTest, ErrorsAndLibraryMessagesCarryTheirTags) {
   EXPECT_EQ(logError("disk %d full", 3), 0);
   EXPECT_STREQ(messageLogLines[0], "[error] error: disk 3 full");
 
-  MessageCallback saved = messageCallback;
-  messageCallback = onLibraryMessage;
+  MessageHost host([](int32_t kind, const char* text) { (void)onLibraryMessage(kind, text); });
   reportError("a\nb");
   EXPECT_STREQ(messageLogLines[0], "[error] error: a");
   EXPECT_STREQ(getLastErrorText(), "a");
@@ -118,7 +118,6 @@ TEST_F(MessageLogTest, ErrorsAndLibraryMessagesCarryTheirTags) {
   traceMode = 0;
   onLibraryMessage(7, "ignored");
   EXPECT_STREQ(messageLogLines[0], "cache cleared 6");
-  messageCallback = saved;
 }
 
 TEST_F(MessageLogTest, ShowGuardRestoresTheDisplay) {

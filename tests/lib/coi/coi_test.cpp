@@ -255,12 +255,12 @@ TEST(CoiStatus, SettersMarkWhatIsKnown) {
 }
 
 TEST(CoiStatus, SelfTestModeNamesDirectoriesByTheirText) {
-  selfTestMode = 1;
+  generalSwitches.selfTestMode = 1;
   Coi dot(".", nullptr), named("a\\mydir\\x", nullptr), other("a\\b", nullptr);
   EXPECT_TRUE(dot.isDir());
   EXPECT_TRUE(named.isDir());
   EXPECT_FALSE(other.isDir());
-  selfTestMode = 0;
+  generalSwitches.selfTestMode = 0;
 }
 
 TEST(CoiStatus, TimesAfter2038AndSizesPast2GB) {

@@ -29,11 +29,11 @@ TEST(FileQueries, DirectoriesFilesAndWildcards) {
   EXPECT_TRUE(pathExists(file.c_str(), false));
   EXPECT_FALSE(pathExists(sub.c_str(), false));
   EXPECT_TRUE(pathExists(sub.c_str(), true));
-  selfTestMode = 1;
+  generalSwitches.selfTestMode = 1;
   EXPECT_TRUE(isDir("."));
   EXPECT_TRUE(isDir("no\\such\\dirname"));
   EXPECT_FALSE(isDir(sub.c_str()));
-  selfTestMode = 0;
+  generalSwitches.selfTestMode = 0;
 }
 
 TEST(FileQueries, DirectoryLikeNamesByTheirTextOnly) {

@@ -10,20 +10,20 @@
 #include "support/fixtures.h"
 
 // Collects every library message while it lives (kind 1 error, 2 warning, 3 note).
-struct LibraryMessages {
+struct LibraryMessages final : MessageSink {
   struct Message {
     int kind;
     std::string text;
   };
   std::vector<Message> messages;
-  MessageCallback saved;
+  MessageSink* saved;
 
-  LibraryMessages() : saved(messageCallback) {
+  LibraryMessages() : saved(outputState.host) {
     active() = this;
-    messageCallback = &LibraryMessages::receive;
+    outputState.host = this;
   }
-  ~LibraryMessages() {
-    messageCallback = saved;
+  ~LibraryMessages() override {
+    outputState.host = saved;
     active() = nullptr;
   }
   LibraryMessages(const LibraryMessages&) = delete;
@@ -33,10 +33,10 @@ struct LibraryMessages {
     static LibraryMessages* current = nullptr;
     return current;
   }
-  static int32_t receive(int32_t kind, const char* text) {
+  void receive(int32_t kind, const char* text) override {
     if (active()) active()->messages.push_back({kind, text});
-    return 0;
   }
+  void trace(const char* text) override { (void)text; }   // traces are no messages
   // Whether a message of that kind reads exactly text.
   bool has(int kind, const std::string& text) const {
     for (const Message& m : messages)

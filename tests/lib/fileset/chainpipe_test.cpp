@@ -242,7 +242,7 @@ TEST(ChainPrinters, ABreakBeforeAJoinedTextLeavesAnEmptyLine) {
 
 TEST(ChainPrinters, AttributeTextPrintsColouredWithoutAChain) {
   ConsoleCapture capture;
-  htmlMode = 1;
+  generalSwitches.htmlMode = 1;
   printAttrText('h', ATTR_TEXT_BREAK_FIRST | ATTR_TEXT_NEW_LINE, "%s", "x");
   EXPECT_EQ(capture.take(), "\n<font color=\"00FF00\">x</font>\n");
 }

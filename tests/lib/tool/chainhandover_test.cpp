@@ -32,9 +32,9 @@ struct ChainHandOverTest : ::testing::Test {
 
   void SetUp() override {
     commandChain.reset();
-    replaceTable.clear();
-    memset(&replaceSwitches, 0, sizeof(replaceSwitches));
-    memset(&textFileSettings, 0, sizeof(textFileSettings));
+    replaceState.table.clear();
+    memset(&replaceState.switches, 0, sizeof(replaceState.switches));
+    memset(&textFiles.settings, 0, sizeof(textFiles.settings));
     resetReplaceRun();
     resetTextFileCounters();
     globalOptions.simulate = 0;
@@ -46,9 +46,9 @@ struct ChainHandOverTest : ::testing::Test {
   }
   void TearDown() override {
     commandChain.reset();
-    replaceTable.clear();
+    replaceState.table.clear();
     globalOptions = savedOptions;
-    memset(&textFileSettings, 0, sizeof(textFileSettings));
+    memset(&textFiles.settings, 0, sizeof(textFiles.settings));
     stopFailingWrites();
   }
   // "<command> +files <next>": the current command collects file names.
@@ -79,8 +79,8 @@ TEST_F(ChainHandOverTest, ReplaceHandsOnExactlyTheFilesItChanged) {
     SCOPED_TRACE(inMemory ? "in memory" : "streaming");
     commandChain.reset();
     std::string a = dir.write("a.txt", "one two"), b = dir.write("b.txt", "three"), c = dir.write("c.txt", "one");
-    replaceTable.clear();
-    ASSERT_EQ(replaceTable.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
+    replaceState.table.clear();
+    ASSERT_EQ(replaceState.table.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
     chainTo("rep", "list");
     for (const std::string& path : {a, b, c}) EXPECT_EQ(replace(inMemory, path), RESULT_DONE);
     EXPECT_EQ(received("list"), (std::vector<std::string>{a, c}));
@@ -94,8 +94,8 @@ TEST_F(ChainHandOverTest, AFailedRewriteHandsNothingOn) {
     SCOPED_TRACE(inMemory ? "in memory" : "streaming");
     commandChain.reset();
     std::string a = dir.write("a.txt", "one two");
-    replaceTable.clear();
-    ASSERT_EQ(replaceTable.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
+    replaceState.table.clear();
+    ASSERT_EQ(replaceState.table.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
     chainTo("rep", "list");
     failWritesAfter(2);
     ToolCapture capture;
@@ -108,7 +108,7 @@ TEST_F(ChainHandOverTest, AFailedRewriteHandsNothingOn) {
 
 TEST_F(ChainHandOverTest, ASimulatedReplaceHandsOnWhatItWouldChangeAndSaysSo) {
   std::string a = dir.write("a.txt", "one"), b = dir.write("b.txt", "one one"), c = dir.write("c.txt", "two");
-  ASSERT_EQ(replaceTable.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
+  ASSERT_EQ(replaceState.table.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
   globalOptions.simulate = 1;
   chainTo("rep", "list");
   ToolCapture capture;
@@ -123,7 +123,7 @@ TEST_F(ChainHandOverTest, ASimulatedReplaceHandsOnWhatItWouldChangeAndSaysSo) {
 
 TEST_F(ChainHandOverTest, WithoutAChainNothingIsCollected) {
   std::string a = dir.write("a.txt", "one");
-  ASSERT_EQ(replaceTable.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
+  ASSERT_EQ(replaceState.table.addPattern((const uint8_t*)"one", 3, (const uint8_t*)"uno", 3, false), RESULT_DONE);
   EXPECT_EQ(replace(true, a), RESULT_DONE);
   EXPECT_EQ(commandChain.outFiles->getCount(), 0);
 }
@@ -158,7 +158,7 @@ TEST_F(ChainHandOverTest, LineEndConversionHandsOnTheFilesWhoseEndsChanged) {
     commandChain.reset();
     resetTextFileCounters();
     std::string path = dir.write("f.txt", test.content);
-    textFileSettings.lineEndMode = test.mode;
+    textFiles.settings.lineEndMode = test.mode;
     globalOptions.yes = test.yes ? 1 : 0;
     chainTo("crlf-to-lf", "list");
     ToolCapture capture;

@@ -20,19 +20,19 @@ namespace {
 
 struct FileListingTest : ::testing::Test {
   ToolWalkGuard guard;
-  ListSettings savedSettings = listSettings;
+  ListSettings savedSettings = listing.settings;
   TempDir dir;
 
   void SetUp() override {
-    listSettings = ListSettings();
-    listCounters = ListCounters();
-    listTable.reset();
+    listing.settings = ListSettings();
+    listing.counters = ListCounters();
+    listing.table.reset();
     globalOptions.quiet = 0;
     globalOptions.noHead = 1;
   }
   void TearDown() override {
-    listSettings = savedSettings;
-    listTable.reset();
+    listing.settings = savedSettings;
+    listing.table.reset();
   }
   // A folder with a small file at the top and a larger one in a sub-folder.
   void makeTree() {
@@ -55,20 +55,20 @@ struct FileListingTest : ::testing::Test {
 
 TEST_F(FileListingTest, WithAMinimumOfZeroTheSizeListingShowsOnlyDirectories) {
   makeTree();
-  listSettings.mode = LIST_MODE_SIZES;
-  listSettings.sizeUnit = 'b';
+  listing.settings.mode = LIST_MODE_SIZES;
+  listing.settings.sizeUnit = 'b';
   std::vector<std::string> lines = walkLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "        2500,     1 files,  " + libraryName(dir.path, "sub"));
   EXPECT_EQ(lines[1], "        2505,     2 files, " + dir.path);
-  EXPECT_EQ(listCounters.files, 2);
-  EXPECT_EQ(listCounters.dirs, 2);
+  EXPECT_EQ(listing.counters.files, 2);
+  EXPECT_EQ(listing.counters.dirs, 2);
 }
 
 TEST_F(FileListingTest, TheSizeListingShowsFilesFromTheMinimumOnInEachUnit) {
   makeTree();
-  listSettings.mode = LIST_MODE_SIZES;
-  listSettings.minimumSize = 1000;
+  listing.settings.mode = LIST_MODE_SIZES;
+  listing.settings.minimumSize = 1000;
   struct Case {
     char unit;
     std::string fileLine;
@@ -82,7 +82,7 @@ TEST_F(FileListingTest, TheSizeListingShowsFilesFromTheMinimumOnInEachUnit) {
        "    0 mb,     1 files,  " + libraryName(dir.path, "sub")},
   };
   for (const Case& c : cases) {
-    listSettings.sizeUnit = c.unit;
+    listing.settings.sizeUnit = c.unit;
     std::vector<std::string> lines = walkLines();
     EXPECT_TRUE(hasLine(lines, c.fileLine)) << c.unit << ": " << (lines.empty() ? "" : lines[0]);
     EXPECT_TRUE(hasLine(lines, c.dirLine)) << c.unit;
@@ -92,8 +92,8 @@ TEST_F(FileListingTest, TheSizeListingShowsFilesFromTheMinimumOnInEachUnit) {
 
 TEST_F(FileListingTest, QuietSizeListingShowsOnlyTheTopLevelTotal) {
   makeTree();
-  listSettings.mode = LIST_MODE_SIZES;
-  listSettings.minimumSize = 1;
+  listing.settings.mode = LIST_MODE_SIZES;
+  listing.settings.minimumSize = 1;
   globalOptions.quiet = 1;
   std::vector<std::string> lines = walkLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -124,12 +124,12 @@ TEST_F(FileListingTest, ThePlainListingHasOneLayoutPerColumnOrder) {
       {3, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
-    listSettings = ListSettings();
-    listSettings.mode = LIST_MODE_PLAIN;
-    listSettings.layout = c.layout;
-    listSettings.tabSeparator = c.tab;
-    listSettings.compactTime = c.compactTime;
-    listSettings.sizeWidth = c.width;
+    listing.settings = ListSettings();
+    listing.settings.mode = LIST_MODE_PLAIN;
+    listing.settings.layout = c.layout;
+    listing.settings.tabSeparator = c.tab;
+    listing.settings.compactTime = c.compactTime;
+    listing.settings.sizeWidth = c.width;
     std::vector<std::string> lines = walkLines();
     if (c.line.empty()) {
       EXPECT_TRUE(lines.empty()) << c.layout;
@@ -142,8 +142,8 @@ TEST_F(FileListingTest, ThePlainListingHasOneLayoutPerColumnOrder) {
 
 TEST_F(FileListingTest, DirectoriesGetTheirOwnLinesUnderWithDirsWithDirInTheSizeColumn) {
   makeTree();
-  listSettings.mode = LIST_MODE_PLAIN;
-  listSettings.layout = LIST_LAYOUT_SIZE;
+  listing.settings.mode = LIST_MODE_PLAIN;
+  listing.settings.layout = LIST_LAYOUT_SIZE;
   std::vector<std::string> lines = walkLines("-withdirs");
   EXPECT_TRUE(hasLine(lines, "       [dir] " + libraryName(dir.path, "sub")));
   EXPECT_TRUE(hasLine(lines, "           5 " + libraryName(dir.path, "small.txt")));
@@ -157,7 +157,7 @@ TEST_F(FileListingTest, DirectoriesGetTheirOwnLinesUnderWithDirsWithDirInTheSize
 TEST_F(FileListingTest, NamesAreQuotedOrRelativeAndMarkedByTheirReferenceFlags) {
   dir.write("m.txt", "x");
   std::string path = libraryName(dir.path, "m.txt");
-  listSettings.mode = LIST_MODE_PLAIN;
+  listing.settings.mode = LIST_MODE_PLAIN;
   Coi file(path.c_str(), dir.path.c_str());
   struct Case {
     int32_t flags;
@@ -169,13 +169,13 @@ TEST_F(FileListingTest, NamesAreQuotedOrRelativeAndMarkedByTheirReferenceFlags) 
                {LIST_ADDED | LIST_CONTENT_DIFFERS, 0, "[add] "},
                {LIST_ADDED, 1, ""}};
   for (const Case& c : cases) {
-    listSettings.pure = c.pure;
+    listing.settings.pure = c.pure;
     collectChainText();
     EXPECT_EQ(printListEntry(1, &file, nullptr, false, c.flags), RESULT_DONE);
     ASSERT_EQ(collectedLines().size(), 1u);
     EXPECT_EQ(collectedLines()[0], c.mark + path) << c.flags;
   }
-  quoteNames = 1;
+  generalSwitches.quoteNames = 1;
   globalOptions.relativeNames = 1;
   collectChainText();
   EXPECT_EQ(printListEntry(1, &file, nullptr, false, 0), 0);
@@ -190,34 +190,34 @@ TEST_F(FileListingTest, ASortSettingCollectsTheLinesAndNameSortWinsOverTime) {
   dir.write("b.txt", "22");
   dir.write("a.txt", "333");
   dir.write("c.txt", "1");
-  listSettings.mode = LIST_MODE_PLAIN;
-  listSettings.layout = LIST_LAYOUT_SIZE;
-  listSettings.sizeWidth = 2;
-  listSettings.sortByTime = 1;
-  listSettings.sortByName = 1;
+  listing.settings.mode = LIST_MODE_PLAIN;
+  listing.settings.layout = LIST_LAYOUT_SIZE;
+  listing.settings.sizeWidth = 2;
+  listing.settings.sortByTime = 1;
+  listing.settings.sortByName = 1;
   std::vector<std::string> lines = walkLines();
   EXPECT_TRUE(lines.empty());
-  ASSERT_EQ(listTable.getCount(), 3);
-  EXPECT_STREQ(listTable.getEntry(0, __LINE__)->getExtra(), ("00003  3 " + libraryName(dir.path, "a.txt")).c_str());
-  EXPECT_STREQ(listTable.getEntry(1, __LINE__)->getBaseName(), "b.txt");
-  EXPECT_STREQ(listTable.getEntry(2, __LINE__)->getBaseName(), "c.txt");
-  EXPECT_EQ(listCounters.lines, 3u);
+  ASSERT_EQ(listing.table.getCount(), 3);
+  EXPECT_STREQ(listing.table.getEntry(0, __LINE__)->getExtra(), ("00003  3 " + libraryName(dir.path, "a.txt")).c_str());
+  EXPECT_STREQ(listing.table.getEntry(1, __LINE__)->getBaseName(), "b.txt");
+  EXPECT_STREQ(listing.table.getEntry(2, __LINE__)->getBaseName(), "c.txt");
+  EXPECT_EQ(listing.counters.lines, 3u);
 
-  listTable.reset();
-  listSettings.sortByName = 0;
-  listSettings.sortBySize = -1;   // downwards
+  listing.table.reset();
+  listing.settings.sortByName = 0;
+  listing.settings.sortBySize = -1;   // downwards
   walkLines();
-  ASSERT_EQ(listTable.getCount(), 3);
-  EXPECT_STREQ(listTable.getEntry(0, __LINE__)->getBaseName(), "a.txt");
-  EXPECT_STREQ(listTable.getEntry(2, __LINE__)->getBaseName(), "c.txt");
+  ASSERT_EQ(listing.table.getCount(), 3);
+  EXPECT_STREQ(listing.table.getEntry(0, __LINE__)->getBaseName(), "a.txt");
+  EXPECT_STREQ(listing.table.getEntry(2, __LINE__)->getBaseName(), "c.txt");
 }
 
 TEST_F(FileListingTest, ArchiveEntriesAreListedBehindTheArchiveNameUnderArc) {
   uint32_t when = dosWord(2021, 1, 2, 3, 4, 6);
   std::string archive = dir.write("pack.zip", buildZip({{"inner/name.txt", "hello", when, false, false, ""},
                                                         {"inner/", "", when, false, false, ""}}));
-  listSettings.mode = LIST_MODE_PLAIN;
-  listSettings.layout = LIST_LAYOUT_SIZE;
+  listing.settings.mode = LIST_MODE_PLAIN;
+  listing.settings.layout = LIST_LAYOUT_SIZE;
   std::vector<std::string> plain = walkLines();
   EXPECT_EQ(plain.size(), 1u);
   std::vector<std::string> lines = walkLines("-arc");
@@ -225,19 +225,19 @@ TEST_F(FileListingTest, ArchiveEntriesAreListedBehindTheArchiveNameUnderArc) {
   EXPECT_EQ(lines[1], "           5 " + libraryName(dir.path, "pack.zip") + "\\\\inner\\name.txt");
   std::vector<std::string> withDirs = walkLines("-arc -withdirs");
   EXPECT_TRUE(hasLine(withDirs, "       [dir] " + libraryName(dir.path, "pack.zip") + "\\\\inner\\"));
-  EXPECT_EQ(listCounters.files, 1 + 2 + 3);
+  EXPECT_EQ(listing.counters.files, 1 + 2 + 3);
 }
 
 TEST_F(FileListingTest, ConsoleLinesTakeTheColourOfTheirFlags) {
   std::string path = dir.write("c.txt", "x");
-  listSettings.mode = LIST_MODE_PLAIN;
+  listing.settings.mode = LIST_MODE_PLAIN;
   Coi file(path.c_str(), nullptr);
   struct Case {
     int32_t flags;
     char letter;
   } cases[] = {{0, ' '}, {LIST_TIME_DIFFERS, 't'}, {LIST_ADDED | LIST_TIME_DIFFERS, 'w'}, {LIST_HIDDEN, 'f'},
                {LIST_NO_FOLLOW | LIST_HIDDEN, 'l'}};
-  listSettings.pure = 1;
+  listing.settings.pure = 1;
   for (const Case& c : cases) {
     ToolCapture capture;
     EXPECT_EQ(emitListLine("", path.c_str(), &file, nullptr, c.flags, "%s", ""), RESULT_DONE);
@@ -245,12 +245,12 @@ TEST_F(FileListingTest, ConsoleLinesTakeTheColourOfTheirFlags) {
     EXPECT_EQ(capture.lines[0], path);
     EXPECT_EQ(capture.attributes[0], std::string(path.size(), c.letter)) << c.flags;
   }
-  EXPECT_EQ(listCounters.lines, 0u);   // console lines are not counted
+  EXPECT_EQ(listing.counters.lines, 0u);   // console lines are not counted
 }
 
 TEST_F(FileListingTest, ListingNamesGoToTheChainAsFilesWhenItCollectsThem) {
   dir.write("f.txt", "x");
-  listSettings.mode = LIST_MODE_PLAIN;
+  listing.settings.mode = LIST_MODE_PLAIN;
   commandChain.reset();
   commandChain.collectFiles = 1;
   commandChain.collectText = 1;
@@ -261,9 +261,9 @@ TEST_F(FileListingTest, ListingNamesGoToTheChainAsFilesWhenItCollectsThem) {
 }
 
 TEST_F(FileListingTest, DirectoryLinesUpToTheColourDepthPrintInTheFileColour) {
-  listSettings.mode = LIST_MODE_SIZES;
-  listSettings.sizeUnit = 'b';
-  listSettings.colorDepth = 1;
+  listing.settings.mode = LIST_MODE_SIZES;
+  listing.settings.sizeUnit = 'b';
+  listing.settings.colorDepth = 1;
   Coi folder(libraryName(dir.path, "sub").c_str(), nullptr);
   struct Case {
     int32_t depth;
@@ -276,7 +276,7 @@ TEST_F(FileListingTest, DirectoryLinesUpToTheColourDepthPrintInTheFileColour) {
     EXPECT_EQ(capture.lines[0], "        1234,     3 files, " + std::string((size_t)c.depth, ' ') + folder.getName());
     EXPECT_EQ(capture.attributes[0][0], c.letter) << c.depth;
   }
-  listSettings.noDirSizes = 1;
+  listing.settings.noDirSizes = 1;
   ToolCapture quiet;
   EXPECT_EQ(listDirSize(&folder, 0, 3, 1234), 0);
   EXPECT_TRUE(quiet.lines.empty());

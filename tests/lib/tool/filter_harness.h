@@ -45,24 +45,24 @@ struct FilterOutcome {
 
 struct FilterHarness {
   FilterHarness()
-      : savedOptions(globalOptions), savedMarker(runMarkerChar), savedExclusion(exclusionChar),
-        savedWarned(consoleState.colorNameWarned), savedReferences(includeReferences), savedExtended(extendedErrors),
-        savedKeepTemp(keepTemp), savedRequest(toolWriteRequest) {
+      : savedOptions(globalOptions), savedMarker(generalSwitches.runMarkerChar), savedExclusion(exclusionChar),
+        savedWarned(consoleState.colorNameWarned), savedReferences(includeReferences), savedExtended(generalSwitches.extendedErrors),
+        savedKeepTemp(generalSwitches.keepTemp), savedRequest(toolWriteRequest) {
     globalOptions.init();
     filterOptions.setDefaults();
     resetFilterUniqueMemory();
   }
   ~FilterHarness() {
     globalOptions = savedOptions;
-    runMarkerChar = savedMarker;
+    generalSwitches.runMarkerChar = savedMarker;
     exclusionChar = savedExclusion;
     consoleState.colorNameWarned = savedWarned;
     includeReferences = savedReferences;
-    extendedErrors = savedExtended;
-    keepTemp = savedKeepTemp;
+    generalSwitches.extendedErrors = savedExtended;
+    generalSwitches.keepTemp = savedKeepTemp;
     toolWriteRequest = savedRequest;
     filterOptions.setDefaults();
-    EXPECT_EQ(filterUniqueMemory.reset(), 0);
+    EXPECT_EQ(filterLine.uniqueMemory.reset(), 0);
   }
   FilterHarness(const FilterHarness&) = delete;
   FilterHarness& operator=(const FilterHarness&) = delete;
@@ -95,7 +95,7 @@ struct FilterHarness {
       if (outcome.result != RESULT_DONE) break;
       char letters[FILTER_LINE_SIZE];
       getFilterAttributes(letters, sizeof(letters));
-      outcome.lines.push_back(filterLine);
+      outcome.lines.push_back(filterLine.text);
       outcome.attributes.push_back(letters);
       counter++;
     }

@@ -60,10 +60,10 @@ const FormatCase formatCases[] = {
 };
 
 std::string formatLine(const FormatCase& c, int32_t* outResult) {
-  copyString(filterSeparators, c.separators, sizeof(filterSeparators));
+  copyString(filterLine.separators, c.separators, sizeof(filterLine.separators));
   loadFilterLine(c.line);
   *outResult = formatColumns(c.format, c.block, LINE_NUMBER, COUNTER);
-  return filterLine;
+  return filterLine.text;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST(FilterFormat, SlashPatternEscapes) {
 
 TEST(FilterFormat, TheAlternativePlaceholder) {
   FilterHarness harness;
-  runMarkerChar = '#';
+  generalSwitches.runMarkerChar = '#';
   const FormatCase c = {";", false, "#col2 $col1", "a;b", "", ""};
   int32_t result = 0;
   EXPECT_EQ(formatLine(c, &result), "b $col1");
@@ -142,7 +142,7 @@ TEST(FilterFormat, TheResultIsBoundedByTheLine) {
 
 TEST(FilterFormat, ColumnsAndSeparators) {
   FilterHarness harness;
-  copyString(filterSeparators, ";,", sizeof(filterSeparators));
+  copyString(filterLine.separators, ";,", sizeof(filterLine.separators));
   EXPECT_TRUE(isSeparatorChar(';'));
   EXPECT_TRUE(isSeparatorChar(','));
   EXPECT_FALSE(isSeparatorChar('a'));

@@ -198,8 +198,8 @@ TEST(FilterOptions, GeneralOptionsThatBeginLikeARuleReachTheGeneralParser) {
   ASSERT_EQ(harness.parse(arguments, &input), RESULT_DONE);
   EXPECT_EQ(messages.take(), received(""));
   EXPECT_TRUE(includeReferences);
-  EXPECT_TRUE(extendedErrors);
-  EXPECT_TRUE(keepTemp);
+  EXPECT_TRUE(generalSwitches.extendedErrors);
+  EXPECT_TRUE(generalSwitches.keepTemp);
   EXPECT_STREQ(input, "in.txt");
   // The selection passes them over too: only the pattern chooses.
   FilterHarness again;
@@ -213,12 +213,12 @@ TEST(FilterOptions, OptionVariantsSwitchPatternsAndPlaceholders) {
   ArgumentList slash({"-reps", "_a_b_"});
   ASSERT_EQ(harness.parse(slash), RESULT_DONE);
   EXPECT_TRUE(globalOptions.slashPatterns);
-  EXPECT_EQ(runMarkerChar, '$');
+  EXPECT_EQ(generalSwitches.runMarkerChar, '$');
 
   FilterHarness second;
   ArgumentList upat({"-uform", "#col1"});
   ASSERT_EQ(second.parse(upat), RESULT_DONE);
-  EXPECT_EQ(runMarkerChar, '#');
+  EXPECT_EQ(generalSwitches.runMarkerChar, '#');
   EXPECT_EQ(exclusionChar, ':');
   EXPECT_FALSE(globalOptions.slashPatterns);
 }
@@ -265,6 +265,6 @@ TEST(FilterOptions, TheQuietVariantTestAgreesWithTheLibrarys) {
       bool library = matchOptionVariant(argument, name);
       EXPECT_EQ(quiet != VARIANT_NONE, library) << argument << " " << name;
       EXPECT_EQ(quiet == VARIANT_SLASH, library && globalOptions.slashPatterns) << argument << " " << name;
-      EXPECT_EQ(quiet == VARIANT_UPAT, library && runMarkerChar == '#') << argument << " " << name;
+      EXPECT_EQ(quiet == VARIANT_UPAT, library && generalSwitches.runMarkerChar == '#') << argument << " " << name;
     }
 }

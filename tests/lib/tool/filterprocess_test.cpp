@@ -104,7 +104,7 @@ TEST(FilterProcess, RefusedReplacements) {
     int32_t changes = 0;
     EXPECT_EQ(replaceInLine(c.replacement.c_str(), changes, false, false), RESULT_REPORTED) << c.replacement;
     EXPECT_EQ(messages.take(), received(c.messages)) << c.replacement;
-    EXPECT_STREQ(filterLine, "abc");
+    EXPECT_STREQ(filterLine.text, "abc");
     EXPECT_EQ(changes, 0);
   }
 }
@@ -119,7 +119,7 @@ TEST(FilterProcess, ReplacementsStayInsideTheLine) {
   EXPECT_EQ(messages.take(),
             "1:buffer overflow during replace|3:input lines might be too long, or too many changes per line.\n"
             "|3:if input is stream text, you may try filter -wrap +filter ...\n");
-  EXPECT_LT(strlen(filterLine), (size_t)FILTER_MARK_LIMIT);
+  EXPECT_LT(strlen(filterLine.text), (size_t)FILTER_MARK_LIMIT);
   EXPECT_GT(changes, 0);
 }
 
@@ -153,7 +153,7 @@ TEST(FilterProcess, MissingParametersAreReported) {
   }
   FilterHarness harness;
   MessageCapture messages;
-  runMarkerChar = '#';
+  generalSwitches.runMarkerChar = '#';
   ArgumentList form({"-uform"});
   loadFilterLine("a");
   int32_t changes = 0;
@@ -174,12 +174,12 @@ TEST(FilterProcess, SeparatorsAreBoundedAndPerLine) {
   ArgumentList set({"-blocksep", ";"});
   loadFilterLine("a");
   ASSERT_EQ(processFilterLine(set.vector(), 0, set.count(), changes, 1, 1), RESULT_DONE);
-  EXPECT_STREQ(filterSeparators, ";");
-  EXPECT_TRUE(filterBlockSeparators);
+  EXPECT_STREQ(filterLine.separators, ";");
+  EXPECT_TRUE(filterLine.blockSeparators);
   ArgumentList none({"-toupper"});
   ASSERT_EQ(processFilterLine(none.vector(), 0, none.count(), changes, 1, 1), RESULT_DONE);
-  EXPECT_STREQ(filterSeparators, "");
-  EXPECT_FALSE(filterBlockSeparators);
+  EXPECT_STREQ(filterLine.separators, "");
+  EXPECT_FALSE(filterLine.blockSeparators);
 }
 
 TEST(FilterProcess, StarPatternsAreTrimmed) {
@@ -233,5 +233,5 @@ TEST(FilterProcess, WithinRebuildsAreBounded) {
   EXPECT_EQ(processFilterLine(arguments.vector(), 0, arguments.count(), changes, 1, 1), RESULT_REPORTED);
   EXPECT_NE(messages.take().find("buffer overflow"), std::string::npos);
   // The line is whole again, not the region alone.
-  EXPECT_EQ(std::string(filterLine), line);
+  EXPECT_EQ(std::string(filterLine.text), line);
 }

@@ -108,7 +108,7 @@ struct FreezeTest : ::testing::Test {
     setEnvironment("PATH", ((fs::path(dir.path) / "bin").string() + PATH_SEPARATOR + pathGuard.value).c_str());
     setEnvironment("STAND_IN_LOG", (fs::path(dir.path) / "calls.log").string().c_str());
     resetFreeze();
-    copyString(freezeSettings.targetDir, "backup\\", sizeof(freezeSettings.targetDir));
+    copyString(freezeState.settings.targetDir, "backup\\", sizeof(freezeState.settings.targetDir));
     installToolWalkCommands();
     recordedMessages.reset();
     staleArchives.reset();
@@ -127,11 +127,11 @@ struct FreezeTest : ::testing::Test {
   void openLists() {
     const char* names[] = {"orig.md5", "backup.md5", "times.txt", "unpack.bat", "index.txt"};
     for (int i = 0; i < 5; i++) lists[i] = fopen(names[i], "wb");
-    freezeSettings.originalsMd5List = lists[0];
-    freezeSettings.backupMd5List = lists[1];
-    freezeSettings.timeSizeList = lists[2];
-    freezeSettings.unpackBatch = lists[3];
-    freezeSettings.copyIndex = lists[4];
+    freezeState.settings.originalsMd5List = lists[0];
+    freezeState.settings.backupMd5List = lists[1];
+    freezeState.settings.timeSizeList = lists[2];
+    freezeState.settings.unpackBatch = lists[3];
+    freezeState.settings.copyIndex = lists[4];
   }
   void closeLists() {
     for (FILE*& list : lists)
@@ -139,8 +139,8 @@ struct FreezeTest : ::testing::Test {
         fclose(list);
         list = nullptr;
       }
-    freezeSettings.originalsMd5List = freezeSettings.backupMd5List = freezeSettings.timeSizeList = nullptr;
-    freezeSettings.unpackBatch = freezeSettings.copyIndex = nullptr;
+    freezeState.settings.originalsMd5List = freezeState.settings.backupMd5List = freezeState.settings.timeSizeList = nullptr;
+    freezeState.settings.unpackBatch = freezeState.settings.copyIndex = nullptr;
   }
 
   void select(const char* root, int32_t command) {
@@ -236,9 +236,9 @@ TEST_F(FreezeTest, ZipBackupArchivesEveryDirectoryAndWritesTheLists) {
   ASSERT_EQ(index.size(), 2u);
   EXPECT_EQ(index[1].substr(15), " src\\01-arc-part.zip\r");
 
-  EXPECT_EQ(freezeCounters.archivesMade, 2);
-  EXPECT_EQ(freezeCounters.filesInArchives, 3);
-  EXPECT_EQ(freezeCounters.warnings, 0);
+  EXPECT_EQ(freezeState.counters.archivesMade, 2);
+  EXPECT_EQ(freezeState.counters.filesInArchives, 3);
+  EXPECT_EQ(freezeState.counters.warnings, 0);
   EXPECT_EQ(recorded(), "");
   EXPECT_NE(capture.console.find("zip  done 002 src"), std::string::npos);
 }
@@ -250,16 +250,16 @@ TEST_F(FreezeTest, IncrementalZipRunWithUnchangedDirectoriesStartsNoToolButCheck
   ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
   fs::remove("calls.log");
   resetFreeze();
-  copyString(freezeSettings.targetDir, "backup\\", sizeof(freezeSettings.targetDir));
+  copyString(freezeState.settings.targetDir, "backup\\", sizeof(freezeState.settings.targetDir));
   ASSERT_EQ(detectZip("detect.tmp"), 0);
   fs::remove("calls.log");
-  freezeSettings.incremental = true;
+  freezeState.settings.incremental = true;
   EXPECT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
   EXPECT_TRUE(calls().empty());
   EXPECT_EQ(linesOf(readFile("orig.md5")).size(), 3u);
   EXPECT_EQ(linesOf(readFile("backup.md5")).size(), 2u);
-  EXPECT_EQ(freezeCounters.archivesMade, 2);
-  EXPECT_EQ(freezeCounters.filesInArchives, 3);
+  EXPECT_EQ(freezeState.counters.archivesMade, 2);
+  EXPECT_EQ(freezeState.counters.filesInArchives, 3);
 }
 
 TEST_F(FreezeTest, AFileMissingFromTheArchiveIsReportedAsNotAdded) {
@@ -269,8 +269,8 @@ TEST_F(FreezeTest, AFileMissingFromTheArchiveIsReportedAsNotAdded) {
   EXPECT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
   EXPECT_EQ(recorded(), "warning: file was not added to archive backup\\src\\01-arc-part.zip:|warning: src\\b.txt|"
                         "warning: maybe it was inaccessible, or using wrong zip version.|");
-  EXPECT_EQ(freezeCounters.warnings, 1);
-  EXPECT_EQ(freezeCounters.filesInArchives, 2);
+  EXPECT_EQ(freezeState.counters.warnings, 1);
+  EXPECT_EQ(freezeState.counters.filesInArchives, 2);
 }
 
 TEST_F(FreezeTest, ZipErrorsAreErrorResultsAndNothingToUpdateIsNone) {
@@ -288,7 +288,7 @@ TEST_F(FreezeTest, ZipErrorsAreErrorResultsAndNothingToUpdateIsNone) {
     fs::remove_all("backup");
     recordedMessages.reset();
     resetFreeze();
-    copyString(freezeSettings.targetDir, "backup\\", sizeof(freezeSettings.targetDir));
+    copyString(freezeState.settings.targetDir, "backup\\", sizeof(freezeState.settings.targetDir));
     ASSERT_EQ(detectZip("detect.tmp"), 0);
     setEnvironment("STAND_IN_ZIP_EXIT", c.exitCode);
     WalkDirectory directory;
@@ -316,8 +316,8 @@ TEST_F(FreezeTest, CopyBackupCopiesTheTreeOnceAndChecksTheCopies) {
                                                          "/S"}));
   EXPECT_EQ(readFile("backup/src/sub/c.txt"), "c");
   EXPECT_EQ(linesOf(readFile("orig.md5")), linesOf(readFile("backup.md5")));
-  EXPECT_EQ(freezeCounters.copiesChecked, 2);   // the files of the top directory
-  EXPECT_EQ(freezeCounters.copyErrors, 0);
+  EXPECT_EQ(freezeState.counters.copiesChecked, 2);   // the files of the top directory
+  EXPECT_EQ(freezeState.counters.copyErrors, 0);
   std::string index = readFile("index.txt");
   EXPECT_EQ(index, numToText(getFileTime("src\\sub\\c.txt") > getFileTime("src\\a.txt") ? getFileTime("src\\sub\\c.txt")
                                                                                         : getFileTime("src\\a.txt"),
@@ -334,11 +334,11 @@ TEST_F(FreezeTest, IncrementalCopyRunFindsItsIndexAndStartsNoTool) {
   ASSERT_NE(index, nullptr);
   copyIndexText = index;
   EXPECT_GT(getIndexedNumber("src"), 0);
-  freezeSettings.incremental = true;
-  freezeCounters = FreezeCounters();
+  freezeState.settings.incremental = true;
+  freezeState.counters = FreezeCounters();
   EXPECT_EQ(run("src", ROOT_COMMAND_COPY), 0);
   EXPECT_TRUE(calls().empty());
-  EXPECT_EQ(freezeCounters.copiesChecked, 2);
+  EXPECT_EQ(freezeState.counters.copiesChecked, 2);
   EXPECT_EQ(linesOf(readFile("index.txt")).size(), 1u);
   copyIndexText = nullptr;
   free(index);
@@ -358,12 +358,12 @@ TEST_F(FreezeTest, ABadCopyIsCountedAndGetsNoIndexLine) {
   for (const Case& c : cases) {
     fs::remove_all("backup");
     recordedMessages.reset();
-    freezeCounters = FreezeCounters();
+    freezeState.counters = FreezeCounters();
     setEnvironment(c.variable, c.value);
     EXPECT_EQ(run("src", ROOT_COMMAND_COPY), 0);
     setEnvironment(c.variable, nullptr);
     EXPECT_EQ(recorded().rfind(c.message, 0), 0u) << recorded();
-    EXPECT_GT(freezeCounters.copyErrors, 0) << c.variable;
+    EXPECT_GT(freezeState.counters.copyErrors, 0) << c.variable;
     EXPECT_EQ(readFile("index.txt"), "") << c.variable;
   }
   EXPECT_NE(recorded().find("error: file not found after copy: backup\\src\\a.txt|"), std::string::npos);
@@ -380,7 +380,7 @@ TEST_F(FreezeTest, NamesThatAShellWouldMisreadReachTheToolsAsTheyAre) {
   const std::string target = "out %TEMP% & y\\";
   dir.write(name + "/a.txt", "aaa");
   detectBoth();
-  copyString(freezeSettings.targetDir, target.c_str(), sizeof(freezeSettings.targetDir));
+  copyString(freezeState.settings.targetDir, target.c_str(), sizeof(freezeState.settings.targetDir));
   ASSERT_EQ(run(name.c_str(), ROOT_COMMAND_ZIP), 0);
   ASSERT_EQ(run(name.c_str(), ROOT_COMMAND_COPY), 0);
   std::vector<Call> made = calls();
@@ -390,13 +390,13 @@ TEST_F(FreezeTest, NamesThatAShellWouldMisreadReachTheToolsAsTheyAre) {
   EXPECT_EQ(made[1].arguments, std::vector<std::string>({systemForm(name), systemForm(target + name), "/I", "/R", "/K",
                                                          "/Y", "/D", "/S"}));
   EXPECT_TRUE(fs::exists(systemForm(target + FREEZE_LOG_NAME)));
-  EXPECT_EQ(freezeCounters.archivesMade, 1);
-  EXPECT_EQ(freezeCounters.copiesChecked, 1);
+  EXPECT_EQ(freezeState.counters.archivesMade, 1);
+  EXPECT_EQ(freezeState.counters.copiesChecked, 1);
 #ifdef _WIN32
-  EXPECT_EQ(freezeCounters.warnings, 0);
+  EXPECT_EQ(freezeState.counters.warnings, 0);
 #else
   // A batch line cannot hold a quote: that archive gets no unpack line.
-  EXPECT_EQ(freezeCounters.warnings, 1);
+  EXPECT_EQ(freezeState.counters.warnings, 1);
   EXPECT_NE(recorded().find("warning: no unpack line for a name with a quote: " + name), std::string::npos);
 #endif
 }
@@ -482,7 +482,7 @@ TEST_F(FreezeTest, ZipAndUnzipMustBeNewEnough) {
   std::vector<Call> made = calls();
   ASSERT_FALSE(made.empty());
   EXPECT_EQ(made[0].arguments, std::vector<std::string>({"-v"}));
-  EXPECT_NE(std::string(freezeSettings.zipPath).find("zip"), std::string::npos);
+  EXPECT_NE(std::string(freezeState.settings.zipPath).find("zip"), std::string::npos);
 }
 
 TEST_F(FreezeTest, DetectionReportsMissingAndFailingTools) {
@@ -518,7 +518,7 @@ TEST_F(FreezeTest, WithDirectoryMasksEachDirectoryIsCopiedOnItsOwn) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0].arguments, std::vector<std::string>({systemForm("src\\sub"), systemForm("backup\\src\\sub"), "/I",
                                                          "/R", "/K", "/Y", "/D"}));
-  EXPECT_EQ(freezeCounters.copiesChecked, 1);
+  EXPECT_EQ(freezeState.counters.copiesChecked, 1);
   EXPECT_EQ(readFile("index.txt"), numToText(getFileTime("src\\sub\\c.txt"), 15) + std::string(" src\\sub\r\n"));
 }
 
@@ -528,7 +528,7 @@ TEST_F(FreezeTest, AnArchiveEntryWhoseFileIsGoneMakesTheArchiveStale) {
   ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
   fs::remove("src/b.txt");
   recordedMessages.reset();
-  freezeSettings.incremental = true;
+  freezeState.settings.incremental = true;
   ASSERT_EQ(run("src", ROOT_COMMAND_ZIP), 0);
   EXPECT_NE(recorded().find("info   : outdated file \"src\\b.txt\" in archive \"backup\\src\\01-arc-part.zip\"|"),
             std::string::npos);

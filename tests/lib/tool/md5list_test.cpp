@@ -22,18 +22,18 @@ const char* const EMPTY_DIGEST = "d41d8cd98f00b204e9800998ecf8427e";
 
 struct Md5ListTest : ::testing::Test {
   ToolWalkGuard guard;
-  Md5ListSettings savedSettings = md5ListSettings;
+  Md5ListSettings savedSettings = md5ListState.settings;
   TempDir dir;
   MessageCapture messages;
 
   void SetUp() override {
-    md5ListSettings = {0, 0};
+    md5ListState.settings = {0, 0};
     globalOptions.quiet = 1;
-    snapTargets.reset();
+    md5ListState.snapTargets.reset();
   }
   void TearDown() override {
-    md5ListSettings = savedSettings;
-    snapTargets.reset();
+    md5ListState.settings = savedSettings;
+    md5ListState.snapTargets.reset();
   }
   int32_t verify(std::string list, const char* base) {
     std::vector<char> text(list.begin(), list.end());
@@ -54,7 +54,7 @@ struct Md5ListTest : ::testing::Test {
 
 TEST_F(Md5ListTest, WalkOneWritesTheDigestLineOfAnEmptyFileByItsRelativeName) {
   dir.write("name", "");
-  md5ListSettings.relativeNames = 1;
+  md5ListState.settings.relativeNames = 1;
   ToolCapture capture;
   ToolWalkResult walked = runToolWalk(WALK_MD5_LIST, "-dir " + dir.path + " -file name");
   EXPECT_EQ(walked.result, 0);
@@ -118,7 +118,7 @@ TEST_F(Md5ListTest, SpotCheckWithStepTwoChecksEveryThirdNonEmptyLine) {
     list += md5Hex(names[i]) + " *" + names[i] + "\n";
     if (i == 2) list += "\n";   // empty lines are not counted as files
   }
-  md5ListSettings.spotCheckStep = 2;
+  md5ListState.settings.spotCheckStep = 2;
   globalOptions.quiet = 0;
   ToolCapture capture;
   EXPECT_EQ(verify(list, dir.path.c_str()), RESULT_DONE);
@@ -160,12 +160,12 @@ TEST_F(Md5ListTest, SnapTargetsAreWrittenAndThe991stIsRefused) {
   EXPECT_EQ(addSnapTarget(".\\first.txt"), RESULT_DONE);
   EXPECT_EQ(capture.raw, ":# first.txt\n");
   for (int i = 1; i < SNAP_TARGET_LIMIT; i++) ASSERT_EQ(addSnapTarget("t"), RESULT_DONE);
-  EXPECT_EQ(snapTargets.getCount(), SNAP_TARGET_LIMIT);
+  EXPECT_EQ(md5ListState.snapTargets.getCount(), SNAP_TARGET_LIMIT);
   capture.raw.clear();
   EXPECT_EQ(addSnapTarget("last.txt"), RESULT_REPORTED);
   EXPECT_EQ(capture.raw, ":# last.txt\n");
   EXPECT_EQ(messages.take(), "1:too many snapfile targets");
-  EXPECT_EQ(snapTargets.getCount(), SNAP_TARGET_LIMIT);
+  EXPECT_EQ(md5ListState.snapTargets.getCount(), SNAP_TARGET_LIMIT);
 }
 
 TEST_F(Md5ListTest, WalkSixWritesOneTargetLinePerFile) {
@@ -173,5 +173,5 @@ TEST_F(Md5ListTest, WalkSixWritesOneTargetLinePerFile) {
   ToolCapture capture;
   EXPECT_EQ(runToolWalk(WALK_SNAP_TARGETS, "-dir " + dir.path + " -file x.txt").result, 0);
   EXPECT_EQ(capture.raw, ":# " + libraryName(dir.path, "x.txt") + "\n");
-  EXPECT_STREQ(snapTargets.getEntry(0, __LINE__), libraryName(dir.path, "x.txt").c_str());
+  EXPECT_STREQ(md5ListState.snapTargets.getEntry(0, __LINE__), libraryName(dir.path, "x.txt").c_str());
 }

@@ -27,14 +27,14 @@ struct PatternSearchTest : ::testing::Test {
   MessageCapture messages;
 
   void SetUp() override {
-    memset(&patternSearchSettings, 0, sizeof(patternSearchSettings));
+    memset(&patternSearchState.settings, 0, sizeof(patternSearchState.settings));
     resetPatternSearch();
     globalOptions.caseSensitive = 0;
     globalOptions.namesOnly = 0;
     globalOptions.firstHit = 0;
     globalOptions.noFileNames = 0;
   }
-  void TearDown() override { memset(&patternSearchSettings, 0, sizeof(patternSearchSettings)); }
+  void TearDown() override { memset(&patternSearchState.settings, 0, sizeof(patternSearchState.settings)); }
   ToolWalkResult search(const std::string& words, const std::string& mask = "*.txt") {
     return runToolWalk(WALK_PATTERN_SEARCH, "-dir " + dir.path + " -file " + mask + " -pat " + words);
   }
@@ -53,9 +53,9 @@ TEST_F(PatternSearchTest, LinesWithEveryWordAreListedWithEveryOccurrenceMarked) 
   EXPECT_EQ(capture.attributes[1], "   ii i");
   EXPECT_EQ(capture.lines[2], "   b then aa");
   EXPECT_EQ(capture.attributes[2], "   i    " "  ii");
-  EXPECT_EQ(patternSearchCounters.files, 1u);
-  EXPECT_EQ(patternSearchCounters.lines, 3u);
-  EXPECT_EQ(patternSearchCounters.hit, 1);
+  EXPECT_EQ(patternSearchState.counters.files, 1u);
+  EXPECT_EQ(patternSearchState.counters.lines, 3u);
+  EXPECT_EQ(patternSearchState.counters.hit, 1);
 }
 
 TEST_F(PatternSearchTest, CaseOnlyUnderTheCaseOption) {
@@ -74,15 +74,15 @@ TEST_F(PatternSearchTest, CaseOnlyUnderTheCaseOption) {
 
 TEST_F(PatternSearchTest, LineNumbersAndPure) {
   dir.write("a.txt", "x\nhit\n");
-  patternSearchSettings.lineNumbers = 1;
+  patternSearchState.settings.lineNumbers = 1;
   {
     ToolCapture capture;
     search("hit");
     ASSERT_EQ(capture.lines.size(), 2u);
     EXPECT_EQ(capture.lines[1], "   0002 hit");
   }
-  patternSearchSettings.lineNumbers = 0;
-  patternSearchSettings.pure = 1;
+  patternSearchState.settings.lineNumbers = 0;
+  patternSearchState.settings.pure = 1;
   ToolCapture capture;
   search("hit");
   EXPECT_EQ(capture.lines, std::vector<std::string>({"hit"}));
@@ -96,9 +96,9 @@ TEST_F(PatternSearchTest, NamesWithAndWithoutCounts) {
     ToolCapture capture;
     search("hit");
     EXPECT_EQ(capture.lines, std::vector<std::string>({name("a.txt")}));
-    EXPECT_EQ(patternSearchCounters.lines, 2u);   // a.txt up to its first hit, b.txt
+    EXPECT_EQ(patternSearchState.counters.lines, 2u);   // a.txt up to its first hit, b.txt
   }
-  patternSearchSettings.hitCount = 1;
+  patternSearchState.settings.hitCount = 1;
   ToolCapture capture;
   search("hit");
   EXPECT_EQ(capture.lines, std::vector<std::string>({"00003 : " + name("a.txt")}));

@@ -24,18 +24,18 @@ std::string normalised(std::string name) {
 
 struct RefListTest : ::testing::Test {
   ToolWalkGuard guard;
-  RefSettings savedSettings = refSettings;
+  RefSettings savedSettings = refList.settings;
   TempDir dir;
   MessageCapture messages;
 
   void SetUp() override {
     resetRefLists();
-    refSettings = {0, 0, 1, 0, 0, 0};
+    refList.settings = {0, 0, 1, 0, 0, 0};
     globalOptions.quiet = 1;
   }
   void TearDown() override {
     resetRefLists();
-    refSettings = savedSettings;
+    refList.settings = savedSettings;
   }
   void target(const std::string& name) {
     Coi file(name.c_str(), nullptr);
@@ -48,9 +48,9 @@ struct RefListTest : ::testing::Test {
     EXPECT_EQ(scanRefSource(path.c_str(), nullptr, 1, 1), RESULT_DONE);
     return path;
   }
-  int32_t countOf(int32_t column) { return refDst.getLongAt(REF_COUNT_ROW, column, __LINE__); }
+  int32_t countOf(int32_t column) { return refList.dst.getLongAt(REF_COUNT_ROW, column, __LINE__); }
   std::string keptOf(int32_t column, int32_t index) {
-    const char* entry = refDst.getStringAt(REF_FIRST_SOURCE_ROW + index, column);
+    const char* entry = refList.dst.getStringAt(REF_FIRST_SOURCE_ROW + index, column);
     return entry ? entry : "<none>";
   }
 };
@@ -63,8 +63,8 @@ TEST_F(RefListTest, ATargetMentionedByTwelveSourcesKeepsTenOfThem) {
   EXPECT_EQ(countOf(0), 12);
   EXPECT_EQ(keptOf(0, 0), libraryName(dir.path, "src0.c"));
   EXPECT_EQ(keptOf(0, 9), libraryName(dir.path, "src9.c"));
-  EXPECT_EQ(refDst.getStringAt(REF_FIRST_SOURCE_ROW + 10, 0), nullptr);
-  EXPECT_EQ(refOverflow, 1);
+  EXPECT_EQ(refList.dst.getStringAt(REF_FIRST_SOURCE_ROW + 10, 0), nullptr);
+  EXPECT_EQ(refList.overflow, 1);
 }
 
 TEST_F(RefListTest, ASourceNeverCountsItself) {
@@ -86,13 +86,13 @@ TEST_F(RefListTest, UnderRelativeNamesTheSelfTestComparesRelativeNames) {
   int32_t files = 0, dirs = 0;
   num bytes = 0;
   ASSERT_EQ(walkFileSet(toolWalk, WALK_REF_TARGETS, files, dirs, bytes), 0);
-  ASSERT_EQ(refTargetCount, 2u);
+  ASSERT_EQ(refList.targetCount, 2u);
   fileSet.selectRoot(0);
   std::string one = libraryName(dir.path, "one.txt");
-  refSettings.detail = 1;
+  refList.settings.detail = 1;
   EXPECT_EQ(scanRefSource(one.c_str(), dir.path.c_str(), 1, 1), RESULT_DONE);
   for (int32_t column = 0; column < 2; column++) {
-    std::string name = refDst.getStringAt(REF_NAME_ROW, column);
+    std::string name = refList.dst.getStringAt(REF_NAME_ROW, column);
     if (name == "one.txt") {
       EXPECT_EQ(countOf(column), 0);
     }
@@ -106,7 +106,7 @@ TEST_F(RefListTest, UnderRelativeNamesTheSelfTestComparesRelativeNames) {
 
 TEST_F(RefListTest, TheNamePartIsSearchedAndTheWholeWordAroundItNamed) {
   target("c:\\dir\\Sub\\Name.TXT");
-  refSettings.detail = 1;
+  refList.settings.detail = 1;
   std::string source = scan("see.txt", "see c:\\other\\name.txt, please");
   EXPECT_EQ(countOf(0), 1);
   EXPECT_EQ(keptOf(0, 0), source + "\tc:\\dir\\sub\\name.txt\t[by text \"name.txt\" within \"c:\\other\\name.txt\"]");
@@ -131,8 +131,8 @@ TEST_F(RefListTest, TheSearchedNameFollowsTheSettings) {
   };
   for (const Case& c : cases) {
     resetRefLists();
-    refSettings.namePartOnly = c.namePartOnly;
-    refSettings.baseName = c.baseName;
+    refList.settings.namePartOnly = c.namePartOnly;
+    refList.settings.baseName = c.baseName;
     globalOptions.caseSensitive = c.caseSensitive;
     target("c:\\dir\\Sub\\Name.TXT");
     scan("s.txt", c.text);
@@ -142,8 +142,8 @@ TEST_F(RefListTest, TheSearchedNameFollowsTheSettings) {
 
 TEST_F(RefListTest, WordsModeKeepsOnlyTargetCharacters) {
   target("ab.c");
-  refSettings.wordsMode = 1;
-  refSettings.detail = 1;
+  refList.settings.wordsMode = 1;
+  refList.settings.detail = 1;
   std::string source = scan("w.txt", "xyz AB.C!!");
   EXPECT_EQ(countOf(0), 1);
   // Every run of other characters became one 0xFF: the word is just the name.
@@ -165,8 +165,8 @@ TEST_F(RefListTest, AChainPrintsEveryFileOnceAlsoInACycle) {
               c = libraryName(dir.path, "c.txt");
   for (uint8_t detail : {0, 1}) {
     resetRefLists();
-    refSettings.detail = detail;
-    refSettings.namePartOnly = 0;
+    refList.settings.detail = detail;
+    refList.settings.namePartOnly = 0;
     for (const std::string& name : {a, b, c}) target(name);
     scan("a.txt", "needs " + b);
     scan("b.txt", "needs " + a + " and " + c);
@@ -204,13 +204,13 @@ TEST_F(RefListTest, NameCharactersAndListMembership) {
 TEST_F(RefListTest, WalksFourteenAndFifteenCollectSourcesAndTargets) {
   dir.write("a.txt", "1");
   dir.write("b.txt", "2");
-  refSettings.secondList = 1;
+  refList.settings.secondList = 1;
   EXPECT_EQ(runToolWalk(WALK_REF_SOURCES, "-dir " + dir.path + " -file *.txt").result, 0);
-  EXPECT_EQ(refSourceCount, 2u);
-  EXPECT_EQ(refSources.getCount(), 2);
-  EXPECT_EQ(refSecondSources.getCount(), 2);
+  EXPECT_EQ(refList.sourceCount, 2u);
+  EXPECT_EQ(refList.sources.getCount(), 2);
+  EXPECT_EQ(refList.secondSources.getCount(), 2);
   EXPECT_EQ(runToolWalk(WALK_REF_TARGETS, "-dir " + dir.path + " -file a.txt").result, 0);
-  EXPECT_EQ(refTargetCount, 1u);
-  EXPECT_EQ(refDst.getRowSize(REF_NAME_ROW), 1);
-  EXPECT_EQ(refDst.getRowSize(REF_FIRST_SOURCE_ROW + REF_KEPT_LIMIT - 1), 1);
+  EXPECT_EQ(refList.targetCount, 1u);
+  EXPECT_EQ(refList.dst.getRowSize(REF_NAME_ROW), 1);
+  EXPECT_EQ(refList.dst.getRowSize(REF_FIRST_SOURCE_ROW + REF_KEPT_LIMIT - 1), 1);
 }

@@ -36,13 +36,13 @@ namespace {
 // Options, switches and table as a fresh run has them; restored afterwards.
 struct ReplaceTest : ::testing::Test {
   LibraryOptions savedOptions = globalOptions;
-  num savedLimit = memoryLimit;
+  num savedLimit = generalSwitches.memoryLimit;
   TempDir dir;
   MessageCapture messages;
 
   void SetUp() override {
-    replaceTable.clear();
-    memset(&replaceSwitches, 0, sizeof(replaceSwitches));
+    replaceState.table.clear();
+    memset(&replaceState.switches, 0, sizeof(replaceState.switches));
     resetReplaceRun();
     globalOptions.simulate = 0;
     globalOptions.quiet = 0;
@@ -54,14 +54,14 @@ struct ReplaceTest : ::testing::Test {
     toolWalk.fatalStop = 0;
   }
   void TearDown() override {
-    replaceTable.clear();
+    replaceState.table.clear();
     globalOptions = savedOptions;
-    memoryLimit = savedLimit;
+    generalSwitches.memoryLimit = savedLimit;
     stopFailingWrites();
     toolWalk.fatalStop = 0;
   }
   void add(const std::string& source, const std::string& destination, bool binary = false) {
-    ASSERT_EQ(replaceTable.addPattern((const uint8_t*)source.data(), (int32_t)source.size(),
+    ASSERT_EQ(replaceState.table.addPattern((const uint8_t*)source.data(), (int32_t)source.size(),
                                       (const uint8_t*)destination.data(), (int32_t)destination.size(), binary),
               RESULT_DONE);
   }
@@ -80,8 +80,8 @@ TEST_F(ReplaceTest, InMemoryReplaceShrinksAndReportsTheSizeDifference) {
   EXPECT_EQ(run(true, path), RESULT_DONE);
   EXPECT_EQ(readAll(path), "aa");
   EXPECT_NE(capture.console.find("[002/1/0] " + path + "   -2 bytes\n"), std::string::npos) << capture.console;
-  EXPECT_EQ(replaceFilesProcessed, 1);
-  EXPECT_EQ(replaceFilesChanged, 1);
+  EXPECT_EQ(replaceState.filesProcessed, 1);
+  EXPECT_EQ(replaceState.filesChanged, 1);
   EXPECT_EQ(filesIn(dir.path), 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ReplaceTest, InMemoryReplaceMayOutgrowWhatTheFirstPassMeasured) {
 
 TEST_F(ReplaceTest, LaterPatternsSeeWhatEarlierOnesReplaced) {
   for (bool inMemory : {false, true}) {
-    replaceTable.clear();
+    replaceState.table.clear();
     std::string path = dir.write("chain.txt", "abc-abc");
     add("abc", "xyz");
     add("xyz", "123");
@@ -138,8 +138,8 @@ TEST_F(ReplaceTest, StreamingReplaceRefusesUnequalLengthsBeforeCountingAnything)
   ToolCapture capture;
   EXPECT_EQ(run(false, path), RESULT_REPORTED);
   EXPECT_EQ(readAll(path), "aaaa");
-  EXPECT_EQ(replaceFilesProcessed, 0);
-  EXPECT_EQ(replaceFilesChanged, 0);
+  EXPECT_EQ(replaceState.filesProcessed, 0);
+  EXPECT_EQ(replaceState.filesChanged, 0);
   EXPECT_EQ(capture.console, "");
   EXPECT_NE(messages.take().find("replace in place needs replacements as long as their patterns"), std::string::npos);
 }
@@ -147,7 +147,7 @@ TEST_F(ReplaceTest, StreamingReplaceRefusesUnequalLengthsBeforeCountingAnything)
 TEST_F(ReplaceTest, SimulationCountsHitsAndWritesNothing) {
   for (bool inMemory : {false, true}) {
     std::string path = dir.write("sim.txt", "one two one");
-    replaceTable.clear();
+    replaceState.table.clear();
     add("one", "uno");
     globalOptions.simulate = 1;
     ToolCapture capture;
@@ -175,7 +175,7 @@ TEST_F(ReplaceTest, NoCaseFoldsTextPatternsButNeverHexPatterns) {
   };
   for (bool inMemory : {false, true}) {
     for (const auto& c : cases) {
-      replaceTable.clear();
+      replaceState.table.clear();
       std::string path = dir.write("case.txt", "aAaA");
       add("A", "B", c.binary);
       globalOptions.noCaseGiven = c.noCase;
@@ -188,7 +188,7 @@ TEST_F(ReplaceTest, NoCaseFoldsTextPatternsButNeverHexPatterns) {
 
 TEST_F(ReplaceTest, FirstHitReplacesOnlyTheFirst) {
   for (bool inMemory : {false, true}) {
-    replaceTable.clear();
+    replaceState.table.clear();
     std::string path = dir.write("first.txt", "x1x2x3");
     add("x", "y");
     globalOptions.firstHit = 1;
@@ -207,13 +207,13 @@ TEST_F(ReplaceTest, EmptyAndMissingFilesAreSkipped) {
     EXPECT_EQ(run(inMemory, missing), REPLACE_SKIPPED);
     EXPECT_EQ(messages.take(), "1:unable to read: " + missing + " - skipping");
   }
-  EXPECT_EQ(replaceFilesProcessed, 0);
+  EXPECT_EQ(replaceState.filesProcessed, 0);
 }
 
 TEST_F(ReplaceTest, AFileAboveTheMemoryLimitGivesTheHintOncePerRun) {
   std::string path = dir.write("large.txt", std::string(3000000, 'a'));
   add("a", "b");
-  memoryLimit = 2000000;
+  generalSwitches.memoryLimit = 2000000;
   EXPECT_EQ(run(true, path), RESULT_REPORTED);
   EXPECT_EQ(run(true, path), RESULT_REPORTED);
   std::string all = messages.take();
@@ -229,14 +229,14 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
   for (bool inMemory : {false, true}) {
     for (num failAt : {(num)0, (num)1, (num)50000, (num)120000, (num)249999}) {
       std::string path = dir.write("keep.bin", content);
-      replaceTable.clear();
+      replaceState.table.clear();
       add("abc", "XYZ");
       failWritesAfter(failAt);
       ToolCapture capture;
       EXPECT_EQ(run(inMemory, path), RESULT_REPORTED) << inMemory << " " << failAt;
       EXPECT_TRUE(readAll(path) == content) << inMemory << " " << failAt;
       EXPECT_EQ(filesIn(dir.path), 1) << "the new file is removed";
-      EXPECT_EQ(replaceFilesChanged, 0);
+      EXPECT_EQ(replaceState.filesChanged, 0);
     }
   }
   stopFailingWrites();
@@ -247,7 +247,7 @@ TEST_F(ReplaceTest, TheChangedFileKeepsThePermissionsOfTheOriginal) {
   for (bool inMemory : {false, true}) {
     std::string path = dir.write("mode.txt", "old text");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    replaceTable.clear();
+    replaceState.table.clear();
     add("old", "new");
     EXPECT_EQ(run(inMemory, path), RESULT_DONE);
     EXPECT_EQ(readAll(path), "new text");
@@ -275,7 +275,7 @@ TEST_F(ReplaceTest, TheHitDumpShowsTheRegionBeforeAndAfter) {
   std::string path = dir.write("dump.bin", "0123456789abcdefTARGET0123456789abcdef0123456789");
   add("TARGET", "tarGET");
   globalOptions.caseSensitive = 1;
-  replaceSwitches.hitDump = 1;
+  replaceState.switches.hitDump = 1;
   ToolCapture capture;
   EXPECT_EQ(run(false, path), RESULT_DONE);
   ASSERT_GE(capture.lines.size(), 2u);
@@ -307,12 +307,12 @@ TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
       {":bin\n", true, RESULT_REPORTED, 0, "3:use :text or :binary followed by pattern lines"},
   };
   for (const auto& c : cases) {
-    replaceTable.clear();
+    replaceState.table.clear();
     toolWalk.fatalStop = 0;
-    int32_t result = c.list ? replaceTable.parsePatternList(c.text, "list.txt")
-                            : replaceTable.parsePattern(c.text, false, nullptr, 0);
+    int32_t result = c.list ? replaceState.table.parsePatternList(c.text, "list.txt")
+                            : replaceState.table.parsePattern(c.text, false, nullptr, 0);
     EXPECT_EQ(result, c.result) << c.text;
-    EXPECT_EQ(replaceTable.count, c.patterns) << c.text;
+    EXPECT_EQ(replaceState.table.count, c.patterns) << c.text;
     std::string all = messages.take();
     if (c.message[0]) {
       EXPECT_NE(all.find(c.message), std::string::npos) << c.text << " -> " << all;
@@ -321,11 +321,11 @@ TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
       EXPECT_EQ(all, "") << c.text;
     }
   }
-  replaceTable.clear();
-  ASSERT_EQ(replaceTable.parsePatternList(":binary\n/4142/434445/\n", "l"), RESULT_DONE);
-  EXPECT_EQ(replaceTable.sourceLengths[0], 2);
-  EXPECT_EQ(std::string((const char*)replaceTable.destinations[0], 3), "CDE");
-  EXPECT_EQ(replaceTable.flags[0], REPLACE_BINARY);
+  replaceState.table.clear();
+  ASSERT_EQ(replaceState.table.parsePatternList(":binary\n/4142/434445/\n", "l"), RESULT_DONE);
+  EXPECT_EQ(replaceState.table.sourceLengths[0], 2);
+  EXPECT_EQ(std::string((const char*)replaceState.table.destinations[0], 3), "CDE");
+  EXPECT_EQ(replaceState.table.flags[0], REPLACE_BINARY);
   toolWalk.fatalStop = 0;
 }
 
@@ -357,7 +357,7 @@ TEST_F(ReplaceTest, WalkCommandsReachBothReplaces) {
     EXPECT_EQ(walkFileSet(toolWalk, command, files, dirs, bytes), 0) << command;
     EXPECT_EQ(readAll(dir.file("a.txt")), "cow");
     EXPECT_EQ(readAll(dir.file("b.txt")), "dog cow");
-    EXPECT_EQ(replaceFilesChanged, 2);
+    EXPECT_EQ(replaceState.filesChanged, 2);
   }
   resetFileSelection();
 }
@@ -366,11 +366,15 @@ namespace {
 
 // Runs the self-test's command line with this program's own pieces: the list
 // parser and the in-memory replace on a copy of the source.
-int replaceThroughTheLibrary(const char*, const char* patternFile, const char* sourceFile, const char* resultFile) {
+struct ThroughTheLibrary final : ReplaceSelfTestRunner {
+  int run(const char* commandLine, const char* patternFile, const char* sourceFile, const char* resultFile) override;
+};
+
+int ThroughTheLibrary::run(const char*, const char* patternFile, const char* sourceFile, const char* resultFile) {
   char* list = loadFile(patternFile, true);
   if (!list) return 1;
-  replaceTable.clear();
-  int32_t parsed = replaceTable.parsePatternList(list, patternFile);
+  replaceState.table.clear();
+  int32_t parsed = replaceState.table.parsePatternList(list, patternFile);
   free(list);
   if (parsed != RESULT_DONE) return 2;
   num size = 0;
@@ -394,17 +398,15 @@ TEST_F(ReplaceTest, SelfTestFilesReplaceToTheExpectedResult) {
   std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::create_directories(std::filesystem::path(dir.path) / "tmp");
   std::filesystem::current_path(dir.path);
-  ReplaceSelfTestRunner savedRunner = replaceSelfTestRunner;
-  replaceSelfTestRunner = replaceThroughTheLibrary;
+  ThroughTheLibrary replaceThroughTheLibrary;
   globalOptions.quiet = 1;
   globalOptions.caseSensitive = 1;
-  EXPECT_EQ(runReplaceSelfTest(7), RESULT_DONE);
+  EXPECT_EQ(runReplaceSelfTest(7, replaceThroughTheLibrary), RESULT_DONE);
   std::string list = readAll((std::filesystem::path("tmp") / "rep007pat.txt").string());
   EXPECT_EQ(list.substr(0, 8), ":binary\n");
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 11);
   num sourceSize = (num)std::filesystem::file_size(std::filesystem::path("tmp") / "rep007src.dat");
   EXPECT_GE(sourceSize, 5000000);
   EXPECT_LT(sourceSize, 14000000 + 200);
-  replaceSelfTestRunner = savedRunner;
   std::filesystem::current_path(saved);
 }

@@ -27,19 +27,19 @@ namespace {
 
 struct RunCommandTest : ::testing::Test {
   ToolWalkGuard guard;
-  RunSettings savedSettings = runSettings;
+  RunSettings savedSettings = runState.settings;
   TempDir dir;
   TempDir temporary;   // the capture files, outside the walked folder
   MessageCapture messages;
 
   void SetUp() override {
     setTempDir(temporary.path.c_str());
-    runSettings = {nullptr, 0, 0, 0};
-    runCounters = {0, 0, 0, 0};
+    runState.settings = {nullptr, 0, 0, 0};
+    runState.counters = {0, 0, 0, 0};
     globalOptions.quiet = 1;
   }
   void TearDown() override {
-    runSettings = savedSettings;
+    runState.settings = savedSettings;
     setTempDir(nullptr);
   }
 
@@ -52,10 +52,10 @@ struct RunCommandTest : ::testing::Test {
     return result == RESULT_REPORTED ? "<error>" : out;
   }
   std::vector<std::string> runOver(const std::string& commandTemplate, const std::string& fileMask = "*") {
-    runSettings.commandTemplate = commandTemplate.c_str();
+    runState.settings.commandTemplate = commandTemplate.c_str();
     collectChainText();
     runToolWalk(WALK_RUN, "-dir " + dir.path + " -file " + fileMask);
-    runSettings.commandTemplate = nullptr;
+    runState.settings.commandTemplate = nullptr;
     std::vector<std::string> lines = collectedLines();
     // cmd's echo keeps the blanks in front of the redirection that the run appends.
     for (std::string& line : lines)
@@ -174,18 +174,18 @@ TEST_F(RunCommandTest, PlaceholderMatchesAndQuoteCharacters) {
 TEST_F(RunCommandTest, NamesWithBlanksOrSlashesAreCountedForTheSummary) {
   globalOptions.quiet = 0;
   expand("with blank.txt", "cmd #file");
-  EXPECT_EQ(runCounters.namesWithBlanks, 1);
-  EXPECT_EQ(runCounters.warnings, RUN_WARN_UNQUOTED_BLANK);
+  EXPECT_EQ(runState.counters.namesWithBlanks, 1);
+  EXPECT_EQ(runState.counters.warnings, RUN_WARN_UNQUOTED_BLANK);
   expand("with blank.txt", "cmd #qfile");
-  EXPECT_EQ(runCounters.warnings, RUN_WARN_UNQUOTED_BLANK);
-  runCounters = {0, 0, 0, 0};
+  EXPECT_EQ(runState.counters.warnings, RUN_WARN_UNQUOTED_BLANK);
+  runState.counters = {0, 0, 0, 0};
   expand("with blank.txt", "cmd #qfile");
-  EXPECT_EQ(runCounters.warnings, 0);
+  EXPECT_EQ(runState.counters.warnings, 0);
   expand("a/b.txt", "cmd #file");
-  EXPECT_EQ(runCounters.warnings, RUN_WARN_SLASH);
-  runCounters = {0, 0, 0, 0};
+  EXPECT_EQ(runState.counters.warnings, RUN_WARN_SLASH);
+  runState.counters = {0, 0, 0, 0};
   expand("with blank.txt", "cmd #text");   // a text placeholder: no name checks
-  EXPECT_EQ(runCounters.namesWithBlanks, 0);
+  EXPECT_EQ(runState.counters.namesWithBlanks, 0);
 }
 
 #ifndef _WIN32
@@ -243,8 +243,8 @@ TEST_F(RunCommandTest, ACommandOverFilesWithShellCharactersGetsExactlyThoseFiles
       }
     }
     EXPECT_EQ(printed, expected) << commandTemplate;
-    EXPECT_EQ(runCounters.commands, (int32_t)names.size());
-    runCounters.commands = 0;
+    EXPECT_EQ(runState.counters.commands, (int32_t)names.size());
+    runState.counters.commands = 0;
   }
   EXPECT_EQ(messages.take(), "");
 }
@@ -268,19 +268,19 @@ TEST_F(RunCommandTest, ACommandThatDoesNotFitWithItsRedirectionIsRefused) {
   char out[RUN_COMMAND_SIZE];
   ASSERT_EQ(expandPlaceholders(out, &file, base.c_str(), "run"), RESULT_DONE);
   std::string commandTemplate = base + std::string(RUN_COMMAND_LIMIT - 20 - strlen(out), 'x');
-  runSettings.commandTemplate = commandTemplate.c_str();
+  runState.settings.commandTemplate = commandTemplate.c_str();
   collectChainText();
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_REPORTED);
   EXPECT_EQ(messages.take(), "1:command buffer overflow");
-  EXPECT_EQ(runCounters.commands, 0);
+  EXPECT_EQ(runState.counters.commands, 0);
   // Without a redirection the same command runs.
   commandChain.reset();
-  runSettings.noRun = 1;
+  runState.settings.noRun = 1;
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_DONE);
-  EXPECT_EQ(runCounters.commands, 1);
+  EXPECT_EQ(runState.counters.commands, 1);
   // A name that makes the command overflow is refused as well.
   std::string longTemplate = "echo #file #file " + std::string(RUN_COMMAND_SIZE - 30, 'y');
-  runSettings.commandTemplate = longTemplate.c_str();
+  runState.settings.commandTemplate = longTemplate.c_str();
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_REPORTED);
   EXPECT_EQ(messages.take(), "1:command buffer overflow");
 }
@@ -289,7 +289,7 @@ TEST_F(RunCommandTest, ATemplateWithoutPlaceholdersNeedsForce) {
   dir.write("a.txt", "1");
   dir.write("b.txt", "2");
   std::vector<std::string> lines = runOver("echo hi");
-  EXPECT_EQ(runCounters.commands, 0);
+  EXPECT_EQ(runState.counters.commands, 0);
   std::string all = messages.take();
   EXPECT_NE(all.find("1:no valid token in run command. type \"kft run\" for help."), std::string::npos) << all;
   globalOptions.force = 1;
@@ -318,7 +318,7 @@ TEST_F(RunCommandTest, TheChainGetsAFileLineAndTheCommandsOutput) {
 TEST_F(RunCommandTest, SimulationPrintsTheCommandsInsteadOfRunningThem) {
   dir.write("a.txt", "1");
   globalOptions.simulate = 1;
-  runSettings.commandTemplate = "del #rfile";
+  runState.settings.commandTemplate = "del #rfile";
   ToolCapture capture;
   runToolWalk(WALK_RUN, "-dir " + dir.path + " -file a.txt");
 #ifdef _WIN32
@@ -326,24 +326,24 @@ TEST_F(RunCommandTest, SimulationPrintsTheCommandsInsteadOfRunningThem) {
 #else
   EXPECT_EQ(capture.console, "del 'a.txt'\n");
 #endif
-  EXPECT_EQ(runCounters.commands, 0);
+  EXPECT_EQ(runState.counters.commands, 0);
 }
 
 TEST_F(RunCommandTest, AStopReturnCodeEndsTheRunAndNoRunTakesNine) {
   dir.write("a.txt", "1");
   std::string name = libraryName(dir.path, "a.txt");
   Coi file(name.c_str(), nullptr);
-  runSettings.commandTemplate = "exit 3 & rem #file";
+  runState.settings.commandTemplate = "exit 3 & rem #file";
 #ifndef _WIN32
-  runSettings.commandTemplate = "exit 3 #file";
+  runState.settings.commandTemplate = "exit 3 #file";
 #endif
-  runSettings.stopReturnCode = 3;
+  runState.settings.stopReturnCode = 3;
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_REPORTED);
   EXPECT_EQ(messages.take(), "1:... rc 3 - stopping due to return code.");
-  runSettings.stopReturnCode = 4;
+  runState.settings.stopReturnCode = 4;
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_DONE);
-  runSettings.noRun = 1;
-  runSettings.stopReturnCode = 9;
+  runState.settings.noRun = 1;
+  runState.settings.stopReturnCode = 9;
   EXPECT_EQ(runCommandOnFile(&file, nullptr), RESULT_REPORTED);
   EXPECT_EQ(messages.take(), "1:... rc 9 - stopping due to return code.");
 }
@@ -352,7 +352,7 @@ TEST_F(RunCommandTest, AnOutputNameFromTheToTemplateReceivesTheOutput) {
   dir.write("a.txt", "alpha\n");
   std::string target = libraryName(dir.path, "out\\deeper\\#base.res");
   globalOptions.outputTarget = target.c_str();
-  runSettings.commandTemplate =
+  runState.settings.commandTemplate =
 #ifdef _WIN32
       "type #file";
 #else
@@ -370,7 +370,7 @@ TEST_F(RunCommandTest, UnderJustDirsTheCommandRunsForEveryDirectory) {
   dir.write("sub/deep/b.txt", "2");
   globalOptions.simulate = 1;
   globalOptions.justDirs = 1;
-  runSettings.commandTemplate = "echo #path #base";
+  runState.settings.commandTemplate = "echo #path #base";
   ToolCapture capture;
   runToolWalk(WALK_RUN, "-dir " + dir.path + " -file *");
   std::string sub = libraryName(dir.path, "sub"), deep = libraryName(dir.path, "sub\\deep"), top = dir.path;
@@ -380,7 +380,7 @@ TEST_F(RunCommandTest, UnderJustDirsTheCommandRunsForEveryDirectory) {
 #else
   EXPECT_EQ(capture.console, "echo \"" + deep + "\" #base\necho \"" + sub + "\" #base\necho \"" + top + "\" #base\n");
 #endif
-  runSettings.commandTemplate = "echo none";
+  runState.settings.commandTemplate = "echo none";
   Coi folder(sub.c_str(), nullptr);
   EXPECT_EQ(runCommandOnDir(&folder), RESULT_REPORTED);
   Coi dot(".", nullptr);

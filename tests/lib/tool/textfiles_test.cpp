@@ -28,12 +28,12 @@ namespace {
 
 struct TextFilesTest : ::testing::Test {
   LibraryOptions savedOptions = globalOptions;
-  num savedLimit = memoryLimit;
+  num savedLimit = generalSwitches.memoryLimit;
   TempDir dir;
   MessageCapture messages;
 
   void SetUp() override {
-    memset(&textFileSettings, 0, sizeof(textFileSettings));
+    memset(&textFiles.settings, 0, sizeof(textFiles.settings));
     resetTextFileCounters();
     globalOptions.yes = 1;
     globalOptions.simulate = 0;
@@ -44,8 +44,8 @@ struct TextFilesTest : ::testing::Test {
   }
   void TearDown() override {
     globalOptions = savedOptions;
-    memoryLimit = savedLimit;
-    memset(&textFileSettings, 0, sizeof(textFileSettings));
+    generalSwitches.memoryLimit = savedLimit;
+    memset(&textFiles.settings, 0, sizeof(textFiles.settings));
     stopFailingWrites();
   }
   int filesInDir() { return filesIn(dir.path); }
@@ -110,9 +110,9 @@ TEST_F(TextFilesTest, EntabCountsOnlyFilesThatGetTabs) {
   std::string indented = dir.write("ind.txt", "        a\n");
   EXPECT_EQ(entabFile(plain.c_str()), RESULT_DONE);
   EXPECT_EQ(entabFile(indented.c_str()), RESULT_DONE);
-  EXPECT_EQ(textFileCounters.files, 2);
-  EXPECT_EQ(textFileCounters.tabFiles, 1);
-  EXPECT_EQ(textFileCounters.tabs, 1);
+  EXPECT_EQ(textFiles.counters.files, 2);
+  EXPECT_EQ(textFiles.counters.tabFiles, 1);
+  EXPECT_EQ(textFiles.counters.tabs, 1);
 }
 
 TEST_F(TextFilesTest, RewritesRefuseNulAndTooLargeFiles) {
@@ -124,10 +124,10 @@ TEST_F(TextFilesTest, RewritesRefuseNulAndTooLargeFiles) {
   EXPECT_EQ(readAll(path), binary);
   EXPECT_NE(messages.take().find("text contains null byte(s)"), std::string::npos);
   std::string big = dir.write("big.txt", std::string(200, '\t'));
-  memoryLimit = 100;
+  generalSwitches.memoryLimit = 100;
   EXPECT_EQ(detabFile(big.c_str(), nullptr), TEXT_FILE_SKIPPED);
   EXPECT_EQ(convertLineEnds(big.c_str(), nullptr), RESULT_REPORTED);
-  EXPECT_EQ(textFileCounters.tooLarge, 1);
+  EXPECT_EQ(textFiles.counters.tooLarge, 1);
   EXPECT_EQ(readAll(big), std::string(200, '\t'));
 }
 
@@ -145,7 +145,7 @@ TEST_F(TextFilesTest, LineEndsSplitAtEveryKindOfEnd) {
       {"no line ends", 0, "a\nb\n", "ab"},
   };
   for (const Case& c : cases) {
-    textFileSettings.lineEndMode = c.mode;
+    textFiles.settings.lineEndMode = c.mode;
     std::string path = dir.write("e.txt", c.input);
     EXPECT_EQ(convertLineEnds(path.c_str(), nullptr), RESULT_DONE) << c.label;
     EXPECT_EQ(readAll(path), c.expected) << c.label;
@@ -153,7 +153,7 @@ TEST_F(TextFilesTest, LineEndsSplitAtEveryKindOfEnd) {
 }
 
 TEST_F(TextFilesTest, RewritesNeedYesAndNotSim) {
-  textFileSettings.lineEndMode = 1;
+  textFiles.settings.lineEndMode = 1;
   std::string path = dir.write("e.txt", "a\r\n\tb\r\n");
   for (int variant = 0; variant < 2; variant++) {
     globalOptions.yes = variant == 0 ? 0 : 1;
@@ -163,14 +163,14 @@ TEST_F(TextFilesTest, RewritesNeedYesAndNotSim) {
     EXPECT_EQ(entabFile(path.c_str()), RESULT_DONE);
     EXPECT_EQ(readAll(path), "a\r\n\tb\r\n") << variant;
   }
-  EXPECT_EQ(textFileCounters.tabs, 2);   // counted without writing
+  EXPECT_EQ(textFiles.counters.tabs, 2);   // counted without writing
 }
 
 TEST_F(TextFilesTest, FailedWritesLeaveTheOriginal) {
   std::string original;
   for (int i = 0; i < 300; i++) original += "\tline        " + std::to_string(i) + "\r\n";
   std::string path = dir.write("t.txt", original);
-  textFileSettings.lineEndMode = 1;
+  textFiles.settings.lineEndMode = 1;
   for (num limit : {(num)0, (num)7, (num)2000}) {
     failWritesAfter(limit);
     EXPECT_EQ(detabFile(path.c_str(), nullptr), RESULT_REPORTED) << limit;
@@ -192,7 +192,7 @@ TEST_F(TextFilesTest, DetabToAnOutputPathCreatesItsFolder) {
 }
 
 TEST_F(TextFilesTest, DetabListOnlyNamesTabFiles) {
-  textFileSettings.listOnly = 1;
+  textFiles.settings.listOnly = 1;
   std::string tabbed = dir.write("a.txt", "\tx\n");
   std::string plain = dir.write("b.txt", "x\n");
   ToolCapture capture;
@@ -211,9 +211,9 @@ TEST_F(TextFilesTest, TabReportListsTabFilesAndIndentSteps) {
   EXPECT_EQ(scanFileForTabs(indented.c_str(), nullptr), RESULT_DONE);
   EXPECT_EQ(scanFileForTabs(binary.c_str(), nullptr), RESULT_DONE);
   EXPECT_EQ(capture.console, "list of files containing tabs:\n" + tabbed + "\n");
-  EXPECT_EQ(textFileCounters.tabFiles, 1);
-  EXPECT_EQ(textFileCounters.indentSteps[4], 1);
-  textFileSettings.indentFilter = 4;
+  EXPECT_EQ(textFiles.counters.tabFiles, 1);
+  EXPECT_EQ(textFiles.counters.indentSteps[4], 1);
+  textFiles.settings.indentFilter = 4;
   ToolCapture filtered;
   EXPECT_EQ(scanFileForTabs(indented.c_str(), nullptr), RESULT_DONE);
   EXPECT_EQ(filtered.console, indented + "\n");
@@ -228,12 +228,12 @@ TEST_F(TextFilesTest, DeleteWriteProtectedNeedsTheOption) {
   EXPECT_EQ(deleteFile(plain.c_str()), RESULT_DONE);
   EXPECT_EQ(deleteFile(locked.c_str()), 1);
   EXPECT_TRUE(std::filesystem::exists(locked));
-  textFileSettings.deleteWriteProtected = 1;
+  textFiles.settings.deleteWriteProtected = 1;
   EXPECT_EQ(deleteFile(locked.c_str()), RESULT_DONE);
   EXPECT_FALSE(std::filesystem::exists(locked));
   EXPECT_EQ(capture.console, "DEL : " + plain + "\nDEL : " + locked + "   (was write protected)\n");
-  EXPECT_EQ(textFileCounters.deletedFiles, 2);
-  EXPECT_EQ(textFileCounters.deletedProtectedFiles, 1);
+  EXPECT_EQ(textFiles.counters.deletedFiles, 2);
+  EXPECT_EQ(textFiles.counters.deletedProtectedFiles, 1);
 }
 
 TEST_F(TextFilesTest, DeleteUnderSimOnlyReports) {
@@ -262,13 +262,13 @@ TEST_F(TextFilesTest, DeleteWalkRemovesFilesAndEmptyFolders) {
 TEST_F(TextFilesTest, VersionRecords) {
   std::string path = dir.write("v.bin", std::string("xx\0yy$version:name=tool,vernum=1.2,fix=3,title=T,$ rest", 56));
   Coi file(path.c_str(), nullptr);
-  textFileSettings.versionNumberOnly = 1;
+  textFiles.settings.versionNumberOnly = 1;
   {
     ToolCapture capture;
     EXPECT_EQ(printVersionRecord(&file), RESULT_DONE);
     EXPECT_EQ(capture.console, "1.2.3\n");
   }
-  textFileSettings.versionNumberOnly = 0;
+  textFiles.settings.versionNumberOnly = 0;
   {
     ToolCapture capture;
     EXPECT_EQ(printVersionRecord(&file), RESULT_DONE);
@@ -279,7 +279,7 @@ TEST_F(TextFilesTest, VersionRecords) {
   EXPECT_EQ(printVersionRecord(&plain), VERSION_NOT_FOUND);
   std::string dotted = dir.write("d.txt", "$version:vernum=2.,fix=7,$");
   Coi dottedFile(dotted.c_str(), nullptr);
-  textFileSettings.versionNumberOnly = 1;
+  textFiles.settings.versionNumberOnly = 1;
   ToolCapture capture;
   EXPECT_EQ(printVersionRecord(&dottedFile), RESULT_DONE);
   EXPECT_EQ(capture.console, "2.7\n");

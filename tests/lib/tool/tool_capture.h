@@ -8,12 +8,12 @@
 
 #include "lib/tool/tooloutput.h"
 
-struct ToolCapture {
+struct ToolCapture final : ToolSink {
   static ToolCapture*& current() {
     static ToolCapture* active = nullptr;
     return active;
   }
-  static void record(const char* text, int32_t length, const char* attributes, ToolTextKind kind) {
+  void put(const char* text, int32_t length, const char* attributes, ToolTextKind kind) override {
     ToolCapture* capture = current();
     std::string piece(text, (size_t)length);
     if (kind == TOOL_TEXT_RAW) {
@@ -29,12 +29,12 @@ struct ToolCapture {
     }
   }
 
-  ToolCapture() : saved(toolOutputSink), savedCapture(current()) {
+  ToolCapture() : saved(toolOutput.sink), savedCapture(current()) {
     current() = this;
-    toolOutputSink = record;
+    toolOutput.sink = this;
   }
-  ~ToolCapture() {
-    toolOutputSink = saved;
+  ~ToolCapture() override {
+    toolOutput.sink = saved;
     current() = savedCapture;
   }
   ToolCapture(const ToolCapture&) = delete;
@@ -44,6 +44,6 @@ struct ToolCapture {
   std::vector<std::string> lines;         // the output lines
   std::vector<std::string> attributes;    // their attribute lines (blank when none)
   std::string raw;                        // the bytes for the output file
-  ToolOutputSink saved;
+  ToolSink* saved;
   ToolCapture* savedCapture;
 };

@@ -20,16 +20,16 @@
 // Keeps globalOptions and the chain as they were before a test.
 struct ToolWalkGuard {
   LibraryOptions savedOptions = globalOptions;
-  uint8_t savedQuoteNames = quoteNames;
-  uint8_t savedKeepTemp = keepTemp;
+  uint8_t savedQuoteNames = generalSwitches.quoteNames;
+  uint8_t savedKeepTemp = generalSwitches.keepTemp;
   ToolWalkGuard() {
     installToolWalkCommands();
     commandChain.reset();
   }
   ~ToolWalkGuard() {
     globalOptions = savedOptions;
-    quoteNames = savedQuoteNames;
-    keepTemp = savedKeepTemp;
+    generalSwitches.quoteNames = savedQuoteNames;
+    generalSwitches.keepTemp = savedKeepTemp;
     commandChain.reset();
     resetFileSelection();
     toolWalk.fatalStop = 0;

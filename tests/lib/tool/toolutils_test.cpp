@@ -123,26 +123,23 @@ TEST(PartSuffix, WidthIsTheNumberOfDigits) {
 namespace {
 
 std::string answers;   // what the overwrite question reads, then nothing
-int readAnswer() {
-  if (answers.empty()) return -1;
-  int c = (unsigned char)answers[0];
-  answers.erase(0, 1);
-  return c;
-}
+struct TypedAnswers final : AnswerSource {
+  int readCharacter() override {
+    if (answers.empty()) return -1;
+    int c = (unsigned char)answers[0];
+    answers.erase(0, 1);
+    return c;
+  }
+};
 
 struct JoinTest : ::testing::Test {
   WalkStateGuard state;
   LibraryMessages messages;
   TempDir dir;
   std::string whole;
-  int (*savedReader)() = nullptr;
+  TypedAnswers keyboard;
 
-  void SetUp() override {
-    savedReader = readAnswerCharacter;
-    readAnswerCharacter = readAnswer;
-    answers.clear();
-  }
-  void TearDown() override { readAnswerCharacter = savedReader; }
+  void SetUp() override { answers.clear(); }
 
   // data.part01 .. data.part12, each with its own bytes.
   void makeParts(int count) {
@@ -164,7 +161,7 @@ TEST_F(JoinTest, TwelvePartsJoinIntoTheBaseNameWithTheirDigest) {
   makeParts(12);
   dir.write("data.part14", "not joined: part 13 is missing");
   ToolCapture capture;
-  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), RESULT_DONE);
+  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr, keyboard), RESULT_DONE);
   EXPECT_EQ(readAll(dir.file("data")), whole);
   std::string size = std::to_string(whole.size());
   EXPECT_EQ(capture.console, path("data") + " created from 12 files, " + size + " total bytes.\nmd5 = " + md5Hex(whole) +
@@ -188,7 +185,7 @@ TEST_F(JoinTest, VerificationComparesTheDigest) {
     fs::remove(dir.file("out"));
     ToolCapture capture;
     std::string expected = c.rightDigest ? md5Hex(whole) : std::string(32, '0');
-    EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), path("out").c_str(), c.testOnly, expected.c_str()), c.result);
+    EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), path("out").c_str(), c.testOnly, expected.c_str(), keyboard), c.result);
     EXPECT_EQ(capture.console.substr(capture.console.size() - c.end.size()), c.end);
     EXPECT_EQ(fs::exists(dir.file("out")), !c.testOnly);
   }
@@ -198,19 +195,19 @@ TEST_F(JoinTest, VerificationComparesTheDigest) {
 TEST_F(JoinTest, ATestJoinWritesNothingAndSaysSo) {
   makeParts(2);
   ToolCapture capture;
-  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, true, nullptr), RESULT_DONE);
+  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, true, nullptr, keyboard), RESULT_DONE);
   EXPECT_FALSE(fs::exists(dir.file("data")));
   EXPECT_EQ(capture.console.rfind("tested join of 2 files, " + std::to_string(whole.size()) + " total bytes.\n", 0), 0u);
 }
 
 TEST_F(JoinTest, BadFirstNamesAreRefused) {
   dir.write("data.part1a", "x");
-  EXPECT_EQ(joinPartFiles(path("data.part1a").c_str(), nullptr, false, nullptr), RESULT_REPORTED);
+  EXPECT_EQ(joinPartFiles(path("data.part1a").c_str(), nullptr, false, nullptr, keyboard), RESULT_REPORTED);
   ASSERT_EQ(messages.count(), 2u);
   EXPECT_TRUE(messages.hasError("non-digit character 'a' is not allowed"));
   EXPECT_TRUE(messages.hasError("expecting input filename ending like .part1, .part001 etc."));
   messages.clear();
-  EXPECT_EQ(joinPartFiles(path("none.part1").c_str(), nullptr, false, nullptr), RESULT_REPORTED);
+  EXPECT_EQ(joinPartFiles(path("none.part1").c_str(), nullptr, false, nullptr, keyboard), RESULT_REPORTED);
   EXPECT_TRUE(messages.hasError("first input file not found: " + path("none.part1")));
 }
 
@@ -231,14 +228,14 @@ TEST_F(JoinTest, AnExistingOutputIsOverwrittenOnlyWhenTheUserSaysSo) {
     answers = c.typed;
     messages.clear();
     ToolCapture capture;
-    EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), c.result) << c.typed;
+    EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr, keyboard), c.result) << c.typed;
     EXPECT_EQ(readAll(dir.file("data")), c.overwritten ? whole : "keep me") << c.typed;
     EXPECT_EQ(capture.console.rfind(path("data") + " output file exists, overwrite? (y/n) ", 0), 0u);
     EXPECT_EQ(messages.count(), c.refusalMessage ? 1u : 0u) << c.typed;
   }
   globalOptions.force = 1;
   dir.write("data", "keep me");
-  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr), RESULT_DONE);
+  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, nullptr, keyboard), RESULT_DONE);
   EXPECT_EQ(readAll(dir.file("data")), whole);
 }
 
@@ -246,7 +243,7 @@ TEST_F(JoinTest, EscapeDuringTheVerificationIsNoSuccess) {
   makeParts(2);
   userAbort = 1;
   ToolCapture capture;
-  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, md5Hex("x").c_str()), RESULT_STOP);
+  EXPECT_EQ(joinPartFiles(path("data.part01").c_str(), nullptr, false, md5Hex("x").c_str(), keyboard), RESULT_STOP);
   EXPECT_NE(capture.console.find("verify skipped.\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.file("data")));   // not the whole file: removed
   userAbort = 0;
@@ -304,7 +301,11 @@ bool withExtendedLeaves = true;
 
 // A made-up processor: vendor "VelmoraTests", signature 0x000306a9 and a
 // brand text over the three brand leaves.
-void madeUpProcessor(uint32_t leaf, uint32_t r[4]) {
+struct MadeUpProcessor final : ProcessorQuery {
+  void query(uint32_t leaf, uint32_t r[4]) override;
+};
+
+void MadeUpProcessor::query(uint32_t leaf, uint32_t r[4]) {
   static const char brand[49] = "Made-up processor for the tests, 3 leaves long.!";
   r[0] = r[1] = r[2] = r[3] = 0;
   if (leaf == 0) {
@@ -324,20 +325,18 @@ void madeUpProcessor(uint32_t leaf, uint32_t r[4]) {
 }  // namespace
 
 TEST(ProcessorInfo, VendorSignatureAndBrandFromTheirLeaves) {
-  void (*saved)(uint32_t, uint32_t*) = cpuidQuery;
-  cpuidQuery = madeUpProcessor;
+  MadeUpProcessor madeUpProcessor;
   for (bool extended : {true, false}) {
     withExtendedLeaves = extended;
     CpuInfo info;
     memset(&info, 0x55, sizeof(info));
-    EXPECT_EQ(readCpuInfo(&info, sizeof(info)), RESULT_DONE);
+    EXPECT_EQ(readCpuInfo(&info, sizeof(info), madeUpProcessor), RESULT_DONE);
     EXPECT_STREQ(info.vendor, "VelmoraTests");
     EXPECT_EQ(info.stepping, 9);
     EXPECT_EQ(info.model, 0xa);
     EXPECT_EQ(info.family, 6);
     EXPECT_STREQ(info.brand, extended ? "Made-up processor for the tests, 3 leaves long.!" : "");
   }
-  cpuidQuery = saved;
 }
 
 TEST(ProcessorInfo, AWrongRecordSizeIsRefused) {

@@ -135,9 +135,9 @@ TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
   dir.write("changed.txt", "one");
   std::string older = reference.write("changed.txt", "two");
   std::filesystem::last_write_time(older, std::filesystem::last_write_time(older) - std::chrono::hours(1));
-  ListSettings savedList = listSettings;
-  listSettings = ListSettings();
-  listSettings.mode = LIST_MODE_PLAIN;
+  ListSettings savedList = listing.settings;
+  listing.settings = ListSettings();
+  listing.settings.mode = LIST_MODE_PLAIN;
   globalOptions.quiet = 0;
   globalOptions.noHead = 1;
   collectChainText();
@@ -153,5 +153,5 @@ TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
   EXPECT_NE(all.find("[dif] "), std::string::npos) << all;
   EXPECT_EQ(files, 2);
   commandChain.reset();
-  listSettings = savedList;
+  listing.settings = savedList;
 }
