@@ -139,16 +139,16 @@ struct LogSnapshot {
   int64_t stamps[MESSAGE_LOG_LINES];
   uint8_t transient;
   LogSnapshot() {
-    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
-    memcpy(lines, messageLogLines, sizeof(lines));
-    memcpy(stamps, messageLogStamps, sizeof(stamps));
-    transient = messageLogTransient;
+    std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
+    memcpy(lines, messageLog.lines, sizeof(lines));
+    memcpy(stamps, messageLog.stamps, sizeof(stamps));
+    transient = messageLog.transient;
   }
   void restore() {
-    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
-    memcpy(messageLogLines, lines, sizeof(lines));
-    memcpy(messageLogStamps, stamps, sizeof(stamps));
-    messageLogTransient = transient;
+    std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
+    memcpy(messageLog.lines, lines, sizeof(lines));
+    memcpy(messageLog.stamps, stamps, sizeof(stamps));
+    messageLog.transient = transient;
   }
 };
 

@@ -183,8 +183,8 @@ void shutDown(char* commandLine, void* dropTarget) {
   liveConfig.freeAll();
   previousConfig.freeAll();
   free(commandLine);
-  free(messageLogText);
-  messageLogText = nullptr;
+  free(messageLog.joinedText);
+  messageLog.joinedText = nullptr;
   viewInUseCounts.reset();
   OleUninitialize();
 }

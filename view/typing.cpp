@@ -260,10 +260,10 @@ void View::scheduleSearch(bool typing) {
 
 // Whether a message-log line is still fading: younger than six whole seconds.
 static bool isLogFading(int64_t tick) {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
   for (int32_t i = 0; i < MESSAGE_LOG_LINES; i++) {
-    if (!messageLogLines[i][0]) break;
-    int64_t age = tick - messageLogStamps[i];
+    if (!messageLog.lines[i][0]) break;
+    int64_t age = tick - messageLog.stamps[i];
     if (age < 0 || age / 1000 < LOG_FADE_SECONDS) return true;
   }
   return false;

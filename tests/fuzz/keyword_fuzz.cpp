@@ -75,7 +75,7 @@ std::string keptLine(std::string text) {
 
 bool logHolds(const std::string& line) {
   for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-    if (line == messageLogLines[i]) return true;
+    if (line == messageLog.lines[i]) return true;
   return false;
 }
 

@@ -56,7 +56,7 @@ struct ConfigTest : OptionTableTest {
   static int logCount(const std::string& text) {
     int n = 0;
     for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-      if (std::string(messageLogLines[i]).find(text) != std::string::npos) n++;
+      if (std::string(messageLog.lines[i]).find(text) != std::string::npos) n++;
     return n;
   }
   static std::string row(int32_t id) { return vlConfig.getString(id); }

@@ -306,10 +306,10 @@ TEST_F(ConfigTest, TheListOfUserCommandsShowsTheirFirstCharactersOnOneLine) {
   EXPECT_EQ(loadText(HEAD + "on key ctrl+q\r\n   run\t\tsomething long enough to be cut at forty\r\n"), CONFIG_LOADED);
   clearMessageLog();
   config->listUserCommands();
-  EXPECT_EQ(std::string(messageLogLines[3]), " ");
-  EXPECT_EQ(std::string(messageLogLines[2]), "[note] user defined commands:");
-  EXPECT_EQ(std::string(messageLogLines[1]), "[blue] on key ctrl+q run something long enoug");
-  EXPECT_EQ(std::string(messageLogLines[0]), " ");
+  EXPECT_EQ(std::string(messageLog.lines[3]), " ");
+  EXPECT_EQ(std::string(messageLog.lines[2]), "[note] user defined commands:");
+  EXPECT_EQ(std::string(messageLog.lines[1]), "[blue] on key ctrl+q run something long enoug");
+  EXPECT_EQ(std::string(messageLog.lines[0]), " ");
 }
 
 // ---- line maps and touched keys -------------------------------------------------------------

@@ -41,7 +41,7 @@ void expectKeywordCases(ConfigTest& test, const KeywordCase (&cases)[N]) {
       EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
     }
     if (c.silent) {
-      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
+      EXPECT_EQ(std::string(messageLog.lines[1]), "") << newestLogLine();
     }
   }
 }

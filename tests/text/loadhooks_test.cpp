@@ -316,7 +316,7 @@ TEST_F(LoadHooks, AFileThatIsNotPlainTextIsNamedWithTheSettingThatChangesIt) {
   for (const Case& c : cases) {
     clearMessageLog();
     contentNoticeCallback("C:\\t\\wide.txt", c.notice);
-    EXPECT_STREQ(messageLogLines[0], c.logged);
+    EXPECT_STREQ(messageLog.lines[0], c.logged);
   }
   clearLoadHooks();
   EXPECT_EQ(contentNoticeCallback, nullptr);

@@ -436,9 +436,9 @@ TEST(TextStoreMemory, TotalsAndTheirLogLine) {
 
 TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
   TestPort testPort;
-  int32_t savedBoxes = outOfMemoryBoxes;
+  int32_t savedBoxes = messageLog.outOfMemoryBoxes;
   port.messageBox = countBox;
-  outOfMemoryBoxes = 0;
+  messageLog.outOfMemoryBoxes = 0;
   boxesShown = 0;
   for (int i = 1; i <= 4; i++) {
     EXPECT_EQ(reportOutOfMemory(900 + i, i == 4 ? -1 : 1000 * i), 0);
@@ -446,9 +446,9 @@ TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
   }
   EXPECT_EQ(boxesShown, 3);
   EXPECT_EQ(lastBoxTitle, "error:");
-  EXPECT_TRUE(outOfMemory);
-  outOfMemoryBoxes = savedBoxes;
-  outOfMemory = false;   // other tests expect buffers to shrink on close again
+  EXPECT_TRUE(messageLog.outOfMemory);
+  messageLog.outOfMemoryBoxes = savedBoxes;
+  messageLog.outOfMemory = false;   // other tests expect buffers to shrink on close again
 }
 
 TEST(TextStoreEdits, UnsavedCountIsCachedUntilMarkedStale) {
