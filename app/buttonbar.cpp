@@ -381,7 +381,7 @@ bool releaseWindowButton(View& view, int32_t x, int32_t y, bool right) {
   }
   if (hitButton(view, b.frameButton, x, y, false)) {
     if (right || shiftDown) {
-      if (!masterFrame.isMasterMode() && isolatedFrame) (void)masterFrame.switchFrameMode(false);   // reported there
+      if (!masterFrame.isMasterMode() && masterFrame.isolatedFrame) (void)masterFrame.switchFrameMode(false);   // reported there
       (void)masterFrame.switchFrameMode(true);   // reported there
     } else {
       (void)masterFrame.switchFrameMode(false);   // reported there

@@ -24,12 +24,12 @@ uint8_t findDialogBackward = 0;
 int32_t textDialogLeft = -1, textDialogTop = -1;
 
 View* boundFindDialogView() {
-  if (findDialogView >= viewCount) findDialogView = viewCount - 1;
-  if (findDialogView < 0 || viewCount <= 0) {
-    findDialogView = -1;
+  if (viewSet.findDialogView >= viewCount) viewSet.findDialogView = viewCount - 1;
+  if (viewSet.findDialogView < 0 || viewCount <= 0) {
+    viewSet.findDialogView = -1;
     return nullptr;
   }
-  return views[findDialogView];
+  return views[viewSet.findDialogView];
 }
 
 const char* findDialogHint(int32_t control, bool editing) {
@@ -140,10 +140,10 @@ void acceptHighlightWord(View* view, const char* word) {
 #ifndef _WIN32
 void openFindDialog(View*) {}
 void closeFindDialog() {
-  findDialogWindow = nullptr;
-  findDialogView = -1;
+  viewSet.findDialogWindow = nullptr;
+  viewSet.findDialogView = -1;
 }
-bool isFindDialogOpen() { return findDialogWindow != nullptr; }
+bool isFindDialogOpen() { return viewSet.findDialogWindow != nullptr; }
 bool getFindDialogState(View*, const char**, const char**, bool*) { return false; }
 void refreshFindDialog(View*) {}
 int openRemarkDialog(View*, bool) { return 1; }

@@ -34,7 +34,7 @@ const int32_t FIND_CONTROL_REPLACE = 811;
 
 // ---- program-wide state ----------------------------------------------------------------------
 // The dialog's window and the index of its view are the view set's
-// (findDialogWindow, findDialogView in view/viewset.h).
+// (viewSet.findDialogWindow, viewSet.findDialogView in view/viewset.h).
 
 extern int32_t findDialogLeft, findDialogTop;   // where it was last closed; -1 until then
 extern uint8_t findDialogNoHitsShown;  // "no further hits" stays until the next refresh

@@ -22,11 +22,11 @@ char pathText[FIND_FIELD_SIZE];
 char stateFind[FIND_FIELD_SIZE];
 char statePath[FIND_FIELD_SIZE];
 
-HWND dialogWindow() { return (HWND)findDialogWindow; }
+HWND dialogWindow() { return (HWND)viewSet.findDialogWindow; }
 
 void forgetFindDialog() {
-  findDialogWindow = nullptr;
-  findDialogView = -1;
+  viewSet.findDialogWindow = nullptr;
+  viewSet.findDialogView = -1;
 }
 
 void rememberPosition(HWND dialog, int32_t* left, int32_t* top) {
@@ -230,7 +230,7 @@ void openFindDialog(View* view) {
     SetFocus(dialog);
     return;
   }
-  findDialogView = view->index;
+  viewSet.findDialogView = view->index;
   int resource = view->isEditing() ? IDD_FIND_REPLACE : IDD_FIND;
   dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), GetDesktopWindow(),
                               findDialogProc, 0);
@@ -239,7 +239,7 @@ void openFindDialog(View* view) {
     forgetFindDialog();
     return;
   }
-  findDialogWindow = dialog;
+  viewSet.findDialogWindow = dialog;
   ShowWindow(dialog, SW_SHOW);
   SetFocus(GetDlgItem(dialog, IDC_FIND_TEXT));
 }

@@ -450,7 +450,7 @@ static void classSearch(View* view) {
 static void powerSettings() {
   (void)vlConfig.setFlag(OPT_ASSIST, 0);   // rows of the table: these cannot fail
   (void)vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
-  searchDelay = POWER_SEARCH_DELAY_MS;
+  configState.searchDelay = POWER_SEARCH_DELAY_MS;
   (void)vlConfig.setFlag(OPT_SCROLL_ALL_VIEWS, 0);
   logMessage("[blue] power settings.");
   logMessage("autoreload, autofilter, noassist.");
@@ -628,8 +628,8 @@ static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in
     case KA_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
     case KA_SEARCH_DELAY_CYCLE:
-      cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
-      view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
+      cycleSearchDelay(&configState.searchDelay, &liveConfig.customSearchDelay);
+      view->showStatusf(" %ld msec max delay after typing", (long)configState.searchDelay);
       break;
     case KA_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); break;
     default: return false;

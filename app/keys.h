@@ -190,7 +190,7 @@ KeyContext keyContextOf(View* view);
 bool runKeyInput(View* view, const KeyInput& input, intptr_t* result);
 
 // The search-delay cycle of CONTROL+P on the program-wide values; returns
-// the new searchDelay.
+// the new configState.searchDelay.
 int32_t cycleSearchDelay(int32_t* delay, int32_t* customDelay);
 // The paleness after value in the CONTROL+SHIFT+B cycle.
 int32_t nextBackpale(int32_t value);

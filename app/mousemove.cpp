@@ -161,12 +161,12 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     *result = 1;
     if (!view->isTextRow(cell.row)) return true;
     if (viewsStacked && !view->active) return true;
-    View* active = lastActiveView ? lastActiveView : view;
+    View* active = viewSet.lastActiveView ? viewSet.lastActiveView : view;
     if (active->thumbDragged) {
       (void)active->clickOverviewBar(active->scrollTrackX(), in.y);   // the thumb follows; nothing to report
       return true;
     }
-    if (lastActiveView && lastActiveView != view) return true;
+    if (viewSet.lastActiveView && viewSet.lastActiveView != view) return true;
     if (hasSelection(view->gesture)) resetGesture(*view);
     if (!surfStep(view, in.x, in.y, px, py)) return false;
     if (lineMatchOn || shiftDown) (void)View::redrawAllViews(false);   // the count is not needed

@@ -26,9 +26,7 @@
 #include "settings/optiontable.h"
 
 Config liveConfig;
-Config previousConfig;
-int32_t searchDelay = 800;
-Config* optionTableConfig = nullptr;
+ConfigState configState;
 
 // ---- helpers --------------------------------------------------------------------
 
@@ -73,28 +71,28 @@ void cutRemark(char* value) {
 }
 
 // What the option table's links reach.
-int32_t touchLinked(int32_t id) { return optionTableConfig ? optionTableConfig->touch(id) : 1; }
+int32_t touchLinked(int32_t id) { return configState.optionTableConfig ? configState.optionTableConfig->touch(id) : 1; }
 int32_t mapLinked(int32_t id, const char* keyword) {
-  return optionTableConfig ? optionTableConfig->mapKeyToLine(id, keyword) : 1;
+  return configState.optionTableConfig ? configState.optionTableConfig->mapKeyToLine(id, keyword) : 1;
 }
 const char* pathLinked(int32_t flags, bool* exists) {
-  if (!optionTableConfig) {
+  if (!configState.optionTableConfig) {
     if (exists) *exists = false;
     return "";
   }
-  return optionTableConfig->getConfigPath(flags, exists);
+  return configState.optionTableConfig->getConfigPath(flags, exists);
 }
 
 // Points the links at a configuration for the life of the scope.
 struct LinkScope {
   OptionTableLinks savedLinks;
   Config* savedConfig;
-  explicit LinkScope(Config* config) : savedLinks(optionTableLinks), savedConfig(optionTableConfig) {
+  explicit LinkScope(Config* config) : savedLinks(optionTableLinks), savedConfig(configState.optionTableConfig) {
     linkOptionTable(config);
   }
   ~LinkScope() {
     optionTableLinks = savedLinks;
-    optionTableConfig = savedConfig;
+    configState.optionTableConfig = savedConfig;
   }
 };
 
@@ -121,7 +119,7 @@ size_t valueRemarkOffset(const char* value, size_t length) {
 }
 
 void linkOptionTable(Config* config) {
-  optionTableConfig = config;
+  configState.optionTableConfig = config;
   optionTableLinks.touchKey = touchLinked;
   optionTableLinks.mapKeyToLine = mapLinked;
   optionTableLinks.getConfigPath = pathLinked;

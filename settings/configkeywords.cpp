@@ -299,7 +299,7 @@ bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
     if (!flag) logMessage("user keys = %s", onOff(flag));
   } else if (is("searchdelay")) {
     if (number > 10 && number != 800) {
-      searchDelay = number;
+      configState.searchDelay = number;
       customSearchDelay = number;
       logMessage("search delay = %ld msec", shown);
     }

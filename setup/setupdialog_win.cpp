@@ -18,6 +18,6 @@ INT_PTR CALLBACK setupDialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 void runModalSetupDialog(View* view) {
-  DialogBoxParamA((HINSTANCE)appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
+  DialogBoxParamA((HINSTANCE)viewSet.appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
                   setupDialogProc, 0);
 }

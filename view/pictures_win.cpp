@@ -22,7 +22,7 @@ const int32_t HELP_RESOURCE_NAME_SIZE = 40;
 bool findResourceData(const char* name, const uint8_t** outData, int32_t* outSize) {
   *outData = nullptr;
   *outSize = 0;
-  HMODULE module = (HMODULE)appInstance;
+  HMODULE module = (HMODULE)viewSet.appInstance;
   if (!module) module = GetModuleHandleA(nullptr);
   HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));   // RT_RCDATA
   if (!found) return false;

@@ -158,7 +158,7 @@ static const int32_t SLOW_BASE_LENGTH_PERCENT[6] = {100, 100, 100, 90, 80, 80};
 int32_t View::getAdaptiveSearchDelay() {
   int32_t bookDelay = surroundings->getMouseBookDelay(this);
   if (bookDelay > 0) return bookDelay;
-  int32_t base = searchDelay;
+  int32_t base = configState.searchDelay;
   if (base <= MIN_SEARCH_DELAY_MS) return MIN_SEARCH_DELAY_MS;
   int64_t tick = now();
   int32_t recent = 0;

@@ -32,7 +32,7 @@ const int32_t FIND_MASK_TYPED_LIMIT = 304;
 
 // ---- program-wide values --------------------------------------------------------------
 
-// searchDelay, the base delay of a typed search, is in settings/config.h.
+// configState.searchDelay, the base delay of a typed search, is in settings/config.h.
 extern int32_t forcedSearchDelay;    // ms, 0: the adaptive delay
 extern int64_t firstTypingTick;      // ms tick of the first key that changed any find mask; 0 none
 extern int32_t wordShowTime;         // ms a jump reference stays marked; 0 off

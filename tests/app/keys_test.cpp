@@ -223,13 +223,13 @@ class Keys : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    searchDelay = 800;
+    configState.searchDelay = 800;
     liveConfig.customSearchDelay = 1200;
     syntaxColoring = 1;
     traceMode = 0;
   }
   void TearDown() override {
-    searchDelay = 800;
+    configState.searchDelay = 800;
     syntaxColoring = 1;
     setRepeatEditBlock(0);
     userAbort = 0;

@@ -72,7 +72,7 @@ struct ViewProcedure : testing::Test {
     createFonts();
     masterFrame = MasterFrame();
     masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
-    startInMasterFrame = 1;
+    masterFrame.startInMasterFrame = 1;
     masterFrame.setDefaultLayout();
     masterFrame.setArea(40, 30, 800, 600, 20, true);
     view = masterFrame.createView(0);
@@ -88,8 +88,8 @@ struct ViewProcedure : testing::Test {
     drawClipboardSeen = changeChainSeen = 0;
   }
   void TearDown() override {
-    clipViewerNext = nullptr;
-    clipViewerOwn = nullptr;
+    clipAutomation.viewerNext = nullptr;
+    clipAutomation.viewerOwn = nullptr;
     busyMode = 0;
     busyView = nullptr;
     if (next) DestroyWindow(next);
@@ -145,21 +145,21 @@ TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {
 }
 
 TEST_F(ViewProcedure, AChainChangeAfterOurWindowIsForwardedOnce) {
-  clipViewerOwn = view->window;
-  clipViewerNext = next;
+  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerNext = next;
   HWND leaving = (HWND)0x1234;
   send(WM_CHANGECBCHAIN, (WPARAM)leaving, 0);
   EXPECT_EQ(changeChainSeen, 1);
   // The next window itself leaves: the one after it becomes the next.
   HWND after = (HWND)0x5678;
   send(WM_CHANGECBCHAIN, (WPARAM)next, (LPARAM)after);
-  EXPECT_EQ(clipViewerNext, (void*)after);
+  EXPECT_EQ(clipAutomation.viewerNext, (void*)after);
   EXPECT_EQ(changeChainSeen, 1);
 }
 
 TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
-  clipViewerOwn = view->window;
-  clipViewerNext = next;
+  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerNext = next;
   chainView = (HWND)view->window;
   sendBackOnce = true;
   EXPECT_EQ(send(WM_DRAWCLIPBOARD), 0);
@@ -169,7 +169,7 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
   DestroyWindow(next);
   next = nullptr;
   send(WM_DRAWCLIPBOARD);
-  EXPECT_EQ(clipViewerNext, nullptr);
+  EXPECT_EQ(clipAutomation.viewerNext, nullptr);
 }
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {

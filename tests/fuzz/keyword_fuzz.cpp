@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parseFontSpec(keyword.c_str(), value.c_str(), &font);
     FUZZ_CHECK(font.width >= 0 && font.height >= 0 && font.weight >= 0, "font text of \"%s\"", shown(value).c_str());
   }
-  optionTableConfig = nullptr;
+  configState.optionTableConfig = nullptr;
   delete config;
   optionTableLinks = {};
   highCharThreshold = HIGH_CHARS_OFF;

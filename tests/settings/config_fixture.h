@@ -36,7 +36,7 @@ struct ConfigTest : OptionTableTest {
 
   void TearDown() override {
     delete config;
-    optionTableConfig = nullptr;
+    configState.optionTableConfig = nullptr;
     ownExePathHook = nullptr;
     portableMode = 0;
     highCharThreshold = HIGH_CHARS_OFF;

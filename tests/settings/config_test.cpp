@@ -359,7 +359,7 @@ TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
   EXPECT_EQ(other->setConfigPath(path.c_str()), 0);
   EXPECT_EQ(other->load(false), CONFIG_LOADED);
   EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), OPT_AUTO_RELOAD);
-  EXPECT_EQ(optionTableConfig, config);
+  EXPECT_EQ(configState.optionTableConfig, config);
   vlConfig.setAutoReload(false);
   EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(other->isTouched(OPT_AUTO_RELOAD), 0);

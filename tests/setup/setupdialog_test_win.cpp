@@ -26,7 +26,7 @@ bool visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id
 TEST(SetupDialogWindow, WalksThePagesAndClampsTheHistoryField) {
   ASSERT_EQ(vlConfig.init(), 0);
   ASSERT_EQ(vlConfig.resetToDefaults(), 0);
-  appInstance = GetModuleHandleA(nullptr);
+  viewSet.appInstance = GetModuleHandleA(nullptr);
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
   std::unique_ptr<View> view(new View(testSurroundings()));

@@ -130,9 +130,9 @@ TEST_F(FrameWindows, ClosingTheMiddleViewRenumbersTheRest) {
 }
 
 TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
-  startInMasterFrame = 0;
+  masterFrame.startInMasterFrame = 0;
   masterFrame.frameMode = 0;
-  isolatedFrame = 0;   // borderless popups
+  masterFrame.isolatedFrame = 0;   // borderless popups
   masterFrame.createView(0);
   masterFrame.createView(1);
   pumpMessages();
@@ -149,7 +149,7 @@ TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
   ASSERT_NE(masterFrame.window, nullptr);
   EXPECT_EQ(GetParent((HWND)views[1]->window), (HWND)masterFrame.window);
   EXPECT_EQ(windowText(views[1]->window), "> velm_2");
-  startInMasterFrame = 1;
+  masterFrame.startInMasterFrame = 1;
 }
 
 TEST_F(FrameWindows, AFrameResizeRetilesTheViews) {

@@ -23,12 +23,12 @@ class Typing : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    searchDelay = 800;
+    configState.searchDelay = 800;
     forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
   void TearDown() override {
-    searchDelay = 800;
+    configState.searchDelay = 800;
     forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
@@ -68,7 +68,7 @@ TEST_F(Typing, TheDelayFollowsTheRhythmAndTheMaskLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    searchDelay = c.base;
+    configState.searchDelay = c.base;
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
     memset(view->keyCodes, 0, sizeof(view->keyCodes));
     calls.rec.clock += 5000;
@@ -101,7 +101,7 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
   } cases[] = {{"300", 300}, {"11", 11}, {"10", 800}, {"5", 800}, {"800", 800}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    searchDelay = 800;
+    configState.searchDelay = 800;
     Config config;
     (void)config.parseKeyword("searchdelay", c.value);   // a refused value leaves the delay alone
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
