@@ -18,10 +18,7 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-int32_t findDialogLeft = -1, findDialogTop = -1;
-uint8_t findDialogNoHitsShown = 0;
-uint8_t findDialogBackward = 0;
-int32_t textDialogLeft = -1, textDialogTop = -1;
+FindDialogState findDialogs;
 
 View* boundFindDialogView() {
   if (viewSet.findDialogView >= viewCount) viewSet.findDialogView = viewCount - 1;
@@ -99,7 +96,7 @@ bool stepFindDialog(View* view, bool forward, const char* find, const char* repl
     else view->gotoPreviousHit();
     return true;
   }
-  findDialogBackward = forward ? 0 : 1;
+  findDialogs.backward = forward ? 0 : 1;
   takeRepeatEditPhrases(view, find, replace);
   logMessage("[blue] skip to %s %s", forward ? "next" : "prev", find);
   bool found = view->editor->findByFindMask(!forward, 1) != 0;
@@ -114,7 +111,7 @@ void replaceFromFindDialog(View* view, const char* find, const char* replace, bo
   takeRepeatEditPhrases(view, find, replace);
   // A text without a further match ends the replacing here: the dialog's
   // replacing stays within the edited text.
-  (void)view->editor->repeatEdit(findDialogBackward != 0, oneStep, false);
+  (void)view->editor->repeatEdit(findDialogs.backward != 0, oneStep, false);
   scrollEditorToCursor(view, true);
   view->composeAndRedraw(4512904);
 }

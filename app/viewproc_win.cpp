@@ -134,13 +134,13 @@ LRESULT editorAnswer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int 
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
 static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
-  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
+  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipboardState.phase);
   bool nested = clipEventBusy != 0;
   if (nested) {
     logError("too many clip messages, skipping");
   } else {
     clipEventBusy = 1;
-    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
+    if (clipboardState.ownWriteUntil > 0 && (int64_t)getTicks() < clipboardState.ownWriteUntil) {
       if (traceMode) logMessage("ignoring clip event after own write");
     } else {
       noteClipboardChange(view);

@@ -9,9 +9,9 @@
 namespace {
 
 INT_PTR CALLBACK setupDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!setupDialog) return TRUE;
-  int result = setupDialog->handleMessage(window, message, wParam, lParam);
-  (void)setupDialog->handleInputTest(window, message, wParam, lParam);   // its result is not used
+  if (!setupState.dialog) return TRUE;
+  int result = setupState.dialog->handleMessage(window, message, wParam, lParam);
+  (void)setupState.dialog->handleInputTest(window, message, wParam, lParam);   // its result is not used
   return result;
 }
 

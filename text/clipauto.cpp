@@ -95,11 +95,11 @@ void rejoinClipViewer(LoadTarget*) {
 // ---- a change arrives --------------------------------------------------------------------------
 
 void noteClipboardChange(LoadTarget* view) {
-  if ((int64_t)getTicks() < clipOwnWriteUntil) {
+  if ((int64_t)getTicks() < clipboardState.ownWriteUntil) {
     if (traceMode) logMessage("ignoring clip event after own write");
     return;
   }
-  if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
+  if (!startupDone || !view || view != viewListAt(0) || clipboardState.phase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
     view->onClipboardChange();
@@ -171,7 +171,7 @@ void LoadTarget::onClipboardChange() {
     logMessage("can't handle clip change while loading");
     return;
   }
-  if (clipPhase > 0) return;
+  if (clipboardState.phase > 0) return;
   ClipPhaseGuard phase;
   ClipSnapshotGuard snapshot;
   if (this != viewListAt(0) || !clipboard.hasContent()) return;

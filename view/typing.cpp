@@ -18,9 +18,7 @@
 #include "view/typing.h"
 #include "view/view.h"
 
-int32_t forcedSearchDelay = 0;
-int64_t firstTypingTick = 0;
-int32_t wordShowTime = 1500;
+TypingState typingState;
 
 const int32_t MIN_SEARCH_DELAY_MS = 10;
 const int32_t UNTYPED_SEARCH_DELAY_MS = 100;   // a forced delay applies only to typing
@@ -140,7 +138,7 @@ void View::typeMaskKey(int32_t key) {
     }
     if (!changed) return;
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
-    if (firstTypingTick == 0) firstTypingTick = now();
+    if (typingState.firstTypingTick == 0) typingState.firstTypingTick = now();
     lastTypingTick = now();
   }
   scheduleSearch(true);
@@ -220,8 +218,8 @@ void View::scheduleSearch(bool typing) {
   notifyFindDialog();
 
   int32_t delay;
-  if (forcedSearchDelay > 0) {
-    delay = typing ? forcedSearchDelay : UNTYPED_SEARCH_DELAY_MS;
+  if (typingState.forcedSearchDelay > 0) {
+    delay = typing ? typingState.forcedSearchDelay : UNTYPED_SEARCH_DELAY_MS;
   } else if (oneShotSearchDelay > 0) {
     delay = oneShotSearchDelay;
     oneShotSearchDelay = 0;

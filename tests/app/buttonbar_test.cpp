@@ -274,13 +274,13 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
 TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   uint8_t savedKeys = liveConfig.userKeys;
   liveConfig.userKeys = 1;
-  userKeysOn = 1;
+  viewSwitches.userKeysOn = 1;
   view->oneClickSearch = 1;
   view->autoFilter = 1;
   ctrlDown = shiftDown = 1;
   EXPECT_EQ(press(view->painter.buttons.statisticsButton), 1);
   ctrlDown = shiftDown = 0;
-  EXPECT_EQ(userKeysOn, 0);
+  EXPECT_EQ(viewSwitches.userKeysOn, 0);
   EXPECT_EQ(view->oneClickSearch, 0);
   EXPECT_EQ(view->autoFilter, 0);
   EXPECT_EQ(inputOf(*view).rememberedOneClick, 1);   // the layout can come back as it was

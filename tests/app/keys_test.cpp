@@ -225,12 +225,12 @@ class Keys : public testing::Test {
     view = viewOver(store);
     configState.searchDelay = 800;
     liveConfig.customSearchDelay = 1200;
-    syntaxColoring = 1;
+    keyState.syntaxColoring = 1;
     traceMode = 0;
   }
   void TearDown() override {
     configState.searchDelay = 800;
-    syntaxColoring = 1;
+    keyState.syntaxColoring = 1;
     setRepeatEditBlock(0);
     userAbort = 0;
     busyMode = 0;
@@ -278,7 +278,7 @@ TEST_F(Keys, ShiftLeftStopsAtTheFirstColumn) {
 
 TEST_F(Keys, ControlF7SwitchesSyntaxColouring) {
   run(down(KEY_NAME_F7, false, true));
-  EXPECT_EQ(syntaxColoring, 0);
+  EXPECT_EQ(keyState.syntaxColoring, 0);
   EXPECT_EQ(status(), "syntax highlighting off");
   run(down(KEY_NAME_F7, false, true));
   EXPECT_EQ(status(), "syntax highlighting on");

@@ -95,7 +95,7 @@ struct ViewProcedure : testing::Test {
     if (next) DestroyWindow(next);
     destroyAllViews();
     masterFrame.destroyWindow();
-    forcedSearchDelay = 0;
+    typingState.forcedSearchDelay = 0;
   }
   LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageA((HWND)view->window, message, wParam, lParam);
@@ -106,11 +106,11 @@ struct ViewProcedure : testing::Test {
 
 TEST_F(ViewProcedure, PrivateMessagesStoreWhatTheyMayAndAnswerZero) {
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, 250), 0);
-  EXPECT_EQ(forcedSearchDelay, 250);
+  EXPECT_EQ(typingState.forcedSearchDelay, 250);
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, -7), 0);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 0x7FFFFFFF);
-  EXPECT_EQ(forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
+  EXPECT_EQ(typingState.forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_SEQUENCE, 0, 0x101), 0);
   EXPECT_EQ(view->searchSequence, 1);
   EXPECT_EQ(send(VIEW_MESSAGE_RESERVED, 5, 6), 0);
@@ -126,11 +126,11 @@ TEST_F(ViewProcedure, WhileAnotherViewLoadsMessagesGoStraightToTheDefault) {
   busyMode = 1;
   busyView = loading;
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   busyMode = 0;
   busyView = nullptr;
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
-  EXPECT_EQ(forcedSearchDelay, 300);
+  EXPECT_EQ(typingState.forcedSearchDelay, 300);
   EXPECT_EQ(countViewsInUse(), 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {
                               GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(SendMessageA(bare, VIEW_MESSAGE_SEARCH_DELAY, 0, 400), 0);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   EXPECT_EQ(SendMessageA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT), DefWindowProcA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT));
   DestroyWindow(bare);
 }

@@ -82,7 +82,7 @@ struct SetupDialogTest : testing::Test {
     ownExePathHook = [] { return "C:\\velm\\velm.exe"; };
     memset(&installHelper, 0, sizeof(installHelper));
     registryHive = &hive;
-    setupPage = 1;
+    setupState.page = 1;
     dialog.owner = view.get();
     clearMessageLog();
   }
@@ -188,7 +188,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
 }
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
-  setupDialog = &dialog;
+  setupState.dialog = &dialog;
   EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
   EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
@@ -196,7 +196,7 @@ TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) 
   EXPECT_TRUE(logHas("cannot exit velm as long as setup is open"));
   EXPECT_EQ(runSetupDialog(view.get(), -1), 9);
   EXPECT_TRUE(logHas("Dialog already open, please close first"));
-  setupDialog = nullptr;
+  setupState.dialog = nullptr;
 }
 
 TEST_F(SetupDialogTest, TheHistoryFieldIsClampedToFifteenSteps) {

@@ -263,8 +263,8 @@ TEST(DibPictures, TheSkinResourcesDecode) {
   EXPECT_EQ(skinImage.height, 800);
   EXPECT_EQ(skinImage2.width, 800);
   loadHelpPictures();
-  EXPECT_EQ(helpPictureCount, HELP_PICTURE_COUNT);
-  for (int i = 0; i < HELP_PICTURE_COUNT; i++) EXPECT_NE(helpPictures[i].pixels, nullptr) << helpPictures[i].name;
+  EXPECT_EQ(helpPictureSet.count, HELP_PICTURE_COUNT);
+  for (int i = 0; i < HELP_PICTURE_COUNT; i++) EXPECT_NE(helpPictureSet.pictures[i].pixels, nullptr) << helpPictureSet.pictures[i].name;
   freeHelpPictures();
 }
 

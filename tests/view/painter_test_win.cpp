@@ -315,7 +315,7 @@ TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
   Painted painted(view);
   ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
   const PicturePlacement& p = view->picturePlacements[0];
-  const HelpPicture& picture = helpPictures[p.pictureIndex];
+  const HelpPicture& picture = helpPictureSet.pictures[p.pictureIndex];
   ASSERT_TRUE(picture.pixels);
   int32_t lh = view->lineHeight;
   int32_t inside = 0, outsideDrawn = 0;

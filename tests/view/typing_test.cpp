@@ -24,12 +24,12 @@ class Typing : public testing::Test {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
     configState.searchDelay = 800;
-    forcedSearchDelay = 0;
+    typingState.forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
   void TearDown() override {
     configState.searchDelay = 800;
-    forcedSearchDelay = 0;
+    typingState.forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
   // n keys, each 100 ms before the next, the newest just now.
@@ -114,12 +114,12 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
 }
 
 TEST_F(Typing, AForcedDelayAppliesOnlyToTyping) {
-  forcedSearchDelay = 2000;
+  typingState.forcedSearchDelay = 2000;
   view->scheduleSearch(true);
   EXPECT_EQ(calls.rec.lastSearchDelay, 2000);
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 100);
-  forcedSearchDelay = 0;
+  typingState.forcedSearchDelay = 0;
   view->oneShotSearchDelay = 700;
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 700);
@@ -140,7 +140,7 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
   EXPECT_STREQ(view->title, "abc");
   EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
-  EXPECT_NE(firstTypingTick, 0);
+  EXPECT_NE(typingState.firstTypingTick, 0);
 
   view->state.findCursor = 1;
   view->typeMaskKey(KEY_BACKSPACE);
