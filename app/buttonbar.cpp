@@ -63,29 +63,29 @@ void pressLogButton(View* view, bool right) {
     return;
   }
   if (!right) {
-    if (messageLogDisplayMode == 2 && shiftDown) {
-      messageLogVisible = messageLogVisible ? 0 : 1;
-    } else if (messageLogDisplayMode < 2) {
-      messageLogDisplayMode = 2;
-      messageLogVisible = 1;
+    if (messageLog.displayMode == 2 && shiftDown) {
+      messageLog.visible = messageLog.visible ? 0 : 1;
+    } else if (messageLog.displayMode < 2) {
+      messageLog.displayMode = 2;
+      messageLog.visible = 1;
     } else {
-      messageLogDisplayMode = 0;
-      messageLogVisible = 0;
+      messageLog.displayMode = 0;
+      messageLog.visible = 0;
     }
     view->statusText[0] = '\0';
     view->composeAndRedraw();
     return;
   }
   const char* message = "recent log snapshot copied to clip.";
-  if (!messageLogText) {
+  if (!messageLog.joinedText) {
     joinMessageLog();
     message = "log copied to clipboard.";
   }
-  if (messageLogText) view->surroundings->putClipboardText(messageLogText);
+  if (messageLog.joinedText) view->surroundings->putClipboardText(messageLog.joinedText);
   view->showBlueStatus(message, false);
   view->composeAndRedraw();
-  free(messageLogText);
-  messageLogText = nullptr;
+  free(messageLog.joinedText);
+  messageLog.joinedText = nullptr;
 }
 
 // The setup button: left opens the dialog (SHIFT reloads the configuration),
@@ -379,7 +379,7 @@ bool releaseWindowButton(View& view, int32_t x, int32_t y, bool right) {
   }
   if (hitButton(view, b.frameButton, x, y, false)) {
     if (right || shiftDown) {
-      if (!masterFrame.isMasterMode() && isolatedFrame) (void)masterFrame.switchFrameMode(false);   // reported there
+      if (!masterFrame.isMasterMode() && masterFrame.isolatedFrame) (void)masterFrame.switchFrameMode(false);   // reported there
       (void)masterFrame.switchFrameMode(true);   // reported there
     } else {
       (void)masterFrame.switchFrameMode(false);   // reported there

@@ -93,7 +93,7 @@ static int32_t probeSingleTarget(FirstLoadPlan* plan) {
     StartFileKind kind = getStartFileKind(name);
     if (kind == START_FILE_COLOUR_TEXT) {
       plan->colourText = 1;
-      colourTextMode = 1;
+      composerState.colourTextMode = 1;
       plan->plainTarget = 0;
     } else if (kind == START_FILE_SNAPFILE) {
       plan->plainTarget = 0;

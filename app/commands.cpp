@@ -106,7 +106,7 @@ static int saveBookmarksCommand(View* view) { return saveBookmarksCommand(*view,
 static int makeRemarkLine(View* view, bool spacer) {
   port.killTimer(view->window, VIEW_TIMER_SEARCH);
   view->searchTimerArmed = 0;
-  forcedSearchDelay = 0;
+  typingState.forcedSearchDelay = 0;
   view->scratchState = view->state;
   memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
   // A spacer is a remark with an empty text; a remark's text comes from the

@@ -139,16 +139,16 @@ struct LogSnapshot {
   int64_t stamps[MESSAGE_LOG_LINES];
   uint8_t transient;
   LogSnapshot() {
-    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
-    memcpy(lines, messageLogLines, sizeof(lines));
-    memcpy(stamps, messageLogStamps, sizeof(stamps));
-    transient = messageLogTransient;
+    std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
+    memcpy(lines, messageLog.lines, sizeof(lines));
+    memcpy(stamps, messageLog.stamps, sizeof(stamps));
+    transient = messageLog.transient;
   }
   void restore() {
-    std::lock_guard<std::recursive_mutex> hold(messageLogLock);
-    memcpy(messageLogLines, lines, sizeof(lines));
-    memcpy(messageLogStamps, stamps, sizeof(stamps));
-    messageLogTransient = transient;
+    std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
+    memcpy(messageLog.lines, lines, sizeof(lines));
+    memcpy(messageLog.stamps, stamps, sizeof(stamps));
+    messageLog.transient = transient;
   }
 };
 
@@ -183,7 +183,7 @@ int reloadConfig(View* view, bool* outExists, bool force) {
   uint64_t fontDigest = vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST);
   // The snapshot is taken before the file is tried: after a failed reload it
   // holds the settings in force, as after a good one it holds those before.
-  if (previousConfig.copyFrom(liveConfig) != RESULT_DONE) return RESULT_REPORTED;
+  if (configState.previousConfig.copyFrom(liveConfig) != RESULT_DONE) return RESULT_REPORTED;
   if (tryLoad(path) != CONFIG_LOADED) {
     logMessage("[error] config file not reloaded; the settings in force stay.");
     return RESULT_REPORTED;
@@ -197,10 +197,10 @@ int reloadConfig(View* view, bool* outExists, bool force) {
   logMessage("config file reloaded.");
 
   // The background picture.
-  bool changed = backgroundLoaded && (previousConfig.backFlip != liveConfig.backFlip ||
-                                      previousConfig.backRepeat != liveConfig.backRepeat ||
-                                      previousConfig.backReprev != liveConfig.backReprev);
-  int32_t background = compareOptionalStrings(liveConfig.background, previousConfig.background);
+  bool changed = backgroundLoaded && (configState.previousConfig.backFlip != liveConfig.backFlip ||
+                                      configState.previousConfig.backRepeat != liveConfig.backRepeat ||
+                                      configState.previousConfig.backReprev != liveConfig.backReprev);
+  int32_t background = compareOptionalStrings(liveConfig.background, configState.previousConfig.background);
   if (background == OPTIONAL_CHANGED) changed = true;
   if (background == OPTIONAL_UNSET) {
     logMessage("[blue] background image disabled.");

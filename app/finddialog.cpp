@@ -18,18 +18,15 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-int32_t findDialogLeft = -1, findDialogTop = -1;
-uint8_t findDialogNoHitsShown = 0;
-uint8_t findDialogBackward = 0;
-int32_t textDialogLeft = -1, textDialogTop = -1;
+FindDialogState findDialogs;
 
 View* boundFindDialogView() {
-  if (findDialogView >= viewCount) findDialogView = viewCount - 1;
-  if (findDialogView < 0 || viewCount <= 0) {
-    findDialogView = -1;
+  if (viewSet.findDialogView >= viewCount) viewSet.findDialogView = viewCount - 1;
+  if (viewSet.findDialogView < 0 || viewCount <= 0) {
+    viewSet.findDialogView = -1;
     return nullptr;
   }
-  return views[findDialogView];
+  return views[viewSet.findDialogView];
 }
 
 const char* findDialogHint(int32_t control, bool editing) {
@@ -99,7 +96,7 @@ bool stepFindDialog(View* view, bool forward, const char* find, const char* repl
     else view->gotoPreviousHit();
     return true;
   }
-  findDialogBackward = forward ? 0 : 1;
+  findDialogs.backward = forward ? 0 : 1;
   takeRepeatEditPhrases(view, find, replace);
   logMessage("[blue] skip to %s %s", forward ? "next" : "prev", find);
   bool found = view->editor->findByFindMask(!forward, 1) != 0;
@@ -114,7 +111,7 @@ void replaceFromFindDialog(View* view, const char* find, const char* replace, bo
   takeRepeatEditPhrases(view, find, replace);
   // A text without a further match ends the replacing here: the dialog's
   // replacing stays within the edited text.
-  (void)view->editor->repeatEdit(findDialogBackward != 0, oneStep, false);
+  (void)view->editor->repeatEdit(findDialogs.backward != 0, oneStep, false);
   scrollEditorToCursor(view, true);
   view->composeAndRedraw(4512904);
 }
@@ -140,10 +137,10 @@ void acceptHighlightWord(View* view, const char* word) {
 #ifndef _WIN32
 void openFindDialog(View*) {}
 void closeFindDialog() {
-  findDialogWindow = nullptr;
-  findDialogView = -1;
+  viewSet.findDialogWindow = nullptr;
+  viewSet.findDialogView = -1;
 }
-bool isFindDialogOpen() { return findDialogWindow != nullptr; }
+bool isFindDialogOpen() { return viewSet.findDialogWindow != nullptr; }
 bool getFindDialogState(View*, const char**, const char**, bool*) { return false; }
 void refreshFindDialog(View*) {}
 int openRemarkDialog(View*, bool) { return 1; }

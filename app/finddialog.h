@@ -34,12 +34,26 @@ const int32_t FIND_CONTROL_REPLACE = 811;
 
 // ---- program-wide state ----------------------------------------------------------------------
 // The dialog's window and the index of its view are the view set's
-// (findDialogWindow, findDialogView in view/viewset.h).
+// (viewSet.findDialogWindow, viewSet.findDialogView in view/viewset.h).
 
-extern int32_t findDialogLeft, findDialogTop;   // where it was last closed; -1 until then
-extern uint8_t findDialogNoHitsShown;  // "no further hits" stays until the next refresh
-extern uint8_t findDialogBackward;     // the Find-and-replace dialog's direction
-extern int32_t textDialogLeft, textDialogTop;   // where the remark or highlight dialog last closed
+// The Find dialog's and the remark and highlight dialogs' program-wide
+// values, one record owned by app/finddialog.cpp; the fields after the
+// positions are kept by the Win32 dialog procedures (finddialog_win.cpp).
+struct FindDialogState {
+  int32_t findLeft = -1, findTop = -1;   // where the Find dialog was last closed; -1 until then
+  uint8_t noHitsShown = 0;    // "no further hits" stays until the next refresh
+  uint8_t backward = 0;       // the Find-and-replace dialog's direction
+  int32_t textLeft = -1, textTop = -1;   // where the remark or highlight dialog last closed
+  uint8_t fillingFields = 0;  // the dialog fills its own fields: commands are not handled
+  char findText[FIND_FIELD_SIZE] = {};
+  char pathText[FIND_FIELD_SIZE] = {};
+  char stateFind[FIND_FIELD_SIZE] = {};
+  char statePath[FIND_FIELD_SIZE] = {};
+  View* textDialogView = nullptr;    // the view the remark or highlight dialog works on
+  uint8_t remarkEditMode = 0;
+  uint8_t textDialogStarting = 0;
+};
+extern FindDialogState findDialogs;
 
 // ---- what the dialogs do -----------------------------------------------------------------------
 

@@ -16,17 +16,11 @@
 
 namespace {
 
-uint8_t fillingFields = 0;      // the dialog fills its own fields: commands are not handled
-char findText[FIND_FIELD_SIZE];
-char pathText[FIND_FIELD_SIZE];
-char stateFind[FIND_FIELD_SIZE];
-char statePath[FIND_FIELD_SIZE];
-
-HWND dialogWindow() { return (HWND)findDialogWindow; }
+HWND dialogWindow() { return (HWND)viewSet.findDialogWindow; }
 
 void forgetFindDialog() {
-  findDialogWindow = nullptr;
-  findDialogView = -1;
+  viewSet.findDialogWindow = nullptr;
+  viewSet.findDialogView = -1;
 }
 
 void rememberPosition(HWND dialog, int32_t* left, int32_t* top) {
@@ -57,22 +51,22 @@ void setFieldWhenDifferent(HWND dialog, int id, const char* text, bool always) {
 
 // The fields from the view (WM_INITDIALOG and the refresh message).
 void fillFromView(HWND dialog, View* view, bool initialising) {
-  fillingFields = 1;
-  findDialogNoHitsShown = 0;
+  findDialogs.fillingFields = 1;
+  findDialogs.noHitsShown = 0;
   char caption[VIEW_TITLE_SIZE + 40];
   formatFindDialogCaption(view, caption, (int32_t)sizeof(caption));
   if (view->isEditing()) {
     setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, true);
     CheckDlgButton(dialog, IDC_FIND_CASE, view->state.findExpr.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
-    findDialogBackward = 0;
+    findDialogs.backward = 0;
   } else {
     setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, initialising);
     setFieldWhenDifferent(dialog, IDC_FIND_PATH, view->state.pathMask, initialising);
     CheckDlgButton(dialog, IDC_FIND_FILTERED, view->getFilterMode() != FILTER_MODE_NONE ? BST_CHECKED : BST_UNCHECKED);
   }
   SetWindowTextA(dialog, caption);
-  if (initialising) placeDialog(dialog, findDialogLeft, findDialogTop);
-  fillingFields = 0;
+  if (initialising) placeDialog(dialog, findDialogs.findLeft, findDialogs.findTop);
+  findDialogs.fillingFields = 0;
 }
 
 void showHint(HWND dialog, const char* text) { SetDlgItemTextA(dialog, IDC_FIND_HINT, text); }
@@ -94,7 +88,7 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       fillFromView(dialog, view, false);
       return TRUE;
     case WM_SETCURSOR: {
-      if (findDialogNoHitsShown) return FALSE;
+      if (findDialogs.noHitsShown) return FALSE;
       int id = GetDlgCtrlID((HWND)wParam);
       showHint(dialog, findDialogHint(id, view->isEditing()));
       return FALSE;
@@ -104,18 +98,18 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       view->redraw();
       return FALSE;
     case WM_COMMAND: {
-      if (fillingFields) return FALSE;
+      if (findDialogs.fillingFields) return FALSE;
       int id = LOWORD(wParam);
       int notification = HIWORD(wParam);
-      if (!findDialogNoHitsShown) showHint(dialog, "");
+      if (!findDialogs.noHitsShown) showHint(dialog, "");
       bool editing = view->isEditing();
       if (editing && ((id >= IDC_FIND_TEXT && id <= IDC_FIND_FILTERED) || id == IDC_FIND_REPLACE)) {
-        readField(dialog, IDC_FIND_TEXT, findText);
-        readField(dialog, IDC_FIND_PATH, pathText);
+        readField(dialog, IDC_FIND_TEXT, findDialogs.findText);
+        readField(dialog, IDC_FIND_PATH, findDialogs.pathText);
       }
       switch (id) {
         case IDCANCEL:
-          rememberPosition(dialog, &findDialogLeft, &findDialogTop);
+          rememberPosition(dialog, &findDialogs.findLeft, &findDialogs.findTop);
           if (view->window) SetFocus((HWND)view->window);
           DestroyWindow(dialog);
           forgetFindDialog();
@@ -130,24 +124,24 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
           bool typed = id != IDC_FIND_FILTERED && notification == EN_CHANGE;
           bool clicked = id == IDC_FIND_FILTERED && notification == BN_CLICKED;
           if (id != IDC_FIND_FILTERED && !typed) return TRUE;   // focus and other notifications
-          readField(dialog, IDC_FIND_TEXT, findText);
-          readField(dialog, IDC_FIND_PATH, pathText);
+          readField(dialog, IDC_FIND_TEXT, findDialogs.findText);
+          readField(dialog, IDC_FIND_PATH, findDialogs.pathText);
           bool filtered = IsDlgButtonChecked(dialog, IDC_FIND_FILTERED) == BST_CHECKED;
-          applyFindDialogFields(view, findText, pathText, filtered, typed, clicked);
+          applyFindDialogFields(view, findDialogs.findText, findDialogs.pathText, filtered, typed, clicked);
           return TRUE;
         }
         case IDC_FIND_PREVIOUS:
         case IDC_FIND_NEXT:
-          if (!stepFindDialog(view, id == IDC_FIND_NEXT, findText, pathText)) {
+          if (!stepFindDialog(view, id == IDC_FIND_NEXT, findDialogs.findText, findDialogs.pathText)) {
             showHint(dialog, "no further hits");
-            findDialogNoHitsShown = 1;
+            findDialogs.noHitsShown = 1;
           }
           return TRUE;
         case IDC_FIND_CASE:
           setFindDialogCase(view, IsDlgButtonChecked(dialog, IDC_FIND_CASE) == BST_CHECKED);
           return TRUE;
         case IDC_FIND_REPLACE:
-          replaceFromFindDialog(view, findText, pathText, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+          replaceFromFindDialog(view, findDialogs.findText, findDialogs.pathText, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
           return TRUE;
         default:
           return FALSE;
@@ -160,28 +154,24 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 // ---- the remark and highlight dialogs ------------------------------------------------------------
 
-View* textDialogViewOf = nullptr;
-uint8_t remarkEditMode = 0;
-uint8_t textDialogStarting = 0;
-
 INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, bool remark) {
-  View* view = textDialogViewOf;
+  View* view = findDialogs.textDialogView;
   switch (message) {
     case WM_INITDIALOG:
-      textDialogStarting = 1;
-      placeDialog(dialog, textDialogLeft, textDialogTop);
-      if (remark && remarkEditMode && view) {
+      findDialogs.textDialogStarting = 1;
+      placeDialog(dialog, findDialogs.textLeft, findDialogs.textTop);
+      if (remark && findDialogs.remarkEditMode && view) {
         char text[REMARK_TEXT_CHARS + 1];
         copyString(text, view->state.findExpr.maskText, sizeof(text));
         SetDlgItemTextA(dialog, IDC_REMARK_TEXT, text);
         SetWindowTextA(dialog, "Edit Bookmark Remark");
         SetDlgItemTextA(dialog, IDOK, "Change Remark Line");
       }
-      textDialogStarting = 0;
+      findDialogs.textDialogStarting = 0;
       return TRUE;
     case WM_COMMAND: {
       int id = LOWORD(wParam);
-      if (textDialogStarting || (id != IDOK && id != IDCANCEL)) return FALSE;
+      if (findDialogs.textDialogStarting || (id != IDOK && id != IDCANCEL)) return FALSE;
       if (id == IDOK && view) {
         if (remark) {
           char text[REMARK_TEXT_CHARS + 1];
@@ -193,7 +183,7 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, bool r
           acceptHighlightWord(view, word);
         }
       }
-      rememberPosition(dialog, &textDialogLeft, &textDialogTop);
+      rememberPosition(dialog, &findDialogs.textLeft, &findDialogs.textTop);
       EndDialog(dialog, id);
       return TRUE;
     }
@@ -211,10 +201,10 @@ INT_PTR CALLBACK highlightDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 
 int runTextDialog(View* view, int resource, DLGPROC procedure) {
   if (!view->window) return 1;
-  textDialogViewOf = view;
+  findDialogs.textDialogView = view;
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), (HWND)view->window,
                                    procedure, 0);
-  textDialogViewOf = nullptr;
+  findDialogs.textDialogView = nullptr;
   if (view->window) SetFocus((HWND)view->window);
   return result == IDOK ? 0 : 1;
 }
@@ -230,7 +220,7 @@ void openFindDialog(View* view) {
     SetFocus(dialog);
     return;
   }
-  findDialogView = view->index;
+  viewSet.findDialogView = view->index;
   int resource = view->isEditing() ? IDD_FIND_REPLACE : IDD_FIND;
   dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), GetDesktopWindow(),
                               findDialogProc, 0);
@@ -239,7 +229,7 @@ void openFindDialog(View* view) {
     forgetFindDialog();
     return;
   }
-  findDialogWindow = dialog;
+  viewSet.findDialogWindow = dialog;
   ShowWindow(dialog, SW_SHOW);
   SetFocus(GetDlgItem(dialog, IDC_FIND_TEXT));
 }
@@ -258,10 +248,10 @@ bool isFindDialogOpen() {
 bool getFindDialogState(View* view, const char** outFind, const char** outPath, bool* outFiltered) {
   HWND dialog = dialogWindow();
   if (!dialog || !IsWindow(dialog) || boundFindDialogView() != view || view->isEditing()) return false;
-  readField(dialog, IDC_FIND_TEXT, stateFind);
-  readField(dialog, IDC_FIND_PATH, statePath);
-  *outFind = stateFind;
-  *outPath = statePath;
+  readField(dialog, IDC_FIND_TEXT, findDialogs.stateFind);
+  readField(dialog, IDC_FIND_PATH, findDialogs.statePath);
+  *outFind = findDialogs.stateFind;
+  *outPath = findDialogs.statePath;
   *outFiltered = IsDlgButtonChecked(dialog, IDC_FIND_FILTERED) == BST_CHECKED;
   return true;
 }
@@ -272,7 +262,7 @@ void refreshFindDialog(View* view) {
 }
 
 int openRemarkDialog(View* view, bool editMode) {
-  remarkEditMode = editMode ? 1 : 0;
+  findDialogs.remarkEditMode = editMode ? 1 : 0;
   return runTextDialog(view, IDD_REMARK, remarkDialogProc);
 }
 

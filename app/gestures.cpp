@@ -21,7 +21,7 @@ static int64_t now() { return (int64_t)port.getTicks(); }
 
 void resetGesture(View& view) {
   clearGesture(view.gesture);
-  hoverWord[0] = '\0';
+  composerState.hoverWord[0] = '\0';
 }
 
 void saveGesture(View& view) { inputOf(view).gestureBackup = view.gesture; }
@@ -45,11 +45,11 @@ int selectWordMarker(View& view) {
 }
 
 int markWordFromGesture(View& view) {
-  if (wordShowTime == 0) return RESULT_DONE;
+  if (typingState.wordShowTime == 0) return RESULT_DONE;
   view.wordMarker.line = view.gesture.firstLine;
   view.wordMarker.firstColumn = view.gesture.firstColumn;
   view.wordMarker.lastColumn = view.gesture.lastColumn;
-  port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, wordShowTime);
+  port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
   return RESULT_DONE;
 }
 
@@ -91,12 +91,12 @@ void onControlReleased(View& view) {
     if (action.what == RELEASE_APPLY) {
       (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
-      if (wordShowTime != 0) {
+      if (typingState.wordShowTime != 0) {
         port.killTimer(view.window, VIEW_TIMER_WORD_MARKER);
         view.wordMarker.line = view.gesture.firstLine;
         view.wordMarker.firstColumn = view.gesture.firstColumn;
         view.wordMarker.lastColumn = view.gesture.lastColumn;
-        port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, wordShowTime);
+        port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
       }
       (void)applySelection(view, false, false, action.code, 0);   // it shows its own outcome
       restoreGesture(view);

@@ -9,7 +9,7 @@ int32_t clampForcedSearchDelay(intptr_t requested) {
   return (int32_t)requested;
 }
 
-void setForcedSearchDelay(intptr_t requested) { forcedSearchDelay = clampForcedSearchDelay(requested); }
+void setForcedSearchDelay(intptr_t requested) { typingState.forcedSearchDelay = clampForcedSearchDelay(requested); }
 
 namespace {
 const int32_t KEY_TAB = 0x09, KEY_SHIFT = 0x10, KEY_CONTROL = 0x11, ESCAPE_KEY = 0x1B;

@@ -9,7 +9,7 @@
 // ---- private messages (WM_USER + 0x100 + n) ------------------------------------------
 
 const uint32_t VIEW_MESSAGE_FIRST = 0x500;
-const uint32_t VIEW_MESSAGE_SEARCH_DELAY = 0x500;     // forcedSearchDelay = lParam
+const uint32_t VIEW_MESSAGE_SEARCH_DELAY = 0x500;     // typingState.forcedSearchDelay = lParam
 const uint32_t VIEW_MESSAGE_SEARCH_SEQUENCE = 0x501;  // search-sequence flag = low byte of lParam
 const uint32_t VIEW_MESSAGE_RECOMPOSE = 0x502;        // compose and redraw
 const uint32_t VIEW_MESSAGE_RESERVED = 0x503;         // no effect
@@ -24,7 +24,7 @@ const int32_t FORCED_SEARCH_DELAY_MAX = 60000;
 
 // The forced search delay stored for message 0x500's lParam.
 int32_t clampForcedSearchDelay(intptr_t requested);
-// Message 0x500: stores the clamped delay as forcedSearchDelay.
+// Message 0x500: stores the clamped delay as typingState.forcedSearchDelay.
 void setForcedSearchDelay(intptr_t requested);
 
 // ---- the editor's first claim ------------------------------------------------------------

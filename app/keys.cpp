@@ -45,12 +45,7 @@ const int32_t CHARACTER_TAB = 9;
 const int32_t CHARACTER_RETURN = 13;
 // Ids of the CONTROL+SHIFT+H highlight switches.
 
-// The repeat-edit block: while in the future, CONTROL+R only repeats the
-// message. Set by each Repeat Edit in the editor.
-static int64_t repeatEditBlockUntil = 0;
-// The last key pressed, for CONTROL+RETURN.
-static KeyName lastKeyDownName = KEY_NAME_OTHER;
-uint8_t syntaxColoring = 1;
+KeyState keyState;
 
 // ---- the tables ------------------------------------------------------------------------------
 
@@ -333,7 +328,7 @@ KeyContext keyContextOf(View* view) {
   cx.selection = view->gesture.firstLine >= 0 || view->gesture.firstColumn >= 0;
   cx.jumpByCtrlCursor = liveConfig.jumpByCtrlCursor != 0;
   cx.filterOnCtrlF = liveConfig.filterOnCtrlF != 0;
-  cx.lastKeyDownReturn = lastKeyDownName == KEY_NAME_RETURN;
+  cx.lastKeyDownReturn = keyState.lastKeyDownName == KEY_NAME_RETURN;
   cx.backgroundShown = background.ready != 0;
   cx.ctrlQBound = liveConfig.hasUserCommand("key ctrl+q");
   cx.pathRowShown = view->pathRowShown != 0;
@@ -450,7 +445,7 @@ static void classSearch(View* view) {
 static void powerSettings() {
   (void)vlConfig.setFlag(OPT_ASSIST, 0);   // rows of the table: these cannot fail
   (void)vlConfig.setFlag(OPT_AUTO_RELOAD, 1);
-  searchDelay = POWER_SEARCH_DELAY_MS;
+  configState.searchDelay = POWER_SEARCH_DELAY_MS;
   (void)vlConfig.setFlag(OPT_SCROLL_ALL_VIEWS, 0);
   logMessage("[blue] power settings.");
   logMessage("autoreload, autofilter, noassist.");
@@ -487,14 +482,14 @@ static void saveKey(View* view, bool sh) {
 
 // CONTROL+R: false while the repeat-edit block holds (the message repeats).
 static bool passRepeatEditGuard(View* view) {
-  if (repeatEditBlockUntil == 0) return true;
+  if (keyState.repeatEditBlockUntil == 0) return true;
   int64_t now = (int64_t)port.getTicks();
-  if (repeatEditBlockUntil > now) {
+  if (keyState.repeatEditBlockUntil > now) {
     view->showBlueStatus("No more hits on repeat edit.", true);
-    repeatEditBlockUntil = now + REPEAT_EDIT_BLOCK_MS;
+    keyState.repeatEditBlockUntil = now + REPEAT_EDIT_BLOCK_MS;
     return false;
   }
-  repeatEditBlockUntil = 0;
+  keyState.repeatEditBlockUntil = 0;
   return true;
 }
 
@@ -595,8 +590,8 @@ static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
-      syntaxColoring = syntaxColoring ? 0 : 1;
-      view->showStatusf("syntax highlighting %s", syntaxColoring ? "on" : "off");
+      keyState.syntaxColoring = keyState.syntaxColoring ? 0 : 1;
+      view->showStatusf("syntax highlighting %s", keyState.syntaxColoring ? "on" : "off");
       recomposeAndRedraw(view);
       break;
     case KA_TOGGLE_CASE:
@@ -628,8 +623,8 @@ static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in
     case KA_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); break;
     case KA_TOGGLE_SUBFILE_MASK: view->toggleSubfileMask(sh); break;
     case KA_SEARCH_DELAY_CYCLE:
-      cycleSearchDelay(&searchDelay, &liveConfig.customSearchDelay);
-      view->showStatusf(" %ld msec max delay after typing", (long)searchDelay);
+      cycleSearchDelay(&configState.searchDelay, &liveConfig.customSearchDelay);
+      view->showStatusf(" %ld msec max delay after typing", (long)configState.searchDelay);
       break;
     case KA_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); break;
     default: return false;
@@ -740,7 +735,7 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   KeyDecision d = mapKey(in, context);
   if (in.kind == KEY_MESSAGE_DOWN) {
     view->setTooltip(nullptr);
-    lastKeyDownName = in.key;
+    keyState.lastKeyDownName = in.key;
     if (d.cursorBit) view->markCursorKeyDown(d.cursorBit);
   } else if (in.kind == KEY_MESSAGE_UP) {
     if (!view->surroundings->showsNoHitHint(view)) view->setTooltip(nullptr);
@@ -760,4 +755,4 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   return d.handled;
 }
 
-void setRepeatEditBlock(int64_t untilTick) { repeatEditBlockUntil = untilTick; }
+void setRepeatEditBlock(int64_t untilTick) { keyState.repeatEditBlockUntil = untilTick; }

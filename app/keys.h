@@ -190,7 +190,7 @@ KeyContext keyContextOf(View* view);
 bool runKeyInput(View* view, const KeyInput& input, intptr_t* result);
 
 // The search-delay cycle of CONTROL+P on the program-wide values; returns
-// the new searchDelay.
+// the new configState.searchDelay.
 int32_t cycleSearchDelay(int32_t* delay, int32_t* customDelay);
 // The paleness after value in the CONTROL+SHIFT+B cycle.
 int32_t nextBackpale(int32_t value);
@@ -198,8 +198,15 @@ int32_t nextBackpale(int32_t value);
 // The rows PAGE UP and PAGE DOWN move.
 int32_t pageRowsOf(View* view);
 
-// Syntax colouring on (CONTROL+F7); initially 1.
-extern uint8_t syntaxColoring;
+// The keys' program-wide values, one record owned by app/keys.cpp.
+struct KeyState {
+  // The repeat-edit block: while in the future, CONTROL+R only repeats the
+  // message. Set by each Repeat Edit in the editor.
+  int64_t repeatEditBlockUntil = 0;
+  KeyName lastKeyDownName = KEY_NAME_OTHER;   // the last key pressed, for CONTROL+RETURN
+  uint8_t syntaxColoring = 1;                 // syntax colouring on (CONTROL+F7)
+};
+extern KeyState keyState;
 
 // The repeat-edit block of CONTROL+R (ms tick; 0 none): until then,
 // CONTROL+R outside edit mode only repeats "No more hits on repeat edit.";

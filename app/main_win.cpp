@@ -119,7 +119,7 @@ void setDefaultLoadLimit() {
 bool registerClasses() {
   if (registerWindowClasses() == RESULT_DONE) return true;
   WNDCLASSA known;
-  bool viewClassExists = GetClassInfoA((HINSTANCE)appInstance, viewClassName(), &known) != 0;
+  bool viewClassExists = GetClassInfoA((HINSTANCE)viewSet.appInstance, viewClassName(), &known) != 0;
   MessageBoxA(nullptr, viewClassExists ? "cannot register master class" : "cannot register view class", "error",
               MB_OK);
   return false;
@@ -192,10 +192,10 @@ void shutDown(char* commandLine, void* dropTarget) {
   freeKeywordSets();
   cleanupLibrary();
   liveConfig.freeAll();
-  previousConfig.freeAll();
+  configState.previousConfig.freeAll();
   free(commandLine);
-  free(messageLogText);
-  messageLogText = nullptr;
+  free(messageLog.joinedText);
+  messageLog.joinedText = nullptr;
   viewInUseCounts.reset();
   OleUninitialize();
 }
@@ -258,7 +258,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   }
   buildKeywordSets();
   (void)loadBackgroundPicture();   // logged there; the views draw without a picture
-  backgroundScheduleOn = hasScheduleEntries(liveConfig.userCommands) ? 1 : 0;
+  viewSet.backgroundScheduleOn = hasScheduleEntries(liveConfig.userCommands) ? 1 : 0;
   setSnapHeaderFlags(SNAP_HEADER_ALL);
   applyAreaAndSpace();
 
@@ -275,8 +275,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   loadCursors(instance);
   setDefaultLoadLimit();
 
-  appInstance = instance;
-  startShowCommand = showCommand;
+  viewSet.appInstance = instance;
+  viewSet.startShowCommand = showCommand;
   setViewWindowProcedure((void*)viewWindowProc);
   if (!registerClasses()) return EXIT_NO_WINDOW_CLASS;
 

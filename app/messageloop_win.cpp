@@ -15,7 +15,7 @@ int32_t runMessageLoop() {
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got == 0) break;
     if (got == -1) return 0;   // the queue itself failed: nothing more can come
-    HWND findDialog = (HWND)findDialogWindow;
+    HWND findDialog = (HWND)viewSet.findDialogWindow;
     if (findDialog && IsWindow(findDialog) && IsDialogMessageA(findDialog, &message)) continue;
     translateKeyMessage(&message);
     DispatchMessageA(&message);
@@ -30,7 +30,7 @@ void pumpPendingMessages() {
       PostQuitMessage((int)message.wParam);
       return;
     }
-    HWND findDialog = (HWND)findDialogWindow;
+    HWND findDialog = (HWND)viewSet.findDialogWindow;
     if (findDialog && IsWindow(findDialog) && IsDialogMessageA(findDialog, &message)) continue;
     translateKeyMessage(&message);
     DispatchMessageA(&message);

@@ -141,7 +141,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   if (liveConfig.linuxMode && !view->active) {
     view->setActive(true);
     if (traceMode) logMessage("[blue] view %lu active (lbd)", (unsigned long)(view->index + 1));
-    lastActiveView = view;
+    viewSet.lastActiveView = view;
     view->redraw();
   }
   leftButtonDown = 1;

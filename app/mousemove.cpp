@@ -81,24 +81,24 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
 // The word under the mouse with ALT held becomes the hover word; a change
 // re-arms the hover timer. True when a shown highlight went away.
 bool trackHoverWord(View* view) {
-  copyString(previousHoverWord, hoverWord, HOVER_WORD_SIZE);
-  bool wasShown = hoverHighlightActive != 0 && hoverWord[0];
+  copyString(composerState.previousHoverWord, composerState.hoverWord, HOVER_WORD_SIZE);
+  bool wasShown = composerState.hoverHighlightActive != 0 && composerState.hoverWord[0];
   if (altDown && !shiftDown && !hasSelection(view->gesture)) {
     if (view->markWordUnderMouse(false, false) == RESULT_DONE) {
-      snprintf(hoverWord, HOVER_WORD_SIZE, "%.500s", view->wordMarker.text);
+      snprintf(composerState.hoverWord, HOVER_WORD_SIZE, "%.500s", view->wordMarker.text);
       view->clearWordMarker();
     } else {
-      hoverWord[0] = '\0';
+      composerState.hoverWord[0] = '\0';
     }
   } else {
-    hoverWord[0] = '\0';
-    hoverHighlightActive = 0;
+    composerState.hoverWord[0] = '\0';
+    composerState.hoverHighlightActive = 0;
   }
-  if (strcmp(hoverWord, previousHoverWord) != 0) {
-    hoverHighlightActive = 0;
+  if (strcmp(composerState.hoverWord, composerState.previousHoverWord) != 0) {
+    composerState.hoverHighlightActive = 0;
     port.setTimer(view->window, VIEW_TIMER_HOVER_WORD, liveConfig.wordShowDelay);
   }
-  return wasShown && !(hoverHighlightActive && hoverWord[0]);
+  return wasShown && !(composerState.hoverHighlightActive && composerState.hoverWord[0]);
 }
 
 }  // namespace
@@ -161,12 +161,12 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     *result = 1;
     if (!view->isTextRow(cell.row)) return true;
     if (viewsStacked && !view->active) return true;
-    View* active = lastActiveView ? lastActiveView : view;
+    View* active = viewSet.lastActiveView ? viewSet.lastActiveView : view;
     if (active->thumbDragged) {
       (void)active->clickOverviewBar(active->scrollTrackX(), in.y);   // the thumb follows; nothing to report
       return true;
     }
-    if (lastActiveView && lastActiveView != view) return true;
+    if (viewSet.lastActiveView && viewSet.lastActiveView != view) return true;
     if (hasSelection(view->gesture)) resetGesture(*view);
     if (!surfStep(view, in.x, in.y, px, py)) return false;
     if (lineMatchOn || shiftDown) (void)View::redrawAllViews(false);   // the count is not needed

@@ -51,7 +51,7 @@ static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
 void runDelayedSearch(View* view) {
   view->searchTimerArmed = 0;
   view->searchHeldOnBookmarks = 0;   // it runs now
-  forcedSearchDelay = 0;
+  typingState.forcedSearchDelay = 0;
   view->oneShotSearchDelay = 0;
   view->switchFileListToFilter();
   if (view->isEditing()) return;
@@ -187,7 +187,7 @@ void onTimer(View& view, int32_t id) {
     case VIEW_TIMER_HOVER_WORD:
       // The mouse rested on the word: the highlight shows until the word changes.
       port.killTimer(view.window, VIEW_TIMER_HOVER_WORD);
-      hoverHighlightActive = 1;
+      composerState.hoverHighlightActive = 1;
       View::redrawAllViews(false);
       break;
     case VIEW_TIMER_CLIPBOARD:

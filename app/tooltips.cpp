@@ -84,9 +84,9 @@ bool trackButtonTip(View& view, ButtonRect& button, int32_t x, int32_t y, const 
     if (isLog) {
       if (button.hoverStamp == 0) {
         button.hoverStamp = 1;
-        if (messageLogDisplayMode == 0) {
-          messageLogDisplayMode = 1;
-          messageLogVisible = 1;
+        if (messageLog.displayMode == 0) {
+          messageLog.displayMode = 1;
+          messageLog.visible = 1;
           view.redraw();
         }
       }
@@ -109,9 +109,9 @@ bool trackButtonTip(View& view, ButtonRect& button, int32_t x, int32_t y, const 
     }
     return false;
   }
-  if (isLog && button.hoverStamp != 0 && messageLogDisplayMode == 1) {
-    messageLogDisplayMode = 0;
-    messageLogVisible = 0;
+  if (isLog && button.hoverStamp != 0 && messageLog.displayMode == 1) {
+    messageLog.displayMode = 0;
+    messageLog.visible = 0;
     view.redraw();
   }
   button.flag = 0;
@@ -165,7 +165,7 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
         "!CTRL+SHIFT+Right click to reset clipboard content."}},
       {&b.assistButton, "Toggle assistance mode\n(popup menus on text selection)", false, {}},
       {&b.loadingFilterButton, "File Loading Filter", false, {}},
-      {&b.logButton, messageLogDisplayMode != 0 ? "Hide event log." : "Show event log.", true, {}},
+      {&b.logButton, messageLog.displayMode != 0 ? "Hide event log." : "Show event log.", true, {}},
       {&b.noopsButton, "Disable AND OR NOT * search operators (CTRL+F4).", false, {}},
       {&b.filterButton, "Toggle filtered view\n(F4 or CTRL+A).", false,
        {view.autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",

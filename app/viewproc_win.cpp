@@ -36,11 +36,11 @@ int32_t lastKeyDown = 0;
 // The chain window leaves: the chain is closed behind it and the automation
 // that listened through it is switched off.
 static void leaveClipboardChain(HWND window) {
-  HWND next = (HWND)clipViewerNext;
+  HWND next = (HWND)clipAutomation.viewerNext;
   if (next && !IsWindow(next)) next = nullptr;
   ChangeClipboardChain(window, next);
-  clipViewerNext = nullptr;
-  clipViewerOwn = nullptr;
+  clipAutomation.viewerNext = nullptr;
+  clipAutomation.viewerOwn = nullptr;
   forgetClipViewer();
   clipAutomation.clear();
   logMessage("[note] clipboard automation deactivated");
@@ -48,16 +48,16 @@ static void leaveClipboardChain(HWND window) {
 }
 
 static void followClipboardChainChange(WPARAM wParam, LPARAM lParam) {
-  if ((HWND)wParam == (HWND)clipViewerNext) {
-    clipViewerNext = (void*)lParam;
+  if ((HWND)wParam == (HWND)clipAutomation.viewerNext) {
+    clipAutomation.viewerNext = (void*)lParam;
     if (traceMode) logMessage("[blue] clip chain changed, next=%lxh", (unsigned long)lParam);
-  } else if (clipViewerNext) {
-    if (IsWindow((HWND)clipViewerNext)) {
-      SendMessageA((HWND)clipViewerNext, WM_CHANGECBCHAIN, wParam, lParam);
+  } else if (clipAutomation.viewerNext) {
+    if (IsWindow((HWND)clipAutomation.viewerNext)) {
+      SendMessageA((HWND)clipAutomation.viewerNext, WM_CHANGECBCHAIN, wParam, lParam);
       if (traceMode) logMessage("[blue] clip chain changed, forwarding message");
     } else {
       if (traceMode) logMessage("[blue] clip chain changed, next window was closed");
-      clipViewerNext = nullptr;
+      clipAutomation.viewerNext = nullptr;
     }
   }
 }
@@ -65,7 +65,7 @@ static void followClipboardChainChange(WPARAM wParam, LPARAM lParam) {
 intptr_t __stdcall viewWindowProc(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   HWND window = (HWND)windowHandle;
   View* view = (View*)GetWindowLongPtrA(window, GWLP_USERDATA);
-  if (message == WM_DESTROY && clipViewerOwn && window == (HWND)clipViewerOwn) leaveClipboardChain(window);
+  if (message == WM_DESTROY && clipAutomation.viewerOwn && window == (HWND)clipAutomation.viewerOwn) leaveClipboardChain(window);
   if (message == WM_CHANGECBCHAIN) followClipboardChainChange(wParam, lParam);
   if (!view) return DefWindowProcA(window, message, wParam, lParam);
   return handleMessage(*view, window, message, wParam, lParam);
@@ -102,7 +102,7 @@ void activateWhileLoading(View* view, WPARAM wParam) {
   } else {
     view->setActive(true);
     if (traceMode) logMessage("[blue] view %lu active (lp)", (unsigned long)(view->index + 1));
-    lastActiveView = view;
+    viewSet.lastActiveView = view;
     if (!wasActive) view->redraw();
   }
 }
@@ -134,25 +134,25 @@ LRESULT editorAnswer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int 
 // The clipboard changed: view 0 reacts (at once or after the re-read delay),
 // and the change goes down the chain even when this one is dropped.
 static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
-  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipPhase);
+  if (traceMode) logMessage("received drawclip, phase=%ld", (long)clipboardState.phase);
   bool nested = clipEventBusy != 0;
   if (nested) {
     logError("too many clip messages, skipping");
   } else {
     clipEventBusy = 1;
-    if (clipOwnWriteUntil > 0 && (int64_t)getTicks() < clipOwnWriteUntil) {
+    if (clipboardState.ownWriteUntil > 0 && (int64_t)getTicks() < clipboardState.ownWriteUntil) {
       if (traceMode) logMessage("ignoring clip event after own write");
     } else {
       noteClipboardChange(view);
     }
   }
-  if (clipViewerNext) {
-    if (IsWindow((HWND)clipViewerNext)) {
-      if (traceMode) logMessage("[blue] forwarding clip change to %lxh", (unsigned long)(uintptr_t)clipViewerNext);
-      SendMessageA((HWND)clipViewerNext, WM_DRAWCLIPBOARD, wParam, lParam);
+  if (clipAutomation.viewerNext) {
+    if (IsWindow((HWND)clipAutomation.viewerNext)) {
+      if (traceMode) logMessage("[blue] forwarding clip change to %lxh", (unsigned long)(uintptr_t)clipAutomation.viewerNext);
+      SendMessageA((HWND)clipAutomation.viewerNext, WM_DRAWCLIPBOARD, wParam, lParam);
     } else {
       if (traceMode) logMessage("[blue] next clipviewer window was closed");
-      clipViewerNext = nullptr;
+      clipAutomation.viewerNext = nullptr;
     }
   }
   if (!nested) clipEventBusy = 0;

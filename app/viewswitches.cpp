@@ -8,9 +8,7 @@
 #include "view/view.h"
 #include "view/viewset.h"
 
-uint8_t userKeysOn = 0;
-int32_t lineMatchLeft = 0;
-int32_t lineMatchRight = 1;
+ViewSwitchState viewSwitches;
 
 const int32_t VIEWS_PER_ROW = 3;
 
@@ -25,17 +23,17 @@ void userKeysOff(View& view) {
   inputOf(view).rememberedOneClick = view.oneClickSearch;
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->oneClickSearch = 0;
-  userKeysOn = 0;
+  viewSwitches.userKeysOn = 0;
   view.autoFilter = 0;
 }
 
 void toggleUserKeys(View& view) {
-  if (view.oneClickSearch || userKeysOn) {
+  if (view.oneClickSearch || viewSwitches.userKeysOn) {
     userKeysOff(view);
   } else {
     for (int32_t i = 0; i < viewCount; i++)
       if (views[i]) views[i]->oneClickSearch = inputOf(view).rememberedOneClick;
-    userKeysOn = 1;
+    viewSwitches.userKeysOn = 1;
     if (!view.autoFilter) view.autoFilter = inputOf(view).rememberedAutoFilter;
   }
   (void)View::redrawAllViews(true);
@@ -57,11 +55,11 @@ void toggleLineMatch(View& view) {
   }
   lineMatchOn = lineMatchOn ? 0 : 1;
   (void)view.setStatus(lineMatchOn ? "Line Match On. Press SHIFT to surf both views." : "Line Match Off.", false, true);
-  lineMatchLeft = view.index;
-  lineMatchRight = view.index + 1;
-  if (lineMatchRight >= viewCount) {
-    lineMatchLeft = 0;
-    lineMatchRight = 1;
+  viewSwitches.lineMatchLeft = view.index;
+  viewSwitches.lineMatchRight = view.index + 1;
+  if (viewSwitches.lineMatchRight >= viewCount) {
+    viewSwitches.lineMatchLeft = 0;
+    viewSwitches.lineMatchRight = 1;
   }
   (void)View::redrawAllViews(false);
 }

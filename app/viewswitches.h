@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
-extern uint8_t userKeysOn;        // the user-key layout is in use
-extern int32_t lineMatchLeft;     // view indexes whose lines the line match pairs
-extern int32_t lineMatchRight;
+// The switches' program-wide values, one record owned by app/viewswitches.cpp.
+struct ViewSwitchState {
+  uint8_t userKeysOn = 0;       // the user-key layout is in use
+  int32_t lineMatchLeft = 0;    // view indexes whose lines the line match pairs
+  int32_t lineMatchRight = 1;
+};
+extern ViewSwitchState viewSwitches;
 
 // The column (0 or 1) of view index of count views in the last, incomplete
 // row when the views are counted in rows of three, else -1.

@@ -8,8 +8,8 @@
 
 int applyWindowRect(View* view, int32_t left, int32_t top, int32_t width, int32_t height, bool mayMoveFrame) {
   bool wasMaximized = view->isMaximized();
-  int32_t clientWidth = width - borderAllowanceX;
-  int32_t clientHeight = height - borderAllowanceY;
+  int32_t clientWidth = width - masterFrame.borderAllowanceX;
+  int32_t clientHeight = height - masterFrame.borderAllowanceY;
   // A minimized window or one pushed off the screen is no geometry to keep.
   if (left < 0 || top < 0 || width < MIN_STORED_SIDE_PX || height < MIN_STORED_SIDE_PX ||
       clientWidth < MIN_STORED_SIDE_PX || clientHeight < MIN_STORED_SIDE_PX)

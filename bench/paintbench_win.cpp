@@ -25,9 +25,9 @@ int paintInWindow(int32_t paints) {
     fprintf(stderr, "paintbench: no skin picture\n");
     return 1;
   }
-  startInMasterFrame = 1;
+  masterFrame.startInMasterFrame = 1;
   masterFrame.setDefaultLayout();
-  borderAllowanceX = borderAllowanceY = 0;
+  masterFrame.borderAllowanceX = masterFrame.borderAllowanceY = 0;
   masterFrame.setArea(0, 0, PAINT_VIEW_W, PAINT_VIEW_H + 40, 20, true);
   (void)benchSurroundings();   // the master frame's surroundings and bookmark store
   View* view = masterFrame.createView(0);

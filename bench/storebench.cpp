@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
   printf("pointer\t%u\n", (unsigned)sizeof(void*));
   printf("result\t%d\n", result);
-  printf("oom\t%d\n", outOfMemory ? 1 : 0);
+  printf("oom\t%d\n", messageLog.outOfMemory ? 1 : 0);
   printf("files\t%u\n", store.getFileCount());
   printf("lines\t%lld\n", (long long)store.lineEntries);
   printf("text\t%.0f\n", text);
@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
   printf("store\t%.0f\n", buffers + index + records);
   printf("heap\t%.0f\n", (double)heap.arena + (double)heap.hblkhd);
   printf("seconds\t%.1f\n", seconds);
-  return result == 0 && !outOfMemory ? 0 : 1;
+  return result == 0 && !messageLog.outOfMemory ? 0 : 1;
 }

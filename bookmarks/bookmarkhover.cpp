@@ -29,7 +29,7 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
     if (delay < 0) {
       port.killTimer(view.window, VIEW_TIMER_SEARCH);
       view.searchTimerArmed = 0;
-      forcedSearchDelay = 0;
+      typingState.forcedSearchDelay = 0;
       (void)view.setStatus(BOOKMARKS_LEFT_NO_SEARCH, false, true);
       redrawMode = 2;
     } else if (delay > 0) {

@@ -47,9 +47,9 @@ BookmarkPaneState& bookmarkPaneState(View& view) {
 void installBookmarkStore(BookmarkStore& store) {
   // Every view, those in the table now and those made later, keeps its
   // bookmarks across rebuilds of the texts.
-  bookmarksForViews = &bookmarksAroundRebuilds();
+  viewSet.bookmarksForViews = &bookmarksAroundRebuilds();
   for (int32_t i = 0; i < viewCount; i++)
-    if (views[i]) views[i]->bookmarks = bookmarksForViews;
+    if (views[i]) views[i]->bookmarks = viewSet.bookmarksForViews;
   installBookmarkFiles(store);
 }
 

@@ -387,7 +387,7 @@ bool Editor::hasSelection() const { return view && view->gesture.firstLine >= 0;
 void Editor::clearSelection() {
   if (!view) return;
   clearGesture(view->gesture);
-  hoverWord[0] = '\0';
+  composerState.hoverWord[0] = '\0';
 }
 
 void Editor::dropLineSelection() {

@@ -63,7 +63,7 @@ int repeatEditAtNextHit(View* view, bool jumpOnly) {
       Editor* editor = view->editor;
       // What resetting the gesture does in app/, reached from here.
       clearGesture(view->gesture);
-      hoverWord[0] = '\0';
+      composerState.hoverWord[0] = '\0';
       editor->findAtCursor = 1;   // the session's cursor stands on the first text line
       result = editor->runFindStep(REPEAT_STEP_TWO_STEPS);
       editor->restartBlink();

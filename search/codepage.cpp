@@ -8,10 +8,6 @@
 #include "text/textblock.h"
 
 CodePage codePage;
-CharMap wordChars;
-CharMap separatorChars;
-CharMap upperToLowerChars;
-int32_t highLetterThreshold = 255;
 
 // ---- accent groups --------------------------------------------------------
 // Each group: its class bit, base lower, base upper, the members, 0. When the
@@ -284,7 +280,7 @@ void CharMap::mapStringCopy(char* dest, const char* src, long destSize) const {
 
 void initSearchCharClasses(int32_t codePageNumber) {
   codePage.setup(codePageNumber);
-  separatorChars.markNonWordChars();
-  wordChars.markWordChars();
-  upperToLowerChars.initUpperToLower();
+  codePage.separatorChars.markNonWordChars();
+  codePage.wordChars.markWordChars();
+  codePage.upperToLowerChars.initUpperToLower();
 }

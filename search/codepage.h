@@ -19,23 +19,6 @@ const int PAIR_MASKS = 65536;   // entries of CodePage::pairMask
 
 // ---- records --------------------------------------------------------------
 
-struct CodePage {
-  int32_t number;              // code page number, as the system reports it
-  const char* name;            // "central europe", "western europe", or null
-  const uint8_t* accentTable;  // accent groups in use, null before setup
-  uint32_t classMask[256];     // class bits of each byte; only bits 8..31 set
-  uint32_t pairMask[PAIR_MASKS];    // class bits of each two bytes, either order
-
-  CodePage();
-  void setup(int32_t codePageNumber);
-  const uint8_t* getAccentTable() const;
-  uint32_t getSignature(const char* text) const;
-  // The same of the length bytes at text, NULs included.
-  uint32_t getSignature(const char* text, size_t length) const;
-};
-
-extern CodePage codePage;
-
 const int CHAR_MAP_SIZE = 266;   // entries 0..255 used
 
 // A byte map: either class flags (0 or 1) or a fold table of mapped bytes.
@@ -54,9 +37,28 @@ struct CharMap {
   uint8_t mapChar(uint8_t c) const { return entries[c]; }
 };
 
-extern CharMap wordChars;          // 1 for letters, digits and "_"
-extern CharMap separatorChars;     // 1 for every other byte 1..255
-extern CharMap upperToLowerChars;  // A..Z and three umlauts to lower case
+// The code page in use and the byte maps built from it, one for the whole
+// program (codePage), owned by search/codepage.cpp and set up by
+// initSearchCharClasses.
+struct CodePage {
+  int32_t number;              // code page number, as the system reports it
+  const char* name;            // "central europe", "western europe", or null
+  const uint8_t* accentTable;  // accent groups in use, null before setup
+  uint32_t classMask[256];     // class bits of each byte; only bits 8..31 set
+  uint32_t pairMask[PAIR_MASKS];    // class bits of each two bytes, either order
+  CharMap wordChars;           // 1 for letters, digits and "_"
+  CharMap separatorChars;      // 1 for every other byte 1..255
+  CharMap upperToLowerChars;   // A..Z and three umlauts to lower case
+
+  CodePage();
+  void setup(int32_t codePageNumber);
+  const uint8_t* getAccentTable() const;
+  uint32_t getSignature(const char* text) const;
+  // The same of the length bytes at text, NULs included.
+  uint32_t getSignature(const char* text, size_t length) const;
+};
+
+extern CodePage codePage;
 
 // ---- helpers --------------------------------------------------------------
 
@@ -68,11 +70,11 @@ uint32_t getClassSignatureOfBytes(const char* bytes, size_t length);
 
 // Bytes above this threshold and below 255 count as letters. 255, the
 // library's default, admits no byte above 127.
-extern int32_t highLetterThreshold;
+const int32_t HIGH_LETTER_THRESHOLD = 255;
 
 inline bool isLetterOrDigitByte(uint8_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         ((int32_t)c > highLetterThreshold && c < 255);
+         ((int32_t)c > HIGH_LETTER_THRESHOLD && c < 255);
 }
 
 // Word characters of the search's whole-word matching and the word counter.

@@ -26,9 +26,7 @@
 #include "settings/optiontable.h"
 
 Config liveConfig;
-Config previousConfig;
-int32_t searchDelay = 800;
-Config* optionTableConfig = nullptr;
+ConfigState configState;
 
 // ---- helpers --------------------------------------------------------------------
 
@@ -74,18 +72,18 @@ void cutRemark(char* value) {
 
 // The option table's links answered by the linked configuration.
 struct LinkedConfig final : OptionTableLinks {
-  int32_t touch(int32_t id) const override { return optionTableConfig ? optionTableConfig->touch(id) : 1; }
+  int32_t touch(int32_t id) const override { return configState.optionTableConfig ? configState.optionTableConfig->touch(id) : 1; }
   int32_t mapLine(int32_t id, const char* keyword) const override {
-    return optionTableConfig ? optionTableConfig->mapKeyToLine(id, keyword) : 1;
+    return configState.optionTableConfig ? configState.optionTableConfig->mapKeyToLine(id, keyword) : 1;
   }
   const char* configPath(int32_t flags, bool* exists) const override {
-    if (!optionTableConfig) {
+    if (!configState.optionTableConfig) {
       if (exists) *exists = false;
       return "";
     }
-    return optionTableConfig->getConfigPath(flags, exists);
+    return configState.optionTableConfig->getConfigPath(flags, exists);
   }
-  bool underLinux() const override { return optionTableConfig && optionTableConfig->linuxMode; }
+  bool underLinux() const override { return configState.optionTableConfig && configState.optionTableConfig->linuxMode; }
 };
 const LinkedConfig linkedConfig;
 
@@ -93,12 +91,12 @@ const LinkedConfig linkedConfig;
 struct LinkScope {
   const OptionTableLinks* savedLinks;
   Config* savedConfig;
-  explicit LinkScope(Config* config) : savedLinks(vlConfig.links), savedConfig(optionTableConfig) {
+  explicit LinkScope(Config* config) : savedLinks(vlConfig.links), savedConfig(configState.optionTableConfig) {
     linkOptionTable(config);
   }
   ~LinkScope() {
     vlConfig.links = savedLinks;
-    optionTableConfig = savedConfig;
+    configState.optionTableConfig = savedConfig;
   }
 };
 
@@ -125,7 +123,7 @@ size_t valueRemarkOffset(const char* value, size_t length) {
 }
 
 void linkOptionTable(Config* config) {
-  optionTableConfig = config;
+  configState.optionTableConfig = config;
   vlConfig.links = &linkedConfig;
 }
 

@@ -8,7 +8,7 @@
 // whose keys changed. An untouched copy of the text is kept for that save.
 //
 // Two instances exist: liveConfig, the configuration in force, and
-// previousConfig, a snapshot a reload takes to compare background settings.
+// configState.previousConfig, a snapshot a reload takes to compare background settings.
 // The keywords are parsed in configkeywords.cpp, the command line and
 // VELM_CONFIG in commandline.cpp, the save in configsave.cpp; the language
 // builder is left out here.
@@ -293,17 +293,24 @@ struct Config {
 };
 
 extern Config liveConfig;
-extern Config previousConfig;
 
-// The base delay of a typed search, ms (800): the "searchdelay" keyword sets
-// it, the search-delay keys change it, typing reads it.
-extern int32_t searchDelay;
+// The configuration module's program-wide values beside the live
+// configuration, one record owned by settings/config.cpp.
+struct ConfigState {
+  // A snapshot a reload takes to compare background settings.
+  Config previousConfig;
+  // The base delay of a typed search, ms (800): the "searchdelay" keyword sets
+  // it, the search-delay keys change it, typing reads it.
+  int32_t searchDelay = 800;
+  // The configuration the option table's links reach, or null (linkOptionTable).
+  Config* optionTableConfig = nullptr;
+};
+extern ConfigState configState;
 
 // Points the option table's links at a configuration: its touches, line map,
 // path and linux mode. liveConfig is linked from program start; a load links
 // its own configuration while it runs.
 void linkOptionTable(Config* config);
-extern Config* optionTableConfig;   // the configuration the links reach, or null
 
 // Offset of the "//" that opens the remark after a keyword's value (the
 // value's first length bytes), or length when the value has none.

@@ -290,7 +290,7 @@ bool Config::parseLoadKeyword(ConfigKeywordLine& line) {
     if (!line.flag) logMessage("user keys = %s", onOff(line.flag));
   } else if (line.is("searchdelay")) {
     if (line.number > 10 && line.number != 800) {
-      searchDelay = line.number;
+      configState.searchDelay = line.number;
       customSearchDelay = line.number;
       logMessage("search delay = %ld msec", line.shown);
     }

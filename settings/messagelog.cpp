@@ -10,24 +10,15 @@
 #include "lib/basic.h"
 #include "settings/messagebox.h"
 
-char messageLogLines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];
-int64_t messageLogStamps[MESSAGE_LOG_LINES];
-uint8_t messageLogTransient = 0;
-char* messageLogText = nullptr;
-int messageLogDisplayMode = 0;
-uint8_t messageLogVisible = 0;
+MessageLogState messageLog;
 uint8_t traceMode = 0;
 uint8_t verboseMode = 0;
-std::recursive_mutex messageLogLock;
-
-static char messageScratch[4097];
-static char errorScratch[4097];
 
 void clearMessageLog() {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
-  memset(messageLogLines, 0, sizeof(messageLogLines));
-  memset(messageLogStamps, 0, sizeof(messageLogStamps));
-  messageLogTransient = 0;
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
+  memset(messageLog.lines, 0, sizeof(messageLog.lines));
+  memset(messageLog.stamps, 0, sizeof(messageLog.stamps));
+  messageLog.transient = 0;
 }
 
 static void storeMessage(char* text) {
@@ -35,9 +26,9 @@ static void storeMessage(char* text) {
   for (char* p = text; *p; p++)
     if (*p == '\t' || *p == '\n' || *p == '\r') *p = ' ';
 
-  if (!messageLogTransient) {
-    memmove(messageLogLines[1], messageLogLines[0], sizeof(messageLogLines[0]) * (MESSAGE_LOG_LINES - 1));
-    memmove(&messageLogStamps[1], &messageLogStamps[0], sizeof(messageLogStamps[0]) * (MESSAGE_LOG_LINES - 1));
+  if (!messageLog.transient) {
+    memmove(messageLog.lines[1], messageLog.lines[0], sizeof(messageLog.lines[0]) * (MESSAGE_LOG_LINES - 1));
+    memmove(&messageLog.stamps[1], &messageLog.stamps[0], sizeof(messageLog.stamps[0]) * (MESSAGE_LOG_LINES - 1));
   }
 
   bool transient = false;
@@ -57,29 +48,29 @@ static void storeMessage(char* text) {
   }
   size_t length = strlen(text);
   if (length > (size_t)MESSAGE_LOG_LINE_CHARS) text += length - MESSAGE_LOG_LINE_CHARS;
-  copyString(messageLogLines[0], text, MESSAGE_LOG_SLOT);
-  messageLogStamps[0] = (int64_t)getTicks() + bonus;
-  messageLogTransient = transient ? 1 : 0;
+  copyString(messageLog.lines[0], text, MESSAGE_LOG_SLOT);
+  messageLog.stamps[0] = (int64_t)getTicks() + bonus;
+  messageLog.transient = transient ? 1 : 0;
 }
 
 void logMessage(const char* format, ...) {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
   va_list args;
   va_start(args, format);
-  vsnprintf(messageScratch, sizeof(messageScratch), format, args);
+  vsnprintf(messageLog.messageScratch, sizeof(messageLog.messageScratch), format, args);
   va_end(args);
-  messageScratch[4096] = '\0';
-  storeMessage(messageScratch);
+  messageLog.messageScratch[4096] = '\0';
+  storeMessage(messageLog.messageScratch);
 }
 
 int logError(const char* format, ...) {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
   va_list args;
   va_start(args, format);
-  vsnprintf(errorScratch, sizeof(errorScratch), format, args);
+  vsnprintf(messageLog.errorScratch, sizeof(messageLog.errorScratch), format, args);
   va_end(args);
-  errorScratch[4096] = '\0';
-  logMessage("[error] error: %s", errorScratch);
+  messageLog.errorScratch[4096] = '\0';
+  logMessage("[error] error: %s", messageLog.errorScratch);
   return 0;
 }
 
@@ -100,10 +91,10 @@ int32_t onLibraryMessage(int32_t kind, const char* text) {
 }
 
 void joinMessageLog() {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
   size_t total = 0;
   for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-    if (messageLogLines[i][0]) total += strlen(messageLogLines[i]) + 2;
+    if (messageLog.lines[i][0]) total += strlen(messageLog.lines[i]) + 2;
   char* joined = (char*)malloc(total + 10);
   if (!joined) {
     logMessage("[error] error: no memory to join the message log");
@@ -111,45 +102,42 @@ void joinMessageLog() {
   }
   char* out = joined;
   for (int i = MESSAGE_LOG_LINES - 1; i >= 0; i--) {
-    if (!messageLogLines[i][0]) continue;
-    size_t n = strlen(messageLogLines[i]);
-    memcpy(out, messageLogLines[i], n);
+    if (!messageLog.lines[i][0]) continue;
+    size_t n = strlen(messageLog.lines[i]);
+    memcpy(out, messageLog.lines[i], n);
     out += n;
     *out++ = '\r';
     *out++ = '\n';
   }
   *out = '\0';
-  free(messageLogText);
-  messageLogText = joined;
+  free(messageLog.joinedText);
+  messageLog.joinedText = joined;
 }
 
 MessageLogShowGuard::MessageLogShowGuard() {
-  savedVisible = messageLogVisible;
-  savedMode = messageLogDisplayMode;
-  messageLogVisible = 1;
-  messageLogDisplayMode = 2;
+  savedVisible = messageLog.visible;
+  savedMode = messageLog.displayMode;
+  messageLog.visible = 1;
+  messageLog.displayMode = 2;
 }
 
 MessageLogShowGuard::~MessageLogShowGuard() {
-  messageLogVisible = savedVisible;
-  messageLogDisplayMode = savedMode;
+  messageLog.visible = savedVisible;
+  messageLog.displayMode = savedMode;
 }
 
 // ---- out of memory ----------------------------------------------------------------
 
-bool outOfMemory = false;
-int32_t outOfMemoryBoxes = 0;
-
 int reportOutOfMemory(int32_t tag, num size) {
-  outOfMemory = true;
+  messageLog.outOfMemory = true;
   char text[300];
   if (size < 0)
     snprintf(text, sizeof(text), "out of memory. (%ld)", (long)tag);
   else
     snprintf(text, sizeof(text), "out of memory. (%ld, %lld)", (long)tag, (long long)size);
   appendFormat(text, sizeof(text), "\n\nthe application may be unstable,\na restart is recommended.");
-  if (outOfMemoryBoxes < OUT_OF_MEMORY_BOX_LIMIT) {
-    outOfMemoryBoxes++;
+  if (messageLog.outOfMemoryBoxes < OUT_OF_MEMORY_BOX_LIMIT) {
+    messageLog.outOfMemoryBoxes++;
     showMessageBox("error:", text);
   }
   logError("%s", text);

@@ -17,17 +17,26 @@ const int MESSAGE_LOG_LINES = 100;
 const int MESSAGE_LOG_LINE_CHARS = 190;   // longer texts keep their tail
 const int MESSAGE_LOG_SLOT = 200;
 
-extern char messageLogLines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];   // line 0 newest
-extern int64_t messageLogStamps[MESSAGE_LOG_LINES];   // ms: fading starts here
-extern uint8_t messageLogTransient;   // line 0 is replaced by the next message
-extern char* messageLogText;          // last joined text, owned, or null
-extern int messageLogDisplayMode;     // 0 fade, 1 hover, 2 pinned
-extern uint8_t messageLogVisible;
+// The message log's state, one record for the whole program, owned by
+// settings/messagelog.cpp (clearMessageLog empties the lines).
+struct MessageLogState {
+  char lines[MESSAGE_LOG_LINES][MESSAGE_LOG_SLOT];   // line 0 newest
+  int64_t stamps[MESSAGE_LOG_LINES];   // ms: fading starts here
+  uint8_t transient;     // line 0 is replaced by the next message
+  char* joinedText;      // last joined text, owned, or null
+  int displayMode;       // 0 fade, 1 hover, 2 pinned
+  uint8_t visible;
+  // Held by every reader of the lines (the painter) and by every writer.
+  std::recursive_mutex lock;
+  char messageScratch[4097];   // logMessage's formatting, under the lock
+  char errorScratch[4097];     // logError's formatting, under the lock
+  bool outOfMemory;            // set by the first out-of-memory report
+  int32_t outOfMemoryBoxes;    // message boxes shown for it so far
+};
+extern MessageLogState messageLog;
+
 extern uint8_t traceMode;
 extern uint8_t verboseMode;
-
-// Held by every reader of the lines (the painter) and by every writer.
-extern std::recursive_mutex messageLogLock;
 
 void clearMessageLog();
 void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -39,8 +48,6 @@ void joinMessageLog();
 // The program's one out-of-memory reporter: logs "out of memory. (tag[, size])"
 // with the restart advice, and shows it in a message box the first three times.
 
-extern bool outOfMemory;          // set by the first out-of-memory report
-extern int32_t outOfMemoryBoxes;  // message boxes shown for it so far
 const int32_t OUT_OF_MEMORY_BOX_LIMIT = 3;
 
 // Reports an allocation failure (tag unique to the call site, size or -1).

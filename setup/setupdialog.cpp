@@ -20,9 +20,7 @@
 #include "view/gotoline.h"
 #include "view/view.h"
 
-SetupDialog* setupDialog = nullptr;
-int32_t setupPage = 1;
-int32_t setupHistoryStepsAtOpen = 0;
+SetupDialogState setupState;
 
 // ---- the record ------------------------------------------------------------------------------------
 
@@ -32,18 +30,18 @@ SetupDialog::SetupDialog() {
   messageFieldId = -1;
 }
 
-bool SetupDialog::isOpen() { return setupDialog != nullptr; }
+bool SetupDialog::isOpen() { return setupState.dialog != nullptr; }
 
 int SetupDialog::showModal(View* view) {
-  if (setupDialog) {
+  if (setupState.dialog) {
     logError("Dialog already open, please close first");
     return RESULT_REPORTED;
   }
-  setupDialog = this;
+  setupState.dialog = this;
   owner = view;
   runModalSetupDialog(view);
   owner = nullptr;
-  setupDialog = nullptr;
+  setupState.dialog = nullptr;
   return RESULT_DONE;
 }
 
@@ -100,7 +98,7 @@ void SetupDialog::showPage(int32_t page) {
     }
   }
   focusDialogItem(window, page + 100);
-  setupPage = page;
+  setupState.page = page;
 }
 
 // ---- messages ------------------------------------------------------------------------------------------
@@ -136,7 +134,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
   switch (message) {
     case DIALOG_INIT:
       fillControls();
-      showPage(setupPage);
+      showPage(setupState.page);
       centerWindowInArea(window);
       initialised = 1;
       return 1;
@@ -169,7 +167,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
   if (id == DIALOG_CANCEL_ID) {
     port.killTimer(window, VIEW_TIMER_SETUP_INPUT);
     endDialog(window, id);
-    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupState.historyStepsAtOpen);
     return 1;
   }
   if (id >= 101 && id <= 100 + SETUP_PAGE_COUNT) {
@@ -194,7 +192,7 @@ int SetupDialog::handleMessage(void* dialogWindow, uint32_t message, uintptr_t w
     focusDialog(window);
   } else {
     endDialog(window, id);
-    clearHistoryIfStepsChanged(setupHistoryStepsAtOpen);
+    clearHistoryIfStepsChanged(setupState.historyStepsAtOpen);
   }
   return 1;
 }
@@ -265,13 +263,13 @@ int showSetupWorkspacePage(View* view) {
 }
 
 int runSetupDialog(View* view, int32_t page) {
-  if (setupDialog) {
+  if (setupState.dialog) {
     logError("Dialog already open, please close first");
     return RESULT_REPORTED;
   }
-  setupHistoryStepsAtOpen = vlConfig.getHistorySteps();
+  setupState.historyStepsAtOpen = vlConfig.getHistorySteps();
   SetupDialog dialog;
-  if (page != -1) setupPage = page;
+  if (page != -1) setupState.page = page;
   (void)dialog.showModal(view);   // cannot be open here
   (void)liveConfig.saveIfTouched();   // a failed save is reported there
   runSetupPendingAction(view, dialog);

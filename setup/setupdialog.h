@@ -67,9 +67,14 @@ struct SetupDialog {
   [[nodiscard]] int startMaskTimer(int32_t ms);
 };
 
-extern SetupDialog* setupDialog;          // the open dialog's record, null when closed
-extern int32_t setupPage;                 // the page shown last, 1..5
-extern int32_t setupHistoryStepsAtOpen;   // the history depth when the dialog opened
+// The set-up dialog's program-wide values, one record owned by
+// setup/setupdialog.cpp (a dialog sets them as it opens and closes).
+struct SetupDialogState {
+  SetupDialog* dialog = nullptr;       // the open dialog's record, null when closed
+  int32_t page = 1;                    // the page shown last, 1..5
+  int32_t historyStepsAtOpen = 0;      // the history depth when the dialog opened
+};
+extern SetupDialogState setupState;
 
 // The command layer's openSetupDialog and openSetupWorkspacePage
 // (app/setupcalls.h): "Setup dialog is already open." and 9 while open, else
@@ -100,5 +105,5 @@ struct SetupDialogEntry : SetupDialogDoor {
 
 // The modal run of template 100 owned by the view's window (Windows), which
 // ends when the dialog does; elsewhere nothing is shown. The dialog's
-// messages go to setupDialog.
+// messages go to setupState.dialog.
 void runModalSetupDialog(View* view);

@@ -9,15 +9,15 @@
 namespace {
 
 INT_PTR CALLBACK setupDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!setupDialog) return TRUE;
-  int result = setupDialog->handleMessage(window, message, wParam, lParam);
-  (void)setupDialog->handleInputTest(window, message, wParam, lParam);   // its result is not used
+  if (!setupState.dialog) return TRUE;
+  int result = setupState.dialog->handleMessage(window, message, wParam, lParam);
+  (void)setupState.dialog->handleInputTest(window, message, wParam, lParam);   // its result is not used
   return result;
 }
 
 }  // namespace
 
 void runModalSetupDialog(View* view) {
-  DialogBoxParamA((HINSTANCE)appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
+  DialogBoxParamA((HINSTANCE)viewSet.appInstance, MAKEINTRESOURCEA(SETUP_TEMPLATE_ID), (HWND)view->getWindow(),
                   setupDialogProc, 0);
 }

@@ -19,13 +19,6 @@
 #include "text/reloadsupport.h"
 
 ClipAutomation clipAutomation;
-void* clipViewerOwn = nullptr;
-void* clipViewerNext = nullptr;
-LoadTarget* clipDialogView = nullptr;
-
-static bool clipViewerJoined = false;
-static uint8_t lastClipDigest[MD5_DIGEST_SIZE];
-static uint8_t scratchClipDigest[MD5_DIGEST_SIZE];
 static const char* const CLIP_LINE_WORD = "$clipline";
 
 // ---- the record ---------------------------------------------------------------------
@@ -54,8 +47,8 @@ bool ClipAutomation::raiseReadDelay() {
 }
 
 void clearClipDigests() {
-  memset(lastClipDigest, 0, sizeof(lastClipDigest));
-  memset(scratchClipDigest, 0, sizeof(scratchClipDigest));
+  memset(clipAutomation.lastDigest, 0, sizeof(clipAutomation.lastDigest));
+  memset(clipAutomation.scratchDigest, 0, sizeof(clipAutomation.scratchDigest));
 }
 
 void computeClipDigest(const char* text, num length, uint8_t* out16) {
@@ -66,7 +59,7 @@ void computeClipDigest(const char* text, num length, uint8_t* out16) {
 
 bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool isClipDialogOpen() { return clipDialogView != nullptr; }
+bool isClipDialogOpen() { return clipAutomation.dialogView != nullptr; }
 
 // ---- the viewer chain ---------------------------------------------------------------------
 
@@ -75,23 +68,23 @@ void* joinClipViewerChain(void*) { return nullptr; }
 #endif
 
 int setClipViewer() {
-  if (clipViewerJoined) return RESULT_DONE;
+  if (clipAutomation.viewerJoined) return RESULT_DONE;
   if (viewListCount() <= 0) return logError("int. #161291") + RESULT_REPORTED;
   LoadTarget* first = viewListAt(0);
   if (!first) return logError("int. #161292") + RESULT_REPORTED;
   if (!first->window) return logError("int. #161293") + RESULT_REPORTED;
-  clipViewerOwn = first->window;
-  clipViewerNext = joinClipViewerChain(first->window);
-  clipViewerJoined = true;
+  clipAutomation.viewerOwn = first->window;
+  clipAutomation.viewerNext = joinClipViewerChain(first->window);
+  clipAutomation.viewerJoined = true;
   if (traceMode)
-    logMessage("[blue] clipviewer set, next=%lxh, own=%lxh", (unsigned long)(uintptr_t)clipViewerNext,
-               (unsigned long)(uintptr_t)clipViewerOwn);
+    logMessage("[blue] clipviewer set, next=%lxh, own=%lxh", (unsigned long)(uintptr_t)clipAutomation.viewerNext,
+               (unsigned long)(uintptr_t)clipAutomation.viewerOwn);
   else
     logMessage("listening for clipboard changes.");
   return RESULT_DONE;
 }
 
-void forgetClipViewer() { clipViewerJoined = false; }
+void forgetClipViewer() { clipAutomation.viewerJoined = false; }
 
 int32_t offerNamesActiveMode() { return offerNamesMode; }
 
@@ -102,11 +95,11 @@ void rejoinClipViewer(LoadTarget*) {
 // ---- a change arrives --------------------------------------------------------------------------
 
 void noteClipboardChange(LoadTarget* view) {
-  if ((int64_t)getTicks() < clipOwnWriteUntil) {
+  if ((int64_t)getTicks() < clipboardState.ownWriteUntil) {
     if (traceMode) logMessage("ignoring clip event after own write");
     return;
   }
-  if (!startupDone || !view || view != viewListAt(0) || clipPhase > 0) return;
+  if (!startupDone || !view || view != viewListAt(0) || clipboardState.phase > 0) return;
   if (!clipboard.hasContent()) return;
   if (liveConfig.clipReadDelay <= CLIP_CHANGE_NOW)
     view->onClipboardChange();
@@ -178,7 +171,7 @@ void LoadTarget::onClipboardChange() {
     logMessage("can't handle clip change while loading");
     return;
   }
-  if (clipPhase > 0) return;
+  if (clipboardState.phase > 0) return;
   ClipPhaseGuard phase;
   ClipSnapshotGuard snapshot;
   if (this != viewListAt(0) || !clipboard.hasContent()) return;
@@ -205,9 +198,9 @@ void LoadTarget::onClipboardChange() {
   }
   bool use = true;
   if (!liveConfig.clipAllowDups) {
-    computeClipDigest(text, size, scratchClipDigest);
-    use = memcmp(scratchClipDigest, lastClipDigest, MD5_DIGEST_SIZE) != 0;
-    memcpy(lastClipDigest, scratchClipDigest, MD5_DIGEST_SIZE);
+    computeClipDigest(text, size, clipAutomation.scratchDigest);
+    use = memcmp(clipAutomation.scratchDigest, clipAutomation.lastDigest, MD5_DIGEST_SIZE) != 0;
+    memcpy(clipAutomation.lastDigest, clipAutomation.scratchDigest, MD5_DIGEST_SIZE);
   }
   if (!use) {
     if (traceMode) logMessage("skipping dup clip");
@@ -237,7 +230,7 @@ int32_t runClipboardDialog(LoadTarget*) { return 0; }
 #endif
 
 int LoadTarget::openClipboardDialog() {
-  if (clipDialogView) {
+  if (clipAutomation.dialogView) {
     showReloadStatus(this, "close clip dialog in other view first", true);
     return RESULT_REPORTED;
   }
@@ -245,9 +238,9 @@ int LoadTarget::openClipboardDialog() {
   {
     ClipPhaseGuard phase;
     clearClipDigests();
-    clipDialogView = this;
+    clipAutomation.dialogView = this;
     applied = runClipboardDialog(this);
-    clipDialogView = nullptr;
+    clipAutomation.dialogView = nullptr;
     clearClipDigests();
   }
   if (applied && liveConfig.scanClipUrl != 0) {

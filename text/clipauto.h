@@ -24,7 +24,8 @@ struct LoadTarget;
 const int32_t CLIP_SEARCH_TEXT_CHARS = 189;   // a mask text built from a configured text
 const int32_t CLIP_CHANGE_NOW = 0;            // read delay 0: handled at once
 
-// The switches of the automation the configuration object does not hold;
+// The switches of the automation the configuration object does not hold,
+// one record for the whole program, owned by text/clipauto.cpp;
 // the read delays, minimum lines, duplicates, jumps, offer mode and the
 // find and path texts are the live configuration's clip fields.
 struct ClipAutomation {
@@ -33,15 +34,22 @@ struct ClipAutomation {
   uint8_t search[3];         // search in views 1, 2, 3
   uint8_t searchOnTop;       // the searches bring their view to the top
 
+  // The viewer chain and the clipboard dialog, kept by the automation as the
+  // windows join and leave; clear() leaves them.
+  void* viewerOwn;           // the window that joined the viewer chain, or null
+  void* viewerNext;          // the next window of the chain
+  bool viewerJoined;         // the chain was joined (until forgetClipViewer)
+  LoadTarget* dialogView;    // the view whose clipboard dialog is open, or null
+  // The duplicate filter: the digest of the last clip text and its scratch.
+  uint8_t lastDigest[MD5_DIGEST_SIZE];
+  uint8_t scratchDigest[MD5_DIGEST_SIZE];
+
   bool isActive();           // any switch, or the name offer, is on
   void clear();              // every switch and the name offer off
   bool raiseReadDelay();     // to the next read-delay step; false at the last
 };
 extern ClipAutomation clipAutomation;
 
-extern void* clipViewerOwn;     // the window that joined the viewer chain, or null
-extern void* clipViewerNext;    // the next window of the chain
-extern LoadTarget* clipDialogView;    // the view whose clipboard dialog is open, or null
 
 // Clears the last clip digest and its scratch (every own write does).
 void clearClipDigests();

@@ -14,19 +14,17 @@
 #include "text/reloadsupport.h"
 
 Clipboard clipboard;
-int32_t clipPhase = 0;
-int64_t clipOwnWriteUntil = 0;
-int32_t clipTextCounter = 0;
+ClipboardState clipboardState;
 
 // ---- scope guards ----------------------------------------------------------------------
 
-ClipPhaseGuard::ClipPhaseGuard() { clipPhase++; }
+ClipPhaseGuard::ClipPhaseGuard() { clipboardState.phase++; }
 
 ClipPhaseGuard::~ClipPhaseGuard() {
-  clipPhase--;
-  if (clipPhase < 0) {
+  clipboardState.phase--;
+  if (clipboardState.phase < 0) {
     logMessage("int. #81292");
-    clipPhase = 0;
+    clipboardState.phase = 0;
   }
 }
 
@@ -207,7 +205,7 @@ int Clipboard::putText(const char* text) {
   copyMessage[0] = '\0';
   clearClipDigests();
   ClipPhaseGuard phase;
-  clipOwnWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
+  clipboardState.ownWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
 
   // The new content first: until it is ready the user's clipboard stays.
   // The block holds the text and its NUL, nothing more: other programs read
@@ -254,7 +252,7 @@ int Clipboard::putText(const char* text) {
     snprintf(copyMessage, sizeof(copyMessage), "copied %d lines", (int)copiedLines);
   else
     snprintf(copyMessage, sizeof(copyMessage), "copied %d chars", (int)copiedBytes);
-  clipOwnWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
+  clipboardState.ownWriteUntil = (int64_t)getTicks() + liveConfig.clipWriteDelay;
   return RESULT_DONE;
 }
 

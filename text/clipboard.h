@@ -81,9 +81,14 @@ struct Clipboard {
 };
 extern Clipboard clipboard;
 
-extern int32_t clipPhase;            // nesting of the program's own clipboard work
-extern int64_t clipOwnWriteUntil;    // ms tick: changes before it are the program's own write
-extern int32_t clipTextCounter;      // clip texts loaded (shown in the view title)
+// The clipboard module's program-wide values beside the record (which
+// clear() empties), one record owned by text/clipboard.cpp.
+struct ClipboardState {
+  int32_t phase;            // nesting of the program's own clipboard work
+  int64_t ownWriteUntil;    // ms tick: changes before it are the program's own write
+  int32_t textCounter;      // clip texts loaded (shown in the view title)
+};
+extern ClipboardState clipboardState;
 
 struct ClipPhaseGuard {
   ClipPhaseGuard();

@@ -158,18 +158,18 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   char status[200];
   char title[40];
   if (type == CLIP_LOAD) {
-    clipTextCounter++;
+    clipboardState.textCounter++;
     snprintf(status, sizeof(status), "loaded %ld lines, %ld chars from clip.", (long)lines, (long)chars);
   } else if (type == CLIP_APPEND) {
     snprintf(status, sizeof(status), "appended %ld lines, %ld chars from clip.", (long)lines, (long)chars);
   } else {
-    clipTextCounter = 0;
+    clipboardState.textCounter = 0;
     snprintf(status, sizeof(status), "clip text cleared.");
   }
   if (type == CLIP_CLEAR)
     snprintf(title, sizeof(title), "clip cleared");
   else
-    snprintf(title, sizeof(title), "clip %ld done", (long)clipTextCounter);
+    snprintf(title, sizeof(title), "clip %ld done", (long)clipboardState.textCounter);
   showReloadStatus(this, status, false);
   host->setTitle(title);
   if (type != CLIP_CLEAR) {

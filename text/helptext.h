@@ -16,8 +16,17 @@ extern const uint8_t packedHelpText[];
 extern const int32_t packedHelpTextSize;     // bytes of packedHelpText
 extern const int32_t helpTextUnpackedSize;   // bytes of the unpacked help
 
-extern KeyMap helpAnchors;       // anchor name -> line inside the help block
-extern bool helpTextUnpacked;    // helpTextBuffer holds the text
+// The built-in help's program-wide values, one record owned by
+// text/helptext.cpp (getHelpText unpacks the text once; the help's builder
+// registers the anchors).
+struct HelpTextState {
+  KeyMap anchors;          // anchor name -> line inside the help block
+  bool unpacked = false;   // buffer holds the text
+  // The unpacked length and one more byte that stays 0: it ends the text and
+  // shows an overflow when it does not.
+  char* buffer = nullptr;
+};
+extern HelpTextState builtInHelp;
 
 // Unpacks packedHelpText into destination (at most size bytes, no
 // terminator written). RESULT_REPORTED (9) when it does not fit, else 0.

@@ -354,14 +354,14 @@ int TextBlock::close() {
 void TextBlock::closeText() {
   touch();
   open = false;
-  if (!outOfMemory && text && capacity > used + 10) (void)reserve(used + 10);   // a failed shrink keeps the larger buffer
+  if (!messageLog.outOfMemory && text && capacity > used + 10) (void)reserve(used + 10);   // a failed shrink keeps the larger buffer
 }
 
 void TextBlock::endAdding() { open = false; }
 
 void TextBlock::fitText() {
   touch();
-  if (open || outOfMemory || !text || capacity <= used + 10) return;
+  if (open || messageLog.outOfMemory || !text || capacity <= used + 10) return;
   // A smaller buffer is never refused in practice; were it, the larger one
   // serves as well.
   char* fitted = ownsText ? (char*)realloc(text, (size_t)(used + 10)) : (char*)malloc((size_t)(used + 10));

@@ -17,10 +17,7 @@
 
 TextStore textStore;
 
-bool useSortedBlockLookup = true;
-bool useQsortForBlockOrder = true;
-bool useBinaryLineLookup = true;
-BlockLookupStats blockLookupStats = {};
+StoreLookupState storeLookup;
 std::atomic<void (*)()> beforeStoreGrows{nullptr};
 
 // Tags of the out-of-memory reports of this file.
@@ -173,12 +170,10 @@ int TextStore::finishLoad() {
 
 // ---- indexing in the background ----------------------------------------------------
 
-bool backgroundIndexing = true;
-
 bool TextStore::beginBackgroundIndexing() {
   if (indexQueue) return true;
   // Traces are written as blocks close, in their order.
-  if (!backgroundIndexing || traceMode) return false;
+  if (!storeLookup.backgroundIndexing || traceMode) return false;
   IndexQueue* queue = new (std::nothrow) IndexQueue();
   if (!queue) return false;
   if (!queue->begin(0)) {
@@ -219,12 +214,12 @@ int compareBlocksByAddress(const void* a, const void* b) {
   const TextBlock* second = *(TextBlock* const*)b;
   if (!first || !second) {
     logError("int. #205280739");
-    useSortedBlockLookup = false;
+    storeLookup.useSortedBlockLookup = false;
     return 1;
   }
   if (first == SORT_SENTINEL || second == SORT_SENTINEL) {
     logError("int. #205280740");
-    useSortedBlockLookup = false;
+    storeLookup.useSortedBlockLookup = false;
     return 1;
   }
   uintptr_t x = textAddressOf(first), y = textAddressOf(second);
@@ -283,12 +278,12 @@ int TextStore::renumberLines() {
   }
   sortedBlocks = nullptr;
   sortedCount = 0;
-  if (!useSortedBlockLookup || blockCapacity == 0) return RESULT_DONE;
+  if (!storeLookup.useSortedBlockLookup || blockCapacity == 0) return RESULT_DONE;
 
   TextBlock** sorted = (TextBlock**)calloc((size_t)blockCapacity + 4, sizeof(TextBlock*));
   if (!sorted) return reportOutOfMemory(OOM_SORTED_BLOCKS, ((num)blockCapacity + 4) * (num)sizeof(TextBlock*)) + RESULT_REPORTED;
   sorted[blockCount] = SORT_SENTINEL;
-  if (useQsortForBlockOrder) {
+  if (storeLookup.useQsortForBlockOrder) {
     if (!sortByTextAddress(blocks, blockCount, sorted)) {
       if (blockCount > 0) memcpy(sorted, blocks, blockCount * sizeof(TextBlock*));
       qsort(sorted, blockCount, sizeof(TextBlock*), compareBlocksByAddress);
@@ -312,11 +307,11 @@ int TextStore::renumberLines() {
     if (textAddressOf(sorted[i]) < textAddressOf(sorted[i - 1])) {
       logMessage("%p < %p", (void*)sorted[i]->text, (void*)sorted[i - 1]->text);
       logError("int. #205080653 %lu %lu", (unsigned long)i, (unsigned long)blockCount);
-      useSortedBlockLookup = false;
+      storeLookup.useSortedBlockLookup = false;
       break;
     }
   }
-  if (!useSortedBlockLookup) {
+  if (!storeLookup.useSortedBlockLookup) {
     free(sorted);
     return RESULT_DONE;
   }
@@ -338,7 +333,7 @@ int32_t TextStore::lookupLine(int32_t line) {
   int32_t found = -1;
   int64_t first = 0, end = 0;
   if (line >= 0 && line < totalLines) {
-    if (useBinaryLineLookup) {
+    if (storeLookup.useBinaryLineLookup) {
       uint32_t lo = 0, hi = blockCount, mid = 0;
       while (hi != lo) {
         mid = lo + (hi - lo) / 2;
@@ -463,14 +458,14 @@ TextBlock* TextStore::findTextByAddress(const char* address, TextBlock* hint) {
   if (busyMode != 0) return nullptr;
   uintptr_t target = (uintptr_t)address;
   if (hint && holdsAddress(hint, target)) {
-    blockLookupStats.hintHits++;
+    storeLookup.stats.hintHits++;
     return hint;
   }
-  blockLookupStats.hintMisses++;
+  storeLookup.stats.hintMisses++;
 
   TextBlock* found = nullptr;
   bool searched = false;
-  if (useSortedBlockLookup && sortedBlocks) {
+  if (storeLookup.useSortedBlockLookup && sortedBlocks) {
     uint32_t lo = 0, hi = sortedCount;
     while (lo < hi) {
       uint32_t mid = lo + (hi - lo) / 2;
@@ -485,25 +480,25 @@ TextBlock* TextStore::findTextByAddress(const char* address, TextBlock* hint) {
       }
     }
     if (hi < lo) {
-      useSortedBlockLookup = false;
+      storeLookup.useSortedBlockLookup = false;
       logError("int. 215280631");
     } else {
       searched = true;
       if (found)
-        blockLookupStats.sortedFound++;
+        storeLookup.stats.sortedFound++;
       else
-        blockLookupStats.sortedNotFound++;
+        storeLookup.stats.sortedNotFound++;
     }
   }
   if (!searched) {
-    blockLookupStats.linearScans++;
+    storeLookup.stats.linearScans++;
     for (uint32_t i = 0; i < blockCount && !found; i++)
       if (holdsAddress(blocks[i], target)) found = blocks[i];
   }
   if (found)
-    blockLookupStats.found++;
+    storeLookup.stats.found++;
   else
-    blockLookupStats.notFound++;
+    storeLookup.stats.notFound++;
   return found;
 }
 

@@ -30,12 +30,6 @@ const int STORE_LINE_LIMIT = 4086;         // addText cuts longer lines to this
 
 // ---- lookup switches and counters ---------------------------------------
 
-// Faster lookup structures, all on at start. A detected inconsistency turns
-// the first two off and the lookups go on with the linear methods.
-extern bool useSortedBlockLookup;    // keep sortedBlocks and search it by address
-extern bool useQsortForBlockOrder;   // order sortedBlocks by quicksort, not insertion
-extern bool useBinaryLineLookup;     // binary instead of linear line lookup
-
 // Counts of TextStore::findTextByAddress, zeroed at start.
 struct BlockLookupStats {
   int32_t hintHits;
@@ -50,7 +44,22 @@ struct BlockLookupStats {
   // nothing, so there is no report to write.
   void report() {}
 };
-extern BlockLookupStats blockLookupStats;
+
+// The store's lookup switches and counters, one record for the whole
+// program, owned by text/textstore.cpp (the stores set and count them; the
+// tests switch them).
+struct StoreLookupState {
+  // Faster lookup structures, all on at start. A detected inconsistency turns
+  // the first two off and the lookups go on with the linear methods.
+  bool useSortedBlockLookup = true;    // keep sortedBlocks and search it by address
+  bool useQsortForBlockOrder = true;   // order sortedBlocks by quicksort, not insertion
+  bool useBinaryLineLookup = true;     // binary instead of linear line lookup
+  BlockLookupStats stats = {};
+  // Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
+  // when the load driver asks for it; off, every block is indexed as it closes.
+  bool backgroundIndexing = true;
+};
+extern StoreLookupState storeLookup;
 
 // ---- the store ----------------------------------------------------------
 
@@ -62,10 +71,6 @@ extern BlockLookupStats blockLookupStats;
 struct IndexQueue;
 struct LoadTarget;
 struct TextEditors;
-
-// Closed blocks of a load are indexed on worker threads (text/indexqueue.h)
-// when the load driver asks for it; off, every block is indexed as it closes.
-extern bool backgroundIndexing;
 
 // Called as a store takes a new block, on the thread that adds it: memory
 // another layer keeps only to be faster (null: none) goes back to the heap

@@ -188,7 +188,7 @@ void ClickMenu::track(int32_t x, int32_t y) {
     mode = CLICK_MENU_CLOSED;
     if (selection) {
       clearGesture(view->gesture);   // what resetGesture does (app/), reached from here
-      hoverWord[0] = '\0';
+      composerState.hoverWord[0] = '\0';
       view->composeAndRedraw(4113301);
     }
     return;

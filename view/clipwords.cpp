@@ -11,7 +11,7 @@
 
 // ---- the word set --------------------------------------------------------------------
 
-static bool isFoldedWordChar(const CharMap& fold, uint8_t c) { return wordChars.entries[fold.entries[c]] != 0; }
+static bool isFoldedWordChar(const CharMap& fold, uint8_t c) { return codePage.wordChars.entries[fold.entries[c]] != 0; }
 
 void ClipWordSet::addWords(const char* text, const CharMap& fold) {
   std::string word;

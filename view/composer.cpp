@@ -28,10 +28,7 @@
 
 // ---- program-wide values -------------------------------------------------------------
 
-uint8_t colourTextMode = 0;
-int32_t hoverHighlightActive = 0;
-char hoverWord[HOVER_WORD_SIZE];
-char previousHoverWord[HOVER_WORD_SIZE];
+ComposerState composerState;
 
 // ---- options read ---------------------------------------------------------------------
 
@@ -503,7 +500,7 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
   }
 
   // 5. Colour text.
-  if (colourTextMode && !v.isEditing()) markColourText(v, text, cells, offset);
+  if (composerState.colourTextMode && !v.isEditing()) markColourText(v, text, cells, offset);
 
   // 6. Help markup.
   if ((kind & KIND_HELP_MARKUP) &&
@@ -556,8 +553,8 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
   if (v.clipWordList && textLength > offset) v.markClipWords(text + offset, cells, SCREEN_CELLS);
 
   // 16. Hover word.
-  if (liveConfig.wordShowDelay > 0 && hoverWord[0] && hoverHighlightActive)
-    markOccurrences(cells, text, hoverWord, v.caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
+  if (liveConfig.wordShowDelay > 0 && composerState.hoverWord[0] && composerState.hoverHighlightActive)
+    markOccurrences(cells, text, composerState.hoverWord, v.caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
 
   // 17. Word highlights.
   markHighlightWords(v, *pass.highlights, text, cells, offset);

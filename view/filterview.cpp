@@ -1436,7 +1436,7 @@ void View::toggleSubfileMask(bool setDirect) {
 void View::onSearchTimer() {
   port.killTimer(window, VIEW_TIMER_SEARCH);
   searchTimerArmed = 0;
-  forcedSearchDelay = 0;
+  typingState.forcedSearchDelay = 0;
   oneShotSearchDelay = 0;
   if (pendingFindText[0]) {
     copyString(state.findExpr.maskText, pendingFindText, FIND_MASK_CHARS + 1);

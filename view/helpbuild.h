@@ -15,5 +15,5 @@ typedef bool (*HelpLineSink)(void* context, const char* line);
 
 // Runs both passes over help. firstLine is the block-relative number the
 // first passed line gets (the header and title lines before it). Anchors
-// are registered in helpAnchors. Returns the lines passed on.
+// are registered in builtInHelp.anchors. Returns the lines passed on.
 int32_t buildHelpLines(const char* help, int32_t firstLine, HelpLineSink sink, void* context);

@@ -201,12 +201,12 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   applyReferenceTemplate(fileRefTemplate, reference.text, sizeof(reference.text));
   logMessage("[blue] \"%s\" line %ld", reference.text, (long)reference.lineNumber);
 
-  if (wordShowTime != 0) {
+  if (typingState.wordShowTime != 0) {
     port.killTimer(window, VIEW_TIMER_WORD_MARKER);
     wordMarker.line = mouse.line;
     wordMarker.firstColumn = reference.start;
     wordMarker.lastColumn = reference.end;
-    port.setTimer(window, VIEW_TIMER_WORD_MARKER, wordShowTime);
+    port.setTimer(window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
     composeAndRedraw();
   }
   View* target = surroundings->getOtherView(this);

@@ -22,11 +22,6 @@
 MasterFrame masterFrame;
 uint8_t& viewsStacked = masterFrame.stacked;
 
-uint8_t startInMasterFrame = 1;
-uint8_t isolatedFrame = 1;
-uint8_t frameMenuEnabled = 0;
-int32_t borderAllowanceX = 0;
-int32_t borderAllowanceY = 0;
 
 namespace {
 const int64_t WEIGHT_STEP = 200;         // one enlarge step, per mille of a share
@@ -48,6 +43,10 @@ const uint32_t MSG_RBUTTONUP = 0x0205;
 
 MasterFrame::MasterFrame() {
   surroundings = nullptr;
+  startInMasterFrame = 1;
+  isolatedFrame = 1;
+  frameMenuEnabled = 0;
+  borderAllowanceX = borderAllowanceY = 0;
   workW = workH = 0;
   x = 20;
   y = 20;
@@ -300,8 +299,8 @@ void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
   windowY = y;
   windowW = w < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
   windowH = h < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
-  clientW = windowW - borderAllowanceX;
-  clientH = windowH - borderAllowanceY;
+  clientW = windowW - masterFrame.borderAllowanceX;
+  clientH = windowH - masterFrame.borderAllowanceY;
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   if (lineHeight) recalc();

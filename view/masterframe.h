@@ -63,6 +63,12 @@ struct MasterFrame {
   // The program's bookmark store, handed to every view made here; set once
   // at start-up by the program that owns it, null without bookmarks.
   BookmarkStore* bookmarkStore;
+  // The frame values set by start-up.
+  uint8_t startInMasterFrame;    // 1: the views start inside the master frame
+  uint8_t isolatedFrame;         // free view windows get a resizable frame, else popups
+  uint8_t frameMenuEnabled;      // the frame window class gets the menu "VelmMenu"
+  int32_t borderAllowanceX;      // window minus client width of a view window, pixels
+  int32_t borderAllowanceY;
 
   MasterFrame();
 
@@ -116,13 +122,6 @@ struct MasterFrame {
 };
 
 extern MasterFrame masterFrame;
-
-// Program-wide frame values set by start-up.
-extern uint8_t startInMasterFrame;   // 1: the views start inside the master frame
-extern uint8_t isolatedFrame;        // free view windows get a resizable frame, else popups
-extern uint8_t frameMenuEnabled;     // the frame window class gets the menu "VelmMenu"
-extern int32_t borderAllowanceX;     // window minus client width of a view window, pixels
-extern int32_t borderAllowanceY;
 
 // Validates and stores a view's relative rectangle; RESULT_REPORTED (logged)
 // when it leaves the unit square, the rectangle then stays as it was.

@@ -46,7 +46,7 @@ static PixelRect pixelRectOf(const RECT& rect) { return PixelRect{rect.left, rec
 
 int MasterFrame::createWindow() {
   HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y,
-                               w, h, nullptr, nullptr, (HINSTANCE)appInstance, nullptr);
+                               w, h, nullptr, nullptr, (HINSTANCE)viewSet.appInstance, nullptr);
   window = frame;
   if (!frame) return logError("cannot create the frame window") + RESULT_REPORTED;
   RECT client;

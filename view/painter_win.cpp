@@ -173,8 +173,8 @@ void GdiPaintSurface::helpPictures(View* view, int32_t top) {
   if (lh <= 0 || view->pictureCount <= 0) return;
   for (int32_t i = 0; i < view->pictureCount && i < PICTURE_PLACEMENT_LIMIT; i++) {
     const PicturePlacement& p = view->picturePlacements[i];
-    if (p.pictureIndex < 0 || p.pictureIndex >= helpPictureCount) continue;
-    const HelpPicture& picture = ::helpPictures[p.pictureIndex];
+    if (p.pictureIndex < 0 || p.pictureIndex >= helpPictureSet.count) continue;
+    const HelpPicture& picture = helpPictureSet.pictures[p.pictureIndex];
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) continue;
     int32_t stride = dibRowStride(picture.width);
     uint8_t* rows = nullptr;

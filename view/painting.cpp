@@ -624,16 +624,16 @@ const int32_t LOG_TAG_CHARS = 7;
 int32_t layoutMessageLog(int64_t now, int32_t a, int32_t y0, int32_t logLineHeight, int32_t paneBottom,
                          bool bookmarkListShown, LogOverlayLine* out, int32_t outLimit, int32_t* outLeft) {
   int32_t x = a > LOG_OVERLAY_MAX_W ? a - LOG_OVERLAY_MAX_W : a / 2;
-  if (messageLogVisible) x = a > 50 ? 50 : a / 2;
+  if (messageLog.visible) x = a > 50 ? 50 : a / 2;
   *outLeft = x;
   int32_t placed = 0;
-  std::lock_guard<std::recursive_mutex> guard(messageLogLock);
+  std::lock_guard<std::recursive_mutex> guard(messageLog.lock);
   for (int32_t i = 0; i < MESSAGE_LOG_LINES && placed < outLimit; i++) {
-    const char* line = messageLogLines[i];
+    const char* line = messageLog.lines[i];
     if (!line[0]) break;
     int32_t fade = 0;
-    if (messageLogDisplayMode == 0) {
-      int64_t age = (now - messageLogStamps[i]) / 1000;
+    if (messageLog.displayMode == 0) {
+      int64_t age = (now - messageLog.stamps[i]) / 1000;
       int64_t f = age * 100 / LOG_FADE_SECONDS;
       if (f >= 100) continue;
       fade = f < 0 ? 0 : (int32_t)f;

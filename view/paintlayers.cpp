@@ -291,7 +291,7 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
 
 // Frame tiles from the skin: active or plain square.
 void drawFrameTiles(View* view, PaintSurface& s, int32_t w, int32_t h) {
-  bool activeStyle = view->active || view == lastActiveView;
+  bool activeStyle = view->active || view == viewSet.lastActiveView;
   int32_t x0 = activeStyle ? 221 : 200, y0 = x0, x1 = activeStyle ? 579 : 600, y1 = x1;
   int32_t n = activeStyle ? 320 : 380;
   for (int32_t x = FRAME_W; x < w; x += n) {
@@ -473,20 +473,20 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, PaintNotes& n) {
   int32_t lineH = view->logLineHeight > 0 ? view->logLineHeight : view->lineHeight;
   int32_t a = view->clientW - 40;
   int32_t y0 = n.top + (view->rows - 3) * view->lineHeight;
-  int32_t buttonX = messageLogText ? 464 : (messageLogDisplayMode != 0 ? 444 : 424);
+  int32_t buttonX = messageLog.joinedText ? 464 : (messageLog.displayMode != 0 ? 444 : 424);
   s.skin(a - 6, y0, LOG_BUTTON, LOG_BUTTON, buttonX, 444, LOG_BUTTON, LOG_BUTTON, 0);
   view->setButtonRect(view->painter.buttons.logButton, a - 6, y0, LOG_BUTTON, LOG_BUTTON);
   noteOverlay(n, a - 6, y0, a - 6 + LOG_BUTTON, y0 + LOG_BUTTON);
   static LogOverlayLine lines[MESSAGE_LOG_LINES];
   int32_t x = 0;
-  std::lock_guard<std::recursive_mutex> guard(messageLogLock);   // the line texts stay put while drawn
+  std::lock_guard<std::recursive_mutex> guard(messageLog.lock);   // the line texts stay put while drawn
   int32_t count = layoutMessageLog((int64_t)getTicks(), a, y0, lineH, view->paneBottom, carriesBookmarkList(view),
                                    lines, MESSAGE_LOG_LINES, &x);
   bool font = s.selectFont(PAINT_FONT_BOOK);
   s.setMode(1);
   s.setBackColour(WHITE);
   // The fading overlay keeps to its column, the shown log to the text area.
-  int32_t room = messageLogVisible || a - 10 < LOG_OVERLAY_MAX_W ? a - 10 : LOG_OVERLAY_MAX_W;
+  int32_t room = messageLog.visible || a - 10 < LOG_OVERLAY_MAX_W ? a - 10 : LOG_OVERLAY_MAX_W;
   TextWidth width = [&s](const char* text, int32_t length) {
     int32_t w = 0, h = 0;
     return s.measure(text, length, &w, &h) ? w : 0;

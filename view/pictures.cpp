@@ -17,9 +17,7 @@
 #include "settings/messagelog.h"
 #include "view/view.h"
 
-HelpPicture helpPictures[HELP_PICTURE_COUNT + 1];
-int32_t helpPictureCount = 0;
-PictureBitmap pictureBitmap;
+HelpPictureSet helpPictureSet;
 BackgroundState background;
 
 static_assert(JPEG_LIB_VERSION == 62, "the decoder is written for libjpeg API 62");
@@ -195,16 +193,16 @@ uint8_t* loadJpegFile(const char* path, int32_t* outWidth, int32_t* outHeight) {
 // ---- help pictures ----------------------------------------------------------------------------
 
 bool loadHelpPictures() {
-  if (helpPictureCount > 0) return true;
+  if (helpPictureSet.count > 0) return true;
   // An empty table is filled from the program's embedded pictures.
-  if (!helpPictures[0].name) {
+  if (!helpPictureSet.pictures[0].name) {
     for (int32_t i = 0; i < HELP_PICTURE_COUNT; i++) {
-      helpPictures[i].name = HELP_PICTURE_NAMES[i];
-      findEmbeddedPicture(helpPictures[i].name, &helpPictures[i].data, &helpPictures[i].size);
+      helpPictureSet.pictures[i].name = HELP_PICTURE_NAMES[i];
+      findEmbeddedPicture(helpPictureSet.pictures[i].name, &helpPictureSet.pictures[i].data, &helpPictureSet.pictures[i].size);
     }
   }
   int32_t count = 0;
-  for (HelpPicture* picture = helpPictures; picture->name; picture++) {
+  for (HelpPicture* picture = helpPictureSet.pictures; picture->name; picture++) {
     count++;
     if (picture->size == 0 || !picture->data) {
       logError("pic %s not available", picture->name);
@@ -225,19 +223,19 @@ bool loadHelpPictures() {
     picture->width = w;
     picture->height = h;
   }
-  helpPictureCount = count;
+  helpPictureSet.count = count;
   return true;
 }
 
 int32_t findHelpPicture(const char* name) {
-  for (int32_t i = 0; i < HELP_PICTURE_COUNT && helpPictures[i].name; i++)
-    if (strcmp(helpPictures[i].name, name) == 0) return i;
+  for (int32_t i = 0; i < HELP_PICTURE_COUNT && helpPictureSet.pictures[i].name; i++)
+    if (strcmp(helpPictureSet.pictures[i].name, name) == 0) return i;
   return -1;
 }
 
 bool getHelpPictureSize(int32_t index, int32_t* outWidth, int32_t* outHeight) {
   if (index < 0 || index >= HELP_PICTURE_COUNT) return false;
-  const HelpPicture& picture = helpPictures[index];
+  const HelpPicture& picture = helpPictureSet.pictures[index];
   if (!picture.name || !picture.pixels || picture.width <= 0 || picture.height <= 0) return false;
   *outWidth = picture.width;
   *outHeight = picture.height;
@@ -245,12 +243,12 @@ bool getHelpPictureSize(int32_t index, int32_t* outWidth, int32_t* outHeight) {
 }
 
 void freeHelpPictures() {
-  if (helpPictureCount == 0) return;
-  for (HelpPicture* picture = helpPictures; picture->name; picture++) {
+  if (helpPictureSet.count == 0) return;
+  for (HelpPicture* picture = helpPictureSet.pictures; picture->name; picture++) {
     free(picture->pixels);
     picture->pixels = nullptr;
   }
-  helpPictureCount = 0;
+  helpPictureSet.count = 0;
 }
 
 // ---- the background -------------------------------------------------------------------------
@@ -379,10 +377,10 @@ bool findEmbeddedPicture(const char*, const uint8_t** outData, int32_t* outSize)
 }
 
 void createPictureBitmap() {
-  if (pictureBitmap.created || pictureBitmap.failed) return;
-  pictureBitmap.failed = 1;
+  if (helpPictureSet.bitmap.created || helpPictureSet.bitmap.failed) return;
+  helpPictureSet.bitmap.failed = 1;
 }
-void deletePictureBitmap() { pictureBitmap.created = 0; }
+void deletePictureBitmap() { helpPictureSet.bitmap.created = 0; }
 
 // The buffers stand for the bitmap: a desktop of the POSIX size.
 bool createBackgroundBitmap(int32_t* outWidth, int32_t* outHeight) {

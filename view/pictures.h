@@ -36,9 +36,6 @@ struct HelpPicture {
   uint8_t* pixels;               // decoded, blue, green, red per pixel, rows top-down; null before
   int32_t width, height;         // decoded size, pixels
 };
-extern HelpPicture helpPictures[HELP_PICTURE_COUNT + 1];
-extern int32_t helpPictureCount;   // entries once decoded, 0 before
-
 // Index of the named picture in the table, -1 when it has none of that name.
 int32_t findHelpPicture(const char* name);
 // The decoded size of picture index; false when it is missing or not decoded.
@@ -56,7 +53,16 @@ struct PictureBitmap {
   uint8_t failed;                // creation failed once; no retry
   int32_t width, height;
 };
-extern PictureBitmap pictureBitmap;
+
+// The help pictures, one record for the whole program, owned by
+// view/pictures.cpp (loadHelpPictures fills it once, freeHelpPictures empties it).
+struct HelpPictureSet {
+  HelpPicture pictures[HELP_PICTURE_COUNT + 1];
+  int32_t count;                 // entries once decoded, 0 before
+  PictureBitmap bitmap;
+};
+extern HelpPictureSet helpPictureSet;
+
 void createPictureBitmap();
 void deletePictureBitmap();
 

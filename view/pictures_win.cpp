@@ -22,7 +22,7 @@ const int32_t HELP_RESOURCE_NAME_SIZE = 40;
 bool findResourceData(const char* name, const uint8_t** outData, int32_t* outSize) {
   *outData = nullptr;
   *outSize = 0;
-  HMODULE module = (HMODULE)appInstance;
+  HMODULE module = (HMODULE)viewSet.appInstance;
   if (!module) module = GetModuleHandleA(nullptr);
   HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));   // RT_RCDATA
   if (!found) return false;
@@ -56,25 +56,25 @@ int32_t decodeSkinImages() {
 // ---- the help pictures' scratch bitmap -------------------------------------------------------------
 
 void createPictureBitmap() {
-  if (pictureBitmap.created || pictureBitmap.failed) return;
+  if (helpPictureSet.bitmap.created || helpPictureSet.bitmap.failed) return;
   HWND desktop = GetDesktopWindow();
   HDC desktopDc = GetDC(desktop);
   HBITMAP bitmap = desktopDc ? CreateCompatibleBitmap(desktopDc, PICTURE_BITMAP_W, PICTURE_BITMAP_H) : nullptr;
   if (desktopDc) ReleaseDC(desktop, desktopDc);
   if (!bitmap) {
-    pictureBitmap.failed = 1;
+    helpPictureSet.bitmap.failed = 1;
     return;
   }
-  pictureBitmap.bitmap = bitmap;
-  pictureBitmap.created = 1;
-  pictureBitmap.width = PICTURE_BITMAP_W;
-  pictureBitmap.height = PICTURE_BITMAP_H;
+  helpPictureSet.bitmap.bitmap = bitmap;
+  helpPictureSet.bitmap.created = 1;
+  helpPictureSet.bitmap.width = PICTURE_BITMAP_W;
+  helpPictureSet.bitmap.height = PICTURE_BITMAP_H;
 }
 
 void deletePictureBitmap() {
-  pictureBitmap.created = 0;
-  if (pictureBitmap.bitmap) DeleteObject((HGDIOBJ)pictureBitmap.bitmap);
-  pictureBitmap.bitmap = nullptr;
+  helpPictureSet.bitmap.created = 0;
+  if (helpPictureSet.bitmap.bitmap) DeleteObject((HGDIOBJ)helpPictureSet.bitmap.bitmap);
+  helpPictureSet.bitmap.bitmap = nullptr;
 }
 
 // ---- the background bitmap -----------------------------------------------------------------------

@@ -179,14 +179,18 @@ struct WordMarker {
 
 // ---- program-wide values the composer reads ---------------------------------------------
 
-extern uint8_t colourTextMode;          // the store holds an interleaved-attributes colour text
-extern int32_t hoverHighlightActive;    // the delayed hover-word highlight is showing
-// The word the mouse rests on with ALT held (the hover highlight), "" none,
-// and the one it rested on before the last move (app/mousemove.cpp).
 const int HOVER_WORD_SIZE = 510;
 const int HOVER_WORD_CHARS = 500;
-extern char hoverWord[HOVER_WORD_SIZE];
-extern char previousHoverWord[HOVER_WORD_SIZE];
+// One record for the whole program, owned by view/composer.cpp.
+struct ComposerState {
+  uint8_t colourTextMode;          // the store holds an interleaved-attributes colour text
+  int32_t hoverHighlightActive;    // the delayed hover-word highlight is showing
+  // The word the mouse rests on with ALT held (the hover highlight), "" none,
+  // and the one it rested on before the last move (app/mousemove.cpp).
+  char hoverWord[HOVER_WORD_SIZE];
+  char previousHoverWord[HOVER_WORD_SIZE];
+};
+extern ComposerState composerState;
 extern uint64_t firstKeystrokeTick;     // first keystroke typed into any mask; 0 none yet
 extern uint64_t firstNoHitTick;         // first "no hit" shown; 0 none yet
 // The product title at the right end of the find row: name and version.

@@ -115,13 +115,18 @@ uint32_t detectSyntaxLanguage(const char* name, const char* firstLine) {
 // ---- keyword sets -----------------------------------------------------------------------
 
 namespace {
-KeyMap* keywordSets[BUILT_IN_KEYWORD_SETS];
 const bool setIsCaseSensitive[BUILT_IN_KEYWORD_SETS] = {true, true, true, true, false, false, false, false, true, true};
 const int32_t setMinLength[BUILT_IN_KEYWORD_SETS] = {2, 2, 2, 2, 2, 2, 1, 1, 1, 1};
-// A set's entries need a non-null value; the sets only answer "is it there".
-char presentMark = 1;
-// The longest word of each set: a longer candidate needs no lookup.
-int32_t setMaxLength[BUILT_IN_KEYWORD_SETS];
+// The built-in keyword sets, built once for the whole program by
+// buildKeywordSets and freed by freeKeywordSets (this file).
+struct KeywordTables {
+  KeyMap* sets[BUILT_IN_KEYWORD_SETS];
+  // A set's entries need a non-null value; the sets only answer "is it there".
+  char presentMark = 1;
+  // The longest word of each set: a longer candidate needs no lookup.
+  int32_t maxLength[BUILT_IN_KEYWORD_SETS];
+};
+KeywordTables keywordTables;
 }  // namespace
 
 KeyMap* buildKeywordSet(const char* const* words, bool caseSensitive) {
@@ -132,7 +137,7 @@ KeyMap* buildKeywordSet(const char* const* words, bool caseSensitive) {
   }
   set->setCaseSensitive(caseSensitive);
   for (const char* const* word = words; *word; word++) {
-    if (set->put(*word, &presentMark) != 0) {
+    if (set->put(*word, &keywordTables.presentMark) != 0) {
       logMessage("syntax highlight setup error");
       delete set;
       return nullptr;
@@ -143,24 +148,24 @@ KeyMap* buildKeywordSet(const char* const* words, bool caseSensitive) {
 
 void buildKeywordSets() {
   for (int32_t i = 0; i < BUILT_IN_KEYWORD_SETS; i++) {
-    if (!keywordSets[i]) keywordSets[i] = buildKeywordSet(builtInKeywordWords[i], setIsCaseSensitive[i]);
-    setMaxLength[i] = 0;
+    if (!keywordTables.sets[i]) keywordTables.sets[i] = buildKeywordSet(builtInKeywordWords[i], setIsCaseSensitive[i]);
+    keywordTables.maxLength[i] = 0;
     for (const char* const* word = builtInKeywordWords[i]; *word; word++)
-      if ((int32_t)strlen(*word) > setMaxLength[i]) setMaxLength[i] = (int32_t)strlen(*word);
+      if ((int32_t)strlen(*word) > keywordTables.maxLength[i]) keywordTables.maxLength[i] = (int32_t)strlen(*word);
   }
   // From now on the line indexer gives every text its kind byte.
   recordKindHook = detectSyntaxLanguage;
 }
 
 void freeKeywordSets() {
-  for (KeyMap*& set : keywordSets) {
+  for (KeyMap*& set : keywordTables.sets) {
     delete set;
     set = nullptr;
   }
 }
 
 KeyMap* getKeywordSet(int32_t index) {
-  return index >= 0 && index < BUILT_IN_KEYWORD_SETS ? keywordSets[index] : nullptr;
+  return index >= 0 && index < BUILT_IN_KEYWORD_SETS ? keywordTables.sets[index] : nullptr;
 }
 
 const char* const* getKeywordSetWords(int32_t index) {
@@ -355,11 +360,11 @@ int32_t scanRow(const char* text, int32_t length, const SyntaxRules& rules, int3
       // for the end state alone need not look them up.)
       int32_t first = (rules.languageValue - 1) * 2;
       int32_t wordLength = collectKeywordWord(at, setMinLength[first], word, (int32_t)sizeof(word));
-      if (wordLength > 0 && (wordLength <= setMaxLength[first] || wordLength <= setMaxLength[first + 1])) {
-        if (wordLength <= setMaxLength[first] && isKeywordInSet(word, wordLength, keywordSets[first])) {
+      if (wordLength > 0 && (wordLength <= keywordTables.maxLength[first] || wordLength <= keywordTables.maxLength[first + 1])) {
+        if (wordLength <= keywordTables.maxLength[first] && isKeywordInSet(word, wordLength, keywordTables.sets[first])) {
           matched = wordLength;
           letter = ATTR_KEYWORD_FIRST;
-        } else if (wordLength <= setMaxLength[first + 1] && isKeywordInSet(word, wordLength, keywordSets[first + 1])) {
+        } else if (wordLength <= keywordTables.maxLength[first + 1] && isKeywordInSet(word, wordLength, keywordTables.sets[first + 1])) {
           matched = wordLength;
           letter = ATTR_KEYWORD_SECOND;
         }

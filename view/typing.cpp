@@ -18,9 +18,7 @@
 #include "view/typing.h"
 #include "view/view.h"
 
-int32_t forcedSearchDelay = 0;
-int64_t firstTypingTick = 0;
-int32_t wordShowTime = 1500;
+TypingState typingState;
 
 const int32_t MIN_SEARCH_DELAY_MS = 10;
 const int32_t UNTYPED_SEARCH_DELAY_MS = 100;   // a forced delay applies only to typing
@@ -140,7 +138,7 @@ void View::typeMaskKey(int32_t key) {
     }
     if (!changed) return;
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
-    if (firstTypingTick == 0) firstTypingTick = now();
+    if (typingState.firstTypingTick == 0) typingState.firstTypingTick = now();
     lastTypingTick = now();
   }
   scheduleSearch(true);
@@ -158,7 +156,7 @@ static const int32_t SLOW_BASE_LENGTH_PERCENT[6] = {100, 100, 100, 90, 80, 80};
 int32_t View::getAdaptiveSearchDelay() {
   int32_t bookDelay = surroundings->getMouseBookDelay(this);
   if (bookDelay > 0) return bookDelay;
-  int32_t base = searchDelay;
+  int32_t base = configState.searchDelay;
   if (base <= MIN_SEARCH_DELAY_MS) return MIN_SEARCH_DELAY_MS;
   int64_t tick = now();
   int32_t recent = 0;
@@ -220,8 +218,8 @@ void View::scheduleSearch(bool typing) {
   notifyFindDialog();
 
   int32_t delay;
-  if (forcedSearchDelay > 0) {
-    delay = typing ? forcedSearchDelay : UNTYPED_SEARCH_DELAY_MS;
+  if (typingState.forcedSearchDelay > 0) {
+    delay = typing ? typingState.forcedSearchDelay : UNTYPED_SEARCH_DELAY_MS;
   } else if (oneShotSearchDelay > 0) {
     delay = oneShotSearchDelay;
     oneShotSearchDelay = 0;
@@ -260,10 +258,10 @@ void View::scheduleSearch(bool typing) {
 
 // Whether a message-log line is still fading: younger than six whole seconds.
 static bool isLogFading(int64_t tick) {
-  std::lock_guard<std::recursive_mutex> hold(messageLogLock);
+  std::lock_guard<std::recursive_mutex> hold(messageLog.lock);
   for (int32_t i = 0; i < MESSAGE_LOG_LINES; i++) {
-    if (!messageLogLines[i][0]) break;
-    int64_t age = tick - messageLogStamps[i];
+    if (!messageLog.lines[i][0]) break;
+    int64_t age = tick - messageLog.stamps[i];
     if (age < 0 || age / 1000 < LOG_FADE_SECONDS) return true;
   }
   return false;

@@ -32,10 +32,14 @@ const int32_t FIND_MASK_TYPED_LIMIT = 304;
 
 // ---- program-wide values --------------------------------------------------------------
 
-// searchDelay, the base delay of a typed search, is in settings/config.h.
-extern int32_t forcedSearchDelay;    // ms, 0: the adaptive delay
-extern int64_t firstTypingTick;      // ms tick of the first key that changed any find mask; 0 none
-extern int32_t wordShowTime;         // ms a jump reference stays marked; 0 off
+// configState.searchDelay, the base delay of a typed search, is in settings/config.h.
+// One record for the whole program, owned by view/typing.cpp.
+struct TypingState {
+  int32_t forcedSearchDelay = 0;   // ms, 0: the adaptive delay
+  int64_t firstTypingTick = 0;     // ms tick of the first key that changed any find mask; 0 none
+  int32_t wordShowTime = 1500;     // ms a jump reference stays marked; 0 off
+};
+extern TypingState typingState;
 
 // ---- platform bodies (view/typing_win.cpp on Windows) -----------------------------
 

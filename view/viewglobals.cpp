@@ -10,8 +10,8 @@
 
 void initViewGlobals(ViewSurroundings& surroundings) {
   surroundings.clearBookmarkSlots();
-  memset(hoverWord, 0, sizeof(hoverWord));
-  memset(previousHoverWord, 0, sizeof(previousHoverWord));
+  memset(composerState.hoverWord, 0, sizeof(composerState.hoverWord));
+  memset(composerState.previousHoverWord, 0, sizeof(composerState.previousHoverWord));
   surroundings.addRecentError("");
   findMaskResetPeriod = liveConfig.autoResetFind;
   if (findMaskResetPeriod != 0) findMaskResetOn = 1;

@@ -21,7 +21,7 @@ const ViewSetTable viewSetTable;
 void bindViewHost(View& view) {
   new (&view.loadHost) ViewHost(view);
   view.host = &view.loadHost;
-  view.bookmarks = bookmarksForViews;
+  view.bookmarks = viewSet.bookmarksForViews;
   viewTable = &viewSetTable;
 }
 

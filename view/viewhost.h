@@ -5,7 +5,7 @@
 // The one idea: the spare view of a rotation is cleared byte by byte when it
 // is emptied, so the answer is bound again after that clearing (and when a
 // view is made) by bindViewHost, which also gives the load target the
-// program's bookmarks (bookmarksForViews).
+// program's bookmarks (viewSet.bookmarksForViews).
 #pragma once
 
 #include <cstdint>

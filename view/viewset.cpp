@@ -23,15 +23,7 @@
 
 View* views[MAX_VIEWS];
 int32_t viewCount = 0;
-View spareView{View::SpareView{}};
-View* lastActiveView = nullptr;
-int32_t findDialogView = -1;
-void* findDialogWindow = nullptr;
-uint8_t restoreViewsPending = 0;
-void* appInstance = nullptr;
-int32_t startShowCommand = SHOW_NORMAL;
-uint8_t backgroundScheduleOn = 0;
-RebuildBookmarks* bookmarksForViews = nullptr;
+ViewSetState viewSet;
 
 namespace {
 const int32_t BUSY_LOADING = 1;
@@ -84,7 +76,7 @@ View* MasterFrame::createView(int32_t index) {
     viewCount--;
     views[viewCount] = nullptr;
     renumberViews(index);
-    if (lastActiveView == view) lastActiveView = nullptr;
+    if (viewSet.lastActiveView == view) viewSet.lastActiveView = nullptr;
     delete view;
     // reported there, or no view is left to tile
     (void)computeTiling();
@@ -109,9 +101,9 @@ int MasterFrame::closeView(int32_t index) {
   views[viewCount] = nullptr;
   renumberViews(index);
   while (index > viewCount - 1 && index > 0) index--;
-  if (lastActiveView == removed) lastActiveView = nullptr;
+  if (viewSet.lastActiveView == removed) viewSet.lastActiveView = nullptr;
   // The Find dialog moves on to the last view; without views it closes itself.
-  if (findDialogView >= viewCount) findDialogView = viewCount - 1;
+  if (viewSet.findDialogView >= viewCount) viewSet.findDialogView = viewCount - 1;
   removed->deleteSelf();
   if (isMasterMode()) {
     for (int32_t i = 0; i < viewCount && views[i]; i++) {
@@ -153,7 +145,7 @@ void destroyAllViews() {
     views[viewCount] = nullptr;
     if (view) view->deleteSelf();
   }
-  lastActiveView = nullptr;
+  viewSet.lastActiveView = nullptr;
 }
 
 int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -167,29 +159,29 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   windowH = (uint32_t)h < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
   int32_t kind = VIEW_WINDOW_CHILD;
   if (!parent) {
-    if (isolatedFrame) {
-      borderAllowanceX = ISOLATED_BORDER_X;
-      borderAllowanceY = ISOLATED_BORDER_Y;
+    if (masterFrame.isolatedFrame) {
+      masterFrame.borderAllowanceX = ISOLATED_BORDER_X;
+      masterFrame.borderAllowanceY = ISOLATED_BORDER_Y;
       kind = VIEW_WINDOW_ISOLATED;
     } else {
-      borderAllowanceX = 0;
-      borderAllowanceY = 0;
+      masterFrame.borderAllowanceX = 0;
+      masterFrame.borderAllowanceY = 0;
       kind = VIEW_WINDOW_POPUP;
     }
   }
-  clientW = windowW - borderAllowanceX;
-  clientH = windowH - borderAllowanceY;
+  clientW = windowW - masterFrame.borderAllowanceX;
+  clientH = windowH - masterFrame.borderAllowanceY;
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   snprintf(indexText, sizeof(indexText), "%d", index + 1);
   window = createNativeViewWindow(this, parent, kind, windowX, windowY, windowW, windowH);
   if (!window) return RESULT_REPORTED;
   updateFontMetrics(nullptr);
-  showNativeWindow(window, startShowCommand);
+  showNativeWindow(window, viewSet.startShowCommand);
   if (parent) focusNativeWindow(window);
   setActive(true);
-  lastActiveView = this;
-  if (index == 0 && backgroundScheduleOn) port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
+  viewSet.lastActiveView = this;
+  if (index == 0 && viewSet.backgroundScheduleOn) port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
@@ -267,15 +259,15 @@ void View::handleActivate(bool activated) {
   if (activated) {
     setActive(true);
     if (traceMode) logMessage("[blue] view %lu active", (unsigned long)(index + 1));
-    lastActiveView = this;
-    if (findDialogWindow) {
-      int32_t previous = findDialogView;
-      findDialogView = index;
+    viewSet.lastActiveView = this;
+    if (viewSet.findDialogWindow) {
+      int32_t previous = viewSet.findDialogView;
+      viewSet.findDialogView = index;
       if (previous != index) redrawViewByIndex(previous, true);
-      postToNativeWindow(findDialogWindow, FIND_DIALOG_RETARGET);
+      postToNativeWindow(viewSet.findDialogWindow, FIND_DIALOG_RETARGET);
     }
-    if (restoreViewsPending) {
-      restoreViewsPending = 0;
+    if (viewSet.restoreViewsPending) {
+      viewSet.restoreViewsPending = 0;
       showNativeWindow(window, SHOW_NOACTIVATE);
       for (int32_t i = 0; i < viewCount && views[i]; i++)
         if (views[i] != this) showNativeWindow(views[i]->window, SHOW_RESTORE);
@@ -480,9 +472,9 @@ void View::moveContentFrom(View& other) {
 // Clears the spare view to zero bytes without running its destructor on
 // what it lent to the views; its host answers for it again.
 static void clearSpareView() {
-  free(spareView.pathSelection.selected);
-  memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
-  bindViewHost(spareView);
+  free(viewSet.spareView.pathSelection.selected);
+  memset(static_cast<void*>(&viewSet.spareView), 0, sizeof(viewSet.spareView));
+  bindViewHost(viewSet.spareView);
 }
 
 void View::cycleViewContents(int32_t direction) {
@@ -495,15 +487,15 @@ void View::cycleViewContents(int32_t direction) {
   uint8_t firstMovedActive;
   if (direction < 0) {
     firstMovedActive = views[0]->active;
-    spareView.moveContentFrom(*views[0]);
+    viewSet.spareView.moveContentFrom(*views[0]);
     for (int32_t i = 0; i < last; i++) views[i]->moveContentFrom(*views[i + 1]);
-    views[last]->moveContentFrom(spareView);
+    views[last]->moveContentFrom(viewSet.spareView);
     receiver = views[last];
   } else {
     firstMovedActive = views[last]->active;
-    spareView.moveContentFrom(*views[last]);
+    viewSet.spareView.moveContentFrom(*views[last]);
     for (int32_t i = last; i >= 1; i--) views[i]->moveContentFrom(*views[i - 1]);
-    views[0]->moveContentFrom(spareView);
+    views[0]->moveContentFrom(viewSet.spareView);
     receiver = views[0];
   }
   receiver->wasActive |= firstMovedActive;
@@ -523,10 +515,9 @@ void View::cycleViewContents(int32_t direction) {
 #ifndef _WIN32
 int registerWindowClasses() { return RESULT_DONE; }
 // Without a display a view window is a handle that shows nothing: the view
-// itself; headlessWindowsRefused makes the creation fail.
-uint8_t headlessWindowsRefused = 0;
+// itself; viewSet.headlessWindowsRefused makes the creation fail.
 void* createNativeViewWindow(View* view, void*, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return headlessWindowsRefused ? nullptr : view;
+  return viewSet.headlessWindowsRefused ? nullptr : view;
 }
 void destroyNativeWindow(void*) {}
 void setNativeWindowText(void*, const char*) {}

@@ -24,17 +24,35 @@ const uint32_t FIND_DIALOG_RETARGET = 0x0400 + 261;   // WM_USER + 261 to the Fi
 
 extern View* views[MAX_VIEWS];
 extern int32_t viewCount;
-extern View spareView;                 // swap space while contents rotate; zero bytes between
-extern View* lastActiveView;           // most recently created or activated
-extern int32_t findDialogView;         // view the Find dialog works on, -1 closed
-extern void* findDialogWindow;         // the Find dialog (HWND), null closed
-extern uint8_t restoreViewsPending;    // the next activation restores every other view window
-extern void* appInstance;              // module handle for classes and dialogs
-extern int32_t startShowCommand;       // show command of the first window
-extern uint8_t backgroundScheduleOn;   // view 0 runs the background schedule timer
-// The program's bookmarks, handed to every view made (its load target asks
-// them around a rebuild of the texts); set when the program sets up.
-extern RebuildBookmarks* bookmarksForViews;
+
+// Show commands, with the values of the system's SW_ constants.
+const int32_t SHOW_HIDE = 0;
+const int32_t SHOW_NORMAL = 1;
+const int32_t SHOW_MINIMIZED = 2;
+const int32_t SHOW_MAXIMIZED = 3;
+const int32_t SHOW_SHOW = 5;
+const int32_t SHOW_NOACTIVATE = 8;        // SW_SHOWNA
+const int32_t SHOW_RESTORE = 9;
+
+// The view set's program-wide values beside the table, one record owned by
+// view/viewset.cpp (set up by the program's start, kept up by the views as
+// they are made, activated and closed).
+struct ViewSetState {
+  View spareView{View::SpareView{}};     // swap space while contents rotate; zero bytes between
+  View* lastActiveView = nullptr;        // most recently created or activated
+  int32_t findDialogView = -1;           // view the Find dialog works on, -1 closed
+  void* findDialogWindow = nullptr;      // the Find dialog (HWND), null closed
+  uint8_t restoreViewsPending = 0;       // the next activation restores every other view window
+  void* appInstance = nullptr;           // module handle for classes and dialogs
+  int32_t startShowCommand = SHOW_NORMAL;   // show command of the first window
+  uint8_t backgroundScheduleOn = 0;      // view 0 runs the background schedule timer
+  // The program's bookmarks, handed to every view made (its load target asks
+  // them around a rebuild of the texts); set when the program sets up.
+  RebuildBookmarks* bookmarksForViews = nullptr;
+  // POSIX: the window body refuses every new view window while this is set.
+  uint8_t headlessWindowsRefused = 0;
+};
+extern ViewSetState viewSet;
 
 // views[n - 1] for 1 <= n <= viewCount, else null.
 View* viewByNumber(int32_t n);
@@ -52,15 +70,6 @@ const int32_t VIEW_WINDOW_CHILD = 0;      // child of the frame window
 const int32_t VIEW_WINDOW_ISOLATED = 1;   // top-level with a resizable frame
 const int32_t VIEW_WINDOW_POPUP = 2;      // top-level borderless popup
 
-// Show commands, with the values of the system's SW_ constants.
-const int32_t SHOW_HIDE = 0;
-const int32_t SHOW_NORMAL = 1;
-const int32_t SHOW_MINIMIZED = 2;
-const int32_t SHOW_MAXIMIZED = 3;
-const int32_t SHOW_SHOW = 5;
-const int32_t SHOW_NOACTIVATE = 8;        // SW_SHOWNA
-const int32_t SHOW_RESTORE = 9;
-
 // Registers the frame class and the view class; RESULT_REPORTED when one
 // cannot be registered.
 [[nodiscard]] int registerWindowClasses();
@@ -75,9 +84,3 @@ void raiseNativeWindow(View* view);
 // Invalidates the whole client area without erasing and paints it now.
 void repaintNativeWindow(void* window);
 void postToNativeWindow(void* window, uint32_t message);
-
-#ifndef _WIN32
-// The POSIX body refuses every new view window while this is set.
-extern uint8_t headlessWindowsRefused;
-#endif
-

@@ -38,8 +38,8 @@ const char* viewClassName() {
 }
 
 int registerWindowClasses() {
-  HINSTANCE instance = (HINSTANCE)appInstance;
-  if (!instance) appInstance = instance = GetModuleHandleA(nullptr);
+  HINSTANCE instance = (HINSTANCE)viewSet.appInstance;
+  if (!instance) viewSet.appInstance = instance = GetModuleHandleA(nullptr);
   WNDCLASSA viewClassInfo;
   ZeroMemory(&viewClassInfo, sizeof(viewClassInfo));
   viewClassInfo.style = CS_HREDRAW | CS_VREDRAW;
@@ -61,7 +61,7 @@ int registerWindowClasses() {
   frameClassInfo.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(FRAME_ICON_RESOURCE));
   frameClassInfo.hCursor = LoadCursor(nullptr, IDC_ARROW);
   frameClassInfo.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  frameClassInfo.lpszMenuName = frameMenuEnabled ? FRAME_MENU_NAME : nullptr;
+  frameClassInfo.lpszMenuName = masterFrame.frameMenuEnabled ? FRAME_MENU_NAME : nullptr;
   frameClassInfo.lpszClassName = FRAME_CLASS_NAME;
   if (!RegisterClassA(&frameClassInfo) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     return logError("cannot register the frame window class") + RESULT_REPORTED;
@@ -77,7 +77,7 @@ void* createNativeViewWindow(View* view, void* parent, int32_t kind, int32_t x, 
   char shown[VIEW_TITLE_SIZE + 8];
   snprintf(shown, sizeof(shown), "%s%s", view->getTitleMarker(), view->title);
   HWND window = CreateWindowExA(WS_EX_LEFT, viewClassName(), shown, style, x, y, w, h, (HWND)parent, nullptr,
-                                (HINSTANCE)appInstance, nullptr);
+                                (HINSTANCE)viewSet.appInstance, nullptr);
   if (!window) return nullptr;
   SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)view);
   return window;

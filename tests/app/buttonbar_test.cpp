@@ -43,8 +43,8 @@ class ButtonBar : public testing::Test {
     view->active = 1;
     shiftDown = ctrlDown = altDown = 0;
     leftButtonDown = rightButtonDown = 0;
-    messageLogDisplayMode = 0;
-    messageLogVisible = 0;
+    messageLog.displayMode = 0;
+    messageLog.visible = 0;
     traceMode = 0;
   }
   void TearDown() override {
@@ -53,8 +53,8 @@ class ButtonBar : public testing::Test {
     shiftDown = ctrlDown = 0;
     traceMode = 0;
     outputState.tracing = 0;
-    messageLogDisplayMode = 0;
-    messageLogVisible = 0;
+    messageLog.displayMode = 0;
+    messageLog.visible = 0;
   }
   // Places a button as the painter does and clicks into its middle.
   void place(ButtonRect& button) {
@@ -143,13 +143,13 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
 }
 
 TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
-  messageLogDisplayMode = 1;
+  messageLog.displayMode = 1;
   EXPECT_EQ(press(view->painter.buttons.logButton), 1);
-  EXPECT_EQ(messageLogDisplayMode, 2);
-  EXPECT_EQ(messageLogVisible, 1);
+  EXPECT_EQ(messageLog.displayMode, 2);
+  EXPECT_EQ(messageLog.visible, 1);
   EXPECT_EQ(press(view->painter.buttons.logButton), 1);
-  EXPECT_EQ(messageLogDisplayMode, 0);
-  EXPECT_EQ(messageLogVisible, 0);
+  EXPECT_EQ(messageLog.displayMode, 0);
+  EXPECT_EQ(messageLog.visible, 0);
 
   ctrlDown = 1;
   EXPECT_EQ(press(view->painter.buttons.logButton), 1);
@@ -164,7 +164,7 @@ TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
   EXPECT_EQ(press(view->painter.buttons.logButton, true), 1);
   EXPECT_NE(status().find("log copied to clipboard."), std::string::npos) << status();
   EXPECT_NE(calls.rec.clipboard.find("something to copy"), std::string::npos);
-  EXPECT_EQ(messageLogText, nullptr);
+  EXPECT_EQ(messageLog.joinedText, nullptr);
 }
 
 TEST_F(ButtonBar, TheCaseButtonSwitchesCaseAccentsAndPunctuation) {
@@ -274,13 +274,13 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
 TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   uint8_t savedKeys = liveConfig.userKeys;
   liveConfig.userKeys = 1;
-  userKeysOn = 1;
+  viewSwitches.userKeysOn = 1;
   view->oneClickSearch = 1;
   view->autoFilter = 1;
   ctrlDown = shiftDown = 1;
   EXPECT_EQ(press(view->painter.buttons.statisticsButton), 1);
   ctrlDown = shiftDown = 0;
-  EXPECT_EQ(userKeysOn, 0);
+  EXPECT_EQ(viewSwitches.userKeysOn, 0);
   EXPECT_EQ(view->oneClickSearch, 0);
   EXPECT_EQ(view->autoFilter, 0);
   EXPECT_EQ(inputOf(*view).rememberedOneClick, 1);   // the layout can come back as it was
@@ -399,15 +399,15 @@ TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {
   ButtonRect& log = view->painter.buttons.logButton;
   place(log);
   (void)updateButtonTips(*view, 110, 58);
-  EXPECT_EQ(messageLogDisplayMode, 1);
-  EXPECT_EQ(messageLogVisible, 1);
+  EXPECT_EQ(messageLog.displayMode, 1);
+  EXPECT_EQ(messageLog.visible, 1);
   (void)updateButtonTips(*view, 300, 300);
-  EXPECT_EQ(messageLogDisplayMode, 0);
-  EXPECT_EQ(messageLogVisible, 0);
-  messageLogDisplayMode = 2;
+  EXPECT_EQ(messageLog.displayMode, 0);
+  EXPECT_EQ(messageLog.visible, 0);
+  messageLog.displayMode = 2;
   (void)updateButtonTips(*view, 110, 58);
   (void)updateButtonTips(*view, 300, 300);
-  EXPECT_EQ(messageLogDisplayMode, 2);
+  EXPECT_EQ(messageLog.displayMode, 2);
 }
 
 TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {

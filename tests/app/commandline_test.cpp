@@ -43,9 +43,9 @@ struct DecisionFixture : testing::Test {
     (void)optionRowsReady;
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
     bookOptionGiven = 0;
-    colourTextMode = 0;
+    composerState.colourTextMode = 0;
   }
-  void TearDown() override { colourTextMode = 0; }
+  void TearDown() override { composerState.colourTextMode = 0; }
 };
 
 }  // namespace
@@ -167,7 +167,7 @@ TEST_F(DecisionFixture, ASingleFileSetsTheWorkspaceAndAColourTextTheColourMode) 
   Decided d = decide(libraryPath(dir, "colours.txt"));
   EXPECT_EQ(d.plan.kind, FIRST_LOAD_INLINE);
   EXPECT_EQ(d.plan.colourText, 1);
-  EXPECT_EQ(colourTextMode, 1);
+  EXPECT_EQ(composerState.colourTextMode, 1);
   EXPECT_EQ(std::string(vlConfig.getWorkspacePath()), libraryPath(dir, "colours.txt"));
 }
 

@@ -170,7 +170,7 @@ TEST_F(ConfigCommands, AReloadTakesTheChangedFileAndAFailedOneChangesNothing) {
   liveConfig.backFlip = 3;
   dir.write("velm-config.txt", "runeditor second.exe\r\nconfig-version 154\r\n");
   EXPECT_EQ(reloadConfig(view.get(), &exists, true), RESULT_REPORTED);
-  EXPECT_EQ(previousConfig.backFlip, 3);
+  EXPECT_EQ(configState.previousConfig.backFlip, 3);
   liveConfig.backFlip = 0;
   EXPECT_TRUE(logHas("config-version must be first entry."));
   EXPECT_STREQ(vlConfig.getString(OPT_RUN_EDITOR_ROW), "first.exe");

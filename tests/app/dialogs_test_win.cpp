@@ -94,7 +94,7 @@ TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
   copyString(view->state.pathMask, ".txt", PATH_MASK_CHARS + 1);
   openFindDialog(view.get());
   ASSERT_TRUE(isFindDialogOpen());
-  HWND dialog = (HWND)findDialogWindow;
+  HWND dialog = (HWND)viewSet.findDialogWindow;
   char caption[100];
   GetWindowTextA(dialog, caption, sizeof(caption));
   EXPECT_EQ(std::string(caption), std::string(view->getTitleMarker()) + " Find");
@@ -110,7 +110,7 @@ TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
   EXPECT_FALSE(filtered);
   SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(isFindDialogOpen());
-  EXPECT_EQ(findDialogView, -1);
+  EXPECT_EQ(viewSet.findDialogView, -1);
   viewCount = savedCount;
   views[0] = savedFirst;
 }

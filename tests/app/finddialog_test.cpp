@@ -28,7 +28,7 @@ class FindDialog : public testing::Test {
   void TearDown() override {
     viewCount = savedCount;
     views[0] = savedFirst;
-    findDialogView = -1;
+    viewSet.findDialogView = -1;
   }
   RecordingCalls calls;
   TextStore store;
@@ -79,12 +79,12 @@ TEST_F(FindDialog, HintsAndCaptionFollowTheDialogKind) {
 }
 
 TEST_F(FindDialog, TheDialogMovesToTheLastViewAndLeavesWithTheLast) {
-  findDialogView = 3;
+  viewSet.findDialogView = 3;
   EXPECT_EQ(boundFindDialogView(), view.get());
-  EXPECT_EQ(findDialogView, 0);
+  EXPECT_EQ(viewSet.findDialogView, 0);
   viewCount = 0;
   EXPECT_EQ(boundFindDialogView(), nullptr);
-  EXPECT_EQ(findDialogView, -1);
+  EXPECT_EQ(viewSet.findDialogView, -1);
 }
 
 TEST_F(FindDialog, RemarkAndHighlightTexts) {

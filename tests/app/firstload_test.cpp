@@ -65,7 +65,7 @@ struct FirstLoadFixture : testing::Test {
     port.messageBox = recordBox;
     lastBox.clear();
     textStore.clear();
-    colourTextMode = 0;
+    composerState.colourTextMode = 0;
     bookOptionGiven = 0;
     view = masterFrame.createView(0);
     ASSERT_NE(view, nullptr);
@@ -73,7 +73,7 @@ struct FirstLoadFixture : testing::Test {
   void TearDown() override {
     destroyAllViews();
     textStore.clear();
-    colourTextMode = 0;
+    composerState.colourTextMode = 0;
   }
 
   // Decides and runs the first load; true when start-up may go on.
@@ -109,7 +109,7 @@ TEST_F(FirstLoadFixture, HelpAskedForAtStartStandsBehindTheIntroText) {
   int32_t exitCode = -5;
   ASSERT_TRUE(start("", &exitCode));
   freeHelpPictures();
-  memset(helpPictures, 0, sizeof(helpPictures));
+  memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(logHas("int. #"));
   ASSERT_EQ(textStore.getTextCount(), 3u);

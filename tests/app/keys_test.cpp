@@ -223,14 +223,14 @@ class Keys : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha one", "beta two", "alpha three"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    searchDelay = 800;
+    configState.searchDelay = 800;
     liveConfig.customSearchDelay = 1200;
-    syntaxColoring = 1;
+    keyState.syntaxColoring = 1;
     traceMode = 0;
   }
   void TearDown() override {
-    searchDelay = 800;
-    syntaxColoring = 1;
+    configState.searchDelay = 800;
+    keyState.syntaxColoring = 1;
     setRepeatEditBlock(0);
     userAbort = 0;
     busyMode = 0;
@@ -278,7 +278,7 @@ TEST_F(Keys, ShiftLeftStopsAtTheFirstColumn) {
 
 TEST_F(Keys, ControlF7SwitchesSyntaxColouring) {
   run(down(KEY_NAME_F7, false, true));
-  EXPECT_EQ(syntaxColoring, 0);
+  EXPECT_EQ(keyState.syntaxColoring, 0);
   EXPECT_EQ(status(), "syntax highlighting off");
   run(down(KEY_NAME_F7, false, true));
   EXPECT_EQ(status(), "syntax highlighting on");

@@ -59,9 +59,9 @@ TEST(BackgroundSchedule, MalformedEntriesAreLoggedAndSkipped) {
     // A refused entry leaves the earlier one; a wrong third word still wins the time.
     EXPECT_EQ(chosen, strstr(c.entry, "picture") ? "" : "early.jpg") << c.entry;
     if (c.logged[0]) {
-      EXPECT_STREQ(messageLogLines[0], c.logged) << c.entry;
+      EXPECT_STREQ(messageLog.lines[0], c.logged) << c.entry;
     } else {
-      EXPECT_STREQ(messageLogLines[0], "") << c.entry;
+      EXPECT_STREQ(messageLog.lines[0], "") << c.entry;
     }
   }
 }

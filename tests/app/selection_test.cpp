@@ -213,24 +213,24 @@ TEST_F(SelectionOnView, AHoverMoveRepaintsOnlyWhenWhatItShowsChanged) {
   // With ALT the word under the mouse becomes the hover word; a new word re-arms the timer.
   altDown = 1;
   move(xOf(0), yOf(r), 0);
-  EXPECT_STREQ(hoverWord, "foo");
+  EXPECT_STREQ(composerState.hoverWord, "foo");
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_HOVER_WORD], 300);
   calls.rec.timers.erase(VIEW_TIMER_HOVER_WORD);
   move(xOf(1), yOf(r), 0);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_HOVER_WORD), 0u);   // the same word
   move(xOf(5), yOf(r), 0);
-  EXPECT_STREQ(hoverWord, "bar");
+  EXPECT_STREQ(composerState.hoverWord, "bar");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_HOVER_WORD), 1u);
   // The timer shows the highlight; moving off the word takes it away with a repaint.
   onTimer(*view, VIEW_TIMER_HOVER_WORD);
-  EXPECT_EQ(hoverHighlightActive, 1);
+  EXPECT_EQ(composerState.hoverHighlightActive, 1);
   (void)repainted();
   move(xOf(1), yOf(r), 0);
   EXPECT_TRUE(repainted());
   altDown = 0;
   liveConfig.wordShowDelay = 0;
-  hoverWord[0] = '\0';
-  hoverHighlightActive = 0;
+  composerState.hoverWord[0] = '\0';
+  composerState.hoverHighlightActive = 0;
 }
 
 // ---- text surfing ---------------------------------------------------------------------------------

@@ -63,12 +63,12 @@ struct WindowAreaFixture : testing::Test {
     masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 0;
-    borderAllowanceX = 20;
-    borderAllowanceY = 40;
+    masterFrame.borderAllowanceX = 20;
+    masterFrame.borderAllowanceY = 40;
   }
   void TearDown() override {
     destroyAllViews();
-    borderAllowanceX = borderAllowanceY = 0;
+    masterFrame.borderAllowanceX = masterFrame.borderAllowanceY = 0;
   }
 };
 }  // namespace

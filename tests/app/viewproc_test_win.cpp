@@ -72,7 +72,7 @@ struct ViewProcedure : testing::Test {
     createFonts();
     masterFrame = MasterFrame();
     masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
-    startInMasterFrame = 1;
+    masterFrame.startInMasterFrame = 1;
     masterFrame.setDefaultLayout();
     masterFrame.setArea(40, 30, 800, 600, 20, true);
     view = masterFrame.createView(0);
@@ -88,14 +88,14 @@ struct ViewProcedure : testing::Test {
     drawClipboardSeen = changeChainSeen = 0;
   }
   void TearDown() override {
-    clipViewerNext = nullptr;
-    clipViewerOwn = nullptr;
+    clipAutomation.viewerNext = nullptr;
+    clipAutomation.viewerOwn = nullptr;
     busyMode = 0;
     busyView = nullptr;
     if (next) DestroyWindow(next);
     destroyAllViews();
     masterFrame.destroyWindow();
-    forcedSearchDelay = 0;
+    typingState.forcedSearchDelay = 0;
   }
   LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageA((HWND)view->window, message, wParam, lParam);
@@ -106,11 +106,11 @@ struct ViewProcedure : testing::Test {
 
 TEST_F(ViewProcedure, PrivateMessagesStoreWhatTheyMayAndAnswerZero) {
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, 250), 0);
-  EXPECT_EQ(forcedSearchDelay, 250);
+  EXPECT_EQ(typingState.forcedSearchDelay, 250);
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_DELAY, 0, -7), 0);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 0x7FFFFFFF);
-  EXPECT_EQ(forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
+  EXPECT_EQ(typingState.forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_SEQUENCE, 0, 0x101), 0);
   EXPECT_EQ(view->searchSequence, 1);
   EXPECT_EQ(send(VIEW_MESSAGE_RESERVED, 5, 6), 0);
@@ -126,11 +126,11 @@ TEST_F(ViewProcedure, WhileAnotherViewLoadsMessagesGoStraightToTheDefault) {
   busyMode = 1;
   busyView = loading;
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   busyMode = 0;
   busyView = nullptr;
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
-  EXPECT_EQ(forcedSearchDelay, 300);
+  EXPECT_EQ(typingState.forcedSearchDelay, 300);
   EXPECT_EQ(countViewsInUse(), 0);
 }
 
@@ -139,27 +139,27 @@ TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {
                               GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(SendMessageA(bare, VIEW_MESSAGE_SEARCH_DELAY, 0, 400), 0);
-  EXPECT_EQ(forcedSearchDelay, 0);
+  EXPECT_EQ(typingState.forcedSearchDelay, 0);
   EXPECT_EQ(SendMessageA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT), DefWindowProcA(bare, WM_SETCURSOR, (WPARAM)bare, HTCLIENT));
   DestroyWindow(bare);
 }
 
 TEST_F(ViewProcedure, AChainChangeAfterOurWindowIsForwardedOnce) {
-  clipViewerOwn = view->window;
-  clipViewerNext = next;
+  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerNext = next;
   HWND leaving = (HWND)0x1234;
   send(WM_CHANGECBCHAIN, (WPARAM)leaving, 0);
   EXPECT_EQ(changeChainSeen, 1);
   // The next window itself leaves: the one after it becomes the next.
   HWND after = (HWND)0x5678;
   send(WM_CHANGECBCHAIN, (WPARAM)next, (LPARAM)after);
-  EXPECT_EQ(clipViewerNext, (void*)after);
+  EXPECT_EQ(clipAutomation.viewerNext, (void*)after);
   EXPECT_EQ(changeChainSeen, 1);
 }
 
 TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
-  clipViewerOwn = view->window;
-  clipViewerNext = next;
+  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerNext = next;
   chainView = (HWND)view->window;
   sendBackOnce = true;
   EXPECT_EQ(send(WM_DRAWCLIPBOARD), 0);
@@ -169,7 +169,7 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
   DestroyWindow(next);
   next = nullptr;
   send(WM_DRAWCLIPBOARD);
-  EXPECT_EQ(clipViewerNext, nullptr);
+  EXPECT_EQ(clipAutomation.viewerNext, nullptr);
 }
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {

@@ -49,13 +49,13 @@ class ViewSwitches : public testing::Test {
     }
     viewCount = 3;
     lineMatchOn = 0;
-    userKeysOn = 0;
+    viewSwitches.userKeysOn = 0;
   }
   void TearDown() override {
     for (int32_t i = 0; i < 3; i++) views[i] = saved[i];
     viewCount = savedCount;
     lineMatchOn = 0;
-    userKeysOn = 0;
+    viewSwitches.userKeysOn = 0;
   }
   TextStore store;
   std::unique_ptr<View> owned[3];
@@ -66,13 +66,13 @@ class ViewSwitches : public testing::Test {
 TEST_F(ViewSwitches, LineMatchPairsThisViewAndTheNextOrTheFirstTwo) {
   toggleLineMatch(*views[2]);
   EXPECT_EQ(lineMatchOn, 1);
-  EXPECT_EQ(lineMatchLeft, 0);
-  EXPECT_EQ(lineMatchRight, 1);
+  EXPECT_EQ(viewSwitches.lineMatchLeft, 0);
+  EXPECT_EQ(viewSwitches.lineMatchRight, 1);
   EXPECT_STREQ(views[2]->statusText, "Line Match On. Press SHIFT to surf both views.");
   toggleLineMatch(*views[1]);
   EXPECT_EQ(lineMatchOn, 0);
-  EXPECT_EQ(lineMatchLeft, 1);
-  EXPECT_EQ(lineMatchRight, 2);
+  EXPECT_EQ(viewSwitches.lineMatchLeft, 1);
+  EXPECT_EQ(viewSwitches.lineMatchRight, 2);
   EXPECT_STREQ(views[1]->statusText, "Line Match Off.");
   viewCount = 1;
   lineMatchOn = 1;
@@ -88,7 +88,7 @@ TEST_F(ViewSwitches, TwoPressesOfTheUserKeyToggleRestoreOneClickSearch) {
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, 0) << i;
   EXPECT_EQ(views[0]->autoFilter, 0);
   toggleUserKeys(*views[0]);
-  EXPECT_EQ(userKeysOn, 1);
+  EXPECT_EQ(viewSwitches.userKeysOn, 1);
   EXPECT_EQ(views[0]->autoFilter, 1);
   for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, before[0]) << i;
 }

@@ -46,7 +46,7 @@ struct BookmarkSetting {
   View* savedViews[2] = {};
   int32_t savedCount = 0;
   KeptSurroundings kept;
-  RebuildBookmarks* savedBookmarks = bookmarksForViews;
+  RebuildBookmarks* savedBookmarks = viewSet.bookmarksForViews;
   uint8_t savedFarSearch = liveConfig.farBookSearch;
   int32_t savedFarLimit = liveConfig.farBookSearchLimit;
   TestPort testPort;
@@ -82,7 +82,7 @@ struct BookmarkSetting {
     testBookmarks().clearSlots();
     views[0] = savedViews[0];
     viewCount = savedCount;
-    bookmarksForViews = savedBookmarks;
+    viewSet.bookmarksForViews = savedBookmarks;
     liveConfig.farBookSearch = savedFarSearch;
     liveConfig.farBookSearchLimit = savedFarLimit;
     questions = nullptr;

@@ -151,8 +151,8 @@ TEST_F(EditTest, ACommitThatRunsOutOfMemoryKeepsTheBlocksOldContent) {
     EXPECT_EQ(blockLines(text(0)), before) << failing;
     EXPECT_EQ(editor->buffer->blockLineCount, lineCountBefore) << failing;
   }
-  outOfMemory = false;
-  outOfMemoryBoxes = 0;
+  messageLog.outOfMemory = false;
+  messageLog.outOfMemoryBoxes = 0;
   ASSERT_EQ(rebuildFromEditBuffer(text(0), &editor->buffer->blockLineCount), RESULT_DONE);
   EXPECT_EQ(blockLines(text(0))[3], "content ");
 }

@@ -89,7 +89,7 @@ Outcome parseOnce(const std::string& commandLine, const std::string& configFile)
                    std::to_string(config->linuxMode) + std::to_string(traceMode) + std::to_string(config->fastLoad) +
                    std::to_string(config->startInMasterFrame) + std::to_string(config->isolatedFrame) +
                    std::to_string(config->maxLoadMb) + "|" + vlConfig.getBookmarkPath();
-  optionTableConfig = nullptr;
+  configState.optionTableConfig = nullptr;
   delete config;
   return outcome;
 }

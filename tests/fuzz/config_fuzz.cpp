@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(config->languages.count == languages, "%d languages, then %d", languages, config->languages.count);
   FUZZ_CHECK((config->userCommands ? config->userCommands->getCount() : 0) == commands,
              "%d user commands, then others", commands);
-  optionTableConfig = nullptr;
+  configState.optionTableConfig = nullptr;
   delete config;
   vlConfig.links = nullptr;
   vlConfig.fonts = nullptr;

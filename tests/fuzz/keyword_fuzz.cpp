@@ -75,7 +75,7 @@ std::string keptLine(std::string text) {
 
 bool logHolds(const std::string& line) {
   for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-    if (line == messageLogLines[i]) return true;
+    if (line == messageLog.lines[i]) return true;
   return false;
 }
 
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parseFontSpec(keyword.c_str(), value.c_str(), &font);
     FUZZ_CHECK(font.width >= 0 && font.height >= 0 && font.weight >= 0, "font text of \"%s\"", shown(value).c_str());
   }
-  optionTableConfig = nullptr;
+  configState.optionTableConfig = nullptr;
   delete config;
   vlConfig.links = nullptr;
   vlConfig.fonts = nullptr;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TestPort testPort;
   port.messageBox = countBox;
   boxes = 0;
-  useSortedBlockLookup = true;
+  storeLookup.useSortedBlockLookup = true;
   const std::string& path = writeScratchFile(data, size);
 
   std::vector<Piece> pieces = readPieces(data, size, false);

@@ -160,8 +160,8 @@ inline void checkStore(TextStore& store, const Store& model) {
   FUZZ_CHECK(store.getLineCount() == global, "store counts %d lines, expected %d", store.getLineCount(), global);
 
   for (int pass = 0; pass < 2; pass++) {
-    bool savedBinary = useBinaryLineLookup;
-    useBinaryLineLookup = pass == 0;
+    bool savedBinary = storeLookup.useBinaryLineLookup;
+    storeLookup.useBinaryLineLookup = pass == 0;
     // The linear lookup walks the blocks for every line: over a big store
     // it looks at a sample of the lines only.
     int32_t step = pass == 1 && store.getTextCount() > 1000 ? 97 : 1;
@@ -183,7 +183,7 @@ inline void checkStore(TextStore& store, const Store& model) {
     }
     FUZZ_CHECK(!strcmp(store.getLine(-1), "[null3]") && !strcmp(store.getLine(global), "[null3]"),
                "lines outside the store give text");
-    useBinaryLineLookup = savedBinary;
+    storeLookup.useBinaryLineLookup = savedBinary;
   }
 }
 

@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   silenceOutput();
-  useSortedBlockLookup = true;
-  useQsortForBlockOrder = size % 2 == 0;
+  storeLookup.useSortedBlockLookup = true;
+  storeLookup.useQsortForBlockOrder = size % 2 == 0;
   const LineList lines = splitLines(data, size);
 
   {
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store.finishLoad() == 0, "finishLoad failed");
     model.finish();
     storemodel::checkStore(store, model);
-    FUZZ_CHECK(useSortedBlockLookup, "the sorted address lookup was switched off");
+    FUZZ_CHECK(storeLookup.useSortedBlockLookup, "the sorted address lookup was switched off");
   }
   {
     TextStore store;

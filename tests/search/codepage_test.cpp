@@ -173,26 +173,26 @@ TEST(WordClasses, LettersDigitsAndUnderscoreMakeWords) {
   initSearchCharClasses(1252);
   for (int c : {'a', 'Z', '0', '9', '_'}) {
     EXPECT_TRUE(isWordChar((uint8_t)c)) << c;
-    EXPECT_EQ(wordChars.mapChar((uint8_t)c), 1) << c;
+    EXPECT_EQ(codePage.wordChars.mapChar((uint8_t)c), 1) << c;
     EXPECT_TRUE(isMouseWordChar((uint8_t)c)) << c;
   }
   for (int c : {(int)' ', (int)'-', (int)'.', (int)'\t', 0xE9}) {
     EXPECT_FALSE(isWordChar((uint8_t)c)) << c;
-    EXPECT_EQ(wordChars.mapChar((uint8_t)c), 0) << c;
+    EXPECT_EQ(codePage.wordChars.mapChar((uint8_t)c), 0) << c;
   }
-  EXPECT_EQ(separatorChars.mapChar(' '), 1);
-  EXPECT_EQ(separatorChars.mapChar('_'), 1);   // not a letter or digit
-  EXPECT_EQ(separatorChars.mapChar('a'), 0);
-  EXPECT_EQ(separatorChars.mapChar(0), 0);
+  EXPECT_EQ(codePage.separatorChars.mapChar(' '), 1);
+  EXPECT_EQ(codePage.separatorChars.mapChar('_'), 1);   // not a letter or digit
+  EXPECT_EQ(codePage.separatorChars.mapChar('a'), 0);
+  EXPECT_EQ(codePage.separatorChars.mapChar(0), 0);
 }
 
 TEST(WordClasses, UpperToLowerMapsAsciiAndThreeUmlauts) {
   initSearchCharClasses(1252);
-  EXPECT_EQ(upperToLowerChars.mapChar('A'), 'a');
-  EXPECT_EQ(upperToLowerChars.mapChar('Z'), 'z');
-  EXPECT_EQ(upperToLowerChars.mapChar(0xC4), 0xE4);
-  EXPECT_EQ(upperToLowerChars.mapChar(0xD6), 0xF6);
-  EXPECT_EQ(upperToLowerChars.mapChar(0xDC), 0xFC);
-  EXPECT_EQ(upperToLowerChars.mapChar(0xC9), 0xC9);
-  EXPECT_EQ(upperToLowerChars.mapChar('a'), 'a');
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar('A'), 'a');
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar('Z'), 'z');
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar(0xC4), 0xE4);
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar(0xD6), 0xF6);
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar(0xDC), 0xFC);
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar(0xC9), 0xC9);
+  EXPECT_EQ(codePage.upperToLowerChars.mapChar('a'), 'a');
 }

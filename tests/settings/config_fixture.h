@@ -36,7 +36,7 @@ struct ConfigTest : OptionTableTest {
 
   void TearDown() override {
     delete config;
-    optionTableConfig = nullptr;
+    configState.optionTableConfig = nullptr;
     portableMode = 0;
     highCharThreshold = HIGH_CHARS_OFF;
     generalSwitches.memoryLimit = savedMemoryLimit;   // maxcache sets the library's limit
@@ -55,7 +55,7 @@ struct ConfigTest : OptionTableTest {
   static int logCount(const std::string& text) {
     int n = 0;
     for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-      if (std::string(messageLogLines[i]).find(text) != std::string::npos) n++;
+      if (std::string(messageLog.lines[i]).find(text) != std::string::npos) n++;
     return n;
   }
   static std::string row(int32_t id) { return vlConfig.getString(id); }

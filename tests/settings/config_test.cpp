@@ -306,10 +306,10 @@ TEST_F(ConfigTest, TheListOfUserCommandsShowsTheirFirstCharactersOnOneLine) {
   EXPECT_EQ(loadText(HEAD + "on key ctrl+q\r\n   run\t\tsomething long enough to be cut at forty\r\n"), CONFIG_LOADED);
   clearMessageLog();
   config->listUserCommands();
-  EXPECT_EQ(std::string(messageLogLines[3]), " ");
-  EXPECT_EQ(std::string(messageLogLines[2]), "[note] user defined commands:");
-  EXPECT_EQ(std::string(messageLogLines[1]), "[blue] on key ctrl+q run something long enoug");
-  EXPECT_EQ(std::string(messageLogLines[0]), " ");
+  EXPECT_EQ(std::string(messageLog.lines[3]), " ");
+  EXPECT_EQ(std::string(messageLog.lines[2]), "[note] user defined commands:");
+  EXPECT_EQ(std::string(messageLog.lines[1]), "[blue] on key ctrl+q run something long enoug");
+  EXPECT_EQ(std::string(messageLog.lines[0]), " ");
 }
 
 // ---- line maps and touched keys -------------------------------------------------------------
@@ -359,7 +359,7 @@ TEST_F(ConfigTest, ALoadLinksItsOwnConfigurationOnlyWhileItRuns) {
   EXPECT_EQ(other->setConfigPath(path.c_str()), 0);
   EXPECT_EQ(other->load(false), CONFIG_LOADED);
   EXPECT_EQ((intptr_t)other->lineToKey->getNum(2), OPT_AUTO_RELOAD);
-  EXPECT_EQ(optionTableConfig, config);
+  EXPECT_EQ(configState.optionTableConfig, config);
   vlConfig.setAutoReload(false);
   EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 1);
   EXPECT_EQ(other->isTouched(OPT_AUTO_RELOAD), 0);

@@ -41,7 +41,7 @@ void expectKeywordCases(ConfigTest& test, const KeywordCase (&cases)[N]) {
       EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
     }
     if (c.silent) {
-      EXPECT_EQ(std::string(messageLogLines[1]), "") << newestLogLine();
+      EXPECT_EQ(std::string(messageLog.lines[1]), "") << newestLogLine();
     }
   }
 }
@@ -84,10 +84,10 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       {"wordshowtime 1500", [](const Config& c) { return (long)c.wordShowTime; }, 1500, nullptr, true},
       {"wordshowdelay 5", [](const Config& c) { return (long)c.wordShowDelay; }, 100, nullptr, true},
       {"wordshowdelay 400", [](const Config& c) { return (long)c.wordShowDelay; }, 400, "temporary word highlight delay = 400 msec", false},
-      {"searchdelay 5", [](const Config&) { return (long)searchDelay; }, 800, nullptr, true},
-      {"searchdelay 10", [](const Config&) { return (long)searchDelay; }, 800, nullptr, true},
+      {"searchdelay 5", [](const Config&) { return (long)configState.searchDelay; }, 800, nullptr, true},
+      {"searchdelay 10", [](const Config&) { return (long)configState.searchDelay; }, 800, nullptr, true},
       {"searchdelay 300", [](const Config& c) { return (long)c.customSearchDelay; }, 300, "search delay = 300 msec", false},
-      {"searchdelay 400", [](const Config&) { return (long)searchDelay; }, 400, "search delay = 400 msec", false},
+      {"searchdelay 400", [](const Config&) { return (long)configState.searchDelay; }, 400, "search delay = 400 msec", false},
       {"oneclicksearchdelay 300", [](const Config& c) { return (long)c.oneClickSearchDelay; }, 300, nullptr, true},
       {"oneclicksearchdelay 450", [](const Config& c) { return (long)c.oneClickSearchDelay; }, 450, "o/c search delay = 450", false},
       {"cursorblinkspeed 999", [](const Config& c) { return (long)c.cursorBlinkSpeed; }, 1000, "cursorblinkspeed must be 1000 ... 5000", false},
@@ -155,7 +155,7 @@ TEST_F(ConfigTest, KeywordLinesGiveTheirSettingsAndMessages) {
       {"MAXLOAD 100", maxLoad, 500, "unknown config keyword: \"MAXLOAD\"", false},
   };
   expectKeywordCases(*this, cases);
-  searchDelay = 800;   // program-wide: the rows above set it
+  configState.searchDelay = 800;   // program-wide: the rows above set it
 }
 
 TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {

@@ -124,7 +124,7 @@ TEST_F(ConfigTest, TheDefaultTextLoadsWithoutComplaintIntoTheDefaults) {
   EXPECT_EQ(config->maxLoadGiven, 0);
   EXPECT_EQ(config->maxCacheMb, fresh.maxCacheMb);
   EXPECT_EQ(config->startInMasterFrame, fresh.startInMasterFrame);
-  EXPECT_EQ(searchDelay, 800);   // "searchdelay 800" leaves the base delay as it is
+  EXPECT_EQ(configState.searchDelay, 800);   // "searchdelay 800" leaves the base delay as it is
   EXPECT_EQ(config->customSearchDelay, fresh.customSearchDelay);
   EXPECT_EQ(config->mouseBookDelay, 3000);
   EXPECT_EQ(config->wordShowTime, fresh.wordShowTime);

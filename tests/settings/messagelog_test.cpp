@@ -15,9 +15,9 @@ struct MessageLogTest : testing::Test {
   void SetUp() override { clearMessageLog(); }
   std::string joined() {
     joinMessageLog();
-    std::string s = messageLogText;
-    free(messageLogText);
-    messageLogText = nullptr;
+    std::string s = messageLog.joinedText;
+    free(messageLog.joinedText);
+    messageLog.joinedText = nullptr;
     return s;
   }
 };
@@ -25,24 +25,24 @@ struct MessageLogTest : testing::Test {
 
 TEST_F(MessageLogTest, EveryMessageIsOneLineOfAtMost190Characters) {
   logMessage("%s", "");
-  EXPECT_STREQ(messageLogLines[0], " ");
+  EXPECT_STREQ(messageLog.lines[0], " ");
   logMessage("a\tb\nc\rd");
-  EXPECT_STREQ(messageLogLines[0], "a b c d");
+  EXPECT_STREQ(messageLog.lines[0], "a b c d");
   std::string exact(190, 'x');
   logMessage("%s", exact.c_str());
-  EXPECT_EQ(std::string(messageLogLines[0]), exact);
+  EXPECT_EQ(std::string(messageLog.lines[0]), exact);
   std::string longer = "HEAD" + std::string(186, 'y') + "TAIL";   // 194 characters
   logMessage("%s", longer.c_str());
-  EXPECT_EQ(std::string(messageLogLines[0]), longer.substr(4));
+  EXPECT_EQ(std::string(messageLog.lines[0]), longer.substr(4));
   std::string huge(6000, 'z');
   logMessage("%s", huge.c_str());
-  EXPECT_EQ(strlen(messageLogLines[0]), 190u);
+  EXPECT_EQ(strlen(messageLog.lines[0]), 190u);
 }
 
 TEST_F(MessageLogTest, NewestFirstAndTheOldestDropsPast100) {
   for (int i = 0; i < 105; i++) logMessage("m%d", i);
-  EXPECT_STREQ(messageLogLines[0], "m104");
-  EXPECT_STREQ(messageLogLines[99], "m5");
+  EXPECT_STREQ(messageLog.lines[0], "m104");
+  EXPECT_STREQ(messageLog.lines[99], "m5");
   std::string all = joined();
   EXPECT_EQ(all.substr(0, 4), "m5\r\n");
   EXPECT_EQ(all.substr(all.size() - 6), "m104\r\n");
@@ -53,21 +53,21 @@ TEST_F(MessageLogTest, NewestFirstAndTheOldestDropsPast100) {
 
 TEST_F(MessageLogTest, JoinOfAnEmptyLogIsAnEmptyText) {
   joinMessageLog();
-  ASSERT_NE(messageLogText, nullptr);
-  EXPECT_STREQ(messageLogText, "");
-  free(messageLogText);
-  messageLogText = nullptr;
+  ASSERT_NE(messageLog.joinedText, nullptr);
+  EXPECT_STREQ(messageLog.joinedText, "");
+  free(messageLog.joinedText);
+  messageLog.joinedText = nullptr;
 }
 
 TEST_F(MessageLogTest, TransientLinesAreReplacedByTheirSuccessor) {
   logMessage("old");
   logMessage("~first transient");
   logMessage("~second transient");
-  EXPECT_STREQ(messageLogLines[0], "second transient");
+  EXPECT_STREQ(messageLog.lines[0], "second transient");
   logMessage("plain");
-  EXPECT_STREQ(messageLogLines[0], "plain");
-  EXPECT_STREQ(messageLogLines[1], "old");
-  EXPECT_STREQ(messageLogLines[2], "");
+  EXPECT_STREQ(messageLog.lines[0], "plain");
+  EXPECT_STREQ(messageLog.lines[1], "old");
+  EXPECT_STREQ(messageLog.lines[2], "");
 }
 
 TEST_F(MessageLogTest, PrefixesSetTheStampBonus) {
@@ -90,50 +90,50 @@ TEST_F(MessageLogTest, PrefixesSetTheStampBonus) {
     int64_t before = (int64_t)getTicks();
     logMessage("%s", c.message);
     int64_t after = (int64_t)getTicks();
-    EXPECT_STREQ(messageLogLines[0], c.stored) << c.message;
-    EXPECT_GE(messageLogStamps[0], before + c.bonus) << c.message;
-    EXPECT_LE(messageLogStamps[0], after + c.bonus) << c.message;
+    EXPECT_STREQ(messageLog.lines[0], c.stored) << c.message;
+    EXPECT_GE(messageLog.stamps[0], before + c.bonus) << c.message;
+    EXPECT_LE(messageLog.stamps[0], after + c.bonus) << c.message;
     logMessage("separator");
   }
 }
 
 TEST_F(MessageLogTest, ErrorsAndLibraryMessagesCarryTheirTags) {
   EXPECT_EQ(logError("disk %d full", 3), 0);
-  EXPECT_STREQ(messageLogLines[0], "[error] error: disk 3 full");
+  EXPECT_STREQ(messageLog.lines[0], "[error] error: disk 3 full");
 
   MessageHost host([](int32_t kind, const char* text) { (void)onLibraryMessage(kind, text); });
   reportError("a\nb");
-  EXPECT_STREQ(messageLogLines[0], "[error] error: a");
+  EXPECT_STREQ(messageLog.lines[0], "[error] error: a");
   EXPECT_STREQ(getLastErrorText(), "a");
   reportWarning("careful");
-  EXPECT_STREQ(messageLogLines[0], "[note] warn: careful");
+  EXPECT_STREQ(messageLog.lines[0], "[note] warn: careful");
   reportNote("fyi");
-  EXPECT_STREQ(messageLogLines[0], "[blue] fyi");
+  EXPECT_STREQ(messageLog.lines[0], "[blue] fyi");
   logMessage("marker");
   reportNote("cache cleared 5");
-  EXPECT_STREQ(messageLogLines[0], "marker");
+  EXPECT_STREQ(messageLog.lines[0], "marker");
   traceMode = 1;
   reportNote("cache cleared 6");
-  EXPECT_STREQ(messageLogLines[0], "cache cleared 6");
+  EXPECT_STREQ(messageLog.lines[0], "cache cleared 6");
   traceMode = 0;
   onLibraryMessage(7, "ignored");
-  EXPECT_STREQ(messageLogLines[0], "cache cleared 6");
+  EXPECT_STREQ(messageLog.lines[0], "cache cleared 6");
 }
 
 TEST_F(MessageLogTest, ShowGuardRestoresTheDisplay) {
   for (int mode : {0, 1, 2}) {
-    messageLogDisplayMode = mode;
-    messageLogVisible = mode != 0;
+    messageLog.displayMode = mode;
+    messageLog.visible = mode != 0;
     {
       MessageLogShowGuard guard;
-      EXPECT_EQ(messageLogDisplayMode, 2);
-      EXPECT_EQ(messageLogVisible, 1);
+      EXPECT_EQ(messageLog.displayMode, 2);
+      EXPECT_EQ(messageLog.visible, 1);
     }
-    EXPECT_EQ(messageLogDisplayMode, mode);
-    EXPECT_EQ(messageLogVisible, mode != 0);
+    EXPECT_EQ(messageLog.displayMode, mode);
+    EXPECT_EQ(messageLog.visible, mode != 0);
   }
-  messageLogDisplayMode = 0;
-  messageLogVisible = 0;
+  messageLog.displayMode = 0;
+  messageLog.visible = 0;
 }
 
 TEST_F(MessageLogTest, WritersOnTwoThreadsNeverTearALine) {
@@ -145,7 +145,7 @@ TEST_F(MessageLogTest, WritersOnTwoThreadsNeverTearALine) {
   a.join();
   b.join();
   for (int i = 0; i < MESSAGE_LOG_LINES; i++) {
-    std::string line = messageLogLines[i];
+    std::string line = messageLog.lines[i];
     ASSERT_EQ(line.size(), 150u);
     EXPECT_EQ(line.find_first_not_of(line[0]), std::string::npos);
   }

@@ -86,5 +86,5 @@ struct OptionTableTest : testing::Test {
       if (t == id) return true;
     return false;
   }
-  static bool logEmpty() { return messageLogLines[0][0] == '\0'; }
+  static bool logEmpty() { return messageLog.lines[0][0] == '\0'; }
 };

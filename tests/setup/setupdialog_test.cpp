@@ -96,7 +96,7 @@ struct SetupDialogTest : testing::Test {
     };
     memset(&installHelper, 0, sizeof(installHelper));
     registryHive = &hive;
-    setupPage = 1;
+    setupState.page = 1;
     dialog.owner = view.get();
     clearMessageLog();
   }
@@ -204,7 +204,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
 }
 
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
-  setupDialog = &dialog;
+  setupState.dialog = &dialog;
   EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
   EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
   EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
@@ -212,7 +212,7 @@ TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) 
   EXPECT_TRUE(logHas("cannot exit velm as long as setup is open"));
   EXPECT_EQ(runSetupDialog(view.get(), -1), 9);
   EXPECT_TRUE(logHas("Dialog already open, please close first"));
-  setupDialog = nullptr;
+  setupState.dialog = nullptr;
 }
 
 TEST_F(SetupDialogTest, TheHistoryFieldIsClampedToFifteenSteps) {

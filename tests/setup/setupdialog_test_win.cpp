@@ -26,12 +26,12 @@ bool visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id
 TEST(SetupDialogWindow, WalksThePagesAndClampsTheHistoryField) {
   ASSERT_EQ(vlConfig.init(), 0);
   ASSERT_EQ(vlConfig.resetToDefaults(), 0);
-  appInstance = GetModuleHandleA(nullptr);
+  viewSet.appInstance = GetModuleHandleA(nullptr);
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
   std::unique_ptr<View> view(new View(testSurroundings()));
   view->window = frame.window;
-  setupPage = 1;
+  setupState.page = 1;
 
   struct Seen {
     bool firstPage = false, otherPageHidden = false, fifthPage = false, firstHidden = false;
@@ -64,6 +64,6 @@ TEST(SetupDialogWindow, WalksThePagesAndClampsTheHistoryField) {
   EXPECT_EQ(seen.message, "up to 15 history steps are supported.");
   EXPECT_EQ(seen.typed, "20");
   EXPECT_STREQ(vlConfig.getString(OPT_HISTORY_STEPS), "15");
-  EXPECT_EQ(setupPage, 5);
-  EXPECT_EQ(setupDialog, nullptr);
+  EXPECT_EQ(setupState.page, 5);
+  EXPECT_EQ(setupState.dialog, nullptr);
 }

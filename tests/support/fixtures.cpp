@@ -119,10 +119,10 @@ TestLinks::~TestLinks() {
   }
 }
 
-std::string newestLogLine() { return messageLogLines[0]; }
+std::string newestLogLine() { return messageLog.lines[0]; }
 
 bool logHas(const std::string& text, int newest) {
   for (int i = 0; i < newest && i < MESSAGE_LOG_LINES; i++)
-    if (std::string(messageLogLines[i]).find(text) != std::string::npos) return true;
+    if (std::string(messageLog.lines[i]).find(text) != std::string::npos) return true;
   return false;
 }

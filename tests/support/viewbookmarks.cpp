@@ -19,7 +19,7 @@ struct NoBookmarks final : RebuildBookmarks {
 // Hands them over before the first test, once the program's records exist.
 struct HandOverBookmarks final : testing::Environment {
   void SetUp() override {
-    if (!bookmarksForViews) bookmarksForViews = &none;
+    if (!viewSet.bookmarksForViews) viewSet.bookmarksForViews = &none;
   }
   NoBookmarks none;
 };

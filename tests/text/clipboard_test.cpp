@@ -137,8 +137,8 @@ TEST_F(ClipboardTest, CopiesCountBytesLinesAndWords) {
     EXPECT_EQ(readText(), c.text);
     EXPECT_EQ(portLog.opens, portLog.closes);
   }
-  EXPECT_EQ(clipPhase, 0);
-  EXPECT_GT(clipOwnWriteUntil, (int64_t)getTicks());
+  EXPECT_EQ(clipboardState.phase, 0);
+  EXPECT_GT(clipboardState.ownWriteUntil, (int64_t)getTicks());
 }
 
 TEST_F(ClipboardTest, AFailedCopyLeavesTheUsersClipboardAsItWas) {
@@ -168,7 +168,7 @@ TEST_F(ClipboardTest, AFailedCopyLeavesTheUsersClipboardAsItWas) {
     // Every allocation was freed, except the old text put back into the clipboard.
     EXPECT_EQ(portLog.allocations - portLog.releases, strcmp(c.failing, "setData") == 0 ? 1 : 0) << c.failing;
   }
-  EXPECT_EQ(clipPhase, 0);
+  EXPECT_EQ(clipboardState.phase, 0);
 }
 
 // Keeping the old text takes the second allocation; when it fails and the
@@ -186,7 +186,7 @@ TEST_F(ClipboardTest, AnOldTextThatCannotBeKeptIsNotEmptiedAway) {
   EXPECT_EQ(portLog.opens, portLog.closes);
   EXPECT_EQ(portLog.allocations, portLog.releases);
   EXPECT_EQ(readText(), "the user's text");
-  EXPECT_EQ(clipPhase, 0);
+  EXPECT_EQ(clipboardState.phase, 0);
 }
 
 // Other programs read a clipboard block's whole size: no bytes after the NUL,
@@ -253,14 +253,14 @@ TEST_F(ClipboardTest, ASnapshotReadsTheClipboardOnce) {
 }
 
 TEST_F(ClipboardTest, ThePhaseGuardNeverCountsBelowZero) {
-  clipPhase = 0;
+  clipboardState.phase = 0;
   {
     ClipPhaseGuard guard;
-    EXPECT_EQ(clipPhase, 1);
-    clipPhase = 0;
+    EXPECT_EQ(clipboardState.phase, 1);
+    clipboardState.phase = 0;
     clearMessageLog();
   }
-  EXPECT_EQ(clipPhase, 0);
+  EXPECT_EQ(clipboardState.phase, 0);
   EXPECT_TRUE(logHas("int. #81292"));
 }
 
@@ -310,7 +310,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   std::vector<std::string> expected = {":file: ", "// clip ", "one ", "two ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipBlock()->name, std::string("// clip"));
-  EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipTextCounter) + " done");
+  EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipboardState.textCounter) + " done");
 
   EXPECT_EQ(clipboard.putText("three"), 0);
   EXPECT_EQ(view->loadClip(CLIP_APPEND, false), 0);
@@ -320,7 +320,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   EXPECT_EQ(view->loadClip(CLIP_CLEAR, false), 0);
   expected = {":file: ", "// clip ", " "};
   EXPECT_EQ(clipLines(), expected);
-  EXPECT_EQ(clipTextCounter, 0);
+  EXPECT_EQ(clipboardState.textCounter, 0);
   EXPECT_STREQ(view->title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
   EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
@@ -376,23 +376,23 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
     realPort.empty();
     realPort.setData(CLIP_FORMAT_TEXT, m);
     realPort.close();
-    clipOwnWriteUntil = 0;
+    clipboardState.ownWriteUntil = 0;
     noteClipboardChange(view.get());
   };
   copyFromOtherProgram(foreign);
-  int32_t first = clipTextCounter;
+  int32_t first = clipboardState.textCounter;
   copyFromOtherProgram(foreign);
-  EXPECT_EQ(clipTextCounter, first) << "the duplicate is skipped";
+  EXPECT_EQ(clipboardState.textCounter, first) << "the duplicate is skipped";
   EXPECT_EQ(findMasks, std::vector<std::string>{"\"; del *.* & rem"});
   EXPECT_TRUE(pathMasks.empty());
   copyFromOtherProgram("another text");
-  EXPECT_EQ(clipTextCounter, first + 1);
+  EXPECT_EQ(clipboardState.textCounter, first + 1);
 
   // The program's own copy is ignored.
-  int32_t before = clipTextCounter;
+  int32_t before = clipboardState.textCounter;
   EXPECT_EQ(clipboard.putText("own text"), 0);
   noteClipboardChange(view.get());
-  EXPECT_EQ(clipTextCounter, before);
+  EXPECT_EQ(clipboardState.textCounter, before);
 
   view->host = &view->loadHost;
   liveConfig.clipReadDelay = savedDelay;

@@ -91,7 +91,7 @@ TEST_F(DeviceNames, AFileHeldWithoutSharingIsLeftOutWithTheReason) {
     EXPECT_EQ(loadedTexts(), "ok.c: fine\n");
     std::string said;
     for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
-    for (int i = 0; i < 20; i++) said += std::string(messageLogLines[i]) + "\n";
+    for (int i = 0; i < 20; i++) said += std::string(messageLog.lines[i]) + "\n";
     EXPECT_NE(said.find("cannot read: " + path("tree\\held.c") + " (access denied)"), std::string::npos) << said;
   }
   CloseHandle(held);

@@ -75,8 +75,8 @@ TEST(HighAddresses, TextsAbove2GBKeepTheirOrderAndAreFoundByAddress) {
 
   for (const bool sorted : {true, false}) {
     for (const bool quicksort : {true, false}) {
-      SwitchSetting sortedSetting(&useSortedBlockLookup, sorted);
-      SwitchSetting quicksortSetting(&useQsortForBlockOrder, quicksort);
+      SwitchSetting sortedSetting(&storeLookup.useSortedBlockLookup, sorted);
+      SwitchSetting quicksortSetting(&storeLookup.useQsortForBlockOrder, quicksort);
       store.resetLookupCache();
       ASSERT_EQ(store.renumberLines(), 0);
       if (sorted) {
@@ -84,7 +84,7 @@ TEST(HighAddresses, TextsAbove2GBKeepTheirOrderAndAreFoundByAddress) {
         for (uint32_t i = 1; i < store.getTextCount(); i++)
           EXPECT_LT((uintptr_t)store.sortedBlocks[i - 1]->text, (uintptr_t)store.sortedBlocks[i]->text)
               << "quicksort " << quicksort;
-        EXPECT_TRUE(useSortedBlockLookup) << "the order was found inconsistent";
+        EXPECT_TRUE(storeLookup.useSortedBlockLookup) << "the order was found inconsistent";
       }
       for (uint32_t i = 0; i < store.getTextCount(); i++) {
         TextBlock* block = store.getBlock((int32_t)i);

@@ -266,7 +266,7 @@ TEST_F(LoadCore, AFileThatCannotBeReadIsLeftOutWithTheReason) {
     EXPECT_EQ(store.getFileCount(), readsAll ? 2u : 1u) << loadedNames();
     std::string said;
     for (const LibraryMessages::Message& message : messages.messages) said += message.text + "\n";
-    for (int i = 0; i < 20; i++) said += std::string(messageLogLines[i]) + "\n";
+    for (int i = 0; i < 20; i++) said += std::string(messageLog.lines[i]) + "\n";
     EXPECT_NE(said.find("cannot read: " + path("tree/dangling.c") + " (not found)"), std::string::npos) << said;
     if (!readsAll) {
       EXPECT_NE(said.find("cannot read: " + path("tree/locked.c") + " (access denied)"), std::string::npos) << said;
@@ -291,8 +291,8 @@ TEST_F(LoadCore, ATextMemoryDidNotSufficeForIsCountedAndTheLoadSaysItIsIncomplet
   struct Restore {
     ~Restore() {
       textBufferCeiling = 0;
-      outOfMemory = false;
-      outOfMemoryBoxes = 0;
+      messageLog.outOfMemory = false;
+      messageLog.outOfMemoryBoxes = 0;
     }
   } restore;
   for (uint8_t fastLoad : {0, 1}) {

@@ -317,11 +317,11 @@ TEST_F(LoadHooks, AFileThatIsNotPlainTextIsNamedWithTheSettingThatChangesIt) {
   for (const Case& c : cases) {
     clearMessageLog();
     load.contentNotice("C:\\t\\wide.txt", c.notice);
-    EXPECT_STREQ(messageLogLines[0], c.logged);
+    EXPECT_STREQ(messageLog.lines[0], c.logged);
   }
   load.end();
   EXPECT_EQ(load.takes, 0u);
   clearMessageLog();
   load.contentNotice("C:\\t\\wide.txt", CONTENT_BINARY_STRINGS);   // an ended load says nothing
-  EXPECT_STREQ(messageLogLines[0], "");
+  EXPECT_STREQ(messageLog.lines[0], "");
 }

@@ -70,7 +70,7 @@ struct LoadRuns : LoadTest {
   }
   void TearDown() override {
     treeLoad.takesLineRuns = true;
-    backgroundIndexing = true;
+    storeLookup.backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
     readAheadWalkReadsAll = false;
@@ -130,7 +130,7 @@ struct LoadRuns : LoadTest {
   // the whole store as text.
   std::string load(bool runs, bool threaded, const std::string& second = "") {
     treeLoad.takesLineRuns = runs;
-    backgroundIndexing = runs;
+    storeLookup.backgroundIndexing = runs;
     readAheadFiles = runs;
     readAheadWaitsForReads = runs && waitForReads;   // every foreseen file then comes from the readers
     loaderThreadCreationFails = !threaded;
@@ -193,7 +193,7 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
   for (int round = 0; round < 4; round++) {
     SCOPED_TRACE("round " + std::to_string(round));
     treeLoad.takesLineRuns = true;
-    backgroundIndexing = true;
+    storeLookup.backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
@@ -216,7 +216,7 @@ TEST_F(LoadRuns, FilesTheWalkReadsWholeItselfBuildTheSameStore) {
     std::string lineByLine = load(false, true, "second");
     readAheadWalkReadsAll = true;
     treeLoad.takesLineRuns = true;
-    backgroundIndexing = true;
+    storeLookup.backgroundIndexing = true;
     readAheadFiles = true;
     readAheadWaitsForReads = false;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
@@ -269,7 +269,7 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
     writeAtFixedTime("tree/sub/shrinks.h", "listed long\n" + std::string(3000, 'x') + "\nlast\n");
     changedFiles = 0;
     treeLoad.takesLineRuns = true;
-    backgroundIndexing = true;
+    storeLookup.backgroundIndexing = true;
     readAheadFiles = ahead;
     readAheadWaitsForReads = ahead;
     treeLoad.beforeFileRead = changeFiles;
@@ -384,7 +384,7 @@ TEST_F(LoadRuns, AppendToAStoreOfAnotherRecordPrefixSplitsAtItsRecordLines) {
     ASSERT_EQ(store.addLine("its text", true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
     treeLoad.takesLineRuns = runs;
-    backgroundIndexing = runs;
+    storeLookup.backgroundIndexing = runs;
     ASSERT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
     results[runs] = describeEverything(store);
   }

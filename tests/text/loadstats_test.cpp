@@ -79,10 +79,10 @@ TEST(LoadStats, ALoadThatEndedEarlySaysSoAndNamesTheLastTextLoaded) {
     logLoadStats(store);
     // Newest first: the totals come last, one line each before them.
     int32_t count = (int32_t)c.lines.size();
-    EXPECT_EQ(std::string(messageLogLines[0]), "total in memory: 2 files, about 3 lines, 0 mb.");
-    EXPECT_EQ(messageLogLines[count + 1][0], '\0');
+    EXPECT_EQ(std::string(messageLog.lines[0]), "total in memory: 2 files, about 3 lines, 0 mb.");
+    EXPECT_EQ(messageLog.lines[count + 1][0], '\0');
     for (int32_t i = 0; i < count; i++) {
-      std::string logged = messageLogLines[count - i];
+      std::string logged = messageLog.lines[count - i];
       EXPECT_EQ(logged.substr(0, c.lines[i].size()), c.lines[i]);
     }
   }

@@ -222,14 +222,14 @@ TEST(TextStoreLookup, BinaryAndLinearLookupsAgree) {
   std::vector<int32_t> binary, linear;
   Lines binaryLines, linearLines;
   {
-    SwitchSetting on(&useBinaryLineLookup, true);
+    SwitchSetting on(&storeLookup.useBinaryLineLookup, true);
     for (int32_t line = -2; line <= store.getLineCount() + 1; line++) {
       binary.push_back(store.lookupLine(line));
       binaryLines.push_back(store.getLine(line));
     }
   }
   {
-    SwitchSetting off(&useBinaryLineLookup, false);
+    SwitchSetting off(&storeLookup.useBinaryLineLookup, false);
     store.resetLookupCache();
     for (int32_t line = -2; line <= store.getLineCount() + 1; line++) {
       linear.push_back(store.lookupLine(line));
@@ -287,12 +287,12 @@ TEST(TextStoreAddress, EveryLineFindsItsBlockWithEachMethod) {
     bool quicksort;
   } methods[] = {{"quicksort", true, true}, {"insertion", true, false}, {"linear", false, false}};
   for (const Method& m : methods) {
-    SwitchSetting sorted(&useSortedBlockLookup, m.sorted);
-    SwitchSetting quick(&useQsortForBlockOrder, m.quicksort);
+    SwitchSetting sorted(&storeLookup.useSortedBlockLookup, m.sorted);
+    SwitchSetting quick(&storeLookup.useQsortForBlockOrder, m.quicksort);
     store.resetLookupCache();
     EXPECT_EQ(store.renumberLines(), 0);
     EXPECT_EQ(store.sortedBlocks != nullptr, m.sorted) << m.name;
-    BlockLookupStats before = blockLookupStats;
+    BlockLookupStats before = storeLookup.stats;
     for (uint32_t i = 0; i < store.getTextCount(); i++) {
       TextBlock* block = store.getBlock((int32_t)i);
       for (uint32_t j = 0; j < block->lineCount; j++) {
@@ -305,10 +305,10 @@ TEST(TextStoreAddress, EveryLineFindsItsBlockWithEachMethod) {
     char elsewhere = 0;
     EXPECT_EQ(store.findTextByAddress(&elsewhere, nullptr), nullptr) << m.name;
     if (m.sorted)
-      EXPECT_GT(blockLookupStats.sortedFound, before.sortedFound) << m.name;
+      EXPECT_GT(storeLookup.stats.sortedFound, before.sortedFound) << m.name;
     else
-      EXPECT_GT(blockLookupStats.linearScans, before.linearScans) << m.name;
-    EXPECT_GT(blockLookupStats.notFound, before.notFound) << m.name;
+      EXPECT_GT(storeLookup.stats.linearScans, before.linearScans) << m.name;
+    EXPECT_GT(storeLookup.stats.notFound, before.notFound) << m.name;
     if (!m.sorted) continue;
     // Ordered by address and ended by a null entry.
     EXPECT_EQ(store.sortedBlocks[store.getTextCount()], nullptr) << m.name;
@@ -322,12 +322,12 @@ TEST(TextStoreAddress, HintsAndBusyMode) {
   addRecords(store, 4);
   EXPECT_EQ(store.finishLoad(), 0);
   TextBlock* second = store.getBlock(2);
-  int32_t hits = blockLookupStats.hintHits;
+  int32_t hits = storeLookup.stats.hintHits;
   EXPECT_EQ(store.findTextByAddress(second->getLine(1), second), second);
-  EXPECT_EQ(blockLookupStats.hintHits, hits + 1);
-  int32_t misses = blockLookupStats.hintMisses;
+  EXPECT_EQ(storeLookup.stats.hintHits, hits + 1);
+  int32_t misses = storeLookup.stats.hintMisses;
   EXPECT_EQ(store.findTextByAddress(store.getBlock(1)->getLine(0), second), store.getBlock(1));
-  EXPECT_EQ(blockLookupStats.hintMisses, misses + 1);
+  EXPECT_EQ(storeLookup.stats.hintMisses, misses + 1);
   {
     BusyGuard busy(1, nullptr);
     EXPECT_EQ(store.findTextByAddress(second->getLine(1), second), nullptr);
@@ -436,9 +436,9 @@ TEST(TextStoreMemory, TotalsAndTheirLogLine) {
 
 TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
   TestPort testPort;
-  int32_t savedBoxes = outOfMemoryBoxes;
+  int32_t savedBoxes = messageLog.outOfMemoryBoxes;
   port.messageBox = countBox;
-  outOfMemoryBoxes = 0;
+  messageLog.outOfMemoryBoxes = 0;
   boxesShown = 0;
   for (int i = 1; i <= 4; i++) {
     EXPECT_EQ(reportOutOfMemory(900 + i, i == 4 ? -1 : 1000 * i), 0);
@@ -446,9 +446,9 @@ TEST(TextStoreMemory, OnlyTheFirstThreeOutOfMemoryReportsShowABox) {
   }
   EXPECT_EQ(boxesShown, 3);
   EXPECT_EQ(lastBoxTitle, "error:");
-  EXPECT_TRUE(outOfMemory);
-  outOfMemoryBoxes = savedBoxes;
-  outOfMemory = false;   // other tests expect buffers to shrink on close again
+  EXPECT_TRUE(messageLog.outOfMemory);
+  messageLog.outOfMemoryBoxes = savedBoxes;
+  messageLog.outOfMemory = false;   // other tests expect buffers to shrink on close again
 }
 
 TEST(TextStoreEdits, UnsavedCountIsCachedUntilMarkedStale) {

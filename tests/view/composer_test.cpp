@@ -69,9 +69,9 @@ struct ComposerTest : ScreenTest {
     buildKeywordSets();
     syntaxHighlighting = 1;
     busyMode = 0;
-    colourTextMode = 0;
-    hoverHighlightActive = 0;
-    hoverWord[0] = '\0';
+    composerState.colourTextMode = 0;
+    composerState.hoverHighlightActive = 0;
+    composerState.hoverWord[0] = '\0';
     firstNoHitTick = 1;   // the no-hit hint is long over
     firstKeystrokeTick = 0;
     feed(store, storeLines());
@@ -80,7 +80,7 @@ struct ComposerTest : ScreenTest {
   void TearDown() override {
     view.reset();
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-    colourTextMode = 0;
+    composerState.colourTextMode = 0;
   }
 
   static std::unique_ptr<View> makeView(TextStore& over) {
@@ -441,8 +441,8 @@ TEST_F(ComposerTest, GoldenScreens) {
          v.state.topLine = lineAfterName(t.store, "main.c") - 1;
          t.setFind(v, "in");
          v.state.hitCount = 12;
-         copyString(hoverWord, "comment", HOVER_WORD_SIZE);
-         hoverHighlightActive = 1;
+         copyString(composerState.hoverWord, "comment", HOVER_WORD_SIZE);
+         composerState.hoverHighlightActive = 1;
          liveConfigWordShowDelay(500);
        }},
       {"highlights-and-selection",
@@ -494,8 +494,8 @@ TEST_F(ComposerTest, GoldenScreens) {
     view->filteredFlags = nullptr;
     view->filteredCount = 0;
     view.reset(saved);
-    hoverWord[0] = '\0';
-    hoverHighlightActive = 0;
+    composerState.hoverWord[0] = '\0';
+    composerState.hoverHighlightActive = 0;
     liveConfigWordShowDelay(0);
     if (StringTable* list = view->getHighlightWords()) list->reset();
   }
@@ -505,7 +505,7 @@ TEST_F(ComposerTest, GoldenColourText) {
   TextStore colour;
   feed(colour, {"<interleaved-attributes-text version=\"1.0\" prefix=\"\">", "red\tgreen", "rrr\tggggg", "plain",
                 "     "});
-  colourTextMode = 1;
+  composerState.colourTextMode = 1;
   auto v = makeView(colour);
   v->rows = 6;
   expectGolden("colour-text", compose(*v));

@@ -146,7 +146,7 @@ TEST_F(CacheFixture, TheFullNoteIsLoggedOncePerChange) {
   for (int i = 0; i < 5; i++) hit(i);
   int notes = 0;
   for (int i = 0; i < MESSAGE_LOG_LINES; i++)
-    if (strstr(messageLogLines[i], "drawcache.full: 298/200")) notes++;
+    if (strstr(messageLog.lines[i], "drawcache.full: 298/200")) notes++;
   EXPECT_EQ(notes, 1);
   EXPECT_EQ(cache->usable, 190);
 }

@@ -130,9 +130,9 @@ TEST_F(FrameWindows, ClosingTheMiddleViewRenumbersTheRest) {
 }
 
 TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
-  startInMasterFrame = 0;
+  masterFrame.startInMasterFrame = 0;
   masterFrame.frameMode = 0;
-  isolatedFrame = 0;   // borderless popups
+  masterFrame.isolatedFrame = 0;   // borderless popups
   masterFrame.createView(0);
   masterFrame.createView(1);
   pumpMessages();
@@ -149,7 +149,7 @@ TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
   ASSERT_NE(masterFrame.window, nullptr);
   EXPECT_EQ(GetParent((HWND)views[1]->window), (HWND)masterFrame.window);
   EXPECT_EQ(windowText(views[1]->window), "> velm_2");
-  startInMasterFrame = 1;
+  masterFrame.startInMasterFrame = 1;
 }
 
 TEST_F(FrameWindows, AFrameResizeRetilesTheViews) {
@@ -263,8 +263,8 @@ TEST(DibPictures, TheSkinResourcesDecode) {
   EXPECT_EQ(skinImage.height, 800);
   EXPECT_EQ(skinImage2.width, 800);
   loadHelpPictures();
-  EXPECT_EQ(helpPictureCount, HELP_PICTURE_COUNT);
-  for (int i = 0; i < HELP_PICTURE_COUNT; i++) EXPECT_NE(helpPictures[i].pixels, nullptr) << helpPictures[i].name;
+  EXPECT_EQ(helpPictureSet.count, HELP_PICTURE_COUNT);
+  for (int i = 0; i < HELP_PICTURE_COUNT; i++) EXPECT_NE(helpPictureSet.pictures[i].pixels, nullptr) << helpPictureSet.pictures[i].name;
   freeHelpPictures();
 }
 

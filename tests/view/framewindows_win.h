@@ -63,10 +63,10 @@ inline void openFrame(int32_t w, int32_t h) {
   createFonts();
   masterFrame = MasterFrame();
   masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
-  startInMasterFrame = 1;
+  masterFrame.startInMasterFrame = 1;
   masterFrame.setDefaultLayout();
   masterFrame.setArea(40, 30, w, h, 20, true);
-  borderAllowanceX = borderAllowanceY = 0;
+  masterFrame.borderAllowanceX = masterFrame.borderAllowanceY = 0;
 }
 
 // Every view and the frame window closed; the port as it was before openFrame.

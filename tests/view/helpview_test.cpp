@@ -27,7 +27,7 @@ void feedOneFile(TextStore& store) {
 struct PicturesFreed {
   ~PicturesFreed() {
     freeHelpPictures();
-    memset(helpPictures, 0, sizeof(helpPictures));
+    memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
   }
 };
 

@@ -101,7 +101,7 @@ class Jumps : public testing::Test {
     target = viewOver(store);
     view->setSubfileFlags(true, false);
     target->setSubfileFlags(true, false);
-    wordShowTime = 1500;
+    typingState.wordShowTime = 1500;
   }
   // The mouse on text column `column` of the line shown on screen row `row`.
   void mouseAt(int32_t row, int32_t column) {

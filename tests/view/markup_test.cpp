@@ -27,12 +27,12 @@ struct MarkupTest : ::testing::Test {
 
   // A help-picture table of the names, decoded to the sizes (0: not decoded).
   void setPictures(const std::vector<std::string>& names, const std::vector<std::pair<int, int>>& sizes) {
-    memset(helpPictures, 0, sizeof(helpPictures));
+    memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
     for (size_t i = 0; i < names.size() && i < (size_t)HELP_PICTURE_COUNT; i++) {
-      helpPictures[i].name = names[i].c_str();
-      helpPictures[i].width = sizes[i].first;
-      helpPictures[i].height = sizes[i].second;
-      helpPictures[i].pixels = sizes[i].first > 0 ? pixel : nullptr;
+      helpPictureSet.pictures[i].name = names[i].c_str();
+      helpPictureSet.pictures[i].width = sizes[i].first;
+      helpPictureSet.pictures[i].height = sizes[i].second;
+      helpPictureSet.pictures[i].pixels = sizes[i].first > 0 ? pixel : nullptr;
     }
   }
   std::vector<std::string> pictureNames = {"logo", "half", "wide"};
@@ -55,7 +55,7 @@ struct MarkupTest : ::testing::Test {
     view->lineHeight = 20;
     view->state.tabSize = 8;
   }
-  void TearDown() override { memset(helpPictures, 0, sizeof(helpPictures)); }
+  void TearDown() override { memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures)); }
 
   std::string expand(const char* text, char* attrs = nullptr, int32_t line = 3) {
     char out[VIEW_LINE_BUFFER_SIZE];

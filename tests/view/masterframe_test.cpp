@@ -31,7 +31,7 @@ struct FrameFixture : testing::Test {
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 1000, 600};
-    borderAllowanceX = borderAllowanceY = 0;
+    masterFrame.borderAllowanceX = masterFrame.borderAllowanceY = 0;
     liveConfig.doubleClickExpand = 1;
     liveConfig.expandWeight = 200;
     liveConfig.startLean = 0;
@@ -284,7 +284,7 @@ TEST_F(FrameFixture, SpaceTextsGiveMarginsFromTheWorkArea) {
 }
 
 TEST_F(FrameFixture, TheDefaultLayoutLeavesRoomAroundTheFrame) {
-  startInMasterFrame = 1;
+  masterFrame.startInMasterFrame = 1;
   masterFrame.setDefaultLayout();
   EXPECT_EQ(masterFrame.frameMode, 1);
   EXPECT_EQ(masterFrame.x, 20);

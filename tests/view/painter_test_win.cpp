@@ -267,8 +267,8 @@ TEST_F(PainterWindows, TheLogOverlayShowsOverCachedRows) {
   for (int i = 0; i < 80; i++) ASSERT_EQ(textStore.addLine(gappy.c_str(), true), 0);
   ASSERT_EQ(textStore.finishLoad(), 0);
   EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 1), 0);
-  int savedMode = messageLogDisplayMode;
-  messageLogDisplayMode = 2;   // pinned: both paints show the line at full colour
+  int savedMode = messageLog.displayMode;
+  messageLog.displayMode = 2;   // pinned: both paints show the line at full colour
   ASSERT_NE(masterFrame.createView(0), nullptr);
   View* view = views[0];
   ASSERT_TRUE(view->displayCache);
@@ -292,7 +292,7 @@ TEST_F(PainterWindows, TheLogOverlayShowsOverCachedRows) {
     direct = painted.pixels();
   }
   EXPECT_EQ(vlConfig.setFlag(OPT_DISPLAY_CACHE, 1), 0);
-  messageLogDisplayMode = savedMode;
+  messageLog.displayMode = savedMode;
   ASSERT_EQ(cached.size(), direct.size());
   ASSERT_FALSE(cached.empty());
   int32_t differing = 0;
@@ -315,7 +315,7 @@ TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
   Painted painted(view);
   ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
   const PicturePlacement& p = view->picturePlacements[0];
-  const HelpPicture& picture = helpPictures[p.pictureIndex];
+  const HelpPicture& picture = helpPictureSet.pictures[p.pictureIndex];
   ASSERT_TRUE(picture.pixels);
   int32_t lh = view->lineHeight;
   int32_t inside = 0, outsideDrawn = 0;

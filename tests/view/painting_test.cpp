@@ -322,8 +322,8 @@ TEST(MessageLogOverlay, FadesOverSixSeconds) {
     int32_t lines;
     uint32_t colour;
   } cases[] = {{-2000, 1, 0x0000FF}, {0, 1, 0x0000FF}, {3000, 1, 0x7F7FFF}, {6000, 0, 0}};
-  strcpy(messageLogLines[0], "[error] disk full");
-  messageLogStamps[0] = stamp;
+  strcpy(messageLog.lines[0], "[error] disk full");
+  messageLog.stamps[0] = stamp;
   for (const Case& c : cases) {
     LogOverlayLine out[MESSAGE_LOG_LINES];
     int32_t left = 0;
@@ -342,8 +342,8 @@ TEST(MessageLogOverlay, FadesOverSixSeconds) {
 TEST(MessageLogOverlay, StopsAboveTheTopAndKeepsUntaggedLines) {
   clearMessageLog();
   for (int i = 0; i < 40; i++) {
-    snprintf(messageLogLines[i], MESSAGE_LOG_SLOT, "%s line %d", i == 1 ? "[note]" : "plain", i);
-    messageLogStamps[i] = 5000;
+    snprintf(messageLog.lines[i], MESSAGE_LOG_SLOT, "%s line %d", i == 1 ? "[note]" : "plain", i);
+    messageLog.stamps[i] = 5000;
   }
   LogOverlayLine out[MESSAGE_LOG_LINES];
   int32_t left = 0;

@@ -586,7 +586,7 @@ TEST_F(PaintLayers, AWarningWiderThanTheOverlayKeepsItsFileName) {
   int32_t a = 1000 - 40;
   for (uint8_t shown : {0, 1}) {
     SCOPED_TRACE(shown ? "the log shown" : "fading");
-    messageLogVisible = shown;
+    messageLog.visible = shown;
     RecordingPaint s = paint();
     int32_t at = -1;
     for (size_t i = 0; i < s.texts.size(); i++)
@@ -604,7 +604,7 @@ TEST_F(PaintLayers, AWarningWiderThanTheOverlayKeepsItsFileName) {
     EXPECT_EQ(s.textRects[at][0], a - 8 * (int32_t)drawn.size());   // right-aligned at the overlay's edge
     EXPECT_EQ(s.textRects[at][2], a);
   }
-  messageLogVisible = 0;
+  messageLog.visible = 0;
 }
 
 // A row copied from the display cache is opaque, so a row that reaches into

@@ -103,25 +103,25 @@ TEST(JpegDecoding, ReadsFilesAndRefusesTruncatedOnes) {
 TEST(HelpPictures, DecodeOnceAsBlueGreenRedAndReportMissingOnes) {
   std::vector<uint8_t> red = makeJpeg(8, 8, 95, true, 250, 0, 0);
   std::vector<uint8_t> broken(red.begin(), red.begin() + red.size() / 2);
-  memset(helpPictures, 0, sizeof(helpPictures));
-  helpPictures[0] = HelpPicture{red.data(), (int32_t)red.size(), "logo", nullptr, 0, 0};
-  helpPictures[1] = HelpPicture{nullptr, 0, "htile", nullptr, 0, 0};
-  helpPictures[2] = HelpPicture{broken.data(), (int32_t)broken.size(), "log", nullptr, 0, 0};
+  memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
+  helpPictureSet.pictures[0] = HelpPicture{red.data(), (int32_t)red.size(), "logo", nullptr, 0, 0};
+  helpPictureSet.pictures[1] = HelpPicture{nullptr, 0, "htile", nullptr, 0, 0};
+  helpPictureSet.pictures[2] = HelpPicture{broken.data(), (int32_t)broken.size(), "log", nullptr, 0, 0};
   clearMessageLog();
   EXPECT_TRUE(loadHelpPictures());
-  EXPECT_EQ(helpPictureCount, 3);
-  ASSERT_NE(helpPictures[0].pixels, nullptr);
-  EXPECT_EQ(helpPictures[0].width, 8);
-  EXPECT_LT(helpPictures[0].pixels[0], 10);    // blue first
-  EXPECT_GT(helpPictures[0].pixels[2], 240);   // red last
+  EXPECT_EQ(helpPictureSet.count, 3);
+  ASSERT_NE(helpPictureSet.pictures[0].pixels, nullptr);
+  EXPECT_EQ(helpPictureSet.pictures[0].width, 8);
+  EXPECT_LT(helpPictureSet.pictures[0].pixels[0], 10);    // blue first
+  EXPECT_GT(helpPictureSet.pictures[0].pixels[2], 240);   // red last
   EXPECT_TRUE(logHas("pic htile not available"));
   EXPECT_TRUE(logHas("pic log failed to load"));
-  EXPECT_EQ(helpPictures[2].pixels, nullptr);
+  EXPECT_EQ(helpPictureSet.pictures[2].pixels, nullptr);
   EXPECT_TRUE(loadHelpPictures());   // once only
   freeHelpPictures();
-  EXPECT_EQ(helpPictureCount, 0);
-  EXPECT_EQ(helpPictures[0].pixels, nullptr);
-  memset(helpPictures, 0, sizeof(helpPictures));
+  EXPECT_EQ(helpPictureSet.count, 0);
+  EXPECT_EQ(helpPictureSet.pictures[0].pixels, nullptr);
+  memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
 }
 
 // ---- background layout and fading ------------------------------------------------------------

@@ -67,7 +67,7 @@ TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
     EXPECT_STREQ(view->statusText, c.shown) << c.name;
     if (c.logged) {
       EXPECT_EQ(newestLogLine(), c.logged) << c.name;
-      EXPECT_STREQ(messageLogLines[1], "") << c.name << ": logged twice";
+      EXPECT_STREQ(messageLog.lines[1], "") << c.name << ": logged twice";
     } else {
       EXPECT_FALSE(logHas(c.shown)) << c.name;
     }

@@ -23,13 +23,13 @@ class Typing : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
-    searchDelay = 800;
-    forcedSearchDelay = 0;
+    configState.searchDelay = 800;
+    typingState.forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
   void TearDown() override {
-    searchDelay = 800;
-    forcedSearchDelay = 0;
+    configState.searchDelay = 800;
+    typingState.forcedSearchDelay = 0;
     instanceId[0] = '\0';
   }
   // n keys, each 100 ms before the next, the newest just now.
@@ -68,7 +68,7 @@ TEST_F(Typing, TheDelayFollowsTheRhythmAndTheMaskLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    searchDelay = c.base;
+    configState.searchDelay = c.base;
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
     memset(view->keyCodes, 0, sizeof(view->keyCodes));
     calls.rec.clock += 5000;
@@ -101,7 +101,7 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
   } cases[] = {{"300", 300}, {"11", 11}, {"10", 800}, {"5", 800}, {"800", 800}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    searchDelay = 800;
+    configState.searchDelay = 800;
     Config config;
     (void)config.parseKeyword("searchdelay", c.value);   // a refused value leaves the delay alone
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
@@ -114,12 +114,12 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
 }
 
 TEST_F(Typing, AForcedDelayAppliesOnlyToTyping) {
-  forcedSearchDelay = 2000;
+  typingState.forcedSearchDelay = 2000;
   view->scheduleSearch(true);
   EXPECT_EQ(calls.rec.lastSearchDelay, 2000);
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 100);
-  forcedSearchDelay = 0;
+  typingState.forcedSearchDelay = 0;
   view->oneShotSearchDelay = 700;
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 700);
@@ -140,7 +140,7 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
   EXPECT_STREQ(view->title, "abc");
   EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
-  EXPECT_NE(firstTypingTick, 0);
+  EXPECT_NE(typingState.firstTypingTick, 0);
 
   view->state.findCursor = 1;
   view->typeMaskKey(KEY_BACKSPACE);

@@ -85,15 +85,15 @@ TEST(ViewGlobals, StartUpClearsTheSharedStateAndTakesTheResetPeriod) {
   int32_t savedPeriod = findMaskResetPeriod;
   int32_t savedSetting = liveConfig.autoResetFind;
 
-  copyString(hoverWord, "word", HOVER_WORD_SIZE);
-  copyString(previousHoverWord, "older", HOVER_WORD_SIZE);
+  copyString(composerState.hoverWord, "word", HOVER_WORD_SIZE);
+  copyString(composerState.previousHoverWord, "older", HOVER_WORD_SIZE);
   findMaskResetOn = 0;
   liveConfig.autoResetFind = 3000;
   initViewGlobals(testSurroundings());
   EXPECT_EQ(slotClears, 1);
   EXPECT_EQ(recentErrors, "[]");   // the list starts with one empty entry
-  EXPECT_STREQ(hoverWord, "");
-  EXPECT_STREQ(previousHoverWord, "");
+  EXPECT_STREQ(composerState.hoverWord, "");
+  EXPECT_STREQ(composerState.previousHoverWord, "");
   EXPECT_EQ(findMaskResetPeriod, 3000);
   EXPECT_EQ(findMaskResetOn, 1);
 

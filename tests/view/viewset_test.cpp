@@ -49,7 +49,7 @@ struct ViewSetFixture : testing::Test {
   void TearDown() override {
     destroyAllViews();
     masterFrame.stacked = 0;
-    headlessWindowsRefused = 0;
+    viewSet.headlessWindowsRefused = 0;
     busyMode = 0;
   }
   View* add(int32_t index) { return masterFrame.createView(index); }
@@ -79,7 +79,7 @@ TEST_F(ViewSetFixture, NewViewsAreNumberedAndTitledInTableOrder) {
   add(2);
   EXPECT_EQ(titles(), "< velm|| velm_2|> velm_3");
   expectConsistentTable();
-  EXPECT_EQ(lastActiveView, views[2]);
+  EXPECT_EQ(viewSet.lastActiveView, views[2]);
   EXPECT_EQ(masterFrame.currentView, 2);
 }
 
@@ -165,7 +165,7 @@ TEST_F(ViewSetFixture, AFullTableRefusesANewView) {
 TEST_F(ViewSetFixture, AViewWithoutWindowDoesNotStayInTheTable) {
   View* a = add(0);
   add(1);
-  headlessWindowsRefused = 1;
+  viewSet.headlessWindowsRefused = 1;
   EXPECT_EQ(add(1), nullptr);
   EXPECT_EQ(lastBox, "error: cannot create window.");
   ASSERT_EQ(viewCount, 2);
@@ -203,7 +203,7 @@ TEST_F(ViewSetFixture, ActivationMarksExactlyOneView) {
   EXPECT_FALSE(views[2]->active);
   EXPECT_EQ(masterFrame.findActiveView(), views[1]);
   views[2]->handleActivate(true);
-  EXPECT_EQ(lastActiveView, views[2]);
+  EXPECT_EQ(viewSet.lastActiveView, views[2]);
   EXPECT_EQ(masterFrame.currentView, 2);
   views[2]->hoveredBookmarkRow = 4;
   views[2]->handleActivate(false);
@@ -244,8 +244,8 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   EXPECT_EQ(views[2]->state.topLine, 300);
   EXPECT_TRUE(views[0]->active);
   // The spare view is zero bytes between rotations.
-  EXPECT_EQ(spareView.state.topLine, 0);
-  EXPECT_EQ(spareView.weight, 0);
+  EXPECT_EQ(viewSet.spareView.state.topLine, 0);
+  EXPECT_EQ(viewSet.spareView.weight, 0);
 }
 
 TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
