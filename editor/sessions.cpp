@@ -572,10 +572,10 @@ void findAgainInEditor(View* view, bool backwards) {
 
 void installSessionHooks() {
   askSaveEditsBeforeLoadHook = [](LoadTarget* target) {
-    return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
+    return askSaveEditsBeforeLoad(&viewOfLoadTarget(*target)) == RESULT_DONE;
   };
   commitAllEditorsHook = [](LoadTarget* target) {
-    return commitAllEditors(static_cast<View*>(target), "load") == RESULT_DONE;
+    return commitAllEditors(&viewOfLoadTarget(*target), "load") == RESULT_DONE;
   };
 }
 

@@ -273,7 +273,7 @@ bool isJumpCandidate(const char* name, const char* reference) {
 TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* reference, int32_t lineNumber,
                                      int32_t sourceLine) {
   (void)lineNumber;
-  View* target = static_cast<View*>(targetView);   // every load target is a view's
+  View* target = targetView ? &viewOfLoadTarget(*targetView) : nullptr;   // every load target is a view's
   if (busyMode != 0 || !target) return nullptr;
   (void)target->buildPathSelection(true);   // out of memory, reported there: every text counts as selected
   int32_t sourceIndex = 0;

@@ -29,10 +29,10 @@ ViewLayerState::~ViewLayerState() = default;
 // The spare view has no surroundings; every other view is this one with its own.
 View::View(ViewSurroundings& around) : View(SpareView{}) { surroundings = &around; }
 
-// The fields start from their initialisers (view/view.h); the search
-// session and the load target below it have none of their own and start
-// zeroed, as value-initialised bases.
-View::View(SpareView) : SearchSession(), loadHost(*this) {
+// The fields start from their initialisers (view/view.h); the load target
+// has none of its own and starts zeroed, as does the search session but for
+// the load target it refers to.
+View::View(SpareView) : loadHost(*this) {
   bindViewHost(*this);
   clickMenu.setView(this);
   store = &textStore;

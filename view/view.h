@@ -1,11 +1,11 @@
-// A View is one text window over the text store. It is built on the records
-// of the layers below, which hold what they work on: the load target
-// (text/loadtarget.h: the store, the window handle, what reloads and the file
-// monitor remember) and the search session on it (search/searchsession.h:
-// both masks and their compiled expressions in the view state
-// (search/viewstate.h), the fold tables, the path selection, the search phase
-// and hit statistics). A View is both, so view/ and app/ name those fields as
-// the View's own.
+// A View is one text window over the text store. It holds the records of
+// the layers below as members, and they hold what those layers work on: the
+// load target (View::load, text/loadtarget.h: the store, the window handle,
+// what reloads and the file monitor remember) and the search session
+// (View::search, search/searchsession.h: both masks and their compiled
+// expressions in the view state (search/viewstate.h), the fold tables, the
+// path selection, the search phase and hit statistics), which refers to the
+// view's load target, the one it searches.
 //
 // The View itself carries what the window needs besides: the filter modes,
 // typing, the status line, the composed screen and the values the composer
@@ -123,7 +123,9 @@ struct ViewLayerState {
   virtual ~ViewLayerState();
 };
 
-struct View : SearchSession {
+struct View {
+  LoadTarget load{};             // what loading, reloads and the file monitor work on
+  SearchSession search{load};    // the masks, their search and its statistics, over load
   ViewSurroundings* surroundings = nullptr;   // what the view asks of the program around it; set when made
   int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
   int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files

@@ -13,7 +13,7 @@ namespace {
 // The table of views as text/ sees it.
 struct ViewSetTable final : ViewTable {
   int32_t count() const override { return viewCount; }
-  LoadTarget* at(int32_t i) const override { return i >= 0 && i < viewCount ? views[i] : nullptr; }
+  LoadTarget* at(int32_t i) const override { return i >= 0 && i < viewCount ? &views[i]->load : nullptr; }
 };
 const ViewSetTable viewSetTable;
 }  // namespace
@@ -24,6 +24,8 @@ void bindViewHost(View& view) {
   view.bookmarks = bookmarksForViews;
   viewTable = &viewSetTable;
 }
+
+View& viewOfLoadTarget(LoadTarget& target) { return static_cast<ViewHost*>(target.host)->view; }
 
 void ViewHost::redraw() { view.redraw(); }
 void ViewHost::composeScreen() { view.composeScreen(); }

@@ -12,6 +12,7 @@
 
 #include "text/loadwindow.h"
 
+struct LoadTarget;
 struct View;
 
 struct ViewHost : LoadWindow {
@@ -52,3 +53,7 @@ struct ViewHost : LoadWindow {
 // Makes the view's host answer for it and hands its load target the
 // program's bookmarks and text/ the table of views.
 void bindViewHost(View& view);
+
+// The View whose load target target is: every view's load target has that
+// view's host as its host.
+View& viewOfLoadTarget(LoadTarget& target);

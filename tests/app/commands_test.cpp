@@ -131,14 +131,22 @@ TEST_F(Commands, ClearingAMaskSchedulesASearch) {
 TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
   struct Case {
     int32_t control;
-    uint8_t View::*field;
-  } cases[] = {{222, &View::autoFilter},       {224, &View::searchSequence}, {225, &View::caseSensitiveHighlights},
-               {226, &View::accentSensitive},  {227, &View::allowOperators}, {228, &View::punctSensitive},
-               {229, &View::oneClickSearch},   {230, &View::highlightResultLine}, {231, &View::markExcluded}};
+    uint8_t& (*field)(View&);
+  } cases[] = {
+      {222, [](View& v) -> uint8_t& { return v.autoFilter; }},
+      {224, [](View& v) -> uint8_t& { return v.searchSequence; }},
+      {225, [](View& v) -> uint8_t& { return v.caseSensitiveHighlights; }},
+      {226, [](View& v) -> uint8_t& { return v.accentSensitive; }},
+      {227, [](View& v) -> uint8_t& { return v.allowOperators; }},
+      {228, [](View& v) -> uint8_t& { return v.punctSensitive; }},
+      {229, [](View& v) -> uint8_t& { return v.oneClickSearch; }},
+      {230, [](View& v) -> uint8_t& { return v.highlightResultLine; }},
+      {231, [](View& v) -> uint8_t& { return v.markExcluded; }},
+  };
   for (const Case& c : cases) {
-    view.get()->*c.field = 0;
+    c.field(*view) = 0;
     EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, c.control, 1), 0);
-    EXPECT_EQ(view.get()->*c.field, 1) << c.control;
+    EXPECT_EQ(c.field(*view), 1) << c.control;
   }
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1), 0);
   EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
