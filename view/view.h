@@ -289,7 +289,7 @@ struct View {
   View& operator=(const View&) = delete;
 
   // life cycle and layout
-  void* getWindow() const { return window; }
+  void* getWindow() const { return load.window; }
   int32_t getMiddleRow() const { return focusOffsets[1]; }
   int32_t getFocusOffset() const;
   void copyStateFrom(const View& other, bool withState);
@@ -327,7 +327,7 @@ struct View {
     return filteredOnly ? (filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filterMode;
   }
   bool isFileList() const { return filterMode == FILTER_MODE_FILE_LIST; }
-  bool hasSubfiles() const { return hasFileRecords != 0; }
+  bool hasSubfiles() const { return load.hasFileRecords != 0; }
   void switchFileListToFilter();
   void toggleFileList();
   void toggleFilterView();
@@ -365,7 +365,7 @@ struct View {
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
-  void invalidatePathSelection() { invalidate(pathSelection); }   // marks the selection stale
+  void invalidatePathSelection() { invalidate(search.pathSelection); }   // marks the selection stale
 
   // loading (view/loading.cpp, calling the load target's operations)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
@@ -617,7 +617,7 @@ struct View {
   void armDropTimer();
   void loadDroppedFiles();
   void startFileMonitor(const char* path, int32_t delay);
-  bool isFileMonitorActive() const { return isMonitoring(); }
+  bool isFileMonitorActive() const { return load.isMonitoring(); }
   void stopFileMonitor(bool verbose);
   void checkMonitoredFile();
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);

@@ -20,8 +20,8 @@ const ViewSetTable viewSetTable;
 
 void bindViewHost(View& view) {
   new (&view.loadHost) ViewHost(view);
-  view.host = &view.loadHost;
-  view.bookmarks = bookmarksForViews;
+  view.load.host = &view.loadHost;
+  view.load.bookmarks = bookmarksForViews;
   viewTable = &viewSetTable;
 }
 
@@ -45,12 +45,12 @@ void ViewHost::setPathMask(const char* text) { view.setPathMask(text, false); }
 void ViewHost::setTitle(const char* text) { view.setTitle(true, "%s", text); }
 int32_t ViewHost::rows() const { return view.rows; }
 int32_t ViewHost::middleRow() const { return view.getMiddleRow(); }
-int32_t ViewHost::topLine() const { return view.state.topLine; }
-void ViewHost::setTopLine(int32_t line) { view.state.topLine = line; }
-int32_t ViewHost::tabSize() const { return view.state.tabSize; }
+int32_t ViewHost::topLine() const { return view.search.state.topLine; }
+void ViewHost::setTopLine(int32_t line) { view.search.state.topLine = line; }
+int32_t ViewHost::tabSize() const { return view.search.state.tabSize; }
 
 void ViewHost::resetPosition() {
-  ViewState& state = view.state;
+  ViewState& state = view.search.state;
   state.topLine = 0;
   state.spotLine = 0;
   state.currentHitLine = 0;
@@ -64,8 +64,8 @@ void ViewHost::updateMenuStates() { (void)masterFrame.updateMenuStates(); }
 void ViewHost::invalidatePathSelection() { view.invalidatePathSelection(); }
 
 void ViewHost::dropSearch() {
-  view.searchTimerArmed = 0;
-  view.searchPhase = 0;
+  view.search.searchTimerArmed = 0;
+  view.search.searchPhase = 0;
 }
 
 int32_t ViewHost::filterMode() const { return view.filterMode; }
