@@ -37,6 +37,9 @@
 #include "view/optionpanel.h"
 #include "view/painterstate.h"
 #include "view/viewhost.h"
+#include "view/viewlayerstate.h"
+#include "view/viewlimits.h"
+#include "view/viewresults.h"
 #include "view/viewsurroundings.h"
 
 struct DisplayCache;
@@ -52,20 +55,6 @@ struct ClipWordSet;
 struct Language;
 struct TagWriter;
 
-// ---- limits ---------------------------------------------------------------
-
-const int STATUS_TEXT_SIZE = 4096;
-const int STATUS_FORMAT_SIZE = 4097;
-const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
-const int PENDING_FIND_SIZE = 304;
-const int FILE_REF_TEMPLATE_SIZE = 4186;
-const int VIEW_TITLE_SIZE = 200;       // the window title without its marker
-const int VIEW_TITLE_CHARS = 199;
-const int INDEX_TEXT_SIZE = 100;
-const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
-const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
-const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
-
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
 struct FilterMemo {
@@ -75,53 +64,7 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
-// The bookmarks layer's state of a view (the bookmark pane's drags and the
-// position history, bookmarks/viewbookmarks.h) derives from this, so that
-// the view owns it without knowing it; the bookmarks layer makes it on
-// first use.
-struct BookmarkViewPart {
-  virtual ~BookmarkViewPart() = default;
-};
-struct BookmarkStore;   // the program's bookmark store (bookmarks/bookmarkstore.h)
-
-const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
-// Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
-enum CopyResult : int32_t {
-  COPY_TOO_LARGE = 2,             // more than the clipboard limit
-  COPY_FILE_NOT_FOUND = 2,        // no text of the current file's name
-  SHOW_FILE_NO_SOURCE_LINE = 6,   // no text line under the mouse
-};
-
-// What the selection actions, the help links and the filtered-line jumps
-// answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
-enum SelectionResult : int32_t {
-  SELECTION_LINE_GONE = 2,   // the selected line is no longer there
-  SELECTION_EXTRACTED = 3,   // mode 'x': the text waits in the title
-};
-enum LinkResult : int32_t {
-  LINK_NO_SOURCE = 1,       // no source line, or a web link in a filtered view
-  LINK_NOT_HELP = 2,        // the line is no help text
-  LINK_NONE_THERE = 3,      // no link at the column
-  LINK_NO_TARGET = 4,       // a link without a target line
-  LINK_TARGET_BEYOND = 5,   // a target beyond the text
-};
-enum JumpResult : int32_t {
-  JUMP_ROW_OUT = 1,         // a row of 600 or more
-  JUMP_PAST_ROW_TEXT = 2,   // the column lies past the row's text
-  JUMP_ON_BLANK = 3,        // a blank or TAB at the column
-  JUMP_PAST_LINES = 4,      // the row lies beyond the lines
-  JUMP_NO_SOURCE = 5,       // no source line found
-};
-// What View::checkWordAtCell finds at a cell.
-const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
-
 // ---- the view -------------------------------------------------------------------
-
-// A record a layer above view/ keeps per view, such as the input handler's:
-// the view owns it and deletes it with itself, knowing nothing of its fields.
-struct ViewLayerState {
-  virtual ~ViewLayerState();
-};
 
 struct View {
   LoadTarget load{};             // what loading, reloads and the file monitor work on
