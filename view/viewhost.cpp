@@ -2,8 +2,6 @@
 // to the View it belongs to.
 #include "view/viewhost.h"
 
-#include <new>
-
 #include "text/reloadsupport.h"
 #include "view/masterframe.h"
 #include "view/view.h"
@@ -19,7 +17,6 @@ const ViewSetTable viewSetTable;
 }  // namespace
 
 void bindViewHost(View& view) {
-  new (&view.loadHost) ViewHost(view);
   view.load.host = &view.loadHost;
   view.load.bookmarks = bookmarksForViews;
   viewTable = &viewSetTable;

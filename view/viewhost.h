@@ -2,10 +2,9 @@
 // for (text/loadwindow.h): a small record beside each View that holds it and
 // passes every question on to the View's own methods and fields.
 //
-// The one idea: the spare view of a rotation is cleared byte by byte when it
-// is emptied, so the answer is bound again after that clearing (and when a
-// view is made) by bindViewHost, which also gives the load target the
-// program's bookmarks (bookmarksForViews).
+// The one idea: the host is made with the view and bound once, by
+// bindViewHost in the View's constructor, which also gives the load target
+// the program's bookmarks (bookmarksForViews).
 #pragma once
 
 #include <cstdint>

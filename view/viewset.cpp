@@ -477,12 +477,12 @@ void View::moveContentFrom(View& other) {
   other.invalidatePathSelection();
 }
 
-// Clears the spare view to zero bytes without running its destructor on
-// what it lent to the views; its host answers for it again.
+// Empties the spare view after a rotation: what it lent went on to a view
+// with its content, so its destructor frees only what is still its own, and
+// it is made afresh in place.
 static void clearSpareView() {
-  free(spareView.search.pathSelection.selected);
-  memset(static_cast<void*>(&spareView), 0, sizeof(spareView));
-  bindViewHost(spareView);
+  spareView.~View();
+  new (&spareView) View(View::SpareView{});
 }
 
 void View::cycleViewContents(int32_t direction) {

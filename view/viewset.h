@@ -24,7 +24,7 @@ const uint32_t FIND_DIALOG_RETARGET = 0x0400 + 261;   // WM_USER + 261 to the Fi
 
 extern View* views[MAX_VIEWS];
 extern int32_t viewCount;
-extern View spareView;                 // swap space while contents rotate; zero bytes between
+extern View spareView;                 // swap space while contents rotate; empty between
 extern View* lastActiveView;           // most recently created or activated
 extern int32_t findDialogView;         // view the Find dialog works on, -1 closed
 extern void* findDialogWindow;         // the Find dialog (HWND), null closed

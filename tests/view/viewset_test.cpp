@@ -243,9 +243,10 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   EXPECT_EQ(views[1]->search.state.topLine, 200);
   EXPECT_EQ(views[2]->search.state.topLine, 300);
   EXPECT_TRUE(views[0]->active);
-  // The spare view is zero bytes between rotations.
+  // The spare view is empty between rotations, as a spare view is made.
   EXPECT_EQ(spareView.search.state.topLine, 0);
-  EXPECT_EQ(spareView.weight, 0);
+  EXPECT_EQ(spareView.weight, DEFAULT_WEIGHT);
+  EXPECT_EQ(spareView.load.host, &spareView.loadHost);
 }
 
 TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
