@@ -38,6 +38,6 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 void showAbout(View& view) {
-  (void)DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), (HWND)view.window, aboutDialogProc, 0);
-  if (view.window) SetFocus((HWND)view.window);
+  (void)DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), (HWND)view.load.window, aboutDialogProc, 0);
+  if (view.load.window) SetFocus((HWND)view.load.window);
 }

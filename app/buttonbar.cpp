@@ -164,23 +164,23 @@ void pressClipButton(View* view, bool right) {
 void releaseCaseButton(View* view, bool right) {
   if (ctrlDown || shiftDown) {
     if (ctrlDown) {
-      view->accentSensitive = view->accentSensitive ? 0 : 1;
-      view->showBlueStatus(view->accentSensitive ? "accent sensitive search." : "ignoring accents and umlauts on search.",
+      view->search.accentSensitive = view->search.accentSensitive ? 0 : 1;
+      view->showBlueStatus(view->search.accentSensitive ? "accent sensitive search." : "ignoring accents and umlauts on search.",
                            true);
     } else {
-      view->punctSensitive = view->punctSensitive ? 0 : 1;
-      view->showBlueStatus(view->punctSensitive ? "punctuation sensitive search." : "ignoring some punctuation on search.",
+      view->search.punctSensitive = view->search.punctSensitive ? 0 : 1;
+      view->showBlueStatus(view->search.punctSensitive ? "punctuation sensitive search." : "ignoring some punctuation on search.",
                            true);
     }
     view->invalidatePathSelection();
-    view->state.selectedFiles = -1;
-    view->state.firstSelectedLine = -1;
-    view->state.selectedLines = -1;
+    view->search.state.selectedFiles = -1;
+    view->search.state.firstSelectedLine = -1;
+    view->search.state.selectedLines = -1;
     view->scheduleSearch(false);
     return;
   }
   if (!right) {
-    uint8_t& sensitive = view->state.findExpr.caseSensitive;
+    uint8_t& sensitive = view->search.state.findExpr.caseSensitive;
     sensitive = sensitive ? 0 : 1;
     view->showBlueStatus(sensitive ? "case sensitive search." : "ignoring case on search.", true);
     view->scheduleSearch(false);
@@ -277,7 +277,7 @@ void startEasySettings(View* view) {
 void releaseEditBarButton(View* view, int32_t id, int32_t controlId) {
   run(view, id);
   if (controlId == 0) return;
-  if (view->store->countUnsavedTexts() <= 0) return;
+  if (view->load.store->countUnsavedTexts() <= 0) return;
   if (shiftDown) run(view, CMD_REEDIT_NEXT);
   else if (ctrlDown) run(view, controlId);
 }
@@ -433,21 +433,21 @@ bool releaseEditBarOrReload(View& view, int32_t x, int32_t y) {
     return true;
   }
   if (hitButton(view, b.stopShiftButton, x, y, false)) {
-    view.state.horizontalOffset = 0;
+    view.search.state.horizontalOffset = 0;
     view.composeAndRedraw();
     return true;
   }
   if (hitButton(view, b.postponedReloadButton, x, y, false)) {
     view.postponedAutoReload = 0;
-    view.autoReloadPostponed = 0;
+    view.load.autoReloadPostponed = 0;
     logMessage("[blue] reload using autoreload filter");
     (void)view.reloadScan(RELOAD_POSTPONED, nullptr, nullptr, 0, false);   // reported by the reload
     return true;
   }
   if (hitButton(view, b.largeReloadButton, x, y, false)) {
     view.pendingLocalReload = 0;
-    view.reloadSkippedFiles = 0;
-    view.reloadSkippedMb = 0;
+    view.load.reloadSkippedFiles = 0;
+    view.load.reloadSkippedMb = 0;
     logMessage("[blue] reload with large files");
     (void)view.reloadScan(RELOAD_LARGE, nullptr, nullptr, 0, false);   // reported by the reload
     return true;

@@ -50,7 +50,7 @@ int runClickMenuAction(View& view, int32_t code, int32_t kind) {
       break;
     }
     case 109:
-      if (view.state.pathMask[0]) view.setPathMask("", false);
+      if (view.search.state.pathMask[0]) view.setPathMask("", false);
       else (void)view.setStatus("path is empty already.", true, false);
       break;
     case 200:

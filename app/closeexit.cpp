@@ -152,7 +152,7 @@ bool armFindMaskResetOfView(View* view) {
 }
 
 int stopFindMaskReset(View& view, bool noRedraw) {
-  port.killTimer(view.window, VIEW_TIMER_FIND_MASK_RESET);
+  port.killTimer(view.load.window, VIEW_TIMER_FIND_MASK_RESET);
   if (view.findMaskResetArmed) {
     view.findMaskResetArmed = 0;
     if (!noRedraw) {
@@ -172,7 +172,7 @@ static int32_t nextResetPeriod(int32_t period) {
 }
 
 void cycleFindMaskReset(View& view, bool toggleOnly) {
-  port.killTimer(view.window, VIEW_TIMER_FIND_MASK_RESET);
+  port.killTimer(view.load.window, VIEW_TIMER_FIND_MASK_RESET);
   if (toggleOnly) {
     bool wasOff = !findMaskResetOn;
     findMaskResetOn = findMaskResetOn ? 0 : 1;
@@ -204,17 +204,17 @@ void cycleFindMaskReset(View& view, bool toggleOnly) {
 // ---- path mask up --------------------------------------------------------------------------
 
 void pathMaskUp(View& view) {
-  char* mask = view.state.pathMask;
+  char* mask = view.search.state.pathMask;
   // Cut at the later of the last backslash and the last star; with
   // neither, the whole mask goes.
   int32_t cut = 0;
   for (int32_t i = 0; mask[i]; i++)
     if (mask[i] == '\\' || mask[i] == '*') cut = i;
   mask[cut] = '\0';
-  view.state.pathCursor = (int32_t)strlen(mask);
-  view.state.selectedFiles = -1;
-  view.state.firstSelectedLine = -1;
-  view.state.selectedLines = -1;
+  view.search.state.pathCursor = (int32_t)strlen(mask);
+  view.search.state.selectedFiles = -1;
+  view.search.state.firstSelectedLine = -1;
+  view.search.state.selectedLines = -1;
   view.invalidatePathSelection();
   view.scheduleSearch(false);
 }

@@ -57,8 +57,8 @@ int32_t nextTabSize(int32_t size, bool wide) {
 }
 
 static int cycleTabSize(View* view, bool wide) {
-  view->state.tabSize = nextTabSize(view->state.tabSize, wide);
-  snprintf(view->statusText, STATUS_TEXT_SIZE, "TAB size %ld", (long)view->state.tabSize);
+  view->search.state.tabSize = nextTabSize(view->search.state.tabSize, wide);
+  snprintf(view->statusText, STATUS_TEXT_SIZE, "TAB size %ld", (long)view->search.state.tabSize);
   view->setStatusExpiry(TAB_SIZE_HOLD_MS);
   view->composeAndRedraw(4121201);
   return 0;
@@ -83,14 +83,14 @@ static int toggleWordHitHighlight(View* view) {
 
 static int toggleResultLineHighlight(View* view) {
   view->highlightResultLine = view->highlightResultLine ? 0 : 1;
-  int32_t hit = view->state.currentHitLine;
-  int32_t current = view->clampLine(view->state.topLine + view->getFocusOffset());
+  int32_t hit = view->search.state.currentHitLine;
+  int32_t current = view->clampLine(view->search.state.topLine + view->getFocusOffset());
   bool pendingHit = hit > 0 && hit < view->getLineCount(0) && hit != current;
   if (view->highlightResultLine) {
-    if (pendingHit) view->focusLine = hit;
+    if (pendingHit) view->search.focusLine = hit;
     else view->setStatus("search result lines will be highlighted.", false, false);
   } else {
-    view->focusLine = -1;
+    view->search.focusLine = -1;
     if (!pendingHit) view->setStatus("search result highlighting switched off.", false, false);
   }
   view->composeAndRedraw(4121203);
@@ -104,16 +104,16 @@ static int saveBookmarksCommand(View* view) { return saveBookmarksCommand(*view,
 // Remark (2060) and spacer (2061) lines are made from the view's state with
 // the find mask emptied; the view keeps its own state.
 static int makeRemarkLine(View* view, bool spacer) {
-  port.killTimer(view->window, VIEW_TIMER_SEARCH);
-  view->searchTimerArmed = 0;
+  port.killTimer(view->load.window, VIEW_TIMER_SEARCH);
+  view->search.searchTimerArmed = 0;
   typingState.forcedSearchDelay = 0;
-  view->scratchState = view->state;
-  memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
+  view->scratchState = view->search.state;
+  memset(view->search.state.findExpr.maskText, 0, sizeof(view->search.state.findExpr.maskText));
   // A spacer is a remark with an empty text; a remark's text comes from the
   // remark dialog, which leaves it in the find mask.
   if (spacer || openRemarkDialog(view, false) == 0)
     (void)addBookmark(*view, 0, 1);   // refused while the pane is hidden (said there) or no list shows
-  view->state = view->scratchState;
+  view->search.state = view->scratchState;
   view->composeMaskRows();
   view->redraw();
   view->notifyOtherViews(NOTIFY_REDRAW, 0, 0);
@@ -178,12 +178,12 @@ static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
   uint8_t byte = (uint8_t)value;
   switch (controlId) {
     case 222: view->autoFilter = byte; break;
-    case 223: view->state.findExpr.caseSensitive = byte; break;
-    case 224: view->searchSequence = byte; break;
+    case 223: view->search.state.findExpr.caseSensitive = byte; break;
+    case 224: view->search.searchSequence = byte; break;
     case 225: view->caseSensitiveHighlights = byte; break;
-    case 226: view->accentSensitive = byte; break;
-    case 227: view->allowOperators = byte; break;
-    case 228: view->punctSensitive = byte; break;
+    case 226: view->search.accentSensitive = byte; break;
+    case 227: view->search.allowOperators = byte; break;
+    case 228: view->search.punctSensitive = byte; break;
     case 229: view->oneClickSearch = byte; break;
     case 230: view->highlightResultLine = byte; break;
     case 231: view->markExcluded = byte; break;
@@ -271,7 +271,7 @@ static int searchCommand(View* view, int32_t id, bool* handled) {
     case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
     case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
     case CMD_TOGGLE_CASE_SENSITIVE:
-      view->state.findExpr.caseSensitive = view->state.findExpr.caseSensitive ? 0 : 1;
+      view->search.state.findExpr.caseSensitive = view->search.state.findExpr.caseSensitive ? 0 : 1;
       view->scheduleSearch(false);
       return 0;
     default: *handled = false; return 0;

@@ -177,7 +177,7 @@ int reloadConfig(View* view, bool* outExists, bool force) {
   if (outExists) *outExists = time > 0;
   if (time <= 0 || (!force && time == liveConfig.fileTime)) return CONFIG_RELOAD_NOTHING;
 
-  BusyGuard busy(2, view);
+  BusyGuard busy(2, &view->load);
   if (view->waitWhileBusy("reload config") != 0) return CONFIG_RELOAD_NOTHING;
 
   uint64_t fontDigest = vlConfig.digestValues(FONT_OPTION_FIRST, FONT_OPTION_LAST);

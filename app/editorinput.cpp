@@ -135,8 +135,8 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
       }
       break;
     case EDITOR_KEY_FIND_NEXT:
-      if (view->state.findExpr.maskText[0]) {
-        logMessage("[blue] %s %s ...", ctrl ? "prev" : "next", view->state.findExpr.maskText);
+      if (view->search.state.findExpr.maskText[0]) {
+        logMessage("[blue] %s %s ...", ctrl ? "prev" : "next", view->search.state.findExpr.maskText);
         if (ctrl) (void)editor->findByFindMask(true, 1);   // 0: nothing found, said there
         else if (findNextByFindMask(view, editor) == FIND_NEXT_TEXT) *outFlags = FIND_NEXT_TEXT;
       }
@@ -212,8 +212,8 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
   int32_t row = (y - view->textTop) / view->lineHeight;
   if (!view->isTextRow(row)) return EDITOR_INPUT_DEFAULT;
   int32_t column = x > view->textLeft ? (x - view->textLeft) / view->charWidth : 0;
-  int32_t line = view->state.topLine + row;
-  int32_t screenColumn = column + view->state.horizontalOffset;
+  int32_t line = view->search.state.topLine + row;
+  int32_t screenColumn = column + view->search.state.horizontalOffset;
   if (traceMode) logMessage("elbtn: rrow=%lu arow=%lu col=%lu", (unsigned long)row, (unsigned long)line,
                             (unsigned long)screenColumn);
   if (shiftDown || ctrlDown || altDown) {
@@ -250,9 +250,9 @@ int onMouseMove(View* view, Editor* editor, intptr_t lParam, Request* request, i
   }
   int32_t x = xOf(lParam), y = yOf(lParam);
   int32_t row = y > view->textTop ? (y - view->textTop) / view->lineHeight : 0;
-  int32_t screenColumn = (x > view->textLeft ? (x - view->textLeft) / view->charWidth : 0) + view->state.horizontalOffset;
+  int32_t screenColumn = (x > view->textLeft ? (x - view->textLeft) / view->charWidth : 0) + view->search.state.horizontalOffset;
   int32_t first = editor->getFirstLine();
-  int32_t lineInBlock = editor->clampLine(view->state.topLine + row - first, true);
+  int32_t lineInBlock = editor->clampLine(view->search.state.topLine + row - first, true);
   int32_t line = first + lineInBlock;
   int32_t freeIndex = 0;
   int32_t column = editor->textColumnFromScreen(line, screenColumn, &freeIndex);

@@ -58,8 +58,8 @@ void formatFindDialogCaption(View* view, char* out, int32_t size) {
 void applyFindDialogFields(View* view, const char* find, const char* path, bool filtered, bool typed,
                            bool boxClicked) {
   if (typed) view->recordKeystroke(KEY_FROM_FIND_DIALOG);
-  bool findChanged = strcmp(find, view->state.findExpr.maskText) != 0;
-  bool pathChanged = strcmp(path, view->state.pathMask) != 0;
+  bool findChanged = strcmp(find, view->search.state.findExpr.maskText) != 0;
+  bool pathChanged = strcmp(path, view->search.state.pathMask) != 0;
   if (!findChanged && !pathChanged && !boxClicked) return;
   view->surroundings->showWithoutActivating(view);
   view->setPathMask(path, true);
@@ -86,7 +86,7 @@ static void takeRepeatEditPhrases(View* view, const char* find, const char* repl
   // A phrase longer than the record holds leaves the record's phrase as it was.
   if (recentEdit.setSource(find, -1) != RESULT_DONE) logMessage("[note] find text too long for repeat edit.");
   if (recentEdit.setReplacement(replace, -1) != RESULT_DONE) logMessage("[note] replace text too long for repeat edit.");
-  copyString(view->state.findExpr.maskText, find, FIND_MASK_CHARS + 1);
+  copyString(view->search.state.findExpr.maskText, find, FIND_MASK_CHARS + 1);
 }
 
 bool stepFindDialog(View* view, bool forward, const char* find, const char* replace) {
@@ -117,13 +117,13 @@ void replaceFromFindDialog(View* view, const char* find, const char* replace, bo
 }
 
 void setFindDialogCase(View* view, bool on) {
-  view->state.findExpr.caseSensitive = on ? 1 : 0;
+  view->search.state.findExpr.caseSensitive = on ? 1 : 0;
   logMessage("[blue] %s", on ? "case" : "nocase");
 }
 
 void acceptRemarkText(View* view, const char* text) {
-  memset(view->state.findExpr.maskText, 0, sizeof(view->state.findExpr.maskText));
-  copyString(view->state.findExpr.maskText, text, REMARK_TEXT_CHARS + 1);
+  memset(view->search.state.findExpr.maskText, 0, sizeof(view->search.state.findExpr.maskText));
+  copyString(view->search.state.findExpr.maskText, text, REMARK_TEXT_CHARS + 1);
 }
 
 void acceptHighlightWord(View* view, const char* word) {

@@ -56,12 +56,12 @@ void fillFromView(HWND dialog, View* view, bool initialising) {
   char caption[VIEW_TITLE_SIZE + 40];
   formatFindDialogCaption(view, caption, (int32_t)sizeof(caption));
   if (view->isEditing()) {
-    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, true);
-    CheckDlgButton(dialog, IDC_FIND_CASE, view->state.findExpr.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
+    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->search.state.findExpr.maskText, true);
+    CheckDlgButton(dialog, IDC_FIND_CASE, view->search.state.findExpr.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
     findDialogs.backward = 0;
   } else {
-    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->state.findExpr.maskText, initialising);
-    setFieldWhenDifferent(dialog, IDC_FIND_PATH, view->state.pathMask, initialising);
+    setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->search.state.findExpr.maskText, initialising);
+    setFieldWhenDifferent(dialog, IDC_FIND_PATH, view->search.state.pathMask, initialising);
     CheckDlgButton(dialog, IDC_FIND_FILTERED, view->getFilterMode() != FILTER_MODE_NONE ? BST_CHECKED : BST_UNCHECKED);
   }
   SetWindowTextA(dialog, caption);
@@ -110,7 +110,7 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       switch (id) {
         case IDCANCEL:
           rememberPosition(dialog, &findDialogs.findLeft, &findDialogs.findTop);
-          if (view->window) SetFocus((HWND)view->window);
+          if (view->load.window) SetFocus((HWND)view->load.window);
           DestroyWindow(dialog);
           forgetFindDialog();
           return TRUE;
@@ -118,7 +118,7 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case IDC_FIND_PATH:
         case IDC_FIND_FILTERED: {
           if (editing) {
-            if (view->window) ShowWindow((HWND)view->window, SW_SHOWNOACTIVATE);
+            if (view->load.window) ShowWindow((HWND)view->load.window, SW_SHOWNOACTIVATE);
             return TRUE;
           }
           bool typed = id != IDC_FIND_FILTERED && notification == EN_CHANGE;
@@ -162,7 +162,7 @@ INT_PTR CALLBACK textDialogProc(HWND dialog, UINT message, WPARAM wParam, bool r
       placeDialog(dialog, findDialogs.textLeft, findDialogs.textTop);
       if (remark && findDialogs.remarkEditMode && view) {
         char text[REMARK_TEXT_CHARS + 1];
-        copyString(text, view->state.findExpr.maskText, sizeof(text));
+        copyString(text, view->search.state.findExpr.maskText, sizeof(text));
         SetDlgItemTextA(dialog, IDC_REMARK_TEXT, text);
         SetWindowTextA(dialog, "Edit Bookmark Remark");
         SetDlgItemTextA(dialog, IDOK, "Change Remark Line");
@@ -200,12 +200,12 @@ INT_PTR CALLBACK highlightDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 }
 
 int runTextDialog(View* view, int resource, DLGPROC procedure) {
-  if (!view->window) return 1;
+  if (!view->load.window) return 1;
   findDialogs.textDialogView = view;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), (HWND)view->window,
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), (HWND)view->load.window,
                                    procedure, 0);
   findDialogs.textDialogView = nullptr;
-  if (view->window) SetFocus((HWND)view->window);
+  if (view->load.window) SetFocus((HWND)view->load.window);
   return result == IDOK ? 0 : 1;
 }
 
@@ -214,7 +214,7 @@ int runTextDialog(View* view, int resource, DLGPROC procedure) {
 // ---- the operations ---------------------------------------------------------------------------------
 
 void openFindDialog(View* view) {
-  if (!view->window) return;
+  if (!view->load.window) return;
   HWND dialog = dialogWindow();
   if (dialog && IsWindow(dialog)) {
     SetFocus(dialog);

@@ -143,7 +143,7 @@ static bool runInlineLoad(View* view, const char* commandLine, int32_t* outExitC
 static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode) {
   char name[INLINE_NAME_CHARS + 1];
   getInlineName(commandLine, name, (int32_t)sizeof(name));
-  BusyGuard busy(1, view);
+  BusyGuard busy(1, &view->load);
   char row[INLINE_NAME_CHARS + 20];
   snprintf(row, sizeof(row), "   loading %s", name);
   view->setScreenText(INLINE_NAME_ROW, row, false, 0, 0);
@@ -224,7 +224,7 @@ static int32_t parseFilteredFolder(const char* commandLine) {
 // The load itself, under the busy guard; the root (or null) into *outRoot.
 static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan& plan, const char** outRoot,
                         int32_t* outExitCode) {
-  BusyGuard busy(1, view);
+  BusyGuard busy(1, &view->load);
   int32_t parsed = RESULT_REPORTED;
   if (plan.directoryTarget && vlConfig.getFlag(OPT_STARTUP_LOAD_FILTER) &&
       (vlConfig.isFileMaskActive() || vlConfig.isDirMaskActive()))
@@ -266,7 +266,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     textStore.beginLoad();
     int32_t files = 0, dirs = 0;
     num bytes = 0;
-    int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
+    int32_t result = runThreadedDirLoad(&view->load, WALK_SNAPFILE, files, dirs, bytes);
     treeLoad.end();
     if (result != RESULT_DONE && !loadStats.loadStopped) {
       if (userAbort) {

@@ -49,7 +49,7 @@ int markWordFromGesture(View& view) {
   view.wordMarker.line = view.gesture.firstLine;
   view.wordMarker.firstColumn = view.gesture.firstColumn;
   view.wordMarker.lastColumn = view.gesture.lastColumn;
-  port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+  port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
   return RESULT_DONE;
 }
 
@@ -72,8 +72,8 @@ void onShiftReleased(View& view) {
   if (action.what == RELEASE_EXTRACT_TO_FIND) {
     (void)applySelection(view, true, false, action.code, 0);   // it shows its own outcome
     char text[STATE_TEXT_SIZE];
-    copyString(text, view.state.remarkText, sizeof(text));
-    view.state.remarkText[0] = '\0';
+    copyString(text, view.search.state.remarkText, sizeof(text));
+    view.search.state.remarkText[0] = '\0';
     (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
     resetGesture(view);
     view.surroundings->commitEditor(&view);
@@ -92,11 +92,11 @@ void onControlReleased(View& view) {
       (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
       if (typingState.wordShowTime != 0) {
-        port.killTimer(view.window, VIEW_TIMER_WORD_MARKER);
+        port.killTimer(view.load.window, VIEW_TIMER_WORD_MARKER);
         view.wordMarker.line = view.gesture.firstLine;
         view.wordMarker.firstColumn = view.gesture.firstColumn;
         view.wordMarker.lastColumn = view.gesture.lastColumn;
-        port.setTimer(view.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+        port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
       }
       (void)applySelection(view, false, false, action.code, 0);   // it shows its own outcome
       restoreGesture(view);

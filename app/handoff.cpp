@@ -96,7 +96,7 @@ const char* fileForHandOff(View* view) {
     view->setStatus("no file to open.", true, false);
     return nullptr;
   }
-  int32_t line = view->clampLine(view->state.topLine + view->getFocusOffset());
+  int32_t line = view->clampLine(view->search.state.topLine + view->getFocusOffset());
   int32_t blockIndex = -1;
   TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121301);
   const char* name = block ? block->getFileName() : nullptr;

@@ -73,7 +73,7 @@ void toggleWordHighlight(View& view, int32_t row, int32_t column, bool allViews)
       if (list) list->reset();
       if (first) view.setStatus("#highlights reset.", false, false);
     } else {
-      toggleHighlightWord(*other, view.state.selectionText, "any", true, true);
+      toggleHighlightWord(*other, view.search.state.selectionText, "any", true, true);
       if (first) resetGesture(view);
     }
     first = false;
@@ -93,16 +93,16 @@ namespace {
 // shows names without the record prefix, which the text line starts with.
 const char* sourceTextOf(View* view, int32_t line) {
   const char* text = view->getLineText(line, 0);
-  int32_t prefix = view->store->getRecordPrefixLength();
-  if (view->savedHasFileRecords && !view->state.findExpr.maskText[0] && prefix > 0) text -= prefix;
+  int32_t prefix = view->load.store->getRecordPrefixLength();
+  if (view->savedHasFileRecords && !view->search.state.findExpr.maskText[0] && prefix > 0) text -= prefix;
   return text;
 }
 
 int32_t findSourceLine(View* view, const char* text) {
   int64_t start = (int64_t)port.getTicks();
   int32_t found = -1;
-  for (uint32_t i = 0; i < view->store->getTextCount() && found < 0; i++) {
-    TextBlock* block = view->store->getBlock((int32_t)i);
+  for (uint32_t i = 0; i < view->load.store->getTextCount() && found < 0; i++) {
+    TextBlock* block = view->load.store->getBlock((int32_t)i);
     if (block) found = block->getLineNumberAt(text);
   }
   if (traceMode) logMessage("%ld msec", (long)((int64_t)port.getTicks() - start));
@@ -131,10 +131,10 @@ int jumpFromFilteredLine(View& view, int32_t row, int32_t column, bool anyColumn
     int32_t onText = cellOnText(&view, row, column);
     if (onText != 0) return onText;
   }
-  int32_t line = view.state.topLine + row;
+  int32_t line = view.search.state.topLine + row;
   if (line >= view.getLineCount(0)) return JUMP_PAST_LINES;
   const char* text = sourceTextOf(&view, line);
-  view.focusLine = line;
+  view.search.focusLine = line;
   int32_t found = findSourceLine(&view, text);
   if (found < 0) {
     view.setStatus("[blue] no selectable line.", true, false);
@@ -145,8 +145,8 @@ int jumpFromFilteredLine(View& view, int32_t row, int32_t column, bool anyColumn
     view.setStatus("invalid line.", true, false);
     return JUMP_NO_SOURCE;
   }
-  view.state.topLine = found < row ? 0 : found - row;
-  view.focusLine = found;
+  view.search.state.topLine = found < row ? 0 : found - row;
+  view.search.focusLine = found;
   view.composeAndRedraw();
   return RESULT_DONE;
 }
@@ -175,7 +175,7 @@ void sendFilteredLine(View& view, int32_t row, int32_t column, char code, bool a
     send(-1, -1);
     return;
   }
-  int32_t line = view.state.topLine + row;
+  int32_t line = view.search.state.topLine + row;
   if (line >= view.getLineCount(0)) {
     send(-1, -1);
     return;
@@ -185,7 +185,7 @@ void sendFilteredLine(View& view, int32_t row, int32_t column, char code, bool a
     view.setStatus("[blue] no selectable line.", true, false);
     return;
   }
-  view.focusLine = line;
+  view.search.focusLine = line;
   view.composeAndRedraw();
   int32_t top;
   if (viewsStacked) top = found < 5 ? found : found - 5;

@@ -324,7 +324,7 @@ KeyContext keyContextOf(View* view) {
   KeyContext cx;
   cx.editing = view->isEditing();
   cx.filterMode = view->getFilterMode(false);
-  cx.fileRecords = view->hasFileRecords != 0;
+  cx.fileRecords = view->load.hasFileRecords != 0;
   cx.selection = view->gesture.firstLine >= 0 || view->gesture.firstColumn >= 0;
   cx.jumpByCtrlCursor = liveConfig.jumpByCtrlCursor != 0;
   cx.filterOnCtrlF = liveConfig.filterOnCtrlF != 0;
@@ -372,13 +372,13 @@ static void recomposeAndRedraw(View* view) {
 // The top line that shows the last lines of the text.
 static void topLineToEnd(View* view) {
   int32_t count = view->getLineCount(0);
-  if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
+  if (count + BOTTOM_ALLOWANCE_ROWS > view->rows) view->search.state.topLine = count + BOTTOM_ALLOWANCE_ROWS - view->rows;
 }
 
 // Page scrolling by n rows (pageRowsOf gives at least one).
 void scrollPageUp(View& view, int32_t n) {
   if (n < 1) return;
-  view.state.topLine = view.state.topLine < n ? 0 : view.state.topLine - n;
+  view.search.state.topLine = view.search.state.topLine < n ? 0 : view.search.state.topLine - n;
 }
 
 // A page down while another whole page follows; else to the last page, the
@@ -387,19 +387,19 @@ void scrollPageUp(View& view, int32_t n) {
 void scrollPageDown(View& view, int32_t n) {
   if (n < 1) return;
   int64_t total = (int64_t)view.getLineCount(2) + BOTTOM_ALLOWANCE_ROWS;
-  int64_t top = view.state.topLine;
+  int64_t top = view.search.state.topLine;
   if (top + 2 * (int64_t)n < total)
-    view.state.topLine = (int32_t)(top + n);
+    view.search.state.topLine = (int32_t)(top + n);
   else if (total >= n)
-    view.state.topLine = (int32_t)(total - n);
+    view.search.state.topLine = (int32_t)(total - n);
 }
 
 // Moves the cursor of the active mask; the find mask first forgets the
 // auto reset. Recomposes when it moved.
 static void moveMaskCursor(View* view, KeyAction action) {
-  bool path = view->state.pathFieldActive != 0;
-  char* mask = path ? view->state.pathMask : view->state.findExpr.maskText;
-  int32_t* cursor = path ? &view->state.pathCursor : &view->state.findCursor;
+  bool path = view->search.state.pathFieldActive != 0;
+  char* mask = path ? view->search.state.pathMask : view->search.state.findExpr.maskText;
+  int32_t* cursor = path ? &view->search.state.pathCursor : &view->search.state.findCursor;
   if (!path) stopFindMaskReset(*view, false);
   int32_t length = (int32_t)strlen(mask);
   int32_t before = *cursor;
@@ -420,7 +420,7 @@ static void moveMaskCursor(View* view, KeyAction action) {
 // again when its file changed.
 static void reloadCurrentText(View* view) {
   if (view->getLineCount(0) <= 0) return;
-  int32_t line = view->clampLine(view->state.topLine + view->getFocusOffset());
+  int32_t line = view->clampLine(view->search.state.topLine + view->getFocusOffset());
   int32_t blockIndex = -1;
   TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121402);
   if (!block || !block->getFileName()) {
@@ -435,7 +435,7 @@ static void reloadCurrentText(View* view) {
 // never becomes a command.
 static void classSearch(View* view) {
   char word[PENDING_FIND_SIZE];
-  copyString(word, view->state.findExpr.maskText, sizeof(word));
+  copyString(word, view->search.state.findExpr.maskText, sizeof(word));
   view->setPathMask("", true);
   char expression[PENDING_FIND_SIZE * 4];
   snprintf(expression, sizeof(expression), "class* %s NOT public %s NOT ; NOT extends %s", word, word, word);
@@ -455,10 +455,10 @@ static void powerSettings() {
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
     view->autoFilter = 1;
-    view->state.findExpr.caseSensitive = 0;
-    view->accentSensitive = 0;
-    view->punctSensitive = 0;
-    view->searchSequence = 0;
+    view->search.state.findExpr.caseSensitive = 0;
+    view->search.accentSensitive = 0;
+    view->search.punctSensitive = 0;
+    view->search.searchSequence = 0;
     view->redraw();
   }
 }
@@ -521,7 +521,7 @@ static bool runMoveAction(View* view, const KeyDecision& d, const KeyInput& in) 
       recomposeAndRedraw(view);
       break;
     case KA_TOP_LINE_FIRST:
-      view->state.topLine = 0;
+      view->search.state.topLine = 0;
       recomposeAndRedraw(view);
       break;
     case KA_TOP_LINE_LAST:
@@ -536,12 +536,12 @@ static bool runMoveAction(View* view, const KeyDecision& d, const KeyInput& in) 
       moveMaskCursor(view, d.action);
       break;
     case KA_SHIFT_LEFT:
-      view->state.horizontalOffset =
-          view->state.horizontalOffset < HORIZONTAL_STEP ? 0 : view->state.horizontalOffset - HORIZONTAL_STEP;
+      view->search.state.horizontalOffset =
+          view->search.state.horizontalOffset < HORIZONTAL_STEP ? 0 : view->search.state.horizontalOffset - HORIZONTAL_STEP;
       recomposeAndRedraw(view);
       break;
     case KA_SHIFT_RIGHT:
-      view->state.horizontalOffset += HORIZONTAL_STEP;
+      view->search.state.horizontalOffset += HORIZONTAL_STEP;
       recomposeAndRedraw(view);
       break;
     case KA_CYCLE_CONTENTS: view->cycleViewContents(d.argument); break;
@@ -557,8 +557,8 @@ static bool runMoveAction(View* view, const KeyDecision& d, const KeyInput& in) 
       moveBookmark(*view, d.argument, (d.argument == 'u' || d.argument == 'd') && !in.shift, in.ctrl);
       break;
     case KA_RETURN:
-      if (view->state.horizontalOffset != 0) {
-        view->state.horizontalOffset = 0;
+      if (view->search.state.horizontalOffset != 0) {
+        view->search.state.horizontalOffset = 0;
         recomposeAndRedraw(view);
       } else if (view->findMaskResetArmed) {
         view->findMaskResetArmed = 0;
@@ -595,7 +595,7 @@ static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in
       recomposeAndRedraw(view);
       break;
     case KA_TOGGLE_CASE:
-      view->state.findExpr.caseSensitive = view->state.findExpr.caseSensitive ? 0 : 1;
+      view->search.state.findExpr.caseSensitive = view->search.state.findExpr.caseSensitive ? 0 : 1;
       if (view->isEditing()) recomposeAndRedraw(view);
       else view->scheduleSearch(false);
       break;
@@ -641,7 +641,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_NONE: break;
     case KA_COMMAND: (void)view->executeCommand(d.argument, 0, 0); break;
     case KA_SWITCH_MASK_FIELD:
-      view->state.pathFieldActive = view->state.pathFieldActive ? 0 : 1;
+      view->search.state.pathFieldActive = view->search.state.pathFieldActive ? 0 : 1;
       recomposeAndRedraw(view);
       break;
     case KA_CONTROL_PRESSED: onControlPressed(*view); break;
@@ -668,7 +668,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_PASTE: (void)pasteClipboard(*view, false); break;   // always 0
     case KA_CLEAR_MASK:
       view->recordKeystroke(KEY_CODE_INSERT);
-      if (view->state.pathFieldActive) view->setPathMask("", false);
+      if (view->search.state.pathFieldActive) view->setPathMask("", false);
       else (void)view->setFindMask("", false);
       break;
     case KA_RELOAD_SCAN:
@@ -743,14 +743,14 @@ bool runKeyInput(View* view, const KeyInput& in, intptr_t* result) {
   } else if (in.kind == KEY_MESSAGE_CHAR) {
     view->recordKeystroke(in.code);
   }
-  int32_t topBefore = view->state.topLine;
+  int32_t topBefore = view->search.state.topLine;
   if (d.userKey[0] && tryUserKey(view, d.userKey)) {
     if (d.redrawWhenUserKeyRan) recomposeAndRedraw(view);
     *result = d.userKeyResult;
     return true;
   }
   runAction(view, d, in);
-  if (d.checkTopLine && view->state.topLine != topBefore) recomposeAndRedraw(view);
+  if (d.checkTopLine && view->search.state.topLine != topBefore) recomposeAndRedraw(view);
   *result = d.result;
   return d.handled;
 }

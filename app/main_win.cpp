@@ -175,7 +175,7 @@ void shutDown(char* commandLine, void* dropTarget) {
                           first->bookmarkStore->saveFailure[0] ? first->bookmarkStore->saveFailure
                                                                : "cannot write bookmark file");
   }
-  if (first && first->window && dropTarget) revokeDropTarget(first->window, (DropTarget*)dropTarget);
+  if (first && first->load.window && dropTarget) revokeDropTarget(first->load.window, (DropTarget*)dropTarget);
   clipboard.clear();
   dropList.reset();
   destroyAllViews();
@@ -314,8 +314,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   view->redraw();
   if (clipAutomation.isActive()) (void)setClipViewer();   // reported there; the automation works without the chain
   DropTarget* dropTarget = nullptr;
-  initDragDrop(view->window, 0, &dropTarget);
-  loadFallbackView = view;
+  initDragDrop(view->load.window, 0, &dropTarget);
+  loadFallbackView = &view->load;
 
   int32_t exitCode = 0;
   bool started = runFirstLoad(view, commandLine, *plan, &exitCode);

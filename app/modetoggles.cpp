@@ -48,7 +48,7 @@ void setOption(int32_t row, bool on) { (void)vlConfig.setFlag(row, on ? 1 : 0); 
 // the view's state (the window title stays as it is).
 const char* takeFirstLine(View* view, const char* text) {
   static_assert(PASTE_TEXT_CHARS < STATE_TEXT_SIZE, "the state's title holds a whole pasted line");
-  char* title = view->state.remarkText;
+  char* title = view->search.state.remarkText;
   copyString(title, text, PASTE_TEXT_CHARS + 1);
   title[strcspn(title, "\r\n")] = '\0';
   return title;
@@ -129,46 +129,46 @@ void minimizeAll(View& view) {
 void minimizeOrRestoreViews(View& view) {
   int32_t show = viewsMinimized ? SHOW_RESTORE : SHOW_MINIMIZED;
   for (int32_t i = 0; i < viewCount && views[i]; i++)
-    if (views[i]->window) showNativeWindow(views[i]->window, show);
+    if (views[i]->load.window) showNativeWindow(views[i]->load.window, show);
   viewsMinimized = viewsMinimized ? 0 : 1;
 }
 
 void togglePositionHighlight(View& view) {
   if (inputOf(view).positionHighlightActive) {
-    view.positionHighlight = 0;
+    view.search.positionHighlight = 0;
     inputOf(view).positionHighlightActive = 0;
   } else {
-    view.positionHighlight = view.positionHighlight ? 0 : 1;
-    inputOf(view).positionHighlightActive = view.positionHighlight;
+    view.search.positionHighlight = view.search.positionHighlight ? 0 : 1;
+    inputOf(view).positionHighlightActive = view.search.positionHighlight;
   }
-  if (view.positionHighlight) {
+  if (view.search.positionHighlight) {
     inputOf(view).positionHighlightShift = shiftDown;
     view.setStatus("position highlight on", false, false);
     if (view.lastMouseX > 0 && view.lastMouseY > 0) (void)view.updateMousePosition(view.lastMouseX, view.lastMouseY, nullptr);   // what changed is not needed
   } else {
     view.setStatus("position highlight off", false, false);
-    view.focusLine = -1;
+    view.search.focusLine = -1;
     view.composeScreen();
   }
   view.redraw();
 }
 
 void cycleResultFocus(View& view) {
-  int32_t oldFocused = view.state.topLine + view.getFocusOffset();
+  int32_t oldFocused = view.search.state.topLine + view.getFocusOffset();
   const char* message = nullptr;
-  switch (view.state.focusMode) {
-    case 0: view.state.focusMode = 1; message = "middle result focus"; break;
-    case 1: view.state.focusMode = 2; message = "bottom result focus"; break;
-    case 2: view.state.focusMode = 0; message = "top result focus"; break;
+  switch (view.search.state.focusMode) {
+    case 0: view.search.state.focusMode = 1; message = "middle result focus"; break;
+    case 1: view.search.state.focusMode = 2; message = "bottom result focus"; break;
+    case 2: view.search.state.focusMode = 0; message = "top result focus"; break;
     default: break;
   }
   if (message) view.setStatus(message, false, false);
-  if (view.state.focusMode >= 0 && view.state.focusMode < 3) view.state.focusOffset = view.focusOffsets[view.state.focusMode];
-  int32_t newFocused = view.state.topLine + view.getFocusOffset();
-  int32_t top = view.state.topLine - (newFocused - oldFocused);
+  if (view.search.state.focusMode >= 0 && view.search.state.focusMode < 3) view.search.state.focusOffset = view.focusOffsets[view.search.state.focusMode];
+  int32_t newFocused = view.search.state.topLine + view.getFocusOffset();
+  int32_t top = view.search.state.topLine - (newFocused - oldFocused);
   if (top < 0) top = 0;
-  if ((uint32_t)top < (uint32_t)(view.getLineCount(0) - 5)) view.state.topLine = top;
-  view.flashLine = view.state.topLine + view.state.focusOffset;
+  if ((uint32_t)top < (uint32_t)(view.getLineCount(0) - 5)) view.search.state.topLine = top;
+  view.flashLine = view.search.state.topLine + view.search.state.focusOffset;
   view.flashUntil = (int64_t)port.getTicks() + FOCUS_MARK_MS;
   view.composeAndRedraw();
 }
@@ -186,8 +186,8 @@ void toggleFilenameDisplay(View& view) {
 }
 
 void toggleWordSequence(View& view) {
-  view.searchSequence = view.searchSequence ? 0 : 1;
-  view.setStatus(view.searchSequence ? "checking search word sequence." : "ignoring search word sequence.", false, false);
+  view.search.searchSequence = view.search.searchSequence ? 0 : 1;
+  view.setStatus(view.search.searchSequence ? "checking search word sequence." : "ignoring search word sequence.", false, false);
   view.setStatusExpiry(1000);
   view.scheduleSearch(false);
 }
@@ -205,8 +205,8 @@ void toggleShowBlanks(View& view) {
 }
 
 void toggleSearchOperators(View& view) {
-  view.allowOperators = view.allowOperators ? 0 : 1;
-  view.setStatus(view.allowOperators ? "[blue] AND OR NOT * used as operators." : "[blue] AND OR NOT * treated as search text.",
+  view.search.allowOperators = view.search.allowOperators ? 0 : 1;
+  view.setStatus(view.search.allowOperators ? "[blue] AND OR NOT * used as operators." : "[blue] AND OR NOT * treated as search text.",
             false, false);
   view.setStatusExpiry(1500);
   view.composeMaskRows();
@@ -224,9 +224,9 @@ void resetFonts(View& view) {
 
 void insertIntoMask(View& view, const char* text) {
   const char* insert = takeFirstLine(&view, text);
-  bool path = view.state.pathFieldActive != 0;
-  char* mask = path ? view.state.pathMask : view.state.findExpr.maskText;
-  int32_t* cursor = path ? &view.state.pathCursor : &view.state.findCursor;
+  bool path = view.search.state.pathFieldActive != 0;
+  char* mask = path ? view.search.state.pathMask : view.search.state.findExpr.maskText;
+  int32_t* cursor = path ? &view.search.state.pathCursor : &view.search.state.findCursor;
   // The typing limits of the masks; both buffers hold them with their terminator.
   int32_t limit = path ? PATH_MASK_TYPED_LIMIT : FIND_MASK_TYPED_LIMIT;
   int32_t length = (int32_t)strlen(mask), count = (int32_t)strlen(insert);
@@ -277,7 +277,7 @@ int pasteClipboard(View& view, bool fromMenu) {
     insertIntoMask(view, text);
   } else {
     const char* line = takeFirstLine(&view, text);
-    if (view.state.pathFieldActive) view.setPathMask(line, false);
+    if (view.search.state.pathFieldActive) view.setPathMask(line, false);
     else (void)view.setFindMask(line, false);   // over the intro text there is no mask to fill
   }
   free(text);

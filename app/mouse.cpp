@@ -29,7 +29,7 @@ MouseCell cellAt(const View& view, int32_t x, int32_t y) {
   MouseCell cell = {0, 0, 0};
   if (view.charWidth > 0 && x > view.textLeft) cell.column = (x - view.textLeft) / view.charWidth;
   if (view.lineHeight > 0 && y > view.textTop) cell.row = (y - view.textTop) / view.lineHeight;
-  cell.line = view.state.topLine + cell.row;
+  cell.line = view.search.state.topLine + cell.row;
   return cell;
 }
 

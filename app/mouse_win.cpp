@@ -21,7 +21,7 @@ bool onMouseMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lPa
     input.wheelDelta = (int32_t)GET_WHEEL_DELTA_WPARAM(wParam);
     // The wheel's position is on the screen; the handlers want the client's.
     POINT point = {input.x, input.y};
-    ScreenToClient((HWND)view.window, &point);
+    ScreenToClient((HWND)view.load.window, &point);
     input.x = point.x;
     input.y = point.y;
   }
@@ -40,5 +40,5 @@ void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y) {
   void* cursor = state == SURF_VERTICAL ? programCursors.sizeNorthSouth : programCursors.sizeWestEast;
   if (cursor) SetCursor((HCURSOR)cursor);
   POINT point = {x, y};
-  if (ClientToScreen((HWND)view->window, &point)) SetCursorPos(point.x, point.y);
+  if (ClientToScreen((HWND)view->load.window, &point)) SetCursorPos(point.x, point.y);
 }

@@ -80,16 +80,16 @@ void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
   else if (view->isTextRow(cell.row) && cell.line < view->getLineCount(2)) text = view->getLineText(cell.line, 2);
   if (!text) return;
   // A record line of a snapfile loses its record prefix while the view shows short prefixes.
-  if (text != view->currentFile && view->shortPrefix) {
-    int32_t prefixLength = view->store->getRecordPrefixLength();
-    if (prefixLength > 0 && strncmp(text, view->store->getRecordPrefixText(), (size_t)prefixLength) == 0)
+  if (text != view->currentFile && view->load.shortPrefix) {
+    int32_t prefixLength = view->load.store->getRecordPrefixLength();
+    if (prefixLength > 0 && strncmp(text, view->load.store->getRecordPrefixText(), (size_t)prefixLength) == 0)
       text += prefixLength;
   }
   view->copyTextToClipboard(text, 0, cell.line, flags);
 }
 
 void putMaskOnClipboard(View* view, bool pathRow) {
-  view->surroundings->putClipboardText(pathRow ? view->state.pathMask : view->state.findExpr.maskText);
+  view->surroundings->putClipboardText(pathRow ? view->search.state.pathMask : view->search.state.findExpr.maskText);
   view->surroundings->showClipboardStatus(view);
 }
 
@@ -101,14 +101,14 @@ void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
   int32_t maskRow = ((in.y - view->textTop) - 6) / view->lineHeight - (view->rows - 2);
   int32_t maskColumn = cell.column - 7;
   if (maskRow <= 0) {
-    view->state.pathFieldActive = 0;
-    int32_t length = (int32_t)strlen(view->state.findExpr.maskText);
-    view->state.findCursor = clampToRange(maskColumn + view->state.findScroll, 0, length + 1);   // past the end: at it
+    view->search.state.pathFieldActive = 0;
+    int32_t length = (int32_t)strlen(view->search.state.findExpr.maskText);
+    view->search.state.findCursor = clampToRange(maskColumn + view->search.state.findScroll, 0, length + 1);   // past the end: at it
     if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
   } else if (view->pathRowShown) {
-    view->state.pathFieldActive = 1;
-    int32_t length = (int32_t)strlen(view->state.pathMask);
-    view->state.pathCursor = clampToRange(maskColumn + view->state.pathScroll, 0, length + 1);
+    view->search.state.pathFieldActive = 1;
+    int32_t length = (int32_t)strlen(view->search.state.pathMask);
+    view->search.state.pathCursor = clampToRange(maskColumn + view->search.state.pathScroll, 0, length + 1);
     if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_PATH_MASK, 0, 0);
   }
   view->composeAndRedraw(4116001);
@@ -156,7 +156,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   m.pressY = in.y;
   m.previousPressTick = m.pressTick;
   m.pressTick = now();
-  m.topAtPress = view->state.topLine;
+  m.topAtPress = view->search.state.topLine;
   MouseCell cell = cellAt(*view, in.x, in.y);
 
   if (isOnTopBarButton(*view, in.x, in.y)) {
@@ -227,7 +227,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
       view->redraw();
     } else {
       startSelection(view, cell.line, cell.column, GESTURE_SEND, 0);
-      port.killTimer(view->window, VIEW_TIMER_HOVER_WORD);
+      port.killTimer(view->load.window, VIEW_TIMER_HOVER_WORD);
     }
     return handled(result, 0);
   }
@@ -284,7 +284,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
 
   int64_t t = now();
   bool menuHit = view->clickMenu.isOpen() && view->clickMenu.hitTest(in.x, in.y, true) != 0;
-  bool click = isClick(m, clickRules, in.x, in.y, t, view->state.topLine);
+  bool click = isClick(m, clickRules, in.x, in.y, t, view->search.state.topLine);
   bool doubleClick =
       !menuHit && isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastLeftUpTick, in.x, in.y, t);
   if (doubleClick) {
@@ -375,7 +375,7 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (!editing && doubleClick && !aboveMasks) {
     bool pathRow = cell.row == view->rows - 1;
-    const char* mask = pathRow ? view->state.pathMask : view->state.findExpr.maskText;
+    const char* mask = pathRow ? view->search.state.pathMask : view->search.state.findExpr.maskText;
     int32_t maskColumn = cell.column - 7;
     if (maskColumn >= 0 && maskColumn < (int32_t)strlen(mask)) {
       m.maskPasteMode = m.maskPasteMode ? 0 : 1;
@@ -419,7 +419,7 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
   if (in.ctrl && in.shift) {
     copyLineOrName(view, cell, 2);
-    if (view->state.remarkText[0]) (void)sendToOtherView(*view, view->state.remarkText, 'y', 0);
+    if (view->search.state.remarkText[0]) (void)sendToOtherView(*view, view->search.state.remarkText, 'y', 0);
     return handled(result, 0);
   }
   if (in.ctrl) {

@@ -52,8 +52,8 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
       view->lineHeight > 0 ? (view->clientH - view->textTop) / view->lineHeight - SURF_RESERVED_ROWS - 1 : 600;
   step.lineCount = view->getLineCount(2);
   step.reservedRows = SURF_RESERVED_ROWS;
-  step.topLine = &view->state.topLine;
-  step.horizontalOffset = &view->state.horizontalOffset;
+  step.topLine = &view->search.state.topLine;
+  step.horizontalOffset = &view->search.state.horizontalOffset;
   step.shift = shiftDown != 0;
   step.followPartner = followPartner;
   step.context = view;
@@ -96,7 +96,7 @@ bool trackHoverWord(View* view) {
   }
   if (strcmp(composerState.hoverWord, composerState.previousHoverWord) != 0) {
     composerState.hoverHighlightActive = 0;
-    port.setTimer(view->window, VIEW_TIMER_HOVER_WORD, liveConfig.wordShowDelay);
+    port.setTimer(view->load.window, VIEW_TIMER_HOVER_WORD, liveConfig.wordShowDelay);
   }
   return wasShown && !(composerState.hoverHighlightActive && composerState.hoverWord[0]);
 }
@@ -196,7 +196,7 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   bool tipShown = updateButtonTips(*view, in.x, in.y);
   if (trackBookmarkHover(*view, in.x, in.y) == 2) redrawMode = 2;
   int32_t changed = view->updateMousePosition(in.x, in.y, nullptr);
-  if ((changed & 2) || ((changed & 1) && view->positionHighlight)) redrawMode = 2;
+  if ((changed & 2) || ((changed & 1) && view->search.positionHighlight)) redrawMode = 2;
   if (liveConfig.wordShowDelay > 0 && trackHoverWord(view)) redrawMode = 2;
   if (redrawMode == 2) view->composeScreen();
   if (redrawMode != 0) view->redraw();

@@ -12,30 +12,30 @@ const int32_t SHIFT_LINE_STEP = 5;   // lines UP and DOWN move with SHIFT
 static bool noSelection(const View* view) { return !hasSelection(view->gesture); }
 
 void scrollLineUp(View& view) {
-  uint32_t top = (uint32_t)view.state.topLine;
+  uint32_t top = (uint32_t)view.search.state.topLine;
   if (noSelection(&view) && shiftDown && top >= (uint32_t)SHIFT_LINE_STEP)
-    view.state.topLine = (int32_t)(top - SHIFT_LINE_STEP);
+    view.search.state.topLine = (int32_t)(top - SHIFT_LINE_STEP);
   else if (top > 0)
-    view.state.topLine = (int32_t)(top - 1);
+    view.search.state.topLine = (int32_t)(top - 1);
 }
 
 void scrollLineDown(View& view, int32_t pageRows) {
-  uint32_t top = (uint32_t)view.state.topLine;
+  uint32_t top = (uint32_t)view.search.state.topLine;
   uint32_t total = (uint32_t)view.getLineCount(2) + SCROLL_BOTTOM_ALLOWANCE;
   uint32_t page = pageRows > 0 ? (uint32_t)pageRows : 1;
   if (noSelection(&view) && shiftDown && top + page + SHIFT_LINE_STEP < total)
-    view.state.topLine = (int32_t)(top + SHIFT_LINE_STEP);
+    view.search.state.topLine = (int32_t)(top + SHIFT_LINE_STEP);
   else if (top + page < total)
-    view.state.topLine = (int32_t)(top + 1);
+    view.search.state.topLine = (int32_t)(top + 1);
 }
 
 void scrollToLine(View& view, int32_t line) {
   int32_t focus = view.getFocusOffset();
   int32_t count = view.getLineCount(2);
-  if (line < focus) view.state.topLine = 0;
-  else if (line + 1 < count) view.state.topLine = line - focus;
-  else if (count > 0) view.state.topLine = count - 1;
-  else view.state.topLine = 0;
+  if (line < focus) view.search.state.topLine = 0;
+  else if (line + 1 < count) view.search.state.topLine = line - focus;
+  else if (count > 0) view.search.state.topLine = count - 1;
+  else view.search.state.topLine = 0;
 }
 
 static void redrawAfterWheel(View* view) {
@@ -48,7 +48,7 @@ static void redrawAfterWheel(View* view) {
 
 void onMouseWheel(View& view, int32_t delta) {
   bool jump = (liveConfig.jumpByShiftWheel && shiftDown) || (liveConfig.jumpByLeftButtonWheel && leftButtonDown);
-  if (hasSelection(view.gesture) || view.thumbDragged || view.state.hitCount <= 0) jump = false;
+  if (hasSelection(view.gesture) || view.thumbDragged || view.search.state.hitCount <= 0) jump = false;
   if (view.clickMenu.isOpen()) {
     resetGesture(view);
     view.closeClickMenu(4118003);
@@ -68,10 +68,10 @@ void onMouseWheel(View& view, int32_t delta) {
   }
   int32_t lines = wheelLines(&view.mouse.wheelDelta, delta);
   if (lines == 0) return;
-  int32_t before = view.state.topLine;
-  view.state.topLine = wheelScrolledTop(view.state.topLine, lines, view.rows, view.getLineCount(2));
+  int32_t before = view.search.state.topLine;
+  view.search.state.topLine = wheelScrolledTop(view.search.state.topLine, lines, view.rows, view.getLineCount(2));
   // lines counts upward, the partner's delta downward; the partner shows its
   // move at once (with line match every view is redrawn below anyway).
   if (shiftDown) scrollPartnerView(view, -lines, !lineMatchOn);
-  if (view.state.topLine != before || shiftDown) redrawAfterWheel(&view);
+  if (view.search.state.topLine != before || shiftDown) redrawAfterWheel(&view);
 }

@@ -74,12 +74,12 @@ bool onlyBlanks(const char* text) {
 // ---- words at a cell -------------------------------------------------------------------------------
 
 int32_t selectWordAtCell(View& view, int32_t row, int32_t column, int32_t flags) {
-  int32_t line = view.state.topLine + row;
+  int32_t line = view.search.state.topLine + row;
   if (line < 0 || line >= view.getLineCount(2)) return WORD_PAST_LINE;
   char text[WORK_LINE_SIZE];
   bool header = false;
   int32_t length = view.readWorkLine(line, text, &header);
-  if (!header) column += view.state.horizontalOffset;
+  if (!header) column += view.search.state.horizontalOffset;
   view.gesture.firstLine = line;
   view.gesture.lastLine = -1;
   view.gesture.endOpen = 0;
@@ -92,7 +92,7 @@ int32_t selectWordAtCell(View& view, int32_t row, int32_t column, int32_t flags)
   }
   view.gesture.firstColumn = first;
   view.gesture.lastColumn = last;
-  copyRange(view.state.selectionText, SELECTION_TEXT_CHARS + 1, text, first, last - first + 1);
+  copyRange(view.search.state.selectionText, SELECTION_TEXT_CHARS + 1, text, first, last - first + 1);
   return WORD_FOUND;
 }
 
@@ -160,7 +160,7 @@ void extendSelection(View& view, int32_t line, int32_t column, int32_t kind, int
     char text[WORK_LINE_SIZE];
     bool header = false;
     int32_t length = view.readWorkLine(line, text, &header);
-    if (!header) column += view.state.horizontalOffset;
+    if (!header) column += view.search.state.horizontalOffset;
     if (g.firstLine < 0) g.firstLine = line;
     g.kind = kind;
     if (line != g.firstLine) {
@@ -252,7 +252,7 @@ static int copyLineRange(View* view, char mode) {
 int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_t flags) {
   MouseGesture& g = view.gesture;
   if (g.firstLine < 0 && g.lastLine < 0) return RESULT_NOTHING_DONE;
-  view.state.remarkText[0] = '\0';
+  view.search.state.remarkText[0] = '\0';
   bool recompose = false;
   bool wordHighlight = false;
   if (g.lastLine < 0) {
@@ -272,8 +272,8 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
     if (first >= 0 && first < WORK_LINE_COLUMNS && last >= 0 && last < WORK_LINE_COLUMNS && last >= first) {
       int32_t count = last - first + 1;
       if (first + count > length) count = length > first ? length - first : 0;
-      copyRange(view.state.remarkText, SELECTION_TEXT_CHARS + 1, text, first, count);
-      const char* title = view.state.remarkText;
+      copyRange(view.search.state.remarkText, SELECTION_TEXT_CHARS + 1, text, first, count);
+      const char* title = view.search.state.remarkText;
       if (mode == 'x') return SELECTION_EXTRACTED;
       if (onlyBlanks(title)) {
         if (view.isEditing()) {
@@ -285,7 +285,7 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
           if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
           else if (title[0]) (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
         }
-        view.state.remarkText[0] = '\0';
+        view.search.state.remarkText[0] = '\0';
         recompose = true;
       } else if (mode == 'y') {
         view.surroundings->putClipboardText(title);
@@ -293,13 +293,13 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
         (void)sendToOtherView(view, title, 'y', flags);
       } else if (mode == 'w') {
         toggleHighlightWord(view, title, "any", true, true);
-        view.state.remarkText[0] = '\0';
+        view.search.state.remarkText[0] = '\0';
         wordHighlight = true;
       } else if (toSearch) {
         if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
         else if (view.oneClickSearch) view.setPendingFindText(title, liveConfig.oneClickSearchDelay);
         else (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
-        view.state.remarkText[0] = '\0';
+        view.search.state.remarkText[0] = '\0';
         recompose = true;
       } else if (toBookmark) {
         if (addBookmark(view, g.firstLine, 0) == RESULT_DONE) {
@@ -342,7 +342,7 @@ int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, b
   const char* split = web ? strstr(inner, "/[") : strchr(inner, '/');
   const char* shownEnd = split && split < close ? split : close;
   int32_t before = (int32_t)(open - text);
-  int32_t at = column + view.state.horizontalOffset;
+  int32_t at = column + view.search.state.horizontalOffset;
   bool onLink = at >= before && at < before + (int32_t)(shownEnd - inner);
   if (outOnLink) *outOnLink = onLink;
   if (!onLink) return LINK_NONE_THERE;
@@ -357,9 +357,9 @@ int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, b
   char shown[VIEW_LINE_BUFFER_SIZE];
   int32_t target = -1;
   if (!view.expandMarkup(line, text, shown, sizeof(shown), nullptr, 0, column, &target) || target < 0) return LINK_NO_TARGET;
-  if (target >= view.getLineCount(2) && target >= view.store->getLineCount()) return LINK_TARGET_BEYOND;
+  if (target >= view.getLineCount(2) && target >= view.load.store->getLineCount()) return LINK_TARGET_BEYOND;
   if (testOnly) return RESULT_DONE;
-  const char* targetText = view.store->getLineCount() > target ? view.getLineText(target, 2) : "";
+  const char* targetText = view.load.store->getLineCount() > target ? view.getLineText(target, 2) : "";
   int32_t offset = view.focusOffsets[1];
   if (hasPrefix(targetText, "Velmora View") || hasPrefix(targetText, "Chapter 1")) offset = view.focusOffsets[0];
   int32_t top = target > offset ? target - offset : (target > 0 ? target - 1 : 0);
@@ -373,8 +373,8 @@ int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, b
   }
   view.surroundings->setUndo(&view, "help link");
   if (view.getFilterMode() != FILTER_MODE_NONE) view.leaveFilterMode(true);
-  view.focusLine = target;
-  view.state.topLine = top;
+  view.search.focusLine = target;
+  view.search.state.topLine = top;
   view.composeAndRedraw();
   return RESULT_DONE;
 }

@@ -75,21 +75,21 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
 static void copyStateInto(View* target, const View& source, bool full) {
   target->copyStateFrom(source, full);
   if (source.getFilterMode() != FILTER_MODE_NONE) {
-    target->hasFileRecords = source.savedHasFileRecords;
-    target->shortPrefix = source.savedShortPrefix;
+    target->load.hasFileRecords = source.savedHasFileRecords;
+    target->load.shortPrefix = source.savedShortPrefix;
   }
 }
 
 // The text or the position goes into the target, which then shows it.
 static void deliver(View* target, const char* text, int64_t top, int64_t markLine, int32_t flags, bool adjustTop) {
-  if (flags & SEND_RESET_OFFSET) target->state.horizontalOffset = 0;
+  if (flags & SEND_RESET_OFFSET) target->search.state.horizontalOffset = 0;
   if (text && text[0]) {
     (void)target->setFindMask(text, false);   // nonzero only tells that the intro text shows
   } else if (top >= 0) {
     int32_t focus = target->getFocusOffset();
     if (adjustTop && viewsStacked && markLine >= focus) top = markLine - focus;
-    target->state.topLine = (int32_t)top;
-    target->focusLine = (int32_t)markLine;
+    target->search.state.topLine = (int32_t)top;
+    target->search.focusLine = (int32_t)markLine;
   }
   target->composeAndRedraw(4119006);
   if (!(flags & SEND_NO_ACTIVATE)) target->activate(false);
@@ -106,7 +106,7 @@ View* sendToView(View& view, const char* text, int64_t top, int64_t markLine, ch
   if (!prepareTarget(target, text, mode, flags, &done)) return done ? target : nullptr;
   if (view.getFilterMode() == FILTER_MODE_NONE && target->getFilterMode() != FILTER_MODE_NONE) target->leaveFilterMode(true);
   target->surroundings->setUndo(target, "lsel");
-  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (empty && !view.state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (empty && !view.search.state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
   if (!(flags & SEND_NO_STATE_COPY)) copyStateInto(target, view, empty);
   deliver(target, text, top, markLine, flags, true);
@@ -133,7 +133,7 @@ View* sendToRightView(View& view, const char* text, int64_t top, int64_t markLin
     fullCopy = true;
     copy = true;
   }
-  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (fullCopy && !view.state.findExpr.maskText[0])))
+  if (target->getFilterMode() != FILTER_MODE_NONE && (top >= 0 || (fullCopy && !view.search.state.findExpr.maskText[0])))
     target->leaveFilterMode(true);
   if (copy) copyStateInto(target, view, fullCopy);
   deliver(target, text, top, markLine, flags, false);

@@ -196,9 +196,9 @@ void scrollPartnerView(View& view, int32_t delta, bool redraw) {
   if (lineMatchOn) partner = view.index % 2 == 0 ? view.rview() : view.lview();
   if (!partner || partner == &view) return;
   int32_t count = partner->getLineCount(0);
-  int32_t top = partner->state.topLine + delta;
+  int32_t top = partner->search.state.topLine + delta;
   if (top > count - 1) top = count - 1;
   if (top < 0) top = 0;
-  partner->state.topLine = top;
+  partner->search.state.topLine = top;
   if (redraw) partner->composeAndRedraw();
 }

@@ -45,11 +45,11 @@ static void setNormalCursorOnce(View* view) {
 // Leaves the filter mode for the line: top line at the focus offset above it.
 static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
   view->leaveFilterMode(false);
-  view->state.topLine = line > offset ? line - offset : 0;
+  view->search.state.topLine = line > offset ? line - offset : 0;
 }
 
 void runDelayedSearch(View* view) {
-  view->searchTimerArmed = 0;
+  view->search.searchTimerArmed = 0;
   view->searchHeldOnBookmarks = 0;   // it runs now
   typingState.forcedSearchDelay = 0;
   view->oneShotSearchDelay = 0;
@@ -62,21 +62,21 @@ void runDelayedSearch(View* view) {
     view->pendingFindText[0] = '\0';
   }
   setUndo(*view, "before search");
-  view->searchStartTick = (int64_t)port.getTicks();
-  view->searchStartPerf = readPerfCounter();
+  view->search.searchStartTick = (int64_t)port.getTicks();
+  view->search.searchStartPerf = readPerfCounter();
 
-  bool emptyFind = view->state.findExpr.maskText[0] == '\0';
-  if (view->autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->hasFileRecords || !emptyFind)) {
+  bool emptyFind = view->search.state.findExpr.maskText[0] == '\0';
+  if (view->autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->load.hasFileRecords || !emptyFind)) {
     if (emptyFind) {
       (void)view->buildPathSelection(true);   // out of memory, reported there: the counts below stay as they were
       if (traceMode)
-        logMessage("%ld files, 1stline=%ld", (long)view->state.selectedFiles, (long)view->state.firstSelectedLine);
-      if (view->state.selectedFiles == 1) {
+        logMessage("%ld files, 1stline=%ld", (long)view->search.state.selectedFiles, (long)view->search.state.firstSelectedLine);
+      if (view->search.state.selectedFiles == 1) {
         if (traceMode) view->setStatus("single file match.", true, false);
         view->scrollToFirstSelectedFile(true);
         return;
       }
-      if (view->state.selectedFiles == 0) {
+      if (view->search.state.selectedFiles == 0) {
         view->composeMaskRows();
         view->redraw();
         return;
@@ -91,12 +91,12 @@ void runDelayedSearch(View* view) {
   if (view->getFilterMode(false) != FILTER_MODE_NONE) {
     if (emptyFind) view->filterMode = FILTER_MODE_FILE_LIST;
     if (view->ufview(false, false, 4121101) == 0) {
-      const ViewState& state = view->state;
+      const ViewState& state = view->search.state;
       if (state.hitCount == 0 && emptyFind && view->subfileSelection && state.selectedFiles == 1 &&
           state.firstSelectedLine >= 0) {
         int32_t first = state.firstSelectedLine;
         leaveFilterForLine(view, first, state.focusOffset > 0 ? state.focusOffset : DEFAULT_FOCUS_OFFSET);
-        view->focusLine = view->shortPrefix ? first : first + 1;
+        view->search.focusLine = view->load.shortPrefix ? first : first + 1;
         setNormalCursorOnce(view);
         view->composeScreen(4121102);
         view->redraw();
@@ -104,9 +104,9 @@ void runDelayedSearch(View* view) {
         int32_t hit = view->singleHitLine;
         view->leaveFilterMode(false);
         int32_t offset = view->getFocusOffset();
-        view->state.topLine = hit > offset ? hit - offset : 0;
+        view->search.state.topLine = hit > offset ? hit - offset : 0;
         view->setStatus("straight match.", false, false);
-        view->focusLine = -1;
+        view->search.focusLine = -1;
         setNormalCursorOnce(view);
         view->composeScreen(4121103);
         view->redraw();
@@ -118,7 +118,7 @@ void runDelayedSearch(View* view) {
   }
   if (view->getFilterMode(false) == FILTER_MODE_NONE) view->runSearchPass(false);
   if (findMaskResetOn && findMaskResetPeriod > 0)
-    port.setTimer(view->window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+    port.setTimer(view->load.window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 }
 
 // ---- the dispatcher ----------------------------------------------------------------------
@@ -128,10 +128,10 @@ void onTimer(View& view, int32_t id) {
   if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
   if (!isDispatchedTimer(id)) {
     // Nobody here answers it: stop it rather than let it fire for ever.
-    port.killTimer(view.window, id);
+    port.killTimer(view.load.window, id);
     return;
   }
-  port.killTimer(view.window, id);
+  port.killTimer(view.load.window, id);
   switch (id) {
     case VIEW_TIMER_SEARCH:
       runDelayedSearch(&view);
@@ -140,7 +140,7 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_REFRESH:
       view.refreshArmTick = 0;
-      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.lastMouseX = view.lastMouseY = -1;
       if (view.clickMenu.isOpen() && view.lastMouseX >= 0) view.clickMenu.track(view.lastMouseX, view.lastMouseY);
       view.redraw();
       break;
@@ -149,13 +149,13 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_BUTTON_TIP:
       // A mouse that left the window is on no button: its tip goes.
-      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.window)) view.lastMouseX = view.lastMouseY = -1;
+      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.lastMouseX = view.lastMouseY = -1;
       (void)updateButtonTips(view, view.lastMouseX, view.lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (view.isEditing()) {
         view.showBlueStatus("Editor active, autoreload skipped.", true);
-        view.autoReloadPostponed = 1;
+        view.load.autoReloadPostponed = 1;
       } else {
         (void)view.executeCommand(CMD_AUTO_RELOAD_TICK, 0, 0);   // the reload reports its own failures
       }
@@ -173,7 +173,7 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_BACKGROUND:
       applyBackgroundSchedule(view);
-      port.setTimer(view.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
+      port.setTimer(view.load.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_REPEAT_MS);
       break;
     case VIEW_TIMER_WORD_MARKER:
       view.clearWordMarker();
@@ -186,7 +186,7 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_HOVER_WORD:
       // The mouse rested on the word: the highlight shows until the word changes.
-      port.killTimer(view.window, VIEW_TIMER_HOVER_WORD);
+      port.killTimer(view.load.window, VIEW_TIMER_HOVER_WORD);
       composerState.hoverHighlightActive = 1;
       View::redrawAllViews(false);
       break;

@@ -133,9 +133,9 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
   ViewButtons& b = view.painter.buttons;
   bool horizontal = masterFrame.stacked != 0;
   char largeTip[80];
-  snprintf(largeTip, sizeof(largeTip), "Reload %ld skipped large files (%ld mb)", (long)view.reloadSkippedFiles,
-           (long)view.reloadSkippedMb);
-  bool punctIgnored = !view.punctSensitive, accentsIgnored = !view.accentSensitive;
+  snprintf(largeTip, sizeof(largeTip), "Reload %ld skipped large files (%ld mb)", (long)view.load.reloadSkippedFiles,
+           (long)view.load.reloadSkippedMb);
+  bool punctIgnored = !view.search.punctSensitive, accentsIgnored = !view.search.accentSensitive;
   const ButtonTip tips[] = {
       {&b.reloadButton, "Reload changed files (F5)", false,
        {"!Right click for autoreload (CTRL+SHIFT+L).", "!CTRL+F5 to reload selected file only.", nullptr}},
@@ -231,12 +231,12 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
 void showStatistics(View& view, bool full, int32_t x, int32_t y) {
   int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
   clipboard.getCopyStats(&clipBytes, &clipLines, &clipWords);
-  int32_t files = view.store ? (int32_t)view.store->getFileCount() : 0;
-  int32_t bodyLines = view.store ? view.store->getContentLineCount() : 0;
-  int32_t allLines = view.store ? view.store->getLineCount() : 0;
+  int32_t files = view.load.store ? (int32_t)view.load.store->getFileCount() : 0;
+  int32_t bodyLines = view.load.store ? view.load.store->getContentLineCount() : 0;
+  int32_t allLines = view.load.store ? view.load.store->getLineCount() : 0;
   if (files == 0) bodyLines = allLines = 0;   // an empty store holds no lines of text
-  if (view.state.selectedFiles > 0) files = view.state.selectedFiles;
-  if (view.state.selectedLines > 0) bodyLines = (int32_t)view.state.selectedLines;
+  if (view.search.state.selectedFiles > 0) files = view.search.state.selectedFiles;
+  if (view.search.state.selectedLines > 0) bodyLines = (int32_t)view.search.state.selectedLines;
   if (!full) {
     char text[STATISTICS_TEXT_SIZE];
     view.formatClipboardStats(text, (int32_t)sizeof(text));
@@ -244,7 +244,7 @@ void showStatistics(View& view, bool full, int32_t x, int32_t y) {
     return;
   }
   double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
-  computeTextSpeed((num)view.state.searchStat3, view.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour,
+  computeTextSpeed((num)view.search.state.searchStat3, view.search.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour,
                    &mach);
   double bodyKm = 0, bodyMiles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;
   charsToDistance((num)bodyLines, &bodyKm, &bodyMiles);
@@ -260,7 +260,7 @@ void showStatistics(View& view, bool full, int32_t x, int32_t y) {
                      "searched in %d msec,\n%.0f km/h, mach %.0f\n\ncopied to clipboard:\n%d bytes, %d lines,\n"
                      "%d words, %.1f m\n%s",
            "\n", (int)files, (int)bodyLines, inMiles ? bodyMiles : bodyKm, (int)allLines, inMiles ? allMiles : allKm,
-           (int)view.state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
+           (int)view.search.state.searchMillis, inMiles ? milesPerHour : kmPerHour, mach, (int)clipBytes, (int)clipLines,
            (int)clipWords, clipKm * 1000, " \n");
   // it shows when the mouse rested long enough
   (void)trackButtonTip(view, view.painter.buttons.statisticsButton, x, y, text, true, nullptr, 0);

@@ -429,7 +429,7 @@ int markWords(View* target, const char* text, bool toggle) {
 
 // Action 18: the text whose name matches, at its top or bottom.
 int jumpToText(View* view, View* target, const char* text, const char* parameter) {
-  TextBlock* block = view->store ? view->store->findJumpTarget(view, text, 0, view->state.topLine) : nullptr;
+  TextBlock* block = view->load.store ? view->load.store->findJumpTarget(&view->load, text, 0, view->search.state.topLine) : nullptr;
   if (!block) {
     view->showStatusf("no matching file: \"%s\"", text);
     return RESULT_REPORTED;
@@ -441,7 +441,7 @@ int jumpToText(View* view, View* target, const char* text, const char* parameter
   } else {
     top = block->firstLine - target->getFocusOffset();
   }
-  target->state.topLine = target->clampLine(top);
+  target->search.state.topLine = target->clampLine(top);
   target->composeAndRedraw(4510502);
   return RESULT_DONE;
 }
@@ -506,8 +506,8 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
 
   UserCommandContext context;
   memset(&context, 0, sizeof(context));
-  context.findMask = view->state.findExpr.maskText;
-  context.pathMask = view->state.pathMask;
+  context.findMask = view->search.state.findExpr.maskText;
+  context.pathMask = view->search.state.pathMask;
   context.currentFile = name;
   context.workingDirectory = workingDirectory;
   context.editing = view->isEditing();
@@ -516,12 +516,12 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
     context.editorScreenColumn = view->editor->getScreenColumn(true, false);
     context.editorColumn = view->editor->column;
   }
-  context.horizontalOffset = view->state.horizontalOffset;
+  context.horizontalOffset = view->search.state.horizontalOffset;
   context.mouseLineInFile = view->mouseLineInFile;
   context.mouseColumn = view->mouseColumn;
   context.repeatSource = recentEdit.hasSource() ? recentEdit.source : nullptr;
   context.repeatDestination = recentEdit.hasReplacement() ? recentEdit.replacement : nullptr;
-  if (view->store && view->shortPrefix) context.recordPrefix = view->store->getRecordPrefixText();
+  if (view->load.store && view->load.shortPrefix) context.recordPrefix = view->load.store->getRecordPrefixText();
   context.markMouseText = markMouseTextOfView;
   context.readClipboard = readClipboardOfView;
   ContextOwner owner = {view, nullptr};
@@ -537,7 +537,7 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
   if (expansion.usedMouseText) {
     bool mayFlash = action != USER_ACTION_ADD_HIGHLIGHT && action != USER_ACTION_TOGGLE_HIGHLIGHT;
     if (mayFlash && liveConfig.wordShowTime > 0) {
-      port.setTimer(view->window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
+      port.setTimer(view->load.window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       if (outMarkerArmed) *outMarkerArmed = true;
     } else {
       view->clearWordMarker();
@@ -726,13 +726,13 @@ bool testMousePosition(View* view, int32_t mode) {
   int32_t x = view->lastMouseX, y = view->lastMouseY;
   if (x < 0 || y < 0 || x >= view->clientW || view->charWidth <= 0 || view->lineHeight <= 0) return false;
   int32_t row = (y - view->textTop) / view->lineHeight;
-  int32_t line = view->state.topLine + row;
+  int32_t line = view->search.state.topLine + row;
   if (y < view->textTop || line >= view->getLineCount(0)) return false;
   if (mode == 0) return true;
   char text[NAME_SIZE];
   copyString(text, view->getLineText(line, 0), sizeof(text));
   if (x < view->textLeft) return false;
-  int32_t column = (x - view->textLeft) / view->charWidth + view->state.horizontalOffset;
+  int32_t column = (x - view->textLeft) / view->charWidth + view->search.state.horizontalOffset;
   int32_t length = (int32_t)strlen(text);
   if (column >= length) return false;
   if (mode == 1) return true;

@@ -143,7 +143,7 @@ static void handleDrawClipboard(View* view, WPARAM wParam, LPARAM lParam) {
     if (clipboardState.ownWriteUntil > 0 && (int64_t)getTicks() < clipboardState.ownWriteUntil) {
       if (traceMode) logMessage("ignoring clip event after own write");
     } else {
-      noteClipboardChange(view);
+      noteClipboardChange(&view->load);
     }
   }
   if (clipAutomation.viewerNext) {
@@ -248,7 +248,7 @@ static bool handleProgramMessage(View& view, uint32_t message, WPARAM wParam, LP
       setForcedSearchDelay(lParam);
       return true;
     case VIEW_MESSAGE_SEARCH_SEQUENCE:
-      view.searchSequence = (uint8_t)(lParam & 0xFF);
+      view.search.searchSequence = (uint8_t)(lParam & 0xFF);
       return true;
     case VIEW_MESSAGE_RECOMPOSE:
       view.composeScreen();
@@ -273,19 +273,19 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
   if (busyMode && message == WM_TIMER && wParam == (WPARAM)VIEW_TIMER_FILE_MONITOR) {
-    int32_t period = view.isFileMonitorActive() ? view.monitorDelay : 0;
+    int32_t period = view.isFileMonitorActive() ? view.load.monitorDelay : 0;
     if (period >= MIN_MONITOR_PERIOD_MS) SetTimer(hwnd, VIEW_TIMER_FILE_MONITOR, (UINT)period, nullptr);
     else logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
   // 2. A load keeps every other view quiet.
-  if (busyMode && busyView && busyView != &view) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (busyMode && busyView && busyView != &view.load) return DefWindowProcA(hwnd, message, wParam, lParam);
   // 3. The modifiers as they are now.
   sampleModifiers();
   // 4. The loading view answers only ESCAPE, painting, its stop button and activation.
   if (busyMode) return handleWhileLoading(view, hwnd, message, wParam, lParam);
   // 5. From here on the view counts as inside its handler.
-  ViewInUseGuard inUse(&view);
+  ViewInUseGuard inUse(&view.load);
   if (message == WM_KEYDOWN) lastKeyDown = (int32_t)wParam;
 
   // 6. The editor first, while the view edits.

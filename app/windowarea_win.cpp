@@ -8,9 +8,9 @@
 
 int updateWindowArea(View& view, bool mayMoveFrame) {
   RECT rect;
-  if (!view.window || !GetWindowRect((HWND)view.window, &rect)) return 0;
-  if (GetWindowLongA((HWND)view.window, GWL_STYLE) & WS_CHILD) {
-    HWND parent = GetParent((HWND)view.window);
+  if (!view.load.window || !GetWindowRect((HWND)view.load.window, &rect)) return 0;
+  if (GetWindowLongA((HWND)view.load.window, GWL_STYLE) & WS_CHILD) {
+    HWND parent = GetParent((HWND)view.load.window);
     if (parent) MapWindowPoints(HWND_DESKTOP, parent, (POINT*)&rect, 2);
   }
   return applyWindowRect(&view, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, mayMoveFrame);

@@ -38,7 +38,7 @@ inline bool loadBenchView(View* view, const std::string& folder, const std::vect
   for (const std::string& extension : extensions) mask += (mask.empty() ? "" : " ") + extension;
   configureBenchLoad(mask, false);
   if (view->loadTexts(folder.c_str(), 0, nullptr) != 0) return false;
-  return view->store->getFileCount() > 0;
+  return view->load.store->getFileCount() > 0;
 }
 
 // The view of a folder benchmark: the 1252 character classes, the default

@@ -91,13 +91,13 @@ static bool loadFolder(const std::string& folder, const std::vector<std::string>
 // Composes the screens at the given top lines; prints the mean, the 99th
 // percentile and the worst.
 static void run(View& view, const char* name, const char* mask, const std::vector<int32_t>& tops) {
-  copyString(view.state.findExpr.maskText, mask, FIND_MASK_CHARS + 1);
-  view.state.findCursor = (int32_t)strlen(mask);
-  view.state.hitCount = mask[0] ? 1 : 0;
+  copyString(view.search.state.findExpr.maskText, mask, FIND_MASK_CHARS + 1);
+  view.search.state.findCursor = (int32_t)strlen(mask);
+  view.search.state.hitCount = mask[0] ? 1 : 0;
   double total = 0;
   std::vector<double> times;
   for (int32_t top : tops) {
-    view.state.topLine = top;
+    view.search.state.topLine = top;
     auto start = std::chrono::steady_clock::now();
     view.composeScreen(1);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   printf("loaded\t%ld files\t%ld lines\t%.1f s\n", files, (long)textStore.getLineCount(), loadSeconds);
 
   View* view = makeBenchView();
-  view->store = &textStore;
+  view->load.store = &textStore;
   view->setSubfileFlags(textStore.hasRecordPrefix, textStore.shortPrefix);
   view->rows = 590;
   view->columns = 200;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   view->lineHeight = 16;
   view->clientW = 1600;
   view->maskButtonsLeft = 1400;
-  view->state.tabSize = 8;
+  view->search.state.tabSize = 8;
 
   std::mt19937 random(12345);
   int32_t lastTop = textStore.getLineCount() - view->rows;

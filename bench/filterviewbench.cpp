@@ -44,13 +44,13 @@ int main(int argc, char** argv) {
   view->clientH = 960;
   view->charWidth = 8;
   view->clientW = 1200;
-  view->state.hitMapSize = HIT_MAP_CELLS;
+  view->search.state.hitMapSize = HIT_MAP_CELLS;
   printf("loaded %ld files, %ld lines, %.1f MB in the store; threads %d\n", (long)textStore.getFileCount(),
          (long)textStore.getLineCount(), (double)textStore.usedBytes / 1048576.0, (int)getSearchThreadCount());
 
   for (const Expression& e : expressions) {
-    view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
-    copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
+    view->search.state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
+    copyString(view->search.state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
     searchThreading.threads = 0;
     double pass = fastestMs(runs, [&] { view->runSearchPass(false); });
     searchThreading.threads = 1;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     int32_t hits = 0, rows = 0;
     auto enterAndLeave = [&](int32_t type) {
       view->toggleFilterMode(type, false, 1);
-      hits = view->state.hitCount;
+      hits = view->search.state.hitCount;
       rows = view->filteredCount;
       view->leaveFilterMode(true);
     };

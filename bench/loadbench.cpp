@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "read ahead: %d files, %d runs, %d directories listed ahead\n", readAheadCounts.filesTaken,
             readAheadCounts.runsTaken, readAheadCounts.dirsTaken);
 
-  TextStore& store = *view->store;
+  TextStore& store = *view->load.store;
   double textBytes = textBytesOf(store, 1, store.getTextCount());
   double storeBytes = (double)store.allocatedBytes + (double)store.indexEntries * (sizeof(char*) + sizeof(uint32_t));
   // LOADBENCH_NAMES=file lists the loaded names, one a line, to compare with find.

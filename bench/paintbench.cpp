@@ -126,12 +126,12 @@ int main(int argc, char** argv) {
   CountingSurface surface;
   view->fillRowContext(&surface.context);
   for (int32_t scroll = 0; scroll <= 1; scroll++) {
-    view->state.topLine = 0;
+    view->search.state.topLine = 0;
     view->composeScreen();
     auto start = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < paints; i++) {
       if (scroll) {
-        view->state.topLine = i % 1000;
+        view->search.state.topLine = i % 1000;
         view->composeScreen();
       }
       view->paintLayers(surface, view->textLeft, view->textTop, PAINT_VIEW_W, PAINT_VIEW_H);

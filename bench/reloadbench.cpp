@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
   View* view = openBenchView("reloadbench", args);
   if (!view) return 1;
-  TextStore& store = *view->store;
+  TextStore& store = *view->load.store;
   long texts = (long)store.getFileCount();
   double megabytes = (double)store.usedBytes / 1e6;
   printf("loaded %ld files, %ld lines, %.1f MB\n", texts, (long)store.getLineCount(), megabytes);

@@ -46,7 +46,7 @@ static bool loadFolder(View* view, const std::string& folder, const std::vector<
   auto start = std::chrono::steady_clock::now();
   if (!loadBenchView(view, folder, extensions)) return false;
   totals->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  TextStore& store = *view->store;
+  TextStore& store = *view->load.store;
   totals->files = (long)store.getFileCount();
   for (uint32_t i = 1; i < store.getTextCount(); i++) totals->fileBytes += store.getBlock((int32_t)i)->size;
   return totals->files > 0;
@@ -117,9 +117,9 @@ static PassResult timePasses(View* view, int passes) {
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     result.bestMs = std::min(result.bestMs, ms);
   }
-  result.hits = view->state.hitCount;
-  result.firstHit = view->state.hitCount > 0 ? view->state.currentHitLine : -1;
-  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) result.mapSum = result.mapSum * 31 + view->state.hitMap[cell];
+  result.hits = view->search.state.hitCount;
+  result.firstHit = view->search.state.hitCount > 0 ? view->search.state.currentHitLine : -1;
+  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) result.mapSum = result.mapSum * 31 + view->search.state.hitMap[cell];
   return result;
 }
 
@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
   int32_t threads = getSearchThreadCount();
   printf("threads\t%d\n", (int)threads);
 
-  view->state.hitMapSize = HIT_MAP_CELLS;
+  view->search.state.hitMapSize = HIT_MAP_CELLS;
   bool allSame = true;
   for (const Expression& e : expressions) {
-    view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
-    copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
+    view->search.state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
+    copyString(view->search.state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
     searchThreading.threads = 0;
     PassResult all = timePasses(view, passes);
     searchThreading.threads = 1;

@@ -40,10 +40,10 @@
 
 static void setExpression(View* view, const Expression& e) {
   if (view->getFilterMode() != FILTER_MODE_NONE) view->leaveFilterMode(true);
-  view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
-  copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
-  view->state.findCursor = 0;
-  view->state.topLine = 0;
+  view->search.state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
+  copyString(view->search.state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
+  view->search.state.findCursor = 0;
+  view->search.state.topLine = 0;
 }
 
 static double since(std::chrono::steady_clock::time_point start) {
@@ -63,8 +63,8 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
 // when the user types on in the filtered view.
 static double refireOnce(View* view, const Expression& e) {
   view->autoFilter = 1;
-  view->state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
-  copyString(view->state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
+  view->search.state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
+  copyString(view->search.state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
   auto start = std::chrono::steady_clock::now();
   onTimer(*view, VIEW_TIMER_SEARCH);
   view->composeScreen(4121504);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   view->charWidth = 8;
   view->clientH = 5900;
   view->clientW = 1600;
-  view->state.hitMapSize = HIT_MAP_CELLS;
+  view->search.state.hitMapSize = HIT_MAP_CELLS;
   liveConfig.exitFilterOnSingleHit = 1;
   const char* const modes[] = {"pass", "normal", "filtered", "list", "again"};
   for (const Expression& e : expressions) {
@@ -115,13 +115,13 @@ int main(int argc, char** argv) {
     int32_t hits[5] = {0, 0, 0, 0, 0};
     for (long r = 0; r < runs; r++) {
       times[0].push_back(passOnce(view, e));
-      hits[0] = view->state.hitCount;
+      hits[0] = view->search.state.hitCount;
       times[1].push_back(fireOnce(view, e, false));
-      hits[1] = view->state.hitCount;
+      hits[1] = view->search.state.hitCount;
       times[2].push_back(fireOnce(view, e, true));
-      hits[2] = view->state.hitCount;
+      hits[2] = view->search.state.hitCount;
       times[4].push_back(refireOnce(view, e));
-      hits[4] = view->state.hitCount;
+      hits[4] = view->search.state.hitCount;
       times[3].push_back(listOnce(view, e));
       hits[3] = view->filteredCount;
     }

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   int result = view->loadTexts(folder, 0, nullptr);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  TextStore& store = *view->store;
+  TextStore& store = *view->load.store;
   double text = textBytesOf(store, 1, store.getTextCount());
   double index = (double)store.indexEntries * (double)(sizeof(char*) + sizeof(uint32_t));
   double records = (double)store.getTextCount() * (double)sizeof(TextBlock) +

@@ -96,7 +96,7 @@ static int32_t topLineFor(const View* view, int32_t line) {
 int searchBookmarkNearby(View& view, const char* tag, Bookmark& bookmark, bool byLine, bool report) {
   if (bookmark.isRemark || bookmark.lost) return BOOKMARK_FOUND;
   SearchText wanted(bookmark, byLine);
-  const char* spotText = view.store->getLine(bookmark.spotLine);
+  const char* spotText = view.load.store->getLine(bookmark.spotLine);
   while (spotText && isspace((unsigned char)*spotText)) spotText++;
   if (spotText && compareIgnoringWhitespace(spotText, wanted.text, wanted.exact)) {
     bookmark.topLine = topLineFor(&view, bookmark.spotLine);
@@ -117,12 +117,12 @@ int searchBookmarkNearby(View& view, const char* tag, Bookmark& bookmark, bool b
   }
   int32_t foundUp = -1, foundDown = -1;
   for (int32_t line = up; line >= first; line--)
-    if (wanted.qualifies(view.store, line)) {
+    if (wanted.qualifies(view.load.store, line)) {
       foundUp = line;
       break;
     }
   for (int32_t line = down; line < end; line++)
-    if (wanted.qualifies(view.store, line)) {
+    if (wanted.qualifies(view.load.store, line)) {
       foundDown = line;
       break;
     }
@@ -153,12 +153,12 @@ int searchBookmarkEverywhere(View& view, const char* tag, Bookmark& bookmark, bo
   int32_t best = -1, bestIndex = -1;
   int64_t bestDistance = 0;
   bool farther = false;
-  for (uint32_t i = 0; i < view.store->getTextCount() && !farther; i++) {
-    TextBlock* block = view.store->getBlock((int32_t)i);
+  for (uint32_t i = 0; i < view.load.store->getTextCount() && !farther; i++) {
+    TextBlock* block = view.load.store->getBlock((int32_t)i);
     // A text that starts below the old place has no line nearer than its first.
     if (best >= 0 && block->firstLine > oldSpot && bestDistance < block->firstLine - oldSpot) break;
     for (int32_t line = block->firstLine; line < block->endLine; line++) {
-      if (!wanted.qualifies(view.store, line)) continue;
+      if (!wanted.qualifies(view.load.store, line)) continue;
       int64_t distance = line > oldSpot ? line - oldSpot : oldSpot - line;
       if (best < 0 || distance < bestDistance) {
         best = line;
@@ -181,7 +181,7 @@ int searchBookmarkEverywhere(View& view, const char* tag, Bookmark& bookmark, bo
   logMessage("[note] bookmark relocated by global search:");
   logMessage("[blue] %s", wanted.text);
   if (traceMode) logMessage("(%s, %s)", tag, byWhat(byLine));
-  bookmark.cachedBlock = view.store->getBlock(bestIndex);
+  bookmark.cachedBlock = view.load.store->getBlock(bestIndex);
   bookmark.blockIndex = bestIndex;
   bookmark.spotLine = best;
   int32_t offset = bookmarkRowsOffset(view);
@@ -208,7 +208,7 @@ bool askFarBookmarkSearch(View& view, const char* title) {
 
 // Setting 1 asks before a global search over a large store.
 static bool mustAskFirst(View* view) {
-  return liveConfig.farBookSearch == 1 && view->store->getLineCount() > liveConfig.farBookSearchLimit;
+  return liveConfig.farBookSearch == 1 && view->load.store->getLineCount() > liveConfig.farBookSearchLimit;
 }
 
 // ---- a bookmark read from a file or the clipboard ---------------------------------------------
@@ -254,9 +254,9 @@ void placeRemark(View& view, Bookmark& remark, int32_t lineInText) {
   remark.cachedBlock = nullptr;
   remark.lineInBlock = lineInText;
   int32_t line = 0;
-  if (view.hasFileRecords && bookmarks.subfileName[0]) {
-    int32_t index = findSubfileText(view.store, bookmarks.subfileName);
-    TextBlock* block = index >= 0 ? view.store->getBlock(index) : nullptr;
+  if (view.load.hasFileRecords && bookmarks.subfileName[0]) {
+    int32_t index = findSubfileText(view.load.store, bookmarks.subfileName);
+    TextBlock* block = index >= 0 ? view.load.store->getBlock(index) : nullptr;
     if (block) {
       line = lineInText + block->getPrefixLineNumber(nullptr);
       if (lineInText < 0 || line >= block->firstLine + (int32_t)block->lineCount) line = 0;
@@ -264,7 +264,7 @@ void placeRemark(View& view, Bookmark& remark, int32_t lineInText) {
   } else if (!bookmarks.subfileName[0]) {
     line = lineInText;
   }
-  if (line < 0 || line >= view.store->getLineCount()) line = 0;
+  if (line < 0 || line >= view.load.store->getLineCount()) line = 0;
   remark.spotLine = remark.topLine = line;
 }
 
@@ -272,10 +272,10 @@ int anchorBookmark(View& view, Bookmark& bookmark, int32_t lineInText) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
   bookmark.cachedBlock = nullptr;
   int32_t line = lineInText;
-  if (view.hasFileRecords && bookmarks.subfileName[0]) {
-    int32_t index = findSubfileText(view.store, bookmarks.subfileName);
+  if (view.load.hasFileRecords && bookmarks.subfileName[0]) {
+    int32_t index = findSubfileText(view.load.store, bookmarks.subfileName);
     if (index < 0) {
-      TextBlock* first = view.store->getTextCount() > 0 ? view.store->getBlock(0) : nullptr;
+      TextBlock* first = view.load.store->getTextCount() > 0 ? view.load.store->getBlock(0) : nullptr;
       bookmark.cachedBlock = first;
       bookmark.blockIndex = 0;
       bookmark.topLine = bookmark.spotLine = first ? first->firstLine : 0;
@@ -285,7 +285,7 @@ int anchorBookmark(View& view, Bookmark& bookmark, int32_t lineInText) {
       (void)addRecentErrorSilently("bookmark adjustment failed: subfile not found:\n%s", bookmarks.subfileName);   // reported there
       return BOOKMARK_FILE_NOT_LOADED;
     }
-    TextBlock* block = view.store->getBlock(index);
+    TextBlock* block = view.load.store->getBlock(index);
     bookmark.cachedBlock = block;
     bookmark.blockIndex = index;
     if (lineInText >= (int32_t)block->lineCount) {
@@ -294,7 +294,7 @@ int anchorBookmark(View& view, Bookmark& bookmark, int32_t lineInText) {
     }
     line = lineInText + block->getPrefixLineNumber(nullptr);
   }
-  if (line < 0 || line >= view.store->getLineCount()) {
+  if (line < 0 || line >= view.load.store->getLineCount()) {
     logMessage("[note] bookmark lost, no such line:");
     logMessage("[note] %s", bookmark.remarkText);
     logMessage("[note] %s", bookmarks.subfileName);
@@ -324,7 +324,7 @@ int anchorBookmark(View& view, Bookmark& bookmark, int32_t lineInText) {
 // Notes the text index, the line in that text and the line's text of a
 // position. slot only names it in the log (-1 the view's own position).
 static void notePosition(View* view, int32_t slot, ViewState& position) {
-  TextBlock* block = position.getCurrentBlock(view->store, false);
+  TextBlock* block = position.getCurrentBlock(view->load.store, false);
   position.cachedBlock = nullptr;
   if (!block) {
     position.blockIndex = -1;
@@ -340,23 +340,23 @@ static void notePosition(View* view, int32_t slot, ViewState& position) {
     position.lineInBlock = 0;
   } else {
     position.lineInBlock = position.spotLine - block->firstLine;
-    copyString(position.lineText, view->store->getLine(position.spotLine), STATE_TEXT_CHARS + 1);
+    copyString(position.lineText, view->load.store->getLine(position.spotLine), STATE_TEXT_CHARS + 1);
   }
 }
 
 void anchorBookmarksBeforeReload(View& view) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
-  view.store->resetLookupCache();
+  view.load.store->resetLookupCache();
   for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarks.slots[slot].valid; slot++)
     if (!bookmarks.slots[slot].isRemark) notePosition(&view, slot, bookmarks.slots[slot]);
-  recordTextPosition(view, view.state);
-  notePosition(&view, -1, view.state);
+  recordTextPosition(view, view.search.state);
+  notePosition(&view, -1, view.search.state);
 }
 
 // One bookmark after a rebuild: back to its line in its text, then searched
 // by its line text and its title as the setting farbooksearch allows.
 static void readjustBookmark(View* view, int32_t slot, Bookmark& bookmark) {
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   if (bookmark.blockIndex < 0 || bookmark.blockIndex >= (int32_t)store->getTextCount()) {
     logError("missing ptext, index %ld", (long)slot);
     return;
@@ -387,23 +387,23 @@ static void readjustBookmark(View* view, int32_t slot, Bookmark& bookmark) {
 
 void reanchorBookmarksAfterReload(View& view, bool readjust) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
-  view.store->resetLookupCache();
-  (void)view.store->renumberLines();   // reported there; the lines keep their last numbers
+  view.load.store->resetLookupCache();
+  (void)view.load.store->renumberLines();   // reported there; the lines keep their last numbers
   for (int32_t i = 0; i < viewCount; i++) {
     if (!views[i]) continue;
     views[i]->invalidatePathSelection();
-    views[i]->state.cachedBlock = nullptr;
+    views[i]->search.state.cachedBlock = nullptr;
   }
   for (int32_t slot = 0; slot < BOOKMARK_SLOT_COUNT; slot++) bookmarks.slots[slot].cachedBlock = nullptr;
   if (!readjust) return;
   for (int32_t slot = 0; slot < BOOKMARK_LIST_SLOTS && bookmarks.slots[slot].valid; slot++)
     if (!bookmarks.slots[slot].isRemark) readjustBookmark(&view, slot, bookmarks.slots[slot]);
-  restoreTextPosition(view, view.state);
+  restoreTextPosition(view, view.search.state);
 }
 
 void clearTextsAndBookmarks(View& view) {
-  view.store->clear();
+  view.load.store->clear();
   bookmarkStoreOf(view).clearSlots();
-  view.state.spotLine = 0;
-  view.state.cachedBlock = nullptr;
+  view.search.state.spotLine = 0;
+  view.search.state.cachedBlock = nullptr;
 }

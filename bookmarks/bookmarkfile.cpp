@@ -52,11 +52,11 @@ const char* bookmarkSetFileName(const char* basePath, int32_t set) {
 // ---- names --------------------------------------------------------------------------------
 
 int32_t getCommonFolderLength(View& view) {
-  if (!view.hasFileRecords) return 0;
+  if (!view.load.hasFileRecords) return 0;
   const char* first = nullptr;
   int32_t common = 0, named = 0;
-  for (uint32_t i = 0; i < view.store->getTextCount(); i++) {
-    const char* name = view.store->getBlock((int32_t)i)->getFileName();
+  for (uint32_t i = 0; i < view.load.store->getTextCount(); i++) {
+    const char* name = view.load.store->getBlock((int32_t)i)->getFileName();
     if (!name || !name[0]) continue;
     named++;
     if (!first) {
@@ -74,11 +74,11 @@ int32_t getCommonFolderLength(View& view) {
 }
 
 const char* getBookmarkFileName(View& view, const ViewState& bookmark, int32_t* outPrefixLine) {
-  if (!bookmark.valid || !view.hasFileRecords) return nullptr;
+  if (!bookmark.valid || !view.load.hasFileRecords) return nullptr;
   int notFound = 0;
-  int32_t index = view.store->getBlockIndexForLine(bookmark.spotLine, &notFound);
+  int32_t index = view.load.store->getBlockIndexForLine(bookmark.spotLine, &notFound);
   if (notFound || index < 0) return nullptr;
-  TextBlock* block = view.store->getBlock(index);
+  TextBlock* block = view.load.store->getBlock(index);
   const char* name = block ? block->getFileName() : nullptr;
   if (!name || !name[0]) return nullptr;
   if (outPrefixLine) *outPrefixLine = block->getPrefixLineNumber(nullptr);
@@ -144,7 +144,7 @@ void writeBookmarkRecord(View& view, TagWriter& out, Bookmark& bookmark, int32_t
     writeTagInt(out, "rsl1", bookmark.spotLine);
   }
   if (!bookmark.lineText[0]) {
-    const char* line = view.store->getLine(bookmark.spotLine);
+    const char* line = view.load.store->getLine(bookmark.spotLine);
     if (line) copyString(bookmark.lineText, line, STATE_TEXT_CHARS + 1);
   }
   writeTextIfSet(out, "ltx*", bookmark.lineText);

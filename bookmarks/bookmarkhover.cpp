@@ -27,8 +27,8 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
     int32_t delay = getMouseBookDelay();
     view.searchHeldOnBookmarks = 0;
     if (delay < 0) {
-      port.killTimer(view.window, VIEW_TIMER_SEARCH);
-      view.searchTimerArmed = 0;
+      port.killTimer(view.load.window, VIEW_TIMER_SEARCH);
+      view.search.searchTimerArmed = 0;
       typingState.forcedSearchDelay = 0;
       (void)view.setStatus(BOOKMARKS_LEFT_NO_SEARCH, false, true);
       redrawMode = 2;

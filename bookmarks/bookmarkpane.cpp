@@ -150,18 +150,18 @@ bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32
   }
   if (port.isKeyHeld(KEY_CONTROL)) {
     (void)selectBookmark(view, row);   // a row is a valid slot
-    port.setTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
+    port.setTimer(view.load.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
     return true;
   }
   if (sidewaysStarted) return true;
   if (gotoBookmark(view, row, shift, true) != 0) return true;
-  port.setTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
+  port.setTimer(view.load.window, VIEW_TIMER_BOOKMARK_DRAG, DRAG_TIMER_MS);
   return true;
 }
 
 void onBookmarkDragTimer(View& view) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
-  port.killTimer(view.window, VIEW_TIMER_BOOKMARK_DRAG);
+  port.killTimer(view.load.window, VIEW_TIMER_BOOKMARK_DRAG);
   if (!port.isKeyHeld(KEY_LEFT_BUTTON) || bookmarks.selected < 0) return;
   int32_t x = view.lastMouseX, y = view.lastMouseY;
   if (x <= 0 || y < 1) return;

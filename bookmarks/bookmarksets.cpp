@@ -68,7 +68,7 @@ int openBookmarkSet(View& view, int32_t set) {
   int waited = view.waitWhileBusy("load bookmarks");
   if (waited != 0) return waited;
   int32_t lost = 0;
-  int loaded = loadBookmarkSet(view, set, view.state, &lost, prefix);
+  int loaded = loadBookmarkSet(view, set, view.search.state, &lost, prefix);
   if (loaded > BOOKMARKS_NO_FILE) logError("unable to load bookmark file");
   bookmarks.openSet = set;
   bookmarks.selected = -1;
@@ -85,7 +85,7 @@ void loadStartBookmarkSet(View& view, int32_t set) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (vlConfig.hasBookmarkPath()) {
     int32_t lost = 0;
-    int loaded = loadBookmarkSet(view, set, view.state, &lost, nullptr);
+    int loaded = loadBookmarkSet(view, set, view.search.state, &lost, nullptr);
     if (loaded < BOOKMARKS_NO_FILE) {
       logMessage(":bookmark path:");
       logMessage("%s", vlConfig.getBookmarkPath());

@@ -49,7 +49,7 @@ void installBookmarkStore(BookmarkStore& store) {
   // bookmarks across rebuilds of the texts.
   viewSet.bookmarksForViews = &bookmarksAroundRebuilds();
   for (int32_t i = 0; i < viewCount; i++)
-    if (views[i]) views[i]->bookmarks = viewSet.bookmarksForViews;
+    if (views[i]) views[i]->load.bookmarks = viewSet.bookmarksForViews;
   installBookmarkFiles(store);
 }
 
@@ -121,15 +121,15 @@ void fillBookmarkSlot(View& view, int32_t slot, int32_t line, int32_t mode) {
     view.setStatus("int. error #1", true, false);
     return;
   }
-  view.state.ignoreSearchContext = 1;
+  view.search.state.ignoreSearchContext = 1;
   Bookmark& bookmark = bookmarks.slots[slot];
-  bookmark = view.state;
+  bookmark = view.search.state;
   bookmark.valid = 1;
   bookmark.lost = 0;
   bookmark.spotLine = line;
   bookmark.cachedBlock = nullptr;
   if (mode == 1 || mode == 2) {
-    copyString(bookmark.remarkText, view.state.findExpr.maskText, STATE_TEXT_CHARS + 1);
+    copyString(bookmark.remarkText, view.search.state.findExpr.maskText, STATE_TEXT_CHARS + 1);
     bookmark.isRemark = 1;
     (void)view.setFindMask("", false);   // refused only over the intro text, where no remark is made from
     if (mode == 1) view.setStatus("bookmark remark created.", false, false);
@@ -144,9 +144,9 @@ void fillBookmarkSlot(View& view, int32_t slot, int32_t line, int32_t mode) {
 void deleteBookmark(View& view, int32_t index, bool noRedraw) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (!view.isBookmarkListShown() || !isValidListIndex(index)) return;
-  if (bookmarks.slots[index].spotLine == view.state.spotLine) {
-    view.state.valid = 0;
-    view.state.lost = 0;
+  if (bookmarks.slots[index].spotLine == view.search.state.spotLine) {
+    view.search.state.valid = 0;
+    view.search.state.lost = 0;
   }
   for (int32_t i = index; i < BOOKMARK_LIST_SLOTS - 1; i++) bookmarks.slots[i] = bookmarks.slots[i + 1];
   memset(static_cast<void*>(&bookmarks.slots[BOOKMARK_LIST_SLOTS - 1]), 0, sizeof(Bookmark));
@@ -237,9 +237,9 @@ void recordTextPosition(View& view, ViewState& position) {
   position.cachedBlock = nullptr;
   position.spotLine = view.clampLine(position.topLine + view.getFocusOffset());
   int notFound = 0;
-  int32_t index = view.store->getBlockIndexForLine(position.spotLine, &notFound);
+  int32_t index = view.load.store->getBlockIndexForLine(position.spotLine, &notFound);
   if (notFound || index < 0) return;
-  TextBlock* block = view.store->getBlock(index);
+  TextBlock* block = view.load.store->getBlock(index);
   int32_t lineInBlock = position.spotLine - block->firstLine;
   int32_t limit = (int32_t)block->lineCount - 3;
   if (lineInBlock > limit) lineInBlock = limit;
@@ -250,8 +250,8 @@ void recordTextPosition(View& view, ViewState& position) {
 
 void restoreTextPosition(View& view, ViewState& position) {
   position.cachedBlock = nullptr;
-  if (position.blockIndex >= 0 && position.blockIndex < (int32_t)view.store->getTextCount()) {
-    TextBlock* block = view.store->getBlock(position.blockIndex);
+  if (position.blockIndex >= 0 && position.blockIndex < (int32_t)view.load.store->getTextCount()) {
+    TextBlock* block = view.load.store->getBlock(position.blockIndex);
     position.spotLine = block ? view.clampLine(block->firstLine + position.lineInBlock) : 0;
     position.topLine = view.clampLine(position.spotLine - view.getFocusOffset());
     position.spotLine = 0;   // the view derives it again
@@ -269,25 +269,25 @@ void restoreTextPosition(View& view, ViewState& position) {
 static void focusFileOfSpotLine(View* view) {
   if (!view->hasSubfiles()) return;
   int32_t index = -1;
-  TextBlock* block = view->store->getBlockForLine(view->state.spotLine, nullptr, &index, 7101001);
+  TextBlock* block = view->load.store->getBlockForLine(view->search.state.spotLine, nullptr, &index, 7101001);
   if (index < 0 || !block || !block->getFileName()) return;
-  copyString(view->state.pathMask, block->getFileName(), PATH_MASK_CHARS + 1);
-  view->state.pathCursor = (int32_t)strlen(view->state.pathMask);
-  view->state.selectedFiles = 1;
-  view->state.firstSelectedLine = block->getPrefixLineNumber(nullptr);
-  view->state.pathFieldActive = 0;
+  copyString(view->search.state.pathMask, block->getFileName(), PATH_MASK_CHARS + 1);
+  view->search.state.pathCursor = (int32_t)strlen(view->search.state.pathMask);
+  view->search.state.selectedFiles = 1;
+  view->search.state.firstSelectedLine = block->getPrefixLineNumber(nullptr);
+  view->search.state.pathFieldActive = 0;
   (void)view->updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
 }
 
 // What every jump ends with, to a bookmark or through the history.
 static int finishJump(View* view, int32_t previousTabSize, const char* source) {
-  port.killTimer(view->window, VIEW_TIMER_SEARCH);
-  view->searchTimerArmed = 0;
+  port.killTimer(view->load.window, VIEW_TIMER_SEARCH);
+  view->search.searchTimerArmed = 0;
   if (vlConfig.getFlag(OPT_BOOKMARK_TAB_SIZE)) {
-    if (view->state.tabSize != previousTabSize)
-      view->showStatusf("Tab size %ld set by %s.", (long)view->state.tabSize, source);
+    if (view->search.state.tabSize != previousTabSize)
+      view->showStatusf("Tab size %ld set by %s.", (long)view->search.state.tabSize, source);
   } else {
-    view->state.tabSize = previousTabSize;
+    view->search.state.tabSize = previousTabSize;
   }
   view->setLastMoveKind(2);
   view->composeAndRedraw();
@@ -297,20 +297,20 @@ static int finishJump(View* view, int32_t previousTabSize, const char* source) {
 // A second click on the selected remark: its text in the remark dialog, and
 // OK replaces it. The view's own state stays as it was.
 static void editSelectedRemark(View* view, const Bookmark& remark) {
-  port.killTimer(view->window, VIEW_TIMER_SEARCH);
-  view->searchTimerArmed = 0;
-  view->scratchState = view->state;
-  copyString(view->state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
+  port.killTimer(view->load.window, VIEW_TIMER_SEARCH);
+  view->search.searchTimerArmed = 0;
+  view->scratchState = view->search.state;
+  copyString(view->search.state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
   if (view->openRemarkDialog(true) == 0)
     (void)addBookmark(*view, 0, 2);   // refused only while the pane is hidden, which the click rules out
-  view->state = view->scratchState;
+  view->search.state = view->scratchState;
   view->composeMaskRows();
   View::redrawAllViews(false);
 }
 
 int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
-  int32_t previousTabSize = view.state.tabSize;
+  int32_t previousTabSize = view.search.state.tabSize;
   if (slot == -1) {
     HistoryRing& history = bookmarkPaneState(view).history;
     ViewState& position = history.slots[wrapHistoryIndex(history.nextSlot)];
@@ -324,7 +324,7 @@ int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
       view.setStatus("no undo position", true, false);
       return RESULT_NOTHING_DONE;
     }
-    view.state = position;
+    view.search.state = position;
     return finishJump(&view, previousTabSize, "undo");
   }
 
@@ -336,15 +336,15 @@ int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
     if (recordHistory) setUndo(view, "before BM select");
     if (view.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
     if (bookmark.usesSearchContext()) {
-      view.state = bookmark;
-      view.state.lost = 0;
+      view.search.state = bookmark;
+      view.search.state.lost = 0;
     } else {
-      view.state.copyPosition(bookmark);
+      view.search.state.copyPosition(bookmark);
     }
-    view.state.cachedBlock = nullptr;
-    if (viewsStacked && !view.hasFullHeight()) view.state.topLine = view.clampLine(view.state.spotLine - view.getFocusOffset());
+    view.search.state.cachedBlock = nullptr;
+    if (viewsStacked && !view.hasFullHeight()) view.search.state.topLine = view.clampLine(view.search.state.spotLine - view.getFocusOffset());
   }
-  view.state.isRemark = 0;
+  view.search.state.isRemark = 0;
   if (bookmark.isRemark) {
     int64_t sinceRelease = (int64_t)port.getTicks() - view.mouse.lastLeftUpTick;
     if (slot == bookmarks.selected && view.mouse.lastLeftUpTick >= 0 && sinceRelease < REMARK_EDIT_CLICK_MS) {

@@ -48,7 +48,7 @@ void formatBookmarkLine(View& view, const Bookmark& bookmark, int32_t commonLeng
   } else {
     name = vlConfig.getBookmarkPath();
   }
-  if (view.hasFileRecords && !view.shortPrefix) line--;
+  if (view.load.hasFileRecords && !view.load.shortPrefix) line--;
   size_t nameLength = strlen(name);
   const char* blank = nameLength > 0 && name[nameLength - 1] == ' ' ? "" : " ";
   snprintf(bookmarks.lineBuffer, sizeof(bookmarks.lineBuffer), "%s [ line %ld in %s%s]", bookmark.remarkText, line, name,
@@ -128,16 +128,16 @@ int parseBookmarkLine(View& view, Bookmark& slot) {
     bookmarks.subfileName[nameLength] = '\0';
     if (number > INT32_MAX - 1) number = INT32_MAX - 1;
     if (number < INT32_MIN) number = INT32_MIN;
-    lineInText = (int32_t)number + (view.hasFileRecords && !view.shortPrefix ? 1 : 0);
+    lineInText = (int32_t)number + (view.load.hasFileRecords && !view.load.shortPrefix ? 1 : 0);
   }
   size_t titleLength = (size_t)(reference - line);
   while (titleLength > 0 && line[titleLength - 1] == ' ') titleLength--;
   if (titleLength > (size_t)STATE_TEXT_CHARS) titleLength = STATE_TEXT_CHARS;
   memcpy(slot.remarkText, line, titleLength);
   slot.remarkText[titleLength] = '\0';
-  slot.tabSize = view.state.tabSize;
-  slot.focusMode = view.state.focusMode;
-  slot.focusOffset = view.state.focusOffset;
+  slot.tabSize = view.search.state.tabSize;
+  slot.focusMode = view.search.state.focusMode;
+  slot.focusOffset = view.search.state.focusOffset;
   slot.lineInBlock = lineInText;
   int result = slot.isRemark ? BOOKMARK_FOUND : anchorBookmark(view, slot, lineInText);
   slot.valid = 1;

@@ -48,12 +48,12 @@ void setUndo(View& view, const char* reason) {
   int32_t i = wrapHistoryIndex(history.nextSlot);
   history.nextSlot = i;
   const ViewState& before = history.slots[prevHistoryIndex(i)];
-  if (before.valid && before.topLine == view.state.topLine) return;
+  if (before.valid && before.topLine == view.search.state.topLine) return;
   ViewState& slot = history.slots[i];
-  slot = view.state;
+  slot = view.search.state;
   slot.cachedBlock = nullptr;
   slot.valid = 1;
-  view.state.ignoreSearchContext = 0;
+  view.search.state.ignoreSearchContext = 0;
   recordTextPosition(view, slot);
   if (traceMode) logMessage("undo.set %d %s", (int)i, reason);
   history.nextSlot = nextHistoryIndex(i);

@@ -18,7 +18,7 @@ namespace {
 // one outside the table, null (silently) for a view without a bookmark store.
 View* viewAsking(LoadTarget& target, const char* question) {
   for (int32_t i = 0; i < viewCount; i++) {
-    const LoadTarget* own = views[i];
+    const LoadTarget* own = &views[i]->load;
     if (own == &target) return views[i]->bookmarkStore ? views[i] : nullptr;
   }
   logError("bookmarks: %s asked for a view outside the table of views", question);

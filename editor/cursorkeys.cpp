@@ -18,7 +18,7 @@ int32_t lengthOfLine(const Editor* editor, int32_t lineInBlock) {
   return editor->lineLength(editor->lineOffset(lineInBlock - 2));
 }
 
-int32_t horizontalShift(const Editor* editor) { return editor->view ? editor->view->state.horizontalOffset : 0; }
+int32_t horizontalShift(const Editor* editor) { return editor->view ? editor->view->search.state.horizontalOffset : 0; }
 
 }  // namespace
 
@@ -111,8 +111,8 @@ void scrollEditorToCursor(View* view, bool wide) {
   Editor* editor = view->editor;
   if (!editor) return;
   int32_t cursorLine = editor->getCursorLine();
-  if (traceMode) logMessage("efc.1: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
-  view->state.topLine = scrollTopForCursor(view->state.topLine, cursorLine, view->rows, view->getLineCount(2), wide);
-  if (traceMode) logMessage("efc.2: top=%ld yabs=%ld", (long)view->state.topLine, (long)cursorLine);
+  if (traceMode) logMessage("efc.1: top=%ld yabs=%ld", (long)view->search.state.topLine, (long)cursorLine);
+  view->search.state.topLine = scrollTopForCursor(view->search.state.topLine, cursorLine, view->rows, view->getLineCount(2), wide);
+  if (traceMode) logMessage("efc.2: top=%ld yabs=%ld", (long)view->search.state.topLine, (long)cursorLine);
   view->adjustHorizontalOffset(editor->getCursorScreenColumn(true), cursorLine);
 }

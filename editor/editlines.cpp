@@ -88,7 +88,7 @@ TextBlock* Editor::blockForLine(int32_t absoluteLine, TextBlock* hint, int32_t* 
   }
   if (outInBuffer) *outInBuffer = 0;
   if (absoluteLine >= first + count) absoluteLine -= getLineCountDelta();
-  return view->store->getBlockForLine(absoluteLine, hint, outIndex);
+  return view->load.store->getBlockForLine(absoluteLine, hint, outIndex);
 }
 
 int32_t Editor::blockIndexForLine(int32_t absoluteLine, int* outMissing) {
@@ -98,7 +98,7 @@ int32_t Editor::blockIndexForLine(int32_t absoluteLine, int* outMissing) {
     absoluteLine = first + 2;
   else if (absoluteLine >= first + count)
     absoluteLine -= getLineCountDelta();
-  return view->store->getBlockIndexForLine(absoluteLine, outMissing);
+  return view->load.store->getBlockIndexForLine(absoluteLine, outMissing);
 }
 
 // ---- the commit ---------------------------------------------------------------------------------------

@@ -201,7 +201,7 @@ bool Editor::isCursorBlinkOn() { return getBlinkPhase() < cursorBlinkPeriod / 2;
 // ---- columns with tabs -----------------------------------------------------------------------------------
 
 int32_t Editor::tabSize() const {
-  int32_t tab = view ? view->state.tabSize : 0;
+  int32_t tab = view ? view->search.state.tabSize : 0;
   return tab > 0 ? tab : 8;
 }
 
@@ -223,7 +223,7 @@ int32_t Editor::getScreenColumn(bool expandTabs, bool useFreeColumn) const {
   int32_t screen = 0;
   for (int32_t i = 0; i < steps; i++)
     screen = i < length && buffer->text[start + i] == '\t' ? nextTabStop(screen, tab) : screen + 1;
-  return screen - (view ? view->state.horizontalOffset : 0);
+  return screen - (view ? view->search.state.horizontalOffset : 0);
 }
 
 int32_t Editor::charIndexFromScreen(int32_t lineInBlock, int32_t screenColumn, int32_t* outFreeIndex) const {
@@ -382,7 +382,7 @@ void Editor::rememberCursor() {
 void Editor::captureCursor() {
   int32_t start = lineStartInBlock(line);
   capturedOffset = (start >= 0 ? start : 0) + column;
-  capturedRow = getCursorLine() - (view ? view->state.topLine : 0);
+  capturedRow = getCursorLine() - (view ? view->search.state.topLine : 0);
 }
 
 void Editor::captureOtherCursors() {
@@ -421,7 +421,7 @@ void Editor::adjustCursorAfterChange(bool isDelete, int32_t offset, int32_t coun
     }
   line = 2 + lines;
   setColumn(now - start, TAG_OTHER_VIEW);
-  if (view) view->state.topLine = view->clampLine(getCursorLine() - capturedRow);
+  if (view) view->search.state.topLine = view->clampLine(getCursorLine() - capturedRow);
 }
 
 void Editor::clearOtherLineCaches() {

@@ -229,14 +229,14 @@ int32_t Editor::forwardStartColumn() {
 
 int32_t Editor::nextTextIndex() const {
   TextBlock* block = getBlock();
-  if (!block || !view || !view->store) return -1;
+  if (!block || !view || !view->load.store) return -1;
   int missing = 0;
-  int32_t index = view->store->getBlockIndexForLine(block->firstLine, &missing);
+  int32_t index = view->load.store->getBlockIndexForLine(block->firstLine, &missing);
   return missing || index < 0 ? -1 : index + 1;
 }
 
 int Editor::findByFindMask(bool backward, int level) {
-  if (!view || !view->state.findExpr.maskText[0] || !buffer) return 0;
+  if (!view || !view->search.state.findExpr.maskText[0] || !buffer) return 0;
   if (backward) return findPrevByFindMask(level);
   view->compileSearch(false);
   int32_t startColumn = forwardStartColumn();
@@ -248,7 +248,7 @@ int Editor::findByFindMask(bool backward, int level) {
     searchLine[length] = '\0';
     if (startColumn > length) startColumn = length;
     int32_t offset = 0, span = 0;
-    if (view->matchLine(searchLine, zeroFlags, view->state.findExpr, view->wordFold, &offset, &span, startColumn,
+    if (view->matchLine(searchLine, zeroFlags, view->search.state.findExpr, view->search.wordFold, &offset, &span, startColumn,
                         nullptr)) {
       selectMatch(at, offset, span, true);
       if (traceMode)
@@ -263,7 +263,7 @@ int Editor::findByFindMask(bool backward, int level) {
 }
 
 int Editor::findPrevByFindMask(int level) {
-  if (!view || !view->state.findExpr.maskText[0] || !buffer) return 0;
+  if (!view || !view->search.state.findExpr.maskText[0] || !buffer) return 0;
   view->compileSearch(false);
   int32_t endColumn = column - 1;
   int32_t at = line;
@@ -287,7 +287,7 @@ int Editor::findPrevByFindMask(int level) {
         logError("int. #21612654");
         break;
       }
-      if (!view->matchLine(searchLine, zeroFlags, view->state.findExpr, view->wordFold, &offset, &span, from, nullptr))
+      if (!view->matchLine(searchLine, zeroFlags, view->search.state.findExpr, view->search.wordFold, &offset, &span, from, nullptr))
         break;
       lastOffset = offset;
       lastSpan = span;
@@ -306,7 +306,7 @@ int Editor::findPrevByFindMask(int level) {
 int Editor::findPhrase(const char* phrase, bool backward, int level) {
   if (!view || !buffer || !phrase || !phrase[0]) return 0;
   if (backward) return findPhraseBackward(phrase, level);
-  bool caseSensitive = view->state.findExpr.caseSensitive != 0;
+  bool caseSensitive = view->search.state.findExpr.caseSensitive != 0;
   int32_t n = (int32_t)strlen(phrase);
   int32_t startColumn = forwardStartColumn();
   for (int32_t at = line; at <= buffer->lineCount - 2; at++) {
@@ -327,7 +327,7 @@ int Editor::findPhrase(const char* phrase, bool backward, int level) {
 
 int Editor::findPhraseBackward(const char* phrase, int level) {
   if (!view || !buffer || !phrase || !phrase[0]) return 0;
-  bool caseSensitive = view->state.findExpr.caseSensitive != 0;
+  bool caseSensitive = view->search.state.findExpr.caseSensitive != 0;
   int32_t n = (int32_t)strlen(phrase);
   int32_t endColumn = column - 1;
   int32_t at = line;
@@ -358,8 +358,8 @@ int Editor::findAgain(bool backward, int level) {
   if (hasSelection() && selectedText(selected, sizeof(selected)) && selected[0])
     return findPhrase(selected, backward, level);
   if (!recentEdit.hasSourceText()) {
-    if (!view || !view->state.findExpr.maskText[0]) return 0;
-    logMessage("[blue] %s %s ...", way, view->state.findExpr.maskText);
+    if (!view || !view->search.state.findExpr.maskText[0]) return 0;
+    logMessage("[blue] %s %s ...", way, view->search.state.findExpr.maskText);
     return findByFindMask(backward, level);
   }
   logMessage("[blue] %s %s / %s ...", way, recentEdit.source, recentEdit.replacement);

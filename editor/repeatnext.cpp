@@ -40,7 +40,7 @@ bool openSession(View* view, TextBlock* text, int* outResult) {
 
 int repeatEditAtNextHit(View* view, bool jumpOnly) {
   if (view->editor && commitEditor(view, "repeat") != RESULT_DONE) return RESULT_REPORTED;   // reported there
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   int32_t count = (int32_t)store->getTextCount();
   // Each round passes at least one text, so the store bounds the walk.
   for (int32_t round = 0; round <= count; round++) {
@@ -54,7 +54,7 @@ int repeatEditAtNextHit(View* view, bool jumpOnly) {
     if (view->gnm(text->firstLine, true) != RESULT_DONE) return endWithoutHit(view, jumpOnly);
     if (jumpOnly) return RESULT_DONE;
     int missing = 0;
-    int32_t index = store->getBlockIndexForLine(view->state.currentHitLine, &missing);
+    int32_t index = store->getBlockIndexForLine(view->search.state.currentHitLine, &missing);
     TextBlock* hit = missing || index < 0 ? nullptr : store->getBlock(index);
     if (!hit) return logError("int. #21922") + RESULT_REPORTED;
     if (view->editor) return logError("int. #21921") + RESULT_REPORTED;

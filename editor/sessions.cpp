@@ -63,16 +63,16 @@ void deleteEditor(Editor*& editor) {
 // The text under the stored mouse position, or null.
 TextBlock* textUnderMouse(View* view) {
   if (view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
-  TextBlock* block = view->store->getBlockForLine(view->mouseLine);
-  return block == &view->store->emptyBlock ? nullptr : block;
+  TextBlock* block = view->load.store->getBlockForLine(view->mouseLine);
+  return block == &view->load.store->emptyBlock ? nullptr : block;
 }
 
 // A reload gives the block fresh text and resets its line numbers: the store
 // is renumbered at once, before any view reads a line again, and the
 // bookmarks and every view's top line are carried across.
 void renumberAfterReload(View* view) {
-  (void)view->store->renumberLines();   // reported there; the lookups then fall back to their slower ways
-  view->bookmarks->reanchorAfterReload(*view, true);
+  (void)view->load.store->renumberLines();   // reported there; the lookups then fall back to their slower ways
+  view->load.bookmarks->reanchorAfterReload(view->load, true);
   forEachView([](View* each) { each->invalidatePathSelection(); });
 }
 
@@ -80,7 +80,7 @@ void renumberAfterReload(View* view) {
 int reloadSavedText(View* view, TextBlock* text) {
   rememberTopLines();
   View::leaveFilterModesAll(true);
-  view->bookmarks->anchorBeforeReload(*view);
+  view->load.bookmarks->anchorBeforeReload(view->load);
   int result = view->reloadText(text);   // a failed reload is reported there; the file holds the saved edits
   renumberAfterReload(view);
   restoreTopLines(false);
@@ -94,7 +94,7 @@ int reloadSavedText(View* view, TextBlock* text) {
 
 bool checkEditorLocks(const char* tag) {
   int32_t locks = 0, texts = 0, active = 0, suspended = 0;
-  TextStore* store = views[0] ? views[0]->store : &textStore;
+  TextStore* store = views[0] ? views[0]->load.store : &textStore;
   for (uint32_t i = 0; i < store->getTextCount(); i++) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (!block || !block->editBuffer) continue;
@@ -111,7 +111,7 @@ bool checkEditorLocks(const char* tag) {
   return false;
 }
 
-int32_t countModifiedTexts(View* view) { return view->store->countUnsavedTexts(); }
+int32_t countModifiedTexts(View* view) { return view->load.store->countUnsavedTexts(); }
 
 // ---- starting and ending ------------------------------------------------------------------------------
 
@@ -126,11 +126,11 @@ static int startSession(View* view, int flags, TextBlock* text) {
     view->showStatusf("%s cannot be edited.", refusal);
     return RESULT_NOTHING_DONE;
   }
-  Editor* editor = new Editor(text, view, view->state.topLine, (flags & SESSION_RESTORE_CURSOR) ? EDITOR_RESTORE_CURSOR : 0);
+  Editor* editor = new Editor(text, view, view->search.state.topLine, (flags & SESSION_RESTORE_CURSOR) ? EDITOR_RESTORE_CURSOR : 0);
   view->editor = editor;
   if (flags & SESSION_RESTORE_CURSOR) {
-    view->state.topLine = view->clampLine(text->firstLine + editor->line - view->getFocusOffset());
-    logMessage("[blue] edit.settop %d cury=%d", (int)view->state.topLine, (int)editor->line);
+    view->search.state.topLine = view->clampLine(text->firstLine + editor->line - view->getFocusOffset());
+    logMessage("[blue] edit.settop %d cury=%d", (int)view->search.state.topLine, (int)editor->line);
   }
   if (editor->errorFlag) {
     view->setStatusExpiry(3000);
@@ -197,7 +197,7 @@ static TextBlock* otherTextUnderMouse(View* view, int32_t* outLineInText) {
   if (!editor || view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
   int inBuffer = 0;
   TextBlock* block = editor->blockForLine(view->mouseLine, nullptr, nullptr, &inBuffer);
-  if (inBuffer || !block || block == &view->store->emptyBlock || block == editor->getBlock()) return nullptr;
+  if (inBuffer || !block || block == &view->load.store->emptyBlock || block == editor->getBlock()) return nullptr;
   int32_t bufferLines = editor->buffer ? editor->buffer->lineCount : 0;
   int32_t storeLine = view->mouseLine;
   if (storeLine >= editor->getFirstLine() + bufferLines) storeLine -= editor->getLineCountDelta();
@@ -236,20 +236,20 @@ void suspendEditor(View* view) {
 
 int commitAllBuffers(View* view) {
   if (busyMode != 0) return logError("internal #21161202: %d", (int)busyMode) + RESULT_REPORTED;
-  BusyGuard guard(2, view);
+  BusyGuard guard(2, &view->load);
   if (view->waitWhileBusy("reload") != 0) return logError("internal #21161203") + 10;
   rememberTopLines();
   resetLoadStats(0);   // the loading screen of the busy mode shows this rebuild, not the last load
   bool any = false;
   int result = RESULT_DONE;
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   for (uint32_t i = 0; i < store->getTextCount(); i++) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (!block || !block->editBuffer) continue;
     if (!any) {
       View::leaveFilterModesAll(true);
       killAllViewTimers();
-      view->bookmarks->anchorBeforeReload(*view);
+      view->load.bookmarks->anchorBeforeReload(view->load);
       any = true;
     }
     int32_t lines = 0;
@@ -261,7 +261,7 @@ int commitAllBuffers(View* view) {
   }
   if (any) {
     (void)store->renumberLines();   // the index of every block is built already
-    view->bookmarks->reanchorAfterReload(*view, true);
+    view->load.bookmarks->reanchorAfterReload(view->load, true);
     restoreTopLines(false);
   }
   View::restoreFilterModesAll(21612);
@@ -281,8 +281,8 @@ int commitEditor(View* view, const char* tag) {
 
 int commitAllEditors(View* view, const char* tag) {
   bool anyBuffer = false;
-  for (uint32_t i = 0; i < view->store->getTextCount(); i++) {
-    TextBlock* block = view->store->getBlock((int32_t)i);
+  for (uint32_t i = 0; i < view->load.store->getTextCount(); i++) {
+    TextBlock* block = view->load.store->getBlock((int32_t)i);
     if (block && block->editBuffer) anyBuffer = true;
   }
   if (!anyBuffer) return RESULT_DONE;
@@ -302,7 +302,7 @@ int resumeEditor(View* view) {
   view->editor = view->suspendedEditor;
   view->suspendedEditor = nullptr;
   if (!view->editor->buffer) return 11;
-  view->state.topLine = view->clampLine(view->editor->getCursorLine() - view->getFocusOffset());
+  view->search.state.topLine = view->clampLine(view->editor->getCursorLine() - view->getFocusOffset());
   (void)checkEditorLocks("resume");   // reported there
   view->composeScreen();
   view->redraw();
@@ -329,7 +329,7 @@ int revertAndCloseEditor(View* view) {
 // ---- untitled texts -----------------------------------------------------------------------------------
 
 void nextUntitledName(View* view, char* outName, int32_t size) {
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   int32_t count = 0;
   for (uint32_t i = 0; i < store->getTextCount(); i++)
     if (isUntitled(store->getBlock((int32_t)i))) count++;
@@ -377,14 +377,14 @@ int newUntitledText(View* view) {
   if (view->editor) return logError("int. #21620648") + RESULT_REPORTED;
   char name[UNTITLED_NAME_SIZE];
   nextUntitledName(view, name, sizeof(name));
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   TextBlock* block = nullptr;
   {
-    BusyGuard guard(2, view);
+    BusyGuard guard(2, &view->load);
     if (view->waitWhileBusy("new text") != 0) return logError("failed to create new text") + RESULT_REPORTED;
     View::leaveFilterModesAll(true);
     killAllViewTimers();
-    view->bookmarks->anchorBeforeReload(*view);
+    view->load.bookmarks->anchorBeforeReload(view->load);
     block = store->appendBlock();
     if (!block) return logError("failed to open text (2)") + 10;
     // The block is filled directly: the store's own reader would take the
@@ -394,7 +394,7 @@ int newUntitledText(View* view) {
     renumberAfterReload(view);
     if (filled != RESULT_DONE) return logError("failed to open text (3)") + 11;
   }
-  if (block->firstLine > 1) view->state.topLine = block->firstLine - 1;
+  if (block->firstLine > 1) view->search.state.topLine = block->firstLine - 1;
   View::redrawAllViews(false);
   return toggleEditor(view, 0, block);
 }
@@ -402,7 +402,7 @@ int newUntitledText(View* view) {
 // ---- saving and reverting -----------------------------------------------------------------------------
 
 int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBlock* onlyText, bool stopAtFailure) {
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   if (revertMode == EDITS_REVERT_ASKING && store->countUnsavedTexts() > 1 && !askYesNo(REVERT_CAPTION, REVERT_QUESTION))
     return RESULT_NOTHING_DONE;
   if (busyMode != 0) return RESULT_REPORTED;
@@ -410,7 +410,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
   TextBlock* stoppedAt = nullptr;
   bool stoppedByFailure = false;
   {
-    BusyGuard guard(2, view);
+    BusyGuard guard(2, &view->load);
     if (view->waitWhileBusy("reload") != 0) return 10;
     rememberTopLines();
     resetLoadStats(0);
@@ -421,7 +421,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
       if (!touched) {
         View::leaveFilterModesAll(true);
         killAllViewTimers();
-        view->bookmarks->anchorBeforeReload(*view);
+        view->load.bookmarks->anchorBeforeReload(view->load);
         touched = true;
       }
       EditBuffer* buffer = block->editBuffer;
@@ -480,7 +480,7 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
   store->invalidateUnsavedCount();
   (void)checkEditorLocks("saveall");   // reported there
   if (stoppedAt) {
-    view->state.topLine = view->clampLine(stoppedAt->firstLine - view->getFocusOffset());
+    view->search.state.topLine = view->clampLine(stoppedAt->firstLine - view->getFocusOffset());
     if (!view->editor || view->editor->getBlock() != stoppedAt) {
       if (view->editor) (void)toggleEditor(view, 0, nullptr);   // ends this view's own session
       if (!view->editor) (void)toggleEditor(view, SESSION_RESTORE_CURSOR, stoppedAt);
@@ -530,7 +530,7 @@ int saveTextAs(View* view) {
 
 int askSaveEditsBeforeLoad(View* view) {
   int revertMode = EDITS_REVERT_ASKING;
-  if (view->store->countUnsavedTexts() > 0) {
+  if (view->load.store->countUnsavedTexts() > 0) {
     int32_t answer = port.askYesNoCancel(LOAD_CAPTION, LOAD_QUESTION);
     if (answer == ANSWER_CANCEL) return EDITS_CANCELLED;
     if (answer == ANSWER_YES) revertMode = EDITS_SAVE;
@@ -541,7 +541,7 @@ int askSaveEditsBeforeLoad(View* view) {
 }
 
 int askSaveEditsOnExit(View* view) {
-  int32_t unsaved = view->store->countUnsavedTexts();
+  int32_t unsaved = view->load.store->countUnsavedTexts();
   if (unsaved == 0) return RESULT_DONE;
   char question[EXIT_QUESTION_SIZE];
   snprintf(question, sizeof(question), EXIT_QUESTION, (long)unsaved);
@@ -551,7 +551,7 @@ int askSaveEditsOnExit(View* view) {
   // A save that fails, or an untitled text that still needs a name, keeps
   // the program running with the edits in their buffers.
   if (saveOrRevertAllEdits(view, revertMode, true, nullptr, true) != RESULT_DONE) {
-    if (revertMode == EDITS_SAVE && view->store->countUnsavedTexts() > 0)
+    if (revertMode == EDITS_SAVE && view->load.store->countUnsavedTexts() > 0)
       view->showStatusf("#not all changes could be saved: the program stays open with them.");
     return EDITS_CANCELLED;
   }
@@ -577,10 +577,10 @@ struct EditorAnswers final : TextEditors {
   bool isModified(const EditBuffer* buffer) override { return buffer->modified != 0; }
   void closeEditorsOf(TextBlock* block) override { closeEditorsOfText(block); }
   bool commitAll(LoadTarget* target) override {
-    return commitAllEditors(static_cast<View*>(target), "load") == RESULT_DONE;
+    return commitAllEditors(&viewOfLoadTarget(*target), "load") == RESULT_DONE;
   }
   bool askSaveBeforeLoad(LoadTarget* target) override {
-    return askSaveEditsBeforeLoad(static_cast<View*>(target)) == RESULT_DONE;
+    return askSaveEditsBeforeLoad(&viewOfLoadTarget(*target)) == RESULT_DONE;
   }
 };
 }  // namespace
@@ -603,7 +603,7 @@ int editFirstChangedText(View* view) {
     view->showBlueStatus("Please close current editor first.", true);
     return RESULT_NOTHING_DONE;
   }
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   for (uint32_t i = 0; i < store->getTextCount(); i++) {
     TextBlock* block = store->getBlock((int32_t)i);
     if (isChanged(block)) return toggleEditor(view, SESSION_RESTORE_CURSOR, block);
@@ -612,9 +612,9 @@ int editFirstChangedText(View* view) {
 }
 
 int editNextChangedText(View* view) {
-  int32_t startLine = view->isEditing() ? view->editor->getFirstLine() : view->state.topLine;
+  int32_t startLine = view->isEditing() ? view->editor->getFirstLine() : view->search.state.topLine;
   (void)commitEditor(view, "ednx");   // a failed commit is reported there; the search goes on over the store
-  TextStore* store = view->store;
+  TextStore* store = view->load.store;
   int notFound = 0;
   int32_t at = store->getBlockIndexForLine(startLine, &notFound);
   if (notFound || at < 0) return RESULT_REPORTED;

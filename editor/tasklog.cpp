@@ -98,7 +98,7 @@ int updateTaskLog(View* view) { return updateTaskLogAt(view, formatTime((num)tim
 int updateTaskLogAt(View* view, const char* now) {
   bool adding = !shiftDown && !ctrlDown;
   if (commitAllEditors(view, "tasklog") != RESULT_DONE) return RESULT_REPORTED;   // reported there
-  TextBlock* block = view->store->findJumpTarget(view, TASK_LOG_NAME, 0, 0);
+  TextBlock* block = view->load.store->findJumpTarget(&view->load, TASK_LOG_NAME, 0, 0);
   if (!block) {
     view->setStatus("no tasklog.txt found", true, false);
     return TASK_LOG_NOT_FOUND;

@@ -315,6 +315,6 @@ void compileSessionMasks(SearchSession& session, bool verbose) {
 void reportSessionSyntaxError(SearchSession& session, const char* message, const char* rest) {
   logError("%s", message);
   logMessage("[error] ignoring: \"%s\"", rest);
-  session.host->setStatus(message, true, true);
-  session.host->holdStatus(1500);
+  session.load.host->setStatus(message, true, true);
+  session.load.host->holdStatus(1500);
 }

@@ -230,7 +230,7 @@ bool matchSessionLine(SearchSession& session, const char* line, uint32_t flagWor
     char message[MATCH_ERROR_SIZE];
     snprintf(message, sizeof(message), "int. error #950, %lu @%lu", (unsigned long)expr.kindOf(badTerm),
              (unsigned long)badTerm);
-    session.host->setStatus(message, true, false);
+    session.load.host->setStatus(message, true, false);
     return false;
   }
   return result != 0;

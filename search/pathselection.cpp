@@ -17,7 +17,7 @@ const int32_t SELECTION_SPARE_BYTES = 20;
 int buildSessionPathSelection(SearchSession& session, bool recompile) {
   PathSelection& sel = session.pathSelection;
   ViewState& state = session.state;
-  TextStore* store = session.store;
+  TextStore* store = session.load.store;
   int32_t n = (int32_t)store->getTextCount();
   if (sel.isValid && strcmp(sel.builtMask, state.pathMask) == 0) {
     if (n == sel.builtCount) return RESULT_DONE;
@@ -73,7 +73,7 @@ static int32_t checkSelection(const PathSelection& sel, const TextStore* store, 
 
 int32_t nextSelectedText(SearchSession& session, int32_t n) {
   const PathSelection& pathSelection = session.pathSelection;
-  int32_t problem = checkSelection(pathSelection, session.store, n, "fsn", "fsmnext");
+  int32_t problem = checkSelection(pathSelection, session.load.store, n, "fsn", "fsmnext");
   if (problem) return problem;
   for (int32_t i = n < 0 ? 0 : n + 1; i < pathSelection.builtCount; i++)
     if (pathSelection.selected[i]) return i;
@@ -82,7 +82,7 @@ int32_t nextSelectedText(SearchSession& session, int32_t n) {
 
 int32_t previousSelectedText(SearchSession& session, int32_t n) {
   const PathSelection& pathSelection = session.pathSelection;
-  int32_t problem = checkSelection(pathSelection, session.store, n, "fsp", "fsmprev");
+  int32_t problem = checkSelection(pathSelection, session.load.store, n, "fsp", "fsmprev");
   if (problem) return problem;
   for (int32_t i = n - 1; i >= 0; i--)
     if (pathSelection.selected[i]) return i;

@@ -58,7 +58,7 @@ int32_t getSearchThreadCount() {
 // ---- small operations ------------------------------------------------------------
 
 void setSessionCurrentHit(SearchSession& session, int32_t line) {
-  if (line >= 0 && line < session.host->lineCount(0)) {
+  if (line >= 0 && line < session.load.host->lineCount(0)) {
     session.state.currentHitLine = line;
     if (session.positionHighlight) session.focusLine = line;
   }
@@ -69,16 +69,16 @@ void scrollToFirstSelectedText(SearchSession& session, bool redrawAfter) {
   ViewState& state = session.state;
   if (session.pathSelection.isValid && state.firstSelectedLine >= 0) {
     int32_t line = state.firstSelectedLine;
-    int32_t offset = session.host->focusOffset();
+    int32_t offset = session.load.host->focusOffset();
     state.topLine = line > offset ? line - offset : 0;
   }
   if (state.cursorShape == 0) {
     state.cursorShape = 1;
-    session.host->setNormalCursor();
+    session.load.host->setNormalCursor();
   }
   if (redrawAfter) {
-    session.host->composeScreen();
-    session.host->redraw();
+    session.load.host->composeScreen();
+    session.load.host->redraw();
   }
 }
 
@@ -123,7 +123,7 @@ static bool isInputEndingSlice(PassFrame& frame) {
 static bool givesWay(SearchSession& session, PassFrame& frame) {
   if (!isInputEndingSlice(frame)) return false;
   // Nothing is undone: the next pass rewrites count and map.
-  session.host->scheduleSearch(true);
+  session.load.host->scheduleSearch(true);
   return true;
 }
 
@@ -134,7 +134,7 @@ static bool matchEveryLine(SearchSession& session, PassFrame& frame, bool noAbor
   const SearchExpr& expr = session.state.findExpr;
   uint32_t counter = 0;
   for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
-    TextBlock* block = session.store->getBlock(b);
+    TextBlock* block = session.load.store->getBlock(b);
     if (block->isOpen()) continue;   // its line index is not built yet
     setSessionLineOrigin(session, block);
     int32_t firstLine = block->firstLine;
@@ -163,7 +163,7 @@ static bool scanOnOneThread(SearchSession& session, PassFrame& frame, const Fast
   uint32_t counter = 0;
   TextBlock* lastBlock = nullptr;
   for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
-    TextBlock* block = session.store->getBlock(b);
+    TextBlock* block = session.load.store->getBlock(b);
     if (block->isOpen()) continue;
     lastBlock = block;
     int32_t firstLine = block->firstLine;
@@ -286,7 +286,7 @@ std::shared_ptr<const PassChunks> cutSelectionIntoChunks(SearchSession& session)
   LastCut& cut = lastCut();
   std::lock_guard<std::mutex> hold(cut.lock);
   const PathSelection& selection = session.pathSelection;
-  if (cut.valid && cut.store == session.store && cut.revision == revision && cut.pieceLines == pieceLines &&
+  if (cut.valid && cut.store == session.load.store && cut.revision == revision && cut.pieceLines == pieceLines &&
       cut.chunkBytes == chunkBytes && sameSelection(cut, selection))
     return cut.chunks;
   cut.valid = false;
@@ -304,7 +304,7 @@ std::shared_ptr<const PassChunks> cutSelectionIntoChunks(SearchSession& session)
     return chunks;   // the cut itself is whole; only keeping it failed
   }
   cut.chunks = chunks;
-  cut.store = session.store;
+  cut.store = session.load.store;
   cut.revision = revision;
   cut.pieceLines = pieceLines;
   cut.chunkBytes = chunkBytes;
@@ -322,10 +322,10 @@ bool cutSelection(SearchSession& session, uint32_t pieceLines, num chunkBytes, P
     // Room for a piece per selected text and one per further pieceLines
     // lines, so the list is not copied as it grows.
     int32_t selected = session.state.selectedFiles > 0 ? session.state.selectedFiles : 0;
-    pieces.reserve((size_t)selected + (size_t)session.store->getLineCount() / pieceLines + 1);
+    pieces.reserve((size_t)selected + (size_t)session.load.store->getLineCount() / pieceLines + 1);
     num bytesInChunk = 0;
     for (int32_t b = nextSelectedText(session, -1); b >= 0; b = nextSelectedText(session, b)) {
-      const TextBlock* block = session.store->getBlock(b);
+      const TextBlock* block = session.load.store->getBlock(b);
       if (block->isOpen() || block->lineCount == 0 || !block->lineStarts) continue;
       for (uint32_t from = 0; from < block->lineCount; from += pieceLines) {
         uint32_t to = block->lineCount - from > pieceLines ? from + pieceLines : block->lineCount;
@@ -398,7 +398,7 @@ static int scanOnThreads(SearchSession& session, PassFrame& frame, const FastSea
     session.state.topLine = first->firstHit > frame.focusOffset ? first->firstHit - frame.focusOffset : 0;
   }
   if (gaveWay) {
-    session.host->scheduleSearch(true);
+    session.load.host->scheduleSearch(true);
     return 0;
   }
   if (!chunks.pieces.empty()) setSessionLineOrigin(session, chunks.pieces.back().block);
@@ -421,7 +421,7 @@ void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
   int32_t seen = 0;
   for (int32_t b = nextSelectedText(session, -1); b >= 0 && count < PASS_SAMPLE_TEXTS;
        b = nextSelectedText(session, b)) {
-    const TextBlock* block = session.store->getBlock(b);
+    const TextBlock* block = session.load.store->getBlock(b);
     if (seen++ % step != 0 || block->isOpen() || !block->text) continue;
     texts[count] = block->text;
     lengths[count++] = block->used < PASS_SAMPLE_BYTES ? block->used : PASS_SAMPLE_BYTES;
@@ -434,7 +434,7 @@ void chooseNeedlesBySample(SearchSession& session, FastSearch& plan) {
 static bool selectionHolds(SearchSession& session, num least) {
   num bytes = 0;
   for (int32_t b = nextSelectedText(session, -1); b >= 0 && bytes < least; b = nextSelectedText(session, b)) {
-    const TextBlock* block = session.store->getBlock(b);
+    const TextBlock* block = session.load.store->getBlock(b);
     if (!block->isOpen()) bytes += block->used;
   }
   return bytes >= least;
@@ -453,8 +453,8 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   session.searchPhase = 2;
   state.hitCount = 0;
   state.searchStat3 = 0;
-  session.host->composeMaskRows();
-  session.host->redraw();
+  session.load.host->composeMaskRows();
+  session.load.host->redraw();
   PassFrame frame;
   frame.deadline = port.getTicks() + PASS_SLICE_MS;
 
@@ -464,10 +464,10 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   session.searchStartTick = (int64_t)port.getTicks();
   session.searchStartPerf = readPerfCounter();
 
-  frame.viewLines = session.host->lineCount(0);
+  frame.viewLines = session.load.host->lineCount(0);
   frame.cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
   if (frame.cells < 0) frame.cells = 0;
-  frame.focusOffset = session.host->focusOffset();
+  frame.focusOffset = session.load.host->focusOffset();
   if (state.findExpr.maskText[0]) {
     FastSearch plan;
     bool completed;
@@ -489,14 +489,14 @@ void runSessionSearchPass(SearchSession& session, bool noAbort) {
   if (state.hitCount < 2) {
     if (state.cursorShape == 0) {
       state.cursorShape = 1;
-      session.host->setNormalCursor();
+      session.load.host->setNormalCursor();
     }
   } else if (state.cursorShape == 1) {
     state.cursorShape = 0;
-    session.host->setNormalCursor();
+    session.load.host->setNormalCursor();
   }
   session.searchPhase = 0;
   session.searchStartTick = session.searchStartPerf = 0;
-  session.host->composeScreen();
-  session.host->redraw();
+  session.load.host->composeScreen();
+  session.load.host->redraw();
 }

@@ -4,8 +4,8 @@
 // calls; with the operations of text/ on it.
 //
 // The one idea: text/ works on this record and never on the window code
-// above it. A View is built on it (through search/searchsession.h): the
-// View methods of loading and keeping texts current (View::loadTexts,
+// above it. A View holds one as a member (View::load), and its search
+// session (search/searchsession.h) refers to it: the View methods of loading and keeping texts current (View::loadTexts,
 // View::reloadScan, View::loadClip, ...) stand in view/ and call the
 // operations here. What only the window can do (redraw, the status line,
 // the view's rows and top line, ...) text/ asks of host

@@ -39,10 +39,10 @@ int64_t ClickMenu::open(int32_t x, int32_t y, int32_t rawY, bool byLeftClick, in
   else if (view->getFilterMode() != FILTER_MODE_NONE) mode = CLICK_MENU_FILTERED;
   else mode = CLICK_MENU_PLAIN;
   flags = openFlags & ~OPEN_FLAG_HINT;
-  if ((openFlags & OPEN_FLAG_HINT) && view->state.hitCount > 0) {
+  if ((openFlags & OPEN_FLAG_HINT) && view->search.state.hitCount > 0) {
     showHint(view, 0, "!click into a line to jump.\nright click nearby text for more.\n", anchorX, anchorY + 30);
   } else if (getKind() == 303) {
-    if (view->state.pathMask[0])
+    if (view->search.state.pathMask[0])
       showHint(view, 1, "!no results found\nwithin current search path.\n", anchorX, anchorY + 30);
     else
       showHint(view, 2, "!no results found.\npress INSERT to type another word.\n", anchorX, anchorY + 30);
@@ -77,7 +77,7 @@ bool ClickMenu::addButton(int32_t resid, int32_t x, int32_t y) {
 
 // The horizontal middle of the selection on screen, in client pixels.
 static int32_t selectionMiddle(const View& view, int32_t* outLeft, int32_t* outRight) {
-  int32_t shift = view.state.horizontalOffset;
+  int32_t shift = view.search.state.horizontalOffset;
   int32_t left = view.textLeft + (view.gesture.firstColumn - shift) * view.charWidth;
   int32_t right = view.textLeft + (view.gesture.lastColumn + 1 - shift) * view.charWidth;
   if (outLeft) *outLeft = left;

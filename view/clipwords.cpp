@@ -56,7 +56,7 @@ void markClipWordCells(const ClipWordSet& set, const CharMap& fold, const char* 
 
 void View::markClipWords(const char* text, char* attrs, int32_t cells) {
   if (!clipWordList) return;
-  markClipWordCells(*clipWordList, wordFold, text, (uint8_t*)attrs, cells);
+  markClipWordCells(*clipWordList, search.wordFold, text, (uint8_t*)attrs, cells);
 }
 
 void View::toggleClipWordMatch() {
@@ -87,7 +87,7 @@ void View::toggleClipWordMatch() {
   ClipWordSet* set = new (std::nothrow) ClipWordSet();
   if (set) {
     try {
-      set->addWords(text, wordFold);
+      set->addWords(text, search.wordFold);
     } catch (const std::bad_alloc&) {
       delete set;
       set = nullptr;

@@ -122,7 +122,7 @@ int32_t View::getVisibleSpan(const char* text, int32_t* outStart, int32_t* outLe
   while (first < length && (text[first] == ' ' || text[first] == '\t')) first++;
   int32_t end = length;
   while (end > first && (text[end - 1] == ' ' || text[end - 1] == '\t')) end--;
-  int32_t offset = state.horizontalOffset;
+  int32_t offset = search.state.horizontalOffset;
   int32_t visibleFirst = first > offset ? first : offset;
   int32_t visibleEnd = end < offset + columns ? end : offset + columns;
   if (visibleEnd <= visibleFirst) return 0;
@@ -221,11 +221,11 @@ const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, cha
   if (v.filterMode != FILTER_MODE_NONE)
     return v.filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
                              : "Filtered Result View. Click Any Line To Enter Text.";
-  int32_t top = v.state.topLine;
-  if (v.hasFileRecords) {
+  int32_t top = v.search.state.topLine;
+  if (v.load.hasFileRecords) {
     int32_t line = top + topBar;
-    TextBlock* block = line < v.store->getLineCount() ? v.store->getBlockForLine(line) : nullptr;
-    if (block && block != &v.store->emptyBlock && line != block->firstLine && block->name) {
+    TextBlock* block = line < v.load.store->getLineCount() ? v.load.store->getBlockForLine(line) : nullptr;
+    if (block && block != &v.load.store->emptyBlock && line != block->firstLine && block->name) {
       header = block->name;
       *letter = ATTR_PLAIN;
     }
@@ -234,7 +234,7 @@ const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, cha
     const char* workspace = vlConfig.getWorkspacePath();
     if (workspace && *workspace) header = workspace;
   }
-  if (!v.hasFileRecords) {
+  if (!v.load.hasFileRecords) {
     if (assist && top == 0) header = nullptr;
   } else if (assist) {
     if (top == 0) header = nullptr;
@@ -299,14 +299,14 @@ const Language* rowLanguage(View& v, RowPass& pass, int32_t line, bool* selected
   if (v.isEditing()) {
     block = v.blockForLine(line, pass.hint, nullptr, pass.callerTag);
   } else if (v.filterMode != FILTER_MODE_NONE) {
-    block = v.store->findTextByAddress(v.getLineText(line, 0), pass.hint);
+    block = v.load.store->findTextByAddress(v.getLineText(line, 0), pass.hint);
   } else {
     int32_t blockIndex = pass.hintIndex;
-    block = v.store->getBlockForLine(line, pass.hint, &blockIndex);
-    if (v.markExcluded && v.pathSelection.isValid) *selected = blockIndex < 0 || v.isPathSelected(blockIndex);
-    if (block != &v.store->emptyBlock) pass.hintIndex = blockIndex;
+    block = v.load.store->getBlockForLine(line, pass.hint, &blockIndex);
+    if (v.markExcluded && v.search.pathSelection.isValid) *selected = blockIndex < 0 || v.isPathSelected(blockIndex);
+    if (block != &v.load.store->emptyBlock) pass.hintIndex = blockIndex;
   }
-  if (!block || block == &v.store->emptyBlock) return nullptr;
+  if (!block || block == &v.load.store->emptyBlock) return nullptr;
   if (block != pass.hint) pass.hintLanguage = liveConfig.languages.findForBlock(block->name, &block->languageCache);
   pass.hint = block;
   return pass.hintLanguage;
@@ -334,7 +334,7 @@ void markTabHits(View& v, const char* text, char* cells, int32_t offset) {
   int32_t start = 0;
   for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
     int32_t at = -1, span = 0;
-    if (!v.matchLine(text, 0, v.state.findExpr, v.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+    if (!v.matchLine(text, 0, v.search.state.findExpr, v.search.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
     for (int32_t k = at; k < at + span && k < rawLength; k++)
       if (v.syntaxBuffer[k] != '\t') v.syntaxBuffer[k] = ATTR_HIT;
     if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (1)");
@@ -349,8 +349,8 @@ void markTabHits(View& v, const char* text, char* cells, int32_t offset) {
 
 // Position lines: the bookmark spot of an open set, else the focus line.
 void markPositionLine(View& v, const char* text, int32_t textLength, int32_t line, char* cells, int32_t offset) {
-  if (v.surroundings->openBookmarkSet() != -1 && v.state.valid &&
-      v.state.spotLine == line) {
+  if (v.surroundings->openBookmarkSet() != -1 && v.search.state.valid &&
+      v.search.state.spotLine == line) {
     int32_t first = 0;
     while (offset + first < textLength && text[offset + first] == ' ') first++;
     if (offset + first < textLength) {
@@ -360,7 +360,7 @@ void markPositionLine(View& v, const char* text, int32_t textLength, int32_t lin
       if (last > POSITION_LAST_CELL) last = POSITION_LAST_CELL;
       for (int32_t c = first; c <= last; c++) cells[c] = ATTR_POSITION;
     }
-  } else if (v.focusLine == line) {
+  } else if (v.search.focusLine == line) {
     for (int32_t c = 0; c < POSITION_SPAN_LIMIT && offset + c < textLength; c++)
       if (!isTabMark(cells[c])) cells[c] = ATTR_HIT;
   }
@@ -371,7 +371,7 @@ void markHits(View& v, const char* text, int32_t textLength, char* cells, int32_
   int32_t start = 0;
   for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
     int32_t at = -1, span = 0;
-    if (!v.matchLine(text, 0, v.state.findExpr, v.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
+    if (!v.matchLine(text, 0, v.search.state.findExpr, v.search.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
     if (at - offset >= SCREEN_CELLS) break;   // the rest lies right of the window
     markSpan(cells, at, span, offset, ATTR_HIT, true);
     if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (2)");
@@ -521,15 +521,15 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
   if (pass.syntaxOn && !pass.previousLongHeader) v.colourSyntax(line, text, cells, SCREEN_CELLS, language);
   // A text's first text line starts outside any comment, whatever its
   // header lines hold.
-  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.shortPrefix)) && v.filterMode == FILTER_MODE_NONE &&
-      !v.isEditing() && line + 1 < v.store->getLineCount())
-    *v.store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
+  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.load.shortPrefix)) && v.filterMode == FILTER_MODE_NONE &&
+      !v.isEditing() && line + 1 < v.load.store->getLineCount())
+    *v.load.store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
 
   // 10. Subfile header.
   bool longHeaderHere = false;
-  if (selected && v.hasFileRecords && isPrefixLine) {
+  if (selected && v.load.hasFileRecords && isPrefixLine) {
     memset(cells, ATTR_FILE_HEADER, SCREEN_CELLS);
-    longHeaderHere = !v.shortPrefix;
+    longHeaderHere = !v.load.shortPrefix;
   }
 
   // 11. Position lines.
@@ -599,7 +599,7 @@ void View::composeScreen(int32_t callerTag) {
   int32_t topBar = getTopBarRows();
   int32_t row = 0;
   for (; row < topBar; row++) setScreenText(row, "", false, callerTag, 0);
-  int32_t top = state.topLine;
+  int32_t top = search.state.topLine;
   int32_t lastTextRow = rows - 3;
   if (lastTextRow > SCREEN_ROWS - 3) lastTextRow = SCREEN_ROWS - 3;
 
@@ -623,16 +623,16 @@ void View::composeScreen(int32_t callerTag) {
   pass.fileList = filterMode == FILTER_MODE_FILE_LIST;
   pass.showHits = filterMode != FILTER_MODE_NONE ? filterWordHits != 0 : true;
   if (isEditing()) pass.showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
-  pass.prefixLength = hasFileRecords ? store->getRecordPrefixLength() : 0;
-  pass.prefix = store->getRecordPrefixText();
+  pass.prefixLength = load.hasFileRecords ? load.store->getRecordPrefixLength() : 0;
+  pass.prefix = load.store->getRecordPrefixText();
   pass.currentFileLength = (int32_t)strlen(currentFile);
   pass.cursorLine = -1;
   pass.cursorColumn = -1;
   if (isEditing()) surroundings->getEditorCursor(this, &pass.cursorLine, &pass.cursorColumn);
   screen.screenIsEmpty = 1;
-  pass.findMaskSet = state.findExpr.maskText[0] != '\0';
-  pass.usesTab = state.findExpr.usesTab;
-  pass.offset = state.horizontalOffset;
+  pass.findMaskSet = search.state.findExpr.maskText[0] != '\0';
+  pass.usesTab = search.state.findExpr.usesTab;
+  pass.offset = search.state.horizontalOffset;
 
   // The highlight list, parsed once.
   HighlightList highlights;

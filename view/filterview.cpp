@@ -94,8 +94,8 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
     logMessage("[note] cannot filter while loading.");
     return;
   }
-  bool hasWord = state.findExpr.maskText[0] != '\0';
-  if (countFiles(store, 2) < 2 && !hasWord) {
+  bool hasWord = search.state.findExpr.maskText[0] != '\0';
+  if (countFiles(load.store, 2) < 2 && !hasWord) {
     setStatus("nothing to filter or list.", true, false);
     return;
   }
@@ -120,7 +120,7 @@ void View::toggleFileList() {
 }
 
 void View::toggleFilterView() {
-  if (state.findExpr.maskText[0]) {
+  if (search.state.findExpr.maskText[0]) {
     if (isFileList()) leaveFilterMode(true);
     toggleFilterMode(FILTER_MODE_FILTERED, false, 4111003);
     return;
@@ -239,8 +239,8 @@ int View::enterFilterMode(int32_t type, bool noSync) {
     setStatus("wrong filter mode (2)", true, false);
     return RESULT_REPORTED;
   }
-  int32_t lineCount = store->getLineCount();
-  int32_t capacity = filterCapacityFor(lineCount, (int32_t)store->getTextCount());
+  int32_t lineCount = load.store->getLineCount();
+  int32_t capacity = filterCapacityFor(lineCount, (int32_t)load.store->getTextCount());
   char** lines = nullptr;
   uint16_t* flags = nullptr;
   if (!takeFilterArrays(capacity, &lines, &flags)) {
@@ -251,13 +251,13 @@ int View::enterFilterMode(int32_t type, bool noSync) {
   filteredLines = lines;
   filteredFlags = flags;
   savedRawLineCount = lineCount;
-  savedHasFileRecords = hasFileRecords;
-  savedShortPrefix = shortPrefix;
+  savedHasFileRecords = load.hasFileRecords;
+  savedShortPrefix = load.shortPrefix;
   filteredCount = 0;
   filterRowsWritten = 0;
   filterMarksSet = 0;
   filterCapacity = capacity;
-  pathSelection.capacity = capacity;
+  search.pathSelection.capacity = capacity;
   clearWordMarker();
   filterMode = type;
   unfilteredSaved = 0;
@@ -267,8 +267,8 @@ int View::enterFilterMode(int32_t type, bool noSync) {
 
 void View::leaveFilterMode(bool keepQuiet) {
   if (filterMode == FILTER_MODE_NONE) return;
-  copyString(filterMemo.findText, state.findExpr.maskText, SEARCH_MASK_SIZE);
-  filterMemo.topLine = state.topLine;
+  copyString(filterMemo.findText, search.state.findExpr.maskText, SEARCH_MASK_SIZE);
+  filterMemo.topLine = search.state.topLine;
   filterMemo.entryLineValid = entryLine >= 0 ? 1 : 0;
   filterMemo.entryLine = entryLine;
 
@@ -279,31 +279,31 @@ void View::leaveFilterMode(bool keepQuiet) {
   filterMemory = nullptr;
   filteredCount = 0;
   filterCapacity = 0;
-  pathSelection.capacity = 0;
+  search.pathSelection.capacity = 0;
   filterMode = FILTER_MODE_NONE;
 
-  scratchState = state;
-  if (unfilteredSaved) state = unfilteredState;   // else no build moved the normal view
+  scratchState = search.state;
+  if (unfilteredSaved) search.state = unfilteredState;   // else no build moved the normal view
   unfilteredSaved = 0;
-  state.cachedBlock = nullptr;
-  state.hitCount = scratchState.hitCount;
-  state.tabSize = scratchState.tabSize;
-  state.horizontalOffset = scratchState.horizontalOffset;
-  hasFileRecords = savedHasFileRecords;
-  shortPrefix = savedShortPrefix;
+  search.state.cachedBlock = nullptr;
+  search.state.hitCount = scratchState.hitCount;
+  search.state.tabSize = scratchState.tabSize;
+  search.state.horizontalOffset = scratchState.horizontalOffset;
+  load.hasFileRecords = savedHasFileRecords;
+  load.shortPrefix = savedShortPrefix;
   entryLine = -1;
 
   // What the user typed while the list showed stays.
-  bool pathChanged = strcmp(state.pathMask, scratchState.pathMask) != 0;
-  state.findExpr = scratchState.findExpr;
-  state.pathExpr = scratchState.pathExpr;
-  copyString(state.pathMask, scratchState.pathMask, PATH_MASK_SIZE);
-  int32_t findLength = (int32_t)strlen(state.findExpr.maskText);
-  int32_t pathLength = (int32_t)strlen(state.pathMask);
-  state.findCursor = scratchState.findCursor < findLength ? scratchState.findCursor : findLength;
-  state.pathCursor = scratchState.pathCursor < pathLength ? scratchState.pathCursor : pathLength;
-  if (state.findCursor < 0) state.findCursor = 0;
-  if (state.pathCursor < 0) state.pathCursor = 0;
+  bool pathChanged = strcmp(search.state.pathMask, scratchState.pathMask) != 0;
+  search.state.findExpr = scratchState.findExpr;
+  search.state.pathExpr = scratchState.pathExpr;
+  copyString(search.state.pathMask, scratchState.pathMask, PATH_MASK_SIZE);
+  int32_t findLength = (int32_t)strlen(search.state.findExpr.maskText);
+  int32_t pathLength = (int32_t)strlen(search.state.pathMask);
+  search.state.findCursor = scratchState.findCursor < findLength ? scratchState.findCursor : findLength;
+  search.state.pathCursor = scratchState.pathCursor < pathLength ? scratchState.pathCursor : pathLength;
+  if (search.state.findCursor < 0) search.state.findCursor = 0;
+  if (search.state.pathCursor < 0) search.state.pathCursor = 0;
   if (pathChanged) invalidatePathSelection();
   (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   clearWordMarker();
@@ -344,7 +344,7 @@ static void markMatch(View& view, uint16_t* flags, int32_t line, int32_t nameLin
   if (!(titles && line == nameLine)) tally.shownRows++;
   if (cells > 0) {
     int64_t cell = (int64_t)line * cells / lineCount;
-    if (cell >= 0 && cell < cells) view.state.hitMap[cell] |= 1;
+    if (cell >= 0 && cell < cells) view.search.state.hitMap[cell] |= 1;
   }
   if (nameLine > 0 && titles) {
     flags[nameLine] |= ROW_SHOWN | ROW_TITLE;
@@ -419,15 +419,15 @@ static LayoutStop layOutShownLines(View& view, const TextBlock* block, uint32_t 
 // when input arrived or a line lay beyond the text.
 static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTally& tally, int32_t cells) {
   uint16_t* flags = view.filteredFlags;
-  const SearchExpr& expr = view.state.findExpr;
+  const SearchExpr& expr = view.search.state.findExpr;
   FastSearch plan;
-  bool fast = searchFastPath && plan.prepare(expr, view.wordFold, view.searchSequence != 0);
+  bool fast = searchFastPath && plan.prepare(expr, view.search.wordFold, view.search.searchSequence != 0);
   InputWatch watch{0, port.getTicks() + BUILD_SLICE_MS};
   uint32_t hits[SCAN_SEGMENT_LINES];
   bool withPrefix = view.savedHasFileRecords != 0;
   for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-    view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
-    TextBlock* block = view.store->getBlock(b);
+    view.search.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
+    TextBlock* block = view.load.store->getBlock(b);
     if (block->isOpen() || block->lineCount == 0) continue;
     int32_t first = block->firstLine;
     if ((int64_t)first + block->lineCount > lineCount) {
@@ -441,26 +441,26 @@ static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTa
     for (uint32_t j = 0; j < block->lineCount;) {
       uint32_t step = block->lineCount - j < SCAN_SEGMENT_LINES ? block->lineCount - j : SCAN_SEGMENT_LINES;
       if (fast) {
-        uint32_t found = plan.findHits(*block, j, j + step, hits, view.matchScratch);
+        uint32_t found = plan.findHits(*block, j, j + step, hits, view.search.matchScratch);
         for (uint32_t h = 0; h < found; h++)
           markMatch(view, flags, first + (int32_t)hits[h], nameLine, titles, lineCount, cells, &titleCounted, tally);
       } else {
         for (uint32_t k = j; k < j + step; k++) {
           uint32_t flagWord = 0;
           const char* text = block->getLineAndFlags(k, &flagWord);
-          if (view.matchLine(text, flagWord, expr, view.wordFold, nullptr, nullptr, 0, nullptr))
+          if (view.matchLine(text, flagWord, expr, view.search.wordFold, nullptr, nullptr, 0, nullptr))
             markMatch(view, flags, first + (int32_t)k, nameLine, titles, lineCount, cells, &titleCounted, tally);
         }
       }
-      view.state.searchStat3 += (int32_t)step;
+      view.search.state.searchStat3 += (int32_t)step;
       j += step;
       if (watch.due(step)) {
         view.scheduleSearch(true);
-        view.searchPhase = 0;
+        view.search.searchPhase = 0;
         return RESULT_NOTHING_DONE;
       }
     }
-    if (tally.hits != hitsBefore) view.pathSelection.selected[b] |= SELECTED_WITH_MARKS;
+    if (tally.hits != hitsBefore) view.search.pathSelection.selected[b] |= SELECTED_WITH_MARKS;
   }
   return RESULT_DONE;
 }
@@ -594,10 +594,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   // False leaves the build to one thread: the expression is not one for the
   // fast path, the selection is small, or there is no memory for the lists.
   bool prepare() {
-    if (!searchFastPath || !plan.prepare(view.state.findExpr, view.wordFold, view.searchSequence != 0)) return false;
-    threads = getThreadsForSelection(view);
+    if (!searchFastPath || !plan.prepare(view.search.state.findExpr, view.search.wordFold, view.search.searchSequence != 0)) return false;
+    threads = getThreadsForSelection(view.search);
     if (threads <= 1) return false;
-    chunks = cutSelectionIntoChunks(view);
+    chunks = cutSelectionIntoChunks(view.search);
     if (!chunks) return false;
     room = KeptRoom<FilterRoom>::take();
     if (!room) return false;
@@ -628,12 +628,12 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       worker.found.clear();
     }
     for (ThreadCells& t : room->threadCells) memset(&t, 0, sizeof(t));
-    chooseNeedlesBySample(view, plan);
+    chooseNeedlesBySample(view.search, plan);
     if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
     if (view.filterMemory) {
-      wider = view.filterMemory->findWider(view.state.findExpr, view.wordFold, sequence());
-      building = view.filterMemory->beginBuild(view.state.findExpr, view.wordFold, sequence(),
-                                               view.store->getTextCount());
+      wider = view.filterMemory->findWider(view.search.state.findExpr, view.search.wordFold, sequence());
+      building = view.filterMemory->beginBuild(view.search.state.findExpr, view.search.wordFold, sequence(),
+                                               view.load.store->getTextCount());
     }
     return on = true;
   }
@@ -644,7 +644,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   // The marking; RESULT_NOTHING_DONE when input arrived or a line lay beyond the text.
   int mark(BuildTally& tally) {
     for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b))
-      view.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
+      view.search.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
     if (traceMode && view.savedHasFileRecords) {   // what the single-threaded marking says of texts without a prefix
       for (size_t i = 0; i < chunks->pieces.size(); i++)
         if (i == 0 || chunks->pieces[i].text != chunks->pieces[i - 1].text)
@@ -654,8 +654,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     phase = MARKING;
     bool completed = runOnSearchThreads(*this, chunks->count(), threads, getRoundChunks(threads), this, nullptr);
     for (const ThreadCells& t : room->threadCells) {
-      view.state.searchStat3 += (int32_t)t.lines;
-      for (int32_t cell = 0; cell < cells; cell++) view.state.hitMap[cell] |= t.cells[cell];
+      view.search.state.searchStat3 += (int32_t)t.lines;
+      for (int32_t cell = 0; cell < cells; cell++) view.search.state.hitMap[cell] |= t.cells[cell];
     }
     if (outOfMemory) titlesPlaced = false;
     if (wrongLine) {
@@ -664,7 +664,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     if (!completed) {
       view.scheduleSearch(true);
-      view.searchPhase = 0;
+      view.search.searchPhase = 0;
       return RESULT_NOTHING_DONE;
     }
     // Per text: its title, and whether the layout looks at it. A title
@@ -677,7 +677,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       while (end < chunks->pieces.size() && chunks->pieces[end].text == chunks->pieces[i].text)
         hits += room->pieceHits[end++];
       if (hits > 0) {
-        view.pathSelection.selected[chunks->pieces[i].text] |= SELECTED_WITH_MARKS;
+        view.search.pathSelection.selected[chunks->pieces[i].text] |= SELECTED_WITH_MARKS;
         if (room->nameLines[i] > 0 && titles) {
           tally.titles++;
           if (!placeTitle(i, end, chunk, begun)) {
@@ -708,7 +708,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   LayoutStop layOut(int32_t* row, int32_t capacity, bool* firstTitle) {
     if (traceMode) {   // what the single-threaded layout says of texts without a prefix
       for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
-        const TextBlock* block = view.store->getBlock(b);
+        const TextBlock* block = view.load.store->getBlock(b);
         if (!block->isOpen() && view.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
       }
     }
@@ -861,7 +861,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
   }
 
-  bool sequence() const { return view.searchSequence != 0; }
+  bool sequence() const { return view.search.searchSequence != 0; }
 
   // The hits of a piece: among the lines a kept build of a wider mask
   // matched in its text while the text is as that build saw it, else found
@@ -922,7 +922,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   void markChunk(uint32_t c, int32_t worker, ChunkTally& chunk) {
     char ownScratch[MATCH_SCRATCH_SIZE];
     uint32_t hits[SCAN_SEGMENT_LINES];
-    char* scratch = worker == 0 ? view.matchScratch : ownScratch;
+    char* scratch = worker == 0 ? view.search.matchScratch : ownScratch;
     ThreadCells& mine = room->threadCells[(size_t)worker];
     uint16_t* flags = view.filteredFlags;
     bool withPrefix = view.savedHasFileRecords != 0;
@@ -1045,7 +1045,7 @@ class FileListOnThreads : public PoolWork {
     std::vector<int32_t>& texts = room->texts;
     try {
       texts.clear();
-      texts.reserve(view.store->getTextCount());
+      texts.reserve(view.load.store->getTextCount());
       for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) texts.push_back(b);
       if (searchThreading.minBytes > 0 && (int32_t)texts.size() < LIST_THREADS_MIN_TEXTS) return false;
       num perChunk = searchThreading.chunkBytes / 512;
@@ -1066,7 +1066,7 @@ class FileListOnThreads : public PoolWork {
   // The marks; counts a shown row per selected text.
   void mark(BuildTally& tally) {
     if (traceMode && view.savedHasFileRecords)   // what the single-threaded marking says of texts without a prefix
-      for (int32_t b : room->texts) (void)view.store->getBlock(b)->getNameLineNumber("ufview.1");
+      for (int32_t b : room->texts) (void)view.load.store->getBlock(b)->getNameLineNumber("ufview.1");
     phase = MARKING;
     (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);   // no check: cannot stop
     for (size_t i = 0; i < room->texts.size(); i++) {
@@ -1080,7 +1080,7 @@ class FileListOnThreads : public PoolWork {
   LayoutStop layOut(int32_t* row, int32_t capacity) {
     if (traceMode && view.savedHasFileRecords)
       for (int32_t b : room->texts)
-        if (!view.store->getBlock(b)->isOpen()) (void)view.store->getBlock(b)->getNameLineNumber("ufview.2");
+        if (!view.load.store->getBlock(b)->isOpen()) (void)view.load.store->getBlock(b)->getNameLineNumber("ufview.2");
     int64_t at = *row;
     uint32_t safeChunks = chunkCount;
     for (uint32_t c = 0; c < chunkCount; c++) {
@@ -1107,19 +1107,19 @@ class FileListOnThreads : public PoolWork {
     size_t to = from + (size_t)chunkTexts < room->texts.size() ? from + (size_t)chunkTexts : room->texts.size();
     if (phase == MARKING) {
       bool withPrefix = view.savedHasFileRecords != 0;
-      int32_t prefixLength = withPrefix ? view.store->getRecordPrefixLength() : 0;
+      int32_t prefixLength = withPrefix ? view.load.store->getRecordPrefixLength() : 0;
       int32_t rows = 0;
       for (size_t i = from; i < to; i++) {
         // Each text is read a little and far from the last: its record, its
         // index and its first line are asked for some texts ahead.
-        if (i + 3 * LIST_AHEAD < to) view.store->getBlock(room->texts[i + 3 * LIST_AHEAD])->prefetchRecord();
-        if (i + 2 * LIST_AHEAD < to) view.store->getBlock(room->texts[i + 2 * LIST_AHEAD])->prefetchIndexStart();
+        if (i + 3 * LIST_AHEAD < to) view.load.store->getBlock(room->texts[i + 3 * LIST_AHEAD])->prefetchRecord();
+        if (i + 2 * LIST_AHEAD < to) view.load.store->getBlock(room->texts[i + 2 * LIST_AHEAD])->prefetchIndexStart();
         if (i + LIST_AHEAD < to) {
-          const TextBlock* ahead = view.store->getBlock(room->texts[i + LIST_AHEAD]);
+          const TextBlock* ahead = view.load.store->getBlock(room->texts[i + LIST_AHEAD]);
           ahead->prefetchFirstLine();
           if (ahead->firstLine >= 0 && ahead->firstLine < lineCount) __builtin_prefetch(view.filteredFlags + ahead->firstLine, 1);
         }
-        const TextBlock* block = view.store->getBlock(room->texts[i]);
+        const TextBlock* block = view.load.store->getBlock(room->texts[i]);
         int32_t nameLine = withPrefix ? block->getNameLineNumber(nullptr) : block->firstLine;
         room->nameLines[i] = nameLine;
         bool inside = nameLine >= block->firstLine && nameLine < block->endLine;
@@ -1211,7 +1211,7 @@ static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally&
 // Answers RESULT_NOTHING_DONE when a line lies outside the store.
 static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t lineCount, int32_t capacity,
                           int32_t* row, bool* firstTitle, bool* cut) {
-  TextStore* store = view.store;
+  TextStore* store = view.load.store;
   bool fileList = view.isFileList();
   int32_t prefixLength = view.savedHasFileRecords ? store->getRecordPrefixLength() : 0;
   for (int32_t b = view.fsmnext(-1); b >= 0 && !*cut; b = view.fsmnext(b)) {
@@ -1219,7 +1219,7 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
     if (block->isOpen()) continue;
     int32_t nameLine = view.savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
     if (!fileList) {
-      if (!relayoutOnly && !(view.pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
+      if (!relayoutOnly && !(view.search.pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
       LayoutStop stop = layOutShownLines(view, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
                                          row, firstTitle);
       if (stop == LAYOUT_WRONG_LINE) return RESULT_NOTHING_DONE;
@@ -1252,7 +1252,7 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
 // of the mode; the filtered view starts at its top, or where it was left
 // for the same find mask.
 static void settleFilteredPosition(View& view) {
-  ViewState& state = view.state;
+  ViewState& state = view.search.state;
   if (!view.unfilteredSaved) {
     view.unfilteredState = state;
     view.unfilteredSaved = 1;
@@ -1262,7 +1262,7 @@ static void settleFilteredPosition(View& view) {
   state.currentHitLine = 0;
   state.cachedBlock = nullptr;
   view.entryLine = -1;
-  view.focusLine = -1;
+  view.search.focusLine = -1;
 
   FilterMemo& memo = view.filterMemo;
   if (strcmp(memo.findText, state.findExpr.maskText) != 0) {
@@ -1282,8 +1282,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     showStatusf("wrong filter mode (1,%d)", (int)callerTag);
     return RESULT_REPORTED;
   }
-  searchPhase = 2;
-  state.hitCount = 0;
+  search.searchPhase = 2;
+  search.state.hitCount = 0;
   singleHitLine = -1;
   leadInRows = 0;
   if (!quiet) {
@@ -1292,7 +1292,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
   int64_t startTick = (int64_t)port.getTicks();
   int64_t startPerf = readPerfCounter();
-  int32_t lineCount = store->getLineCount();
+  int32_t lineCount = load.store->getLineCount();
   int32_t capacity = filterCapacity;
   if (lineCount > capacity) {
     logError("fvupdate.1 %lu %lu", (unsigned long)lineCount, (unsigned long)capacity);
@@ -1302,7 +1302,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   bool titles = showFileTitles != 0;
 
   if (!relayoutOnly) {
-    memset(state.hitMap, 0, HIT_MAP_CELLS);
+    memset(search.state.hitMap, 0, HIT_MAP_CELLS);
     if (filterMarksSet) clearLastMarks(*this, capacity);
     filterMarksSet = 1;
     if (filterMemory) filterMemory->forgetMarks();
@@ -1314,16 +1314,16 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
 
   BuildTally tally = {0, 0, 0, -1};
-  int32_t cells = state.hitMapSize < HIT_MAP_CELLS ? state.hitMapSize : HIT_MAP_CELLS;
+  int32_t cells = search.state.hitMapSize < HIT_MAP_CELLS ? search.state.hitMapSize : HIT_MAP_CELLS;
   FilterOnThreads threadedBuild(*this, lineCount, titles, cells);
   FileListOnThreads listOnThreads(*this, lineCount);
   if (!relayoutOnly) {
-    state.searchStat3 = 0;
+    search.state.searchStat3 = 0;
     if (fileList && listOnThreads.prepare()) {
       listOnThreads.mark(tally);
     } else if (fileList) {
       for (int32_t b = fsmnext(-1); b >= 0; b = fsmnext(b)) {
-        TextBlock* block = store->getBlock(b);
+        TextBlock* block = load.store->getBlock(b);
         int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.1") : block->firstLine;
         if (nameLine >= 0 && nameLine < lineCount) filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
         tally.shownRows++;
@@ -1370,8 +1370,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   }
 
   if (!relayoutOnly) {
-    state.searchMillis = (int64_t)port.getTicks() - startTick;
-    state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
+    search.state.searchMillis = (int64_t)port.getTicks() - startTick;
+    search.state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
   }
   filteredCount = row;
   // Rows up to the end of the text are empty; those no build wrote hold zero
@@ -1382,12 +1382,12 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
   settleFilteredPosition(*this);
 
-  state.hitCount = tally.hits;
-  searchPhase = 0;
-  searchStartTick = searchStartPerf = 0;
+  search.state.hitCount = tally.hits;
+  search.searchPhase = 0;
+  search.searchStartTick = search.searchStartPerf = 0;
   singleHitLine = tally.firstMatch;
 
-  if (assist && state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
+  if (assist && search.state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
     gesture.firstLine = gesture.lastLine = -1;
     gesture.firstColumn = gesture.lastColumn = -1;
     surroundings->openNoHitHint(this, clientW / 2, clientH / 2 - 20);
@@ -1407,13 +1407,13 @@ void View::toggleSubfileMask(bool setDirect) {
     return;
   }
   if (!subfileSelection) {
-    if (!hasFileRecords) {
+    if (!load.hasFileRecords) {
       setStatus("no subfiles selectable.", true, false);
       return;
     }
     subfileSelection = 1;
   }
-  if (strcmp(state.pathMask, currentFile) == 0) {
+  if (strcmp(search.state.pathMask, currentFile) == 0) {
     setPathMask("", true);
     return;
   }
@@ -1421,12 +1421,12 @@ void View::toggleSubfileMask(bool setDirect) {
     setPathMask(currentFile, false);
     return;
   }
-  copyString(state.pathMask, currentFile, PATH_MASK_CHARS + 1);
+  copyString(search.state.pathMask, currentFile, PATH_MASK_CHARS + 1);
   invalidatePathSelection();
-  state.pathCursor = (int32_t)strlen(state.pathMask);
-  state.selectedFiles = 1;
-  state.firstSelectedLine = -1;
-  state.selectedLines = -1;
+  search.state.pathCursor = (int32_t)strlen(search.state.pathMask);
+  search.state.selectedFiles = 1;
+  search.state.firstSelectedLine = -1;
+  search.state.selectedLines = -1;
   (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeAndRedraw();
 }
@@ -1434,13 +1434,13 @@ void View::toggleSubfileMask(bool setDirect) {
 // ---- the search timer ------------------------------------------------------------------------------
 
 void View::onSearchTimer() {
-  port.killTimer(window, VIEW_TIMER_SEARCH);
-  searchTimerArmed = 0;
+  port.killTimer(load.window, VIEW_TIMER_SEARCH);
+  search.searchTimerArmed = 0;
   typingState.forcedSearchDelay = 0;
   oneShotSearchDelay = 0;
   if (pendingFindText[0]) {
-    copyString(state.findExpr.maskText, pendingFindText, FIND_MASK_CHARS + 1);
-    state.findCursor = (int32_t)strlen(state.findExpr.maskText);
+    copyString(search.state.findExpr.maskText, pendingFindText, FIND_MASK_CHARS + 1);
+    search.state.findCursor = (int32_t)strlen(search.state.findExpr.maskText);
     pendingFindText[0] = '\0';
   }
   if (filterMode != FILTER_MODE_NONE) {

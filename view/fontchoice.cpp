@@ -14,13 +14,13 @@ const int32_t BOOK_FONT_2_BIT = 2;   // bit 1 of bookmarkStyle
 // before the first file: the list is laid out again and the spot line keeps
 // its place among the listed lines.
 void View::relayoutKeepFocus() {
-  int32_t spot = state.topLine + getFocusOffset();
-  if (spot >= getLineCount(2)) spot = state.topLine;
+  int32_t spot = search.state.topLine + getFocusOffset();
+  if (spot >= getLineCount(2)) spot = search.state.topLine;
   updateFontMetrics(nullptr);
   if (getFilterMode() != FILTER_MODE_NONE) {
     int32_t oldLeadIn = leadInRows;
     if (oldLeadIn != 0) (void)ufview(true, true, 6306);   // reported there; the focus line is kept below
-    state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);
+    search.state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);
   }
   composeAndRedraw(6304);
 }

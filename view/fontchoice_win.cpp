@@ -61,7 +61,7 @@ int View::chooseFont(int32_t slot) {
   CHOOSEFONTA choice;
   ZeroMemory(&choice, sizeof(choice));
   choice.lStructSize = sizeof(choice);
-  choice.hwndOwner = (HWND)window;
+  choice.hwndOwner = (HWND)load.window;
   choice.lpLogFont = &font;
   choice.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | (isTextFontSlot(slot) ? CF_FIXEDPITCHONLY : 0);
   if (!chooseFontDialog(&choice)) return FONT_CHOICE_CANCELLED;

@@ -37,8 +37,8 @@ static void setFocusOffsets(View* view) {
   view->focusOffsets[0] = 6;
   view->focusOffsets[1] = middle < 0 ? 0 : middle;
   view->focusOffsets[2] = visibleRows - 10;
-  int32_t mode = view->state.focusMode;
-  if (mode >= 0 && mode <= 2) view->state.focusOffset = view->focusOffsets[mode];
+  int32_t mode = view->search.state.focusMode;
+  if (mode >= 0 && mode <= 2) view->search.state.focusOffset = view->focusOffsets[mode];
 }
 
 void View::recalc() {

@@ -25,7 +25,7 @@ void View::updateFontMetrics(void* givenDc) {
   HDC dc = (HDC)givenDc;
   bool ownDc = false;
   if (!dc) {
-    dc = window ? GetWindowDC((HWND)window) : nullptr;
+    dc = load.window ? GetWindowDC((HWND)load.window) : nullptr;
     if (!dc) {
       logMessage("cannot get font size");
       return;
@@ -54,5 +54,5 @@ void View::updateFontMetrics(void* givenDc) {
   bookLineHeight = measureHeight(dc, book, fontSlotSpacing(second ? FONT_BOOK_2 : FONT_BOOK_1), nullptr);
   logCharWidth = BOOK_CHAR_WIDTH;
   logLineHeight = measureHeight(dc, (HFONT)fontSet.bookFont, fontSlotSpacing(FONT_BOOK_1), nullptr);
-  if (ownDc) ReleaseDC((HWND)window, dc);
+  if (ownDc) ReleaseDC((HWND)load.window, dc);
 }

@@ -44,9 +44,9 @@ int View::gotoLineOfMouseText(long n) {
   }
   long line = (long)block->firstLine + t;
   if (line < getLineCount(2)) {
-    focusLine = (int32_t)line;
+    search.focusLine = (int32_t)line;
     int32_t offset = getFocusOffset();
-    state.topLine = offset < line ? (int32_t)(line - offset) : 0;
+    search.state.topLine = offset < line ? (int32_t)(line - offset) : 0;
     composeAndRedraw(6301);
   } else {
     logError("line outside range: %ld", line);

@@ -41,9 +41,9 @@ INT_PTR CALLBACK gotoLineDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 int32_t runGotoLineDialog(View* view, char* buffer, int32_t size) {
   if (size < GOTO_INPUT_CHARS + 1) return GOTO_CANCEL_ID;
   gotoInput = buffer;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GOTO_DIALOG_ID), (HWND)view->window,
+  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(GOTO_DIALOG_ID), (HWND)view->load.window,
                                    gotoLineDialogProc, 0);
   gotoInput = nullptr;
-  if (view->window) SetFocus((HWND)view->window);
+  if (view->load.window) SetFocus((HWND)view->load.window);
   return (int32_t)result;
 }

@@ -51,7 +51,7 @@ TextBlock* appendOpenBlock(TextStore* store, const char* name, const char* faile
 // After the store changed: numbers, bookmarks, selections, filters, screens.
 void finishStoreChange(View* view, TextStore* store) {
   (void)store->renumberLines();   // reported there
-  view->bookmarks->reanchorAfterReload(*view, true);
+  view->load.bookmarks->reanchorAfterReload(view->load, true);
   for (int32_t i = 0; i < viewCount; i++)
     if (views[i]) views[i]->invalidatePathSelection();
   busyMode = 0;
@@ -86,22 +86,22 @@ void prepareStoreChange(TextStore* store) {
 void View::openHelp(const char* link) {
   if (busyMode) return;
   filterMode = FILTER_MODE_NONE;
-  TextBlock* block = findHelpBlock(store);
+  TextBlock* block = findHelpBlock(load.store);
   if (!block) {
-    BusyGuard guard(2, this);
+    BusyGuard guard(2, &load);
     if (waitWhileBusy("help creation") != 0) {
       logError("failed to open help");
       return;
     }
-    prepareStoreChange(store);
+    prepareStoreChange(load.store);
     createPictureBitmap();
     loadHelpPictures();
-    bookmarks->anchorBeforeReload(*this);
-    block = appendOpenBlock(store, HELP_BLOCK_NAME, "failed to open help (2)", "failed to open help (3)");
+    load.bookmarks->anchorBeforeReload(load);
+    block = appendOpenBlock(load.store, HELP_BLOCK_NAME, "failed to open help (2)", "failed to open help (3)");
     if (!block) return;
 
     bool isShort = false;
-    const char* prefix = store->getRecordPrefix(nullptr, &isShort);
+    const char* prefix = load.store->getRecordPrefix(nullptr, &isShort);
     if (!prefix || !prefix[0]) prefix = FIXED_TEXT_PREFIX;
     char line[HELP_LINE_CHARS + 1];
     if (isShort) {
@@ -120,7 +120,7 @@ void View::openHelp(const char* link) {
     (void)block->close();   // reported there; the help shows what it holds
     block->helpText = true;
     markHelpLines(block);
-    finishStoreChange(this, store);
+    finishStoreChange(this, load.store);
   }
 
   // The jump: two lines of context above the anchor.
@@ -133,23 +133,23 @@ void View::openHelp(const char* link) {
   } else if (top >= 2) {
     top -= 1;
   }
-  state.topLine = top;
+  search.state.topLine = top;
   composeAndRedraw(6302);
 }
 
 void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (busyMode) return;
   filterMode = FILTER_MODE_NONE;
-  BusyGuard guard(2, this);
+  BusyGuard guard(2, &load);
   if (waitWhileBusy("fixed text load") != 0) {
     logError("failed to load fixed text");
     return;
   }
-  prepareStoreChange(store);
-  bookmarks->anchorBeforeReload(*this);
-  TextBlock* block = appendOpenBlock(store, name, "failed to open text (2)", "failed to open text (3)");
+  prepareStoreChange(load.store);
+  load.bookmarks->anchorBeforeReload(load);
+  TextBlock* block = appendOpenBlock(load.store, name, "failed to open text (2)", "failed to open text (3)");
   if (!block) return;
-  const char* prefix = store->getRecordPrefix(nullptr, nullptr);
+  const char* prefix = load.store->getRecordPrefix(nullptr, nullptr);
   if (!prefix || !prefix[0]) prefix = FIXED_TEXT_PREFIX;
   (void)block->addText(" ", true);   // reported there; the loop below stops at a failing add
   (void)block->addText(prefix, true);   // reported there, as above
@@ -170,9 +170,9 @@ void View::loadFixedText(const char* name, const char* text, bool scroll) {
     at = end + 1;
   }
   (void)block->close();   // reported there; the text shows what it holds
-  finishStoreChange(this, store);
+  finishStoreChange(this, load.store);
   if (scroll) {
-    state.topLine = block->firstLine > 1 ? block->firstLine - 1 : block->firstLine;
+    search.state.topLine = block->firstLine > 1 ? block->firstLine - 1 : block->firstLine;
     composeAndRedraw(6303);
   }
 }

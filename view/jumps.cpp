@@ -53,23 +53,23 @@ static bool mouseOnTextRow(const View& view, int32_t* outRow, int32_t* outColumn
 static int readMouseLine(View& view, bool raw, MouseText& out) {
   int32_t row, column;
   if (!mouseOnTextRow(view, &row, &column)) return RESULT_REPORTED;
-  int32_t line = row + view.state.topLine;
+  int32_t line = row + view.search.state.topLine;
   if (line < 0 || line >= view.getLineCount(2)) return RESULT_REPORTED;
   const char* source;
   if (view.screen.headerRowShown && view.isFileHeaderRow(row)) {
     source = view.screen.text[row];
   } else {
     source = view.getLineText(line, 2);
-    column += view.state.horizontalOffset;
+    column += view.search.state.horizontalOffset;
   }
   if (raw) {
     copyString(out.text, source, MOUSE_LINE_SIZE);
     if (traceMode) logMessage("use raw line: \"%.50s\"", out.text);
   } else {
-    int32_t savedOffset = view.state.horizontalOffset;
-    view.state.horizontalOffset = 0;   // columns count from the line start here
+    int32_t savedOffset = view.search.state.horizontalOffset;
+    view.search.state.horizontalOffset = 0;   // columns count from the line start here
     view.expandTabs(source, out.text, MOUSE_LINE_SIZE, 0, nullptr, 0);
-    view.state.horizontalOffset = savedOffset;
+    view.search.state.horizontalOffset = savedOffset;
   }
   if (strcmp(out.text, " ") == 0) out.text[0] = '\0';
   out.line = line;
@@ -202,11 +202,11 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   logMessage("[blue] \"%s\" line %ld", reference.text, (long)reference.lineNumber);
 
   if (typingState.wordShowTime != 0) {
-    port.killTimer(window, VIEW_TIMER_WORD_MARKER);
+    port.killTimer(load.window, VIEW_TIMER_WORD_MARKER);
     wordMarker.line = mouse.line;
     wordMarker.firstColumn = reference.start;
     wordMarker.lastColumn = reference.end;
-    port.setTimer(window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+    port.setTimer(load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
     composeAndRedraw();
   }
   View* target = surroundings->getOtherView(this);
@@ -214,15 +214,15 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
     showStatusf("open another window first.");
     return RESULT_REFUSED;
   }
-  TextBlock* block = store->findJumpTarget(target, reference.text, reference.lineNumber, mouse.line);
+  TextBlock* block = load.store->findJumpTarget(&target->load, reference.text, reference.lineNumber, mouse.line);
   if (!block) {
     showStatusf("no matching file: \"%s\"", reference.text);
     return RESULT_MISSING_INPUT;
   }
   surroundings->showWithoutActivating(target);
   if (asPathMask) {
-    target->state.findExpr.maskText[0] = '\0';
-    target->state.findCursor = 0;
+    target->search.state.findExpr.maskText[0] = '\0';
+    target->search.state.findCursor = 0;
     target->setPathMask(reference.text, true);
     if (target->getFilterMode() == FILTER_MODE_NONE) target->toggleFilterMode(FILTER_MODE_FILE_LIST, false, 4106002);
   } else {
@@ -273,7 +273,7 @@ bool isJumpCandidate(const char* name, const char* reference) {
 TextBlock* TextStore::findJumpTarget(LoadTarget* targetView, const char* reference, int32_t lineNumber,
                                      int32_t sourceLine) {
   (void)lineNumber;
-  View* target = static_cast<View*>(targetView);   // every load target is a view's
+  View* target = targetView ? &viewOfLoadTarget(*targetView) : nullptr;   // every load target is a view's
   if (busyMode != 0 || !target) return nullptr;
   (void)target->buildPathSelection(true);   // out of memory, reported there: every text counts as selected
   int32_t sourceIndex = 0;
@@ -349,7 +349,7 @@ int32_t wordRangeAt(const char* text, int32_t length, int32_t column, bool fromF
 // index it; the top row's file header when the composer shows one there.
 // A line of one blank counts as empty.
 int32_t View::readWorkLine(int32_t line, char* out, bool* outFromHeader) {
-  int32_t row = line - state.topLine;
+  int32_t row = line - search.state.topLine;
   *outFromHeader = false;
   const char* source;
   if (screen.headerRowShown && row == 0 && isFileHeaderRow(0)) {
@@ -358,21 +358,21 @@ int32_t View::readWorkLine(int32_t line, char* out, bool* outFromHeader) {
   } else {
     source = getLineText(line, 2);
   }
-  int32_t savedOffset = state.horizontalOffset;
-  state.horizontalOffset = 0;
+  int32_t savedOffset = search.state.horizontalOffset;
+  search.state.horizontalOffset = 0;
   expandTabs(source, out, WORK_LINE_SIZE, 0, nullptr, 0);
-  state.horizontalOffset = savedOffset;
+  search.state.horizontalOffset = savedOffset;
   if (strcmp(out, " ") == 0) out[0] = '\0';
   return (int32_t)strlen(out);
 }
 
 int32_t View::checkWordAtCell(int32_t row, int32_t column) {
-  int32_t line = state.topLine + row;
+  int32_t line = search.state.topLine + row;
   if (row < 0 || line >= getLineCount(2)) return CELL_PAST_TEXT;
   char text[WORK_LINE_SIZE];
   bool header = false;
   int32_t length = readWorkLine(line, text, &header);
-  if (!header) column += state.horizontalOffset;
+  if (!header) column += search.state.horizontalOffset;
   int32_t first = 0, last = 0;
   int32_t found = wordRangeAt(text, length, column, false, &first, &last);
   if (found == WORD_PAST_LINE) return CELL_PAST_LINE;

@@ -35,13 +35,13 @@ static bool storeAnswers(const View* view, int flags) {
 
 const char* View::getLineText(int32_t line, int flags) {
   if (editorAnswers(this, flags)) return surroundings->editorLineText(this, line);
-  if (storeAnswers(this, flags)) return store->getLine(line);
+  if (storeAnswers(this, flags)) return load.store->getLine(line);
   if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
   return "[null5]";
 }
 
 const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw) {
-  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineAndFlags(line, outFlags);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineAndFlags(line, outFlags);
   *outFlags = 0;
   if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
   return "[null6]";
@@ -50,14 +50,14 @@ const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw
 const uint8_t* View::getLineFlags(int32_t line, int flags) {
   if (editorAnswers(this, flags))
     return reinterpret_cast<const uint8_t*>(surroundings->editorLineFlags(this, line));
-  if (storeAnswers(this, flags)) return reinterpret_cast<const uint8_t*>(store->getLineFlags(line));
+  if (storeAnswers(this, flags)) return reinterpret_cast<const uint8_t*>(load.store->getLineFlags(line));
   if ((uint32_t)line < (uint32_t)filteredCount && filteredFlags)
     return reinterpret_cast<const uint8_t*>(&filteredFlags[line]);
   return reinterpret_cast<const uint8_t*>(emptyFlagEntry);
 }
 
 uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
-  if (raw || getFilterMode() == FILTER_MODE_NONE) return store->getLineFlagsForUpdate(line);
+  if (raw || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineFlagsForUpdate(line);
   // Writes to filtered lines go nowhere; the first word stays zero for readers.
   return &emptyFlagEntry[1];
 }
@@ -75,22 +75,22 @@ const char* View::getShownLineText(int32_t line, int flags) {
 // ---- counts and blocks ------------------------------------------------------------
 
 int32_t View::getLineCount(int flags) const {
-  if (!store) return 0;
+  if (!load.store) return 0;
   if (editorAnswers(this, flags)) {
-    return store->getLineCount() + surroundings->editorLineCountDelta(this);
+    return load.store->getLineCount() + surroundings->editorLineCountDelta(this);
   }
-  if ((flags & 1) || getFilterMode() == FILTER_MODE_NONE) return store->getLineCount();
+  if ((flags & 1) || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineCount();
   return filteredCount;
 }
 
 TextBlock* View::blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag) {
   if (isEditing()) return surroundings->editorBlockForLine(this, line, hint, outIndex);
-  return store->getBlockForLine(line, hint, outIndex, tag);
+  return load.store->getBlockForLine(line, hint, outIndex, tag);
 }
 
 int32_t View::blockIndexForLine(int32_t line, int* outMissing) {
   if (isEditing()) return surroundings->editorBlockIndexForLine(this, line, outMissing);
-  return store->getBlockIndexForLine(line, outMissing);
+  return load.store->getBlockIndexForLine(line, outMissing);
 }
 
 int32_t View::clampLine(int32_t line) const {
@@ -107,12 +107,12 @@ int32_t View::clampLineEnd(int32_t line) const {
 }
 
 void View::attachStore(TextStore* newStore) {
-  store = newStore;
+  load.store = newStore;
   filteredCount = newStore ? newStore->getLineCount() : 0;
-  state.topLine = 0;
+  search.state.topLine = 0;
 }
 
-int32_t View::countTextsMatchingWords(const char* wordList) { return store->countTextsByPrefixList(wordList); }
+int32_t View::countTextsMatchingWords(const char* wordList) { return load.store->countTextsByPrefixList(wordList); }
 
 // ---- the editing cursor's column ---------------------------------------------------
 
@@ -122,13 +122,13 @@ bool View::showsBookmarkList() const { return surroundings->showsBookmarkList(th
 // the text may use, a margin of three columns from either edge.
 void View::adjustHorizontalOffset(int32_t screenColumn, int32_t line) {
   if (charWidth == 0) {
-    state.horizontalOffset = 0;
+    search.state.horizontalOffset = 0;
     return;
   }
   int32_t usable = clientW / charWidth - 3;
-  int32_t oldOffset = state.horizontalOffset;
+  int32_t oldOffset = search.state.horizontalOffset;
   int32_t absolute = screenColumn + oldOffset;
-  int64_t rowTop = (int64_t)(line - state.topLine) * lineHeight;
+  int64_t rowTop = (int64_t)(line - search.state.topLine) * lineHeight;
   int64_t rowBottom = rowTop + lineHeight;
 
   // The bookmark pane and the edit buttons cover the text to their right.
@@ -139,15 +139,15 @@ void View::adjustHorizontalOffset(int32_t screenColumn, int32_t line) {
   }
 
   if (usable < OFFSET_MARGIN) {
-    state.horizontalOffset = 0;
+    search.state.horizontalOffset = 0;
     return;
   }
   if (absolute < oldOffset + OFFSET_MARGIN) {
-    state.horizontalOffset = absolute - OFFSET_MARGIN > 0 ? absolute - OFFSET_MARGIN : 0;
+    search.state.horizontalOffset = absolute - OFFSET_MARGIN > 0 ? absolute - OFFSET_MARGIN : 0;
   } else if (usable - OFFSET_MARGIN < screenColumn) {
-    state.horizontalOffset = absolute + OFFSET_MARGIN - usable;
+    search.state.horizontalOffset = absolute + OFFSET_MARGIN - usable;
   }
-  if (state.horizontalOffset != oldOffset && traceMode)
-    logMessage("[blue] off.old=%ld off.new=%ld curu=%ld rmax=%ld", (long)oldOffset, (long)state.horizontalOffset,
+  if (search.state.horizontalOffset != oldOffset && traceMode)
+    logMessage("[blue] off.old=%ld off.new=%ld curu=%ld rmax=%ld", (long)oldOffset, (long)search.state.horizontalOffset,
                (long)absolute, (long)(oldOffset + usable - OFFSET_MARGIN));
 }

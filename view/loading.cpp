@@ -16,55 +16,55 @@
 
 // ---- Open and Append -------------------------------------------------------------
 
-int View::openOrAppend(int32_t flags, const char* name) { return openOrAppendTexts(flags, name); }
+int View::openOrAppend(int32_t flags, const char* name) { return load.openOrAppendTexts(flags, name); }
 
 int View::loadTexts(const char* name, int32_t flags, StringTable* nameList) {
-  return loadIntoStore(name, flags, nameList);
+  return load.loadIntoStore(name, flags, nameList);
 }
 
-int View::fastLoadRawSnapfile(const char* path, bool noRedraw) { return loadRawSnapfile(path, noRedraw); }
+int View::fastLoadRawSnapfile(const char* path, bool noRedraw) { return load.loadRawSnapfile(path, noRedraw); }
 
-void View::showCacheInfo(int32_t mode) { showDownloadCache(mode); }
+void View::showCacheInfo(int32_t mode) { load.showDownloadCache(mode); }
 
 void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
-  hasFileRecords = hasRecords ? 1 : 0;
-  shortPrefix = isShortPrefix ? 1 : 0;
+  load.hasFileRecords = hasRecords ? 1 : 0;
+  load.shortPrefix = isShortPrefix ? 1 : 0;
   if (hasRecords) subfileSelection = 1;
-  state.tabSize = tabSizeGuess.getTabSize();
+  search.state.tabSize = tabSizeGuess.getTabSize();
 }
 
 // ---- pickers ---------------------------------------------------------------------
 
-const char* View::pickFileToOpen(const char* title) { return askFileToOpen(title); }
+const char* View::pickFileToOpen(const char* title) { return load.askFileToOpen(title); }
 
-const char* View::pickFolderOrFile(const char* title) { return askFolderOrFile(title); }
+const char* View::pickFolderOrFile(const char* title) { return load.askFolderOrFile(title); }
 
 const char* View::pickSaveFileName(const char* title, const char* defaultName) {
-  return askSaveFileName(title, defaultName);
+  return load.askSaveFileName(title, defaultName);
 }
 
-int32_t View::runByNameDialog(bool append, char* text, int32_t textSize) { return askByName(append, text, textSize); }
+int32_t View::runByNameDialog(bool append, char* text, int32_t textSize) { return load.askByName(append, text, textSize); }
 
 // ---- reloads and wraps -------------------------------------------------------------
 
-int View::waitWhileBusy(const char* operationName) { return waitForBusyViews(operationName); }
+int View::waitWhileBusy(const char* operationName) { return load.waitForBusyViews(operationName); }
 
-void View::onActivateApp(bool active) { noteApplicationActive(active); }
+void View::onActivateApp(bool active) { load.noteApplicationActive(active); }
 
-void View::rememberTopLine() { rememberTop(); }
+void View::rememberTopLine() { load.rememberTop(); }
 
-void View::restoreTopLine() { restoreTop(); }
+void View::restoreTopLine() { load.restoreTop(); }
 
 int View::reloadScan(int32_t flags, const char* fileName, TextBlock* block, int32_t wrapColumn, bool stream) {
-  return scanTextsForReload(flags, fileName, block, wrapColumn, stream);
+  return load.scanTextsForReload(flags, fileName, block, wrapColumn, stream);
 }
 
-int View::reloadText(TextBlock* block) { return reloadOneText(block); }
+int View::reloadText(TextBlock* block) { return load.reloadOneText(block); }
 
 // The text under the mouse, wrapped at the right edge of the window.
 int View::wrapCurrentFile(bool stream) {
   if (!currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
-  if (!commitAllEditorsFor(this)) return RESULT_NOTHING_DONE;
+  if (!commitAllEditorsFor(&load)) return RESULT_NOTHING_DONE;
   int32_t column = WRAP_DEFAULT_COLUMN;
   if (charWidth > 0) column = (clientW - (isWide() ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;
@@ -75,36 +75,36 @@ int View::wrapCurrentFile(bool stream) {
 
 // ---- clip texts and the clipboard ------------------------------------------------------
 
-int View::loadClip(int32_t type, bool automatic) { return loadClipText(type, automatic); }
+int View::loadClip(int32_t type, bool automatic) { return load.loadClipText(type, automatic); }
 
 int View::fillClipText(TextBlock* block, int32_t flags, int32_t* outLines, int64_t* outChars) {
-  return fillClipBlock(block, flags, outLines, outChars);
+  return load.fillClipBlock(block, flags, outLines, outChars);
 }
 
-int View::jumpToClipText(bool toBottom, int32_t offset) { return jumpToClipBlock(toBottom, offset); }
+int View::jumpToClipText(bool toBottom, int32_t offset) { return load.jumpToClipBlock(toBottom, offset); }
 
-int View::loadClipboardFileNames(bool append) { return loadClipboardNames(append); }
+int View::loadClipboardFileNames(bool append) { return load.loadClipboardNames(append); }
 
-void View::handleClipboardChange() { onClipboardChange(); }
+void View::handleClipboardChange() { load.onClipboardChange(); }
 
-int View::showClipboardDialog() { return openClipboardDialog(); }
+int View::showClipboardDialog() { return load.openClipboardDialog(); }
 
 // ---- dropped files ----------------------------------------------------------------------
 
-void View::armDropTimer() { startDropTimer(); }
+void View::armDropTimer() { load.startDropTimer(); }
 
-void View::loadDroppedFiles() { loadDrop(); }
+void View::loadDroppedFiles() { load.loadDrop(); }
 
 // ---- the file monitor and the last edited position ---------------------------------------
 
-void View::startFileMonitor(const char* path, int32_t delay) { startMonitor(path, delay); }
+void View::startFileMonitor(const char* path, int32_t delay) { load.startMonitor(path, delay); }
 
-void View::stopFileMonitor(bool verbose) { stopMonitor(verbose); }
+void View::stopFileMonitor(bool verbose) { load.stopMonitor(verbose); }
 
-void View::checkMonitoredFile() { checkMonitor(); }
+void View::checkMonitoredFile() { load.checkMonitor(); }
 
 void View::setLastEditPosition(const char* fileName, int32_t line, int32_t column) {
-  setLastEdit(fileName, line, column);
+  load.setLastEdit(fileName, line, column);
 }
 
-void View::clearLastEditPosition() { clearLastEdit(); }
+void View::clearLastEditPosition() { load.clearLastEdit(); }

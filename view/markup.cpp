@@ -45,8 +45,8 @@ bool matchLinkTarget(const char* lineText, const char* pattern) {
 
 void View::expandTabs(const char* source, char* out, int32_t outSize, int32_t flags, char* attrs, int32_t attrsLength) {
   if (outSize <= 0) return;
-  int32_t size = state.tabSize > 0 ? state.tabSize : 1;
-  int32_t offset = state.horizontalOffset;
+  int32_t size = search.state.tabSize > 0 ? search.state.tabSize : 1;
+  int32_t offset = search.state.horizontalOffset;
   int32_t limit = outSize - 1;
   int32_t k = 0;
   auto mark = [&](int32_t column, char letter) {
@@ -97,7 +97,7 @@ static bool placePicture(View* view, int32_t line, const char* text, const char*
   for (int32_t i = 0; i < view->pictureCount; i++)
     if (view->picturePlacements[i].pictureIndex == index) return true;
   int32_t x = masterFrame.width - width - PICTURE_RIGHT_MARGIN;
-  int64_t y = (int64_t)(line - view->state.topLine) * view->lineHeight;
+  int64_t y = (int64_t)(line - view->search.state.topLine) * view->lineHeight;
   if (x > PICTURE_MIN_LEFT && y >= 0 && y <= masterFrame.usableHeight) {
     PicturePlacement& placement = view->picturePlacements[view->pictureCount++];
     placement.pictureIndex = index;
@@ -170,7 +170,7 @@ bool View::expandMarkup(int32_t line, const char* text, char* out, int32_t outSi
     patternText[length] = '\0';
   }
   char letter = patternText[0] == '[' ? ATTR_LINK_INDEX : ATTR_LINK;
-  int32_t offset = state.horizontalOffset;
+  int32_t offset = search.state.horizontalOffset;
 
   if (outTargetLine) {
     if (webLink) {
@@ -178,8 +178,8 @@ bool View::expandMarkup(int32_t line, const char* text, char* out, int32_t outSi
     } else {
       int32_t column = mouseColumnNow + offset;
       if (column >= before && column < before + shownLength) {
-        if (!store || line + 1 >= store->getLineCount()) return false;
-        TextBlock* block = store->getBlockForLine(line + 1);
+        if (!load.store || line + 1 >= load.store->getLineCount()) return false;
+        TextBlock* block = load.store->getBlockForLine(line + 1);
         if (!block || block->lineCount == 0) return false;
         bool found = false;
         for (uint32_t i = 0; i < block->lineCount; i++) {

@@ -91,7 +91,7 @@ const char* skipCountAndAnchor(const char* text, int32_t* outKind) {
 }
 
 void View::colourMaskOperators(const char* text, char* attrs, int32_t length) {
-  if (!allowOperators || !text || !attrs || length <= 0) return;
+  if (!search.allowOperators || !text || !attrs || length <= 0) return;
   int32_t textLength = (int32_t)strnlen(text, (size_t)length);
   auto paint = [&](int32_t from, int32_t count, char letter) {
     for (int32_t i = from; i < from + count && i < textLength; i++) attrs[i] = letter;
@@ -158,14 +158,14 @@ int32_t fitMask(int32_t length, int32_t cursor, int32_t* scroll, int32_t visible
 
 int32_t View::updateMaskScroll() {
   if (charWidth <= 0) return RESULT_NOTHING_DONE;
-  int32_t findLength = (int32_t)strlen(state.findExpr.maskText);
-  int32_t pathLength = (int32_t)strlen(state.pathMask);
-  limitMask(findLength, &state.findCursor, &state.findScroll);
-  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
+  int32_t findLength = (int32_t)strlen(search.state.findExpr.maskText);
+  int32_t pathLength = (int32_t)strlen(search.state.pathMask);
+  limitMask(findLength, &search.state.findCursor, &search.state.findScroll);
+  limitMask(pathLength, &search.state.pathCursor, &search.state.pathScroll);
   int32_t visible = (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN;
   if (visible < 0) return RESULT_REPORTED;
-  findFreeWidth = fitMask(findLength, state.findCursor, &state.findScroll, visible) * charWidth;
-  pathFreeWidth = fitMask(pathLength, state.pathCursor, &state.pathScroll, visible) * charWidth;
+  findFreeWidth = fitMask(findLength, search.state.findCursor, &search.state.findScroll, visible) * charWidth;
+  pathFreeWidth = fitMask(pathLength, search.state.pathCursor, &search.state.pathScroll, visible) * charWidth;
   return RESULT_DONE;
 }
 
@@ -238,7 +238,7 @@ struct MaskLayout {
 // editor's line count or the file count, then the tab size.
 void placePositionBlock(View& v, MaskRow& path, const MaskLayout& layout) {
   char block[MASK_BLOCK_SIZE] = "";
-  if (v.positionHighlight && v.mouseLine >= 0) {
+  if (v.search.positionHighlight && v.mouseLine >= 0) {
     if (v.positionHighlightWithLine)
       appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(v.mouseLineInFile - 1), (long)v.mouseColumn,
                           (long)v.mouseLine);
@@ -247,16 +247,16 @@ void placePositionBlock(View& v, MaskRow& path, const MaskLayout& layout) {
   } else if (layout.editing) {
     appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)v.surroundings->editorTextLineCount(&v));
   } else if (!layout.introOnly) {
-    uint32_t count = v.store->getFileCount();
+    uint32_t count = v.load.store->getFileCount();
     appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu file%s", (unsigned long)count, count == 1 ? "" : "s");
   }
   int32_t blockLength = (int32_t)strlen(block);
-  int32_t blanks = layout.titleLength - blockLength - (v.state.tabSize > 9 ? 7 : 6);
+  int32_t blanks = layout.titleLength - blockLength - (v.search.state.tabSize > 9 ? 7 : 6);
   if (blanks > 0) {
     int32_t n = blockLength;
     while (blanks-- > 0 && n < MASK_BLOCK_SIZE - BOUNDED_RESERVE) block[n++] = ' ';
     block[n] = '\0';
-    appendFormatBounded(block, MASK_BLOCK_SIZE, " Tab=%lu", (unsigned long)v.state.tabSize);
+    appendFormatBounded(block, MASK_BLOCK_SIZE, " Tab=%lu", (unsigned long)v.search.state.tabSize);
     blockLength = (int32_t)strlen(block);
   }
   int32_t longer = blockLength > layout.titleLength ? blockLength : layout.titleLength;
@@ -277,13 +277,13 @@ void composePathRow(View& v, MaskRow& path, const MaskLayout& layout) {
   if (visible > width) visible = width;
   bool narrow1 = visible + 40 >= layout.rowWidth, narrow2 = visible + 50 >= layout.rowWidth;
   if (v.maskButtonsLeft < 1) narrow1 = narrow2 = true;
-  int64_t files = v.state.selectedFiles;
-  int64_t lines = v.state.searchStat3;
+  int64_t files = v.search.state.selectedFiles;
+  int64_t lines = v.search.state.searchStat3;
   bool fromSearch = lines >= 1;
-  if (!fromSearch) lines = v.state.selectedLines;
-  if (v.state.selectedFiles == -1) {
-    files = (int64_t)v.store->getTextCount() - (v.store->snapfileStyle && v.store->getTextCount() > 0 ? 1 : 0);
-    lines = v.store->getLineCount();
+  if (!fromSearch) lines = v.search.state.selectedLines;
+  if (v.search.state.selectedFiles == -1) {
+    files = (int64_t)v.load.store->getTextCount() - (v.load.store->snapfileStyle && v.load.store->getTextCount() > 0 ? 1 : 0);
+    lines = v.load.store->getLineCount();
     fromSearch = false;
     narrow1 = true;
   }
@@ -337,9 +337,9 @@ void putMaskRow(View& v, int32_t width, int32_t screenRow, MaskRow& row, const c
 // The search outcome behind the find mask when no status took its place:
 // the hit count or the search's phase, and the case flag.
 void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
-  bool caseSensitive = v.state.findExpr.caseSensitive != 0;
-  if (v.state.hitCount > 0) {
-    find.append(ATTR_PLAIN, " - %lu hits", (unsigned long)v.state.hitCount);
+  bool caseSensitive = v.search.state.findExpr.caseSensitive != 0;
+  if (v.search.state.hitCount > 0) {
+    find.append(ATTR_PLAIN, " - %lu hits", (unsigned long)v.search.state.hitCount);
     if (caseSensitive) {
       find.append(ATTR_PLAIN, ", ");
       find.append(ATTR_OPERATOR, "case.");
@@ -354,9 +354,9 @@ void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
   }
   find.append(ATTR_PLAIN, " - ");
   bool noHit = false;
-  if (v.searchPhase == 2) {
+  if (v.search.searchPhase == 2) {
     find.append(ATTR_PLAIN, "*");
-  } else if (v.searchPhase == 1) {
+  } else if (v.search.searchPhase == 1) {
     find.append(ATTR_PLAIN, "-");
   } else if (!layout.editing && v.filterMode != FILTER_MODE_FILE_LIST && layout.findText[0] && v.lastMoveKind != 2) {
     if (firstNoHitTick == 0) firstNoHitTick = layout.now;
@@ -424,13 +424,13 @@ void appendFindFigures(View& v, MaskRow& find, const MaskLayout& layout) {
   int32_t usable = v.maskButtonsLeft / v.charWidth;
   if (rowLength + 12 < usable && layout.findText[0]) {
     if (traceMode)
-      find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)v.state.searchStat2, (unsigned long)v.state.searchMillis);
+      find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)v.search.state.searchStat2, (unsigned long)v.search.state.searchMillis);
     else
-      find.append(ATTR_GREY, " %lu msec", (unsigned long)v.state.searchMillis);
+      find.append(ATTR_GREY, " %lu msec", (unsigned long)v.search.state.searchMillis);
     if (vlConfig.getFlag(OPT_SHOW_SPEED) && layout.findLength < layout.rowWidth - 23 && v.isWide() &&
-        v.state.searchStat3 > SPEED_MIN_LINES && v.state.searchMillis >= SPEED_MIN_MS) {
+        v.search.state.searchStat3 > SPEED_MIN_LINES && v.search.state.searchMillis >= SPEED_MIN_MS) {
       double km = 0, kmPerHour = 0, miles = 0, milesPerHour = 0, mach = 0;
-      computeTextSpeed(v.state.searchStat3, v.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
+      computeTextSpeed(v.search.state.searchStat3, v.search.state.searchMillis, &km, &kmPerHour, &miles, &milesPerHour, &mach);
       if (mach >= 1)
         find.append(ATTR_GREY, ", mach %.0f", mach);
       else
@@ -455,16 +455,16 @@ void View::composeMaskRows() {
   int32_t width = charWidth > 0 ? (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN : SCREEN_CELLS - MASK_WIDTH_MARGIN;
   width = clampValue(width, 0, MASK_WIDTH_LIMIT);
   layout.width = width;
-  const char* findText = state.findExpr.maskText;
+  const char* findText = search.state.findExpr.maskText;
   layout.findText = findText;
   layout.findLength = (int32_t)strlen(findText);
-  int32_t pathLength = (int32_t)strlen(state.pathMask);
-  limitMask(layout.findLength, &state.findCursor, &state.findScroll);
-  limitMask(pathLength, &state.pathCursor, &state.pathScroll);
-  layout.visibleFind = findText + state.findScroll;
-  layout.visiblePath = state.pathMask + state.pathScroll;
-  int32_t findCursorCell = MASK_PREFIX_CHARS + state.findCursor - clampValue(state.findScroll, 0, MASK_SCROLL_LIMIT);
-  int32_t pathCursorCell = MASK_PREFIX_CHARS + state.pathCursor - clampValue(state.pathScroll, 0, MASK_SCROLL_LIMIT);
+  int32_t pathLength = (int32_t)strlen(search.state.pathMask);
+  limitMask(layout.findLength, &search.state.findCursor, &search.state.findScroll);
+  limitMask(pathLength, &search.state.pathCursor, &search.state.pathScroll);
+  layout.visibleFind = findText + search.state.findScroll;
+  layout.visiblePath = search.state.pathMask + search.state.pathScroll;
+  int32_t findCursorCell = MASK_PREFIX_CHARS + search.state.findCursor - clampValue(search.state.findScroll, 0, MASK_SCROLL_LIMIT);
+  int32_t pathCursorCell = MASK_PREFIX_CHARS + search.state.pathCursor - clampValue(search.state.pathScroll, 0, MASK_SCROLL_LIMIT);
   layout.rowWidth = charWidth > 0 ? (maskButtonsLeft > 0 ? maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
   layout.knownWidth = charWidth > 0 && maskButtonsLeft > 0;
   layout.titleLength = (int32_t)strlen(productTitle);
@@ -473,7 +473,7 @@ void View::composeMaskRows() {
   MaskRow path;
   composePathRow(*this, path, layout);
   putMaskRow(*this, width, rows - 1, path, "path: >", layout.visiblePath, pathSpanFirst, pathSpanLast,
-             !layout.editing && state.pathFieldActive, pathCursorCell);
+             !layout.editing && search.state.pathFieldActive, pathCursorCell);
 
   // ---- the find row ----
   MaskRow find;
@@ -495,5 +495,5 @@ void View::composeMaskRows() {
   }
 
   putMaskRow(*this, width, rows - 2, find, "find: >", layout.visibleFind, findSpanFirst, findSpanLast,
-             !layout.editing && !state.pathFieldActive, findCursorCell);
+             !layout.editing && !search.state.pathFieldActive, findCursorCell);
 }

@@ -23,15 +23,15 @@ const char* const INTRO_TEXT_NAME = "// intro";
 // A mask set from outside must not be wiped by the next typed character.
 static void disarmFindMaskReset(View* view) {
   if (!findMaskResetOn || findMaskResetPeriod == 0) return;
-  port.killTimer(view->window, VIEW_TIMER_FIND_MASK_RESET);
+  port.killTimer(view->load.window, VIEW_TIMER_FIND_MASK_RESET);
   view->findMaskResetArmed = 0;
 }
 
 // ---- the intro text ------------------------------------------------------------------
 
 bool View::isIntroTextOnly(TextBlock** outSingleText) {
-  if (busyMode != 0 || !store || store->getTextCount() != 2) return false;
-  TextBlock* block = store->getBlock(1);
+  if (busyMode != 0 || !load.store || load.store->getTextCount() != 2) return false;
+  TextBlock* block = load.store->getBlock(1);
   const char* name = block->getFileName();
   if (name && strcmp(name, INTRO_TEXT_NAME) == 0) return true;
   if (name && outSingleText) *outSingleText = block;
@@ -42,8 +42,8 @@ bool View::isIntroTextOnly(TextBlock** outSingleText) {
 
 int View::setFindMask(const char* text, bool redrawAfter) {
   if (isIntroTextOnly(nullptr)) return 1;
-  copyString(state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
-  state.findCursor = (int32_t)strlen(state.findExpr.maskText);
+  copyString(search.state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
+  search.state.findCursor = (int32_t)strlen(search.state.findExpr.maskText);
   pendingFindText[0] = '\0';
   disarmFindMaskReset(this);
   if (redrawAfter) redraw();
@@ -58,12 +58,12 @@ void View::setRepeatTarget(const char* phrase, int32_t textIndex) {
 
 void View::setPathMask(const char* text, bool noSearch) {
   if (isIntroTextOnly(nullptr)) return;
-  copyString(state.pathMask, text, PATH_MASK_CHARS + 1);
+  copyString(search.state.pathMask, text, PATH_MASK_CHARS + 1);
   invalidatePathSelection();
-  state.pathCursor = (int32_t)strlen(state.pathMask);
-  state.selectedFiles = -1;
-  state.firstSelectedLine = -1;
-  state.selectedLines = -1;
+  search.state.pathCursor = (int32_t)strlen(search.state.pathMask);
+  search.state.selectedFiles = -1;
+  search.state.firstSelectedLine = -1;
+  search.state.selectedLines = -1;
   if (!noSearch) scheduleSearch(false);
 }
 

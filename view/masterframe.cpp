@@ -304,12 +304,12 @@ void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   if (lineHeight) recalc();
-  state.hitMapSize = 0;
+  search.state.hitMapSize = 0;
   (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
 }
 
 void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (!window) return;
+  if (!load.window) return;
   setSize(x, y, w, h);
   moving = 1;
   moveNativeWindow(x, y, windowW, windowH);

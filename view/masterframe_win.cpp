@@ -154,12 +154,12 @@ static BOOL CALLBACK checkCoveringWindow(HWND window, LPARAM) {
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
     if (view->covered != 0) continue;
-    if (window == (HWND)view->window) {
+    if (window == (HWND)view->load.window) {
       view->covered = 1;   // windows below it do not count for this view
       continue;
     }
     RECT viewRect, overlap;
-    if (!view->window || !GetWindowRect((HWND)view->window, &viewRect)) continue;
+    if (!view->load.window || !GetWindowRect((HWND)view->load.window, &viewRect)) continue;
     if (!IntersectRect(&overlap, &rect, &viewRect)) continue;
     char title[COVER_TITLE_CHARS + 1];
     title[0] = '\0';
@@ -213,9 +213,9 @@ static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam
     case WM_ACTIVATEAPP: {
       if (!masterFrame.isMasterMode()) return 0;
       View* target = activationTarget();
-      if (!target || !target->window) return 0;
-      if (LOWORD(wParam) != 0) SetFocus((HWND)target->window);
-      return viewWindowProcedure((HWND)target->window, message, wParam, lParam);
+      if (!target || !target->load.window) return 0;
+      if (LOWORD(wParam) != 0) SetFocus((HWND)target->load.window);
+      return viewWindowProcedure((HWND)target->load.window, message, wParam, lParam);
     }
     case WM_CLOSE:
       if (viewCount > 0 && views[0]) {

@@ -32,7 +32,7 @@ const int32_t OVERVIEW_TRACK_MARGIN = 15;
 static bool assistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
 
 // "... within path selection" when that explains the miss.
-static bool withinPathSelection(const View& view) { return assistOn() && view.state.pathMask[0] != '\0'; }
+static bool withinPathSelection(const View& view) { return assistOn() && view.search.state.pathMask[0] != '\0'; }
 
 // ---- next and previous hit ---------------------------------------------------------------
 
@@ -43,7 +43,7 @@ void View::gotoNextHit() {
     composeAndRedraw();
     return;
   }
-  if (!state.findExpr.maskText[0]) {
+  if (!search.state.findExpr.maskText[0]) {
     if (assistOn()) setStatus("no next result. please type a word to search.", true, false);
     return;
   }
@@ -51,7 +51,7 @@ void View::gotoNextHit() {
     (void)gnm(-1, false);   // each outcome is shown or reported there
     return;
   }
-  if (isFileList() || state.hitCount != 0) {
+  if (isFileList() || search.state.hitCount != 0) {
     leaveFilterMode(false);
     runSearchPass(autoFilter != 0);
   }
@@ -64,15 +64,15 @@ void View::gotoPreviousHit() {
     composeAndRedraw();
     return;
   }
-  if (!state.findExpr.maskText[0]) {
+  if (!search.state.findExpr.maskText[0]) {
     if (assistOn()) setStatus("no previous result. please type a word to search.", true, false);
     return;
   }
   if (getFilterMode() != FILTER_MODE_NONE) {
-    if (!isFileList() && state.hitCount == 0) return;
+    if (!isFileList() && search.state.hitCount == 0) return;
     leaveFilterMode(false);
-    state.topLine = clampLine(getLineCount(0) - getFocusOffset());
-    state.currentHitLine = clampLine(getLineCount(0) - 1);
+    search.state.topLine = clampLine(getLineCount(0) - getFocusOffset());
+    search.state.currentHitLine = clampLine(getLineCount(0) - 1);
   }
   gpm();
 }
@@ -82,8 +82,8 @@ void View::gotoPreviousHit() {
 static void pullHitIntoView(View& view) {
   int32_t first, last;
   view.getVisibleLineRange(&first, &last);
-  if (view.state.currentHitLine < first) view.setCurrentHitLine(first);
-  else if (view.state.currentHitLine > last) view.setCurrentHitLine(last);
+  if (view.search.state.currentHitLine < first) view.setCurrentHitLine(first);
+  else if (view.search.state.currentHitLine > last) view.setCurrentHitLine(last);
 }
 
 // The hit found: current, near the focus offset, shown.
@@ -94,7 +94,7 @@ static int showHit(View& view, int32_t line, const char* tag) {
   }
   view.setCurrentHitLine(line);
   int32_t offset = view.getFocusOffset();
-  view.state.topLine = line > offset ? line - offset : 0;
+  view.search.state.topLine = line > offset ? line - offset : 0;
   view.composeAndRedraw();
   return RESULT_DONE;
 }
@@ -107,14 +107,14 @@ int View::gnm(int32_t from, bool skipHeaderLines) {
   compileSearch(false);
   pullHitIntoView(*this);
   (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
-  int32_t start = from >= 0 ? from : state.currentHitLine + 1;
+  int32_t start = from >= 0 ? from : search.state.currentHitLine + 1;
   int missing = 0;
-  int32_t b = store->getBlockIndexForLine(start, &missing);
+  int32_t b = load.store->getBlockIndexForLine(start, &missing);
   if (missing || b < 0) {
     logError("gnm: missing index");
     return RESULT_REPORTED;
   }
-  TextBlock* block = store->getBlock(b);
+  TextBlock* block = load.store->getBlock(b);
   int32_t offset = start - block->firstLine;
   if (offset < 0 || (uint32_t)offset >= block->lineCount) {
     logError("gnm: wrong llnum");
@@ -127,12 +127,12 @@ int View::gnm(int32_t from, bool skipHeaderLines) {
     for (; j < block->lineCount; j++) {
       uint32_t flags = 0;
       const char* text = block->getLineAndFlags(j, &flags);
-      if (matchLine(text, flags, state.findExpr, wordFold, nullptr, nullptr, 0, nullptr))
+      if (matchLine(text, flags, search.state.findExpr, search.wordFold, nullptr, nullptr, 0, nullptr))
         return showHit(*this, block->firstLine + (int32_t)j, "gnm");
     }
     b = fsmnext(b);
     if (b < 0) break;
-    block = store->getBlock(b);
+    block = load.store->getBlock(b);
     offset = 0;
   }
   setStatus(withinPathSelection(*this) ? "no further hits within path selection." : "no further hits.", false, false);
@@ -147,17 +147,17 @@ void View::gpm() {
   }
   compileSearch(false);
   pullHitIntoView(*this);
-  if (state.currentHitLine == 0) state.currentHitLine = clampLine(state.topLine + getFocusOffset());
+  if (search.state.currentHitLine == 0) search.state.currentHitLine = clampLine(search.state.topLine + getFocusOffset());
   (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
-  int32_t start = state.currentHitLine - 1;
+  int32_t start = search.state.currentHitLine - 1;
   int missing = 0;
-  int32_t b = start >= 0 ? store->getBlockIndexForLine(start, &missing) : -1;
+  int32_t b = start >= 0 ? load.store->getBlockIndexForLine(start, &missing) : -1;
   if (start >= 0 && (missing || b < 0)) {
     logError("gpm: missing index");
     return;
   }
   if (b >= 0) {
-    TextBlock* block = store->getBlock(b);
+    TextBlock* block = load.store->getBlock(b);
     int32_t offset = start - block->firstLine;
     if (offset < 0 || (uint32_t)offset >= block->lineCount) {
       logError("gpm: wrong llnum");
@@ -168,14 +168,14 @@ void View::gpm() {
       for (int32_t j = offset; j >= 0; j--) {
         uint32_t flags = 0;
         const char* text = block->getLineAndFlags((uint32_t)j, &flags);
-        if (matchLine(text, flags, state.findExpr, wordFold, nullptr, nullptr, 0, nullptr)) {
+        if (matchLine(text, flags, search.state.findExpr, search.wordFold, nullptr, nullptr, 0, nullptr)) {
           showHit(*this, block->firstLine + j, "gpm");
           return;
         }
       }
       b = fsmprev(b);
       if (b < 0) break;
-      block = store->getBlock(b);
+      block = load.store->getBlock(b);
       offset = (int32_t)block->lineCount - 1;
     }
   }
@@ -189,13 +189,13 @@ void View::gpm() {
 // Block index of a line, -1 when none holds it.
 static int32_t blockIndexOf(View& view, int32_t line) {
   int missing = 0;
-  int32_t b = view.store->getBlockIndexForLine(line, &missing);
+  int32_t b = view.load.store->getBlockIndexForLine(line, &missing);
   return missing ? -1 : b;
 }
 
 void View::gotoFileStart() {
   (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
-  int32_t top = state.topLine;
+  int32_t top = search.state.topLine;
   int32_t topBlock = blockIndexOf(*this, top);
   int32_t focus = top + getFocusOffset();
   int32_t focusBlock = focus < getLineCount(1) ? blockIndexOf(*this, focus) : topBlock;
@@ -207,22 +207,22 @@ void View::gotoFileStart() {
               true, false);
     return;
   }
-  int32_t first = store->getBlock(target)->firstLine;
+  int32_t first = load.store->getBlock(target)->firstLine;
   if (first >= getLineCount(0)) return;
-  state.topLine = first < 2 ? first : first - 2;
+  search.state.topLine = first < 2 ? first : first - 2;
 }
 
 void View::gotoFileEnd() {
   (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
   int32_t k = rows - 5;
-  int32_t probe = state.topLine + k;
+  int32_t probe = search.state.topLine + k;
   const char* further = withinPathSelection(*this) ? "no further file within path selection" : "no further file";
   if (probe < 0 || probe >= getLineCount(1)) {
     setStatus(further, true, false);
     return;
   }
   int32_t probeBlock = blockIndexOf(*this, probe);
-  int32_t middle = state.topLine + (rows - 2) / 2;
+  int32_t middle = search.state.topLine + (rows - 2) / 2;
   int32_t middleBlock = middle < getLineCount(1) ? blockIndexOf(*this, middle) : probeBlock;
   int32_t target = probeBlock;
   if (probeBlock < 0) return;
@@ -233,14 +233,14 @@ void View::gotoFileEnd() {
       return;
     }
   }
-  int32_t end = store->getBlock(target)->endLine - k + 2;
-  if (end > 2 && end < getLineCount(0)) state.topLine = end - 2;
-  if (traceMode) logMessage("topline %ld", (long)state.topLine);
+  int32_t end = load.store->getBlock(target)->endLine - k + 2;
+  if (end > 2 && end < getLineCount(0)) search.state.topLine = end - 2;
+  if (traceMode) logMessage("topline %ld", (long)search.state.topLine);
 }
 
 void View::gln() {
   (void)buildPathSelection(false);   // out of memory, reported there: the walk ends at an unbuilt selection
-  int32_t probe = state.topLine + 2;
+  int32_t probe = search.state.topLine + 2;
   const char* further = withinPathSelection(*this) ? "no further file within path selection" : "no further file";
   if (probe < 0 || probe >= getLineCount(1)) {
     setStatus(further, true, false);
@@ -256,9 +256,9 @@ void View::gln() {
     setStatus(withinPathSelection(*this) ? further : "no further selected file", true, false);
     return;
   }
-  int32_t first = store->getBlock(next)->firstLine;
+  int32_t first = load.store->getBlock(next)->firstLine;
   if (first >= getLineCount(0)) return;
-  state.topLine = first < 3 ? first : first - 2;
+  search.state.topLine = first < 3 ? first : first - 2;
 }
 
 int View::showFileLine(TextBlock* block, int32_t lineInText) {
@@ -276,9 +276,9 @@ int View::showFileLine(TextBlock* block, int32_t lineInText) {
     logError("line outside range: %ld", (long)line);
     return RESULT_DONE;
   }
-  focusLine = line;
+  search.focusLine = line;
   int32_t focus = getFocusOffset();
-  state.topLine = line > focus ? line - focus : 0;
+  search.state.topLine = line > focus ? line - focus : 0;
   composeAndRedraw();
   return RESULT_DONE;
 }
@@ -311,10 +311,10 @@ int32_t View::getSourceLine(int32_t line) {
   if (line < 0 || line >= getLineCount(0)) return -1;
   if (getFilterMode() == FILTER_MODE_NONE) return line;
   const char* text = getLineText(line, 0);
-  TextBlock* block = store ? store->findTextByAddress(text) : nullptr;
+  TextBlock* block = load.store ? load.store->findTextByAddress(text) : nullptr;
   if (!block) return -1;
   int32_t global = block->getLineNumberAt(text);
-  return global >= 0 && global < store->getLineCount() ? global : -1;
+  return global >= 0 && global < load.store->getLineCount() ? global : -1;
 }
 
 static bool isCopySpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -329,17 +329,17 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
   memcpy(copy, text, length);
   copy[length] = '\0';
   surroundings->putClipboardText(copy);
-  copyString(state.remarkText, copy, STATE_TEXT_CHARS + 2);
+  copyString(search.state.remarkText, copy, STATE_TEXT_CHARS + 2);
   if (flags & 2) {
-    size_t kept = strlen(state.remarkText);
+    size_t kept = strlen(search.state.remarkText);
     if (kept + 1 < (size_t)STATE_TEXT_SIZE) {
-      state.remarkText[kept] = '\n';
-      state.remarkText[kept + 1] = '\0';
+      search.state.remarkText[kept] = '\n';
+      search.state.remarkText[kept + 1] = '\0';
     }
   }
   if (flashAt >= 0) {
     copiedLine = flashAt;
-    port.setTimer(window, VIEW_TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
+    port.setTimer(load.window, VIEW_TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
   }
   surroundings->showClipboardStatus(this);
 }
@@ -402,7 +402,7 @@ int View::copyAllText() {
     return RESULT_DONE;
   }
   if (!currentFile[0]) return RESULT_NOTHING_DONE;
-  TextBlock* block = store->findTextByName(currentFile);
+  TextBlock* block = load.store->findTextByName(currentFile);
   if (!block) return COPY_FILE_NOT_FOUND;
   int32_t from = block->firstLine + 2;
   if (block->clipText && block->lineCount > 0 && strlen(block->getLine(0)) < 3) from++;
@@ -412,12 +412,12 @@ int View::copyAllText() {
 }
 
 void View::copyScreenText() {
-  int32_t from = state.topLine + 1;
+  int32_t from = search.state.topLine + 1;
   bool filtered = getFilterMode() != FILTER_MODE_NONE;
   if (filtered) from = skipLeadIn(*this, from);
   int32_t lines = 0;
   int64_t bytes = 0;
-  if (copyLinesToClipboard(from, state.topLine + rows - 2, &lines, &bytes) != RESULT_DONE) return;
+  if (copyLinesToClipboard(from, search.state.topLine + rows - 2, &lines, &bytes) != RESULT_DONE) return;
   if (filtered) showStatusf("clip: visible filtered text, %ld lines, %ld bytes.", (long)lines, (long)bytes);
   else showStatusf("clip: screen copy, %ld lines, %ld bytes.", (long)lines, (long)bytes);
 }
@@ -435,7 +435,7 @@ bool View::clickOverviewBar(int32_t x, int32_t y) {
   if (track > 0) top = ((int64_t)y - scrollTrackTop - OVERVIEW_TOP_MARGIN) * span / track;
   if (top >= count) top = (int64_t)count - (rows - OVERVIEW_ROW_MARGIN);
   if (top < 0) top = 0;
-  state.topLine = clampLine((int32_t)top);
+  search.state.topLine = clampLine((int32_t)top);
   composeAndRedraw();
   return true;
 }

@@ -56,12 +56,12 @@ bool OptionPanel::getSwitch(int32_t i) const {
     case 9: return vlConfig.getFlag(OPT_AUTO_INSERT) != 0;
     case 10: return vlConfig.getFlag(OPT_AUTO_INDENT) != 0;
     case 11: return view->markExcluded != 0;
-    case 12: return view->punctSensitive == 0;
-    case 13: return view->accentSensitive == 0;
-    case 14: return view->allowOperators == 0;
-    case 15: return view->searchSequence == 0;
+    case 12: return view->search.punctSensitive == 0;
+    case 13: return view->search.accentSensitive == 0;
+    case 14: return view->search.allowOperators == 0;
+    case 15: return view->search.searchSequence == 0;
     case 16: return view->caseSensitiveHighlights != 0;
-    default: return view->state.findExpr.caseSensitive != 0;
+    default: return view->search.state.findExpr.caseSensitive != 0;
   }
 }
 
@@ -91,12 +91,12 @@ void OptionPanel::toggleSwitch(int32_t i) {
     case 9: (void)vlConfig.toggle(OPT_AUTO_INSERT); break;
     case 10: (void)vlConfig.toggle(OPT_AUTO_INDENT); break;
     case 11: flip(view->markExcluded); break;
-    case 12: flip(view->punctSensitive); break;
-    case 13: flip(view->accentSensitive); break;
-    case 14: flip(view->allowOperators); break;
-    case 15: flip(view->searchSequence); break;
+    case 12: flip(view->search.punctSensitive); break;
+    case 13: flip(view->search.accentSensitive); break;
+    case 14: flip(view->search.allowOperators); break;
+    case 15: flip(view->search.searchSequence); break;
     case 16: flip(view->caseSensitiveHighlights); break;
-    default: flip(view->state.findExpr.caseSensitive); break;
+    default: flip(view->search.state.findExpr.caseSensitive); break;
   }
 }
 

@@ -28,7 +28,7 @@ int View::showFileInOtherView() {
   const char* name = slash ? slash + 1 : currentFile;
 
   if (lineHeight <= 0) return SHOW_FILE_NO_SOURCE_LINE;
-  int32_t sourceLine = clampLine(state.topLine + (lastMouseY - textTop) / lineHeight);
+  int32_t sourceLine = clampLine(search.state.topLine + (lastMouseY - textTop) / lineHeight);
   TextBlock* sourceBlock = blockOfShownLine(&sourceLine);
   if (!sourceBlock) return SHOW_FILE_NO_SOURCE_LINE;
 
@@ -38,7 +38,7 @@ int View::showFileInOtherView() {
     return RESULT_DONE;
   }
   bool outside = false;
-  TextBlock* match = findBestNameMatch(store, target, name, sourceLine, &outside);
+  TextBlock* match = findBestNameMatch(load.store, &target->search, name, sourceLine, &outside);
   if (!match) {
     showStatusf("no matching file: \"%s\"", name);
     return RESULT_MISSING_INPUT;

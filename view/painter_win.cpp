@@ -279,7 +279,7 @@ int View::drawRowCached(const RowDrawRequest& request) {
 
 int View::paint(void* targetDc, int32_t left, int32_t top) {
   HDC paintDc = (HDC)targetDc;
-  HWND hwnd = (HWND)window;
+  HWND hwnd = (HWND)load.window;
   // a hidden view draws nothing
   if (masterFrame.isMasterMode() && (noRedraw || isHiddenByMaximized())) return RESULT_NOTHING_DONE;
   if (charWidth == 0 || bookCharWidth == 0) updateFontMetrics(paintDc);

@@ -596,7 +596,7 @@ void View::fillRowContext(RowContext* context) const {
   context->lineHeight = lineHeight > 0 ? lineHeight : HEADLESS_CHAR_HEIGHT;
   for (int32_t i = 1; i <= 10; i++) context->configColours[i] = liveConfig.getColor(i);
   context->extraHighlightSingleHit = liveConfig.extraHighlightSingleHit;
-  context->hitCount = state.hitCount;
+  context->hitCount = search.state.hitCount;
   context->lineSpacing = fontSlotSpacing(fontSet.useMainFont2 && fontSet.mainFont2 ? FONT_MAIN_2 : FONT_MAIN_1);
   context->hasBackgroundPicture = background.ready;
   context->editing = isEditing();

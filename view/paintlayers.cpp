@@ -137,7 +137,7 @@ void drawFadingDashes(PaintSurface& surface, int32_t x0, int32_t y0, int32_t len
 
 int View::drawLoadedFilesGauge(PaintSurface& surface) {
   const int32_t full = 1000, segment = 25;
-  int32_t n = (int32_t)store->getTextCount();
+  int32_t n = (int32_t)load.store->getTextCount();
   if (n > full) n = full;
   if (n < 100) return 0;
   int32_t w = clientW * 2 / 3;
@@ -255,7 +255,7 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
   drawLine(s, 0, y, n.w, y, BAR_LINE);
   y++;
   drawLine(s, 0, y, n.w, y, BAR_LINE_PALE);
-  if (view->filterMode != FILTER_MODE_NONE || view->state.topLine != 0) {
+  if (view->filterMode != FILTER_MODE_NONE || view->search.state.topLine != 0) {
     int32_t k = T + (n.topRows + 1) * view->lineHeight - 2;
     if (k > y) {
       s.fill(0, y + 1, n.w, k, BAR_FILL);
@@ -409,18 +409,18 @@ void drawBookmarkPane(View* view, PaintSurface& s, const PaintNotes& n) {
     }
     const char* fileName = nullptr;
     if (!busyMode) {
-      TextBlock* block = slot.getCurrentBlock(view->store, true);
+      TextBlock* block = slot.getCurrentBlock(view->load.store, true);
       if (block) fileName = block->name;
     }
     bool findMatch = false, pathMatch = false;
-    if (strlen(view->state.findExpr.maskText) >= 3) {
-      findMatch = view->matchLine(slot.remarkText, 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0,
+    if (strlen(view->search.state.findExpr.maskText) >= 3) {
+      findMatch = view->matchLine(slot.remarkText, 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0,
                                   nullptr) ||
-                  (slot.lineText[0] && view->matchLine(slot.lineText, 0, view->state.findExpr, view->wordFold,
+                  (slot.lineText[0] && view->matchLine(slot.lineText, 0, view->search.state.findExpr, view->search.wordFold,
                                                        nullptr, nullptr, 0, nullptr));
     }
-    if (fileName && strlen(view->state.pathMask) >= 3)
-      pathMatch = view->matchLine(fileName, 0, view->state.pathExpr, view->pathFold, nullptr, nullptr, 0, nullptr);
+    if (fileName && strlen(view->search.state.pathMask) >= 3)
+      pathMatch = view->matchLine(fileName, 0, view->search.state.pathExpr, view->search.pathFold, nullptr, nullptr, 0, nullptr);
     uint32_t fg = BLACK, bg = WHITE;
     if (slot.lost) {
       fg = 0x5050FF;
@@ -649,13 +649,13 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t c = view->charWidth > 0 ? view->clientW / view->charWidth : 0;
   bool twoThirds = view->isTwoThirdsWide();
   int32_t lh = view->lineHeight;
-  const char* mask = view->state.findExpr.maskText;
+  const char* mask = view->search.state.findExpr.maskText;
   bool operators = hasSearchOperators(mask);   // also while they are switched off: "noops" switches them on again
   bool star = strchr(mask, '*') != nullptr || strstr(mask, " AND ") != nullptr;
   int32_t focus = 0;
-  if (view->state.hitCount > 0)
+  if (view->search.state.hitCount > 0)
     focus = 1;
-  else if (view->searchPhase == 1)
+  else if (view->search.searchPhase == 1)
     focus = view->focusAvailable;
   view->focusAvailable = focus;
   int32_t M = 0, N = 0;
@@ -668,7 +668,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     };
     if (star) {
       x -= NAMED_STEP;
-      named("noseq", view->searchSequence ? 0 : 1, b.noseqButton);
+      named("noseq", view->search.searchSequence ? 0 : 1, b.noseqButton);
     } else if (maskOpsSeen) {
       x -= NAMED_STEP;
     }
@@ -681,7 +681,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     x -= NAMED_STEP;
     named("reset", findMaskResetOn && findMaskResetPeriod != 0, b.resetButton);
     x -= NAMED_STEP;
-    named("case", view->state.findExpr.caseSensitive, b.caseButton);
+    named("case", view->search.state.findExpr.caseSensitive, b.caseButton);
     if (twoThirds || c >= 80) {
       x -= NAMED_STEP;
       named("1click", view->oneClickSearch, b.searchSettingsButton);
@@ -692,7 +692,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     y += 16;
     if (maskOpsSeen) {
       x -= NAMED_STEP;
-      if (operators) named("noops", view->allowOperators ? 0 : 1, b.noopsButton);
+      if (operators) named("noops", view->search.allowOperators ? 0 : 1, b.noopsButton);
     }
     x -= NAMED_STEP;
     if (focus) named("rfocus", 0, b.focusButton);
@@ -707,7 +707,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     if (star || operators) maskOpsSeenNarrow = 1;
     int32_t x = view->clientW - 6;
     x -= NARROW_IMAGE_STEP;
-    s.skin(x, y, NARROW_IMAGE_W, 15, 253, 612 + 24 * (view->state.findExpr.caseSensitive ? 1 : 0), NARROW_IMAGE_W,
+    s.skin(x, y, NARROW_IMAGE_W, 15, 253, 612 + 24 * (view->search.state.findExpr.caseSensitive ? 1 : 0), NARROW_IMAGE_W,
            15, 0);
     view->setButtonRect(b.caseButton, x, y, NARROW_IMAGE_W, 15);
     x -= NARROW_IMAGE_STEP;
@@ -720,7 +720,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     x -= 16;
     if (star) {
       x -= NARROW_IMAGE_STEP;
-      s.skin(x, y, NARROW_IMAGE_W, 15, 379, 612 + 24 * (view->searchSequence ? 1 : 0), NARROW_IMAGE_W, 15, 0);
+      s.skin(x, y, NARROW_IMAGE_W, 15, 379, 612 + 24 * (view->search.searchSequence ? 1 : 0), NARROW_IMAGE_W, 15, 0);
       view->setButtonRect(b.noseqButton, x, y, NARROW_IMAGE_W, 15);
     }
     M -= 5;
@@ -823,7 +823,7 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
     request.target = nullptr;
     request.cache = nullptr;
     request.font = nullptr;
-    request.lineKey = view->state.topLine + r;
+    request.lineKey = view->search.state.topLine + r;
     request.x = L;
     request.y = y;
     request.sourceYOffset = 0;
@@ -865,7 +865,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
     if (p < x0 + 10) x0 = p - 10;
   }
   x0 -= 80;
-  int32_t u = view->store ? view->store->countUnsavedTexts() : 0;
+  int32_t u = view->load.store ? view->load.store->countUnsavedTexts() : 0;
   int32_t e = view->surroundings->liveEditBuffers();
   bool editing = view->isEditing();
   char text[64] = "";
@@ -1220,7 +1220,7 @@ void drawStopButton(View* view, PaintSurface& s) {
 
 // The button that ends a horizontal shift which left the screen empty.
 void drawOffsetIndicator(View* view, PaintSurface& s) {
-  if (!view->screen.screenWasEmpty || view->state.horizontalOffset <= 0) return;
+  if (!view->screen.screenWasEmpty || view->search.state.horizontalOffset <= 0) return;
   int32_t x = view->clientW / 2 + view->textLeft - 22, y = view->clientH / 4 + view->textTop - 25;
   s.skin(x, y, 44, 50, 22, 560, 44, 50, 0);
   view->setButtonRect(view->painter.buttons.stopShiftButton, x, y, 44, 50);
@@ -1235,7 +1235,7 @@ int View::drawScrollBar(PaintSurface& surface, int32_t h) {
   int32_t topBarRows = vlConfig.getFlag(OPT_ASSIST) ? getTopBarRows() : 0;
   ScrollBarLayout bar =
       layoutScrollBar(clientW, h, lineHeight, liveConfig.blockRadar != 0, topBarRows, getLineCount(2), rows,
-                      state.topLine);
+                      search.state.topLine);
   if (bar.bottom - bar.top < 2 * SCROLL_CAP_H) return RESULT_NOTHING_DONE;   // no room for the caps
   scrollTrackLeft = bar.x;
   scrollTrackRight = bar.x + SCROLL_BAR_W;
@@ -1264,7 +1264,7 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   n.h = h;
   n.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   n.topRows = n.assist ? getTopBarRows() : 0;
-  n.findNonEmpty = state.findExpr.maskText[0] != '\0';
+  n.findNonEmpty = search.state.findExpr.maskText[0] != '\0';
   n.canBack = surroundings->canStepBack(this) || filterMode != FILTER_MODE_NONE;
   n.canForward = surroundings->canStepForward(this);
   bool filtered = filterMode == FILTER_MODE_FILTERED;
@@ -1289,9 +1289,9 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   drawLine(s, 0, separatorY, w - left, separatorY, SEPARATOR);
   // layer 11: focus and flash lines
   if (lineHeight > 0) {
-    int32_t r = focusLine - state.topLine;
-    if (focusLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FOCUS_LINE);
-    r = flashLine - state.topLine;
+    int32_t r = search.focusLine - search.state.topLine;
+    if (search.focusLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FOCUS_LINE);
+    r = flashLine - search.state.topLine;
     if (flashLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FLASH_LINE);
   }
   // layer 12: this view's first bookmark entry

@@ -12,49 +12,49 @@
 
 // ---- compiling ----------------------------------------------------------------
 
-void View::compileSearch(bool verbose) { compileSessionMasks(*this, verbose); }
+void View::compileSearch(bool verbose) { compileSessionMasks(search, verbose); }
 
 void View::compileExpression(const char* text, bool pathMode, SearchExpr* expr, const CharMap& foldTable) {
-  compileSessionMask(*this, text, pathMode, expr, foldTable);
+  compileSessionMask(search, text, pathMode, expr, foldTable);
 }
 
 void View::reportSearchSyntaxError(const char* message, const char* rest) {
-  reportSessionSyntaxError(*this, message, rest);
+  reportSessionSyntaxError(search, message, rest);
 }
 
 // ---- matching -------------------------------------------------------------------
 
 bool View::matchLine(const char* line, uint32_t flagWord, const SearchExpr& expr, const CharMap& foldTable,
                      int32_t* outOffset, int32_t* outSpan, int32_t startOffset, uint64_t* outTermBits) {
-  return matchSessionLine(*this, line, flagWord, expr, foldTable, outOffset, outSpan, startOffset, outTermBits);
+  return matchSessionLine(search, line, flagWord, expr, foldTable, outOffset, outSpan, startOffset, outTermBits);
 }
 
-bool View::matchesPathMask(const char* fileName) { return matchesSessionPathMask(*this, fileName); }
+bool View::matchesPathMask(const char* fileName) { return matchesSessionPathMask(search, fileName); }
 
-void View::setLineOrigin(const TextBlock* block) { setSessionLineOrigin(*this, block); }
+void View::setLineOrigin(const TextBlock* block) { setSessionLineOrigin(search, block); }
 
 // ---- the path selection -----------------------------------------------------------
 
-int View::buildPathSelection(bool recompile) { return buildSessionPathSelection(*this, recompile); }
+int View::buildPathSelection(bool recompile) { return buildSessionPathSelection(search, recompile); }
 
-int32_t View::fsmnext(int32_t n) { return nextSelectedText(*this, n); }
+int32_t View::fsmnext(int32_t n) { return nextSelectedText(search, n); }
 
-int32_t View::fsmprev(int32_t n) { return previousSelectedText(*this, n); }
+int32_t View::fsmprev(int32_t n) { return previousSelectedText(search, n); }
 
-bool View::isPathSelected(int32_t i) { return isTextSelected(*this, i); }
+bool View::isPathSelected(int32_t i) { return isTextSelected(search, i); }
 
 // ---- search passes ------------------------------------------------------------------
 
-void View::runSearchPass(bool noAbort) { runSessionSearchPass(*this, noAbort); }
+void View::runSearchPass(bool noAbort) { runSessionSearchPass(search, noAbort); }
 
-void View::setCurrentHitLine(int32_t line) { setSessionCurrentHit(*this, line); }
+void View::setCurrentHitLine(int32_t line) { setSessionCurrentHit(search, line); }
 
-void View::scrollToFirstSelectedFile(bool redrawAfter) { scrollToFirstSelectedText(*this, redrawAfter); }
+void View::scrollToFirstSelectedFile(bool redrawAfter) { scrollToFirstSelectedText(search, redrawAfter); }
 
 void View::getVisibleLineRange(int32_t* outFirst, int32_t* outLast) {
   int32_t count = getLineCount(0);
   int32_t lastLine = count > 0 ? count - 1 : 0;
-  int32_t last = state.topLine + rows;
-  *outFirst = state.topLine;
+  int32_t last = search.state.topLine + rows;
+  *outFirst = search.state.topLine;
   *outLast = last < lastLine ? last : lastLine;
 }

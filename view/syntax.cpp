@@ -441,7 +441,7 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
   uint8_t kind = *getLineFlags(line, 0);
   if (!language && (kind & 0x7F) == 0) return;
   int32_t length = (int32_t)strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
-  int32_t offset = state.horizontalOffset;
+  int32_t offset = search.state.horizontalOffset;
 
   if (!language && (kind & 0x3F) == LANGUAGE_HELP) {
     char letter = helpLineLetter(text);
@@ -460,10 +460,10 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
   int32_t endState = scanRow(text, length, rules, startState, syntaxBuffer, shownEnd);
 
   // The carry goes to the next line of the same text only.
-  if (getFilterMode() == FILTER_MODE_NONE && !isEditing() && store) {
-    TextBlock* block = store->getBlockForLine(line);
-    uint32_t* next = store->getLineFlagsForUpdate(line + 1);
-    if (block && line + 1 < block->endLine && line + 1 < store->getLineCount()) {
+  if (getFilterMode() == FILTER_MODE_NONE && !isEditing() && load.store) {
+    TextBlock* block = load.store->getBlockForLine(line);
+    uint32_t* next = load.store->getLineFlagsForUpdate(line + 1);
+    if (block && line + 1 < block->endLine && line + 1 < load.store->getLineCount()) {
       if (endState == STATE_BLOCK_COMMENT)
         *next |= KIND_IN_COMMENT;
       else
@@ -478,19 +478,19 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
 }
 
 void View::settleCommentCarry(int32_t line) {
-  if (getFilterMode() != FILTER_MODE_NONE || isEditing() || !store || line <= 0 || line >= store->getLineCount())
+  if (getFilterMode() != FILTER_MODE_NONE || isEditing() || !load.store || line <= 0 || line >= load.store->getLineCount())
     return;
-  TextBlock* block = store->getBlockForLine(line);
-  uint32_t* flags = store->getLineFlagsForUpdate(line);
+  TextBlock* block = load.store->getBlockForLine(line);
+  uint32_t* flags = load.store->getLineFlagsForUpdate(line);
   if (!block || line < block->firstLine || line >= block->endLine) return;
-  int32_t first = firstTextLine(store, block);
+  int32_t first = firstTextLine(load.store, block);
   int32_t from = line - COMMENT_CARRY_LOOKBACK > first ? line - COMMENT_CARRY_LOOKBACK : first;
   const Language* language = liveConfig.languages.findForBlock(block->name, &block->languageCache);
-  int32_t tabSize = state.tabSize > 0 ? state.tabSize : 1;
+  int32_t tabSize = search.state.tabSize > 0 ? search.state.tabSize : 1;
   int32_t stateNow = STATE_PLAIN;
   for (int32_t l = from; l < line; l++) {
     uint32_t flagWord = 0;
-    const char* raw = store->getLineAndFlags(l, &flagWord);
+    const char* raw = load.store->getLineAndFlags(l, &flagWord);
     uint8_t kind = (uint8_t)(flagWord & LINE_KIND_MASK);
     if (!language && ((kind & 0x7F) == 0 || (kind & 0x3F) == LANGUAGE_HELP)) {
       stateNow = STATE_PLAIN;

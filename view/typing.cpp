@@ -81,7 +81,7 @@ void View::typeMaskKey(int32_t key) {
   if (isIntroTextOnly(nullptr)) return;
   if (key == KEY_ENTER || key == KEY_ESCAPE) {
     // Neither edits a mask; the auto reset only forgets itself.
-    if (!state.pathFieldActive && findMaskResetArmed) {
+    if (!search.state.pathFieldActive && findMaskResetArmed) {
       findMaskResetArmed = 0;
       composeMaskRows();
       redraw();
@@ -89,28 +89,28 @@ void View::typeMaskKey(int32_t key) {
     return;
   }
   bool shift = port.isShiftDown();
-  if (state.pathFieldActive) {
+  if (search.state.pathFieldActive) {
     bool changed = false;
     if (key == KEY_BACKSPACE) {
       if (shift) {
         setPathMask("", true);
         changed = true;
       } else {
-        changed = removeCharacter(state.pathMask, &state.pathCursor, &state.pathScroll, true);
+        changed = removeCharacter(search.state.pathMask, &search.state.pathCursor, &search.state.pathScroll, true);
       }
     } else if (key == KEY_DELETE) {
-      changed = removeCharacter(state.pathMask, &state.pathCursor, &state.pathScroll, false);
+      changed = removeCharacter(search.state.pathMask, &search.state.pathCursor, &search.state.pathScroll, false);
     } else {
-      changed = insertCharacter(state.pathMask, &state.pathCursor, PATH_MASK_TYPED_LIMIT, key);
+      changed = insertCharacter(search.state.pathMask, &search.state.pathCursor, PATH_MASK_TYPED_LIMIT, key);
     }
     if (!changed) return;
     invalidatePathSelection();
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
-    state.selectedFiles = -1;
-    state.firstSelectedLine = -1;
-    state.selectedLines = -1;
+    search.state.selectedFiles = -1;
+    search.state.firstSelectedLine = -1;
+    search.state.selectedLines = -1;
   } else {
-    char* mask = state.findExpr.maskText;
+    char* mask = search.state.findExpr.maskText;
     if (findMaskResetArmed) {
       findMaskResetArmed = 0;
       if (key == KEY_BACKSPACE) {
@@ -119,7 +119,7 @@ void View::typeMaskKey(int32_t key) {
         return;
       }
       mask[0] = '\0';
-      state.findCursor = 0;
+      search.state.findCursor = 0;
     }
     bool changed = false;
     if (key == KEY_BACKSPACE) {
@@ -129,12 +129,12 @@ void View::typeMaskKey(int32_t key) {
           changed = true;
         }
       } else {
-        changed = removeCharacter(mask, &state.findCursor, &state.findScroll, true);
+        changed = removeCharacter(mask, &search.state.findCursor, &search.state.findScroll, true);
       }
     } else if (key == KEY_DELETE) {
-      changed = removeCharacter(mask, &state.findCursor, &state.findScroll, false);
+      changed = removeCharacter(mask, &search.state.findCursor, &search.state.findScroll, false);
     } else {
-      changed = insertCharacter(mask, &state.findCursor, FIND_MASK_TYPED_LIMIT, key);
+      changed = insertCharacter(mask, &search.state.findCursor, FIND_MASK_TYPED_LIMIT, key);
     }
     if (!changed) return;
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
@@ -173,7 +173,7 @@ int32_t View::getAdaptiveSearchDelay() {
   else percent = (slow ? SLOW_BASE_PERCENT : FAST_BASE_PERCENT)[recent < 5 ? recent : 5];
   int32_t delay = (int32_t)((int64_t)base * percent / 100);
   if (percent >= 50) {
-    const char* mask = state.pathFieldActive ? state.pathMask : state.findExpr.maskText;
+    const char* mask = search.state.pathFieldActive ? search.state.pathMask : search.state.findExpr.maskText;
     size_t length = strlen(mask);
     int32_t lengthPercent = (slow ? SLOW_BASE_LENGTH_PERCENT : FAST_BASE_LENGTH_PERCENT)[length < 5 ? length : 5];
     delay = (int32_t)((int64_t)delay * lengthPercent / 100);
@@ -188,7 +188,7 @@ void View::notifyFindDialog() {
   const char* path = nullptr;
   bool filtered = false;
   if (!surroundings->getFindDialogState(this, &find, &path, &filtered)) return;
-  if (strcmp(find ? find : "", state.findExpr.maskText) != 0 || strcmp(path ? path : "", state.pathMask) != 0 ||
+  if (strcmp(find ? find : "", search.state.findExpr.maskText) != 0 || strcmp(path ? path : "", search.state.pathMask) != 0 ||
       filtered != (getFilterMode(true) != FILTER_MODE_NONE))
     surroundings->refreshFindDialog(this);
 }
@@ -196,12 +196,12 @@ void View::notifyFindDialog() {
 void View::scheduleSearch(bool typing) {
   if (isFileList()) switchFileListToFilter();
   if (getFilterMode() != FILTER_MODE_NONE && surroundings->isClickMenuOpen(this)) surroundings->closeClickMenu(this);
-  if (searchTimerArmed) {
-    port.killTimer(window, VIEW_TIMER_SEARCH);
-    searchTimerArmed = 0;
+  if (search.searchTimerArmed) {
+    port.killTimer(load.window, VIEW_TIMER_SEARCH);
+    search.searchTimerArmed = 0;
   }
   bool autoReset = findMaskResetOn && findMaskResetPeriod > 0;
-  if (autoReset) port.killTimer(window, VIEW_TIMER_FIND_MASK_RESET);
+  if (autoReset) port.killTimer(load.window, VIEW_TIMER_FIND_MASK_RESET);
   if (busyMode != 0) return;
 
   int32_t bookDelay = surroundings->getMouseBookDelay(this);
@@ -226,16 +226,16 @@ void View::scheduleSearch(bool typing) {
   } else {
     delay = getAdaptiveSearchDelay();
   }
-  port.setTimer(window, VIEW_TIMER_SEARCH, delay);
-  searchTimerArmed = 1;
-  if (autoReset) port.setTimer(window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
+  port.setTimer(load.window, VIEW_TIMER_SEARCH, delay);
+  search.searchTimerArmed = 1;
+  if (autoReset) port.setTimer(load.window, VIEW_TIMER_FIND_MASK_RESET, findMaskResetPeriod);
 
-  searchPhase = 1;
-  searchStartTick = now();
-  searchStartPerf = readPerfCounter();
-  state.hitCount = 0;
-  state.searchMillis = state.searchStat2 = 0;
-  state.searchStat3 = 0;
+  search.searchPhase = 1;
+  search.searchStartTick = now();
+  search.searchStartPerf = readPerfCounter();
+  search.state.hitCount = 0;
+  search.state.searchMillis = search.state.searchStat2 = 0;
+  search.state.searchStat3 = 0;
 
   compileSearch(true);
   composeMaskRows();
@@ -248,9 +248,9 @@ void View::scheduleSearch(bool typing) {
   char title[2 * TITLE_MASK_CHARS + 100];
   if (instanceId[0])
     snprintf(title, sizeof(title), "%.100s_%lu: %.100s", instanceId, (unsigned long)(index + 1),
-             state.findExpr.maskText);
+             search.state.findExpr.maskText);
   else
-    snprintf(title, sizeof(title), "%.100s", state.findExpr.maskText);
+    snprintf(title, sizeof(title), "%.100s", search.state.findExpr.maskText);
   setTitle(true, "%s", title);
 }
 
@@ -276,5 +276,5 @@ void View::scheduleRefreshTimer() {
   if (!isLogFading(tick) && !refreshRequested && !isEditing() && !menuOpen) return;
   refreshRequested = 0;
   refreshArmTick = tick;
-  port.setTimer(window, VIEW_TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
+  port.setTimer(load.window, VIEW_TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
 }

@@ -11,13 +11,13 @@ const UINT FIND_DIALOG_REFRESH = WM_USER + 261;
 
 // The Find dialog is a modeless window owned by the view window.
 void refreshFindDialogWindow(View* view) {
-  if (!view->window) return;
-  HWND dialog = GetWindow((HWND)view->window, GW_ENABLEDPOPUP);
-  if (dialog && dialog != (HWND)view->window) PostMessageA(dialog, FIND_DIALOG_REFRESH, 0, 0);
+  if (!view->load.window) return;
+  HWND dialog = GetWindow((HWND)view->load.window, GW_ENABLEDPOPUP);
+  if (dialog && dialog != (HWND)view->load.window) PostMessageA(dialog, FIND_DIALOG_REFRESH, 0, 0);
 }
 
 void showViewWithoutActivating(View* view) {
-  if (view->window) ShowWindow((HWND)view->window, SW_SHOWNOACTIVATE);
+  if (view->load.window) ShowWindow((HWND)view->load.window, SW_SHOWNOACTIVATE);
 }
 
 bool isMouseOverWindow(void* window) {

@@ -29,36 +29,36 @@ ViewLayerState::~ViewLayerState() = default;
 // The spare view has no surroundings; every other view is this one with its own.
 View::View(ViewSurroundings& around) : View(SpareView{}) { surroundings = &around; }
 
-// The fields start from their initialisers (view/view.h); the search
-// session and the load target below it have none of their own and start
-// zeroed, as value-initialised bases.
-View::View(SpareView) : SearchSession(), loadHost(*this) {
+// The fields start from their initialisers (view/view.h); the load target
+// has none of its own and starts zeroed, as does the search session but for
+// the load target it refers to.
+View::View(SpareView) : loadHost(*this) {
   bindViewHost(*this);
   clickMenu.setView(this);
-  store = &textStore;
-  focusLine = -1;
+  load.store = &textStore;
+  search.focusLine = -1;
   // the painter's records: no button placed, popups hidden with their texts
   resetButtonRects();
   optionPanel.init(this);
   highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
   oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
   bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
-  state.focusMode = 1;
-  state.focusOffset = 3;
-  state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
-  accentSensitive = optionFlag(OPT_ACCENT_SEARCH);
-  punctSensitive = optionFlag(OPT_PUNCT_SEARCH);
-  searchSequence = optionFlag(OPT_SEARCH_SEQUENCE);
-  allowOperators = optionFlag(OPT_ALLOW_OPERATORS);
+  search.state.focusMode = 1;
+  search.state.focusOffset = 3;
+  search.state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
+  search.accentSensitive = optionFlag(OPT_ACCENT_SEARCH);
+  search.punctSensitive = optionFlag(OPT_PUNCT_SEARCH);
+  search.searchSequence = optionFlag(OPT_SEARCH_SEQUENCE);
+  search.allowOperators = optionFlag(OPT_ALLOW_OPERATORS);
   autoFilter = optionFlag(OPT_AUTO_FILTER);
-  state.cursorShape = 1;
-  state.selectedFiles = -1;
-  state.firstSelectedLine = -1;
-  state.selectedLines = -1;
+  search.state.cursorShape = 1;
+  search.state.selectedFiles = -1;
+  search.state.firstSelectedLine = -1;
+  search.state.selectedLines = -1;
   // The fixed "tabsize" setting takes precedence once the configuration
   // keywords exist; until then every view starts with the guess.
-  state.tabSize = tabSizeGuess.getTabSize();
-  lineEndBlankAdded = 1;
+  search.state.tabSize = tabSizeGuess.getTabSize();
+  search.lineEndBlankAdded = 1;
   if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
@@ -87,17 +87,17 @@ View::~View() {
   filteredLines = nullptr;
   free(filteredFlags);
   filteredFlags = nullptr;
-  free(pathSelection.selected);
-  pathSelection.selected = nullptr;
-  pathSelection.isValid = 0;
-  pathSelection.builtMask[0] = '\0';
+  free(search.pathSelection.selected);
+  search.pathSelection.selected = nullptr;
+  search.pathSelection.isValid = 0;
+  search.pathSelection.builtMask[0] = '\0';
 }
 
 // ---- layout ---------------------------------------------------------------
 
 int32_t View::getFocusOffset() const {
-  if (!viewsStacked || rows == 0) return state.focusOffset;
-  switch (state.focusMode & 3) {
+  if (!viewsStacked || rows == 0) return search.state.focusOffset;
+  switch (search.state.focusMode & 3) {
     case 0: return 6;
     case 1: return rows / 2;
     case 2: return rows - 8;
@@ -108,21 +108,21 @@ int32_t View::getFocusOffset() const {
 // ---- copies -----------------------------------------------------------------
 
 void View::copyStateFrom(const View& other, bool withState) {
-  hasFileRecords = other.hasFileRecords;
-  shortPrefix = other.shortPrefix;
+  load.hasFileRecords = other.load.hasFileRecords;
+  load.shortPrefix = other.load.shortPrefix;
   if (withState) {
     memcpy(focusOffsets, other.focusOffsets, sizeof(focusOffsets));
-    int32_t ownTop = state.topLine;
-    state = other.state;
-    state.cachedBlock = nullptr;
+    int32_t ownTop = search.state.topLine;
+    search.state = other.search.state;
+    search.state.cachedBlock = nullptr;
     showFileTitles = other.showFileTitles;
     autoFilter = other.autoFilter;
     if (getFilterMode() != FILTER_MODE_NONE) {
-      state.topLine = ownTop;
-      state.hitCount = 0;
-      state.hitCountStale = 1;
+      search.state.topLine = ownTop;
+      search.state.hitCount = 0;
+      search.state.hitCountStale = 1;
     } else {
-      state.hitCountStale = 0;
+      search.state.hitCountStale = 0;
     }
   }
   invalidatePathSelection();

@@ -1,11 +1,11 @@
-// A View is one text window over the text store. It is built on the records
-// of the layers below, which hold what they work on: the load target
-// (text/loadtarget.h: the store, the window handle, what reloads and the file
-// monitor remember) and the search session on it (search/searchsession.h:
-// both masks and their compiled expressions in the view state
-// (search/viewstate.h), the fold tables, the path selection, the search phase
-// and hit statistics). A View is both, so view/ and app/ name those fields as
-// the View's own.
+// A View is one text window over the text store. It holds the records of
+// the layers below as members, and they hold what those layers work on: the
+// load target (View::load, text/loadtarget.h: the store, the window handle,
+// what reloads and the file monitor remember) and the search session
+// (View::search, search/searchsession.h: both masks and their compiled
+// expressions in the view state (search/viewstate.h), the fold tables, the
+// path selection, the search phase and hit statistics), which refers to the
+// view's load target, the one it searches.
 //
 // The View itself carries what the window needs besides: the filter modes,
 // typing, the status line, the composed screen and the values the composer
@@ -37,6 +37,9 @@
 #include "view/optionpanel.h"
 #include "view/painterstate.h"
 #include "view/viewhost.h"
+#include "view/viewlayerstate.h"
+#include "view/viewlimits.h"
+#include "view/viewresults.h"
 #include "view/viewsurroundings.h"
 
 struct DisplayCache;
@@ -52,20 +55,6 @@ struct ClipWordSet;
 struct Language;
 struct TagWriter;
 
-// ---- limits ---------------------------------------------------------------
-
-const int STATUS_TEXT_SIZE = 4096;
-const int STATUS_FORMAT_SIZE = 4097;
-const int FIND_MASK_CHARS = 303;       // the find mask and a pending find text
-const int PENDING_FIND_SIZE = 304;
-const int FILE_REF_TEMPLATE_SIZE = 4186;
-const int VIEW_TITLE_SIZE = 200;       // the window title without its marker
-const int VIEW_TITLE_CHARS = 199;
-const int INDEX_TEXT_SIZE = 100;
-const int64_t TILE_UNITS = 100000;     // relative rectangles: units of the frame's width and height
-const int64_t DEFAULT_WEIGHT = 1000;   // tiling weight of a view that was never resized
-const int32_t NEW_VIEW_SIZE_PX = 100;   // window and client size before the first tiling
-
 // Where the filtered view stood when it was last left, so that entering it
 // again with the same find word puts the user back there.
 struct FilterMemo {
@@ -75,55 +64,11 @@ struct FilterMemo {
   int64_t entryLine;             // the filtered row the text was last entered through
 };
 
-// The bookmarks layer's state of a view (the bookmark pane's drags and the
-// position history, bookmarks/viewbookmarks.h) derives from this, so that
-// the view owns it without knowing it; the bookmarks layer makes it on
-// first use.
-struct BookmarkViewPart {
-  virtual ~BookmarkViewPart() = default;
-};
-struct BookmarkStore;   // the program's bookmark store (bookmarks/bookmarkstore.h)
-
-const int KEY_RING_SIZE = 10;   // keys the adaptive search delay looks back on
-// Results of the copies beside RESULT_DONE, RESULT_NOTHING_DONE and RESULT_REPORTED.
-enum CopyResult : int32_t {
-  COPY_TOO_LARGE = 2,             // more than the clipboard limit
-  COPY_FILE_NOT_FOUND = 2,        // no text of the current file's name
-  SHOW_FILE_NO_SOURCE_LINE = 6,   // no text line under the mouse
-};
-
-// What the selection actions, the help links and the filtered-line jumps
-// answer beside RESULT_DONE (0) and RESULT_NOTHING_DONE (1, no selection).
-enum SelectionResult : int32_t {
-  SELECTION_LINE_GONE = 2,   // the selected line is no longer there
-  SELECTION_EXTRACTED = 3,   // mode 'x': the text waits in the title
-};
-enum LinkResult : int32_t {
-  LINK_NO_SOURCE = 1,       // no source line, or a web link in a filtered view
-  LINK_NOT_HELP = 2,        // the line is no help text
-  LINK_NONE_THERE = 3,      // no link at the column
-  LINK_NO_TARGET = 4,       // a link without a target line
-  LINK_TARGET_BEYOND = 5,   // a target beyond the text
-};
-enum JumpResult : int32_t {
-  JUMP_ROW_OUT = 1,         // a row of 600 or more
-  JUMP_PAST_ROW_TEXT = 2,   // the column lies past the row's text
-  JUMP_ON_BLANK = 3,        // a blank or TAB at the column
-  JUMP_PAST_LINES = 4,      // the row lies beyond the lines
-  JUMP_NO_SOURCE = 5,       // no source line found
-};
-// What View::checkWordAtCell finds at a cell.
-const int32_t CELL_WORD = 0, CELL_BLANKS = 1, CELL_PAST_LINE = 2, CELL_PAST_TEXT = 3;
-
 // ---- the view -------------------------------------------------------------------
 
-// A record a layer above view/ keeps per view, such as the input handler's:
-// the view owns it and deletes it with itself, knowing nothing of its fields.
-struct ViewLayerState {
-  virtual ~ViewLayerState();
-};
-
-struct View : SearchSession {
+struct View {
+  LoadTarget load{};             // what loading, reloads and the file monitor work on
+  SearchSession search{load};    // the masks, their search and its statistics, over load
   ViewSurroundings* surroundings = nullptr;   // what the view asks of the program around it; set when made
   int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
   int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files
@@ -287,7 +232,7 @@ struct View : SearchSession {
   View& operator=(const View&) = delete;
 
   // life cycle and layout
-  void* getWindow() const { return window; }
+  void* getWindow() const { return load.window; }
   int32_t getMiddleRow() const { return focusOffsets[1]; }
   int32_t getFocusOffset() const;
   void copyStateFrom(const View& other, bool withState);
@@ -325,7 +270,7 @@ struct View : SearchSession {
     return filteredOnly ? (filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filterMode;
   }
   bool isFileList() const { return filterMode == FILTER_MODE_FILE_LIST; }
-  bool hasSubfiles() const { return hasFileRecords != 0; }
+  bool hasSubfiles() const { return load.hasFileRecords != 0; }
   void switchFileListToFilter();
   void toggleFileList();
   void toggleFilterView();
@@ -363,7 +308,7 @@ struct View : SearchSession {
   int32_t fsmnext(int32_t n);
   int32_t fsmprev(int32_t n);
   bool isPathSelected(int32_t i);
-  void invalidatePathSelection() { invalidate(pathSelection); }   // marks the selection stale
+  void invalidatePathSelection() { invalidate(search.pathSelection); }   // marks the selection stale
 
   // loading (view/loading.cpp, calling the load target's operations)
   // Open or Append (flags LOAD_APPEND, LOAD_BY_NAME, LOAD_PREPARE_ONLY,
@@ -615,7 +560,7 @@ struct View : SearchSession {
   void armDropTimer();
   void loadDroppedFiles();
   void startFileMonitor(const char* path, int32_t delay);
-  bool isFileMonitorActive() const { return isMonitoring(); }
+  bool isFileMonitorActive() const { return load.isMonitoring(); }
   void stopFileMonitor(bool verbose);
   void checkMonitoredFile();
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);

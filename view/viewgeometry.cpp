@@ -74,7 +74,7 @@ bool View::linesLookAlike(const char* a, const char* b) const {
   trimBlanks(b, bEnd);
   if (a == aEnd || b == bEnd) return false;
   for (; a < aEnd && b < bEnd; a++, b++)
-    if (wordFold.entries[(uint8_t)*a] != wordFold.entries[(uint8_t)*b]) return false;
+    if (search.wordFold.entries[(uint8_t)*a] != search.wordFold.entries[(uint8_t)*b]) return false;
   return true;   // one ran out: it is a prefix of the other
 }
 
@@ -91,7 +91,7 @@ bool View::countLookAlikeLines(int32_t line, int32_t* outOffset, int32_t* outKin
   memcpy(own, start, length);
   own[length] = '\0';
   int32_t count = getLineCount(2);
-  int32_t first = state.topLine - LOOK_ALIKE_MARGIN, last = state.topLine + rows + LOOK_ALIKE_MARGIN;
+  int32_t first = search.state.topLine - LOOK_ALIKE_MARGIN, last = search.state.topLine + rows + LOOK_ALIKE_MARGIN;
   if (first < 0) first = 0;
   if (last > count - 1) last = count - 1;
   int32_t found = 0, foundLine = -1;

@@ -53,8 +53,8 @@ TextBlock* View::blockOfShownLine(int32_t* line) {
   TextBlock* block = nullptr;
   if (getFilterMode() != FILTER_MODE_NONE) {
     const char* text = getLineText(*line, 0);
-    for (uint32_t i = 0; i < store->getTextCount() && !block; i++) {
-      TextBlock* candidate = store->getBlock((int32_t)i);
+    for (uint32_t i = 0; i < load.store->getTextCount() && !block; i++) {
+      TextBlock* candidate = load.store->getBlock((int32_t)i);
       int32_t found = candidate ? candidate->getLineNumberAt(text) : -1;
       if (found >= 0) {
         block = candidate;
@@ -74,7 +74,7 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   int32_t row = lineHeight > 0 ? (y - textTop) / lineHeight : 0;
   int32_t column = charWidth > 0 ? (x - textLeft) / charWidth : 0;
   if (row < 0 || row >= SCREEN_ROWS || column < 0 || column >= SCREEN_CELLS) return 0;
-  int32_t line = row + state.topLine;
+  int32_t line = row + search.state.topLine;
   if (line < 0 || line >= getLineCount(2)) return 0;
   TextBlock* block = blockOfShownLine(&line);
   if (!block) return 0;
@@ -87,7 +87,7 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
     }
   }
   int32_t inFile = line - block->firstLine;
-  int32_t textColumn = column + state.horizontalOffset + 1;
+  int32_t textColumn = column + search.state.horizontalOffset + 1;
   if (line == mouseLine && inFile == mouseLineInFile && textColumn == mouseColumn) return result;
   mouseLine = line;
   mouseLineInFile = inFile;
@@ -106,7 +106,7 @@ void View::closeClickMenu(int32_t callerTag, bool onlyFilterMenu) {
 // ---- record titles and the code-page note ------------------------------------------------------
 
 bool View::hasRecordPrefixTitle() {
-  return !isIntroTextOnly(nullptr) && hasFileRecords && store && store->getRecordPrefixLength() > 0;
+  return !isIntroTextOnly(nullptr) && load.hasFileRecords && load.store && load.store->getRecordPrefixLength() > 0;
 }
 
 const char* formatCodePageNote(const char* text) {

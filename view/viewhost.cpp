@@ -2,8 +2,6 @@
 // to the View it belongs to.
 #include "view/viewhost.h"
 
-#include <new>
-
 #include "text/reloadsupport.h"
 #include "view/masterframe.h"
 #include "view/view.h"
@@ -13,17 +11,18 @@ namespace {
 // The table of views as text/ sees it.
 struct ViewSetTable final : ViewTable {
   int32_t count() const override { return viewCount; }
-  LoadTarget* at(int32_t i) const override { return i >= 0 && i < viewCount ? views[i] : nullptr; }
+  LoadTarget* at(int32_t i) const override { return i >= 0 && i < viewCount ? &views[i]->load : nullptr; }
 };
 const ViewSetTable viewSetTable;
 }  // namespace
 
 void bindViewHost(View& view) {
-  new (&view.loadHost) ViewHost(view);
-  view.host = &view.loadHost;
-  view.bookmarks = viewSet.bookmarksForViews;
+  view.load.host = &view.loadHost;
+  view.load.bookmarks = viewSet.bookmarksForViews;
   viewTable = &viewSetTable;
 }
+
+View& viewOfLoadTarget(LoadTarget& target) { return static_cast<ViewHost*>(target.host)->view; }
 
 void ViewHost::redraw() { view.redraw(); }
 void ViewHost::composeScreen() { view.composeScreen(); }
@@ -43,12 +42,12 @@ void ViewHost::setPathMask(const char* text) { view.setPathMask(text, false); }
 void ViewHost::setTitle(const char* text) { view.setTitle(true, "%s", text); }
 int32_t ViewHost::rows() const { return view.rows; }
 int32_t ViewHost::middleRow() const { return view.getMiddleRow(); }
-int32_t ViewHost::topLine() const { return view.state.topLine; }
-void ViewHost::setTopLine(int32_t line) { view.state.topLine = line; }
-int32_t ViewHost::tabSize() const { return view.state.tabSize; }
+int32_t ViewHost::topLine() const { return view.search.state.topLine; }
+void ViewHost::setTopLine(int32_t line) { view.search.state.topLine = line; }
+int32_t ViewHost::tabSize() const { return view.search.state.tabSize; }
 
 void ViewHost::resetPosition() {
-  ViewState& state = view.state;
+  ViewState& state = view.search.state;
   state.topLine = 0;
   state.spotLine = 0;
   state.currentHitLine = 0;
@@ -62,8 +61,8 @@ void ViewHost::updateMenuStates() { (void)masterFrame.updateMenuStates(); }
 void ViewHost::invalidatePathSelection() { view.invalidatePathSelection(); }
 
 void ViewHost::dropSearch() {
-  view.searchTimerArmed = 0;
-  view.searchPhase = 0;
+  view.search.searchTimerArmed = 0;
+  view.search.searchPhase = 0;
 }
 
 int32_t ViewHost::filterMode() const { return view.filterMode; }

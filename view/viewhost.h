@@ -2,16 +2,16 @@
 // for (text/loadwindow.h): a small record beside each View that holds it and
 // passes every question on to the View's own methods and fields.
 //
-// The one idea: the spare view of a rotation is cleared byte by byte when it
-// is emptied, so the answer is bound again after that clearing (and when a
-// view is made) by bindViewHost, which also gives the load target the
-// program's bookmarks (viewSet.bookmarksForViews).
+// The one idea: the host is made with the view and bound once, by
+// bindViewHost in the View's constructor, which also gives the load target
+// the program's bookmarks (viewSet.bookmarksForViews).
 #pragma once
 
 #include <cstdint>
 
 #include "text/loadwindow.h"
 
+struct LoadTarget;
 struct View;
 
 struct ViewHost : LoadWindow {
@@ -52,3 +52,7 @@ struct ViewHost : LoadWindow {
 // Makes the view's host answer for it and hands its load target the
 // program's bookmarks and text/ the table of views.
 void bindViewHost(View& view);
+
+// The View whose load target target is: every view's load target has that
+// view's host as its host.
+View& viewOfLoadTarget(LoadTarget& target);

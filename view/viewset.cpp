@@ -110,12 +110,12 @@ int MasterFrame::closeView(int32_t index) {
       View* view = views[i];
       view->noRedraw = 0;
       if (i == index) {
-        focusNativeWindow(view->window);
+        focusNativeWindow(view->load.window);
         view->setActive(true);
-        showNativeWindow(view->window, SHOW_SHOW);
+        showNativeWindow(view->load.window, SHOW_SHOW);
       } else {
         view->setActive(false);
-        showNativeWindow(view->window, SHOW_NOACTIVATE);
+        showNativeWindow(view->load.window, SHOW_NOACTIVATE);
       }
     }
   }
@@ -152,7 +152,7 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   if (instanceId[0]) setTitle(false, "%.100s_%lu", instanceId, (unsigned long)(index + 1));
   else if (index != 0) setTitle(false, "velm_%lu", (unsigned long)(index + 1));
   else setTitle(false, "velm");
-  if (store != &textStore) attachStore(store);
+  if (load.store != &textStore) attachStore(load.store);
   windowX = x;
   windowY = y;
   windowW = (uint32_t)w < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
@@ -174,22 +174,22 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   snprintf(indexText, sizeof(indexText), "%d", index + 1);
-  window = createNativeViewWindow(this, parent, kind, windowX, windowY, windowW, windowH);
-  if (!window) return RESULT_REPORTED;
+  load.window = createNativeViewWindow(this, parent, kind, windowX, windowY, windowW, windowH);
+  if (!load.window) return RESULT_REPORTED;
   updateFontMetrics(nullptr);
-  showNativeWindow(window, viewSet.startShowCommand);
-  if (parent) focusNativeWindow(window);
+  showNativeWindow(load.window, viewSet.startShowCommand);
+  if (parent) focusNativeWindow(load.window);
   setActive(true);
   viewSet.lastActiveView = this;
-  if (index == 0 && viewSet.backgroundScheduleOn) port.setTimer(window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
+  if (index == 0 && viewSet.backgroundScheduleOn) port.setTimer(load.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
 
 void View::destroyWindow() {
-  if (!window) return;
-  void* old = window;
-  window = nullptr;
+  if (!load.window) return;
+  void* old = load.window;
+  load.window = nullptr;
   destroyNativeWindow(old);
 }
 
@@ -204,10 +204,10 @@ void View::setTitle(bool updateWindow, const char* format, ...) {
     vsnprintf(title, sizeof(title), format, args);
     va_end(args);
   }
-  if (!updateWindow || !window) return;
+  if (!updateWindow || !load.window) return;
   char shown[VIEW_TITLE_SIZE + 8];
   snprintf(shown, sizeof(shown), "%s%s", getTitleMarker(), title);
-  setNativeWindowText(window, shown);
+  setNativeWindowText(load.window, shown);
   if (masterFrame.isMasterMode()) masterFrame.setTitle(title);
 }
 
@@ -268,9 +268,9 @@ void View::handleActivate(bool activated) {
     }
     if (viewSet.restoreViewsPending) {
       viewSet.restoreViewsPending = 0;
-      showNativeWindow(window, SHOW_NOACTIVATE);
+      showNativeWindow(load.window, SHOW_NOACTIVATE);
       for (int32_t i = 0; i < viewCount && views[i]; i++)
-        if (views[i] != this) showNativeWindow(views[i]->window, SHOW_RESTORE);
+        if (views[i] != this) showNativeWindow(views[i]->load.window, SHOW_RESTORE);
     }
     bool redrawn = false;
     if (!isEditing()) redrawn = armFindMaskReset();
@@ -287,7 +287,7 @@ void View::handleActivate(bool activated) {
 
 void View::redraw() {
   if (noRedraw) return;
-  if (window) repaintNativeWindow(window);
+  if (load.window) repaintNativeWindow(load.window);
   scheduleRefreshTimer();
 }
 
@@ -423,10 +423,10 @@ View* viewByNumber(int32_t n) {
 
 // ---- focus line and contents ------------------------------------------------------------------
 
-void View::saveFocusLine() { savedFocusLine = state.topLine + getFocusOffset(); }
+void View::saveFocusLine() { savedFocusLine = search.state.topLine + getFocusOffset(); }
 
 void View::restoreFocusLine() {
-  state.topLine = clampLine(savedFocusLine - getFocusOffset());
+  search.state.topLine = clampLine(savedFocusLine - getFocusOffset());
   setTitle(true, nullptr);
   composeScreen();
   redraw();
@@ -453,7 +453,7 @@ void View::moveContentFrom(View& other) {
   delete filterMemory;
   filterMemory = other.filterMemory;
   other.filterMemory = nullptr;
-  pathSelection.capacity = other.pathSelection.capacity;
+  search.pathSelection.capacity = other.search.pathSelection.capacity;
   filterMode = other.filterMode;
   other.filteredLines = nullptr;
   other.filteredFlags = nullptr;
@@ -462,19 +462,19 @@ void View::moveContentFrom(View& other) {
   other.filterRowsWritten = 0;
   other.filterMarksSet = 0;
   other.unfilteredSaved = 0;
-  other.pathSelection.capacity = 0;
+  other.search.pathSelection.capacity = 0;
   other.filterMode = FILTER_MODE_NONE;
   wasActive = other.active;
   invalidatePathSelection();
   other.invalidatePathSelection();
 }
 
-// Clears the spare view to zero bytes without running its destructor on
-// what it lent to the views; its host answers for it again.
+// Empties the spare view after a rotation: what it lent went on to a view
+// with its content, so its destructor frees only what is still its own, and
+// it is made afresh in place.
 static void clearSpareView() {
-  free(viewSet.spareView.pathSelection.selected);
-  memset(static_cast<void*>(&viewSet.spareView), 0, sizeof(viewSet.spareView));
-  bindViewHost(viewSet.spareView);
+  viewSet.spareView.~View();
+  new (&viewSet.spareView) View(View::SpareView{});
 }
 
 void View::cycleViewContents(int32_t direction) {
@@ -546,7 +546,7 @@ void View::toggleMaximize(bool clearOnly) {
         continue;
       }
       view->noRedraw = maximized;
-      showNativeWindow(view->window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
+      showNativeWindow(view->load.window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
     }
   }
   // at least this view is there; a rectangle refused is reported there

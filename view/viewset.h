@@ -38,7 +38,7 @@ const int32_t SHOW_RESTORE = 9;
 // view/viewset.cpp (set up by the program's start, kept up by the views as
 // they are made, activated and closed).
 struct ViewSetState {
-  View spareView{View::SpareView{}};     // swap space while contents rotate; zero bytes between
+  View spareView{View::SpareView{}};     // swap space while contents rotate; empty between
   View* lastActiveView = nullptr;        // most recently created or activated
   int32_t findDialogView = -1;           // view the Find dialog works on, -1 closed
   void* findDialogWindow = nullptr;      // the Find dialog (HWND), null closed

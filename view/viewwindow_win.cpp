@@ -102,8 +102,8 @@ void focusNativeWindow(void* window) {
 }
 
 void raiseNativeWindow(View* view) {
-  if (!view->window) return;
-  SetWindowPos((HWND)view->window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  if (!view->load.window) return;
+  SetWindowPos((HWND)view->load.window, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void repaintNativeWindow(void* window) {
@@ -117,22 +117,22 @@ void postToNativeWindow(void* window, uint32_t message) {
 
 void View::moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (masterFrame.isMasterMode()) {
-    MoveWindow((HWND)window, x, y, w, h, TRUE);
+    MoveWindow((HWND)load.window, x, y, w, h, TRUE);
     return;
   }
   HWND after = maximized ? HWND_TOP : HWND_NOTOPMOST;
-  SetWindowPos((HWND)window, after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos((HWND)load.window, after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 void View::activate(bool force) {
   bool master = masterFrame.isMasterMode();
-  if (window) {
+  if (load.window) {
     if (master || force) {
-      EnableWindow((HWND)window, TRUE);
-      SetActiveWindow((HWND)window);
-      SetFocus((HWND)window);
+      EnableWindow((HWND)load.window, TRUE);
+      SetActiveWindow((HWND)load.window);
+      SetFocus((HWND)load.window);
     } else {
-      SetActiveWindow((HWND)window);
+      SetActiveWindow((HWND)load.window);
     }
   }
   if (master) activateAmongViews(this);

@@ -49,7 +49,7 @@ class PaneClicks : public testing::Test {
   void SetUp() override {
     for (int i = 0; i < 30; i++) ASSERT_EQ(store.addLine(("line " + std::to_string(i)).c_str(), true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
-    view.store = &store;
+    view.load.store = &store;
     bookmarks.giveTo(view);
     views[0] = &view;
     viewCount = 1;
@@ -94,7 +94,7 @@ class PaneClicks : public testing::Test {
 TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   EXPECT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 210, 50 + 16 + 4));
   EXPECT_EQ(testBookmarks().selected, 1);
-  EXPECT_EQ(view.state.spotLine, 11);
+  EXPECT_EQ(view.search.state.spotLine, 11);
   EXPECT_FALSE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 100, 60));   // beside the pane
   EXPECT_FALSE(routeBookmarkPaneClick(&view, MOUSE_MIDDLE_DOWN, 210, 60));   // no neighbour to open it in
 
@@ -276,7 +276,7 @@ TEST_F(PaneHover, LeavingTheRowsDropsASearchHeldThereWithANegativeDelay) {
   moveTo(100, 62);
   EXPECT_STREQ(view.statusText, "bookmarks left, no search.");
   EXPECT_EQ(searchTimerDelay, 0);
-  EXPECT_EQ(view.searchTimerArmed, 0);
+  EXPECT_EQ(view.search.searchTimerArmed, 0);
   EXPECT_EQ(view.searchHeldOnBookmarks, 0);
   view.statusText[0] = '\0';
   moveTo(90, 62);   // said once
@@ -294,7 +294,7 @@ TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
   moveTo(210, 200);
   EXPECT_GT(searchTimerDelay, 0);
   EXPECT_LT(searchTimerDelay, 3000);
-  EXPECT_EQ(view.searchTimerArmed, 1);
+  EXPECT_EQ(view.search.searchTimerArmed, 1);
   EXPECT_EQ(view.searchHeldOnBookmarks, 0);
 }
 

@@ -125,7 +125,7 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
   view->setButtonRect(view->painter.buttons.showtabButton, 500, rowY - 4, 33, 15);
   view->setButtonRect(view->painter.buttons.noseqButton, 540, rowY - 4, 33, 15);
   view->highlightTabs = 0;
-  view->searchSequence = 0;
+  view->search.searchSequence = 0;
   intptr_t result = 0;
   auto click = [&](int32_t x) {
     MouseInput in = {};
@@ -139,7 +139,7 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
   click(510);
   EXPECT_EQ(view->highlightTabs, 1);
   click(550);
-  EXPECT_EQ(view->searchSequence, 1);
+  EXPECT_EQ(view->search.searchSequence, 1);
 }
 
 TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
@@ -168,24 +168,24 @@ TEST_F(ButtonBar, TheLogButtonPinsHidesTracesAndCopiesTheLog) {
 }
 
 TEST_F(ButtonBar, TheCaseButtonSwitchesCaseAccentsAndPunctuation) {
-  view->accentSensitive = 0;
+  view->search.accentSensitive = 0;
   ctrlDown = 1;
   EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("accent sensitive search."), std::string::npos) << status();
-  EXPECT_EQ(view->state.selectedFiles, -1);
+  EXPECT_EQ(view->search.state.selectedFiles, -1);
   ctrlDown = 0;
   shiftDown = 1;
-  view->punctSensitive = 1;
+  view->search.punctSensitive = 1;
   EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("ignoring some punctuation on search."), std::string::npos) << status();
   shiftDown = 0;
-  view->state.findExpr.caseSensitive = 0;
+  view->search.state.findExpr.caseSensitive = 0;
   EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("case sensitive search."), std::string::npos) << status();
   view->caseSensitiveHighlights = 1;
   EXPECT_EQ(release(view->painter.buttons.caseButton, true), 1);
   EXPECT_EQ(view->caseSensitiveHighlights, 0);
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
 }
 
 TEST_F(ButtonBar, ShiftReloadOverNoTextReloadsNothing) {
@@ -221,10 +221,10 @@ TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
   view->filterMode = 0;
   toggleFilenameDisplay(*view);
   EXPECT_EQ(status(), "no filtered view is active.");
-  view->allowOperators = 1;
+  view->search.allowOperators = 1;
   EXPECT_EQ(release(view->painter.buttons.noopsButton), 1);
   EXPECT_EQ(status(), "AND OR NOT * treated as search text.");
-  view->searchSequence = 0;
+  view->search.searchSequence = 0;
   EXPECT_EQ(release(view->painter.buttons.noseqButton), 1);
   EXPECT_EQ(status(), "checking search word sequence.");
 }
@@ -236,15 +236,15 @@ TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
   } cases[] = {{293, 10, true}, {295, 10, false}, {303, 1, true}, {303, 2, false}, {304, 1, false}};
   for (const Case& c : cases) {
     std::string mask(c.maskLength, 'm'), insert(c.insertLength, 'i');
-    copyString(view->state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
-    view->state.findCursor = 5;
-    view->state.pathFieldActive = 0;
+    copyString(view->search.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+    view->search.state.findCursor = 5;
+    view->search.state.pathFieldActive = 0;
     logMessage("before");
     insertIntoMask(*view, insert.c_str());
-    std::string after = view->state.findExpr.maskText;
+    std::string after = view->search.state.findExpr.maskText;
     if (c.inserted) {
       EXPECT_EQ(after, mask.substr(0, 5) + insert + mask.substr(5)) << c.maskLength << "+" << c.insertLength;
-      EXPECT_EQ(view->state.findCursor, 5 + c.insertLength);
+      EXPECT_EQ(view->search.state.findCursor, 5 + c.insertLength);
       EXPECT_FALSE(logHas("insert text too long", 1));
     } else {
       EXPECT_EQ(after, mask) << c.maskLength << "+" << c.insertLength;
@@ -263,9 +263,9 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
     std::string line(c.length, 'p');
     ASSERT_EQ(clipboard.putText((line + "\r\nnext\r\n").c_str()), 0);
     view->mouse.maskPasteMode = 1;   // inserted at the cursor: the mask's own limit does not cut the title
-    view->state.findExpr.maskText[0] = '\0';
+    view->search.state.findExpr.maskText[0] = '\0';
     EXPECT_EQ(pasteClipboard(*view, false), 0);
-    EXPECT_EQ(std::string(view->state.remarkText), line.substr(0, c.kept)) << c.length;
+    EXPECT_EQ(std::string(view->search.state.remarkText), line.substr(0, c.kept)) << c.length;
     EXPECT_STREQ(view->title, "Velmora View") << c.length;
   }
   view->mouse.maskPasteMode = 0;
@@ -293,12 +293,12 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
 
 TEST_F(ButtonBar, PastingTwoLinesKeepsTheFirst) {
   ASSERT_EQ(clipboard.putText("first line\r\nsecond line\r\n"), 0);
-  view->state.pathFieldActive = 0;
+  view->search.state.pathFieldActive = 0;
   EXPECT_EQ(pasteClipboard(*view, false), 0);
-  EXPECT_STREQ(view->state.findExpr.maskText, "first line");
-  view->state.pathFieldActive = 1;
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "first line");
+  view->search.state.pathFieldActive = 1;
   EXPECT_EQ(pasteClipboard(*view, false), 0);
-  EXPECT_STREQ(view->state.pathMask, "first line");
+  EXPECT_STREQ(view->search.state.pathMask, "first line");
 }
 
 TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
@@ -372,11 +372,11 @@ TEST_F(ButtonBar, ATipEndingInALinkKeepsTheLinkApart) {
 
 TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
   TextStore empty;
-  view->store = &empty;
+  view->load.store = &empty;
   ButtonRect& b = view->painter.buttons.statisticsButton;
   place(b);
   b.hoverStamp = calls.rec.clock - 700;
-  view->state.searchMillis = 0;
+  view->search.state.searchMillis = 0;
   (void)updateButtonTips(*view, 110, 58);
   std::string tip = view->painter.tooltip.text;
   ASSERT_FALSE(tip.empty());
@@ -392,7 +392,7 @@ TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
   view->setButtonRect(view->painter.buttons.infoBoxClose, 200, 10, 16, 14);
   EXPECT_EQ(onButtonRelease(*view, 205, 15, false), 1);
   EXPECT_FALSE(view->isInfoBoxShown());
-  view->store = &store;
+  view->load.store = &store;
 }
 
 TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {

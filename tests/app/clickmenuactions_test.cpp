@@ -40,12 +40,12 @@ class ClickMenuActions : public testing::Test {
 };
 
 TEST_F(ClickMenuActions, GlobalSearchClearsThePathOrSaysItIsEmpty) {
-  view->state.pathMask[0] = '\0';
+  view->search.state.pathMask[0] = '\0';
   EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
   EXPECT_STREQ(view->statusText, "path is empty already.");
-  copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
   EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
-  EXPECT_STREQ(view->state.pathMask, "");
+  EXPECT_STREQ(view->search.state.pathMask, "");
 }
 
 TEST_F(ClickMenuActions, SteppingButtonsKeepTheMenuOthersCloseIt) {
@@ -61,7 +61,7 @@ TEST_F(ClickMenuActions, SteppingButtonsKeepTheMenuOthersCloseIt) {
 TEST_F(ClickMenuActions, TheOpeningLeftClicksReleaseIsIgnoredEvenOnAButton) {
   (void)view->clickMenu.open(300, 200, 200, true, 0);
   ASSERT_EQ(view->clickMenu.hitTest(300, 200, true), 109);   // sprite 17 reaches over the click point
-  view->state.pathMask[0] = '\0';
+  view->search.state.pathMask[0] = '\0';
   view->statusText[0] = '\0';
   EXPECT_TRUE(releaseOverClickMenu(view.get(), 300, 200));
   EXPECT_TRUE(view->clickMenu.isOpen());

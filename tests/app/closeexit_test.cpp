@@ -315,7 +315,7 @@ TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   setFind(*views[0], "alpha");
   EXPECT_EQ(views[0]->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 2);
-  EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
+  EXPECT_STREQ(views[1]->search.state.findExpr.maskText, "alpha");
   EXPECT_EQ(views[1]->closeOrExit(false), CLOSE_OR_EXIT_CLOSED);
   EXPECT_EQ(viewCount, 1);
   EXPECT_EQ(quitPosts, 0);
@@ -360,17 +360,17 @@ TEST_F(CloseExit, ArmingTheAutoReset) {
 }
 
 TEST_F(CloseExit, PathMaskUpCutsOneLevelAtATime) {
-  copyString(view->state.pathMask, "src\\*.cpp", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "src\\*.cpp", PATH_MASK_SIZE);
   const char* expected[] = {"src\\", "src", ""};
   for (const char* text : expected) {
     pathMaskUp(*view);
-    EXPECT_STREQ(view->state.pathMask, text);
-    EXPECT_EQ(view->state.pathCursor, (int32_t)strlen(text));
-    EXPECT_EQ(view->state.selectedFiles, -1);
+    EXPECT_STREQ(view->search.state.pathMask, text);
+    EXPECT_EQ(view->search.state.pathCursor, (int32_t)strlen(text));
+    EXPECT_EQ(view->search.state.selectedFiles, -1);
   }
-  copyString(view->state.pathMask, "docs\\notes", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "docs\\notes", PATH_MASK_SIZE);
   pathMaskUp(*view);
-  EXPECT_STREQ(view->state.pathMask, "docs");
+  EXPECT_STREQ(view->search.state.pathMask, "docs");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 

@@ -67,11 +67,11 @@ TEST_F(Commands, IdsWithoutAnActionDoNothing) {
 }
 
 TEST_F(Commands, TabSizeCommandsWriteTheStatusLine) {
-  view->state.tabSize = 5;
+  view->search.state.tabSize = 5;
   EXPECT_EQ(view->executeCommand(CMD_TAB_SIZE_CYCLE, 0, 0), 0);
-  EXPECT_EQ(view->state.tabSize, 3);
+  EXPECT_EQ(view->search.state.tabSize, 3);
   EXPECT_EQ(status(), "TAB size 3");
-  view->state.tabSize = 5;
+  view->search.state.tabSize = 5;
   EXPECT_EQ(view->executeCommand(CMD_WIDE_TAB_SIZE_CYCLE, 0, 0), 0);
   EXPECT_EQ(status(), "TAB size 20");
 }
@@ -86,16 +86,16 @@ TEST_F(Commands, TheWordHitHighlightSwitchesWithItsTexts) {
 }
 
 TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
-  view->state.currentHitLine = 0;
+  view->search.state.currentHitLine = 0;
   EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "search result lines will be highlighted.");
   EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "search result highlighting switched off.");
-  view->state.topLine = 0;
-  view->state.currentHitLine = 4;
+  view->search.state.topLine = 0;
+  view->search.state.currentHitLine = 4;
   view->statusText[0] = '\0';
   EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
-  EXPECT_EQ(view->focusLine, 4);
+  EXPECT_EQ(view->search.focusLine, 4);
   EXPECT_EQ(status(), "");
 }
 
@@ -103,7 +103,7 @@ TEST_F(Commands, ASpacerLineKeepsTheFindMask) {
   setFind(*view, "beta");
   calls.rec.timers[VIEW_TIMER_SEARCH] = 500;
   EXPECT_EQ(view->executeCommand(CMD_SPACER_LINE, 0, 0), 0);
-  EXPECT_STREQ(view->state.findExpr.maskText, "beta");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "beta");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
 }
 
@@ -116,14 +116,14 @@ TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
   EXPECT_EQ(testBookmarks().slots[0].valid, 1);
   EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
-  EXPECT_STREQ(view->state.findExpr.maskText, "beta");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "beta");
   testBookmarks().clearSlots();
 }
 
 TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   setFind(*view, "alpha");
   EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
@@ -131,17 +131,25 @@ TEST_F(Commands, ClearingAMaskSchedulesASearch) {
 TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
   struct Case {
     int32_t control;
-    uint8_t View::*field;
-  } cases[] = {{222, &View::autoFilter},       {224, &View::searchSequence}, {225, &View::caseSensitiveHighlights},
-               {226, &View::accentSensitive},  {227, &View::allowOperators}, {228, &View::punctSensitive},
-               {229, &View::oneClickSearch},   {230, &View::highlightResultLine}, {231, &View::markExcluded}};
+    uint8_t& (*field)(View&);
+  } cases[] = {
+      {222, [](View& v) -> uint8_t& { return v.autoFilter; }},
+      {224, [](View& v) -> uint8_t& { return v.search.searchSequence; }},
+      {225, [](View& v) -> uint8_t& { return v.caseSensitiveHighlights; }},
+      {226, [](View& v) -> uint8_t& { return v.search.accentSensitive; }},
+      {227, [](View& v) -> uint8_t& { return v.search.allowOperators; }},
+      {228, [](View& v) -> uint8_t& { return v.search.punctSensitive; }},
+      {229, [](View& v) -> uint8_t& { return v.oneClickSearch; }},
+      {230, [](View& v) -> uint8_t& { return v.highlightResultLine; }},
+      {231, [](View& v) -> uint8_t& { return v.markExcluded; }},
+  };
   for (const Case& c : cases) {
-    view.get()->*c.field = 0;
+    c.field(*view) = 0;
     EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, c.control, 1), 0);
-    EXPECT_EQ(view.get()->*c.field, 1) << c.control;
+    EXPECT_EQ(c.field(*view), 1) << c.control;
   }
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1), 0);
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
   // Other controls change nothing.
   view->autoFilter = 0;
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1), 0);

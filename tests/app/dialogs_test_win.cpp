@@ -25,16 +25,16 @@ class TextDialogs : public testing::Test {
   void SetUp() override {
     load(store, Stream().file("a.txt", {"alpha"}));
     view = viewOver(store);
-    view->window = frame.window;
+    view->load.window = frame.window;
   }
-  void TearDown() override { view->window = nullptr; }
+  void TearDown() override { view->load.window = nullptr; }
   PlainWindow frame{100, 80, 900, 600};
   TextStore store;
   std::unique_ptr<View> view;
 };
 
 TEST_F(TextDialogs, CancelInTheRemarkDialogChangesNothingAndOkTakesTheText) {
-  copyString(view->state.findExpr.maskText, "kept", FIND_MASK_CHARS + 1);
+  copyString(view->search.state.findExpr.maskText, "kept", FIND_MASK_CHARS + 1);
   std::string caption, button;
   int result = runDriven(
       "Create Bookmark Remark",
@@ -48,7 +48,7 @@ TEST_F(TextDialogs, CancelInTheRemarkDialogChangesNothingAndOkTakesTheText) {
   ASSERT_TRUE(driver().done);
   EXPECT_NE(result, 0);
   EXPECT_EQ(caption, "Create Bookmark Remark");
-  EXPECT_STREQ(view->state.findExpr.maskText, "kept");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "kept");
 
   result = runDriven(
       "Edit Bookmark Remark",
@@ -61,7 +61,7 @@ TEST_F(TextDialogs, CancelInTheRemarkDialogChangesNothingAndOkTakesTheText) {
   ASSERT_TRUE(driver().done);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(button, "Change Remark Line");
-  EXPECT_STREQ(view->state.findExpr.maskText, "a remark");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "a remark");
   EXPECT_EQ(GetFocus(), frame.window) << "the focus returns to the view window";
 }
 
@@ -90,8 +90,8 @@ TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
   viewCount = 1;
   views[0] = view.get();
   view->index = 0;
-  copyString(view->state.findExpr.maskText, "alpha", FIND_MASK_CHARS + 1);
-  copyString(view->state.pathMask, ".txt", PATH_MASK_CHARS + 1);
+  copyString(view->search.state.findExpr.maskText, "alpha", FIND_MASK_CHARS + 1);
+  copyString(view->search.state.pathMask, ".txt", PATH_MASK_CHARS + 1);
   openFindDialog(view.get());
   ASSERT_TRUE(isFindDialogOpen());
   HWND dialog = (HWND)viewSet.findDialogWindow;

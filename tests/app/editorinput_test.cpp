@@ -174,7 +174,7 @@ TEST_F(EditorInputTest, RepeatEditAndFindWithoutAFurtherMatchHandOverToTheNextTe
   EXPECT_EQ(flags, REPEAT_EDIT_NEXT_TEXT);
   EXPECT_EQ(text(), "foo\nbar\n");
   // F3 with a find mask that has no further hit.
-  copyString(view->state.findExpr.maskText, "nothing", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "nothing", SEARCH_MASK_SIZE);
   EXPECT_EQ(send(EDITOR_WM_KEYDOWN, 114, &flags), EDITOR_INPUT_CONSUMED);
   EXPECT_EQ(flags, FIND_NEXT_TEXT);
   // The search goes on in the later texts, which hold none either.

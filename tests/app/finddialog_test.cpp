@@ -39,11 +39,11 @@ class FindDialog : public testing::Test {
 
 TEST_F(FindDialog, TypingInAFieldSearchesTheViewAtOnce) {
   applyFindDialogFields(view.get(), "gamma", "", false, true, false);
-  EXPECT_STREQ(view->state.findExpr.maskText, "gamma");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "gamma");
   EXPECT_EQ(view->keyCodes[0], KEY_FROM_FIND_DIALOG);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "alpha gamma"));
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "alpha gamma"));
   applyFindDialogFields(view.get(), "alpha", ".cpp", false, true, false);
-  EXPECT_STREQ(view->state.pathMask, ".cpp");
+  EXPECT_STREQ(view->search.state.pathMask, ".cpp");
 }
 
 TEST_F(FindDialog, TheBoxAloneSwitchesTheFilteredView) {
@@ -90,7 +90,7 @@ TEST_F(FindDialog, TheDialogMovesToTheLastViewAndLeavesWithTheLast) {
 TEST_F(FindDialog, RemarkAndHighlightTexts) {
   setFind(*view, "old");
   acceptRemarkText(view.get(), "a remark");
-  EXPECT_STREQ(view->state.findExpr.maskText, "a remark");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "a remark");
   StringTable* list = view->getHighlightWords();
   ASSERT_NE(list, nullptr);
   list->reset();

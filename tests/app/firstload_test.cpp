@@ -118,7 +118,7 @@ TEST_F(FirstLoadFixture, HelpAskedForAtStartStandsBehindTheIntroText) {
   EXPECT_TRUE(help->helpText);
   EXPECT_EQ(help->firstLine, 5);
   EXPECT_EQ(help->endLine, textStore.getLineCount());
-  EXPECT_EQ(view->state.topLine, 4);
+  EXPECT_EQ(view->search.state.topLine, 4);
   EXPECT_EQ(textStore.findTextByAddress(help->getLine(0)), help);
   EXPECT_FALSE(view->isIntroTextOnly(nullptr));
 }

@@ -8,9 +8,10 @@
 #include "view/view.h"
 
 namespace {
-// Two distinct addresses stand for two views; the guards never read them.
-const View* const VIEW_A = (const View*)0x1000;
-const View* const VIEW_B = (const View*)0x2000;
+// Two distinct addresses stand for the load targets of two views; the guards
+// never read them.
+const LoadTarget* const VIEW_A = reinterpret_cast<const LoadTarget*>(0x1000);
+const LoadTarget* const VIEW_B = reinterpret_cast<const LoadTarget*>(0x2000);
 }  // namespace
 
 TEST(InUseCounts, NestedHandlingOfOneViewKeepsOneEntryWithItsDepth) {

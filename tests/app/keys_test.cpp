@@ -247,12 +247,12 @@ class Keys : public testing::Test {
 };
 
 TEST_F(Keys, ControlTabCyclesTheTabSize) {
-  view->state.tabSize = 3;
+  view->search.state.tabSize = 3;
   run(down(KEY_NAME_TAB, false, true));
-  EXPECT_EQ(view->state.tabSize, 4);
+  EXPECT_EQ(view->search.state.tabSize, 4);
   EXPECT_EQ(status(), "TAB size 4");
   run(down(KEY_NAME_TAB, true, true));
-  EXPECT_EQ(view->state.tabSize, 20);
+  EXPECT_EQ(view->search.state.tabSize, 20);
 }
 
 TEST_F(Keys, ControlPStepsTheDelayAfterTyping) {
@@ -265,15 +265,15 @@ TEST_F(Keys, ControlPStepsTheDelayAfterTyping) {
 }
 
 TEST_F(Keys, ShiftLeftStopsAtTheFirstColumn) {
-  view->state.horizontalOffset = 7;
+  view->search.state.horizontalOffset = 7;
   run(down(KEY_NAME_LEFT, true));
-  EXPECT_EQ(view->state.horizontalOffset, 0);
+  EXPECT_EQ(view->search.state.horizontalOffset, 0);
   run(down(KEY_NAME_RIGHT, true));
   run(down(KEY_NAME_RIGHT, true));
-  EXPECT_EQ(view->state.horizontalOffset, 20);
+  EXPECT_EQ(view->search.state.horizontalOffset, 20);
   // RETURN brings the text back to its first column.
   run(typed(13));
-  EXPECT_EQ(view->state.horizontalOffset, 0);
+  EXPECT_EQ(view->search.state.horizontalOffset, 0);
 }
 
 TEST_F(Keys, ControlF7SwitchesSyntaxColouring) {
@@ -320,31 +320,31 @@ TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
 
 TEST_F(Keys, HomeAndEndMoveTheMaskCursor) {
   setFind(*view, "abcde");
-  view->state.findCursor = 0;
+  view->search.state.findCursor = 0;
   run(down(KEY_NAME_HOME));
-  EXPECT_EQ(view->state.findCursor, 0);
+  EXPECT_EQ(view->search.state.findCursor, 0);
   run(down(KEY_NAME_END));
-  EXPECT_EQ(view->state.findCursor, 5);
+  EXPECT_EQ(view->search.state.findCursor, 5);
   run(down(KEY_NAME_LEFT));
-  EXPECT_EQ(view->state.findCursor, 4);
+  EXPECT_EQ(view->search.state.findCursor, 4);
   run(down(KEY_NAME_RIGHT));
   run(down(KEY_NAME_RIGHT));
-  EXPECT_EQ(view->state.findCursor, 5);
+  EXPECT_EQ(view->search.state.findCursor, 5);
   // TAB makes the path mask the field the keys act on.
   run(down(KEY_NAME_TAB));
-  EXPECT_EQ(view->state.pathFieldActive, 1);
+  EXPECT_EQ(view->search.state.pathFieldActive, 1);
   run(typed('s'));
-  EXPECT_STREQ(view->state.pathMask, "s");
-  EXPECT_STREQ(view->state.findExpr.maskText, "abcde");
+  EXPECT_STREQ(view->search.state.pathMask, "s");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "abcde");
 }
 
 TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
   run(typed('a'));
   run(typed('l'));
-  EXPECT_STREQ(view->state.findExpr.maskText, "al");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "al");
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
   run(down(KEY_NAME_INSERT));
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
 }
 
 // A text of 100 lines in a view whose page keys move 40 rows: no line is
@@ -356,7 +356,7 @@ TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
   for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
   load(longStore, Stream().file("long.txt", text));
   ASSERT_EQ(longStore.getLineCount(), 100);
-  view->store = &longStore;
+  view->load.store = &longStore;
   view->clientH = 448;
   view->rows = 44;
   ASSERT_EQ(view->getTopBarRows(), 0);
@@ -371,15 +371,15 @@ TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
       {63, down(KEY_NAME_PAGE_UP), 23},   {23, down(KEY_NAME_PAGE_UP), 0},    {39, sysDown(KEY_NAME_PAGE_UP), 0},
   };
   for (const Case& c : cases) {
-    view->state.topLine = c.top;
+    view->search.state.topLine = c.top;
     run(c.key);
-    EXPECT_EQ(view->state.topLine, c.expected) << c.top << " " << (int)c.key.key;
+    EXPECT_EQ(view->search.state.topLine, c.expected) << c.top << " " << (int)c.key.key;
   }
   // A text shorter than a page (the fixture's) stays where it is.
-  view->store = &store;
-  view->state.topLine = 1;
+  view->load.store = &store;
+  view->search.state.topLine = 1;
   run(down(KEY_NAME_PAGE_DOWN));
-  EXPECT_EQ(view->state.topLine, 1);
+  EXPECT_EQ(view->search.state.topLine, 1);
 }
 
 // A page goes as far as the view shows text rows, less the one kept in
@@ -402,18 +402,18 @@ TEST_F(Keys, APageIsTheTextRowsShownLessOne) {
 
 TEST_F(Keys, ControlUpScrollsWhenJumpsAreOff) {
   liveConfig.jumpByCtrlCursor = 0;
-  view->state.topLine = 3;
+  view->search.state.topLine = 3;
   run(down(KEY_NAME_UP, false, true));
-  EXPECT_EQ(view->state.topLine, 2);
+  EXPECT_EQ(view->search.state.topLine, 2);
   liveConfig.jumpByCtrlCursor = 1;
 }
 
 TEST_F(Keys, F8SearchesTheClassOfTheWordAndRunsNothing) {
   setFind(*view, "Foo & del");
-  copyString(view->state.pathMask, "src\\*", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "src\\*", PATH_MASK_SIZE);
   run(down(KEY_NAME_F8));
-  EXPECT_STREQ(view->state.pathMask, "");
-  EXPECT_STREQ(view->state.findExpr.maskText,
+  EXPECT_STREQ(view->search.state.pathMask, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText,
                "class* Foo & del NOT public Foo & del NOT ; NOT extends Foo & del");
 }
 
@@ -435,10 +435,10 @@ TEST_F(Keys, UnderLinuxCharactersUnderAHeldCursorKeyAreDropped) {
   liveConfig.linuxMode = 1;
   run(down(KEY_NAME_LEFT));   // held, not released
   EXPECT_EQ(run(typed('a')), 1);
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   calls.rec.clock += 1500;
   EXPECT_EQ(run(typed('a')), 0);
-  EXPECT_STREQ(view->state.findExpr.maskText, "a");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "a");
   EXPECT_EQ(view->heldCursorKeys, 0);
   EXPECT_TRUE(logHas("cursor key state reset.1 (1500)"));
   liveConfig.linuxMode = 0;
@@ -524,15 +524,15 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   for (int i = 0; i < 100; i++) lines.push_back("line " + std::to_string(i));
   load(store, Stream().file("c.txt", lines));
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
-  view->state.topLine = 10;
+  view->search.state.topLine = 10;
   setUndo(*view, "test");
-  view->state.topLine = 40;
+  view->search.state.topLine = 40;
   run(ctrlLetter('Z'));
-  EXPECT_EQ(view->state.topLine, 10);
+  EXPECT_EQ(view->search.state.topLine, 10);
   run(ctrlLetter('Z'));
   EXPECT_EQ(status(), "no further history steps.");
   run(ctrlLetter('Y'));
-  EXPECT_EQ(view->state.topLine, 40);
+  EXPECT_EQ(view->search.state.topLine, 40);
 }
 
 // CONTROL and a set digit shows the bookmark pane to stay, as if the mouse

@@ -30,16 +30,16 @@ class WindowKeys : public testing::Test {
 TEST_F(WindowKeys, MessagesReachTheTables) {
   intptr_t result = -1;
   EXPECT_TRUE(send(WM_CHAR, 'a', &result));
-  EXPECT_STREQ(view->state.findExpr.maskText, "a");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "a");
   ctrlDown = 1;
-  view->state.tabSize = 8;
+  view->search.state.tabSize = 8;
   EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB, &result));
-  EXPECT_EQ(view->state.tabSize, 2);
+  EXPECT_EQ(view->search.state.tabSize, 2);
   ctrlDown = 0;
   shiftDown = 1;
-  view->state.horizontalOffset = 25;
+  view->search.state.horizontalOffset = 25;
   EXPECT_TRUE(send(WM_KEYDOWN, VK_LEFT, &result));
-  EXPECT_EQ(view->state.horizontalOffset, 15);
+  EXPECT_EQ(view->search.state.horizontalOffset, 15);
   shiftDown = 0;
   // ALT characters are swallowed; ALT key-ups go on to the default procedure.
   EXPECT_TRUE(send(WM_SYSCHAR, 'x', &result));

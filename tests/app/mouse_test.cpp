@@ -303,15 +303,15 @@ class MouseOnView : public testing::Test {
 
 TEST_F(MouseOnView, ANotchScrollsFiveLinesAndSmallStepsAddUp) {
   ASSERT_EQ(view->getLineCount(2), 100);
-  view->state.topLine = 3;
+  view->search.state.topLine = 3;
   wheel(120);
-  EXPECT_EQ(view->state.topLine, 0);
-  view->state.topLine = 7;
+  EXPECT_EQ(view->search.state.topLine, 0);
+  view->search.state.topLine = 7;
   wheel(120);
-  EXPECT_EQ(view->state.topLine, 2);
-  view->state.topLine = 20;
+  EXPECT_EQ(view->search.state.topLine, 2);
+  view->search.state.topLine = 20;
   for (int i = 0; i < 8; i++) wheel(-15);   // one notch in small steps
-  EXPECT_EQ(view->state.topLine, 25);
+  EXPECT_EQ(view->search.state.topLine, 25);
   EXPECT_EQ(view->mouse.wheelDelta, 0);
 }
 
@@ -327,11 +327,11 @@ TEST_F(MouseOnView, ShiftAndTheWheelMoveThePartnerViewTheSameWay) {
   } cases[] = {{-120, 25, 45}, {120, 15, 35}, {-240, 30, 50}};
   shiftDown = 1;
   for (const Case& c : cases) {
-    view->state.topLine = 20;
-    partner->state.topLine = 40;
+    view->search.state.topLine = 20;
+    partner->search.state.topLine = 40;
     wheel(c.delta);
-    EXPECT_EQ(view->state.topLine, c.top) << c.delta;
-    EXPECT_EQ(partner->state.topLine, c.partnerTop) << c.delta;
+    EXPECT_EQ(view->search.state.topLine, c.top) << c.delta;
+    EXPECT_EQ(partner->search.state.topLine, c.partnerTop) << c.delta;
   }
   shiftDown = 0;
   views[1] = nullptr;
@@ -342,9 +342,9 @@ TEST_F(MouseOnView, TheWheelJumpsThroughResultsWithShiftWhenTheSettingSaysSo) {
   liveConfig.jumpByShiftWheel = 1;
   setFind(*view, "line 5");
   view->runSearchPass(true);
-  ASSERT_GT(view->state.hitCount, 0);
+  ASSERT_GT(view->search.state.hitCount, 0);
   shiftDown = 1;
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   wheel(-60);
   EXPECT_FALSE(view->mouse.wheelJumpMode);   // half a notch waits
   wheel(-60);
@@ -357,30 +357,30 @@ TEST_F(MouseOnView, TheWheelJumpsThroughResultsWithShiftWhenTheSettingSaysSo) {
 TEST_F(MouseOnView, PageRowsAreAtLeastOneHoweverSmallTheWindow) {
   view->clientH = 30;   // two rows of 10 pixels below the origin: less than the allowance
   EXPECT_EQ(pageRowsOf(view.get()), 1);
-  view->state.topLine = 10;
+  view->search.state.topLine = 10;
   scrollPageDown(*view, pageRowsOf(view.get()));
-  EXPECT_EQ(view->state.topLine, 11);
+  EXPECT_EQ(view->search.state.topLine, 11);
   scrollLineDown(*view, pageRowsOf(view.get()));
-  EXPECT_EQ(view->state.topLine, 12);
+  EXPECT_EQ(view->search.state.topLine, 12);
   scrollPageUp(*view, pageRowsOf(view.get()));
-  EXPECT_EQ(view->state.topLine, 11);
+  EXPECT_EQ(view->search.state.topLine, 11);
 }
 
 TEST_F(MouseOnView, LineScrollingStepsFiveWithShiftWhereThereIsRoom) {
   shiftDown = 1;
-  view->state.topLine = 4;
+  view->search.state.topLine = 4;
   scrollLineUp(*view);
-  EXPECT_EQ(view->state.topLine, 3);
-  view->state.topLine = 5;
+  EXPECT_EQ(view->search.state.topLine, 3);
+  view->search.state.topLine = 5;
   scrollLineUp(*view);
-  EXPECT_EQ(view->state.topLine, 0);
-  view->state.topLine = 57;
+  EXPECT_EQ(view->search.state.topLine, 0);
+  view->search.state.topLine = 57;
   scrollLineDown(*view, 40);   // 57 + 40 + 5 < 103
-  EXPECT_EQ(view->state.topLine, 62);
+  EXPECT_EQ(view->search.state.topLine, 62);
   scrollLineDown(*view, 40);   // no room for five: one
-  EXPECT_EQ(view->state.topLine, 63);
+  EXPECT_EQ(view->search.state.topLine, 63);
   scrollLineDown(*view, 40);
-  EXPECT_EQ(view->state.topLine, 63);
+  EXPECT_EQ(view->search.state.topLine, 63);
   shiftDown = 0;
 }
 
@@ -584,15 +584,15 @@ TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
                {"find row, past the end", false, 20, 8}, {"path row, inside", true, 1, 1},
                {"path row, past the end", true, 12, 4}};
   for (const Case& c : cases) {
-    view->state.findCursor = view->state.pathCursor = 0;
-    view->state.pathFieldActive = c.pathRow ? 0 : 1;
+    view->search.state.findCursor = view->search.state.pathCursor = 0;
+    view->search.state.pathFieldActive = c.pathRow ? 0 : 1;
     // The find row is the row before last, the path row the last.
     int32_t y = view->textTop + 6 + (view->rows - (c.pathRow ? 1 : 2)) * view->lineHeight + 2;
     int32_t x = view->textLeft + (7 + c.column) * view->charWidth + 1;
     send(MOUSE_LEFT_DOWN, x, y);
     send(MOUSE_LEFT_UP, x, y);
-    EXPECT_EQ(view->state.pathFieldActive, c.pathRow ? 1 : 0) << c.name;
-    EXPECT_EQ(c.pathRow ? view->state.pathCursor : view->state.findCursor, c.cursor) << c.name;
+    EXPECT_EQ(view->search.state.pathFieldActive, c.pathRow ? 1 : 0) << c.name;
+    EXPECT_EQ(c.pathRow ? view->search.state.pathCursor : view->search.state.findCursor, c.cursor) << c.name;
   }
 }
 
@@ -642,7 +642,7 @@ TEST_F(MouseOnView, ControlClicksCopyAMaskOrWithShiftALine) {
   int32_t rowY = view->textTop + 6 * view->lineHeight + 2;
   send(MOUSE_LEFT_DOWN, 100, rowY, true, true);
   EXPECT_EQ(calls.rec.clipboard, "line 2");
-  EXPECT_STREQ(view->state.remarkText, calls.rec.clipboard.c_str());   // the title text
+  EXPECT_STREQ(view->search.state.remarkText, calls.rec.clipboard.c_str());   // the title text
   EXPECT_FALSE(hasSelection(view->gesture));
 }
 
@@ -675,7 +675,7 @@ class MouseSending : public testing::Test {
   }
   View* addView() {
     View* view = masterFrame.createView(viewCount);
-    if (view) view->store = &store;
+    if (view) view->load.store = &store;
     return view;
   }
   RecordingCalls calls;
@@ -686,20 +686,20 @@ class MouseSending : public testing::Test {
 TEST_F(MouseSending, FromASingleViewRCreatesACloneSearchingThePhrase) {
   View* first = addView();
   ASSERT_NE(first, nullptr);
-  first->state.topLine = 2;
+  first->search.state.topLine = 2;
   View* target = sendToOtherView(*first, "beta", 'r', 0);
   ASSERT_EQ(viewCount, 2);
   EXPECT_EQ(target, views[1]);
-  EXPECT_STREQ(target->state.findExpr.maskText, "beta");
-  EXPECT_EQ(target->state.topLine, 2);   // the clone shows the same place
+  EXPECT_STREQ(target->search.state.findExpr.maskText, "beta");
+  EXPECT_EQ(target->search.state.topLine, 2);   // the clone shows the same place
 }
 
 TEST_F(MouseSending, FromTheLastOfThreeRGoesToViewZeroAndMFromViewZeroToTheLast) {
   for (int i = 0; i < 3; i++) ASSERT_NE(addView(), nullptr);
   EXPECT_EQ(sendToOtherView(*views[2], "gamma", 'r', 0), views[0]);
-  EXPECT_STREQ(views[0]->state.findExpr.maskText, "gamma");
+  EXPECT_STREQ(views[0]->search.state.findExpr.maskText, "gamma");
   EXPECT_EQ(sendToOtherView(*views[0], "delta", 'm', 0), views[2]);
-  EXPECT_STREQ(views[2]->state.findExpr.maskText, "delta");
+  EXPECT_STREQ(views[2]->search.state.findExpr.maskText, "delta");
   EXPECT_EQ(viewCount, 3);
 }
 
@@ -710,8 +710,8 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   second->filterMode = 1;
   EXPECT_EQ(sendToRightView(*first, "", 1, 3, 'r', 0, 0), second);
   EXPECT_EQ(second->getFilterMode(), 0);
-  EXPECT_EQ(second->state.topLine, 1);
-  EXPECT_EQ(second->focusLine, 3);
+  EXPECT_EQ(second->search.state.topLine, 1);
+  EXPECT_EQ(second->search.focusLine, 3);
 }
 
 TEST_F(MouseSending, TheCloneCommandAlwaysMakesANewView) {
@@ -720,6 +720,6 @@ TEST_F(MouseSending, TheCloneCommandAlwaysMakesANewView) {
   setFind(*first, "alpha");
   EXPECT_EQ(first->executeCommand(CMD_CLONE_VIEW, 0, 0), 0);
   ASSERT_EQ(viewCount, 3);
-  EXPECT_STREQ(views[1]->state.findExpr.maskText, "alpha");
+  EXPECT_STREQ(views[1]->search.state.findExpr.maskText, "alpha");
 }
 #endif

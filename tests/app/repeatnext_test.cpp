@@ -165,15 +165,15 @@ TEST_F(RepeatNextTest, AnUneditableLastTextEndsTheWalkWithoutAnInternalError) {
 
 TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
   start({{"a.txt", "needle\nbar\n"}, {"b.txt", "none\n"}, {"c.txt", "x\nneedle\n"}}, 3);
-  copyString(view->state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
-  view->state.currentHitLine = 0;
+  copyString(view->search.state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
+  view->search.state.currentHitLine = 0;
   for (bool menu : {false, true}) {
     SCOPED_TRACE(menu ? "Edit menu 2051" : "F3");
     if (!view->isEditing()) {
       ASSERT_EQ(resumeEditor(view), RESULT_DONE);
     }
     view->editor->line = 3;
-    view->state.currentHitLine = 0;
+    view->search.state.currentHitLine = 0;
     if (menu) {
       (void)runEditorMenuCommand(view, CMD_FIND_NEXT);
     } else {
@@ -182,7 +182,7 @@ TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
       goOnInNextText(view, flags);
     }
     EXPECT_FALSE(view->isEditing());
-    EXPECT_EQ(view->state.currentHitLine, text(2)->firstLine + 3);   // not the needle above the cursor
+    EXPECT_EQ(view->search.state.currentHitLine, text(2)->firstLine + 3);   // not the needle above the cursor
     EXPECT_STRNE(view->statusText, "no further hits.");
   }
 }

@@ -51,8 +51,8 @@ class SelectionOnView : public testing::Test {
     leftButtonDown = rightButtonDown = middleButtonDown = 0;
     viewUnderMouse = nullptr;
   }
-  int32_t row(const std::string& text) { return lineOf(store, text) - view->state.topLine; }
-  std::string selected() const { return view->state.selectionText; }
+  int32_t row(const std::string& text) { return lineOf(store, text) - view->search.state.topLine; }
+  std::string selected() const { return view->search.state.selectionText; }
   // A move with the given buttons of the key flags (1 left, 2 right, 0x10 middle).
   void move(int32_t x, int32_t y, int32_t keyFlags) {
     MouseInput in = {MOUSE_MOVE, x, y, false, false, keyFlags, 0, 0};
@@ -146,7 +146,7 @@ TEST_F(SelectionOnView, ABlankOnlyControlDragSetsNothingUnlessShiftIsHeld) {
   shiftDown = 0;
   extendSelection(*view, lineOf(store, "foo bar"), 1, GESTURE_PLAIN, 0);
   EXPECT_EQ(applySelection(*view, false, false, 'x', 0), 3);
-  EXPECT_STREQ(view->state.remarkText, "foo");
+  EXPECT_STREQ(view->search.state.remarkText, "foo");
   EXPECT_TRUE(hasSelection(view->gesture));
 }
 
@@ -331,7 +331,7 @@ TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
   view->index = 0;
   partner->index = 1;
   scrollPartnerView(*view, 500, false);
-  EXPECT_EQ(partner->state.topLine, partner->getLineCount(0) - 1);
+  EXPECT_EQ(partner->search.state.topLine, partner->getLineCount(0) - 1);
   views[1] = nullptr;
   viewCount = 1;
 }
@@ -386,10 +386,10 @@ TEST_F(SelectionOnView, AHelpAnchorLinkShowsItsTargetLine) {
   view->focusOffsets[1] = 12;
   EXPECT_EQ(followHelpLink(*view, line, 5, false, &onLink, false), RESULT_DONE);
   EXPECT_TRUE(onLink);
-  int32_t target = view->focusLine;
+  int32_t target = view->search.focusLine;
   ASSERT_GT(target, line);
   EXPECT_EQ(std::string(view->getLineText(target, 2)).find("Chapter 1"), 0u);
-  EXPECT_EQ(view->state.topLine, target - 2);   // a chapter start shows near the top
+  EXPECT_EQ(view->search.state.topLine, target - 2);   // a chapter start shows near the top
 }
 
 // ---- word highlights ------------------------------------------------------------------------------------
@@ -437,7 +437,7 @@ TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
   view->filteredLines = rowsText;
   view->filteredFlags = flags;
   view->filteredCount = 1;
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   EXPECT_EQ(jumpFromFilteredLine(*view, 0, 0, true), 5);
   EXPECT_EQ(std::string(view->statusText), "no selectable line.");
   EXPECT_EQ(jumpFromFilteredLine(*view, SCREEN_ROWS, 0, true), 1);
@@ -461,7 +461,7 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
   }
   view->filteredCount = count;
   view->filterMode = FILTER_MODE_FILTERED;
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   int32_t source = lineOf(store, "row 40");
   EXPECT_EQ(view->getSourceLine(4), source);
   EXPECT_EQ(view->getSourceLine(count), -1);
@@ -471,8 +471,8 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
   EXPECT_EQ(jumpFromFilteredLine(*view, 4, 3, false), 3);
   EXPECT_EQ(jumpFromFilteredLine(*view, 4, 1, false), RESULT_DONE);
   EXPECT_EQ(view->getFilterMode(false), 0);
-  EXPECT_EQ(view->state.topLine, source - 4);
-  EXPECT_EQ(view->focusLine, source);
+  EXPECT_EQ(view->search.state.topLine, source - 4);
+  EXPECT_EQ(view->search.focusLine, source);
   EXPECT_EQ(view->getSourceLine(7), 7);   // the normal view's lines are the texts' own
 }
 

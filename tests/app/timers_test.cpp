@@ -68,31 +68,31 @@ TEST_F(Timers, TheSearchTimerRunsAPassInTheNormalView) {
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_EQ(view->state.hitCount, 2);
+  EXPECT_EQ(view->search.state.hitCount, 2);
 }
 
 TEST_F(Timers, NothingIsSearchedWhileTheViewEdits) {
   setFind(*view, "needle");
-  view->state.hitCount = 77;
+  view->search.state.hitCount = 77;
   view->editor = reinterpret_cast<Editor*>(view.get());   // any non-null editor: the view edits
   fire(VIEW_TIMER_SEARCH);
   view->editor = nullptr;
-  EXPECT_EQ(view->state.hitCount, 77);
-  EXPECT_EQ(view->searchTimerArmed, 0);
+  EXPECT_EQ(view->search.state.hitCount, 77);
+  EXPECT_EQ(view->search.searchTimerArmed, 0);
 }
 
 TEST_F(Timers, TheAutoReloadWaitsForTheEditor) {
-  view->autoReloadPostponed = 0;
+  view->load.autoReloadPostponed = 0;
   view->editor = reinterpret_cast<Editor*>(view.get());   // the view edits
   fire(VIEW_TIMER_AUTO_RELOAD);
   view->editor = nullptr;
   EXPECT_STREQ(view->statusText, "Editor active, autoreload skipped.");
-  EXPECT_EQ(view->autoReloadPostponed, 1);
+  EXPECT_EQ(view->load.autoReloadPostponed, 1);
 }
 
 TEST_F(Timers, TheFileMonitorStopsForGoodWhileTheViewEdits) {
-  copyString(view->monitoredPath, "a.txt", MONITOR_PATH_SIZE);
-  view->monitorDelay = 300;
+  copyString(view->load.monitoredPath, "a.txt", MONITOR_PATH_SIZE);
+  view->load.monitorDelay = 300;
   view->editor = reinterpret_cast<Editor*>(view.get());   // the view edits
   fire(VIEW_TIMER_FILE_MONITOR);
   view->editor = nullptr;
@@ -104,9 +104,9 @@ TEST_F(Timers, TheFileMonitorStopsForGoodWhileTheViewEdits) {
 TEST_F(Timers, APendingFindTextBecomesTheFindMask) {
   copyString(view->pendingFindText, "hay", PENDING_FIND_SIZE);
   fire(VIEW_TIMER_SEARCH);
-  EXPECT_STREQ(view->state.findExpr.maskText, "hay");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "hay");
   EXPECT_EQ(view->pendingFindText[0], '\0');
-  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->search.state.hitCount, 1);
 }
 
 TEST_F(Timers, AutoFilterShowsTheFilteredView) {
@@ -114,7 +114,7 @@ TEST_F(Timers, AutoFilterShowsTheFilteredView) {
   setFind(*view, "needle");
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 1);
-  EXPECT_EQ(view->state.hitCount, 2);
+  EXPECT_EQ(view->search.state.hitCount, 2);
 }
 
 TEST_F(Timers, ASingleHitReturnsStraightToTheText) {
@@ -123,10 +123,10 @@ TEST_F(Timers, ASingleHitReturnsStraightToTheText) {
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 0);
   EXPECT_STREQ(view->statusText, "straight match.");
-  EXPECT_EQ(view->focusLine, -1);
+  EXPECT_EQ(view->search.focusLine, -1);
   int32_t hit = lineOf(store, "single hay");
   int32_t offset = view->getFocusOffset();
-  EXPECT_EQ(view->state.topLine, hit > offset ? hit - offset : 0);
+  EXPECT_EQ(view->search.state.topLine, hit > offset ? hit - offset : 0);
 }
 
 TEST_F(Timers, ASingleHitStaysFilteredWhenTheSettingIsOff) {
@@ -140,11 +140,11 @@ TEST_F(Timers, ASingleHitStaysFilteredWhenTheSettingIsOff) {
 TEST_F(Timers, AutoFilterWithAPathMaskOfOneRecordScrollsToIt) {
   view->autoFilter = 1;
   setFind(*view, "");
-  copyString(view->state.pathMask, "b.txt", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "b.txt", PATH_MASK_SIZE);
   view->invalidatePathSelection();
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_EQ(view->state.selectedFiles, 1);
+  EXPECT_EQ(view->search.state.selectedFiles, 1);
 }
 
 TEST_F(Timers, TheAutoResetIsArmedAfterTheSearchAndByItsTimer) {
@@ -158,7 +158,7 @@ TEST_F(Timers, TheAutoResetIsArmedAfterTheSearchAndByItsTimer) {
   EXPECT_EQ(view->findMaskResetArmed, 1);
   // The next typed character starts a new search word.
   view->typeMaskKey('z');
-  EXPECT_STREQ(view->state.findExpr.maskText, "z");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "z");
 }
 
 TEST_F(Timers, TheShortTimersClearWhatTheyMarked) {

@@ -209,7 +209,7 @@ TEST_F(UserCommands, OutsideTextReachesTheProgramAndTheInterpreterAsOneArgument)
   for (const char* text : texts) {
     std::string name = std::string("C:\\my files\\") + text + ".txt";
     setCurrentFile(name);
-    copyString(view->state.findExpr.maskText, text, SEARCH_MASK_SIZE);
+    copyString(view->search.state.findExpr.maskText, text, SEARCH_MASK_SIZE);
     ASSERT_EQ(clipboard.putText(text), 0);
     started.clear();
     shellLines.clear();
@@ -363,7 +363,7 @@ TEST(MouseOverText, ThePositionAgainstTheLinesAndTheirBlanks) {
   std::unique_ptr<View> view = viewOver(store);
   view->textLeft = 10;
   view->textTop = 8;
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   int32_t line = lineOf(store, "ab  cd");
   struct Case {
     int32_t row, column;   // of the text area; row -1: above it

@@ -98,7 +98,7 @@ struct ViewProcedure : testing::Test {
     typingState.forcedSearchDelay = 0;
   }
   LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageA((HWND)view->window, message, wParam, lParam);
+    return SendMessageA((HWND)view->load.window, message, wParam, lParam);
   }
 };
 
@@ -112,19 +112,19 @@ TEST_F(ViewProcedure, PrivateMessagesStoreWhatTheyMayAndAnswerZero) {
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 0x7FFFFFFF);
   EXPECT_EQ(typingState.forcedSearchDelay, FORCED_SEARCH_DELAY_MAX);
   EXPECT_EQ(send(VIEW_MESSAGE_SEARCH_SEQUENCE, 0, 0x101), 0);
-  EXPECT_EQ(view->searchSequence, 1);
+  EXPECT_EQ(view->search.searchSequence, 1);
   EXPECT_EQ(send(VIEW_MESSAGE_RESERVED, 5, 6), 0);
   EXPECT_EQ(send(VIEW_MESSAGE_RECOMPOSE), 0);
   EXPECT_EQ(send(VIEW_MESSAGE_HOOK), 0);
-  EXPECT_EQ(send(0x505), DefWindowProcA((HWND)view->window, 0x505, 0, 0));
-  EXPECT_EQ(send(WM_SETCURSOR, (WPARAM)view->window, HTCLIENT), 1);
+  EXPECT_EQ(send(0x505), DefWindowProcA((HWND)view->load.window, 0x505, 0, 0));
+  EXPECT_EQ(send(WM_SETCURSOR, (WPARAM)view->load.window, HTCLIENT), 1);
 }
 
 TEST_F(ViewProcedure, WhileAnotherViewLoadsMessagesGoStraightToTheDefault) {
   View* loading = masterFrame.createView(1);
   ASSERT_NE(loading, nullptr);
   busyMode = 1;
-  busyView = loading;
+  busyView = &loading->load;
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
   EXPECT_EQ(typingState.forcedSearchDelay, 0);
   busyMode = 0;
@@ -145,7 +145,7 @@ TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {
 }
 
 TEST_F(ViewProcedure, AChainChangeAfterOurWindowIsForwardedOnce) {
-  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerOwn = view->load.window;
   clipAutomation.viewerNext = next;
   HWND leaving = (HWND)0x1234;
   send(WM_CHANGECBCHAIN, (WPARAM)leaving, 0);
@@ -158,9 +158,9 @@ TEST_F(ViewProcedure, AChainChangeAfterOurWindowIsForwardedOnce) {
 }
 
 TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
-  clipAutomation.viewerOwn = view->window;
+  clipAutomation.viewerOwn = view->load.window;
   clipAutomation.viewerNext = next;
-  chainView = (HWND)view->window;
+  chainView = (HWND)view->load.window;
   sendBackOnce = true;
   EXPECT_EQ(send(WM_DRAWCLIPBOARD), 0);
   EXPECT_EQ(drawClipboardSeen, 2);
@@ -190,21 +190,21 @@ TEST_F(ViewProcedure, TheWheelScrollsInProportionToItsDeltaAndTheDoubleClickTime
   std::vector<std::string> text;
   for (int i = 0; i < 200; i++) text.push_back("line " + std::to_string(i));
   typingtest::load(store, typingtest::Stream().file("wheel.txt", text));
-  view->store = &store;
-  view->state.topLine = 20;
+  view->load.store = &store;
+  view->search.state.topLine = 20;
   // The wheel's position is on the screen.
   POINT point = {60, 60};
-  ClientToScreen((HWND)view->window, &point);
+  ClientToScreen((HWND)view->load.window, &point);
   LPARAM where = MAKELPARAM(point.x, point.y);
   for (int i = 0; i < 4; i++) send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-30), where);
-  EXPECT_EQ(view->state.topLine, 25);
+  EXPECT_EQ(view->search.state.topLine, 25);
   send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)WHEEL_DELTA), where);
-  EXPECT_EQ(view->state.topLine, 20);
+  EXPECT_EQ(view->search.state.topLine, 20);
   // An extra button ends with 1, bound to a user key or not.
   EXPECT_EQ(send(WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), MAKELPARAM(60, 60)), 1);
   // Every button message reads the double-click time anew.
   UINT systemTime = GetDoubleClickTime();
   send(WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
   EXPECT_EQ(clickRules.doubleClickMs, (int64_t)systemTime);
-  view->store = &textStore;
+  view->load.store = &textStore;
 }

@@ -200,7 +200,7 @@ TEST_F(Anchoring, TheTextIsLookedUpByItsIndexAfterARebuild) {
 
 TEST_F(Anchoring, RemarksAreNeverSearchedNorLost) {
   load(SnapStream().file("a.txt", numbered("a", 10)));
-  copyString(view->state.findExpr.maskText, "heading", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "heading", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   Bookmark remark = testBookmarks().slots[0];
   EXPECT_EQ(searchBookmarkNearby(*view, "reload", remark, true, true), BOOKMARK_FOUND);
@@ -214,10 +214,10 @@ TEST_F(Anchoring, RemarksAreNeverSearchedNorLost) {
 TEST_F(Anchoring, OpeningEmptiesTheList) {
   load(SnapStream().file("a.txt", numbered("a", 10)));
   ASSERT_EQ(addBookmark(*view, lineOf(store, "a 3"), 0), RESULT_DONE);
-  view->state.spotLine = 5;
+  view->search.state.spotLine = 5;
   clearTextsAndBookmarks(*view);
   EXPECT_EQ(testBookmarks().count(), 0);
   EXPECT_EQ(testBookmarks().selected, -1);
   EXPECT_EQ(store.getTextCount(), 0u);
-  EXPECT_EQ(view->state.spotLine, 0);
+  EXPECT_EQ(view->search.state.spotLine, 0);
 }

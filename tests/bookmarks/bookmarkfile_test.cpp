@@ -62,7 +62,7 @@ TEST_F(SetFiles, SaveAndLoadGiveBackEveryField) {
   EXPECT_FALSE(testBookmarks().changed);
 
   int32_t lost = -1;
-  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
   ASSERT_EQ(testBookmarks().count(), 3);
   const Bookmark& r = testBookmarks().slots[1];
@@ -165,10 +165,10 @@ TEST_F(SetFiles, ALoadedSetIsSavedBackByteForByte) {
   writeTag(out, "eod0");
   const std::string bytes = file.bytes();
   writeWhole(setFile(1), bytes);
-  view->state.focusMode = 0;
-  view->state.focusOffset = 0;
+  view->search.state.focusMode = 0;
+  view->search.state.focusOffset = 0;
   int32_t lost = -1;
-  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
   ASSERT_EQ(testBookmarks().count(), 5);
   EXPECT_EQ(testBookmarks().slots[2].spotLine, lineOf(store, "a heading"));   // where it was saved, not searched
@@ -180,7 +180,7 @@ TEST_F(SetFiles, ALoadedSetIsSavedBackByteForByte) {
   ASSERT_NE(at, std::string::npos);
   gone.replace(at, 9, "gamma.txt");
   writeWhole(setFile(2), gone);
-  ASSERT_EQ(loadBookmarkSet(*view, 2, view->state, &lost, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 2, view->search.state, &lost, nullptr), 0);
   EXPECT_EQ(lost, 0);
   EXPECT_EQ(testBookmarks().slots[2].lost, 0);
   EXPECT_EQ(testBookmarks().slots[2].spotLine, 0);
@@ -204,7 +204,7 @@ TEST_F(SetFiles, TheTermCountIsTheRecordsOwn) {
     writeTagInt(file.out, "val1", 1);
     writeTag(file.out, "bme0");
     writeWhole(setFile(1), file.bytes());
-    ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, nullptr, nullptr), 0) << c.count;
+    ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), 0) << c.count;
     EXPECT_EQ(testBookmarks().slots[0].findExpr.termCount, c.terms) << c.count << " " << c.texts;
     if (c.terms > 0) {
       EXPECT_STREQ(testBookmarks().slots[0].findExpr.terms[c.terms - 1], c.last) << c.count;
@@ -258,7 +258,7 @@ TEST_F(SetFiles, TheReaderRefusesAndBoundsWhatTheFileSays) {
   for (const Case& c : cases) {
     writeWhole(setFile(1), c.bytes);
     int32_t lost = 0;
-    EXPECT_EQ(loadBookmarkSet(*view, 1, view->state, &lost, nullptr), c.result) << c.name;
+    EXPECT_EQ(loadBookmarkSet(*view, 1, view->search.state, &lost, nullptr), c.result) << c.name;
     EXPECT_EQ(testBookmarks().count(), c.count) << c.name;
     EXPECT_FALSE(testBookmarks().slots[100].valid || testBookmarks().slots[101].valid) << c.name;
     std::string errors = recentErrorsText();
@@ -282,9 +282,9 @@ TEST_F(SetFiles, RecordsTakeTheDefaultsAndAbsoluteLinesAndLimitTheirCounts) {
   writeTag(file.out, "bme0");
   file.remark("plain");
   writeWhole(setFile(1), file.bytes());
-  view->state.focusMode = 3;
-  view->state.focusOffset = 9;
-  ASSERT_EQ(loadBookmarkSet(*view, 1, view->state, nullptr, nullptr), 0);
+  view->search.state.focusMode = 3;
+  view->search.state.focusOffset = 9;
+  ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), 0);
   ASSERT_EQ(testBookmarks().count(), 2);
   EXPECT_EQ(testBookmarks().slots[0].topLine, 3);
   EXPECT_EQ(testBookmarks().slots[0].spotLine, 7);

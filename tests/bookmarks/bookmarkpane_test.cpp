@@ -85,7 +85,7 @@ TEST_F(Pane, ClicksJumpDeleteAndSwitchTheSearchContext) {
   layout(false);
   EXPECT_TRUE(clickBookmarkList(*view, ICONS + 30, rowY(2), false, 0, nullptr, nullptr));
   EXPECT_EQ(testBookmarks().selected, 2);
-  EXPECT_EQ(view->state.spotLine, lineOf(store, "alpha 3"));
+  EXPECT_EQ(view->search.state.spotLine, lineOf(store, "alpha 3"));
   EXPECT_EQ(testBookmarks().count(), 5);
   // The wide layout: the delete zone of the last row selects the row before it.
   layout(true);

@@ -108,9 +108,9 @@ inline std::string trimmedLine(TextStore& store, int32_t line) {
 // A view with the sizes the composer needs, over store.
 inline std::unique_ptr<View> viewOver(TextStore& store) {
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
+  view->load.store = &store;
   view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
-  view->state.hitMapSize = 0;
+  view->search.state.hitMapSize = 0;
   view->rows = 40;
   view->clientH = 400;
   view->charWidth = 8;

@@ -170,7 +170,7 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
     writeWhole(setFile(set), file.bytes());
   }
   testBookmarks().openSet = 2;
-  ASSERT_EQ(loadBookmarkSet(*view, 2, view->state, nullptr, nullptr), 0);
+  ASSERT_EQ(loadBookmarkSet(*view, 2, view->search.state, nullptr, nullptr), 0);
   pickerAnswerHook = answerPicker;
   setting->asked.answer = true;
 
@@ -230,12 +230,12 @@ TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
   ASSERT_EQ(testBookmarks().count(), 0);
   setting->asked.answer = true;
   saveFailureSwitch = {SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM};
-  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 9);   // the Open does not go on
+  EXPECT_EQ(view->load.bookmarks->saveBeforeOpen(view->load), 9);   // the Open does not go on
   EXPECT_TRUE(testBookmarks().changed);
   saveFailureSwitch = {};
-  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 0);
+  EXPECT_EQ(view->load.bookmarks->saveBeforeOpen(view->load), 0);
   EXPECT_EQ(readWhole(setFile(1)).size(), 32u);
-  EXPECT_EQ(view->bookmarks->saveBeforeOpen(*view), 0);   // nothing changed since
+  EXPECT_EQ(view->load.bookmarks->saveBeforeOpen(view->load), 0);   // nothing changed since
 
   SetFileBytes file(1);
   file.remark("kept");
@@ -244,7 +244,7 @@ TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {
   testBookmarks().openSet = 4;
   auto savedCheck = liveConfig.checkBookFiles;
   liveConfig.checkBookFiles = 1;
-  view->bookmarks->openAfterLoad(*view);
+  view->load.bookmarks->openAfterLoad(view->load);
   liveConfig.checkBookFiles = savedCheck;
   EXPECT_EQ(testBookmarks().openSet, 1);
   ASSERT_EQ(testBookmarks().count(), 1);

@@ -144,11 +144,11 @@ TEST_F(TheBookmarkStore, IndentingTakesTheNestedLinesAlong) {
   const char* titles[] = {"group", " one", "  deeper", "next", "tail"};
   for (int32_t i = 0; i < 5; i++) {
     testBookmarks().selected = -1;
-    copyString(view->state.findExpr.maskText, titles[i], SEARCH_MASK_SIZE);
+    copyString(view->search.state.findExpr.maskText, titles[i], SEARCH_MASK_SIZE);
     ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   }
   EXPECT_STREQ(view->statusText, "bookmark remark created.");
-  EXPECT_STREQ(view->state.findExpr.maskText, "") << "the remark took the find mask";
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "") << "the remark took the find mask";
   testBookmarks().selected = 1;
   moveBookmark(*view, 'r', false, false);
   EXPECT_STREQ(testBookmarks().slots[1].remarkText, "  one");
@@ -163,45 +163,45 @@ TEST_F(TheBookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
-  copyString(view->state.findExpr.maskText, "  chapter two", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "  chapter two", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
-  view->state.topLine = line(40);
+  view->search.state.topLine = line(40);
   ASSERT_EQ(gotoBookmark(*view, 1, false, true), RESULT_DONE);
-  EXPECT_EQ(view->state.topLine, line(40));
+  EXPECT_EQ(view->search.state.topLine, line(40));
   EXPECT_STREQ(view->statusText, "chapter two");
   EXPECT_EQ(testBookmarks().selected, 1);
 }
 
 TEST_F(TheBookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
-  view->state.topLine = line(20);
-  view->state.tabSize = 8;
+  view->search.state.topLine = line(20);
+  view->search.state.tabSize = 8;
   ASSERT_EQ(addBookmark(*view, line(25), 0), RESULT_DONE);
   testBookmarks().slots[0].topLine = line(20);
   testBookmarks().slots[0].tabSize = 3;
   copyString(testBookmarks().slots[0].findExpr.maskText, "needle", SEARCH_MASK_SIZE);   // switched off: ignored
-  view->state.topLine = line(100);
-  copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
+  view->search.state.topLine = line(100);
+  copyString(view->search.state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
 
   testBookmarks().hintPending = true;
   ASSERT_EQ(vlConfig.setFlag(OPT_BOOKMARK_TAB_SIZE, 0), 0);
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
-  EXPECT_EQ(view->state.topLine, line(20));
-  EXPECT_EQ(view->state.spotLine, line(25));
-  EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "position only";
-  EXPECT_EQ(view->state.tabSize, 8) << "bookmarktabsize off: the view's own tab size";
+  EXPECT_EQ(view->search.state.topLine, line(20));
+  EXPECT_EQ(view->search.state.spotLine, line(25));
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "mine") << "position only";
+  EXPECT_EQ(view->search.state.tabSize, 8) << "bookmarktabsize off: the view's own tab size";
   EXPECT_STREQ(view->statusText, "bookmark. ctrl+q to hide list.");
   EXPECT_FALSE(testBookmarks().hintPending);
   EXPECT_EQ(view->getLastMoveKind(), 2);
 
   ASSERT_EQ(vlConfig.setFlag(OPT_BOOKMARK_TAB_SIZE, 1), 0);
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
-  EXPECT_EQ(view->state.tabSize, 3);
+  EXPECT_EQ(view->search.state.tabSize, 3);
   EXPECT_STREQ(view->statusText, "Tab size 3 set by bookmark.");
 
   // With its search context switched on, the whole state comes back.
   testBookmarks().slots[0].ignoreSearchContext = 0;
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
-  EXPECT_STREQ(view->state.findExpr.maskText, "needle");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "needle");
   EXPECT_EQ(gotoBookmark(*view, 1, false, false), RESULT_NOTHING_DONE) << "an empty slot";
   EXPECT_EQ(gotoBookmark(*view, 100, false, false), RESULT_NOTHING_DONE);
 }
@@ -209,21 +209,21 @@ TEST_F(TheBookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
 TEST_F(TheBookmarkStore, ShiftOnAJumpMakesTheFileThePathMask) {
   ASSERT_EQ(addBookmark(*view, line(30), 0), RESULT_DONE);
   ASSERT_EQ(gotoBookmark(*view, 0, true, false), RESULT_DONE);
-  EXPECT_STREQ(view->state.pathMask, "a.txt");
-  EXPECT_EQ(view->state.pathCursor, 5);
-  EXPECT_EQ(view->state.selectedFiles, 1);
+  EXPECT_STREQ(view->search.state.pathMask, "a.txt");
+  EXPECT_EQ(view->search.state.pathCursor, 5);
+  EXPECT_EQ(view->search.state.selectedFiles, 1);
 }
 
 TEST_F(TheBookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
-  copyString(view->state.findExpr.maskText, "old heading", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "old heading", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   ASSERT_EQ(testBookmarks().selected, 0);
-  copyString(view->state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "mine", SEARCH_MASK_SIZE);
   KeptSurroundings kept;
   static std::string shownText;
   testSurroundings().on.openRemarkDialog = [](View* v, bool editMode) {
-    shownText = std::string(editMode ? "edit:" : "new:") + v->state.findExpr.maskText;
-    copyString(v->state.findExpr.maskText, "new heading", SEARCH_MASK_SIZE);
+    shownText = std::string(editMode ? "edit:" : "new:") + v->search.state.findExpr.maskText;
+    copyString(v->search.state.findExpr.maskText, "new heading", SEARCH_MASK_SIZE);
     return 0;
   };
   port.getTicks = [] { return (uint64_t)100000; };
@@ -236,5 +236,5 @@ TEST_F(TheBookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   EXPECT_EQ(shownText, "edit:old heading");
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "new heading");
   EXPECT_EQ(testBookmarks().count(), 1) << "rewritten in place";
-  EXPECT_STREQ(view->state.findExpr.maskText, "mine") << "the view keeps its own mask";
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "mine") << "the view keeps its own mask";
 }

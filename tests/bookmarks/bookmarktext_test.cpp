@@ -50,8 +50,8 @@ TEST_F(SetFiles, ACopiedListPastesBackWithItsTitles) {
   mark("ends in blanks");
   copyString(testBookmarks().slots[0].remarkText, "a [bracketed] title", STATE_TEXT_SIZE);
   copyString(testBookmarks().slots[1].remarkText, "ends in blanks   ", STATE_TEXT_SIZE);
-  view->state.findExpr.maskText[0] = '\0';
-  copyString(view->state.findExpr.maskText, "a heading", SEARCH_MASK_SIZE);
+  view->search.state.findExpr.maskText[0] = '\0';
+  copyString(view->search.state.findExpr.maskText, "a heading", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), 0);
   ASSERT_EQ(copyBookmarksToClipboard(*view), 0);
   EXPECT_STREQ(view->statusText, "Bookmark list copied to clipboard.");

@@ -32,7 +32,7 @@ class History : public testing::Test {
   void steps(const char* value) { ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, value), 0); }
   int32_t line(int i) { return lineOf(store, "line " + std::to_string(i)); }
   void storeAt(int i) {
-    view->state.topLine = line(i);
+    view->search.state.topLine = line(i);
     setUndo(*view, "test");
   }
   int32_t validSlots() {
@@ -86,17 +86,17 @@ TEST_F(History, BackBackForwardForwardReturnsToThePositionShown) {
   steps("5");
   storeAt(10);
   storeAt(20);
-  view->state.topLine = line(30);   // shown, not stored
+  view->search.state.topLine = line(30);   // shown, not stored
   ASSERT_EQ(useUndo(*view, false), 1);
-  EXPECT_EQ(view->state.topLine, line(20));
+  EXPECT_EQ(view->search.state.topLine, line(20));
   ASSERT_EQ(useUndo(*view, false), 1);
-  EXPECT_EQ(view->state.topLine, line(10));
+  EXPECT_EQ(view->search.state.topLine, line(10));
   EXPECT_EQ(useUndo(*view, false), 0);
   EXPECT_STREQ(view->statusText, "no further history steps.");
   ASSERT_EQ(useRedo(*view, false), 1);
-  EXPECT_EQ(view->state.topLine, line(20));
+  EXPECT_EQ(view->search.state.topLine, line(20));
   ASSERT_EQ(useRedo(*view, false), 1);
-  EXPECT_EQ(view->state.topLine, line(30)) << "stored as \"before step back\"";
+  EXPECT_EQ(view->search.state.topLine, line(30)) << "stored as \"before step back\"";
   EXPECT_EQ(view->getLastMoveKind(), 2);
   EXPECT_FALSE(canUseRedo(*view));
   EXPECT_TRUE(canUseUndo(*view));
@@ -106,7 +106,7 @@ TEST_F(History, AStoreAfterAStepBackCutsOffTheForwardSteps) {
   steps("5");
   storeAt(10);
   storeAt(20);
-  view->state.topLine = line(30);
+  view->search.state.topLine = line(30);
   ASSERT_EQ(useUndo(*view, false), 1);
   storeAt(40);
   view->statusText[0] = '\0';
@@ -129,10 +129,10 @@ TEST_F(History, ABookmarkJumpIsAStepBack) {
   steps("5");
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
   ASSERT_EQ(addBookmark(*view, line(200), 0), RESULT_DONE);
-  view->state.topLine = line(50);
+  view->search.state.topLine = line(50);
   ASSERT_EQ(gotoBookmark(*view, 0, false, true), RESULT_DONE);
   ASSERT_EQ(useUndo(*view, false), 1);
-  EXPECT_EQ(view->state.topLine, line(50)) << "stored as \"before BM select\"";
+  EXPECT_EQ(view->search.state.topLine, line(50)) << "stored as \"before BM select\"";
 }
 
 // ---- the recent errors and the dump ---------------------------------------------------------------

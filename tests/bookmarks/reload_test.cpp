@@ -72,15 +72,15 @@ TEST_F(ReloadedBookmarks, EveryBookmarkOfAFullListKeepsItsLineWhenLinesComeInAbo
 }
 
 TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
-  copyString(view->state.findExpr.maskText, "b 1", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "b 1", SEARCH_MASK_SIZE);
   view->compileSearch(false);
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
-  int32_t before = view->state.hitCount;
+  int32_t before = view->search.state.hitCount;
   dir.write("tree/b.txt", numberedLines("b", 1, 20) + "b 1 more\n");
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   EXPECT_EQ(view->getFilterMode(), 1) << "entered again after the reload";
-  EXPECT_EQ(view->state.hitCount, before + 1) << "built over the reloaded text";
+  EXPECT_EQ(view->search.state.hitCount, before + 1) << "built over the reloaded text";
   EXPECT_EQ(view->rememberedFilterMode, 0);
 }
 
@@ -88,13 +88,13 @@ TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
 // in above it in an earlier text move its global line, not its place.
 TEST_F(ReloadedBookmarks, AStoredPositionSurvivesLinesInsertedAboveIt) {
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
-  view->state.topLine = line("b 10");
+  view->search.state.topLine = line("b 10");
   setUndo(*view, "test");
-  view->state.topLine = line("a 3");
+  view->search.state.topLine = line("a 3");
   dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   ASSERT_EQ(useUndo(*view, false), 1);
-  EXPECT_EQ(trimmedLine(store, view->state.topLine), "b 10");
+  EXPECT_EQ(trimmedLine(store, view->search.state.topLine), "b 10");
   ASSERT_EQ(useRedo(*view, false), 1);
-  EXPECT_EQ(trimmedLine(store, view->state.topLine), "new a 3") << "the reload kept the top line's place in its text";
+  EXPECT_EQ(trimmedLine(store, view->search.state.topLine), "new a 3") << "the reload kept the top line's place in its text";
 }

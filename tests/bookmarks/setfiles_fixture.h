@@ -100,7 +100,7 @@ class SetFiles : public testing::Test {
   void mark(const std::string& text) {
     int32_t line = lineOf(store, text);
     ASSERT_GE(line, 0) << text;
-    view->state.spotLine = view->state.topLine = line;
+    view->search.state.spotLine = view->search.state.topLine = line;
     ASSERT_EQ(addBookmark(*view, line, 0), 0) << text;
   }
   std::vector<std::string> titlesAndLines() const {

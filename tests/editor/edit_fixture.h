@@ -93,8 +93,8 @@ struct EditTest : ::testing::Test {
   View* newView() {
     shown.emplace_back(new View(testSurroundings()));
     View* view = shown.back().get();
-    view->store = &store;
-    view->state.tabSize = 4;
+    view->load.store = &store;
+    view->search.state.tabSize = 4;
     views[viewCount] = view;
     view->index = viewCount++;
     return view;

@@ -198,7 +198,7 @@ TEST_F(EditTest, ReloadingATextEndsItsEditorsUnlessTheyHoldChanges) {
   editor->setModified(true);
   EXPECT_EQ(store.countUnsavedTexts(), 1);
   editor->setModified(false);
-  ASSERT_EQ(view->reloadOneText(text(0)), RESULT_DONE);
+  ASSERT_EQ(view->load.reloadOneText(text(0)), RESULT_DONE);
   EXPECT_EQ(view->editor, nullptr);
   EXPECT_EQ(text(0)->editBuffer, nullptr);
   EXPECT_EQ(getEditBufferCount(), 0);

@@ -96,9 +96,9 @@ TEST_F(EditTest, ColumnsAndScreenColumnsFollowTheTabStops) {
   editor->setColumn(2, 0);
   EXPECT_EQ(editor->getCursorScreenColumn(true), 4);
   EXPECT_EQ(editor->getCursorScreenColumn(false), 2);
-  view->state.horizontalOffset = 1;
+  view->search.state.horizontalOffset = 1;
   EXPECT_EQ(editor->getCursorScreenColumn(true), 3);
-  view->state.horizontalOffset = 0;
+  view->search.state.horizontalOffset = 0;
   editor->setColumn(3, 0, 8);   // free column beyond the line end
   EXPECT_EQ(editor->getScreenColumn(true, false), 5);
   EXPECT_EQ(editor->getScreenColumn(true, true), 10);
@@ -190,19 +190,19 @@ TEST_F(EditTest, AnotherViewsCursorKeepsItsPlaceAndRowAcrossAnInsertion) {
   // The reader stands at the end of "second line", three rows below its top.
   reader->line = 3;
   reader->setColumn(11, 0);
-  watching->state.topLine = first + 3 - 3;
+  watching->search.state.topLine = first + 3 - 3;
   // Text inserted earlier in the same line: the cursor stays at the line end.
   insertAt(writer, writer->lineOffset(1) + 2, "xy");
   EXPECT_EQ(reader->line, 3);
   EXPECT_EQ(reader->getColumn(), 13);
-  EXPECT_EQ(reader->getCursorLine() - watching->state.topLine, 3);
+  EXPECT_EQ(reader->getCursorLine() - watching->search.state.topLine, 3);
 
   // Two lines inserted before it: the cursor moves down with its text and
   // the view's top line with it, so it stays on its screen row.
   insertAt(writer, 0, "new\nlines\n");
   EXPECT_EQ(reader->line, 5);
   EXPECT_EQ(reader->getColumn(), 13);
-  EXPECT_EQ(reader->getCursorLine() - watching->state.topLine, 3);
+  EXPECT_EQ(reader->getCursorLine() - watching->search.state.topLine, 3);
 
   // Text inserted behind it leaves it alone.
   insertAt(writer, writer->buffer->length, "end\n");

@@ -134,7 +134,7 @@ TEST_F(SessionTest, NoAtExitDiscardsTheEdits) {
   answer = ANSWER_NO;
   EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "keep\n");
-  EXPECT_EQ(view->store->countUnsavedTexts(), 0);
+  EXPECT_EQ(view->load.store->countUnsavedTexts(), 0);
 }
 
 TEST_F(SessionTest, SaveTextAsRenamesTheTextOnlyAfterItsSaveSucceeded) {

@@ -29,7 +29,7 @@ inline View* makeBookmarkFuzzView() {
   static SetupDialogEntry setupDoor;
   static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   View* view = new View(surroundings);
-  view->store = store;
+  view->load.store = store;
   view->setSubfileFlags(true, false);
   views[0] = view;
   viewCount = 1;

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testBookmarks().openSet = 1;
   testBookmarks().partlyLoadedSet = 0;
   int32_t lost = 0;
-  int result = loadBookmarkSet(*view, 1, view->state, &lost, nullptr);
+  int result = loadBookmarkSet(*view, 1, view->search.state, &lost, nullptr);
   FUZZ_CHECK(result == 0 || result == 1 || result == 9, "result %d", result);
   FUZZ_CHECK(lost >= 0 && lost <= BOOKMARK_LIST_SLOTS, "%d lost", lost);
   FUZZ_CHECK(!testBookmarks().slots[100].valid && !testBookmarks().slots[101].valid, "%s", "a slot beyond the list");
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < count; i++) titles += std::string(testBookmarks().slots[i].remarkText) + "\n";
   testBookmarks().partlyLoadedSet = 0;
   FUZZ_CHECK(saveBookmarkSet(*view, 1, true) == 0, "%s", "the save failed");
-  FUZZ_CHECK(loadBookmarkSet(*view, 1, view->state, &lost, nullptr) <= 1, "%s", "the saved file did not read back");
+  FUZZ_CHECK(loadBookmarkSet(*view, 1, view->search.state, &lost, nullptr) <= 1, "%s", "the saved file did not read back");
   FUZZ_CHECK(testBookmarks().count() == count, "%d bookmarks read back as %d", count, testBookmarks().count());
   std::string again;
   for (int32_t i = 0; i < count; i++) again += std::string(testBookmarks().slots[i].remarkText) + "\n";

@@ -51,52 +51,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SetupDialogEntry setupDoor;
   static ProgramSurroundings surroundings(setupDoor);   // what the views ask of the program
   std::unique_ptr<View> view(new View(surroundings));
-  view->searchSequence = switches & 1;
-  view->state.findExpr.caseSensitive = (switches >> 1) & 1;
-  view->accentSensitive = (switches >> 2) & 1;
-  view->punctSensitive = (switches >> 3) & 1;
-  view->allowOperators = (switches & 0x10) ? 0 : 1;
-  view->lineEndBlankAdded = (switches & 0x20) ? 0 : 1;
-  copyString(view->state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
-  if (switches & 0x80) copyString(view->state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
+  view->search.searchSequence = switches & 1;
+  view->search.state.findExpr.caseSensitive = (switches >> 1) & 1;
+  view->search.accentSensitive = (switches >> 2) & 1;
+  view->search.punctSensitive = (switches >> 3) & 1;
+  view->search.allowOperators = (switches & 0x10) ? 0 : 1;
+  view->search.lineEndBlankAdded = (switches & 0x20) ? 0 : 1;
+  copyString(view->search.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  if (switches & 0x80) copyString(view->search.state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
   view->compileSearch(true);
-  checkExpression(view->state.findExpr, "find mask");
-  checkExpression(view->state.pathExpr, "path mask");
+  checkExpression(view->search.state.findExpr, "find mask");
+  checkExpression(view->search.state.pathExpr, "path mask");
 
   // The whole mask, beyond what the mask field holds, in both modes.
   SearchExpr longFind, longPath;
   memset(&longFind, 0, sizeof(longFind));
   memset(&longPath, 0, sizeof(longPath));
-  view->compileExpression(mask.c_str(), false, &longFind, view->wordFold);
-  view->compileExpression(mask.c_str(), true, &longPath, view->pathFold);
+  view->compileExpression(mask.c_str(), false, &longFind, view->search.wordFold);
+  view->compileExpression(mask.c_str(), true, &longPath, view->search.pathFold);
   checkExpression(longFind, "long find mask");
   checkExpression(longPath, "long path mask");
 
-  const SearchExpr& expr = view->state.findExpr;
+  const SearchExpr& expr = view->search.state.findExpr;
   for (size_t i = 1; i < lines.size(); i++) {
     const char* line = lines[i].c_str();
     size_t visible = lines[i].size() < (size_t)SESSION_SCRATCH_SIZE - 1 ? lines[i].size() : SESSION_SCRATCH_SIZE - 1;
     int32_t offset = -3, span = -3;
     uint64_t bits = 0;
-    bool plain = view->matchLine(line, 0, expr, view->wordFold, &offset, &span, startOffset, &bits);
+    bool plain = view->matchLine(line, 0, expr, view->search.wordFold, &offset, &span, startOffset, &bits);
     if (plain && offset != -3) {
       FUZZ_CHECK(offset >= 0 && span > 0 && (size_t)offset + (size_t)span <= visible,
                  "hit %d+%d outside line %zu of %zu characters", offset, span, i, lines[i].size());
     }
     int32_t again = -3, againSpan = -3;
-    bool repeated = view->matchLine(line, 0, expr, view->wordFold, &again, &againSpan, startOffset, nullptr);
+    bool repeated = view->matchLine(line, 0, expr, view->search.wordFold, &again, &againSpan, startOffset, nullptr);
     FUZZ_CHECK(repeated == plain && again == offset && againSpan == span, "line %zu matched differently twice", i);
     uint32_t flagWord = getClassSignature(line) | (uint32_t)(switches & LINE_KIND_MASK);
-    bool filtered = view->matchLine(line, flagWord, expr, view->wordFold, nullptr, nullptr, startOffset, nullptr);
+    bool filtered = view->matchLine(line, flagWord, expr, view->search.wordFold, nullptr, nullptr, startOffset, nullptr);
     FUZZ_CHECK(!plain || filtered, "the prefilter refused line %zu \"%s\" for mask \"%s\"", i,
                shown(lines[i]).c_str(), shown(mask).c_str());
-    view->matchLine(line, 0, longFind, view->wordFold, nullptr, nullptr, 0, nullptr);
+    view->matchLine(line, 0, longFind, view->search.wordFold, nullptr, nullptr, 0, nullptr);
     view->matchesPathMask(line);
   }
 
   // The fast path over the same lines as one block.
   FastSearch fast;
-  if (!fast.prepare(expr, view->wordFold, view->searchSequence != 0)) return 0;
+  if (!fast.prepare(expr, view->search.wordFold, view->search.searchSequence != 0)) return 0;
   TextBlock block(nullptr);
   FUZZ_CHECK(block.openForAdding() == 0, "openForAdding failed");
   for (size_t i = 1; i < lines.size() && i <= SCAN_SEGMENT_LINES; i++)
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t j = 0; j < block.lineCount; j++) {
     const char* line = block.getLine(j);
     int32_t offset = -3, span = -3, fastOffset = -3, fastSpan = -3;
-    bool viewMatch = view->matchLine(line, 0, expr, view->wordFold, &offset, &span, 0, nullptr);
-    bool fastMatch = fast.matchLine(line, 0, view->lineEndBlankAdded != 0, &fastOffset, &fastSpan, scratch.data());
+    bool viewMatch = view->matchLine(line, 0, expr, view->search.wordFold, &offset, &span, 0, nullptr);
+    bool fastMatch = fast.matchLine(line, 0, view->search.lineEndBlankAdded != 0, &fastOffset, &fastSpan, scratch.data());
     FUZZ_CHECK(viewMatch == fastMatch && offset == fastOffset && span == fastSpan,
                "line %u \"%s\": the view says %d %d+%d, the fast path %d %d+%d (mask \"%s\")", j,
                shown(line).c_str(), (int)viewMatch, offset, span, (int)fastMatch, fastOffset, fastSpan,

@@ -20,8 +20,8 @@ TEST(CompileRegress, TermsInANotChainAskNothingOfTheLine) {
   };
   for (const Case& c : cases) {
     compileFind(*view, c.mask);
-    EXPECT_TRUE(view->state.findExpr.prefilter) << c.mask;
-    EXPECT_EQ(view->state.findExpr.requiredSignature, getClassSignature(c.requiredFrom)) << c.mask;
+    EXPECT_TRUE(view->search.state.findExpr.prefilter) << c.mask;
+    EXPECT_EQ(view->search.state.findExpr.requiredSignature, getClassSignature(c.requiredFrom)) << c.mask;
   }
 }
 
@@ -32,9 +32,9 @@ TEST(CompileRegress, ALineWithoutTheNotChainsLaterTermIsStillAHit) {
     compileFind(*view, mask);
     uint32_t flagWord = getClassSignature(line);
     ASSERT_GE(flagWord, 256u);
-    bool unfiltered = view->matchLine(line, 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr);
+    bool unfiltered = view->matchLine(line, 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr);
     bool filtered =
-        view->matchLine(line, flagWord, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr);
+        view->matchLine(line, flagWord, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr);
     EXPECT_TRUE(unfiltered) << mask;
     EXPECT_EQ(filtered, unfiltered) << mask;
   }

@@ -95,7 +95,7 @@ TEST(CompileMask, OperatorsAnchorsAndEscapesGiveTheirTerms) {
   auto view = makeSearchView();
   for (const Case& c : cases) {
     compileFind(*view, c.mask);
-    const SearchExpr& e = view->state.findExpr;
+    const SearchExpr& e = view->search.state.findExpr;
     EXPECT_EQ(termsOf(e), c.terms) << c.mask;
     EXPECT_EQ(e.usesTab, c.usesTab) << c.mask;
     EXPECT_EQ(e.usesAlt, c.usesAlt) << c.mask;
@@ -116,11 +116,11 @@ TEST(CompileMask, WithoutOperatorsTheWholeMaskIsOneFoldedTerm) {
       {"a \\AND b", "a \\and b"},
   };
   auto view = makeSearchView();
-  view->allowOperators = 0;
+  view->search.allowOperators = 0;
   for (const Case& c : cases) {
     compileFind(*view, c.mask);
-    EXPECT_EQ(termsOf(view->state.findExpr), (std::vector<Term>{{c.term, AND}})) << c.mask;
-    EXPECT_FALSE(view->state.findExpr.usesTab);
+    EXPECT_EQ(termsOf(view->search.state.findExpr), (std::vector<Term>{{c.term, AND}})) << c.mask;
+    EXPECT_FALSE(view->search.state.findExpr.usesTab);
   }
 }
 
@@ -142,7 +142,7 @@ TEST(CompileMask, AnOperatorAfterNotStopsWithItsMessage) {
   for (const Case& c : cases) {
     clearMessageLog();
     compileFind(*view, c.mask);
-    EXPECT_EQ(termsOf(view->state.findExpr), c.kept) << c.mask;
+    EXPECT_EQ(termsOf(view->search.state.findExpr), c.kept) << c.mask;
     EXPECT_TRUE(logHas(std::string("[error] error: ") + c.message)) << c.mask;
     EXPECT_TRUE(logHas(std::string("[error] ignoring: \"") + c.ignored + "\"")) << c.mask;
     EXPECT_STREQ(view->statusText, c.message);
@@ -153,18 +153,18 @@ TEST(CompileMask, AnOperatorAfterNotStopsWithItsMessage) {
 
 TEST(CompileMask, APathMaskReadsAndAsOr) {
   auto view = makeSearchView();
-  copyString(view->state.pathMask, "Src AND .CPP", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "Src AND .CPP", PATH_MASK_SIZE);
   compileFind(*view, "x");
-  EXPECT_EQ(termsOf(view->state.pathExpr), (std::vector<Term>{{"src", AND}, {".cpp", OR}}));
+  EXPECT_EQ(termsOf(view->search.state.pathExpr), (std::vector<Term>{{"src", AND}, {".cpp", OR}}));
   // The path table never distinguishes case, the find table may.
-  view->state.findExpr.caseSensitive = 1;
+  view->search.state.findExpr.caseSensitive = 1;
   compileFind(*view, "Xy");
-  EXPECT_EQ(termsOf(view->state.findExpr), (std::vector<Term>{{"Xy", AND}}));
-  EXPECT_EQ(termsOf(view->state.pathExpr), (std::vector<Term>{{"src", AND}, {".cpp", OR}}));
+  EXPECT_EQ(termsOf(view->search.state.findExpr), (std::vector<Term>{{"Xy", AND}}));
+  EXPECT_EQ(termsOf(view->search.state.pathExpr), (std::vector<Term>{{"src", AND}, {".cpp", OR}}));
   // An empty path mask leaves the path expression empty.
-  view->state.pathMask[0] = '\0';
+  view->search.state.pathMask[0] = '\0';
   compileFind(*view, "x");
-  EXPECT_EQ(view->state.pathExpr.termCount, 0u);
+  EXPECT_EQ(view->search.state.pathExpr.termCount, 0u);
 }
 
 TEST(CompileMask, ThirtyTermsAtMostTheRestIsIgnored) {
@@ -173,7 +173,7 @@ TEST(CompileMask, ThirtyTermsAtMostTheRestIsIgnored) {
   clearMessageLog();
   auto view = makeSearchView();
   compileFind(*view, mask);
-  const SearchExpr& e = view->state.findExpr;
+  const SearchExpr& e = view->search.state.findExpr;
   ASSERT_EQ(e.termCount, 30u);
   EXPECT_STREQ(e.terms[29], "t29");
   EXPECT_TRUE(logHas("[error] error: too many operators in search expression"));
@@ -184,11 +184,11 @@ TEST(CompileMask, LongTermsAndMasksAreCut) {
   auto view = makeSearchView();
   std::string longTerm(400, 'q');
   compileFind(*view, longTerm);
-  EXPECT_EQ(std::string(view->state.findExpr.terms[0]), std::string(299, 'q'));
+  EXPECT_EQ(std::string(view->search.state.findExpr.terms[0]), std::string(299, 'q'));
   // Only the first 4,095 characters of a mask are read: the AND beyond is not seen.
   std::string longMask = std::string(4093, 'x') + " AND y";
-  view->compileExpression(longMask.c_str(), false, &view->state.findExpr, view->wordFold);
-  EXPECT_EQ(termsOf(view->state.findExpr), (std::vector<Term>{{std::string(299, 'x'), AND}}));
+  view->compileExpression(longMask.c_str(), false, &view->search.state.findExpr, view->search.wordFold);
+  EXPECT_EQ(termsOf(view->search.state.findExpr), (std::vector<Term>{{std::string(299, 'x'), AND}}));
 }
 
 TEST(CompileMask, PrefilterOnlyForAndAndNotTerms) {
@@ -209,19 +209,19 @@ TEST(CompileMask, PrefilterOnlyForAndAndNotTerms) {
   auto view = makeSearchView();
   for (const Case& c : cases) {
     compileFind(*view, c.mask);
-    EXPECT_EQ(view->state.findExpr.prefilter, c.prefilter) << c.mask;
-    EXPECT_EQ(view->state.findExpr.requiredSignature, getClassSignature(c.requiredFrom)) << c.mask;
+    EXPECT_EQ(view->search.state.findExpr.prefilter, c.prefilter) << c.mask;
+    EXPECT_EQ(view->search.state.findExpr.requiredSignature, getClassSignature(c.requiredFrom)) << c.mask;
   }
   searchPrefilter = false;
   compileFind(*view, "abc");
   searchPrefilter = true;
-  EXPECT_FALSE(view->state.findExpr.prefilter);
-  EXPECT_EQ(view->state.findExpr.requiredSignature, 0u);
+  EXPECT_FALSE(view->search.state.findExpr.prefilter);
+  EXPECT_EQ(view->search.state.findExpr.requiredSignature, 0u);
 }
 
 TEST(CompileMask, TraceListsTheTerms) {
   auto view = makeSearchView();
-  copyString(view->state.findExpr.maskText, "a OR b NOT LS c", SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "a OR b NOT LS c", SEARCH_MASK_SIZE);
   clearMessageLog();
   traceMode = 1;
   view->compileSearch(true);

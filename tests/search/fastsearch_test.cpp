@@ -149,11 +149,11 @@ std::vector<Mode> everyMode() {
 }
 
 void applyMode(View& view, const Mode& m, const char* mask) {
-  view.state.findExpr.caseSensitive = m.caseSensitive;
-  view.accentSensitive = m.accentSensitive;
-  view.punctSensitive = m.punctSensitive;
-  view.searchSequence = m.sequence;
-  view.allowOperators = m.operators;
+  view.search.state.findExpr.caseSensitive = m.caseSensitive;
+  view.search.accentSensitive = m.accentSensitive;
+  view.search.punctSensitive = m.punctSensitive;
+  view.search.searchSequence = m.sequence;
+  view.search.allowOperators = m.operators;
   compileFind(view, mask);
 }
 
@@ -175,7 +175,7 @@ std::vector<LineResult> referenceHits(View& view, const TextBlock& block) {
     uint32_t flags = 0;
     const char* line = block.getLineAndFlags(j, &flags);
     LineResult r{j, -1, -1};
-    if (view.matchLine(line, flags, view.state.findExpr, view.wordFold, &r.offset, &r.span, 0, nullptr))
+    if (view.matchLine(line, flags, view.search.state.findExpr, view.search.wordFold, &r.offset, &r.span, 0, nullptr))
       hits.push_back(r);
   }
   return hits;
@@ -221,7 +221,7 @@ class FastSearchEquivalence : public testing::Test {
     initSearchCharClasses(1252);
     buildStore(store, dir);
     view = makeSearchView();
-    view->store = &store;
+    view->load.store = &store;
   }
   void TearDown() override { searchPrefilter = true; }
   TempDir dir;
@@ -237,7 +237,7 @@ TEST_F(FastSearchEquivalence, TheScanFindsExactlyTheLinesTheMatcherAccepts) {
     for (const char* mask : MASKS) {
       applyMode(*view, mode, mask);
       FastSearch plan;
-      ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, mode.sequence)) << describe(mode, mask);
+      ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, mode.sequence)) << describe(mode, mask);
       for (uint32_t b = 0; b < store.getTextCount(); b++) {
         const TextBlock& block = *store.getBlock((int32_t)b);
         std::vector<LineResult> expected = referenceHits(*view, block);
@@ -273,7 +273,7 @@ TEST_F(FastSearchEquivalence, FlagWordsDecideAsInTheMatcherWhateverTheyHold) {
         Mode mode{false, true, true, true, true};
         applyMode(*view, mode, mask);
         FastSearch plan;
-        ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+        ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
         for (uint32_t b = 0; b < store.getTextCount(); b++) {
           const TextBlock& block = *store.getBlock((int32_t)b);
           ASSERT_EQ(fastHits(plan, block, random), referenceHits(*view, block))
@@ -294,14 +294,14 @@ TEST_F(FastSearchEquivalence, EveryNeedleAChainOffersFindsTheSameLines) {
     for (const Mode& mode : {Mode{false, true, true, true, true}, Mode{true, false, false, false, true}}) {
       applyMode(*view, mode, mask);
       FastSearch plan;
-      ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, mode.sequence));
+      ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, mode.sequence));
       ASSERT_TRUE(plan.hasChoices()) << mask;
       for (uint32_t k = 0; k < FAST_CHAIN_CHOICES; k++) {
         std::string sample;
         for (uint32_t c = 0; c < plan.chainCount; c++)
           for (uint32_t i = 0; i < plan.chains[c].count; i++) {
             const NeedleSource& source = plan.chains[c].sources[i];
-            if (i != k) sample += std::string(view->state.findExpr.terms[source.term] + source.offset,
+            if (i != k) sample += std::string(view->search.state.findExpr.terms[source.term] + source.offset,
                                               (size_t)source.length) + " ";
           }
         const char* texts[] = {sample.c_str()};
@@ -333,7 +333,7 @@ TEST(FastSearchColourText, AttributeLinesBetweenTheLinesAreNeverHits) {
   for (const char* mask : {"needle", "foo", "needle OR foo", "foo AND x", "LEND needle"}) {
     compileFind(*view, mask);
     FastSearch plan;
-    ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+    ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
     EXPECT_EQ(fastHits(plan, block, random), referenceHits(*view, block)) << mask;
   }
 }
@@ -342,23 +342,23 @@ TEST(FastSearchPlan, ExpressionsWhoseMatchingReportsAreLeftToTheView) {
   auto view = makeSearchView();
   FastSearch plan;
   compileFind(*view, "abc");
-  view->state.findExpr.termTypes[0] = 0;
-  EXPECT_FALSE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  view->search.state.findExpr.termTypes[0] = 0;
+  EXPECT_FALSE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
   std::string manyStars = "WORD a";
   for (int i = 0; i < 22; i++) manyStars += "*a";
   compileFind(*view, manyStars);
-  EXPECT_FALSE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  EXPECT_FALSE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
 
   // A pass with such an expression still reports the way the matcher does.
   TextStore store;
   std::string manyA(40, 'a');
   for (const char* line : {HEADER, "", ":file:", "a.txt", manyA.c_str(), ""}) ASSERT_EQ(store.addLine(line, true), 0);
   ASSERT_EQ(store.finishLoad(), 0);
-  view->store = &store;
+  view->load.store = &store;
   clearMessageLog();
-  copyString(view->state.findExpr.maskText, manyStars.c_str(), SEARCH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, manyStars.c_str(), SEARCH_MASK_SIZE);
   view->runSearchPass(true);
-  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
   EXPECT_TRUE(logHas("[error] error: too many elements in search expression"));
 }
 
@@ -385,29 +385,29 @@ TEST(FastSearchPlan, NeedlesComeFromChainsWithoutNotTerms) {
   };
   for (const Case& c : cases) {
     compileFind(*view, c.mask);
-    ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true)) << c.mask;
+    ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true)) << c.mask;
     EXPECT_EQ(plan.strategy, c.strategy) << c.mask;
     EXPECT_EQ(plan.needleCount, c.needles) << c.mask;
     EXPECT_EQ(plan.needleIsHit, c.needleIsHit) << c.mask;
   }
   // The chain's rarer term gives the needle.
   compileFind(*view, "return AND kfree");
-  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
   EXPECT_STREQ(plan.needles[0].text, "kfree");
   compileFind(*view, "WORD e*_xq*e");
-  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
   EXPECT_STREQ(plan.needles[0].text, "_xq");
 
   // A sample of the store overrules the letters' usual frequency.
   compileFind(*view, "kfree AND return");
-  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
   EXPECT_STREQ(plan.needles[0].text, "kfree");
   const char* texts[] = {"kfree kfree kfree return", "kfree(x);"};
   num lengths[] = {(num)strlen(texts[0]), (num)strlen(texts[1])};
   plan.chooseBySample(texts, lengths, 2);
   EXPECT_STREQ(plan.needles[0].text, "return");
   compileFind(*view, "foo OR bar");
-  ASSERT_TRUE(plan.prepare(view->state.findExpr, view->wordFold, true));
+  ASSERT_TRUE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
   EXPECT_FALSE(plan.hasChoices());   // one needle per chain: nothing to choose
 }
 
@@ -467,19 +467,19 @@ std::ostream& operator<<(std::ostream& out, const PassOutcome& p) {
 }
 
 PassOutcome runPass(View& view, const std::string& path, bool noAbort = true) {
-  view.state.currentHitLine = -7;
-  view.state.topLine = 0;
-  view.state.cursorShape = 1;
-  copyString(view.state.pathMask, path.c_str(), PATH_MASK_SIZE);
+  view.search.state.currentHitLine = -7;
+  view.search.state.topLine = 0;
+  view.search.state.cursorShape = 1;
+  copyString(view.search.state.pathMask, path.c_str(), PATH_MASK_SIZE);
   view.runSearchPass(noAbort);
-  PassOutcome p{view.state.hitCount,
-                view.state.currentHitLine,
-                view.state.topLine,
-                view.state.searchStat3,
-                view.lineEndBlankAdded,
-                (uint8_t)view.state.cursorShape,
-                (uint8_t)view.searchPhase,
-                std::vector<uint8_t>(view.state.hitMap, view.state.hitMap + HIT_MAP_CELLS)};
+  PassOutcome p{view.search.state.hitCount,
+                view.search.state.currentHitLine,
+                view.search.state.topLine,
+                view.search.state.searchStat3,
+                view.search.lineEndBlankAdded,
+                (uint8_t)view.search.state.cursorShape,
+                (uint8_t)view.search.searchPhase,
+                std::vector<uint8_t>(view.search.state.hitMap, view.search.state.hitMap + HIT_MAP_CELLS)};
   return p;
 }
 
@@ -514,7 +514,7 @@ static std::vector<const char*> threadedPassMasks() {
 }
 
 TEST_F(FastSearchEquivalence, PassesOnOneOrManyThreadsEndAsTheLineByLinePass) {
-  view->state.hitMapSize = 97;
+  view->search.state.hitMapSize = 97;
   const SearchThreading oneThread{1, 0, 1, SCAN_SEGMENT_LINES, 0};
   const SearchThreading threadings[] = {
       {4, 0, 1, 7, 0},                        // a chunk per piece of 7 lines
@@ -575,9 +575,9 @@ class ThreadedPassInput : public testing::Test {
     for (const std::string& line : stream) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
     view = makeSearchView();
-    view->store = &store;
-    view->state.hitMapSize = 100;
-    copyString(view->state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
+    view->load.store = &store;
+    view->search.state.hitMapSize = 100;
+    copyString(view->search.state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
     {
       ThreadingSetting lineByLine({1, 0, 1, SCAN_SEGMENT_LINES, 0}, false);
       reference = runPass(*view, "");
@@ -612,7 +612,7 @@ TEST_F(ThreadedPassInput, InputAtTheFirstLookStopsThePassBeforeAnyChunk) {
     EXPECT_EQ(inputChecks, 1) << threads << " threads";
     EXPECT_EQ(timerArms, 1) << threads << " threads";
     EXPECT_EQ(outcome.searchPhase, 1) << threads << " threads";   // scheduled again
-    EXPECT_EQ(view->searchTimerArmed, 1);
+    EXPECT_EQ(view->search.searchTimerArmed, 1);
     EXPECT_EQ(outcome.currentHitLine, -7) << threads << " threads";   // nothing was found
     EXPECT_EQ(outcome.hitMap, std::vector<uint8_t>(HIT_MAP_CELLS, 0)) << threads << " threads";
   }

@@ -35,15 +35,15 @@ struct Result {
 };
 
 Result run(View& view, const Case& c, uint32_t flagWord, int32_t startOffset = 0) {
-  view.searchSequence = (c.options & SEQ_OFF) ? 0 : 1;
-  view.state.findExpr.caseSensitive = (c.options & CASE) ? 1 : 0;
-  view.accentSensitive = (c.options & ACCENTS_OFF) ? 0 : 1;
-  view.punctSensitive = (c.options & PUNCT_OFF) ? 0 : 1;
-  view.allowOperators = (c.options & NO_OPS) ? 0 : 1;
-  view.lineEndBlankAdded = (c.options & LOADED_WHOLE) ? 0 : 1;
+  view.search.searchSequence = (c.options & SEQ_OFF) ? 0 : 1;
+  view.search.state.findExpr.caseSensitive = (c.options & CASE) ? 1 : 0;
+  view.search.accentSensitive = (c.options & ACCENTS_OFF) ? 0 : 1;
+  view.search.punctSensitive = (c.options & PUNCT_OFF) ? 0 : 1;
+  view.search.allowOperators = (c.options & NO_OPS) ? 0 : 1;
+  view.search.lineEndBlankAdded = (c.options & LOADED_WHOLE) ? 0 : 1;
   compileFind(view, c.mask);
   Result r{false, -1, -1};
-  r.matches = view.matchLine(c.line, flagWord, view.state.findExpr, view.wordFold, &r.offset, &r.span,
+  r.matches = view.matchLine(c.line, flagWord, view.search.state.findExpr, view.search.wordFold, &r.offset, &r.span,
                              startOffset, nullptr);
   return r;
 }
@@ -211,18 +211,18 @@ TEST(MatchLine, TabsAreBlanksUnlessTheMaskNamesThem) {
 TEST(MatchLinePrefilter, TheSignatureRefusesOnlyLinesThatLackAClass) {
   auto view = makeSearchView();
   compileFind(*view, "xyz");
-  const SearchExpr& e = view->state.findExpr;
+  const SearchExpr& e = view->search.state.findExpr;
   const char* line = "xyz ";
   // A flag word below 256 carries no signature and is never refused.
-  EXPECT_TRUE(view->matchLine(line, 0, e, view->wordFold, nullptr, nullptr, 0, nullptr));
-  EXPECT_TRUE(view->matchLine(line, 0xFF, e, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line, 0, e, view->search.wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line, 0xFF, e, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   // A signature without the classes of x, y and z refuses before reading.
   uint32_t foreign = getClassSignature("abc") | 3;
-  EXPECT_FALSE(view->matchLine(line, foreign, e, view->wordFold, nullptr, nullptr, 0, nullptr));
-  EXPECT_TRUE(view->matchLine(line, getClassSignature(line) | 3, e, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(view->matchLine(line, foreign, e, view->search.wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line, getClassSignature(line) | 3, e, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   // An expression with an OR term does not use the prefilter.
   compileFind(*view, "xyz OR q");
-  EXPECT_TRUE(view->matchLine(line, foreign, e, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line, foreign, e, view->search.wordFold, nullptr, nullptr, 0, nullptr));
 }
 
 TEST(MatchLinePrefilter, ATabInTheLineMeetsABlankInTheTerm) {
@@ -232,7 +232,7 @@ TEST(MatchLinePrefilter, ATabInTheLineMeetsABlankInTheTerm) {
   compileFind(*view, "a c");
   const char* line = "a\tc";
   uint32_t flags = getClassSignature(line);
-  EXPECT_TRUE(view->matchLine(line, flags, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line, flags, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
 }
 
 TEST(MatchLineOffsets, CountFromTheLineStartWhateverTheStartOffset) {
@@ -240,31 +240,31 @@ TEST(MatchLineOffsets, CountFromTheLineStartWhateverTheStartOffset) {
   compileFind(*view, "abc");
   const char* line = "abc.......abc ";
   int32_t offset = -1, span = -1;
-  ASSERT_TRUE(view->matchLine(line, 0, view->state.findExpr, view->wordFold, &offset, &span, 10, nullptr));
+  ASSERT_TRUE(view->matchLine(line, 0, view->search.state.findExpr, view->search.wordFold, &offset, &span, 10, nullptr));
   EXPECT_EQ(offset, 10);
   EXPECT_EQ(span, 3);
-  EXPECT_FALSE(view->matchLine(line, 0, view->state.findExpr, view->wordFold, &offset, &span, 11, nullptr));
+  EXPECT_FALSE(view->matchLine(line, 0, view->search.state.findExpr, view->search.wordFold, &offset, &span, 11, nullptr));
   // Offsets past the line's end find nothing and do not read beyond it.
-  EXPECT_FALSE(view->matchLine(line, 0, view->state.findExpr, view->wordFold, &offset, &span, 500, nullptr));
+  EXPECT_FALSE(view->matchLine(line, 0, view->search.state.findExpr, view->search.wordFold, &offset, &span, 500, nullptr));
 
   compileFind(*view, "LSTART abc");
-  EXPECT_TRUE(view->matchLine("abcabc ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
-  EXPECT_FALSE(view->matchLine("abcabc ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 3, nullptr));
+  EXPECT_TRUE(view->matchLine("abcabc ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(view->matchLine("abcabc ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 3, nullptr));
   compileFind(*view, "LEND abc");
-  EXPECT_FALSE(view->matchLine("abcabc ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 3, nullptr));
+  EXPECT_FALSE(view->matchLine("abcabc ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 3, nullptr));
 }
 
 TEST(MatchLineOffsets, TermBitsNameTheTermsFound) {
   auto view = makeSearchView();
   uint64_t bits = 0;
   compileFind(*view, "a OR b OR c");
-  EXPECT_TRUE(view->matchLine("a b ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, &bits));
+  EXPECT_TRUE(view->matchLine("a b ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, &bits));
   EXPECT_EQ(bits, 1u);   // later alternatives are not looked at
   compileFind(*view, "a NEAR3 b OR c");
-  EXPECT_TRUE(view->matchLine("a b ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, &bits));
+  EXPECT_TRUE(view->matchLine("a b ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, &bits));
   EXPECT_EQ(bits, 3u);   // under NEAR they are
   compileFind(*view, "a AND b");
-  EXPECT_TRUE(view->matchLine("a b ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, &bits));
+  EXPECT_TRUE(view->matchLine("a b ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, &bits));
   EXPECT_EQ(bits, 3u);
 }
 
@@ -272,14 +272,14 @@ TEST(MatchLineLimits, LongLinesAreSearchedInTheirFirst4095Characters) {
   auto view = makeSearchView();
   std::string line = std::string(4090, 'x') + "needle" + std::string(10, 'x') + " ";
   compileFind(*view, "xneedle");
-  EXPECT_FALSE(view->matchLine(line.c_str(), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(view->matchLine(line.c_str(), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   compileFind(*view, "xnee");
-  EXPECT_TRUE(view->matchLine(line.c_str(), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_TRUE(view->matchLine(line.c_str(), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   // The end of a cut line lies beyond what was copied.
   compileFind(*view, "LEND xxx");
-  EXPECT_TRUE(view->matchLine(std::string(4000, 'x').c_str(), 0, view->state.findExpr, view->wordFold, nullptr,
+  EXPECT_TRUE(view->matchLine(std::string(4000, 'x').c_str(), 0, view->search.state.findExpr, view->search.wordFold, nullptr,
                               nullptr, 0, nullptr));
-  EXPECT_FALSE(view->matchLine((std::string(5000, 'x') + " ").c_str(), 0, view->state.findExpr, view->wordFold,
+  EXPECT_FALSE(view->matchLine((std::string(5000, 'x') + " ").c_str(), 0, view->search.state.findExpr, view->search.wordFold,
                                nullptr, nullptr, 0, nullptr));
 }
 
@@ -287,18 +287,18 @@ TEST(MatchLineLimits, WordPatternsHaveBoundedPiecesAndDepth) {
   auto view = makeSearchView();
   std::string piece(91, 'p');
   compileFind(*view, "WORD " + piece);
-  EXPECT_FALSE(view->matchLine((piece + " ").c_str(), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0,
+  EXPECT_FALSE(view->matchLine((piece + " ").c_str(), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0,
                                nullptr));
   std::string shorter(90, 'p');
   compileFind(*view, "WORD " + shorter);
-  EXPECT_TRUE(view->matchLine((shorter + " ").c_str(), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0,
+  EXPECT_TRUE(view->matchLine((shorter + " ").c_str(), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0,
                               nullptr));
 
   std::string manyStars = "WORD a";
   for (int i = 0; i < 22; i++) manyStars += "*a";
   clearMessageLog();
   compileFind(*view, manyStars);
-  EXPECT_FALSE(view->matchLine((std::string(40, 'a') + " ").c_str(), 0, view->state.findExpr, view->wordFold,
+  EXPECT_FALSE(view->matchLine((std::string(40, 'a') + " ").c_str(), 0, view->search.state.findExpr, view->search.wordFold,
                                nullptr, nullptr, 0, nullptr));
   EXPECT_TRUE(logHas("[error] error: too many elements in search expression"));
 }
@@ -306,9 +306,9 @@ TEST(MatchLineLimits, WordPatternsHaveBoundedPiecesAndDepth) {
 TEST(MatchLineLimits, AnUnknownTermKindIsAnInternalError) {
   auto view = makeSearchView();
   compileFind(*view, "abc");
-  view->state.findExpr.termTypes[0] = 0;
+  view->search.state.findExpr.termTypes[0] = 0;
   clearMessageLog();
-  EXPECT_FALSE(view->matchLine("abc ", 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(view->matchLine("abc ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   EXPECT_STREQ(view->statusText, "int. error #950, 0 @0");
   EXPECT_TRUE(logHas("int. error #950, 0 @0"));
 }
@@ -328,28 +328,28 @@ TEST(MatchLineOrigin, OnlyLineByLineTextsEndInAnAddedBlank) {
   auto view = makeSearchView();
   compileFind(*view, "LEND abc");
   view->setLineOrigin(&whole);
-  EXPECT_EQ(view->lineEndBlankAdded, 0);
-  EXPECT_TRUE(view->matchLine(whole.getLine(4), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_EQ(view->search.lineEndBlankAdded, 0);
+  EXPECT_TRUE(view->matchLine(whole.getLine(4), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   view->setLineOrigin(&lines);
-  EXPECT_EQ(view->lineEndBlankAdded, 1);
-  EXPECT_TRUE(view->matchLine(lines.getLine(3), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_EQ(view->search.lineEndBlankAdded, 1);
+  EXPECT_TRUE(view->matchLine(lines.getLine(3), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
   // A whole-loaded line ending in "ab" plus a real character is no match.
   compileFind(*view, "LEND ab");
   view->setLineOrigin(&whole);
-  EXPECT_FALSE(view->matchLine(whole.getLine(4), 0, view->state.findExpr, view->wordFold, nullptr, nullptr, 0, nullptr));
+  EXPECT_FALSE(view->matchLine(whole.getLine(4), 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
 }
 
 TEST(MatchPathMask, FileNamesEndWhereTheyEnd) {
   auto view = makeSearchView();
   compileFind(*view, "x");
   EXPECT_TRUE(view->matchesPathMask("anything"));   // no path terms: every name
-  copyString(view->state.pathMask, "LEND .c", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "LEND .c", PATH_MASK_SIZE);
   view->compileSearch(false);
-  view->lineEndBlankAdded = 1;   // as left by a pass over line-by-line texts
+  view->search.lineEndBlankAdded = 1;   // as left by a pass over line-by-line texts
   EXPECT_TRUE(view->matchesPathMask("src\\Main.C"));
   EXPECT_FALSE(view->matchesPathMask("src\\main.cc"));
-  EXPECT_EQ(view->lineEndBlankAdded, 1);
-  copyString(view->state.pathMask, "src AND .h", PATH_MASK_SIZE);
+  EXPECT_EQ(view->search.lineEndBlankAdded, 1);
+  copyString(view->search.state.pathMask, "src AND .h", PATH_MASK_SIZE);
   view->compileSearch(false);
   EXPECT_TRUE(view->matchesPathMask("lib\\x.h"));   // AND reads as OR in a path mask
   EXPECT_TRUE(view->matchesPathMask("src\\x.c"));

@@ -37,8 +37,8 @@ std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
-  copyString(view->state.pathMask, pathMask, PATH_MASK_SIZE);
+  view->load.store = &store;
+  copyString(view->search.state.pathMask, pathMask, PATH_MASK_SIZE);
   return view;
 }
 }  // namespace
@@ -78,31 +78,31 @@ TEST(FindBestNameMatch, PrefersTheTargetsSelectionThenTheNearestBlock) {
   // Everything selected: the nearest of the equal matches wins.
   auto all = viewOver(store, "");
   int32_t lineOfBlock4 = store.getBlock(4)->firstLine;
-  EXPECT_EQ(findBestNameMatch(&store, all.get(), "notes.txt", lineOfBlock4, &outside), store.getBlock(4));
+  EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "notes.txt", lineOfBlock4, &outside), store.getBlock(4));
   EXPECT_FALSE(outside);
-  EXPECT_EQ(findBestNameMatch(&store, all.get(), "notes.txt", 0, &outside), store.getBlock(1));
+  EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "notes.txt", 0, &outside), store.getBlock(1));
   // More trailing components beat nearness.
-  EXPECT_EQ(findBestNameMatch(&store, all.get(), "X:\\b\\notes.txt", lineOfBlock4, &outside), store.getBlock(2));
+  EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "X:\\b\\notes.txt", lineOfBlock4, &outside), store.getBlock(2));
 
   // Only \b\ selected: it wins over nearer texts outside the selection.
   auto onlyB = viewOver(store, "\\b\\");
-  EXPECT_EQ(findBestNameMatch(&store, onlyB.get(), "notes.txt", lineOfBlock4, &outside), store.getBlock(2));
+  EXPECT_EQ(findBestNameMatch(&store, &onlyB.get()->search, "notes.txt", lineOfBlock4, &outside), store.getBlock(2));
   EXPECT_FALSE(outside);
   // A match only outside the selection is still found and said to be outside.
-  EXPECT_EQ(findBestNameMatch(&store, onlyB.get(), "other.txt  ", 0, &outside), store.getBlock(3));
+  EXPECT_EQ(findBestNameMatch(&store, &onlyB.get()->search, "other.txt  ", 0, &outside), store.getBlock(3));
   EXPECT_TRUE(outside);
   // A name nowhere in the store.
-  EXPECT_EQ(findBestNameMatch(&store, all.get(), "missing.txt", 0, &outside), nullptr);
+  EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "missing.txt", 0, &outside), nullptr);
   EXPECT_EQ(findBestNameMatch(&store, nullptr, "notes.txt", 0, &outside), nullptr);
 
   // A new path mask on the target is used at once, not the selection built
   // for the old one.
   onlyB->setPathMask("\\d\\", true);
-  EXPECT_EQ(findBestNameMatch(&store, onlyB.get(), "notes.txt", 0, &outside), store.getBlock(4));
+  EXPECT_EQ(findBestNameMatch(&store, &onlyB.get()->search, "notes.txt", 0, &outside), store.getBlock(4));
   EXPECT_FALSE(outside);
 
   int savedBusy = busyMode;
   busyMode = 1;
-  EXPECT_EQ(findBestNameMatch(&store, all.get(), "notes.txt", 0, &outside), nullptr);
+  EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "notes.txt", 0, &outside), nullptr);
   busyMode = savedBusy;
 }

@@ -33,8 +33,8 @@ std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
-  copyString(view->state.pathMask, pathMask, PATH_MASK_SIZE);
+  view->load.store = &store;
+  copyString(view->search.state.pathMask, pathMask, PATH_MASK_SIZE);
   return view;
 }
 
@@ -51,9 +51,9 @@ TEST(PathSelection, AnEmptyMaskSelectsEveryNamedText) {
   auto view = viewOver(store, "");
   ASSERT_EQ(view->buildPathSelection(true), 0);
   EXPECT_EQ(selectedBlocks(*view), (std::vector<int32_t>{1, 2, 3}));   // not the unnamed header block
-  EXPECT_EQ(view->state.selectedFiles, 3);
-  EXPECT_EQ(view->state.firstSelectedLine, 2);
-  EXPECT_EQ(view->state.selectedLines, 2 + 1 + 3);
+  EXPECT_EQ(view->search.state.selectedFiles, 3);
+  EXPECT_EQ(view->search.state.firstSelectedLine, 2);
+  EXPECT_EQ(view->search.state.selectedLines, 2 + 1 + 3);
   EXPECT_FALSE(view->isPathSelected(0));
   EXPECT_TRUE(view->isPathSelected(3));
 }
@@ -76,8 +76,8 @@ TEST(PathSelection, TheMaskSelectsByName) {
     auto view = viewOver(store, c.mask);
     ASSERT_EQ(view->buildPathSelection(true), 0);
     EXPECT_EQ(selectedBlocks(*view), c.blocks) << c.mask;
-    EXPECT_EQ(view->state.selectedFiles, (int32_t)c.blocks.size()) << c.mask;
-    EXPECT_EQ(view->state.firstSelectedLine, c.firstLine) << c.mask;
+    EXPECT_EQ(view->search.state.selectedFiles, (int32_t)c.blocks.size()) << c.mask;
+    EXPECT_EQ(view->search.state.firstSelectedLine, c.firstLine) << c.mask;
   }
 }
 
@@ -134,15 +134,15 @@ TEST(PathSelection, UnbuiltOrOutdatedSelectionsAreRefused) {
   clearMessageLog();
   ASSERT_EQ(view->buildPathSelection(false), 0);
   EXPECT_TRUE(logHas("[blue] fnum diff"));
-  EXPECT_EQ(view->state.selectedFiles, 4);
+  EXPECT_EQ(view->search.state.selectedFiles, 4);
   // Unchanged mask and store: nothing is rebuilt.
-  view->state.selectedFiles = 77;
+  view->search.state.selectedFiles = 77;
   ASSERT_EQ(view->buildPathSelection(false), 0);
-  EXPECT_EQ(view->state.selectedFiles, 77);
+  EXPECT_EQ(view->search.state.selectedFiles, 77);
   // A stale mark forces a rebuild.
   view->invalidatePathSelection();
   ASSERT_EQ(view->buildPathSelection(false), 0);
-  EXPECT_EQ(view->state.selectedFiles, 4);
+  EXPECT_EQ(view->search.state.selectedFiles, 4);
 }
 
 TEST(StateBlock, TheSpotLinesBlockIsLookedUpAndCached) {

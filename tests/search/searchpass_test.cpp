@@ -32,14 +32,14 @@ int32_t lineOf(TextStore& store, const std::string& text, int occurrence = 1) {
 // A view over a given store, not yet searched.
 std::unique_ptr<View> viewOver(TextStore& store) {
   auto view = makeSearchView();
-  view->store = &store;
-  view->state.hitMapSize = 0;
+  view->load.store = &store;
+  view->search.state.hitMapSize = 0;
   return view;
 }
 
 void search(View& view, const std::string& find, const std::string& path = "") {
-  copyString(view.state.findExpr.maskText, find.c_str(), SEARCH_MASK_SIZE);
-  copyString(view.state.pathMask, path.c_str(), PATH_MASK_SIZE);
+  copyString(view.search.state.findExpr.maskText, find.c_str(), SEARCH_MASK_SIZE);
+  copyString(view.search.state.pathMask, path.c_str(), PATH_MASK_SIZE);
   view.runSearchPass(true);
 }
 
@@ -69,97 +69,97 @@ class SearchPass : public testing::Test {
 };
 
 TEST_F(SearchPass, CountsHitLinesAndMakesTheFirstCurrent) {
-  view->state.cursorShape = 1;
+  view->search.state.cursorShape = 1;
   search(*view, "needle");
-  EXPECT_EQ(view->state.hitCount, 3);
+  EXPECT_EQ(view->search.state.hitCount, 3);
   int32_t first = lineOf(store, "needle in a ");
   ASSERT_GT(first, 0);
-  EXPECT_EQ(view->state.currentHitLine, first);
-  EXPECT_EQ(view->hitLineChanged, 1);
+  EXPECT_EQ(view->search.state.currentHitLine, first);
+  EXPECT_EQ(view->search.hitLineChanged, 1);
   int32_t offset = view->getFocusOffset();
-  EXPECT_EQ(view->state.topLine, first > offset ? first - offset : 0);
-  EXPECT_EQ(view->state.searchStat3, store.getLineCount() - 2);   // every text but the header block
-  EXPECT_EQ(view->state.cursorShape, 0);   // two or more hits
-  EXPECT_EQ(view->searchPhase, 0);
-  EXPECT_EQ(view->searchStartTick, 0);
-  EXPECT_GE(view->state.searchMillis, 0);
+  EXPECT_EQ(view->search.state.topLine, first > offset ? first - offset : 0);
+  EXPECT_EQ(view->search.state.searchStat3, store.getLineCount() - 2);   // every text but the header block
+  EXPECT_EQ(view->search.state.cursorShape, 0);   // two or more hits
+  EXPECT_EQ(view->search.searchPhase, 0);
+  EXPECT_EQ(view->search.searchStartTick, 0);
+  EXPECT_GE(view->search.state.searchMillis, 0);
 }
 
 TEST_F(SearchPass, TheHitMapMarksTheCellOfEveryHit) {
-  view->state.hitMapSize = store.getLineCount();   // one cell per line
+  view->search.state.hitMapSize = store.getLineCount();   // one cell per line
   search(*view, "needle");
   int marked = 0;
-  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) marked += view->state.hitMap[cell] & 1;
+  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) marked += view->search.state.hitMap[cell] & 1;
   EXPECT_EQ(marked, 3);
-  EXPECT_EQ(view->state.hitMap[lineOf(store, "needle again ")], 1);
-  EXPECT_EQ(view->state.hitMap[lineOf(store, "int needle; ")], 1);
+  EXPECT_EQ(view->search.state.hitMap[lineOf(store, "needle again ")], 1);
+  EXPECT_EQ(view->search.state.hitMap[lineOf(store, "int needle; ")], 1);
 
   // The last line of the view maps into the last cell.
-  view->state.hitMapSize = 7;
+  view->search.state.hitMapSize = 7;
   search(*view, "epsilon");
   ASSERT_EQ(lineOf(store, "epsilon "), store.getLineCount() - 2);
   int32_t expected = (int32_t)((int64_t)(store.getLineCount() - 2) * 7 / store.getLineCount());
-  EXPECT_EQ(view->state.hitMap[expected], 1);
+  EXPECT_EQ(view->search.state.hitMap[expected], 1);
   search(*view, " ");   // every line, the closing " " of the last text too
-  EXPECT_EQ(view->state.hitMap[6], 1);
+  EXPECT_EQ(view->search.state.hitMap[6], 1);
 
   // A map of size 0 marks nothing; a new pass clears what an earlier one marked.
-  view->state.hitMapSize = 0;
+  view->search.state.hitMapSize = 0;
   search(*view, "needle");
-  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) ASSERT_EQ(view->state.hitMap[cell], 0) << cell;
+  for (int32_t cell = 0; cell < HIT_MAP_CELLS; cell++) ASSERT_EQ(view->search.state.hitMap[cell], 0) << cell;
 }
 
 TEST_F(SearchPass, OnlyTextsThePathMaskSelectsAreSearched) {
   search(*view, "needle", ".cpp");
-  EXPECT_EQ(view->state.hitCount, 2);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "int needle; "));
-  EXPECT_EQ(view->state.selectedFiles, 1);
-  EXPECT_EQ(view->state.searchStat3, 6);   // the lines of b.cpp only
+  EXPECT_EQ(view->search.state.hitCount, 2);
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "int needle; "));
+  EXPECT_EQ(view->search.state.selectedFiles, 1);
+  EXPECT_EQ(view->search.state.searchStat3, 6);   // the lines of b.cpp only
 
   search(*view, "needle", "c.txt");
-  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
 }
 
 TEST_F(SearchPass, WithoutHitsTheViewGoesToTheFirstSelectedFile) {
-  view->state.cursorShape = 0;
-  view->state.hitMap[3] = 1;
-  view->state.topLine = 2;
+  view->search.state.cursorShape = 0;
+  view->search.state.hitMap[3] = 1;
+  view->search.state.topLine = 2;
   search(*view, "", "c.txt");
-  EXPECT_EQ(view->state.hitCount, 0);
-  EXPECT_EQ(view->state.searchStat3, 0);   // an empty find mask looks at no line
-  EXPECT_EQ(view->state.hitMap[3], 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
+  EXPECT_EQ(view->search.state.searchStat3, 0);   // an empty find mask looks at no line
+  EXPECT_EQ(view->search.state.hitMap[3], 0);
   int32_t firstOfC = lineOf(store, ":file: ", 3);
-  EXPECT_EQ(view->state.firstSelectedLine, firstOfC);
+  EXPECT_EQ(view->search.state.firstSelectedLine, firstOfC);
   int32_t offset = view->getFocusOffset();
-  EXPECT_EQ(view->state.topLine, firstOfC > offset ? firstOfC - offset : 0);
-  EXPECT_EQ(view->state.cursorShape, 1);
+  EXPECT_EQ(view->search.state.topLine, firstOfC > offset ? firstOfC - offset : 0);
+  EXPECT_EQ(view->search.state.cursorShape, 1);
 }
 
 TEST_F(SearchPass, ExactlyOneHitShowsThePlainCursor) {
-  view->state.cursorShape = 0;
+  view->search.state.cursorShape = 0;
   search(*view, "gamma");
-  EXPECT_EQ(view->state.hitCount, 1);
-  EXPECT_EQ(view->state.cursorShape, 1);
+  EXPECT_EQ(view->search.state.hitCount, 1);
+  EXPECT_EQ(view->search.state.cursorShape, 1);
   int32_t hit = lineOf(store, "gamma ");
-  EXPECT_EQ(view->state.currentHitLine, hit);
+  EXPECT_EQ(view->search.state.currentHitLine, hit);
   int32_t offset = view->getFocusOffset();
-  EXPECT_EQ(view->state.topLine, hit > offset ? hit - offset : 0);
+  EXPECT_EQ(view->search.state.topLine, hit > offset ? hit - offset : 0);
 }
 
 TEST_F(SearchPass, ThePositionHighlightFollowsTheFirstHit) {
-  view->positionHighlight = 1;
+  view->search.positionHighlight = 1;
   search(*view, "beta");
-  EXPECT_EQ(view->focusLine, lineOf(store, "beta "));
+  EXPECT_EQ(view->search.focusLine, lineOf(store, "beta "));
   // Lines outside the view change nothing but the flag.
-  view->hitLineChanged = 0;
+  view->search.hitLineChanged = 0;
   view->setCurrentHitLine(store.getLineCount());
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "beta "));
-  EXPECT_EQ(view->hitLineChanged, 1);
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "beta "));
+  EXPECT_EQ(view->search.hitLineChanged, 1);
 }
 
 TEST_F(SearchPass, TheVisibleRangeEndsAtTheLastLine) {
   int32_t first = -1, last = -1;
-  view->state.topLine = 2;
+  view->search.state.topLine = 2;
   view->getVisibleLineRange(&first, &last);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(last, store.getLineCount() - 1);   // 590 rows reach past the end
@@ -191,10 +191,10 @@ TEST(SearchPassMends, ATabMatchesABlankInAWholeLoadedText) {
 
   auto view = viewOver(store);
   search(*view, "col1 col2");
-  EXPECT_EQ(view->state.hitCount, 1);
-  EXPECT_EQ(view->state.currentHitLine, line);
+  EXPECT_EQ(view->search.state.hitCount, 1);
+  EXPECT_EQ(view->search.state.currentHitLine, line);
   search(*view, "one two");
-  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->search.state.hitCount, 1);
 }
 
 TEST(SearchPassMends, LineEndIsTheRealEndInEveryKindOfText) {
@@ -215,11 +215,11 @@ TEST(SearchPassMends, LineEndIsTheRealEndInEveryKindOfText) {
   // "also ends abc" and "ends with abc"; never "abcd", and neither line
   // whose real last character is a blank: line loading adds its blank to
   // "abc " too, the whole-loaded line has none.
-  EXPECT_EQ(view->state.hitCount, 2);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "also ends abc "));
+  EXPECT_EQ(view->search.state.hitCount, 2);
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "also ends abc "));
   search(*view, "LEND abc", "whole");
-  EXPECT_EQ(view->state.hitCount, 1);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "ends with abc"));
+  EXPECT_EQ(view->search.state.hitCount, 1);
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "ends with abc"));
 }
 
 TEST(SearchPassMends, ALineEndingInABlankIsNoHitOfWhatStandsBeforeIt) {
@@ -245,9 +245,9 @@ TEST(SearchPassMends, ALineEndingInABlankIsNoHitOfWhatStandsBeforeIt) {
   for (bool fast : {true, false}) {
     searchFastPath = fast;
     search(*view, "LEND x;");
-    EXPECT_EQ(view->state.hitCount, 3) << fast;   // l2, f2 and w2; never a line ending in "x; "
+    EXPECT_EQ(view->search.state.hitCount, 3) << fast;   // l2, f2 and w2; never a line ending in "x; "
     search(*view, "LEND x; ");
-    EXPECT_EQ(view->state.hitCount, 3) << fast;   // l1, f1 and w1
+    EXPECT_EQ(view->search.state.hitCount, 3) << fast;   // l1, f1 and w1
   }
   searchFastPath = true;
 }
@@ -260,10 +260,10 @@ TEST(SearchPassMends, WholeWordsHoldWithSequenceSearchOff) {
   load(store, stream);
   for (uint8_t sequence : {0, 1}) {
     auto view = viewOver(store);
-    view->searchSequence = sequence;
+    view->search.searchSequence = sequence;
     search(*view, "WORD foo");
-    EXPECT_EQ(view->state.hitCount, 1) << "sequence " << (int)sequence;
-    EXPECT_EQ(view->state.currentHitLine, lineOf(store, "foo bar ")) << "sequence " << (int)sequence;
+    EXPECT_EQ(view->search.state.hitCount, 1) << "sequence " << (int)sequence;
+    EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "foo bar ")) << "sequence " << (int)sequence;
   }
 }
 
@@ -277,15 +277,15 @@ TEST(SearchPassPrefilter, SignaturesNeverHideAHit) {
   const char* masks[] = {"caf\xE9", "tab here", "a.b", "x y z", "\"quoted\"", "au AND lait", "plain NOT x",
                          "LEND here", "WORD plain", "x TAB y"};
   auto view = viewOver(store);
-  view->punctSensitive = 0;
+  view->search.punctSensitive = 0;
   for (const char* mask : masks) {
     searchPrefilter = true;
     search(*view, mask);
-    int32_t withPrefilter = view->state.hitCount;
+    int32_t withPrefilter = view->search.state.hitCount;
     searchPrefilter = false;
     search(*view, mask);
     searchPrefilter = true;
-    EXPECT_EQ(withPrefilter, view->state.hitCount) << mask;
+    EXPECT_EQ(withPrefilter, view->search.state.hitCount) << mask;
     EXPECT_GT(withPrefilter, 0) << mask;
   }
 }
@@ -303,7 +303,7 @@ bool inputWaits = true;
 uint64_t steppingClock() { return fakeNow += 10; }
 bool countingInput() {
   inputChecks++;
-  linesSeenAtInput = passView ? passView->state.searchStat3 : -1;
+  linesSeenAtInput = passView ? passView->search.state.searchStat3 : -1;
   return inputWaits;
 }
 void countingTimer(void*, int32_t id, int32_t) {
@@ -329,8 +329,8 @@ class SearchPassInput : public testing::Test {
     stream.file("big.txt", text);
     load(store, stream);
     view = viewOver(store);
-    copyString(view->state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
-    view->state.hitMapSize = 100;
+    copyString(view->search.state.findExpr.maskText, "hit", SEARCH_MASK_SIZE);
+    view->search.state.hitMapSize = 100;
     // One thread reads the clock every 1,024 lines, whatever the machine.
     savedThreading = searchThreading;
     searchThreading.threads = 1;
@@ -350,25 +350,25 @@ TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
   EXPECT_EQ(inputChecks, 1);
   EXPECT_EQ(linesSeenAtInput, 4095);
   EXPECT_EQ(timerArms, 1);
-  EXPECT_EQ(view->searchPhase, 1);   // scheduled again
-  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->search.searchPhase, 1);   // scheduled again
+  EXPECT_EQ(view->search.searchTimerArmed, 1);
   EXPECT_EQ(view->getLastMoveKind(), 1);
   // The map stays as far as the pass came.
-  EXPECT_EQ(view->state.hitMap[0], 1);
-  EXPECT_EQ(view->state.hitMap[99], 0);
+  EXPECT_EQ(view->search.state.hitMap[0], 1);
+  EXPECT_EQ(view->search.state.hitMap[99], 0);
 }
 
 TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
   FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), false);
   view->runSearchPass(false);
-  EXPECT_EQ(view->state.hitCount, 100000);
+  EXPECT_EQ(view->search.state.hitCount, 100000);
   EXPECT_EQ(timerArms, 0);
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->search.searchPhase, 0);
   // 97 readings of the clock over 100,003 lines; after the first look at the
   // fourth reading, one look per 50 ms of the stepping clock: every fifth.
   EXPECT_EQ(inputChecks, 19);
-  EXPECT_EQ(view->state.hitMap[99], 1);
+  EXPECT_EQ(view->search.state.hitMap[99], 1);
 }
 
 TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
@@ -379,7 +379,7 @@ TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
   searchFastPath = true;
   EXPECT_EQ(inputChecks, 1);
   EXPECT_EQ(linesSeenAtInput, 4095);
-  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_EQ(view->search.searchPhase, 1);
 }
 
 TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
@@ -387,20 +387,20 @@ TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
   resetFakes(view.get(), true);
   view->runSearchPass(true);
   EXPECT_EQ(inputChecks, 0);
-  EXPECT_EQ(view->state.hitCount, 100000);
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->search.state.hitCount, 100000);
+  EXPECT_EQ(view->search.searchPhase, 0);
 }
 
 TEST_F(SearchPassInput, NoSearchIsScheduledWhileLoading) {
   FakePassPort fakes(steppingClock, countingInput, countingTimer);
   resetFakes(view.get(), true);
   {
-    BusyGuard busy(1, view.get());
+    BusyGuard busy(1, &view.get()->load);
     view->scheduleSearch(true);
   }
   EXPECT_EQ(timerArms, 0);
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->search.searchPhase, 0);
   view->scheduleSearch(false);
   EXPECT_EQ(timerArms, 1);
-  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_EQ(view->search.searchPhase, 1);
 }

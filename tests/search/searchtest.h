@@ -19,6 +19,6 @@ inline std::unique_ptr<View> makeSearchView() {
 
 // Sets the find mask and compiles both masks.
 inline void compileFind(View& view, const std::string& mask) {
-  copyString(view.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  copyString(view.search.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
   view.compileSearch(false);
 }

@@ -30,7 +30,7 @@ TEST(SetupDialogWindow, WalksThePagesAndClampsTheHistoryField) {
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->window = frame.window;
+  view->load.window = frame.window;
   setupState.page = 1;
 
   struct Seen {

@@ -79,10 +79,10 @@ struct ViewOnlyAnswers : ViewSurroundings {
   }
   int32_t editorLineCountDelta(const View*) override { return 0; }
   TextBlock* editorBlockForLine(View* view, int32_t line, TextBlock* hint, int32_t* outIndex) override {
-    return view->store->getBlockForLine(line, hint, outIndex);
+    return view->load.store->getBlockForLine(line, hint, outIndex);
   }
   int32_t editorBlockIndexForLine(View* view, int32_t line, int* outMissing) override {
-    return view->store->getBlockIndexForLine(line, outMissing);
+    return view->load.store->getBlockIndexForLine(line, outMissing);
   }
   void clearEditorLineCache(View*) override {}
   bool getEditorCursor(View*, int32_t*, int32_t*) override { return false; }

@@ -94,7 +94,7 @@ struct ClipboardTest : ::testing::Test {
     savedView = views[0];
     views[0] = view.get();
     viewCount = 1;
-    view->store = &store;
+    view->load.store = &store;
     clipboard.clear();
     clearClipDigests();
   }
@@ -357,7 +357,7 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
   uint8_t savedStartup = startupDone;
   startupDone = 1;
   MaskNotingHost host(*view);
-  view->host = &host;
+  view->load.host = &host;
   std::vector<std::string>& findMasks = host.findMasks;
   std::vector<std::string>& pathMasks = host.pathMasks;
   clipAutomation.autoReload = 1;
@@ -377,7 +377,7 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
     realPort.setData(CLIP_FORMAT_TEXT, m);
     realPort.close();
     clipboardState.ownWriteUntil = 0;
-    noteClipboardChange(view.get());
+    noteClipboardChange(&view.get()->load);
   };
   copyFromOtherProgram(foreign);
   int32_t first = clipboardState.textCounter;
@@ -391,10 +391,10 @@ TEST_F(ClipTextTest, TheSameTextCopiedTwiceReloadsOnceAndOnlySetsMasks) {
   // The program's own copy is ignored.
   int32_t before = clipboardState.textCounter;
   EXPECT_EQ(clipboard.putText("own text"), 0);
-  noteClipboardChange(view.get());
+  noteClipboardChange(&view.get()->load);
   EXPECT_EQ(clipboardState.textCounter, before);
 
-  view->host = &view->loadHost;
+  view->load.host = &view->loadHost;
   liveConfig.clipReadDelay = savedDelay;
   liveConfig.clipFind[0][0] = '\0';
   startupDone = savedStartup;

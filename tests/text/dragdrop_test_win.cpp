@@ -129,7 +129,7 @@ struct DragDrop : LoadTest {
   void TearDown() override {
     revokeDropTarget(window, target);
     DestroyWindow(window);
-    killViewWindowTimer(view.get(), VIEW_TIMER_DROPPED_FILES);
+    killViewWindowTimer(&view.get()->load, VIEW_TIMER_DROPPED_FILES);
     dropList.reset();
     views[0] = savedView;
     viewCount = savedCount;
@@ -163,7 +163,7 @@ TEST_F(DragDrop, DroppedFilesOpenAndWithControlAppend) {
   dropWith(first, 0);
   EXPECT_EQ(dropList.getCount(), 2);
   EXPECT_EQ(appendDrop, 0);
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_DROPPED_FILES), DROP_TIMER_MS);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_DROPPED_FILES), DROP_TIMER_MS);
   EXPECT_EQ(first.released, first.handedOut);
   EXPECT_EQ(GlobalFlags(first.memory) & GMEM_LOCKCOUNT, 0u);
   view->loadDroppedFiles();

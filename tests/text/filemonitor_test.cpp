@@ -50,7 +50,7 @@ struct FileMonitor : LoadTest {
     name = store.getBlock(1)->name;
   }
   void TearDown() override {
-    killViewWindowTimer(view.get(), VIEW_TIMER_FILE_MONITOR);
+    killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);
     fileMonitorDeepCheck = 0;
     memcpy(liveConfig.fileMonitorOptions, savedOptions, sizeof(savedOptions));
     views[0] = savedView;
@@ -62,15 +62,15 @@ struct FileMonitor : LoadTest {
 
 TEST_F(FileMonitor, TheDelayIsAtLeastThreeHundredMilliseconds) {
   view->startFileMonitor(name.c_str(), 100);
-  EXPECT_EQ(view->monitorDelay, MONITOR_MIN_DELAY_MS);
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), MONITOR_MIN_DELAY_MS);
+  EXPECT_EQ(view->load.monitorDelay, MONITOR_MIN_DELAY_MS);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), MONITOR_MIN_DELAY_MS);
   EXPECT_TRUE(view->isFileMonitorActive());
   // Asked twice, the answer stays the same.
   EXPECT_TRUE(anyFileMonitorActive());
   EXPECT_TRUE(anyFileMonitorActive());
   stopAllFileMonitors(true);
   EXPECT_FALSE(anyFileMonitorActive());
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), -1);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
 }
 
 TEST_F(FileMonitor, AFileThatGrowsIsReloadedAndTheViewFollowsItsEnd) {
@@ -79,21 +79,21 @@ TEST_F(FileMonitor, AFileThatGrowsIsReloadedAndTheViewFollowsItsEnd) {
   view->startFileMonitor(name.c_str(), 500);
   uint32_t before = textLines();
   dir.write("tree/log.txt", lines("log", 1, 40));
-  killViewWindowTimer(view.get(), VIEW_TIMER_FILE_MONITOR);   // as the dispatcher does
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);   // as the dispatcher does
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_EQ(textLines(), before + 30);
   EXPECT_TRUE(logHas("filemon: running"));
-  EXPECT_NE(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), -1);
+  EXPECT_NE(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
   TextBlock* text = store.getBlock(1);
-  EXPECT_EQ(view->state.topLine, text->endLine - 1 - view->rows + MONITOR_BOTTOM_MARGIN);
+  EXPECT_EQ(view->search.state.topLine, text->endLine - 1 - view->rows + MONITOR_BOTTOM_MARGIN);
 
   // Nothing changed: the next check only waits again.
-  killViewWindowTimer(view.get(), VIEW_TIMER_FILE_MONITOR);
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_FALSE(logHas("filemon: running"));
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), 500);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), 500);
 }
 
 TEST_F(FileMonitor, ASameSizeSameTimeRewriteIsSeenOnlyByTheDeepCheck) {
@@ -121,12 +121,12 @@ TEST_F(FileMonitor, ASameSizeSameTimeRewriteIsSeenOnlyByTheDeepCheck) {
 
 TEST_F(FileMonitor, TheMonitorStopsAfterItsIdleTimeWithANote) {
   view->startFileMonitor(name.c_str(), 300);
-  view->monitorLastChange = (int64_t)getTicks() - liveConfig.fileMonitorWait - 1;
+  view->load.monitorLastChange = (int64_t)getTicks() - liveConfig.fileMonitorWait - 1;
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_TRUE(logHas("[note] file monitor stops, no changes for", 20)) << newestLogLine();
   EXPECT_FALSE(view->isFileMonitorActive());
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), -1);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_TRUE(logHas("stopping file monitor."));
@@ -138,7 +138,7 @@ TEST_F(FileMonitor, TheLastForcedReloadOfAFileThatWentAwayKeepsTheText) {
   ASSERT_EQ(remove(file.c_str()), 0);
   view->checkMonitoredFile();   // a missing file is no change
   EXPECT_EQ(textLines(), before);
-  view->monitorLastChange = (int64_t)getTicks() - liveConfig.fileMonitorWait - 1;
+  view->load.monitorLastChange = (int64_t)getTicks() - liveConfig.fileMonitorWait - 1;
   clearMessageLog();
   view->checkMonitoredFile();   // the idle stop reloads once more, by force
   EXPECT_TRUE(logHas("the loaded text stays as it was.", 20)) << newestLogLine();
@@ -148,31 +148,31 @@ TEST_F(FileMonitor, TheLastForcedReloadOfAFileThatWentAwayKeepsTheText) {
 
 TEST_F(FileMonitor, ATextThatIsNoLongerLoadedStopsTheMonitor) {
   view->startFileMonitor("no such text.txt", 300);
-  killViewWindowTimer(view.get(), VIEW_TIMER_FILE_MONITOR);
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);
   clearMessageLog();
   view->checkMonitoredFile();
   EXPECT_TRUE(logHas("filemon: no matching file: \"no such text.txt\"")) << newestLogLine();
   EXPECT_FALSE(view->isFileMonitorActive());
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), -1);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
 }
 
 TEST_F(FileMonitor, ACheckDuringAReloadComesBackLater) {
   view->startFileMonitor(name.c_str(), 400);
-  killViewWindowTimer(view.get(), VIEW_TIMER_FILE_MONITOR);
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);
   busyMode = 2;
   clearMessageLog();
   view->checkMonitoredFile();
   busyMode = 0;
   EXPECT_TRUE(logHas("repeating filemon during reload."));
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), 400);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), 400);
 }
 
 TEST_F(FileMonitor, TheLastEditPositionIsKeptAndCleared) {
   view->setLastEditPosition("a.txt", 12, 3);
-  EXPECT_STREQ(view->lastEditFile, "a.txt");
-  EXPECT_EQ(view->lastEditLine, 12);
+  EXPECT_STREQ(view->load.lastEditFile, "a.txt");
+  EXPECT_EQ(view->load.lastEditLine, 12);
   view->clearLastEditPosition();
-  EXPECT_STREQ(view->lastEditFile, "");
+  EXPECT_STREQ(view->load.lastEditFile, "");
 }
 
 }  // namespace

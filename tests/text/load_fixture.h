@@ -34,7 +34,7 @@ struct LoadTest : ::testing::Test {
   void SetUp() override {
     static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
-    view->store = &store;
+    view->load.store = &store;
     treeLoad.walk.fatalStop = 0;
     treeLoad.walk.explicitList = 0;
     treeLoad.walk.resnap = 0;

@@ -178,7 +178,7 @@ static int32_t runStartUpLoad(View* view, TextStore& store, const std::string& f
   int32_t dirs = 0;
   files = 0;
   bytes = 0;
-  int32_t result = runThreadedDirLoad(view, WALK_SNAPFILE, files, dirs, bytes);
+  int32_t result = runThreadedDirLoad(&view->load, WALK_SNAPFILE, files, dirs, bytes);
   treeLoad.end();
   resetFileSelection();
   EXPECT_EQ(store.finishLoad(), 0);
@@ -458,19 +458,19 @@ TEST_F(LoadCore, AppendKeepsTheEarlierTextsAndShowsThreeLinesAboveTheFirstNewOne
   dir.write("two/b.txt", "appended\n");
   EXPECT_EQ(view->openOrAppend(0, path("one").c_str()), 0);
   ASSERT_EQ(store.getTextCount(), 2u);
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
 
   EXPECT_EQ(view->openOrAppend(LOAD_APPEND, path("two").c_str()), 0);
   EXPECT_TRUE(logHas("load: append text", 20));
   EXPECT_EQ(loadedNames(), path("one/a.txt") + "\n" + path("two/b.txt") + "\n");
   TextBlock* appended = store.getBlock(2);
-  EXPECT_EQ(view->state.topLine, appended->firstLine - 3);
+  EXPECT_EQ(view->search.state.topLine, appended->firstLine - 3);
   EXPECT_STREQ(appended->getLine(2), "appended ");
 
   // An Open replaces them again and starts at the top.
   EXPECT_EQ(view->openOrAppend(0, path("two").c_str()), 0);
   EXPECT_EQ(loadedNames(), path("two/b.txt") + "\n");
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
 }
 
 // ---- abort ----------------------------------------------------------------------------------------
@@ -807,12 +807,12 @@ struct MenuCountingHost : ViewHost {
 
 TEST_F(LoadCore, OpenAndAppendUpdateTheMenuStatesBeforeTheBusyModeEnds) {
   MenuCountingHost host(*view);
-  view->host = &host;
+  view->load.host = &host;
   dir.write("one/a.txt", "a\n");
   EXPECT_EQ(view->loadTexts(path("one").c_str(), 0, nullptr), 0);
   EXPECT_EQ(host.updates, 1);
   EXPECT_NE(host.busyAtUpdate, 0);
   EXPECT_EQ(view->loadTexts(path("one").c_str(), LOAD_APPEND, nullptr), 0);
   EXPECT_EQ(host.updates, 2);
-  view->host = &view->loadHost;
+  view->load.host = &view->loadHost;
 }

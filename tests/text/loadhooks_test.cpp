@@ -251,7 +251,7 @@ TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
 TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
   View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;   // middle row 20: rows start at 10
-  busyView = view;
+  busyView = &view->load;
   Coi file("dir/sub/a.txt", nullptr);
   ASSERT_EQ(load.progress(&file, 3, 0, 1, 0, ""), 0);
   EXPECT_STREQ(loadScreen.getText(10), "          loading 3 files, 1 mb.");
@@ -282,7 +282,7 @@ TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
   load.quiet = 1;
   View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;
-  busyView = view;
+  busyView = &view->load;
   loadScreen.clear(nullptr);
   EXPECT_EQ(load.progress(nullptr, 7, 70, 900, 0, ""), 0);
   EXPECT_EQ(loadStats.files, 7u);

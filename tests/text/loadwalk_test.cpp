@@ -102,7 +102,7 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   std::string parameters = "-dir " + libraryPath(dir, "top") + " !old -file .txt";
   View view{testSurroundings()};
   view.focusOffsets[1] = 20;   // the loading rows start at row 10
-  busyView = &view;
+  busyView = &view.load;
   loadScreen.clear(nullptr);
   EXPECT_EQ(runLoad(parameters, false), 0);
   busyView = nullptr;

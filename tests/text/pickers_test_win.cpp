@@ -66,7 +66,7 @@ TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
   FrameWindow frame;
   ASSERT_NE(frame.window, nullptr);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->window = frame.window;
+  view->load.window = frame.window;
   for (const Case& c : cases) {
     const char* title = c.append ? "Append files or URLs by name" : "Open files or URLs by name";
     Script script;
@@ -93,7 +93,7 @@ TEST(ByNameDialog, EveryButtonTakesTheTypedNameAndClosesTheDialog) {
 TEST(ByNameDialog, IsCentredInTheFrame) {
   FrameWindow frame;
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->window = frame.window;
+  view->load.window = frame.window;
   Script script;
   script.pressButton = IDC_NAME_CANCEL;
   char text[NAME_DIALOG_CHARS + 1];

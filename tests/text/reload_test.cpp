@@ -146,7 +146,7 @@ TEST_F(ReloadScan, AFileThatCannotBeReadKeepsItsTextAndSaysSo) {
 TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
   OnSearchThreads threading;   // the threaded build, which keeps what it found
   auto find = [](View& in, const char* mask) {
-    copyString(in.state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
+    copyString(in.search.state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
     in.compileSearch(false);
     return in.ufview(true, false, 1);
   };
@@ -163,11 +163,11 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
   ASSERT_EQ(view->getFilterMode(), 1);
   ASSERT_EQ(find(*view, "12"), RESULT_DONE);
   View fresh{testSurroundings()};
-  fresh.store = &store;
+  fresh.load.store = &store;
   ASSERT_EQ(fresh.enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(find(fresh, "12"), RESULT_DONE);
-  EXPECT_GE(fresh.state.hitCount, 22);   // line 12 of a and c, every line of b
-  EXPECT_EQ(view->state.hitCount, fresh.state.hitCount);
+  EXPECT_GE(fresh.search.state.hitCount, 22);   // line 12 of a and c, every line of b
+  EXPECT_EQ(view->search.state.hitCount, fresh.search.state.hitCount);
   fresh.leaveFilterMode(true);
   view->leaveFilterMode(true);
 }
@@ -177,10 +177,10 @@ TEST_F(ReloadScan, ATextReadAgainIsSearchedWholeByTheNextNarrowerBuild) {
 TEST_F(ReloadScan, AThreadedPassAfterATextWasReadAgainSearchesItAsItIsNow) {
   OnSearchThreads threading;
   auto pass = [&](const char* mask) {
-    copyString(view->state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
+    copyString(view->search.state.findExpr.maskText, mask, SEARCH_MASK_SIZE);
     view->compileSearch(false);
     view->runSearchPass(true);
-    return view->state.hitCount;
+    return view->search.state.hitCount;
   };
   EXPECT_EQ(pass("fresh"), 0);
   EXPECT_EQ(pass("fresh"), 0);   // the same cut again
@@ -207,14 +207,14 @@ TEST_F(ReloadScan, ATextWithUnsavedEditsIsNotReloaded) {
 
 TEST_F(ReloadScan, TopLinesStayOnTheirTextWhenAnEarlierTextChangesLength) {
   TextBlock* c = store.getBlock(3);
-  view->state.topLine = c->firstLine + 10;
-  std::string shown = store.getLine(view->state.topLine);
+  view->search.state.topLine = c->firstLine + 10;
+  std::string shown = store.getLine(view->search.state.topLine);
   writeText(stemOf(1), numberedLines("longer", 47));
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
-  EXPECT_EQ(view->state.topLine, store.getBlock(3)->firstLine + 10);
-  EXPECT_EQ(store.getLine(view->state.topLine), shown);
-  EXPECT_EQ(view->rememberedTopBlock, 0);
-  EXPECT_EQ(view->rememberedTopOffset, 0);
+  EXPECT_EQ(view->search.state.topLine, store.getBlock(3)->firstLine + 10);
+  EXPECT_EQ(store.getLine(view->search.state.topLine), shown);
+  EXPECT_EQ(view->load.rememberedTopBlock, 0);
+  EXPECT_EQ(view->load.rememberedTopOffset, 0);
 }
 
 TEST_F(ReloadScan, AutomaticScansSkipLargeTextsThatAManualScanReloads) {
@@ -227,8 +227,8 @@ TEST_F(ReloadScan, AutomaticScansSkipLargeTextsThatAManualScanReloads) {
   EXPECT_EQ(view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false), 0);
   EXPECT_TRUE(logHas(std::string("[blue] skip by reloaddelayonsize: ") + store.getBlock(1)->name, 20));
   EXPECT_TRUE(logHas("[note] 1 files (2 mb) skipped by reloaddelayonsize."));
-  EXPECT_EQ(view->reloadSkippedFiles, 1);
-  EXPECT_EQ(view->reloadSkippedMb, 2);
+  EXPECT_EQ(view->load.reloadSkippedFiles, 1);
+  EXPECT_EQ(view->load.reloadSkippedMb, 2);
   EXPECT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   EXPECT_GT(store.getBlock(1)->lineCount, 30000u);
 }
@@ -397,7 +397,7 @@ struct ViewTable : ::testing::Test {
     port.sleep = [](int32_t) {};
   }
   void TearDown() override {
-    for (int32_t id = 1; id <= 20; id++) killViewWindowTimer(view.get(), id);
+    for (int32_t id = 1; id <= 20; id++) killViewWindowTimer(&view.get()->load, id);
     views[0] = savedView;
     viewCount = savedCount;
   }
@@ -409,8 +409,8 @@ int pumpsUntilItLeaves = 0;
 
 TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
   View other{testSurroundings()};
-  ViewInUseGuard self(view.get());
-  ViewInUseGuard* guard = new ViewInUseGuard(&other);
+  ViewInUseGuard self(&view.get()->load);
+  ViewInUseGuard* guard = new ViewInUseGuard(&other.load);
   pumps = 0;
   port.pumpMessages = [] { pumps++; };
   clearMessageLog();
@@ -439,13 +439,13 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
 TEST_F(ViewTable, KillingTheViewTimersSparesTheFileMonitorDuringABusyOperation) {
   for (int32_t mode : {0, 2}) {
     for (int32_t id : {VIEW_TIMER_SEARCH, VIEW_TIMER_AUTO_RELOAD, VIEW_TIMER_CLIPBOARD, VIEW_TIMER_FILE_MONITOR})
-      setViewWindowTimer(view.get(), id, 100);
+      setViewWindowTimer(&view.get()->load, id, 100);
     busyMode = mode;
     killAllViewTimers();
     busyMode = 0;
-    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_SEARCH), -1);
-    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_CLIPBOARD), -1);
-    EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_FILE_MONITOR), mode ? 100 : -1) << mode;
+    EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_SEARCH), -1);
+    EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_CLIPBOARD), -1);
+    EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), mode ? 100 : -1) << mode;
   }
 }
 
@@ -471,16 +471,16 @@ TEST_F(ViewTable, ActivationArmsTheAutoReloadUnlessAKeyHoldsItBack) {
     view->onActivateApp(true);
     if (c.message) {
       EXPECT_TRUE(logHas(c.message)) << c.message;
-      EXPECT_EQ(view->autoReloadPostponed, 1);
-      EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), -1);
+      EXPECT_EQ(view->load.autoReloadPostponed, 1);
+      EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_AUTO_RELOAD), -1);
     } else {
-      EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), ACTIVATE_TIMER_MS);
+      EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_AUTO_RELOAD), ACTIVATE_TIMER_MS);
     }
   }
   // Staying active does nothing more.
-  killViewWindowTimer(view.get(), VIEW_TIMER_AUTO_RELOAD);
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_AUTO_RELOAD);
   view->onActivateApp(true);
-  EXPECT_EQ(getArmedViewTimer(view.get(), VIEW_TIMER_AUTO_RELOAD), -1);
+  EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_AUTO_RELOAD), -1);
   view->onActivateApp(false);
   vlConfig.setAutoReload(savedAutoReload);
   startupDone = savedStartup;

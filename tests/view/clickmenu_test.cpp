@@ -108,7 +108,7 @@ TEST_F(ClickMenuTest, ASelectionMenuNearTheLeftEdgeMovesRightAndDropsTheSpacing)
 }
 
 TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
-  copyString(view->state.pathMask, "", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "", PATH_MASK_SIZE);
   view->filterMode = FILTER_MODE_FILTERED;
   menu().open(320, 150, 150, false, 3);
   ASSERT_TRUE(menu().isOpen());

@@ -65,7 +65,7 @@ TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
   TextStore store;
   load(store, Stream().file("a.txt", {"alpha beta"}));
   auto view = viewOver(store);
-  view->wordFold.buildFoldTable(false, false, false);   // what compiling the find mask leaves
+  view->search.wordFold.buildFoldTable(false, false, false);   // what compiling the find mask leaves
   // The clipboard is reached through the first view.
   View* savedFirst = views[0];
   int32_t savedCount = viewCount;
@@ -91,7 +91,7 @@ TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
   ASSERT_NE(view->clipWordList, nullptr);
   EXPECT_STREQ(view->statusText, "Clipboard word group match on.");
   EXPECT_TRUE(view->clipWordList->contains("beta", 4));
-  view->state.topLine = lineOf(store, "alpha beta");
+  view->search.state.topLine = lineOf(store, "alpha beta");
   view->composeScreen(1);
   int32_t row = -1;
   for (int32_t r = 0; r < view->rows && row < 0; r++)

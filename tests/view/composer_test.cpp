@@ -85,9 +85,9 @@ struct ComposerTest : ScreenTest {
 
   static std::unique_ptr<View> makeView(TextStore& over) {
     std::unique_ptr<View> made(new View(testSurroundings()));
-    made->store = &over;
+    made->load.store = &over;
     made->setSubfileFlags(over.hasRecordPrefix, over.shortPrefix);
-    made->state.tabSize = 4;
+    made->search.state.tabSize = 4;
     made->rows = 16;
     made->columns = 79;
     made->charWidth = 10;
@@ -97,8 +97,8 @@ struct ComposerTest : ScreenTest {
   }
 
   static void setFind(View& v, const char* text) {
-    copyString(v.state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
-    v.state.findCursor = (int32_t)strlen(text);
+    copyString(v.search.state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
+    v.search.state.findCursor = (int32_t)strlen(text);
   }
 
   std::string compose(View& v) {
@@ -188,7 +188,7 @@ TEST_F(ComposerTest, TheVisibleSpanIsTrimmedAndClippedToTheWindow) {
   int32_t start = -1, length = -1;
   EXPECT_EQ(view->getVisibleSpan("  \tabc def \t ", &start, &length), 7);
   EXPECT_EQ(start, 3);
-  view->state.horizontalOffset = 5;
+  view->search.state.horizontalOffset = 5;
   EXPECT_EQ(view->getVisibleSpan("  \tabc def \t ", &start, &length), 5);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(view->getVisibleSpan("abc", &start, &length), 0);
@@ -199,21 +199,21 @@ TEST_F(ComposerTest, TheVisibleSpanIsTrimmedAndClippedToTheWindow) {
 // ---- header rows -------------------------------------------------------------------------
 
 TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   view->composeScreen(2);
   EXPECT_EQ(view->screen.headerRowShown, 1);   // assist off, top 0: present but empty
   EXPECT_STREQ(view->screen.text[0], "");
-  view->state.topLine = 2;
+  view->search.state.topLine = 2;
   view->composeScreen(2);
   EXPECT_EQ(view->screen.headerRowShown, 0);   // top 2: row 0 shows line 2
   EXPECT_STREQ(view->screen.text[0], ":file: ");
-  view->state.topLine = 5;
+  view->search.state.topLine = 5;
   view->composeScreen(2);
   EXPECT_EQ(view->screen.headerRowShown, 1);
   EXPECT_STREQ(view->screen.text[0], "notes.txt");   // trailing blanks trimmed in row 0
   EXPECT_EQ(view->screen.attrs[0][0], ' ');
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
-  view->state.topLine = 0;
+  view->search.state.topLine = 0;
   view->composeScreen(2);
   EXPECT_EQ(view->screen.headerRowShown, 0);
 }
@@ -239,7 +239,7 @@ TEST_F(ComposerTest, ALongHeaderShowsItsTail) {
 }
 
 TEST_F(ComposerTest, RowsBeyondTheLastLineAreEmpty) {
-  view->state.topLine = store.getLineCount() - 2;
+  view->search.state.topLine = store.getLineCount() - 2;
   view->composeScreen(4);
   for (int32_t row = 3; row < view->rows - 2; row++) {
     EXPECT_STREQ(view->screen.text[row], "") << row;
@@ -249,7 +249,7 @@ TEST_F(ComposerTest, RowsBeyondTheLastLineAreEmpty) {
 
 TEST_F(ComposerTest, TheResultFlashEndsAtTheFirstCompositionAfterItsExpiry) {
   int32_t line = lineAfterName(store, "notes.txt");
-  view->state.topLine = line - 1;
+  view->search.state.topLine = line - 1;
   view->flashLine = line;
   view->flashUntil = (int64_t)getTicks() + 100000;
   view->composeScreen(5);
@@ -267,8 +267,8 @@ TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
   feed(wide, lines);
   auto v = makeView(wide);
   v->highlightTabs = 1;
-  copyString(v->state.findExpr.maskText, "w", FIND_MASK_CHARS + 1);
-  v->state.topLine = 3;
+  copyString(v->search.state.findExpr.maskText, "w", FIND_MASK_CHARS + 1);
+  v->search.state.topLine = 3;
   v->composeScreen(6);
   for (int32_t row = 0; row < v->rows; row++) {
     EXPECT_LE(strnlen(v->screen.text[row], SCREEN_ROW_SIZE), 800u) << row;
@@ -279,14 +279,14 @@ TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
 
 TEST_F(ComposerTest, ExcludedFilesAreGreyedOnlyWithAValidSelection) {
   int32_t line = lineAfterName(store, "notes.txt");
-  view->state.topLine = line - 1;
+  view->search.state.topLine = line - 1;
   uint8_t* selected = (uint8_t*)calloc(store.getTextCount(), 1);   // nothing selected; the view frees it
-  view->pathSelection.selected = selected;
-  view->pathSelection.builtCount = (int32_t)store.getTextCount();
+  view->search.pathSelection.selected = selected;
+  view->search.pathSelection.builtCount = (int32_t)store.getTextCount();
   view->markExcluded = 1;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ' ');   // the selection is not valid yet
-  view->pathSelection.isValid = 1;
+  view->search.pathSelection.isValid = 1;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ATTR_EXCLUDED);
   view->markExcluded = 0;
@@ -303,17 +303,17 @@ TEST_F(ComposerTest, EveryRowOfAnExcludedTextIsGreyed) {
   int32_t notesLine = lineAfterName(store, "notes.txt");
   int32_t mainLine = lineAfterName(store, "main.c");
   int32_t mainIndex = store.getBlockIndexForLine(mainLine);
-  view->state.topLine = notesLine - 1;   // rows 1 and 2 hold the two lines of notes.txt
+  view->search.state.topLine = notesLine - 1;   // rows 1 and 2 hold the two lines of notes.txt
   uint8_t* selected = (uint8_t*)calloc(store.getTextCount(), 1);   // the view frees it
   selected[mainIndex] = 1;
-  view->pathSelection.selected = selected;
-  view->pathSelection.builtCount = (int32_t)store.getTextCount();
-  view->pathSelection.isValid = 1;
+  view->search.pathSelection.selected = selected;
+  view->search.pathSelection.builtCount = (int32_t)store.getTextCount();
+  view->search.pathSelection.isValid = 1;
   view->markExcluded = 1;
   view->composeScreen(14);
   int32_t checked = 0;
   for (int32_t row = 1; row <= 12; row++) {
-    int32_t line = view->state.topLine + row;
+    int32_t line = view->search.state.topLine + row;
     int32_t index = store.getBlockIndexForLine(line);
     char fill = view->screen.attrs[row][SCREEN_CELLS - 1];
     if (fill == ATTR_FILE_HEADER) continue;   // the name line under a header
@@ -325,7 +325,7 @@ TEST_F(ComposerTest, EveryRowOfAnExcludedTextIsGreyed) {
 
 TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
   int32_t nameLine = lineAfterName(store, "main.c") - 1;
-  view->state.topLine = nameLine - 2;   // row 0 header, row 1 the prefix line, row 2 the name line
+  view->search.state.topLine = nameLine - 2;   // row 0 header, row 1 the prefix line, row 2 the name line
   view->lastMouseX = 15;
   view->lastMouseY = 8 + 3 * 20 + 5;    // row 3: the first text line of main.c
   view->composeScreen(11);
@@ -352,12 +352,12 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
     const char* letters;
     bool uncached;
   } cases[] = {
-      {"focus line", [&](View& v) { v.focusLine = line; }, "xxxxxxxxxxxxxxxxx", false},
+      {"focus line", [&](View& v) { v.search.focusLine = line; }, "xxxxxxxxxxxxxxxxx", false},
       {"bookmark position",
        [&](View& v) {
          testSurroundings().on.openBookmarkSet = []() -> int32_t { return 1; };
-         v.state.valid = 1;
-         v.state.spotLine = line;
+         v.search.state.valid = 1;
+         v.search.state.spotLine = line;
        },
        "mmmmmmmmmmmmmmmm", false},   // non-blank span
       {"entry line", [&](View& v) { v.entryLine = line; }, nullptr, false},
@@ -378,7 +378,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
   };
   for (const auto& c : cases) {
     auto v = makeView(store);
-    v->state.topLine = line - 1;
+    v->search.state.topLine = line - 1;
     c.set(*v);
     v->composeScreen(12);
     std::string letters = v->screen.attrs[1];
@@ -398,7 +398,7 @@ TEST_F(ComposerTest, ATabInTheFindExpressionMarksTheRawPositionsOfItsMatch) {
   TextStore tabs;
   feed(tabs, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "t.txt", "xa\tby", "a b"});
   auto v = makeView(tabs);
-  v->state.topLine = 3;
+  v->search.state.topLine = 3;
   setFind(*v, "a TAB b");
   v->composeScreen(13);
   std::string text = v->screen.text[1];
@@ -417,37 +417,37 @@ struct GoldenCase {
 
 TEST_F(ComposerTest, GoldenScreens) {
   const GoldenCase cases[] = {
-      {"top-of-store", [](ComposerTest&, View& v) { v.state.topLine = 0; }},
-      {"c-source", [](ComposerTest& t, View& v) { v.state.topLine = lineAfterName(t.store, "main.c") - 3; }},
-      {"sql-html-xml", [](ComposerTest& t, View& v) { v.state.topLine = lineAfterName(t.store, "query.sql") - 2; }},
+      {"top-of-store", [](ComposerTest&, View& v) { v.search.state.topLine = 0; }},
+      {"c-source", [](ComposerTest& t, View& v) { v.search.state.topLine = lineAfterName(t.store, "main.c") - 3; }},
+      {"sql-html-xml", [](ComposerTest& t, View& v) { v.search.state.topLine = lineAfterName(t.store, "query.sql") - 2; }},
       {"help-and-tabs",
        [](ComposerTest& t, View& v) {
-         v.state.topLine = lineAfterName(t.store, "// help") - 2;
+         v.search.state.topLine = lineAfterName(t.store, "// help") - 2;
          v.highlightTabs = 1;
        }},
       {"long-line-offset",
        [](ComposerTest& t, View& v) {
-         v.state.topLine = lineAfterName(t.store, "long.txt") - 8;
-         v.state.horizontalOffset = 20;
+         v.search.state.topLine = lineAfterName(t.store, "long.txt") - 8;
+         v.search.state.horizontalOffset = 20;
        }},
       {"narrow-view",
        [](ComposerTest& t, View& v) {
-         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         v.search.state.topLine = lineAfterName(t.store, "main.c") - 1;
          v.rows = 8;
          v.clientW = v.windowW = 300;
        }},
       {"hits-and-hover",
        [](ComposerTest& t, View& v) {
-         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         v.search.state.topLine = lineAfterName(t.store, "main.c") - 1;
          t.setFind(v, "in");
-         v.state.hitCount = 12;
+         v.search.state.hitCount = 12;
          copyString(composerState.hoverWord, "comment", HOVER_WORD_SIZE);
          composerState.hoverHighlightActive = 1;
          liveConfigWordShowDelay(500);
        }},
       {"highlights-and-selection",
        [](ComposerTest& t, View& v) {
-         v.state.topLine = lineAfterName(t.store, "notes.txt") - 1;
+         v.search.state.topLine = lineAfterName(t.store, "notes.txt") - 1;
          StringTable* list = v.getHighlightWords();
          list->reset();
          EXPECT_EQ(list->addEntry("red plain"), 0);
@@ -474,7 +474,7 @@ TEST_F(ComposerTest, GoldenScreens) {
        [](ComposerTest& t, View& v) {
          EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
          v.lineHeight = 24;
-         v.state.topLine = lineAfterName(t.store, "main.c") - 1;
+         v.search.state.topLine = lineAfterName(t.store, "main.c") - 1;
          t.setFind(v, "return");
        }},
   };

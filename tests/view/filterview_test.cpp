@@ -44,7 +44,7 @@ TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
   ASSERT_EQ(view->getFilterMode(), 1);
   // 40 rows, 5 shown lines in 2 files: (40 - 4 - 6 - 5) / 2 - 1.
   EXPECT_EQ(view->leadInRows, 11);
-  EXPECT_EQ(view->state.hitCount, 5);
+  EXPECT_EQ(view->search.state.hitCount, 5);
   EXPECT_EQ(view->singleHitLine, lineOf(store, "needle 1"));
   EXPECT_EQ(row(0), FILTERED_TITLE);
   EXPECT_EQ(row(1), "");
@@ -53,7 +53,7 @@ TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
                             ":file:", "b.txt", "needle 4", "needle 5"};
   for (int32_t i = 0; i < 10; i++) EXPECT_EQ(row(13 + i), expected[i]) << i;
   EXPECT_EQ(view->filteredCount, 23);
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_STREQ(view->statusText, "filtered view.");
   EXPECT_EQ(view->getFilterMode(true), 1);
 }
@@ -66,7 +66,7 @@ TEST_F(FilterView, TheLeadInStaysWithinItsLimits) {
   view->clientH = 50;   // fewer rows than the list
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
   EXPECT_EQ(view->leadInRows, 0);
-  EXPECT_EQ(view->state.hitCount, 5);   // counted again from the marks
+  EXPECT_EQ(view->search.state.hitCount, 5);   // counted again from the marks
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->clientH = 400;
   ASSERT_EQ(view->ufview(true, true, 3), RESULT_DONE);
@@ -86,7 +86,7 @@ TEST_F(FilterView, RowKindsLeaveTheLineMarksOfTheSameIndex) {
   EXPECT_EQ(*view->getLineFlags(rowOfFirst, 0), 0x05);
   int32_t before = view->filteredCount;
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
-  EXPECT_EQ(view->state.hitCount, 5);
+  EXPECT_EQ(view->search.state.hitCount, 5);
   EXPECT_EQ(view->filteredCount, before);
   EXPECT_EQ(row(rowOfFirst), "needle 1");
 }
@@ -126,33 +126,33 @@ TEST_F(FilterView, ScheduledSearchesTurnTheListOfFilesIntoTheFilteredView) {
   view->scheduleSearch(true);
   EXPECT_EQ(view->getFilterMode(), 1);
   view->onSearchTimer();
-  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->search.state.hitCount, 1);
 }
 
 TEST_F(FilterView, LeavingReturnsToThePositionBeforeEnteringAndKeepsTheTypedWord) {
-  view->state.topLine = 7;
-  view->state.currentHitLine = 8;
+  view->search.state.topLine = 7;
+  view->search.state.currentHitLine = 8;
   setFind(*view, "needle");
   view->toggleFilterView();
   ASSERT_EQ(view->getFilterMode(), 1);
   // The user types on; the timer rebuilds the list twice.
   setFind(*view, "needle 4");
   view->onSearchTimer();
-  view->state.topLine = 1;
-  copyString(view->state.pathMask, "b.txt", PATH_MASK_SIZE);
-  view->state.pathCursor = 99;
+  view->search.state.topLine = 1;
+  copyString(view->search.state.pathMask, "b.txt", PATH_MASK_SIZE);
+  view->search.state.pathCursor = 99;
   view->onSearchTimer();
-  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->search.state.hitCount, 1);
   view->toggleFilterView();
   ASSERT_EQ(view->getFilterMode(), 0);
-  EXPECT_EQ(view->state.topLine, 7);
-  EXPECT_EQ(view->state.currentHitLine, 8);
-  EXPECT_STREQ(view->state.findExpr.maskText, "needle 4");
-  EXPECT_STREQ(view->state.pathMask, "b.txt");
-  EXPECT_EQ(view->state.pathCursor, 5);
-  EXPECT_EQ(view->state.hitCount, 1);
+  EXPECT_EQ(view->search.state.topLine, 7);
+  EXPECT_EQ(view->search.state.currentHitLine, 8);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "needle 4");
+  EXPECT_STREQ(view->search.state.pathMask, "b.txt");
+  EXPECT_EQ(view->search.state.pathCursor, 5);
+  EXPECT_EQ(view->search.state.hitCount, 1);
   EXPECT_EQ(view->filteredLines, nullptr);
-  EXPECT_EQ(view->pathSelection.capacity, 0);
+  EXPECT_EQ(view->search.pathSelection.capacity, 0);
   EXPECT_STREQ(view->statusText, "normal view.");
 }
 
@@ -160,29 +160,29 @@ TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
   view->rows = 10;
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  view->state.topLine = 5;
+  view->search.state.topLine = 5;
   view->entryLine = 17;
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);   // leaves
   ASSERT_EQ(view->getFilterMode(), 0);
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  EXPECT_EQ(view->state.topLine, 5);
+  EXPECT_EQ(view->search.state.topLine, 5);
   EXPECT_EQ(view->entryLine, 17);
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   setFind(*view, "needle 5");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_EQ(view->entryLine, -1);
 }
 
 TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  ASSERT_EQ(view->state.hitCount, 5);
+  ASSERT_EQ(view->search.state.hitCount, 5);
   view->leaveFilterMode(true);
   // The arrays left are taken again, and hold no mark or row of the last build.
   ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
-  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
   for (int32_t i = 0; i < view->filteredCount; i++) EXPECT_EQ(row(i), i == 0 ? FILTERED_TITLE : "") << i;
   view->leaveFilterMode(true);
   // A store grown since needs arrays of its own size.
@@ -190,7 +190,7 @@ TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   load(store, Stream().file("d.txt", many));
   view->invalidatePathSelection();
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  EXPECT_EQ(view->state.hitCount, 3005);
+  EXPECT_EQ(view->search.state.hitCount, 3005);
   EXPECT_EQ(row(view->filteredCount - 1), "needle more");
 }
 
@@ -244,14 +244,14 @@ TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
       EXPECT_EQ(newestLogLine(), "");
   }
   traceMode = 0;
-  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
 }
 
 TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   setFind(*view, "absent");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  EXPECT_EQ(view->state.hitCount, 0);
+  EXPECT_EQ(view->search.state.hitCount, 0);
   EXPECT_EQ(calls.rec.hintsOpened, 1);
 }
 
@@ -268,11 +268,11 @@ TEST_F(FilterView, InputDuringAFullBuildReschedulesIt) {
   calls.rec.inputPending = true;
   port.getTicks = [] { return (uint64_t)(recorder->clock += 20); };
   EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_NOTHING_DONE);
-  EXPECT_EQ(bigView->searchPhase, 0);
-  EXPECT_EQ(bigView->searchTimerArmed, 1);
+  EXPECT_EQ(bigView->search.searchPhase, 0);
+  EXPECT_EQ(bigView->search.searchTimerArmed, 1);
   calls.rec.inputPending = false;
   EXPECT_EQ(bigView->ufview(true, false, 1), RESULT_DONE);
-  EXPECT_EQ(bigView->state.hitCount, 5000);
+  EXPECT_EQ(bigView->search.state.hitCount, 5000);
 }
 
 TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
@@ -307,7 +307,7 @@ TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   EXPECT_EQ(view->leadInRows, 600);
-  EXPECT_EQ(view->state.hitCount, 250);
+  EXPECT_EQ(view->search.state.hitCount, 250);
   EXPECT_GT(view->filteredCount, store.getLineCount() + 100);   // beyond the text's own line count
   EXPECT_EQ(trimmed(view->getLineText(view->filteredCount - 1, 0)), "needle");
   EXPECT_EQ(std::string(view->statusText).find("cut"), std::string::npos) << view->statusText;
@@ -393,12 +393,12 @@ Built takeBuilt(View& view, int result) {
   if (view.getFilterMode() != FILTER_MODE_NONE) {
     b.rows.assign(view.filteredLines, view.filteredLines + view.filteredCount);
     b.flags.assign(view.filteredFlags, view.filteredFlags + view.filterCapacity);
-    b.selected.assign(view.pathSelection.selected, view.pathSelection.selected + view.pathSelection.builtCount);
+    b.selected.assign(view.search.pathSelection.selected, view.search.pathSelection.selected + view.search.pathSelection.builtCount);
   }
-  b.hitMap.assign(view.state.hitMap, view.state.hitMap + HIT_MAP_CELLS);
-  b.figures = {view.filteredCount,      view.state.hitCount,  view.singleHitLine,     view.leadInRows,
-               view.state.searchStat3,  view.state.topLine,   view.state.currentHitLine, view.entryLine,
-               view.focusLine,          view.searchPhase,     view.searchTimerArmed,  view.getFilterMode()};
+  b.hitMap.assign(view.search.state.hitMap, view.search.state.hitMap + HIT_MAP_CELLS);
+  b.figures = {view.filteredCount,      view.search.state.hitCount,  view.singleHitLine,     view.leadInRows,
+               view.search.state.searchStat3,  view.search.state.topLine,   view.search.state.currentHitLine, view.entryLine,
+               view.search.focusLine,          view.search.searchPhase,     view.search.searchTimerArmed,  view.getFilterMode()};
   b.status = view.statusText;
   return b;
 }
@@ -416,19 +416,19 @@ struct Case {
 std::vector<Built> buildAndReturn(TextStore& store, const Case& c, int32_t mode) {
   std::unique_ptr<View> view = viewOver(store);
   view->setSubfileFlags(true, false);
-  view->state.hitMapSize = 301;
+  view->search.state.hitMapSize = 301;
   view->showFileTitles = c.titles;
   view->clientH = c.clientH;
-  view->state.topLine = 9;
+  view->search.state.topLine = 9;
   setFind(*view, c.mask);
-  copyString(view->state.pathMask, c.path, PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, c.path, PATH_MASK_SIZE);
   std::vector<Built> steps;
   EXPECT_EQ(view->enterFilterMode(mode, true), RESULT_DONE);
   if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 1)));
   steps.push_back(takeBuilt(*view, view->ufview(true, true, 2)));   // a relayout from the marks
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 2)));  // a full build over the marks of the last
-  view->state.topLine = 3;
+  view->search.state.topLine = 3;
   view->entryLine = 4;
   view->leaveFilterMode(true);
   steps.push_back(takeBuilt(*view, 0));
@@ -526,22 +526,22 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
   ThreadingFor shared(SearchThreading{4, 0, 1, 7, 0});
   std::unique_ptr<View> typed = viewOver(store);
   typed->setSubfileFlags(true, false);
-  typed->state.hitMapSize = 301;
-  typed->state.findExpr.caseSensitive = 1;
+  typed->search.state.hitMapSize = 301;
+  typed->search.state.findExpr.caseSensitive = 1;
   ASSERT_EQ(typed->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.mask);
     setFind(*typed, step.mask);
     typed->compileSearch(false);
     bool narrowed = typed->filterMemory &&
-                    typed->filterMemory->findWider(typed->state.findExpr, typed->wordFold, typed->searchSequence != 0) != nullptr;
+                    typed->filterMemory->findWider(typed->search.state.findExpr, typed->search.wordFold, typed->search.searchSequence != 0) != nullptr;
     EXPECT_EQ(narrowed, step.narrowed);
     Built built = takeBuilt(*typed, typed->ufview(true, false, 1));
 
     std::unique_ptr<View> fresh = viewOver(store);
     fresh->setSubfileFlags(true, false);
-    fresh->state.hitMapSize = 301;
-    fresh->state.findExpr.caseSensitive = 1;
+    fresh->search.state.hitMapSize = 301;
+    fresh->search.state.findExpr.caseSensitive = 1;
     setFind(*fresh, step.mask);
     Built expected;
     {
@@ -574,16 +574,16 @@ TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
   ThreadingFor shared(SearchThreading{4, 0, 1, 7, 3});
   std::unique_ptr<View> view = viewOver(store);
   view->setSubfileFlags(true, false);
-  view->state.hitMapSize = 301;
-  view->state.topLine = 9;
+  view->search.state.hitMapSize = 301;
+  view->search.state.topLine = 9;
   setFind(*view, c.mask);
   ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   // The clock passes the slice at every look; input waits.
   calls.rec.inputPending = true;
   port.getTicks = [] { return (uint64_t)(recorder->clock += 60); };
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_NOTHING_DONE);
-  EXPECT_EQ(view->searchPhase, 0);
-  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->search.searchPhase, 0);
+  EXPECT_EQ(view->search.searchTimerArmed, 1);
   EXPECT_EQ(view->filteredCount, 0);   // nothing shown changed
   calls.rec.inputPending = false;
   Built built = takeBuilt(*view, view->ufview(true, false, 1));

@@ -11,7 +11,7 @@
 TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   View view{testSurroundings()};
-  view.state.topLine = 7;
+  view.search.state.topLine = 7;
   fontSet.useMainFont2 = 0;
   view.toggleMainFont();
   EXPECT_EQ(fontSet.useMainFont2, 1);
@@ -22,7 +22,7 @@ TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_EQ(fontSet.useMainFont2, 0);
   EXPECT_TRUE(logHas("mainfont selected."));
   EXPECT_EQ(vlConfig.getInt(OPT_USE_MAIN_FONT_1), 1);
-  EXPECT_EQ(view.state.topLine, 7);
+  EXPECT_EQ(view.search.state.topLine, 7);
 
   fontSet.bookmarkStyle = 1;
   view.toggleBookFont();
@@ -57,20 +57,20 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   for (int32_t i = 0; i < view->getLineCount(0) && row < 0; i++)
     if (trimmed(view->getLineText(i, 0)) == "needle 15") row = i;
   ASSERT_GE(row, 0);
-  view->state.topLine = row - view->getFocusOffset();
-  ASSERT_GE(view->state.topLine, 0);
+  view->search.state.topLine = row - view->getFocusOffset();
+  ASSERT_GE(view->search.state.topLine, 0);
 
   // Fewer rows than before (here the window is made shorter as well, so that
   // the rows change also where the fonts cannot be measured).
   view->clientH = 250;
   view->relayoutKeepFocus();
   EXPECT_NE(view->leadInRows, oldLeadIn);
-  EXPECT_EQ(trimmed(view->getLineText(view->state.topLine + view->getFocusOffset(), 0)), "needle 15");
+  EXPECT_EQ(trimmed(view->getLineText(view->search.state.topLine + view->getFocusOffset(), 0)), "needle 15");
 
   // Outside the filter modes the top line stays.
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 2);
   ASSERT_EQ(view->getFilterMode(), 0);
-  view->state.topLine = 3;
+  view->search.state.topLine = 3;
   view->relayoutKeepFocus();
-  EXPECT_EQ(view->state.topLine, 3);
+  EXPECT_EQ(view->search.state.topLine, 3);
 }

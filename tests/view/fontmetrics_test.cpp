@@ -58,12 +58,12 @@ TEST(TextGrid, FollowsTheClientSizeAndTheFont) {
 
 TEST(TextGrid, SetsTheFocusOffsetsOfTheThreeModes) {
   auto view = viewOfSize(818, 818);
-  view->state.focusMode = 2;
+  view->search.state.focusMode = 2;
   applyTextMetrics(view.get(), 8, 16, 0);
   EXPECT_EQ(view->focusOffsets[0], 6);
   EXPECT_EQ(view->focusOffsets[1], 24);
   EXPECT_EQ(view->focusOffsets[2], 41);
-  EXPECT_EQ(view->state.focusOffset, 41);
+  EXPECT_EQ(view->search.state.focusOffset, 41);
   // A client area lower than two rows gives a middle offset of 0, not below.
   auto low = viewOfSize(818, 100);
   applyTextMetrics(low.get(), 8, 60, 0);

@@ -41,7 +41,7 @@ std::string windowText(void* window) {
 // A view window's rectangle in the frame's client pixels.
 RECT rectInFrame(const View* view) {
   RECT rect;
-  GetWindowRect((HWND)view->window, &rect);
+  GetWindowRect((HWND)view->load.window, &rect);
   MapWindowPoints(HWND_DESKTOP, (HWND)masterFrame.window, (POINT*)&rect, 2);
   return rect;
 }
@@ -65,10 +65,10 @@ TEST_F(FrameWindows, OneViewFillsTheFrame) {
   char className[64];
   GetClassNameA((HWND)masterFrame.window, className, sizeof(className));
   EXPECT_EQ(std::string(className), "VelmoraViewMasterFrame");
-  GetClassNameA((HWND)view->window, className, sizeof(className));
+  GetClassNameA((HWND)view->load.window, className, sizeof(className));
   EXPECT_EQ(std::string(className), "VelmoraView");
-  EXPECT_EQ(GetParent((HWND)view->window), (HWND)masterFrame.window);
-  EXPECT_EQ(windowText(view->window), "velm");
+  EXPECT_EQ(GetParent((HWND)view->load.window), (HWND)masterFrame.window);
+  EXPECT_EQ(windowText(view->load.window), "velm");
   RECT rect = rectInFrame(view);
   EXPECT_EQ(rect.left, 0);
   EXPECT_EQ(rect.top, 0);
@@ -86,16 +86,16 @@ TEST_F(FrameWindows, TwoAndThreeViewsStandSideBySideAndStacked) {
   int32_t half = clientWidth() / 2;
   EXPECT_EQ(rectInFrame(views[0]).right, half);
   EXPECT_EQ(rectInFrame(views[1]).left, half);
-  EXPECT_EQ(windowText(views[0]->window), "< velm");
-  EXPECT_EQ(windowText(views[1]->window), "> velm_2");
+  EXPECT_EQ(windowText(views[0]->load.window), "< velm");
+  EXPECT_EQ(windowText(views[1]->load.window), "> velm_2");
 
   masterFrame.createView(2);
   pumpMessages();
   int32_t third = (int32_t)(33333LL * clientWidth() / 100000);
   EXPECT_EQ(rectInFrame(views[1]).left, third);
   EXPECT_EQ(rectInFrame(views[2]).left, (int32_t)(66666LL * clientWidth() / 100000));
-  EXPECT_EQ(windowText(views[1]->window), "| velm_2");
-  EXPECT_EQ(windowText(views[2]->window), "> velm_3");
+  EXPECT_EQ(windowText(views[1]->load.window), "| velm_2");
+  EXPECT_EQ(windowText(views[2]->load.window), "> velm_3");
 
   masterFrame.toggleHorizontalLayout();
   refreshAllViewTitles();
@@ -106,24 +106,24 @@ TEST_F(FrameWindows, TwoAndThreeViewsStandSideBySideAndStacked) {
     EXPECT_EQ(rect.right, clientWidth()) << i;
     EXPECT_EQ(rect.top, (int32_t)(33333LL * i * clientHeight() / 100000)) << i;
   }
-  EXPECT_EQ(windowText(views[0]->window), "/\\ velm");
-  EXPECT_EQ(windowText(views[1]->window), "= velm_2");
+  EXPECT_EQ(windowText(views[0]->load.window), "/\\ velm");
+  EXPECT_EQ(windowText(views[1]->load.window), "= velm_2");
 }
 
 TEST_F(FrameWindows, ClosingTheMiddleViewRenumbersTheRest) {
   for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(i), nullptr);
-  void* lastWindow = views[2]->window;
-  void* middleWindow = views[1]->window;
+  void* lastWindow = views[2]->load.window;
+  void* middleWindow = views[1]->load.window;
   pumpMessages();
   ASSERT_EQ(masterFrame.closeView(1), RESULT_DONE);
   pumpMessages();
   ASSERT_EQ(viewCount, 2);
   EXPECT_FALSE(IsWindow((HWND)middleWindow));
-  EXPECT_EQ(views[1]->window, lastWindow);
+  EXPECT_EQ(views[1]->load.window, lastWindow);
   EXPECT_EQ(views[1]->index, 1);
   EXPECT_EQ(std::string(views[1]->indexText), "2");
-  EXPECT_EQ(windowText(views[0]->window), "< velm");
-  EXPECT_EQ(windowText(views[1]->window), "> velm_3");
+  EXPECT_EQ(windowText(views[0]->load.window), "< velm");
+  EXPECT_EQ(windowText(views[1]->load.window), "> velm_3");
   EXPECT_EQ(rectInFrame(views[1]).left, clientWidth() / 2);
   EXPECT_EQ((View*)GetWindowLongPtrA((HWND)lastWindow, GWLP_USERDATA), views[1]);
   EXPECT_TRUE(views[1]->active);
@@ -138,17 +138,17 @@ TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
   pumpMessages();
   EXPECT_EQ(masterFrame.window, nullptr);
   RECT rect;
-  GetWindowRect((HWND)views[1]->window, &rect);
+  GetWindowRect((HWND)views[1]->load.window, &rect);
   EXPECT_EQ(rect.left, masterFrame.x + FRAME_W / 2);
   EXPECT_EQ(rect.top, masterFrame.y);
   EXPECT_EQ(rect.right - rect.left, FRAME_W / 2);
-  EXPECT_EQ(GetParent((HWND)views[1]->window), nullptr);
+  EXPECT_EQ(GetParent((HWND)views[1]->load.window), nullptr);
   // Into the master frame and back.
   EXPECT_EQ(masterFrame.switchFrameMode(false), RESULT_DONE);
   pumpMessages();
   ASSERT_NE(masterFrame.window, nullptr);
-  EXPECT_EQ(GetParent((HWND)views[1]->window), (HWND)masterFrame.window);
-  EXPECT_EQ(windowText(views[1]->window), "> velm_2");
+  EXPECT_EQ(GetParent((HWND)views[1]->load.window), (HWND)masterFrame.window);
+  EXPECT_EQ(windowText(views[1]->load.window), "> velm_2");
   masterFrame.startInMasterFrame = 1;
 }
 
@@ -189,10 +189,10 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   liveConfig.backRepeat = 1;
   buildBackgroundBitmap();
   for (int i = 0; i < 3; i++) ASSERT_NE(masterFrame.createView(i), nullptr);
-  views[1]->state.topLine = 10;
+  views[1]->search.state.topLine = 10;
   ASSERT_EQ(views[1]->setFindMask("printf", false), 0);
   views[1]->compileSearch(false);
-  views[2]->state.topLine = 18;
+  views[2]->search.state.topLine = 18;
   views[0]->setTitle(true, "notes.txt");
   views[1]->setTitle(true, "main.c");
   views[2]->setTitle(true, "help");
@@ -210,7 +210,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
     pictureLine++;
   masterFrame.toggleHorizontalLayout();
   refreshAllViewTitles();
-  views[1]->state.topLine = pictureLine - 3;
+  views[1]->search.state.topLine = pictureLine - 3;
   View::redrawAllViews(false);
   pumpMessages();
   EXPECT_GT(views[1]->pictureCount, 0);

@@ -22,7 +22,7 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   ASSERT_EQ(block->endLine - block->firstLine, 10);   // a text of 10 lines
 
   View view{testSurroundings()};
-  view.store = &store;
+  view.load.store = &store;
   view.mouseLine = block->firstLine + 3;
   struct Case {
     long typed;
@@ -30,9 +30,9 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   } cases[] = {{0, 1}, {3, 4}, {8, 9}, {9, 8}, {100, 8}, {-5, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(view.gotoLineOfMouseText(c.typed), 0) << c.typed;
-    EXPECT_EQ(view.focusLine, block->firstLine + c.inBlock) << c.typed;
-    EXPECT_GE(view.state.topLine, 0);
-    EXPECT_LE(view.state.topLine, view.focusLine);
+    EXPECT_EQ(view.search.focusLine, block->firstLine + c.inBlock) << c.typed;
+    EXPECT_GE(view.search.state.topLine, 0);
+    EXPECT_LE(view.search.state.topLine, view.search.focusLine);
   }
 
   view.mouseLine = -1;

@@ -47,8 +47,8 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   PlainWindow frame(100, 80, 900, 600);
   ASSERT_NE(frame.window, nullptr);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
-  view->window = frame.window;
+  view->load.store = &store;
+  view->load.window = frame.window;
   view->mouseLine = block->firstLine + 3;
 
   struct Case {
@@ -65,7 +65,7 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " pressing " + std::to_string(c.button));
-    int32_t before = view->focusLine;
+    int32_t before = view->search.focusLine;
     Seen seen;
     int result = runDriven(
         GOTO_TITLE,
@@ -80,7 +80,7 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
     ASSERT_FALSE(driver().gaveUp) << "the dialog did not close";
     ASSERT_TRUE(driver().done) << "the dialog never showed";
     EXPECT_EQ(result, c.expectedResult);
-    EXPECT_EQ(view->focusLine, c.expectedInBlock < 0 ? before : block->firstLine + c.expectedInBlock);
+    EXPECT_EQ(view->search.focusLine, c.expectedInBlock < 0 ? before : block->firstLine + c.expectedInBlock);
     EXPECT_EQ(seen.prompt, "Goto line number:");
     EXPECT_EQ(seen.go, "Goto");
     EXPECT_EQ(seen.cancel, "Cancel");
@@ -88,6 +88,6 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
     EXPECT_NEAR((seen.rect.top + seen.rect.bottom) / 2, 80 + 600 / 2, 2);
     EXPECT_EQ(GetFocus(), frame.window) << "the focus returns to the view window";
   }
-  view->window = nullptr;
+  view->load.window = nullptr;
   masterFrame = savedFrame;
 }

@@ -44,7 +44,7 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   TextStore store;
   feedOneFile(store);
   View view{testSurroundings()};
-  view.store = &store;
+  view.load.store = &store;
   uint32_t before = store.getTextCount();
   clearMessageLog();
   view.openHelp(nullptr);
@@ -52,7 +52,7 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   TextBlock* help = store.getBlock((int32_t)before);
   ASSERT_TRUE(help->helpText);
   EXPECT_STREQ(help->name, "// help");
-  EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+  EXPECT_EQ(view.search.state.topLine, help->firstLine - 1);
   EXPECT_FALSE(logHas("int. #"));   // the store was ready for a new block
 
   // The contents follow the title lines: one entry per chapter and section.
@@ -65,12 +65,12 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   EXPECT_EQ(store.getTextCount(), before + 1);   // built once
   int32_t anchor = findHelpAnchor("2");
   ASSERT_GT(anchor, 0);
-  EXPECT_EQ(view.state.topLine, help->firstLine + anchor - 2);
+  EXPECT_EQ(view.search.state.topLine, help->firstLine + anchor - 2);
   EXPECT_EQ(lineText(store, help->firstLine + anchor).find("Whatever you type"), 0u);
 
   view.openHelp("nosuch");
   EXPECT_TRUE(logHas("broken help link: nosuch"));
-  EXPECT_EQ(view.state.topLine, help->firstLine - 1);
+  EXPECT_EQ(view.search.state.topLine, help->firstLine - 1);
 }
 
 // Whatever the store held before, every help line is of the help kind, so
@@ -90,7 +90,7 @@ TEST(HelpView, EveryHelpLineShowsItsMarkupDrawn) {
       ASSERT_EQ(store.finishLoad(), 0);
     }
     View view{testSurroundings()};
-    view.store = &store;
+    view.load.store = &store;
     view.openHelp(nullptr);
     TextBlock* help = store.getBlock((int32_t)store.getTextCount() - 1);
     ASSERT_TRUE(help->helpText);
@@ -115,7 +115,7 @@ TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   TextStore store;
   feedOneFile(store);
   View view{testSurroundings()};
-  view.store = &store;
+  view.load.store = &store;
   uint32_t before = store.getTextCount();
   std::string tooLong(4087, 'x');
   clearMessageLog();
@@ -126,7 +126,7 @@ TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   EXPECT_EQ(lineText(store, block->firstLine + 3), "first");
   EXPECT_EQ(lineText(store, block->firstLine + 4), "second");
   EXPECT_EQ(block->endLine - block->firstLine, 5);
-  EXPECT_EQ(view.state.topLine, block->firstLine - 1);
+  EXPECT_EQ(view.search.state.topLine, block->firstLine - 1);
   EXPECT_FALSE(logHas("int. #"));
 
   view.loadFixedText("long", ("ok\n" + tooLong + "\nafter\n").c_str(), false);
@@ -153,7 +153,7 @@ TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
     clearMessageLog();
     TextStore store;
     View view{testSurroundings()};
-    view.store = &store;
+    view.load.store = &store;
     c.add(view);
     ASSERT_EQ(store.getTextCount(), 3u) << c.name;
     EXPECT_FALSE(logHas("int. #")) << c.name;
@@ -168,6 +168,6 @@ TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
     EXPECT_EQ(lineText(store, text->firstLine + c.nameLine - 1), ":file:") << c.name;
     EXPECT_EQ(lineText(store, text->firstLine + c.nameLine), c.name);
     EXPECT_EQ(store.findTextByAddress(text->getLine(0)), text) << c.name;
-    EXPECT_EQ(view.state.topLine, text->firstLine - 1) << c.name;
+    EXPECT_EQ(view.search.state.topLine, text->firstLine - 1) << c.name;
   }
 }

@@ -111,7 +111,7 @@ class Jumps : public testing::Test {
   // The mouse on a column of a global line, on the second row (the first
   // may show the file header).
   void mouseOnLine(const std::string& text, int32_t column) {
-    view->state.topLine = lineOf(store, text) - 1;
+    view->search.state.topLine = lineOf(store, text) - 1;
     mouseAt(1, column);
   }
   RecordingCalls calls;
@@ -125,8 +125,8 @@ TEST_F(Jumps, AReferenceOpensTheFileAtItsLineInTheOtherView) {
   mouseOnLine("build: src/a.c:42: warning", 8);
   EXPECT_EQ(view->jumpToReferenceUnderMouse(false), RESULT_DONE);
   TextBlock* a = store.findTextByName("src\\a.c");
-  EXPECT_EQ(target->focusLine, a->firstLine + 43);
-  EXPECT_EQ(trimmed(store.getLine(target->focusLine)), "line 42");
+  EXPECT_EQ(target->search.focusLine, a->firstLine + 43);
+  EXPECT_EQ(trimmed(store.getLine(target->search.focusLine)), "line 42");
   // The reference flashes in the source view.
   EXPECT_EQ(view->wordMarker.line, lineOf(store, "build: src/a.c:42: warning"));
   EXPECT_EQ(view->wordMarker.firstColumn, 7);
@@ -140,8 +140,8 @@ TEST_F(Jumps, AsPathMaskTheOtherViewListsTheFile) {
   setFind(*target, "old");
   mouseOnLine("build: src/a.c:42: warning", 7);
   EXPECT_EQ(view->jumpToReferenceUnderMouse(true), RESULT_DONE);
-  EXPECT_STREQ(target->state.pathMask, "src\\a.c");
-  EXPECT_STREQ(target->state.findExpr.maskText, "");
+  EXPECT_STREQ(target->search.state.pathMask, "src\\a.c");
+  EXPECT_STREQ(target->search.state.findExpr.maskText, "");
   EXPECT_EQ(target->getFilterMode(), 2);
 }
 
@@ -163,19 +163,19 @@ TEST_F(Jumps, RefusalsSayWhy) {
 TEST_F(Jumps, TheTargetPrefersTheTargetPathThenTheNearestText) {
   int32_t logLine = lineOf(store, "tiny");
   // Without a path mask every text is in the target path; the source too: the nearest.
-  EXPECT_EQ(store.findJumpTarget(target.get(), "a.c", 0, logLine), store.findTextByName("src\\a.c"));
+  EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, logLine), store.findTextByName("src\\a.c"));
   // Source line 0: ranked by the distance from block 0.
-  EXPECT_EQ(store.findJumpTarget(target.get(), "a.c", 0, 0), store.findTextByName("src\\a.c"));
+  EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, 0), store.findTextByName("src\\a.c"));
   // The target path holds other\a.c only and the source lies outside it: the first match there.
-  copyString(target->state.pathMask, "other", PATH_MASK_SIZE);
-  EXPECT_EQ(store.findJumpTarget(target.get(), "a.c", 0, logLine), store.findTextByName("other\\a.c"));
+  copyString(target->search.state.pathMask, "other", PATH_MASK_SIZE);
+  EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, logLine), store.findTextByName("other\\a.c"));
   EXPECT_STREQ(target->statusText, "jump to first matching file, within target path.");
   // Nothing of that name in the target path: the nearest anywhere.
   target->invalidatePathSelection();
-  copyString(target->state.pathMask, "log", PATH_MASK_SIZE);
-  EXPECT_EQ(store.findJumpTarget(target.get(), "a.c", 0, logLine), store.findTextByName("src\\a.c"));
+  copyString(target->search.state.pathMask, "log", PATH_MASK_SIZE);
+  EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, logLine), store.findTextByName("src\\a.c"));
   EXPECT_STREQ(target->statusText, "jump to file nearest to source, globally.");
-  EXPECT_EQ(store.findJumpTarget(target.get(), "zz.c", 0, logLine), nullptr);
+  EXPECT_EQ(store.findJumpTarget(&target.get()->load, "zz.c", 0, logLine), nullptr);
   EXPECT_EQ(store.findJumpTarget(nullptr, "a.c", 0, logLine), nullptr);
 }
 

@@ -31,7 +31,7 @@ std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
+  view->load.store = &store;
   return view;
 }
 
@@ -152,11 +152,11 @@ TEST(LineSources, AttachingAStoreStartsAtItsTop) {
   TextStore store;
   feedTwoFiles(store);
   auto view = viewOver(store);
-  view->state.topLine = 7;
+  view->search.state.topLine = 7;
   view->attachStore(&store);
-  EXPECT_EQ(view->store, &store);
+  EXPECT_EQ(view->load.store, &store);
   EXPECT_EQ(view->filteredCount, store.getLineCount());
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_EQ(view->countTextsMatchingWords("b.txt"), 1);
   EXPECT_EQ(view->countTextsMatchingWords("a b"), 2);
   EXPECT_EQ(view->blockForLine(4, nullptr, nullptr, 1), store.getBlock(1));
@@ -202,9 +202,9 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
     view->paneBottom = 300;
     testSurroundings().on.showsBookmarkList = c.pane ? paneShown : nullptr;
     if (c.buttonX0) view->painter.editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
-    view->state.horizontalOffset = c.offset;
+    view->search.state.horizontalOffset = c.offset;
     view->adjustHorizontalOffset(c.column, c.line);
-    EXPECT_EQ(view->state.horizontalOffset, c.expected) << c.what;
+    EXPECT_EQ(view->search.state.horizontalOffset, c.expected) << c.what;
   }
 }
 
@@ -215,12 +215,12 @@ TEST(HorizontalOffset, TraceModeLogsTheChange) {
   view->charWidth = 10;
   view->clientW = 800;
   view->lineHeight = 20;
-  view->state.horizontalOffset = 10;
+  view->search.state.horizontalOffset = 10;
   uint8_t savedTrace = traceMode;
   traceMode = 1;
   clearMessageLog();
   view->adjustHorizontalOffset(0, 0);
   traceMode = savedTrace;
-  EXPECT_EQ(view->state.horizontalOffset, 7);
+  EXPECT_EQ(view->search.state.horizontalOffset, 7);
   EXPECT_TRUE(logHas("[blue] off.old=10 off.new=7 curu=10 rmax=84"));
 }

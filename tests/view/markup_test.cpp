@@ -51,9 +51,9 @@ struct MarkupTest : ::testing::Test {
     for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
     ASSERT_EQ(store.finishLoad(), 0);
     view.reset(new View(testSurroundings()));
-    view->store = &store;
+    view->load.store = &store;
     view->lineHeight = 20;
-    view->state.tabSize = 8;
+    view->search.state.tabSize = 8;
   }
   void TearDown() override { memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures)); }
 
@@ -83,7 +83,7 @@ TEST_F(MarkupTest, TabsExpandToTheTabSizeWithOptionalMarks) {
       {"", 4, 1, "", ""},
   };
   for (const auto& c : cases) {
-    view->state.tabSize = c.tabSize;
+    view->search.state.tabSize = c.tabSize;
     char out[64];
     char marks[SCREEN_ROW_SIZE];
     memset(marks, ' ', SCREEN_CELLS);
@@ -108,8 +108,8 @@ TEST_F(MarkupTest, ExpansionStaysInsideItsBuffer) {
 }
 
 TEST_F(MarkupTest, MarksAreRelativeToTheHorizontalOffset) {
-  view->state.horizontalOffset = 2;
-  view->state.tabSize = 4;
+  view->search.state.horizontalOffset = 2;
+  view->search.state.tabSize = 4;
   char out[32];
   char marks[8] = "......";
   view->expandTabs("a\tb c", out, sizeof(out), 1, marks, 4);
@@ -171,7 +171,7 @@ TEST(LinkTargets, PatternsAreCutAtStars) {
 // ---- pictures ------------------------------------------------------------------------------------
 
 TEST_F(MarkupTest, APictureIsPlacedOnceBesideItsRow) {
-  view->state.topLine = 1;
+  view->search.state.topLine = 1;
   EXPECT_EQ(expand("Intro {pic:logo} rest", nullptr, 3), "Intro ");
   ASSERT_EQ(view->pictureCount, 1);
   const PicturePlacement& p = view->picturePlacements[0];

@@ -33,14 +33,14 @@ struct MaskRowsTest : ScreenTest {
                  ":file:", "c.txt", "three"});
     if (HasFatalFailure()) return;
     view.reset(new View(testSurroundings()));
-    view->store = &store;
+    view->load.store = &store;
     view->setSubfileFlags(true, false);
     view->rows = 10;
     view->charWidth = 10;
     view->lineHeight = 20;
     view->clientW = view->windowW = 1000;
     view->maskButtonsLeft = 0;   // no figures, no title, no position block
-    view->allowOperators = 1;
+    view->search.allowOperators = 1;
   }
   void TearDown() override {
     EXPECT_EQ(vlConfig.resetToDefaults(), 0);
@@ -48,8 +48,8 @@ struct MaskRowsTest : ScreenTest {
   }
 
   void setFind(const std::string& text) {
-    copyString(view->state.findExpr.maskText, text.c_str(), FIND_MASK_CHARS + 1);
-    view->state.findCursor = (int32_t)text.size();
+    copyString(view->search.state.findExpr.maskText, text.c_str(), FIND_MASK_CHARS + 1);
+    view->search.state.findCursor = (int32_t)text.size();
   }
   std::string findRow() {
     view->composeMaskRows();
@@ -81,14 +81,14 @@ TEST_F(MaskRowsTest, TheFindRowTellsTheSearchOutcome) {
       {0, 1, 1, "find: >foo< - -case"},
   };
   for (const auto& c : cases) {
-    view->state.hitCount = c.hits;
-    view->searchPhase = c.phase;
-    view->state.findExpr.caseSensitive = c.caseSensitive;
+    view->search.state.hitCount = c.hits;
+    view->search.searchPhase = c.phase;
+    view->search.state.findExpr.caseSensitive = c.caseSensitive;
     EXPECT_EQ(findRow(), c.row);
   }
-  view->state.hitCount = 12;
-  view->state.findExpr.caseSensitive = 1;
-  view->searchPhase = 0;
+  view->search.state.hitCount = 12;
+  view->search.state.findExpr.caseSensitive = 1;
+  view->search.searchPhase = 0;
   findRow();
   EXPECT_EQ(findLetters()[10], 'e');   // the cursor behind "foo"
   EXPECT_EQ(findLetters().substr(21, 7), "  11111");   // "case." in the operator letter
@@ -109,7 +109,7 @@ TEST_F(MaskRowsTest, TheNoHitHintShowsFifteenSecondsAndNeverReturns) {
 
 TEST_F(MaskRowsTest, AStatusWithoutHoldTimeShowsOnce) {
   setFind("foo");
-  view->state.hitCount = 3;
+  view->search.state.hitCount = 3;
   copyString(view->statusText, "#loaded 3 files", STATUS_TEXT_SIZE);
   view->statusHoldUntil = 0;
   EXPECT_EQ(findRow(), "find: >foo< - loaded 3 files");
@@ -126,9 +126,9 @@ TEST_F(MaskRowsTest, AStatusWithoutHoldTimeShowsOnce) {
 TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
   view->maskButtonsLeft = 900;
   setFind("foo");
-  view->state.hitCount = 12;
-  view->state.searchMillis = 50;
-  view->state.searchStat3 = 2000;
+  view->search.state.hitCount = 12;
+  view->search.state.searchMillis = 50;
+  view->search.state.searchStat3 = 2000;
   EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 1), 0);
   std::string row = findRow();
   EXPECT_EQ(row.substr(0, 40), "find: >foo< - 12 hits. 50 msec, mach 0.4");
@@ -137,7 +137,7 @@ TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
   EXPECT_EQ(title, (size_t)(90 - strlen(productTitle) - 3));
   EXPECT_EQ(findLetters().substr(title, 3), "ggg");
   EXPECT_EQ(findLetters().substr(22, 5), "ggggg");   // " 50 msec" is grey
-  view->state.searchStat3 = 900;                      // too few lines for a speed
+  view->search.state.searchStat3 = 900;                      // too few lines for a speed
   EXPECT_EQ(findRow().find("mach"), std::string::npos);
   masterFrame.widthThird = 600;                      // narrower than two thirds: no title
   EXPECT_EQ(findRow().find(productTitle), std::string::npos);
@@ -147,7 +147,7 @@ TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
 
 TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
   view->maskButtonsLeft = 900;
-  view->state.selectedFiles = 3;
+  view->search.state.selectedFiles = 3;
   const struct {
     int64_t lines;
     int32_t searched;
@@ -160,19 +160,19 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
       {0, 365, false, "path: >< - 3 files selected. 365 lines, 1 m."},   // counted by the search
   };
   for (const auto& c : cases) {
-    view->state.selectedLines = c.lines;
-    view->state.searchStat3 = c.searched;
+    view->search.state.selectedLines = c.lines;
+    view->search.state.searchStat3 = c.searched;
     EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_MILES, c.miles ? 1 : 0), 0);
     EXPECT_EQ(pathRow().substr(0, strlen(c.expected)), c.expected);
   }
   masterFrame.widthThird = 600;
-  view->state.selectedLines = 365;
-  view->state.searchStat3 = 0;
+  view->search.state.selectedLines = 365;
+  view->search.state.searchStat3 = 0;
   std::string narrow = pathRow();
   EXPECT_EQ(narrow, "path: >< - 3 files selected. 365 lines");
-  view->state.selectedFiles = 0;
+  view->search.state.selectedFiles = 0;
   EXPECT_EQ(pathRow(), "path: >< - no matching files.");
-  view->state.selectedFiles = -1;   // never counted: every text, and the short form
+  view->search.state.selectedFiles = -1;   // never counted: every text, and the short form
   EXPECT_EQ(pathRow().substr(0, 20), "path: >< - 3 files. ");
   // The whole store's lines take in the texts' header lines, and say so.
   EXPECT_NE(pathRow().find(" lines with headers"), std::string::npos) << pathRow();
@@ -183,8 +183,8 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
 
 TEST_F(MaskRowsTest, ThePositionBlockIsAsLongAsTheTitle) {
   view->maskButtonsLeft = 900;
-  view->state.selectedFiles = 3;
-  view->state.tabSize = 4;
+  view->search.state.selectedFiles = 3;
+  view->search.state.tabSize = 4;
   std::string row = pathRow();
   std::string block = "3 files";
   block += std::string(strlen(productTitle) - block.size() - 6, ' ') + " Tab=4";
@@ -194,7 +194,7 @@ TEST_F(MaskRowsTest, ThePositionBlockIsAsLongAsTheTitle) {
   EXPECT_EQ(row.substr(at, block.size()), block);
   EXPECT_EQ(row.size(), 90u);   // filled with blanks to the row width
   EXPECT_EQ(at, (size_t)(90 - strlen(productTitle) - 3));
-  view->positionHighlight = 1;
+  view->search.positionHighlight = 1;
   view->mouseLine = 7;
   view->mouseLineInFile = 3;
   view->mouseColumn = 12;
@@ -220,7 +220,7 @@ TEST_F(MaskRowsTest, OperatorsInAMaskAreColoured) {
     view->colourMaskOperators(c.mask, attrs, (int32_t)strlen(c.mask));
     EXPECT_EQ(std::string(attrs, strlen(c.mask)), c.letters) << c.mask;
   }
-  view->allowOperators = 0;
+  view->search.allowOperators = 0;
   char attrs[8] = "       ";
   view->colourMaskOperators("NOT x", attrs, 5);
   EXPECT_STREQ(attrs, "       ");
@@ -239,18 +239,18 @@ TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
   view->clientW = view->windowW = 600;   // F = (600 - 10) / 10 - 9 = 50 characters
   std::string mask(300, 'm');
   setFind(mask.substr(0, FIND_MASK_CHARS));
-  view->state.findCursor = 300;
+  view->search.state.findCursor = 300;
   EXPECT_EQ(view->updateMaskScroll(), 0);
-  EXPECT_EQ(view->state.findScroll, 250);
-  view->state.findCursor = 0;
+  EXPECT_EQ(view->search.state.findScroll, 250);
+  view->search.state.findCursor = 0;
   EXPECT_EQ(view->updateMaskScroll(), 0);
-  EXPECT_EQ(view->state.findScroll, 0);
-  view->state.findCursor = 120;
+  EXPECT_EQ(view->search.state.findScroll, 0);
+  view->search.state.findCursor = 120;
   EXPECT_EQ(view->updateMaskScroll(), 0);
-  EXPECT_EQ(view->state.findScroll, 71);   // the cursor is the last visible cell
+  EXPECT_EQ(view->search.state.findScroll, 71);   // the cursor is the last visible cell
   setFind("short");
   EXPECT_EQ(view->updateMaskScroll(), 0);
-  EXPECT_EQ(view->state.findScroll, 0);
+  EXPECT_EQ(view->search.state.findScroll, 0);
   EXPECT_EQ(view->findFreeWidth, (50 - 5) * 10);
   view->charWidth = 0;
   EXPECT_EQ(view->updateMaskScroll(), 1);
@@ -264,13 +264,13 @@ TEST_F(MaskRowsTest, MaskRowsNeverRunPastTheirRows) {
   view->clientW = view->windowW = 9000;
   std::string mask(300, 'q');
   setFind(mask);
-  copyString(view->state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
+  copyString(view->search.state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
   std::string status(4095, 's');
   copyString(view->statusText, status.c_str(), STATUS_TEXT_SIZE);
-  view->state.hitCount = 5;
-  view->state.selectedFiles = 3;
-  view->state.selectedLines = 10000000;
-  view->positionHighlight = 1;
+  view->search.state.hitCount = 5;
+  view->search.state.selectedFiles = 3;
+  view->search.state.selectedLines = 10000000;
+  view->search.positionHighlight = 1;
   view->mouseLine = 1;
   view->mouseLineInFile = 1;
   view->mouseColumn = 1;

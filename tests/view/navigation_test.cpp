@@ -36,26 +36,26 @@ TEST_F(Navigation, NextAndPreviousHitStepThroughTheSelection) {
   setFind(*view, "needle");
   view->runSearchPass(true);
   int32_t hits[] = {lineOf(store, "needle 1"), lineOf(store, "needle 2"), lineOf(store, "needle 3")};
-  EXPECT_EQ(view->state.currentHitLine, hits[0]);
+  EXPECT_EQ(view->search.state.currentHitLine, hits[0]);
   EXPECT_EQ(view->gnm(-1, false), RESULT_DONE);
-  EXPECT_EQ(view->state.currentHitLine, hits[1]);
+  EXPECT_EQ(view->search.state.currentHitLine, hits[1]);
   view->gotoNextHit();
-  EXPECT_EQ(view->state.currentHitLine, hits[2]);
-  EXPECT_EQ(view->state.topLine, hits[2] - view->getFocusOffset());
+  EXPECT_EQ(view->search.state.currentHitLine, hits[2]);
+  EXPECT_EQ(view->search.state.topLine, hits[2] - view->getFocusOffset());
   EXPECT_EQ(view->gnm(-1, false), RESULT_NOTHING_DONE);
   EXPECT_STREQ(view->statusText, "no further hits.");
   view->gpm();
-  EXPECT_EQ(view->state.currentHitLine, hits[1]);
+  EXPECT_EQ(view->search.state.currentHitLine, hits[1]);
   view->gotoPreviousHit();
-  EXPECT_EQ(view->state.currentHitLine, hits[0]);
+  EXPECT_EQ(view->search.state.currentHitLine, hits[0]);
   view->gpm();
   EXPECT_STREQ(view->statusText, "no previous hits.");
-  EXPECT_EQ(view->state.currentHitLine, hits[0]);
+  EXPECT_EQ(view->search.state.currentHitLine, hits[0]);
 }
 
 TEST_F(Navigation, APathMaskIsNamedWhenTheHitsRunOut) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
-  copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
   setFind(*view, "needle");
   view->runSearchPass(true);
   EXPECT_EQ(view->gnm(-1, false), RESULT_DONE);
@@ -69,16 +69,16 @@ TEST_F(Navigation, APathMaskIsNamedWhenTheHitsRunOut) {
 TEST_F(Navigation, AHitOutOfViewIsPulledInFirst) {
   setFind(*view, "needle");
   view->runSearchPass(true);
-  view->state.topLine = lineOf(store, "y");   // hits 1 and 2 are above the screen now
+  view->search.state.topLine = lineOf(store, "y");   // hits 1 and 2 are above the screen now
   EXPECT_EQ(view->gnm(-1, false), RESULT_DONE);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "needle 3"));
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "needle 3"));
 }
 
 TEST_F(Navigation, RepeatEditNeverStopsOnTheFirstTwoLinesOfAFile) {
   setFind(*view, "txt");
   EXPECT_EQ(view->gnm(0, true), RESULT_NOTHING_DONE);
   EXPECT_EQ(view->gnm(0, false), RESULT_DONE);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "a.txt"));
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "a.txt"));
 }
 
 TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
@@ -89,7 +89,7 @@ TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
   // F3 with hits leaves the filtered view and searches anew.
   view->gotoNextHit();
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_EQ(view->state.hitCount, 3);
+  EXPECT_EQ(view->search.state.hitCount, 3);
 }
 
 TEST_F(Navigation, WithoutAWordTheAssistanceAsksForOne) {
@@ -104,21 +104,21 @@ TEST_F(Navigation, FileStartAndNextFileLandTwoLinesAboveTheText) {
   TextBlock* blockB = store.findTextByName("b.txt");
   TextBlock* blockC = store.findTextByName("c.txt");
   ASSERT_TRUE(blockB && blockC);
-  view->state.topLine = 0;   // the probe two lines down lies in a.txt already
+  view->search.state.topLine = 0;   // the probe two lines down lies in a.txt already
   view->gln();
-  EXPECT_EQ(view->state.topLine, blockB->firstLine - 2);
+  EXPECT_EQ(view->search.state.topLine, blockB->firstLine - 2);
   view->gln();
-  EXPECT_EQ(view->state.topLine, blockC->firstLine - 2);
-  view->state.topLine = blockC->firstLine - 2;   // the end of b.txt: its start
+  EXPECT_EQ(view->search.state.topLine, blockC->firstLine - 2);
+  view->search.state.topLine = blockC->firstLine - 2;   // the end of b.txt: its start
   view->gotoFileStart();
-  EXPECT_EQ(view->state.topLine, blockB->firstLine - 2);
-  view->state.topLine = 1;   // before every selected text
+  EXPECT_EQ(view->search.state.topLine, blockB->firstLine - 2);
+  view->search.state.topLine = 1;   // before every selected text
   view->gotoFileStart();
   EXPECT_STREQ(view->statusText, "no previous selected file");
-  view->state.topLine = blockC->firstLine + 3;
+  view->search.state.topLine = blockC->firstLine + 3;
   view->gotoFileStart();
-  EXPECT_EQ(view->state.topLine, blockC->firstLine - 2);
-  view->state.topLine = blockC->firstLine + 20;
+  EXPECT_EQ(view->search.state.topLine, blockC->firstLine - 2);
+  view->search.state.topLine = blockC->firstLine + 20;
   view->gln();
   EXPECT_STREQ(view->statusText, "no further file");
 }
@@ -127,9 +127,9 @@ TEST_F(Navigation, AJumpPastTheEndOfATextEndsNearItsEnd) {
   TextBlock* blockC = store.findTextByName("c.txt");
   // 10 text lines: the block holds the prefix, the name, 10 lines and the closing line.
   EXPECT_EQ(view->showFileLine(blockC, 50), RESULT_DONE);
-  EXPECT_EQ(view->focusLine, blockC->firstLine + (int32_t)blockC->lineCount - 2);
+  EXPECT_EQ(view->search.focusLine, blockC->firstLine + (int32_t)blockC->lineCount - 2);
   EXPECT_EQ(view->showFileLine(blockC, 3), RESULT_DONE);
-  EXPECT_EQ(trimmed(store.getLine(view->focusLine)), "3");
+  EXPECT_EQ(trimmed(store.getLine(view->search.focusLine)), "3");
   EXPECT_EQ(view->showFileLine(nullptr, 3), RESULT_REPORTED);
   EXPECT_TRUE(logHas("int. #2118191"));
 }
@@ -137,7 +137,7 @@ TEST_F(Navigation, AJumpPastTheEndOfATextEndsNearItsEnd) {
 TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
   view->copyTextToClipboard("  \t word \r\n", 0, 5, 2);
   EXPECT_EQ(calls.rec.clipboard, "word");
-  EXPECT_STREQ(view->state.remarkText, "word\n");
+  EXPECT_STREQ(view->search.state.remarkText, "word\n");
   EXPECT_EQ(view->copiedLine, 5);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_COPIED_LINE], 800);
   view->copyTextToClipboard(" \t ", 0, -1, 0);
@@ -204,13 +204,13 @@ TEST_F(Navigation, TheOverviewBarPlacesTheTopLine) {
   view->scrollTrackTop = 100;
   view->scrollTrackBottom = 315;   // 200 pixels of track
   EXPECT_TRUE(view->clickOverviewBar(5, 100));
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_TRUE(view->clickOverviewBar(5, 315));
-  EXPECT_EQ(view->state.topLine, view->clampLine(view->getLineCount(2)));
+  EXPECT_EQ(view->search.state.topLine, view->clampLine(view->getLineCount(2)));
   // A track no higher than its margin: no division, the top.
   view->scrollTrackBottom = 110;
   EXPECT_TRUE(view->clickOverviewBar(5, 200));
-  EXPECT_EQ(view->state.topLine, 0);
+  EXPECT_EQ(view->search.state.topLine, 0);
   calls.rec.onScrollBar = false;
   EXPECT_FALSE(view->clickOverviewBar(5, 200));
 }

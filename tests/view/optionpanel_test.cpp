@@ -53,15 +53,15 @@ TEST_F(OptionPanelTest, ColumnsSitBesideTheAnchorAndKeepInsideTheRightLimit) {
 }
 
 TEST_F(OptionPanelTest, ABoxClickFlipsAndKeepsThePanelALabelClickClosesItWithItsState) {
-  view->state.findExpr.caseSensitive = 0;
+  view->search.state.findExpr.caseSensitive = 0;
   const ButtonRect& box = panel().boxes[17];
   EXPECT_EQ(panel().click(box.x0, box.y0), -1);
   EXPECT_TRUE(panel().shown);
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
   const ButtonRect& label = panel().items[17].rect;
   EXPECT_EQ(panel().click(label.x1, label.y0), 18);
   EXPECT_FALSE(panel().shown);
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 0);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 0);
   EXPECT_STREQ(view->statusText, "case = OFF");
   panel().toggleShown();
   EXPECT_EQ(panel().click(label.x1, label.y0), 18);

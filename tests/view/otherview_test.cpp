@@ -32,13 +32,13 @@ class OtherView : public testing::Test {
   // Puts the mouse on a line (the source view's top line stays 0) and makes
   // its text the current file, as a mouse move does.
   void mouseOn(int32_t line) {
-    source->lastMouseY = source->textTop + (line - source->state.topLine) * source->lineHeight + 3;
+    source->lastMouseY = source->textTop + (line - source->search.state.topLine) * source->lineHeight + 3;
     TextBlock* block = store.getBlockForLine(line);
     source->setCurrentFileName(block->name);
   }
   // The target's path mask, with the selection its search built.
   void selectInTarget(const char* pathMask) {
-    copyString(target->state.pathMask, pathMask, PATH_MASK_SIZE);
+    copyString(target->search.state.pathMask, pathMask, PATH_MASK_SIZE);
     ASSERT_EQ(target->buildPathSelection(true), 0);
   }
   RecordingCalls calls;
@@ -57,14 +57,14 @@ TEST_F(OtherView, LandsOnTheLineUnderTheMouse) {
     mouseOn(line);
     calls.rec.activations = 0;
     EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
-    EXPECT_EQ(target->focusLine, line);   // the same text: the nearest one wins
+    EXPECT_EQ(target->search.focusLine, line);   // the same text: the nearest one wins
     EXPECT_EQ(calls.rec.activations, 1);  // the source view is active again
   }
   // Scrolled: the top line counts.
-  source->state.topLine = a->firstLine + 2;
+  source->search.state.topLine = a->firstLine + 2;
   mouseOn(a->firstLine + 4);
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
-  EXPECT_EQ(target->focusLine, a->firstLine + 4);
+  EXPECT_EQ(target->search.focusLine, a->firstLine + 4);
 }
 
 TEST_F(OtherView, PrefersTheTargetPathAndReportsAMatchOutsideIt) {
@@ -73,20 +73,20 @@ TEST_F(OtherView, PrefersTheTargetPathAndReportsAMatchOutsideIt) {
   selectInTarget("\\b\\");
   mouseOn(a->firstLine + 3);   // "a two"
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
-  EXPECT_EQ(trimmed(target->getLineText(target->focusLine, 0)), "b two");
-  EXPECT_EQ(target->focusLine, b->firstLine + 3);
+  EXPECT_EQ(trimmed(target->getLineText(target->search.focusLine, 0)), "b two");
+  EXPECT_EQ(target->search.focusLine, b->firstLine + 3);
 
   // Nothing of that name selected in the target: the nearest text outside the
   // selection is shown, with a note.
   selectInTarget("\\c\\");
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
   EXPECT_TRUE(logHas("file outside target path."));
-  EXPECT_EQ(target->focusLine, a->firstLine + 3);
+  EXPECT_EQ(target->search.focusLine, a->firstLine + 3);
 }
 
 TEST_F(OtherView, RefusalsLeaveBothViewsAlone) {
   TextBlock* a = store.getBlock(1);
-  target->focusLine = -1;
+  target->search.focusLine = -1;
 
   EXPECT_EQ(source->showFileInOtherView(), RESULT_MISSING_INPUT);   // no current file yet
   EXPECT_TRUE(logHas("no current file active for reference."));
@@ -104,7 +104,7 @@ TEST_F(OtherView, RefusalsLeaveBothViewsAlone) {
   calls.rec.otherView = target.get();
   source->lineHeight = 0;
   EXPECT_EQ(source->showFileInOtherView(), SHOW_FILE_NO_SOURCE_LINE);
-  EXPECT_EQ(target->focusLine, -1);
+  EXPECT_EQ(target->search.focusLine, -1);
   EXPECT_EQ(calls.rec.activations, 0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(OtherView, AFileNameWithTrailingBlanksIsFoundWithoutThem) {
   mouseOn(other->firstLine + 2);
   source->setCurrentFileName("X:\\b\\other.txt   ");
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
-  EXPECT_EQ(trimmed(target->getLineText(target->focusLine, 0)), "o one");
+  EXPECT_EQ(trimmed(target->getLineText(target->search.focusLine, 0)), "o one");
 }
 
 TEST_F(OtherView, InTheFilteredViewTheListedLineCounts) {
@@ -127,5 +127,5 @@ TEST_F(OtherView, InTheFilteredViewTheListedLineCounts) {
   source->lastMouseY = source->textTop + row * source->lineHeight + 3;
   source->setCurrentFileName("X:\\b\\notes.txt");
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
-  EXPECT_EQ(trimmed(target->getLineText(target->focusLine, 0)), "b two");
+  EXPECT_EQ(trimmed(target->getLineText(target->search.focusLine, 0)), "b two");
 }

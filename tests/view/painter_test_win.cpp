@@ -46,7 +46,7 @@ struct Painted {
   int32_t w, h;
   explicit Painted(View* view) {
     RECT client;
-    GetClientRect((HWND)view->window, &client);
+    GetClientRect((HWND)view->load.window, &client);
     w = client.right;
     h = client.bottom;
     HDC screen = GetDC(nullptr);
@@ -202,11 +202,11 @@ TEST_F(PainterWindows, ScreenshotOfAWorkingView) {
   ASSERT_NO_FATAL_FAILURE(openSearchedView(
       {"[blue] loaded 2 texts", "[note] one file was skipped", "[error] cannot open missing.txt"}, &view));
   // the selection: a few columns of the sixth row
-  view->gesture.firstLine = view->state.topLine + 5;
+  view->gesture.firstLine = view->search.state.topLine + 5;
   view->gesture.lastLine = -1;
   view->gesture.firstColumn = 2;
   view->gesture.lastColumn = 12;
-  view->focusLine = view->state.topLine + 8;
+  view->search.focusLine = view->search.state.topLine + 8;
   view->setCurrentFileName("notes.txt");
   loaderThreadRunning = 1;
   startTransfer("loading texts");

@@ -246,15 +246,15 @@ TEST_F(PaintLayers, WideMaskRowLayout) {
   EXPECT_EQ(view->maskButtonsLeft, 582);
 
   // a star and hits: "noseq" and "shigh" join; the operators slot stays
-  strcpy(view->state.findExpr.maskText, "view*");
-  view->state.hitCount = 3;
+  strcpy(view->search.state.findExpr.maskText, "view*");
+  view->search.state.hitCount = 3;
   paint();
   EXPECT_EQ(b.noseqButton.x0, 946);
   EXPECT_EQ(b.shighButton.x0, 902);
   EXPECT_EQ(b.clearFindButton.x0, 858);
   EXPECT_EQ(b.focusButton.x0, 880) << "operators seen: the noops slot at 924 keeps its place";
   EXPECT_EQ(maskOpsSeen, 1);
-  strcpy(view->state.findExpr.maskText, "plain");
+  strcpy(view->search.state.findExpr.maskText, "plain");
   paint();
   EXPECT_EQ(b.noseqButton.x0, -1);
   EXPECT_EQ(b.shighButton.x0, 902) << "the slot of noseq stays free once operators were seen";
@@ -262,7 +262,7 @@ TEST_F(PaintLayers, WideMaskRowLayout) {
 
 TEST_F(PaintLayers, NarrowMaskRowAndNone) {
   view->findFreeWidth = 200;
-  view->state.findExpr.caseSensitive = 1;
+  view->search.state.findExpr.caseSensitive = 1;
   RecordingPaint s = paint();
   ViewButtons& b = view->painter.buttons;
   int32_t y = view->textTop + (view->rows - 2) * 16 + 4;
@@ -337,7 +337,7 @@ TEST_F(PaintLayers, BookmarkListColoursAndSpacers) {
   slots[1].isRemark = 1;
   slots[2].lost = 1;
   bookmarkPane.selected = 3;
-  strcpy(view->state.findExpr.maskText, "views");
+  strcpy(view->search.state.findExpr.maskText, "views");
   view->compileSearch(false);
   RecordingPaint s = paint();
   std::string padded = std::string("first mark") + std::string(40, ' ');
@@ -358,7 +358,7 @@ TEST_F(PaintLayers, BookmarkListColoursAndSpacers) {
   EXPECT_EQ(view->paneBottom, view->paneTop + 5 * 16);
   EXPECT_EQ(view->painter.buttons.searchContextButton.x0, view->paneRight);
   // a two-character mask colours nothing as a find match
-  strcpy(view->state.findExpr.maskText, "vi");
+  strcpy(view->search.state.findExpr.maskText, "vi");
   view->compileSearch(false);
   RecordingPaint t = paint();
   match = t.textIndex(std::string("hello views") + std::string(39, ' '));
@@ -382,7 +382,7 @@ TEST_F(PaintLayers, TopBarHeightAndSprites) {
   EXPECT_EQ(b.filterIconButton.x0, b.forwardButton.x0 + 20 + 5 + 1);
   EXPECT_EQ(b.listButton.x0, -1) << "no file records";
   // the first two screen rows are not drawn as text
-  for (const RowDrawRequest& r : s.rows) EXPECT_GE(r.lineKey - view->state.topLine, 2);
+  for (const RowDrawRequest& r : s.rows) EXPECT_GE(r.lineKey - view->search.state.topLine, 2);
   ASSERT_FALSE(s.rows.empty());
   EXPECT_EQ(s.rows.front().kind, ROW_KIND_FIRST) << "the first row below the bar";
 }
@@ -537,7 +537,7 @@ TEST_F(PaintLayers, LineColumnBoxAndOffsetButton) {
   RecordingPaint t = paint();
   EXPECT_GE(t.textIndex("011 : 007 40"), 0);
   view->screen.screenWasEmpty = 1;
-  view->state.horizontalOffset = 30;
+  view->search.state.horizontalOffset = 30;
   paint();
   expectRect(view->painter.buttons.stopShiftButton, 1000 / 2 + 10 - 22, 600 / 4 + 8 - 25, 44, 50, "offset indicator");
 }

@@ -25,7 +25,7 @@ std::unique_ptr<View> viewOver(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
+  view->load.store = &store;
   return view;
 }
 
@@ -125,13 +125,13 @@ TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
   auto view = viewOver(store);
   ASSERT_TRUE(view->isIntroTextOnly(nullptr));
   EXPECT_NE(view->setFindMask("word", false), 0);
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   view->setPathMask(".txt", false);
-  EXPECT_STREQ(view->state.pathMask, "");
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_STREQ(view->search.state.pathMask, "");
+  EXPECT_EQ(view->search.searchPhase, 0);
   // While busy the store is not asked, so the masks may change.
   {
-    BusyGuard busy(2, view.get());
+    BusyGuard busy(2, &view.get()->load);
     EXPECT_FALSE(view->isIntroTextOnly(nullptr));
   }
 }
@@ -157,20 +157,20 @@ TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
   EXPECT_EQ(view->setFindMask("two", false), 0);
   findMaskResetOn = 0;
   findMaskResetPeriod = 0;
-  EXPECT_STREQ(view->state.findExpr.maskText, "two");
-  EXPECT_EQ(view->state.findCursor, 3);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "two");
+  EXPECT_EQ(view->search.state.findCursor, 3);
   EXPECT_STREQ(view->pendingFindText, "");
   EXPECT_EQ(view->findMaskResetArmed, 0);
-  EXPECT_EQ(view->searchPhase, 1);   // a delayed search is scheduled
-  EXPECT_EQ(view->searchTimerArmed, 1);
+  EXPECT_EQ(view->search.searchPhase, 1);   // a delayed search is scheduled
+  EXPECT_EQ(view->search.searchTimerArmed, 1);
 
   // With redraw instead of a search, and a mask longer than the field.
   auto other = viewOver(store);
   std::string longMask(400, 'm');
   EXPECT_EQ(other->setFindMask(longMask.c_str(), true), 0);
-  EXPECT_EQ(std::string(other->state.findExpr.maskText), std::string(303, 'm'));
-  EXPECT_EQ(other->state.findCursor, 303);
-  EXPECT_EQ(other->searchPhase, 0);
+  EXPECT_EQ(std::string(other->search.state.findExpr.maskText), std::string(303, 'm'));
+  EXPECT_EQ(other->search.state.findCursor, 303);
+  EXPECT_EQ(other->search.searchPhase, 0);
 }
 
 TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
@@ -186,25 +186,25 @@ TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
   TextStore store;
   feedTwoFiles(store);
   auto view = viewOver(store);
-  copyString(view->state.pathMask, "a.txt", PATH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
   ASSERT_EQ(view->buildPathSelection(true), 0);
-  ASSERT_EQ(view->state.selectedFiles, 1);
+  ASSERT_EQ(view->search.state.selectedFiles, 1);
 
   view->setPathMask("", true);
-  EXPECT_STREQ(view->state.pathMask, "");
-  EXPECT_EQ(view->state.pathCursor, 0);
-  EXPECT_EQ(view->state.selectedFiles, -1);
-  EXPECT_EQ(view->state.firstSelectedLine, -1);
-  EXPECT_EQ(view->state.selectedLines, -1);
-  EXPECT_EQ(view->pathSelection.builtMask[0], '\x01');   // stale
-  EXPECT_EQ(view->searchPhase, 0);                        // no search
+  EXPECT_STREQ(view->search.state.pathMask, "");
+  EXPECT_EQ(view->search.state.pathCursor, 0);
+  EXPECT_EQ(view->search.state.selectedFiles, -1);
+  EXPECT_EQ(view->search.state.firstSelectedLine, -1);
+  EXPECT_EQ(view->search.state.selectedLines, -1);
+  EXPECT_EQ(view->search.pathSelection.builtMask[0], '\x01');   // stale
+  EXPECT_EQ(view->search.searchPhase, 0);                        // no search
   ASSERT_EQ(view->buildPathSelection(false), 0);
-  EXPECT_EQ(view->state.selectedFiles, 2);
+  EXPECT_EQ(view->search.state.selectedFiles, 2);
 
   view->setPathMask(std::string(350, 'p').c_str(), false);
-  EXPECT_EQ(std::string(view->state.pathMask), std::string(299, 'p'));
-  EXPECT_EQ(view->state.pathCursor, 299);
-  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_EQ(std::string(view->search.state.pathMask), std::string(299, 'p'));
+  EXPECT_EQ(view->search.state.pathCursor, 299);
+  EXPECT_EQ(view->search.searchPhase, 1);
 }
 
 TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
@@ -223,8 +223,8 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   EXPECT_EQ(armedDelay, 1200);                // used once by the scheduler
   EXPECT_EQ(view->oneShotSearchDelay, 0);
   EXPECT_EQ(std::string(view->pendingFindText), std::string(303, 'q'));
-  EXPECT_STREQ(view->state.findExpr.maskText, "");   // the mask changes when the timer fires
-  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");   // the mask changes when the timer fires
+  EXPECT_EQ(view->search.searchPhase, 1);
 
   view->setFileRefTemplate(std::string(5000, 't').c_str());
   EXPECT_EQ(std::string(view->fileRefTemplate).size(), 4185u);

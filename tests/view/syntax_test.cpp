@@ -46,9 +46,9 @@ struct SyntaxTest : ScreenTest {
     }
     feed(store, lines);
     view.reset(new View(testSurroundings()));
-    view->store = &store;
+    view->load.store = &store;
     view->setSubfileFlags(true, false);
-    view->state.tabSize = 4;
+    view->search.state.tabSize = 4;
     view->rows = 40;
     view->columns = 79;
     view->charWidth = 10;
@@ -78,7 +78,7 @@ struct SyntaxTest : ScreenTest {
 
   // Attribute rows of the composed screen for the lines first..last.
   std::vector<std::string> composedLetters(int32_t top, int32_t first, int32_t last) {
-    view->state.topLine = top;
+    view->search.state.topLine = top;
     view->composeScreen(7);
     std::vector<std::string> out;
     for (int32_t line = first; line <= last; line++) {
@@ -214,7 +214,7 @@ TEST_F(SyntaxTest, SqlKeywordsIgnoreCaseAndCssUsesItsOwnSets) {
 
 TEST_F(SyntaxTest, HelpLinesColourTheirTitles) {
   load({{"// help", "Chapter 2 Search", "[links]", "ALL CAPS  then text", "Lower line", "ABC"}});
-  view->state.horizontalOffset = 0;
+  view->search.state.horizontalOffset = 0;
   EXPECT_EQ(colour(lineOf("Chapter 2 Search")), std::string(17, '5'));
   EXPECT_EQ(colour(lineOf("[links]")), std::string(8, '1'));
   EXPECT_EQ(colour(lineOf("ALL CAPS  then text")), "");          // lower case: no title

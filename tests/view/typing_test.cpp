@@ -72,7 +72,7 @@ TEST_F(Typing, TheDelayFollowsTheRhythmAndTheMaskLength) {
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
     memset(view->keyCodes, 0, sizeof(view->keyCodes));
     calls.rec.clock += 5000;
-    copyString(view->state.findExpr.maskText, c.mask, SEARCH_MASK_SIZE);
+    copyString(view->search.state.findExpr.maskText, c.mask, SEARCH_MASK_SIZE);
     if (c.cleared) typeRecently(1, KEY_MASK_CLEARED);
     typeRecently(c.recentKeys);
     EXPECT_EQ(view->getAdaptiveSearchDelay(), c.expected);
@@ -84,10 +84,10 @@ TEST_F(Typing, OldKeysCountNoMoreAndThePathFieldMeasuresThePathMask) {
   calls.rec.clock += 1000;   // all three a second old now
   EXPECT_EQ(view->getAdaptiveSearchDelay(), 10);
   typeRecently(1);
-  copyString(view->state.findExpr.maskText, "abcdef", SEARCH_MASK_SIZE);
-  copyString(view->state.pathMask, "a", PATH_MASK_SIZE);
+  copyString(view->search.state.findExpr.maskText, "abcdef", SEARCH_MASK_SIZE);
+  copyString(view->search.state.pathMask, "a", PATH_MASK_SIZE);
   EXPECT_EQ(view->getAdaptiveSearchDelay(), 400);
-  view->state.pathFieldActive = 1;
+  view->search.state.pathFieldActive = 1;
   EXPECT_EQ(view->getAdaptiveSearchDelay(), 800);
   // The bookmark list's hover delay wins while the mouse is on it.
   calls.rec.bookDelay = 333;
@@ -107,7 +107,7 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
     memset(view->keyTicks, 0, sizeof(view->keyTicks));
     memset(view->keyCodes, 0, sizeof(view->keyCodes));
     calls.rec.clock += 5000;
-    copyString(view->state.findExpr.maskText, "a", SEARCH_MASK_SIZE);
+    copyString(view->search.state.findExpr.maskText, "a", SEARCH_MASK_SIZE);
     typeRecently(1);
     EXPECT_EQ(view->getAdaptiveSearchDelay(), c.expected);
   }
@@ -133,21 +133,21 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
     view->recordKeystroke(c);
     view->typeMaskKey(c);
   }
-  EXPECT_STREQ(view->state.findExpr.maskText, "abc");
-  EXPECT_EQ(view->state.findCursor, 3);
-  EXPECT_EQ(view->searchTimerArmed, 1);
-  EXPECT_EQ(view->searchPhase, 1);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "abc");
+  EXPECT_EQ(view->search.state.findCursor, 3);
+  EXPECT_EQ(view->search.searchTimerArmed, 1);
+  EXPECT_EQ(view->search.searchPhase, 1);
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
   EXPECT_STREQ(view->title, "abc");
   EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
   EXPECT_NE(typingState.firstTypingTick, 0);
 
-  view->state.findCursor = 1;
+  view->search.state.findCursor = 1;
   view->typeMaskKey(KEY_BACKSPACE);
-  EXPECT_STREQ(view->state.findExpr.maskText, "bc");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "bc");
   view->typeMaskKey(KEY_DELETE);
-  EXPECT_STREQ(view->state.findExpr.maskText, "c");
-  EXPECT_EQ(view->state.findCursor, 0);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "c");
+  EXPECT_EQ(view->search.state.findCursor, 0);
   view->typeMaskKey(KEY_BACKSPACE);   // nothing before the cursor: nothing scheduled
   EXPECT_EQ(calls.rec.searchTimerArms, 5);
 
@@ -156,28 +156,28 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
 
   calls.rec.shift = true;
   view->typeMaskKey(KEY_BACKSPACE);
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   EXPECT_GT(calls.rec.searchTimerArms, 5);
 }
 
 TEST_F(Typing, TheMasksTakeAsManyCharactersAsTheySay) {
   for (int i = 0; i < 310; i++) view->typeMaskKey('f');
-  EXPECT_EQ(strlen(view->state.findExpr.maskText), 304u);
-  view->state.pathFieldActive = 1;
+  EXPECT_EQ(strlen(view->search.state.findExpr.maskText), 304u);
+  view->search.state.pathFieldActive = 1;
   for (int i = 0; i < 310; i++) view->typeMaskKey('p');
-  EXPECT_EQ(strlen(view->state.pathMask), 300u);
-  EXPECT_EQ(view->state.selectedFiles, -1);
+  EXPECT_EQ(strlen(view->search.state.pathMask), 300u);
+  EXPECT_EQ(view->search.state.selectedFiles, -1);
 }
 
 TEST_F(Typing, AnArmedAutoResetReplacesTheMask) {
   setFind(*view, "old");
   view->findMaskResetArmed = 1;
   view->typeMaskKey(KEY_BACKSPACE);   // only recomposes
-  EXPECT_STREQ(view->state.findExpr.maskText, "old");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "old");
   EXPECT_EQ(view->findMaskResetArmed, 0);
   view->findMaskResetArmed = 1;
   view->typeMaskKey('n');
-  EXPECT_STREQ(view->state.findExpr.maskText, "n");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "n");
 }
 
 TEST(TypingIntro, AStoreWithOnlyTheIntroTextIgnoresKeys) {
@@ -186,20 +186,20 @@ TEST(TypingIntro, AStoreWithOnlyTheIntroTextIgnoresKeys) {
   load(store, Stream().file("// intro", {"welcome"}));
   auto view = viewOver(store);
   view->typeMaskKey('a');
-  EXPECT_STREQ(view->state.findExpr.maskText, "");
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   EXPECT_EQ(calls.rec.searchTimerArms, 0);
 }
 
 TEST_F(Typing, WhileLoadingNothingIsArmedNorCompiled) {
   setFind(*view, "beta");
-  view->state.findExpr.termCount = 0;
+  view->search.state.findExpr.termCount = 0;
   {
-    BusyGuard busy(1, view.get());
+    BusyGuard busy(1, &view.get()->load);
     view->scheduleSearch(true);
   }
   EXPECT_EQ(calls.rec.searchTimerArms, 0);
-  EXPECT_EQ(view->state.findExpr.termCount, 0u);
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->search.state.findExpr.termCount, 0u);
+  EXPECT_EQ(view->search.searchPhase, 0);
 }
 
 TEST_F(Typing, TheTitleCarriesThePrefixAndTheViewNumber) {
@@ -254,10 +254,10 @@ TEST_F(Typing, TheRefreshTimerRunsWhileTheLogFades) {
 
 TEST_F(Typing, TheSearchTimerMovesAPendingTextInAndSearches) {
   copyString(view->pendingFindText, "gamma", PENDING_FIND_SIZE);
-  view->searchTimerArmed = 1;
+  view->search.searchTimerArmed = 1;
   view->onSearchTimer();
-  EXPECT_STREQ(view->state.findExpr.maskText, "gamma");
-  EXPECT_EQ(view->searchTimerArmed, 0);
-  EXPECT_EQ(view->state.hitCount, 1);
-  EXPECT_EQ(view->state.currentHitLine, lineOf(store, "gamma"));
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "gamma");
+  EXPECT_EQ(view->search.searchTimerArmed, 0);
+  EXPECT_EQ(view->search.state.hitCount, 1);
+  EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "gamma"));
 }

@@ -34,7 +34,7 @@ TEST(TypingCallsWin, TheClipboardHoldsTheCopiedText) {
 
 TEST(TypingCallsWin, AViewWithoutAWindowIsLeftAlone) {
   View view{testSurroundings()};
-  systemPort.setTimer(view.window, VIEW_TIMER_SEARCH, 10);
+  systemPort.setTimer(view.load.window, VIEW_TIMER_SEARCH, 10);
   showViewWithoutActivating(&view);
   refreshFindDialogWindow(&view);
   EXPECT_TRUE(isMouseOverWindow(nullptr));   // no rectangle to test: over it

@@ -117,9 +117,9 @@ inline std::unique_ptr<View> viewOver(TextStore& store) {
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);   // the cases say when they want the assistance
   std::unique_ptr<View> view(new View(testSurroundings()));
-  view->store = &store;
+  view->load.store = &store;
   view->bookmarkStore = masterFrame.bookmarkStore;   // as MasterFrame::createView hands it on
-  view->state.hitMapSize = 0;
+  view->search.state.hitMapSize = 0;
   view->rows = 40;
   view->lineHeight = 10;
   view->clientH = 400;
@@ -129,8 +129,8 @@ inline std::unique_ptr<View> viewOver(TextStore& store) {
 }
 
 inline void setFind(View& view, const std::string& mask) {
-  copyString(view.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
-  view.state.findCursor = (int32_t)mask.size();
+  copyString(view.search.state.findExpr.maskText, mask.c_str(), SEARCH_MASK_SIZE);
+  view.search.state.findCursor = (int32_t)mask.size();
   view.compileSearch(false);
 }
 

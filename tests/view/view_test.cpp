@@ -25,26 +25,26 @@ TEST(NewView, StartsWithTheDocumentedDefaults) {
   EXPECT_EQ(view->columns, 790);
   EXPECT_EQ(view->rows, 590);
   EXPECT_EQ(view->getMiddleRow(), 3);
-  EXPECT_EQ(view->window, nullptr);
-  EXPECT_EQ(view->focusLine, -1);
+  EXPECT_EQ(view->load.window, nullptr);
+  EXPECT_EQ(view->search.focusLine, -1);
   EXPECT_EQ(view->showFileTitles, 1);
-  EXPECT_EQ(view->state.focusMode, 1);
-  EXPECT_EQ(view->state.focusOffset, 3);
-  EXPECT_EQ(view->state.cursorShape, 1);
-  EXPECT_EQ(view->state.selectedFiles, -1);
-  EXPECT_EQ(view->state.firstSelectedLine, -1);
-  EXPECT_EQ(view->state.selectedLines, -1);
-  EXPECT_EQ(view->state.hitCount, 0);
-  EXPECT_EQ(view->state.findExpr.maskText[0], '\0');
+  EXPECT_EQ(view->search.state.focusMode, 1);
+  EXPECT_EQ(view->search.state.focusOffset, 3);
+  EXPECT_EQ(view->search.state.cursorShape, 1);
+  EXPECT_EQ(view->search.state.selectedFiles, -1);
+  EXPECT_EQ(view->search.state.firstSelectedLine, -1);
+  EXPECT_EQ(view->search.state.selectedLines, -1);
+  EXPECT_EQ(view->search.state.hitCount, 0);
+  EXPECT_EQ(view->search.state.findExpr.maskText[0], '\0');
   EXPECT_EQ(view->subfileSelection, 1);
-  EXPECT_EQ(view->searchPhase, 0);
+  EXPECT_EQ(view->search.searchPhase, 0);
   EXPECT_EQ(view->statusText[0], '\0');
   // The search switches come from the option table's defaults.
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 0);
-  EXPECT_EQ(view->accentSensitive, 1);
-  EXPECT_EQ(view->punctSensitive, 1);
-  EXPECT_EQ(view->searchSequence, 1);
-  EXPECT_EQ(view->allowOperators, 1);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 0);
+  EXPECT_EQ(view->search.accentSensitive, 1);
+  EXPECT_EQ(view->search.punctSensitive, 1);
+  EXPECT_EQ(view->search.searchSequence, 1);
+  EXPECT_EQ(view->search.allowOperators, 1);
   EXPECT_EQ(view->autoFilter, 1);
 }
 
@@ -55,15 +55,15 @@ TEST(NewView, CopiesTheSearchOptionsAtCreation) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ALLOW_OPERATORS, 0), 0);   // allowops
   std::unique_ptr<View> view(new View(testSurroundings()));
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
-  EXPECT_EQ(view->state.findExpr.caseSensitive, 1);
-  EXPECT_EQ(view->searchSequence, 0);
-  EXPECT_EQ(view->allowOperators, 0);
+  EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
+  EXPECT_EQ(view->search.searchSequence, 0);
+  EXPECT_EQ(view->search.allowOperators, 0);
 }
 
 TEST(FocusOffset, SideBySideUsesTheStateStackedTheFocusMode) {
   auto view = newView();
   view->rows = 40;
-  view->state.focusOffset = 9;
+  view->search.state.focusOffset = 9;
   viewsStacked = 0;
   EXPECT_EQ(view->getFocusOffset(), 9);
   viewsStacked = 1;
@@ -71,7 +71,7 @@ TEST(FocusOffset, SideBySideUsesTheStateStackedTheFocusMode) {
     int32_t mode, offset;
   } cases[] = {{0, 6}, {1, 20}, {2, 32}, {3, 0}, {5, 20}};
   for (const Case& c : cases) {
-    view->state.focusMode = c.mode;
+    view->search.state.focusMode = c.mode;
     EXPECT_EQ(view->getFocusOffset(), c.offset) << c.mode;
   }
   view->rows = 0;
@@ -82,48 +82,48 @@ TEST(FocusOffset, SideBySideUsesTheStateStackedTheFocusMode) {
 TEST(StateCopy, AViewTakesAnotherViewsStateWhole) {
   auto from = newView();
   auto to = newView();
-  copyString(from->state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
-  from->state.topLine = 40;
-  from->state.hitCount = 7;
-  from->state.cachedBlock = reinterpret_cast<TextBlock*>(from.get());
+  copyString(from->search.state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
+  from->search.state.topLine = 40;
+  from->search.state.hitCount = 7;
+  from->search.state.cachedBlock = reinterpret_cast<TextBlock*>(from.get());
   from->focusOffsets[1] = 12;
-  from->hasFileRecords = 1;
+  from->load.hasFileRecords = 1;
   from->showFileTitles = 0;
-  to->pathSelection.isValid = 1;
+  to->search.pathSelection.isValid = 1;
   to->copyStateFrom(*from, true);
-  EXPECT_STREQ(to->state.findExpr.maskText, "needle");
-  EXPECT_EQ(to->state.topLine, 40);
-  EXPECT_EQ(to->state.hitCount, 7);
-  EXPECT_EQ(to->state.hitCountStale, 0);
-  EXPECT_EQ(to->state.cachedBlock, nullptr);   // never trusted after a copy
+  EXPECT_STREQ(to->search.state.findExpr.maskText, "needle");
+  EXPECT_EQ(to->search.state.topLine, 40);
+  EXPECT_EQ(to->search.state.hitCount, 7);
+  EXPECT_EQ(to->search.state.hitCountStale, 0);
+  EXPECT_EQ(to->search.state.cachedBlock, nullptr);   // never trusted after a copy
   EXPECT_EQ(to->getMiddleRow(), 12);
-  EXPECT_EQ(to->hasFileRecords, 1);
+  EXPECT_EQ(to->load.hasFileRecords, 1);
   EXPECT_EQ(to->showFileTitles, 0);
-  EXPECT_EQ(to->pathSelection.builtMask[0], '\x01');   // the selection is stale
+  EXPECT_EQ(to->search.pathSelection.builtMask[0], '\x01');   // the selection is stale
   EXPECT_EQ(to->needsRebuild, 1);
 }
 
 TEST(StateCopy, AFilteredViewKeepsItsTopLineAndCountsAgain) {
   auto from = newView();
   auto to = newView();
-  from->state.topLine = 40;
-  from->state.hitCount = 7;
+  from->search.state.topLine = 40;
+  from->search.state.hitCount = 7;
   to->filterMode = FILTER_MODE_FILTERED;
-  to->state.topLine = 3;
+  to->search.state.topLine = 3;
   to->copyStateFrom(*from, true);
-  EXPECT_EQ(to->state.topLine, 3);
-  EXPECT_EQ(to->state.hitCount, 0);
-  EXPECT_EQ(to->state.hitCountStale, 1);
+  EXPECT_EQ(to->search.state.topLine, 3);
+  EXPECT_EQ(to->search.state.hitCount, 0);
+  EXPECT_EQ(to->search.state.hitCountStale, 1);
 }
 
 TEST(StateCopy, WithoutStateOnlyTheRecordFlagsMove) {
   auto from = newView();
   auto to = newView();
-  from->state.topLine = 40;
-  from->shortPrefix = 1;
+  from->search.state.topLine = 40;
+  from->load.shortPrefix = 1;
   to->copyStateFrom(*from, false);
-  EXPECT_EQ(to->state.topLine, 0);
-  EXPECT_EQ(to->shortPrefix, 1);
+  EXPECT_EQ(to->search.state.topLine, 0);
+  EXPECT_EQ(to->load.shortPrefix, 1);
 }
 
 TEST(StatePosition, CopyPositionLeavesTheMasksAlone) {

@@ -119,8 +119,8 @@ TEST_F(GeometryTest, LookAlikeLinesNearTheScreen) {
     ASSERT_EQ(store.addLine(line, true), 0);
   ASSERT_EQ(store.finishLoad(), 0);
   View view{testSurroundings()};
-  view.store = &store;
-  view.wordFold.buildFoldTable(false, false, false);
+  view.load.store = &store;
+  view.search.wordFold.buildFoldTable(false, false, false);
   view.rows = 20;
   EXPECT_TRUE(view.linesLookAlike("  Open the file", "open the FILE now\t"));
   EXPECT_FALSE(view.linesLookAlike("open", "close"));

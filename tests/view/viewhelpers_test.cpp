@@ -49,12 +49,12 @@ TEST(RecordPrefixTitle, NeedsFileRecordsWithAPrefixBeyondTheIntroText) {
   TextStore plain;   // no snapfile header: no prefix
   ASSERT_EQ(plain.addLine("just text", true), 0);
   ASSERT_EQ(plain.finishLoad(), 0);
-  view->store = &plain;
+  view->load.store = &plain;
   EXPECT_FALSE(view->hasRecordPrefixTitle());
 
   TextStore intro;   // an empty store gets the intro text
   ASSERT_EQ(intro.finishLoad(), 0);
-  view->store = &intro;
+  view->load.store = &intro;
   EXPECT_FALSE(view->hasRecordPrefixTitle());
 }
 

@@ -229,23 +229,24 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   EXPECT_NE(std::string(views[0]->statusText).find("need more than one window to cycle"), std::string::npos);
   add(1);
   add(2);
-  for (int i = 0; i < 3; i++) views[i]->state.topLine = 100 * (i + 1);
+  for (int i = 0; i < 3; i++) views[i]->search.state.topLine = 100 * (i + 1);
   views[0]->activate(true);
   ASSERT_TRUE(views[0]->active);
   views[0]->cycleViewContents(-1);
-  EXPECT_EQ(views[0]->state.topLine, 200);
-  EXPECT_EQ(views[1]->state.topLine, 300);
-  EXPECT_EQ(views[2]->state.topLine, 100);
+  EXPECT_EQ(views[0]->search.state.topLine, 200);
+  EXPECT_EQ(views[1]->search.state.topLine, 300);
+  EXPECT_EQ(views[2]->search.state.topLine, 100);
   EXPECT_TRUE(views[2]->active);   // the active content took its activation along
   EXPECT_FALSE(views[0]->active);
   views[0]->cycleViewContents(1);
-  EXPECT_EQ(views[0]->state.topLine, 100);
-  EXPECT_EQ(views[1]->state.topLine, 200);
-  EXPECT_EQ(views[2]->state.topLine, 300);
+  EXPECT_EQ(views[0]->search.state.topLine, 100);
+  EXPECT_EQ(views[1]->search.state.topLine, 200);
+  EXPECT_EQ(views[2]->search.state.topLine, 300);
   EXPECT_TRUE(views[0]->active);
-  // The spare view is zero bytes between rotations.
-  EXPECT_EQ(viewSet.spareView.state.topLine, 0);
-  EXPECT_EQ(viewSet.spareView.weight, 0);
+  // The spare view is empty between rotations, as a spare view is made.
+  EXPECT_EQ(viewSet.spareView.search.state.topLine, 0);
+  EXPECT_EQ(viewSet.spareView.weight, DEFAULT_WEIGHT);
+  EXPECT_EQ(viewSet.spareView.load.host, &viewSet.spareView.loadHost);
 }
 
 TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
