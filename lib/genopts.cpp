@@ -25,7 +25,6 @@ char* sinceDir = nullptr;
 int32_t sinceMode = 0;
 uint8_t ignoreTime = 0;
 int32_t traceSelection = 0;
-FileNameListReader fileNameListReader = nullptr;
 
 // Replaces an owned text by a copy of value. 0, or 9 when memory ran out.
 static int32_t replaceOwnedText(char*& owned, const char* value) {
@@ -88,13 +87,15 @@ namespace {
 enum MatchKind { EXACT, PREFIX, PREFIX5 };
 
 // What an action sees: the argument, the record it writes and the argument
-// list, so an option can take the next argument as its value.
+// list, so an option can take the next argument as its value, and the reader
+// of -flist files the caller gave (or null).
 struct OptionCall {
   const char* argument;
   LibraryOptions& options;
   char** arguments;
   int32_t count;
   int32_t& index;
+  FileNameListReader* fileNames;
 
   // The value argument of the option, or null after "missing parameter after %s\n".
   const char* takeValue() {
@@ -181,12 +182,12 @@ int32_t setOutputTarget(OptionCall& call, bool toFile) {
 }
 
 // -flist: every line of the file is one name of the explicit file list, read
-// by the file selection (fileNameListReader).
+// by the file selection (the reader the caller of the parse gave).
 int32_t readFileNameList(OptionCall& call) {
   const char* path = call.takeValue();
   if (!path) return RESULT_REPORTED;
-  if (!fileNameListReader) return reportError("int. #4417001: no filename list reader\n") + RESULT_REPORTED;
-  int32_t result = fileNameListReader(path);
+  if (!call.fileNames) return reportError("int. #4417001: no filename list reader\n") + RESULT_REPORTED;
+  int32_t result = call.fileNames->readFileNameList(path);
   if (result == 0) globalOptions.fileListGiven = 1;
   return result;
 }
@@ -373,12 +374,13 @@ bool isGeneralOption(const char* argument) {
   return false;
 }
 
-int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local) {
+int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local,
+                           FileNameListReader* fileNames) {
   if (index < 0 || index >= count || !arguments[index]) return OPTION_NONE;
   const char* argument = arguments[index];
   for (const GeneralOption& option : generalOptions) {
     if (!optionMatches(option, argument)) continue;
-    OptionCall call{argument, local ? localOptions : globalOptions, arguments, count, index};
+    OptionCall call{argument, local ? localOptions : globalOptions, arguments, count, index, fileNames};
     return option.apply(call) ? OPTION_FAILED : OPTION_TAKEN;
   }
   return OPTION_NONE;

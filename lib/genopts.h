@@ -60,10 +60,14 @@ extern char* sinceDir;                    // reference directory of -sincedir an
 extern int32_t sinceMode;                 // SINCE_... bits
 extern uint8_t ignoreTime;                // -ignoretime
 extern int32_t traceSelection;            // TRACE_SELECTION_... bits
-// Reads a -flist file into the explicit file list: 0, or 9 (reported). Set by
-// the file selection (lib/fileset/dirparams.cpp), which holds that list.
-typedef int32_t (*FileNameListReader)(const char* path);
-extern FileNameListReader fileNameListReader;
+
+// What -flist asks of the file selection (lib/fileset/dirparams.h), which
+// holds the explicit file list: the caller of the parse gives one.
+struct FileNameListReader {
+  virtual ~FileNameListReader() = default;
+  // Reads the file of names at path into the explicit file list: 0, or 9 (reported).
+  virtual int32_t readFileNameList(const char* path) = 0;
+};
 
 // sinceMode bits: which files of a reference comparison are kept.
 const int32_t SINCE_ADDED = 1;        // files missing in the reference directory
@@ -91,7 +95,9 @@ extern const int32_t GENERAL_OPTION_COUNT;   // rows of the option table
 
 // Tests arguments[index] against the general options and applies the first
 // that matches, to localOptions when local is set, else to globalOptions.
-[[nodiscard]] int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local);
+// fileNames reads the file of -flist; without one, -flist fails the parse.
+[[nodiscard]] int32_t parseGeneralOption(char** arguments, int32_t count, int32_t& index, bool local,
+                                         FileNameListReader* fileNames);
 // Whether parseGeneralOption would take the argument; changes nothing.
 bool isGeneralOption(const char* argument);
 

@@ -29,9 +29,7 @@ static bool debugOn() { return globalOptions.debug != 0; }
 
 // ---- small tests -----------------------------------------------------------------------
 
-// The reader of -flist files (fileNameListReader of lib/genopts.h): every
-// line of the file is one name of the explicit file list. 0, or 9 (reported).
-static int32_t readFileNameListFile(const char* path) {
+int32_t ExplicitFileListReader::readFileNameList(const char* path) {
   Coi list(path, nullptr);
   if (list.open("rb")) return reportError("cannot read filename list file: %s\n", path) + RESULT_REPORTED;
   // Room for a line of the limit, its line end and one more character, which
@@ -64,10 +62,6 @@ static int32_t readFileNameListFile(const char* path) {
   list.close();
   return result;
 }
-
-// Set while the file selection is linked in: the general options are parsed
-// below it and reach the explicit file list only through this hook.
-[[maybe_unused]] static const bool fileNameListReaderSet = (fileNameListReader = readFileNameListFile, true);
 
 bool isDirFileKeyword(const char* token) {
   return strcmp(token, "-dir") == 0 || strcmp(token, "-file") == 0 || strcmp(token, "-fileset") == 0 ||
@@ -174,6 +168,7 @@ struct GrammarParse {
   int32_t maskErrors = 0;     // OR of the mask results
   bool anySelected = false;
   bool listOpened[STATE_COUNT] = {};
+  ExplicitFileListReader fileNames;   // given to the general options among the parameters
 
   bool restricted() const { return (flags & DIRPARAMS_RESTRICTED) != 0; }
 
@@ -318,7 +313,7 @@ int32_t GrammarParse::readLongFormKeyword(int32_t& index, const char* token) {
       return RESULT_DONE;
     }
   } else {
-    int32_t option = parseGeneralOption(arguments, count, index, false);
+    int32_t option = parseGeneralOption(arguments, count, index, false, &fileNames);
     if (option == OPTION_FAILED) return RESULT_REPORTED;
     if (option == OPTION_TAKEN) return RESULT_DONE;
   }
@@ -384,7 +379,7 @@ int32_t GrammarParse::readShortForm(int32_t index) {
       chain = parseChainToken(commandName, arguments, count, index, outNextIndex);
       if (chain == CHAIN_FAILED) return RESULT_REPORTED;
       if (chain == CHAIN_ENDS) return 0;
-      int32_t option = parseGeneralOption(arguments, count, index, false);
+      int32_t option = parseGeneralOption(arguments, count, index, false, &fileNames);
       if (option == OPTION_FAILED) return RESULT_REPORTED;
       if (option == OPTION_TAKEN) continue;
       if (strcmp(token, "-file") == 0)
@@ -408,7 +403,7 @@ int32_t GrammarParse::readShortForm(int32_t index) {
     if (chain == CHAIN_FAILED) return RESULT_REPORTED;
     if (chain == CHAIN_ENDS) return 0;
     if (token[0] == '-') {
-      int32_t option = parseGeneralOption(arguments, count, index, false);
+      int32_t option = parseGeneralOption(arguments, count, index, false, &fileNames);
       if (option == OPTION_FAILED) return RESULT_REPORTED;
       if (option == OPTION_NONE) return reportError("wrong context or unknown option: %s\n", token) + RESULT_REPORTED;
       continue;
@@ -462,7 +457,7 @@ int32_t GrammarParse::finish(bool sawTokens) {
 int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
   // Leading general options.
   for (; index < count; index++) {
-    int32_t option = parseGeneralOption(arguments, count, index, false);
+    int32_t option = parseGeneralOption(arguments, count, index, false, &fileNames);
     if (option == OPTION_FAILED) return RESULT_REPORTED;
     if (option == OPTION_NONE) break;
   }
@@ -474,7 +469,7 @@ int32_t GrammarParse::run(int32_t index, bool* outAnySelected) {
     if (fileSet.beginLayer(false)) return RESULT_REPORTED;
     const char* current = token;
     while (index < count && arguments[index][0] == '-') {
-      int32_t option = parseGeneralOption(arguments, count, index, false);
+      int32_t option = parseGeneralOption(arguments, count, index, false, &fileNames);
       if (option == OPTION_FAILED) return RESULT_REPORTED;
       if (option == OPTION_NONE) break;
       index++;

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "lib/coi/coitable.h"
+#include "lib/genopts.h"
 #include "lib/tables.h"
 
 // ---- limits ------------------------------------------------------------------------
@@ -60,6 +61,13 @@ extern uint8_t rootImpliedByPlusMask;   // the first root "." was added for a le
 extern Array patternWords;       // "grep": the words after -pat, in row 0
 extern Array addBinExtensions;   // "incbin": the extensions after -addbin, in row 0
 extern CoiTable explicitFileList;   // files named one by one, walked before the roots
+
+// The reader of -flist files that the general options are given by whoever
+// parses them among file parameters: every line of the file is one name of
+// explicitFileList. 0, or 9 (reported).
+struct ExplicitFileListReader final : FileNameListReader {
+  int32_t readFileNameList(const char* path) override;
+};
 
 // ---- the grammar -------------------------------------------------------------------
 

@@ -69,6 +69,7 @@ struct OptionParse {
   FilterOptions& options;
   bool selectionSeen;    // a selection rule was given
   bool processingSeen;   // a processing option was given
+  ExplicitFileListReader fileNames;   // given to the general options among the filter's
 };
 
 // A selection rule after a processing option would see processed lines.
@@ -245,7 +246,7 @@ int32_t parseFilterOptions(char** arguments, int32_t count, int32_t startIndex, 
         end = index;
         break;
       }
-      int32_t general = parseGeneralOption(arguments, count, index, false);
+      int32_t general = parseGeneralOption(arguments, count, index, false, &parse.fileNames);
       if (general == OPTION_FAILED) result = RESULT_REPORTED;
       if (general != OPTION_NONE) continue;
       result = reportError("unknown option: %s\n", argument) + RESULT_REPORTED;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/charclass.h"
+#include "lib/fileset/dirparams.h"
 #include "lib/fileset/selection_fixture.h"
 #include "lib/fsquery.h"
 #include "lib/output.h"
@@ -18,19 +19,32 @@ namespace {
 
 using GeneralOptions = SelectionTest;
 
-// Parses one argument list from index 0; returns the result and the index after.
+// Parses one argument list from index 0, with the file selection's reader of
+// -flist files as the file parameters give it; returns the result and the index after.
 struct Parsed {
   int32_t result;
   int32_t index;
 };
-Parsed parse(std::vector<std::string> words, bool local = false) {
+Parsed parse(std::vector<std::string> words, bool local = false, FileNameListReader* fileNames = nullptr) {
+  ExplicitFileListReader explicitFiles;
   std::vector<char*> arguments;
   for (std::string& w : words) arguments.push_back(&w[0]);
   arguments.push_back(nullptr);
   int32_t index = 0;
-  int32_t result = parseGeneralOption(arguments.data(), (int32_t)words.size(), index, local);
+  int32_t result =
+      parseGeneralOption(arguments.data(), (int32_t)words.size(), index, local, fileNames ? fileNames : &explicitFiles);
   return {result, index};
 }
+
+// A reader of -flist files that keeps the paths it was asked for.
+struct RecordingReader final : FileNameListReader {
+  std::vector<std::string> paths;
+  int32_t answer = 0;
+  int32_t readFileNameList(const char* path) override {
+    paths.push_back(path);
+    return answer;
+  }
+};
 
 struct SwitchCase {
   const char* argument;
@@ -264,6 +278,38 @@ TEST_F(GeneralOptions, FileNameListErrors) {
   EXPECT_EQ(parse({"-flist", "fits.txt"}).result, OPTION_TAKEN);
   ASSERT_EQ(getExplicitFileCount(), 1);
   EXPECT_EQ(strlen(explicitFileList.getEntry(0, __LINE__)->getName()), (size_t)FILE_LIST_LINE_LIMIT);
+}
+
+TEST_F(GeneralOptions, FileNameListGoesToTheReaderTheCallerGives) {
+  RecordingReader reader;
+  Parsed p = parse({"-flist", "names.txt"}, false, &reader);
+  EXPECT_EQ(p.result, OPTION_TAKEN);
+  EXPECT_EQ(p.index, 1);
+  EXPECT_EQ(reader.paths, std::vector<std::string>{"names.txt"});
+  EXPECT_EQ(globalOptions.fileListGiven, 1);
+  EXPECT_EQ(getExplicitFileCount(), 0);
+  // A reader's failure fails the option and leaves the list not given.
+  resetSelectionState();
+  reader.answer = RESULT_REPORTED;
+  EXPECT_EQ(parse({"-fl", "other.txt"}, false, &reader).result, OPTION_FAILED);
+  EXPECT_EQ(reader.paths.back(), "other.txt");
+  EXPECT_EQ(globalOptions.fileListGiven, 0);
+}
+
+TEST_F(GeneralOptions, FileNameListWithoutAReaderFailsTheParse) {
+  LibraryMessages captured;
+  std::string option = "-flist", path = "names.txt";
+  char* arguments[] = {&option[0], &path[0], nullptr};
+  int32_t index = 0;
+  EXPECT_EQ(parseGeneralOption(arguments, 2, index, false, nullptr), OPTION_FAILED);
+  EXPECT_EQ(joinMessages(captured), "1:int. #4417001: no filename list reader");
+  EXPECT_EQ(globalOptions.fileListGiven, 0);
+  // Other options need no reader.
+  index = 0;
+  std::string nosub = "-nosub";
+  char* other[] = {&nosub[0], nullptr};
+  EXPECT_EQ(parseGeneralOption(other, 1, index, false, nullptr), OPTION_TAKEN);
+  EXPECT_EQ(globalOptions.includeSubdirs, 0);
 }
 
 TEST_F(GeneralOptions, OptionErrorInsideAParameterTextStopsOnlyTheParse) {
