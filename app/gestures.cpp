@@ -45,11 +45,11 @@ int selectWordMarker(View& view) {
 }
 
 int markWordFromGesture(View& view) {
-  if (typingState.wordShowTime == 0) return RESULT_DONE;
+  if (liveConfig.wordShowTime == 0) return RESULT_DONE;
   view.wordMarker.line = view.gesture.firstLine;
   view.wordMarker.firstColumn = view.gesture.firstColumn;
   view.wordMarker.lastColumn = view.gesture.lastColumn;
-  port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+  port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
   return RESULT_DONE;
 }
 
@@ -91,12 +91,12 @@ void onControlReleased(View& view) {
     if (action.what == RELEASE_APPLY) {
       (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     } else if (action.what == RELEASE_EDITOR_COPY) {
-      if (typingState.wordShowTime != 0) {
+      if (liveConfig.wordShowTime != 0) {
         port.killTimer(view.load.window, VIEW_TIMER_WORD_MARKER);
         view.wordMarker.line = view.gesture.firstLine;
         view.wordMarker.firstColumn = view.gesture.firstColumn;
         view.wordMarker.lastColumn = view.gesture.lastColumn;
-        port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+        port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       }
       (void)applySelection(view, false, false, action.code, 0);   // it shows its own outcome
       restoreGesture(view);

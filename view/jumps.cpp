@@ -16,6 +16,7 @@
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
+#include "settings/config.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/jumps.h"
@@ -201,12 +202,12 @@ int View::jumpToReferenceUnderMouse(bool asPathMask) {
   applyReferenceTemplate(fileRefTemplate, reference.text, sizeof(reference.text));
   logMessage("[blue] \"%s\" line %ld", reference.text, (long)reference.lineNumber);
 
-  if (typingState.wordShowTime != 0) {
+  if (liveConfig.wordShowTime != 0) {
     port.killTimer(load.window, VIEW_TIMER_WORD_MARKER);
     wordMarker.line = mouse.line;
     wordMarker.firstColumn = reference.start;
     wordMarker.lastColumn = reference.end;
-    port.setTimer(load.window, VIEW_TIMER_WORD_MARKER, typingState.wordShowTime);
+    port.setTimer(load.window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
     composeAndRedraw();
   }
   View* target = surroundings->getOtherView(this);

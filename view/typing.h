@@ -37,7 +37,6 @@ const int32_t FIND_MASK_TYPED_LIMIT = 304;
 struct TypingState {
   int32_t forcedSearchDelay = 0;   // ms, 0: the adaptive delay
   int64_t firstTypingTick = 0;     // ms tick of the first key that changed any find mask; 0 none
-  int32_t wordShowTime = 1500;     // ms a jump reference stays marked; 0 off
 };
 extern TypingState typingState;
 

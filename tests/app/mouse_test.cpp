@@ -615,12 +615,12 @@ TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   EXPECT_EQ(view->wordMarker.line, 12);   // the line stays, the columns go
   EXPECT_EQ(view->wordMarker.firstColumn, -1);
   // And back, shown for the word-show time on timer 9.
-  int32_t savedShowTime = typingState.wordShowTime;
-  typingState.wordShowTime = 700;
+  int32_t savedShowTime = liveConfig.wordShowTime;
+  liveConfig.wordShowTime = 700;
   EXPECT_EQ(markWordFromGesture(*view), RESULT_DONE);
   EXPECT_EQ(view->wordMarker.firstColumn, 4);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_WORD_MARKER], 700);
-  typingState.wordShowTime = savedShowTime;
+  liveConfig.wordShowTime = savedShowTime;
   // A reset leaves no selection and its lines and columns at -1.
   saveGesture(*view);
   resetGesture(*view);
