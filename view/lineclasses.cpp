@@ -8,7 +8,8 @@
 
 namespace {
 struct ProgramLineClassifier final : LineClassifier {
-  uint32_t lineSignature(const char* line, size_t length) const override { return getClassSignatureOfBytes(line, length); }
+  // Straight to the code page: one call per line as the lines load.
+  uint32_t lineSignature(const char* line, size_t length) const override { return codePage.getSignature(line, length); }
   uint32_t recordKind(const char* name, const char* firstTextLine) const override {
     return detectSyntaxLanguage(name, firstTextLine);
   }
