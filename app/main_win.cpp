@@ -58,6 +58,7 @@
 #include "text/reloadsupport.h"
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
@@ -257,6 +258,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
     logMessage("shell32 = %lxh", (unsigned long)shellVersion);
   }
   buildKeywordSets();
+  // From now on the line indexer gives every line of the program's texts
+  // its class signature and the kind of its record.
+  textStore.classifier = &programLineClassifier();
   (void)loadBackgroundPicture();   // logged there; the views draw without a picture
   viewSet.backgroundScheduleOn = hasScheduleEntries(liveConfig.userCommands) ? 1 : 0;
   setSnapHeaderFlags(SNAP_HEADER_ALL);

@@ -26,6 +26,7 @@
 #include "settings/commandline.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/screen.h"
 #include "view/view.h"
 
@@ -111,6 +112,8 @@ static void run(View& view, const char* name, const char* mask, const std::vecto
 }
 
 int main(int argc, char** argv) {
+  // The program's store, classified as the program's start classifies it.
+  textStore.classifier = &programLineClassifier();
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "composebench FOLDER [SCREENS] [EXTENSION ...]", 1000, 1000, &args)) return 2;
   long screens = args.count;

@@ -32,6 +32,8 @@
 #include "view/view.h"
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "filterviewbench FOLDER [PASSES] [EXTENSION ...]", 3, 1, &args)) return 2;
   long runs = args.count;

@@ -31,6 +31,7 @@
 #include "bench/benchview.h"
 #include "lib/fileset/readahead.h"
 #include "lib/fileset/walk.h"
+#include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/loadcore.h"
@@ -82,6 +83,8 @@ static double peakResidentBytes() {
 }
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   if (argc < 2) {
     fprintf(stderr, "usage: loadbench FOLDER [MASK] [fast] [append] [nocat]\n");
     return 2;

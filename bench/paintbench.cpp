@@ -96,6 +96,8 @@ struct CountingSurface : PaintSurface {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   int32_t paints = argc > 1 ? atoi(argv[1]) : 300;
   if (paints <= 0) paints = 300;
   initSearchCharClasses(1252);

@@ -30,6 +30,8 @@ static void printRow(const char* name, long texts, double ms, double megabytes) 
 }
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "reloadbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
   long runs = args.count;

@@ -124,6 +124,8 @@ static PassResult timePasses(View* view, int passes) {
 }
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   bool reference = true;
   std::vector<std::string> args;
   for (int i = 1; i < argc; i++) {

@@ -93,6 +93,8 @@ static double median(std::vector<double> values) {
 }
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   FolderBenchArgs args;
   if (!readFolderBenchArgs(argc, argv, "searchtimerbench FOLDER [RUNS] [EXTENSION ...]", 3, 1, &args)) return 2;
   long runs = args.count;

@@ -30,6 +30,7 @@
 
 #include "bench/benchload.h"
 #include "bench/benchview.h"
+#include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -38,6 +39,8 @@
 #include "view/view.h"
 
 int main(int argc, char** argv) {
+  // The program's store with the line signatures of the code page.
+  textStore.classifier = &codePageSignatures();
   if (argc < 2) {
     fprintf(stderr, "usage: storebench FOLDER [MASK] [fast]\n");
     return 2;

@@ -5,6 +5,7 @@
 
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
+#include "text/lineclassifier.h"
 #include "text/textblock.h"
 
 CodePage codePage;
@@ -114,12 +115,7 @@ static void forEachGroup(const uint8_t* table, Visit visit) {
 
 // ---- code page --------------------------------------------------------------
 
-// The code page gives the text blocks their line signatures: every program
-// that searches has this object, so its lines load with signatures.
-CodePage::CodePage() {
-  memset(static_cast<void*>(this), 0, sizeof(*this));
-  lineSignatureHook = getClassSignatureOfBytes;
-}
+CodePage::CodePage() { memset(static_cast<void*>(this), 0, sizeof(*this)); }
 
 void CodePage::setup(int32_t codePageNumber) {
   number = codePageNumber;
@@ -212,6 +208,17 @@ uint32_t CodePage::getSignature(const char* text, size_t length) const {
 uint32_t getClassSignature(const char* text) { return codePage.getSignature(text); }
 
 uint32_t getClassSignatureOfBytes(const char* bytes, size_t length) { return codePage.getSignature(bytes, length); }
+
+namespace {
+// The signatures alone: the kinds stay 0.
+struct CodePageSignatures final : LineClassifier {
+  uint32_t lineSignature(const char* line, size_t length) const override { return codePage.getSignature(line, length); }
+  uint32_t recordKind(const char*, const char*) const override { return 0; }
+};
+const CodePageSignatures codePageAnswers;
+}  // namespace
+
+const LineClassifier& codePageSignatures() { return codePageAnswers; }
 
 // ---- byte maps ----------------------------------------------------------------
 

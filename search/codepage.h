@@ -67,6 +67,11 @@ uint32_t getClassSignature(const char* text);
 // The same of the length bytes at bytes, NULs included: the line signature
 // of the text blocks.
 uint32_t getClassSignatureOfBytes(const char* bytes, size_t length);
+// The line classifier (text/lineclassifier.h) of the search alone: the
+// signatures of getClassSignatureOfBytes, every record of kind 0. The
+// program's own (view/lineclasses.h) adds the kinds.
+struct LineClassifier;
+const LineClassifier& codePageSignatures();
 
 // Bytes above this threshold and below 255 count as letters. 255, the
 // library's default, admits no byte above 127.

@@ -19,11 +19,9 @@
 #include "lib/result.h"
 #include "lib/strtest.h"
 #include "settings/messagelog.h"
+#include "text/lineclassifier.h"
 #include "text/texteditors.h"
 #include "text/textstore.h"
-
-uint32_t (*lineSignatureHook)(const char* line, size_t length) = nullptr;
-uint32_t (*recordKindHook)(const char* name, const char* firstTextLine) = nullptr;
 
 // Tags of the out-of-memory reports of this file.
 enum {
@@ -440,7 +438,7 @@ struct LineSplit {
   uint32_t lineFeeds;    // LFs turned into NULs
   char* lineStart;       // first byte of the line being read
   char* firstNul;        // first NUL byte inside it, or null
-  uint32_t (*signatureOf)(const char* line, size_t length);
+  const LineClassifier* classifier;   // answers the signatures, or null: they are 0
 
   // Grows the entries by half; false when that failed (the old ones stay).
   bool grow() {
@@ -464,7 +462,7 @@ struct LineSplit {
   void enter(char* end) {
     if (signatures) {
       char* signedEnd = firstNul ? firstNul : end;
-      signatures[lines] = signatureOf ? signatureOf(lineStart, (size_t)(signedEnd - lineStart)) & ~LINE_KIND_MASK : 0;
+      signatures[lines] = classifier ? classifier->lineSignature(lineStart, (size_t)(signedEnd - lineStart)) & ~LINE_KIND_MASK : 0;
     }
     starts[lines++] = lineStart;
   }
@@ -481,7 +479,7 @@ struct LineSplit {
     char** entries = starts;
     uint32_t* signed_ = signatures;
     uint32_t entered = lines, enteredBefore = lines, room = capacity;
-    uint32_t (*signatureOf_)(const char*, size_t) = signatureOf;
+    const LineClassifier* classifier_ = classifier;
     bool whole = true;
     // The byte at `found` is an LF or a NUL.
     auto take = [&](char* found) {
@@ -499,7 +497,7 @@ struct LineSplit {
       *found = '\0';
       if (signed_) {
         char* signedEnd = nul ? nul : found;
-        signed_[entered] = signatureOf_ ? signatureOf_(start, (size_t)(signedEnd - start)) & ~LINE_KIND_MASK : 0;
+        signed_[entered] = classifier_ ? classifier_->lineSignature(start, (size_t)(signedEnd - start)) & ~LINE_KIND_MASK : 0;
       }
       entries[entered++] = start;
       start = found + 1;
@@ -574,6 +572,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
   lineCount = indexCapacity = 0;
   colourText = store && store->colourText;
   bool withPrefix = store && store->hasRecordPrefix;
+  const LineClassifier* classifier = store ? store->classifier : nullptr;
 
   uint32_t entries = 0;
   if (colourText) {
@@ -605,7 +604,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     }
     if (withPrefix)
       for (uint32_t j = 0; j < lineCount; j++)
-        lineFlags[j] = lineSignatureHook ? lineSignatureHook(lineStarts[j], strlen(lineStarts[j])) & ~LINE_KIND_MASK : 0;
+        lineFlags[j] = classifier ? classifier->lineSignature(lineStarts[j], strlen(lineStarts[j])) & ~LINE_KIND_MASK : 0;
   } else {
     // The block knows its lines when they were added one by one or were
     // indexed before; else the guess goes by its bytes.
@@ -617,7 +616,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
     split.starts = (char**)allocateBytes(split.capacity * sizeof(char*));
     split.signatures = withPrefix ? (uint32_t*)allocateBytes(split.capacity * sizeof(uint32_t)) : nullptr;
     if (linesBefore > 0) mapEntries(split.starts, split.signatures, split.capacity);   // every one will be written
-    split.signatureOf = lineSignatureHook;
+    split.classifier = classifier;
     split.lineStart = text;
     bool whole = split.starts && (split.signatures || !withPrefix) && (!text || split.run(used));
     if (whole) {
@@ -686,7 +685,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
           if (ownsText) blankField(s);
           blanked = ownsText;
         }
-        if (blanked && lineSignatureHook) flags[j] = lineSignatureHook(line, strlen(line)) & ~LINE_KIND_MASK;
+        if (blanked && classifier) flags[j] = classifier->lineSignature(line, strlen(line)) & ~LINE_KIND_MASK;
         if (j + 2 < lines) {
           const char* recordName = store->shortPrefix ? line + store->recordPrefixLength : starts[j + 1];
           const char* firstText = store->shortPrefix ? starts[j + 1] : starts[j + 2];
@@ -700,7 +699,7 @@ int TextBlock::buildLineIndex(uint8_t* outTextCarriedStatus, IndexFailure* outFa
             trimRecordName(copy, store->shortPrefix, j == 0);
             name = copy;
           }
-          kind = recordKindHook ? (recordKindHook(recordName, firstText) & LINE_KIND_MASK) : 0;
+          kind = classifier ? (classifier->recordKind(recordName, firstText) & LINE_KIND_MASK) : 0;
         }
       }
       flags[j] |= kind;

@@ -180,14 +180,6 @@ bool isBlank(const char* text);
 // the address space runs out (0: no ceiling).
 extern num textBufferCeiling;
 
-// Hooks for what the store's other subsystems decide about a line: its class
-// signature (set by the search's code page, search/codepage.cpp) and the kind
-// of a record from its name and first line (syntax colouring). Both may be
-// null; then the part they decide stays 0. The signature is of the length
-// bytes at line, which hold no NUL (the line may go on behind them).
-extern uint32_t (*lineSignatureHook)(const char* line, size_t length);
-extern uint32_t (*recordKindHook)(const char* name, const char* firstTextLine);
-
 // Every editor's buffer written back into its text before the store of the
 // view changes (TextEditors::commitAll of the store's editors); false when
 // that failed and the change is refused. Without editors there is nothing

@@ -71,6 +71,7 @@ extern StoreLookupState storeLookup;
 struct IndexQueue;
 struct LoadTarget;
 struct TextEditors;
+struct LineClassifier;
 
 // Called as a store takes a new block, on the thread that adds it: memory
 // another layer keeps only to be faster (null: none) goes back to the heap
@@ -112,8 +113,12 @@ struct TextStore {
   // of the store (text/texteditors.h); null: no editor ever edited here.
   // Kept by clear.
   TextEditors* editors = nullptr;
+  // The signatures and kinds of the lines its blocks index
+  // (text/lineclassifier.h); null: both stay 0. Kept by clear.
+  const LineClassifier* classifier = nullptr;
 
   TextStore();
+  explicit TextStore(const LineClassifier* lineClassifier) : TextStore() { classifier = lineClassifier; }
   ~TextStore();
   TextStore(const TextStore&) = delete;
   TextStore& operator=(const TextStore&) = delete;

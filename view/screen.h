@@ -234,8 +234,7 @@ struct KeyMap;
 
 // The kind byte of a text from its name and first line (never bit 7).
 uint32_t detectSyntaxLanguage(const char* name, const char* firstLine);
-// The ten built-in keyword sets, two per language; built once by start-up,
-// which also lets the line indexer ask detectSyntaxLanguage.
+// The ten built-in keyword sets, two per language; built once by start-up.
 void buildKeywordSets();
 void freeKeywordSets();
 // A new set of the words of a null-terminated table; null (logged) on failure.

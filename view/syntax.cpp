@@ -153,8 +153,6 @@ void buildKeywordSets() {
     for (const char* const* word = builtInKeywordWords[i]; *word; word++)
       if ((int32_t)strlen(*word) > keywordTables.maxLength[i]) keywordTables.maxLength[i] = (int32_t)strlen(*word);
   }
-  // From now on the line indexer gives every text its kind byte.
-  recordKindHook = detectSyntaxLanguage;
 }
 
 void freeKeywordSets() {

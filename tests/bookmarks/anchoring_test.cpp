@@ -9,6 +9,7 @@
 
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "text/snapstream.h"
 
 using namespace bookmarktest;
@@ -23,7 +24,7 @@ std::vector<std::string> numbered(const std::string& stem, int count) {
 
 class Anchoring : public testing::Test {
  protected:
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
   std::unique_ptr<BookmarkSetting> setting;
 

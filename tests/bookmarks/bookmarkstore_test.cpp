@@ -7,6 +7,7 @@
 
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "text/snapstream.h"
 #include "support/testsurroundings.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 class TheBookmarkStore : public testing::Test {
  protected:
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
   std::unique_ptr<BookmarkSetting> setting;
 

@@ -9,6 +9,7 @@
 #include "bookmarks_fixture.h"
 #include "support/testsurroundings.h"
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "text/snapstream.h"
 
 using namespace bookmarktest;
@@ -17,7 +18,7 @@ namespace {
 
 class History : public testing::Test {
  protected:
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
   std::unique_ptr<BookmarkSetting> setting;
 

@@ -7,6 +7,7 @@
 
 #include "bookmarks_fixture.h"
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "support/testport.h"
 #include "text/filtermode.h"
 #include "text/load_fixture.h"
@@ -27,6 +28,7 @@ struct ReloadedBookmarks : LoadTest {
 
   void SetUp() override {
     LoadTest::SetUp();
+    store.classifier = &codePageSignatures();   // the searches for the bookmarks' lines go by the signatures
     setting.reset(new BookmarkSetting(view.get()));
     port.sleep = [](int32_t) {};
     view->rows = 40;

@@ -17,6 +17,7 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/tagfile.h"
 #include "bookmarks_fixture.h"
+#include "search/codepage.h"
 #include "support/fixtures.h"
 #include "support/savefailure.h"
 #include "text/pickers.h"
@@ -57,7 +58,7 @@ inline std::string bytesOf(const TagWriter& out) { return std::string(out.bytes 
 class SetFiles : public testing::Test {
  protected:
   TempDir dir;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
   std::unique_ptr<BookmarkSetting> setting;
   std::string base;

@@ -20,7 +20,7 @@
 inline View* makeBookmarkFuzzView() {
   (void)vlConfig.init();
   initSearchCharClasses(1252);
-  TextStore* store = new TextStore();
+  TextStore* store = new TextStore(&codePageSignatures());
   const char* lines[] = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "C:\\d\\a.txt", "one", "two",
                          "", ":file:", "C:\\d\\b.txt", "three", "four", ""};
   for (const char* line : lines)

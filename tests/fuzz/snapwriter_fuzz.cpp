@@ -17,6 +17,7 @@
 #include "lib/coi/coi.h"
 #include "lib/fileset/snapwriter.h"
 #include "lib/fileset/walk.h"
+#include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "text/loadhooks.h"
 #include "text/textstore.h"
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   contents.push_back(all.substr(at));
 
-  TextStore store;
+  TextStore store(&codePageSignatures());
   storemodel::Store model;
   LoadSink load;
   load.targetStore = &store;

@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
+#include "search/codepage.h"
 #include "support/testport.h"
 #include "text/startfile.h"
 #include "settings/messagelog.h"
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(kind == (colour ? START_FILE_COLOUR_TEXT : snapfile ? START_FILE_SNAPFILE : START_FILE_OTHER),
              "kind %d", (int)kind);
 
-  TextStore store;
+  TextStore store(&codePageSignatures());
   storemodel::Store model;
   if (colour) {
     pieces = readPieces(data, size, true);

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string content = lf ? std::string((const char*)lf + 1, size - (size_t)(lf + 1 - data)) : std::string();
   const char* added = "added line";
 
-  TextStore store;
+  TextStore store(&codePageSignatures());
   storemodel::Store format;
   if (begins(header, storemodel::COLOUR_HEADER)) {
     store.colourText = format.colour = true;

@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/store_model.h"
+#include "search/codepage.h"
 #include "text/textstore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   {
     // As a text: a trailing LF ends the last line, and lines are cut.
-    TextStore store;
+    TextStore store(&codePageSignatures());
     storemodel::Store model;
     std::string text = bytesAsText(data, size);
     FUZZ_CHECK(store.addText(text.c_str()) == 0, "addText failed");
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(storeLookup.useSortedBlockLookup, "the sorted address lookup was switched off");
   }
   {
-    TextStore store;
+    TextStore store(&codePageSignatures());
     storemodel::Store model;
     for (const std::string& line : lines) {
       FUZZ_CHECK(store.addLine(line.c_str(), false) == 0, "addLine failed");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "search/codepage.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
 #include "search/searchtest.h"
@@ -225,7 +226,7 @@ class FastSearchEquivalence : public testing::Test {
   }
   void TearDown() override { searchPrefilter = true; }
   TempDir dir;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 }  // namespace
@@ -321,7 +322,7 @@ TEST(FastSearchColourText, AttributeLinesBetweenTheLinesAreNeverHits) {
   // Colour text keeps its attribute lines in the buffer between the text
   // lines; what the scan finds there belongs to no line.
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   store.colourText = true;
   TextBlock block(&store);
   EXPECT_EQ(block.openForAdding(), 0);
@@ -350,7 +351,7 @@ TEST(FastSearchPlan, ExpressionsWhoseMatchingReportsAreLeftToTheView) {
   EXPECT_FALSE(plan.prepare(view->search.state.findExpr, view->search.wordFold, true));
 
   // A pass with such an expression still reports the way the matcher does.
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::string manyA(40, 'a');
   for (const char* line : {HEADER, "", ":file:", "a.txt", manyA.c_str(), ""}) ASSERT_EQ(store.addLine(line, true), 0);
   ASSERT_EQ(store.finishLoad(), 0);
@@ -596,7 +597,7 @@ class ThreadedPassInput : public testing::Test {
   static const uint32_t PIECE_LINES = 64;
   static const uint32_t ROUND_CHUNKS = 5;
   static SearchThreading threading(int32_t threads) { return {threads, 0, 1, PIECE_LINES, ROUND_CHUNKS}; }
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
   PassOutcome reference;
 };

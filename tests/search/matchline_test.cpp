@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "search/codepage.h"
 #include "search/searchtest.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
@@ -314,7 +315,7 @@ TEST(MatchLineLimits, AnUnknownTermKindIsAnInternalError) {
 }
 
 TEST(MatchLineOrigin, OnlyLineByLineTextsEndInAnAddedBlank) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   store.setRecordPrefix(":file:", false);
   TempDir dir;
   std::string path = dir.write("a.txt", "one\nends abc\n");

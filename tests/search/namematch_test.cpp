@@ -71,7 +71,7 @@ TEST(TrailingComponents, CountWholeComponentsFromTheEnd) {
 }
 
 TEST(FindBestNameMatch, PrefersTheTargetsSelectionThenTheNearestBlock) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedFiles(store, {"C:\\a\\notes.txt", "C:\\b\\notes.txt", "C:\\c\\other.txt", "C:\\d\\notes.txt"});
   bool outside = true;
 

@@ -46,7 +46,7 @@ std::vector<int32_t> selectedBlocks(View& view) {
 }  // namespace
 
 TEST(PathSelection, AnEmptyMaskSelectsEveryNamedText) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
   auto view = viewOver(store, "");
   ASSERT_EQ(view->buildPathSelection(true), 0);
@@ -59,7 +59,7 @@ TEST(PathSelection, AnEmptyMaskSelectsEveryNamedText) {
 }
 
 TEST(PathSelection, TheMaskSelectsByName) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
   struct Case {
     const char* mask;
@@ -82,7 +82,7 @@ TEST(PathSelection, TheMaskSelectsByName) {
 }
 
 TEST(PathSelection, ASingleUnnamedTextIsSelected) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feed(store, {"plain text", "without a header"});
   ASSERT_EQ(store.getTextCount(), 1u);
   auto view = viewOver(store, "");
@@ -91,7 +91,7 @@ TEST(PathSelection, ASingleUnnamedTextIsSelected) {
 }
 
 TEST(PathSelection, SteppersWalkBothWays) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
   auto view = viewOver(store, ".txt");
   ASSERT_EQ(view->buildPathSelection(true), 0);
@@ -111,7 +111,7 @@ TEST(PathSelection, SteppersWalkBothWays) {
 }
 
 TEST(PathSelection, UnbuiltOrOutdatedSelectionsAreRefused) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
   auto view = viewOver(store, "");
   clearMessageLog();
@@ -146,7 +146,7 @@ TEST(PathSelection, UnbuiltOrOutdatedSelectionsAreRefused) {
 }
 
 TEST(StateBlock, TheSpotLinesBlockIsLookedUpAndCached) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
   ViewState state{};
   state.spotLine = 8;

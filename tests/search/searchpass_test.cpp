@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "search/codepage.h"
 #include "search/searchpass.h"
 #include "search/searchtest.h"
 #include "settings/busyguard.h"
@@ -64,7 +65,7 @@ class SearchPass : public testing::Test {
     load(store, stream);
     view = viewOver(store);
   }
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 
@@ -174,7 +175,7 @@ TEST(SearchPassMends, ATabMatchesABlankInAWholeLoadedText) {
   initSearchCharClasses(1252);
   TempDir dir;
   std::string path = dir.write("tabs.txt", "col1\tcol2\nplain\n");
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   stream.file("lines.txt", {"one\ttwo"});
   for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
@@ -201,7 +202,7 @@ TEST(SearchPassMends, LineEndIsTheRealEndInEveryKindOfText) {
   initSearchCharClasses(1252);
   TempDir dir;
   std::string path = dir.write("whole.txt", "ends with abc\nabc in front\nabcd\nreal blank abc \n");
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   stream.file("lines.txt", {"also ends abc", "abcd", "abc "});
   for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
@@ -226,7 +227,7 @@ TEST(SearchPassMends, ALineEndingInABlankIsNoHitOfWhatStandsBeforeIt) {
   initSearchCharClasses(1252);
   TempDir dir;
   std::string path = dir.write("whole.txt", "w1 x; \nw2 x;\n");
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   stream.file("lines.txt", {"l1 x; ", "l2 x;"});
   for (const std::string& line : stream.lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0);
@@ -254,7 +255,7 @@ TEST(SearchPassMends, ALineEndingInABlankIsNoHitOfWhatStandsBeforeIt) {
 
 TEST(SearchPassMends, WholeWordsHoldWithSequenceSearchOff) {
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   stream.file("a.txt", {"foobar", "foo bar", "xfoo"});
   load(store, stream);
@@ -270,7 +271,7 @@ TEST(SearchPassMends, WholeWordsHoldWithSequenceSearchOff) {
 TEST(SearchPassPrefilter, SignaturesNeverHideAHit) {
   // Every line, every mask: the pass with the prefilter finds what it finds without.
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   stream.file("mixed.txt", {"Caf\xC9 au lait", "tab\there", "a,b and c", "x\ty\tz", "\x93quoted\x94", "plain"});
   load(store, stream);
@@ -337,7 +338,7 @@ class SearchPassInput : public testing::Test {
   }
   void TearDown() override { searchThreading = savedThreading; }
   SearchThreading savedThreading;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 

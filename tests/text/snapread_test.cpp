@@ -10,6 +10,7 @@
 #include "settings/messagelog.h"
 #include "store_fixtures.h"
 #include "support/fixtures.h"
+#include "text/lineclassifier.h"
 #include "text/textstore.h"
 
 namespace {
@@ -141,12 +142,13 @@ TEST(SnapfileStream, ClusterRecordsStartWithCreate) {
 }
 
 TEST(SnapfileStream, HeaderWithoutPrefixKeepsEverythingInBlockZero) {
-  auto savedSignature = lineSignatureHook;
-  lineSignatureHook = [](const char*, size_t) -> uint32_t { return 0x12345600; };
-  TextStore store;
+  struct OneSignature final : LineClassifier {
+    uint32_t lineSignature(const char*, size_t) const override { return 0x12345600; }
+    uint32_t recordKind(const char*, const char*) const override { return 0; }
+  } classifier;
+  TextStore store(&classifier);
   ASSERT_TRUE(feedLines(store, {":snapfile kft,1.0,memory", ":file:", "name", "text"}));
   EXPECT_EQ(store.finishLoad(), 0);
-  lineSignatureHook = savedSignature;
   EXPECT_FALSE(store.hasRecordPrefix);
   ASSERT_EQ(store.getTextCount(), 1u);
   EXPECT_EQ(store.getLineCount(), 4);

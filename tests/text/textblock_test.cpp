@@ -11,6 +11,7 @@
 #include "lib/result.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/lineclassifier.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
 
@@ -173,14 +174,14 @@ TEST(TextBlockIndex, RecordPrefixLinesCarryTimeSizeAndName) {
 }
 
 TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
-  TextStore store;
+  struct LengthsAndNames final : LineClassifier {
+    uint32_t lineSignature(const char* line, size_t length) const override {
+      return (uint32_t)(length == strlen(line) ? length : 0xFFFF) << 8 | 0xFF;
+    }
+    uint32_t recordKind(const char* name, const char*) const override { return strstr(name, ".c") ? 3 : 1; }
+  } classifier;
+  TextStore store(&classifier);
   store.setRecordPrefix(":file:", true);
-  auto savedSignature = lineSignatureHook;
-  auto savedKind = recordKindHook;
-  lineSignatureHook = [](const char* line, size_t length) -> uint32_t {
-    return (uint32_t)(length == strlen(line) ? length : 0xFFFF) << 8 | 0xFF;
-  };
-  recordKindHook = [](const char* name, const char*) -> uint32_t { return strstr(name, ".c") ? 3 : 1; };
   TextBlock b(&store);
   EXPECT_EQ(b.openForAdding(), 0);
   EXPECT_EQ(b.addText("head", true), 0);
@@ -196,8 +197,6 @@ TEST(TextBlockIndex, FlagWordsJoinSignatureAndRecordKind) {
   b.getLineAndFlags(3, &flags);
   EXPECT_EQ(flags, 2u << 8 | 3);
   EXPECT_EQ(b.getNameLineNumber(nullptr), 0 + 1);   // short prefix: on the prefix line
-  lineSignatureHook = savedSignature;
-  recordKindHook = savedKind;
 }
 
 namespace {
@@ -208,6 +207,12 @@ uint32_t hashSignature(const char* line, size_t length) {
   for (size_t i = 0; i < length; i++) hash = (hash ^ (uint8_t)line[i]) * 16777619u;
   return hash;
 }
+
+// The hash as the signature of every line; every record of kind 0.
+struct HashSignatures final : LineClassifier {
+  uint32_t lineSignature(const char* line, size_t length) const override { return hashSignature(line, length); }
+  uint32_t recordKind(const char*, const char*) const override { return 0; }
+};
 
 // What a plain split of text builds: the LFs counted first for the entries,
 // then line by line a NUL for each LF, the prefix fields blanked and each
@@ -277,17 +282,14 @@ TEST(TextBlockIndex, TheOnePassSplitBuildsExactlyWhatAPlainSplitBuilds) {
       std::string(16, 'n') + "\0\0"s + "\n" + std::string(31, 'o') + "\0"s,
       ":file: mtime=12 size=34 \nname.c \nbody \n:file: size=5 \nb.h \n \n",
   };
-  auto savedSignature = lineSignatureHook;
-  auto savedKind = recordKindHook;
-  lineSignatureHook = hashSignature;
-  recordKindHook = nullptr;
+  HashSignatures classifier;
   for (bool signedLines : {false, true})
     for (const std::string& text : texts) {
       PlainIndex expected = splitPlainly(text, signedLines);
       // Lines known before (exactly, too many, none: the guess goes by the
       // bytes, and the entries grow many times for the LF-only text).
       for (uint32_t linesBefore : {(uint32_t)expected.starts.size(), 5000u, 0u}) {
-        TextStore store;
+        TextStore store(&classifier);
         if (signedLines) store.setRecordPrefix(":file:", false);
         TextBlock b(&store);
         ASSERT_EQ(b.openForAdding(), 0);
@@ -314,8 +316,6 @@ TEST(TextBlockIndex, TheOnePassSplitBuildsExactlyWhatAPlainSplitBuilds) {
         }
       }
     }
-  lineSignatureHook = savedSignature;
-  recordKindHook = savedKind;
 }
 
 // Entries that cannot grow or be fitted leave the block without an index and
@@ -326,12 +326,11 @@ TEST(TextBlockIndex, AnIndexThatFindsNoMemoryLeavesTheTextAsItWas) {
   for (int i = 0; i < 80; i++) text += "\n ";
   uint32_t lineFeeds = 0;
   for (char c : text) lineFeeds += c == '\n';
-  auto savedSignature = lineSignatureHook;
-  lineSignatureHook = hashSignature;
+  HashSignatures classifier;
   int failures = 0;
   for (bool signedLines : {false, true})
     for (int32_t failing = 1; failing <= 12; failing++) {
-      TextStore store;
+      TextStore store(&classifier);
       if (signedLines) store.setRecordPrefix(":file:", false);
       TextBlock b(&store);
       ASSERT_EQ(b.openForAdding(), 0);
@@ -363,7 +362,6 @@ TEST(TextBlockIndex, AnIndexThatFindsNoMemoryLeavesTheTextAsItWas) {
       EXPECT_EQ(b.indexCapacity, 0u) << label;
     }
   EXPECT_GE(failures, 6);
-  lineSignatureHook = savedSignature;
 }
 
 TEST(TextBlockLookup, OutOfRangeLinesNeverFail) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "search/codepage.h"
 #include "view/clickmenu.h"
 #include "view/painting.h"
 #include "view/typingtest.h"
@@ -25,7 +26,7 @@ class ClickMenuTest : public testing::Test {
   }
   void TearDown() override { ClickMenu::spriteLookup = getSkinSprite; }
   ClickMenu& menu() { return view->clickMenu; }
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 

@@ -62,7 +62,7 @@ TEST(ClipWordMatch, TheLastWordsOfAFullRowAreMarkedUpToItsEnd) {
 }
 
 TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   load(store, Stream().file("a.txt", {"alpha beta"}));
   auto view = viewOver(store);
   view->search.wordFold.buildFoldTable(false, false, false);   // what compiling the find mask leaves

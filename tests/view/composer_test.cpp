@@ -25,6 +25,7 @@
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/screen.h"
 #include "view/inputstate.h"
 #include "view/view.h"
@@ -67,6 +68,7 @@ struct ComposerTest : ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     buildKeywordSets();
+    store.classifier = &programLineClassifier();   // start-up's: the indexer then asks each text's kind
     syntaxHighlighting = 1;
     busyMode = 0;
     composerState.colourTextMode = 0;
@@ -261,7 +263,7 @@ TEST_F(ComposerTest, TheResultFlashEndsAtTheFirstCompositionAfterItsExpiry) {
 }
 
 TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
-  TextStore wide;
+  TextStore wide{&programLineClassifier()};
   std::vector<std::string> lines = {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "wide.c",
                                     std::string(800, 'w'), std::string(4000, '\t'), std::string(795, ' ') + "/* x"};
   feed(wide, lines);
@@ -395,7 +397,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
 }
 
 TEST_F(ComposerTest, ATabInTheFindExpressionMarksTheRawPositionsOfItsMatch) {
-  TextStore tabs;
+  TextStore tabs{&programLineClassifier()};
   feed(tabs, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "t.txt", "xa\tby", "a b"});
   auto v = makeView(tabs);
   v->search.state.topLine = 3;
@@ -502,7 +504,7 @@ TEST_F(ComposerTest, GoldenScreens) {
 }
 
 TEST_F(ComposerTest, GoldenColourText) {
-  TextStore colour;
+  TextStore colour{&programLineClassifier()};
   feed(colour, {"<interleaved-attributes-text version=\"1.0\" prefix=\"\">", "red\tgreen", "rrr\tggggg", "plain",
                 "     "});
   composerState.colourTextMode = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "search/fastsearch.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
@@ -33,7 +34,7 @@ class FilterView : public testing::Test {
   }
   std::string row(int32_t i) { return trimmed(view->getLineText(i, 0)); }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 }  // namespace
@@ -208,7 +209,7 @@ TEST_F(FilterView, RefusalsSayWhy) {
 
 TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   load(store, Stream().file("only.txt", {"text"}));
   auto view = viewOver(store);
   view->setSubfileFlags(true, false);
@@ -222,7 +223,7 @@ TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
 // only trace mode names it.
 TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream emptyFiles;
   emptyFiles.lines.insert(emptyFiles.lines.end(), 3, "");
   load(store, emptyFiles);
@@ -257,7 +258,7 @@ TEST_F(FilterView, NoHitWithAssistanceOpensTheHint) {
 
 TEST_F(FilterView, InputDuringAFullBuildReschedulesIt) {
   // A store large enough for the input test: it runs every 1,024 lines once 50 ms passed.
-  TextStore big;
+  TextStore big{&codePageSignatures()};
   Lines lines;
   for (int i = 0; i < 5000; i++) lines.push_back("needle " + std::to_string(i));
   load(big, Stream().file("a.txt", lines).file("b.txt", {"y"}));
@@ -296,7 +297,7 @@ TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
 // all, even where that is more than the text's line count and its spare.
 TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Stream stream;
   for (int i = 0; i < 250; i++) stream.file("t" + std::to_string(i) + ".txt", {"needle"});
   load(store, stream);
@@ -447,7 +448,7 @@ struct ThreadingFor {
 
 TEST(FilterViewThreads, OneThreadAndTheSearchThreadsBuildTheSameRows) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   generateStore(store);
   int32_t lines = store.getLineCount();
   ASSERT_GT(lines, 3000);
@@ -507,7 +508,7 @@ TEST(FilterViewThreads, OneThreadAndTheSearchThreadsBuildTheSameRows) {
 // "needles" and "Needle" share stems; "stack" and "hay" do not.
 TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   generateStore(store);
   struct Step {
     const char* mask;
@@ -563,7 +564,7 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
 
 TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   generateStore(store);
   std::vector<Built> expected;
   const Case c{"needle", "", 1, 400, -1};

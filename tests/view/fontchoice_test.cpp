@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testsurroundings.h"
+#include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "view/fontmetrics.h"
@@ -42,7 +43,7 @@ TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
 TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   using namespace typingtest;
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Lines many;
   for (int i = 1; i <= 18; i++) many.push_back("needle " + std::to_string(i));
   load(store, Stream().file("a.txt", many).file("b.txt", {"x", "needle 19", "needle 20"}));

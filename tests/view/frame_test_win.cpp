@@ -17,6 +17,7 @@
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "view/fontmetrics.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/pixelimage.h"
@@ -177,6 +178,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
       "", "", "", "Views tile the frame side by side or one above the other.",
   };
   buildKeywordSets();   // start-up's: the indexer then knows each text's language
+  textStore.classifier = &programLineClassifier();
   textStore.clear();
   for (const char* line : lines) ASSERT_EQ(textStore.addLine(line, true), 0) << line;
   ASSERT_EQ(textStore.finishLoad(), 0);

@@ -33,7 +33,7 @@ struct Seen {
 
 TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   ASSERT_NO_FATAL_FAILURE(
       loadSnapStream(store, SnapStream().file("a.txt", {"1", "2", "3", "4", "5", "6", "7"}).file("b.txt", {"x"})));
   TextBlock* block = store.getBlock(1);

@@ -12,6 +12,7 @@
 #include "text/helptext.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/pictures.h"
 #include "view/screen.h"
 #include "view/view.h"
@@ -41,7 +42,7 @@ std::string lineText(TextStore& store, int32_t line) {
 TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
   PicturesFreed freed;
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedOneFile(store);
   View view{testSurroundings()};
   view.load.store = &store;
@@ -78,12 +79,12 @@ TEST(HelpView, OpensOnceWithItsContentsAndJumpsToAnchors) {
 TEST(HelpView, EveryHelpLineShowsItsMarkupDrawn) {
   PicturesFreed freed;
   initSearchCharClasses(1252);
-  auto savedKind = recordKindHook;
-  buildKeywordSets();   // start-up's: the indexer then asks each text's kind
+  buildKeywordSets();
   // -help opens it before the first load, the start screen has only the
-  // intro, or a file is loaded.
+  // intro, or a file is loaded. The store is classified as start-up
+  // classifies the program's: the indexer asks each text's kind.
   for (int withFile : {0, 1, 2}) {
-    TextStore store;
+    TextStore store(&programLineClassifier());
     if (withFile == 2) {
       feedOneFile(store);
     } else if (withFile == 1) {
@@ -107,12 +108,11 @@ TEST(HelpView, EveryHelpLineShowsItsMarkupDrawn) {
     EXPECT_GT(pictures, 0);
     EXPECT_GT(links, 10);
   }
-  recordKindHook = savedKind;
 }
 
 TEST(HelpView, FixedTextsBecomeBlocksOfTheirOwn) {
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedOneFile(store);
   View view{testSurroundings()};
   view.load.store = &store;
@@ -151,7 +151,7 @@ TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
   };
   for (const Case& c : cases) {
     clearMessageLog();
-    TextStore store;
+    TextStore store{&codePageSignatures()};
     View view{testSurroundings()};
     view.load.store = &store;
     c.add(view);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "text/viewtimers.h"
 #include "view/jumps.h"
 #include "view/typingtest.h"
@@ -115,7 +116,7 @@ class Jumps : public testing::Test {
     mouseAt(1, column);
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view, target;
 };
 }  // namespace

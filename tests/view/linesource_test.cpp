@@ -57,7 +57,7 @@ struct FilteredLines {
 }  // namespace
 
 TEST(LineSources, AFilteredViewAnswersFromItsListUnlessRawIsAsked) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   FilteredLines filtered;
@@ -104,7 +104,7 @@ int32_t lineCountDelta(const View*) { return EDIT_DELTA; }
 }  // namespace
 
 TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   KeptSurroundings kept;
@@ -123,7 +123,7 @@ TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
 }
 
 TEST(LineSources, ClampsKeepLinesInsideTheSource) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   int32_t count = store.getLineCount();
@@ -149,7 +149,7 @@ TEST(LineSources, ClampsKeepLinesInsideTheSource) {
 }
 
 TEST(LineSources, AttachingAStoreStartsAtItsTop) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   view->search.state.topLine = 7;
@@ -169,7 +169,7 @@ bool paneShown(const View*) { return true; }
 }  // namespace
 
 TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   // clientW 800 at 10 pixels a character: 77 usable columns, rows of 20 pixels.
   struct Case {
@@ -209,7 +209,7 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
 }
 
 TEST(HorizontalOffset, TraceModeLogsTheChange) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   view->charWidth = 10;

@@ -13,6 +13,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/screen.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
@@ -21,7 +22,7 @@
 namespace {
 
 struct MarkupTest : ::testing::Test {
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   uint8_t pixel[3] = {0, 0, 0};   // stands for the decoded rows; the markup reads only the size
 

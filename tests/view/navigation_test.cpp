@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/filtermode.h"
@@ -27,7 +28,7 @@ class Navigation : public testing::Test {
     view->rows = 10;
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 }  // namespace
@@ -169,7 +170,7 @@ TEST(NavigationCopy, TheTenMegabyteLimitHoldsToTheByte) {
   RecordingCalls calls;
   // Lines whose copies take 1,024 bytes each with their CR LF; the blank
   // that loading adds behind each does not count.
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Lines lines(10241, std::string(1022, 'w'));
   load(store, Stream().file("big.txt", lines));
   auto view = viewOver(store);
@@ -189,7 +190,7 @@ TEST(NavigationCopy, TheTenMegabyteLimitHoldsToTheByte) {
 
 TEST(NavigationCopy, OneByteBeyondTheLimitIsRefused) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   Lines lines(10240, std::string(1022, 'w'));
   lines[0] += "w";
   load(store, Stream().file("big.txt", lines));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "search/codepage.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "view/optionpanel.h"
@@ -31,7 +32,7 @@ class OptionPanelTest : public testing::Test {
     panel().layout(300, 400, 1000, false, nullptr, measureFixed);
   }
   OptionPanel& panel() { return view->optionPanel; }
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 

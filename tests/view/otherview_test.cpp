@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/result.h"
+#include "search/codepage.h"
 #include "support/fixtures.h"
 #include "text/filtermode.h"
 #include "text/textblock.h"
@@ -42,7 +43,7 @@ class OtherView : public testing::Test {
     ASSERT_EQ(target->buildPathSelection(true), 0);
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> source, target;
 };
 }  // namespace

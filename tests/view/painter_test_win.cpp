@@ -24,6 +24,7 @@
 #include "text/textstore.h"
 #include "view/fontmetrics.h"
 #include "view/keywordsets.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/painting.h"
 #include "view/paintlayers.h"
@@ -130,6 +131,7 @@ struct PainterWindows : testing::Test {
         "  printf(\"hello, views\\n\");", "  printf(\"searching as you type\\n\");", "  return 0;", "}",
     };
     buildKeywordSets();
+    textStore.classifier = &programLineClassifier();
     textStore.clear();
     for (const char* line : lines) ASSERT_EQ(textStore.addLine(line, true), 0) << line;
     ASSERT_EQ(textStore.finishLoad(), 0);

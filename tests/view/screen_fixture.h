@@ -22,7 +22,7 @@ inline void feed(TextStore& store, const std::vector<std::string>& lines) {
 }
 
 struct ScreenTest : ::testing::Test {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 
   void SetUp() override {

@@ -41,7 +41,7 @@ void feedTwoFiles(TextStore& store) {
 }  // namespace
 
 TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   auto view = viewOver(store);
   struct Case {
     const char* name;
@@ -77,7 +77,7 @@ TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
 }
 
 TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   auto view = viewOver(store);
   struct Case {
     const char* name;
@@ -107,7 +107,7 @@ TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
 }
 
 TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   auto view = viewOver(store);
   view->showBlueStatus(std::string(5000, 'b').c_str(), false);
   EXPECT_EQ(std::string(view->statusText).size(), 4096u - 7);   // the tag took 7 of the 4096 characters
@@ -120,7 +120,7 @@ TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
 }
 
 TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   ASSERT_EQ(store.finishLoad(), 0);   // an empty store shows the intro text
   auto view = viewOver(store);
   ASSERT_TRUE(view->isIntroTextOnly(nullptr));
@@ -137,7 +137,7 @@ TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
 }
 
 TEST(MaskSetters, OneLoadedTextIsNoIntroAndIsHandedOut) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "only.txt", "text", ""});
   auto view = viewOver(store);
   TextBlock* single = nullptr;
@@ -147,7 +147,7 @@ TEST(MaskSetters, OneLoadedTextIsNoIntroAndIsHandedOut) {
 }
 
 TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   copyString(view->pendingFindText, "waiting", PENDING_FIND_SIZE);
@@ -174,7 +174,7 @@ TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
 }
 
 TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   view->findMaskResetArmed = 1;
@@ -183,7 +183,7 @@ TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
 }
 
 TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
@@ -208,7 +208,7 @@ TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
 }
 
 TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
   static int32_t armedDelay;

@@ -18,6 +18,7 @@
 #include "settings/config.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/screen.h"
 #include "view/view.h"
 
@@ -27,6 +28,7 @@ struct SyntaxTest : ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     buildKeywordSets();
+    store.classifier = &programLineClassifier();   // start-up's: the indexer then asks each text's kind
     syntaxHighlighting = 1;
     busyMode = 0;
     liveConfig.languages.clear();

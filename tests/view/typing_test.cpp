@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
@@ -40,7 +41,7 @@ class Typing : public testing::Test {
     }
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   std::unique_ptr<View> view;
 };
 }  // namespace
@@ -182,7 +183,7 @@ TEST_F(Typing, AnArmedAutoResetReplacesTheMask) {
 
 TEST(TypingIntro, AStoreWithOnlyTheIntroTextIgnoresKeys) {
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   load(store, Stream().file("// intro", {"welcome"}));
   auto view = viewOver(store);
   view->typeMaskKey('a');

@@ -113,7 +113,7 @@ TEST_F(GeometryTest, BookmarkPaneKindFollowsTheLastView) {
 
 TEST_F(GeometryTest, LookAlikeLinesNearTheScreen) {
   initSearchCharClasses(1252);
-  TextStore store;
+  TextStore store{&codePageSignatures()};
   for (const char* line : {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "  Open the file",
                            "open the FILE now\t", "close it", "   ", "unique line", ""})
     ASSERT_EQ(store.addLine(line, true), 0);

@@ -39,20 +39,20 @@ TEST(ClickMenuClosing, OnlyTheFilterMenuWhenAskedSo) {
 }
 
 TEST(RecordPrefixTitle, NeedsFileRecordsWithAPrefixBeyondTheIntroText) {
-  TextStore records;
+  TextStore records{&codePageSignatures()};
   load(records, Stream().file("a.txt", {"one"}).file("b.txt", {"two"}));
   auto view = viewOver(records);
   EXPECT_FALSE(view->hasRecordPrefixTitle());   // the view has not been told of records
   view->setSubfileFlags(true, false);
   EXPECT_TRUE(view->hasRecordPrefixTitle());
 
-  TextStore plain;   // no snapfile header: no prefix
+  TextStore plain{&codePageSignatures()};   // no snapfile header: no prefix
   ASSERT_EQ(plain.addLine("just text", true), 0);
   ASSERT_EQ(plain.finishLoad(), 0);
   view->load.store = &plain;
   EXPECT_FALSE(view->hasRecordPrefixTitle());
 
-  TextStore intro;   // an empty store gets the intro text
+  TextStore intro{&codePageSignatures()};   // an empty store gets the intro text
   ASSERT_EQ(intro.finishLoad(), 0);
   view->load.store = &intro;
   EXPECT_FALSE(view->hasRecordPrefixTitle());
