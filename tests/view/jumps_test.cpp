@@ -6,6 +6,7 @@
 
 #include "lib/result.h"
 #include "search/codepage.h"
+#include "settings/config.h"
 #include "text/viewtimers.h"
 #include "view/jumps.h"
 #include "view/typingtest.h"
@@ -102,7 +103,7 @@ class Jumps : public testing::Test {
     target = viewOver(store);
     view->setSubfileFlags(true, false);
     target->setSubfileFlags(true, false);
-    typingState.wordShowTime = 1500;
+    liveConfig.wordShowTime = 1500;
   }
   // The mouse on text column `column` of the line shown on screen row `row`.
   void mouseAt(int32_t row, int32_t column) {
