@@ -37,7 +37,10 @@ winFolder="Z:$(printf '%s' "$folder" | tr / '\\')"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 globs=()
+# The mask's endings are words, not file patterns: "*" (every file) stays "*".
+set -f
 for ending in $mask; do globs+=(-g "*$ending"); done
+set +f
 # The walk's own list of names (also warms the page cache): the floor's list.
 LOADBENCH_NAMES="$work/names" wine "$windows/bench/loadbench.exe" "$winFolder" "$mask" nocat > /dev/null
 listName="Z:$(printf '%s' "$work/names" | tr / '\\')"

@@ -35,10 +35,13 @@ baseline=${BASELINE:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 globs=() names=()
+# The mask's endings are words, not file patterns: "*" (every file) stays "*".
+set -f
 for ending in $mask; do
   globs+=(-g "*$ending")
   names+=(${names[@]:+-o} -name "*$ending")
 done
+set +f
 find "$folder" -type f \( "${names[@]}" \) -print0 > "$work/files"
 xargs -0 cat < "$work/files" > /dev/null   # warm the page cache once
 
