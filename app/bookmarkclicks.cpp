@@ -19,12 +19,12 @@ bool routeBookmarkPaneClick(View* view, uint32_t message, int32_t x, int32_t y) 
   int32_t mode = message == MOUSE_MIDDLE_DOWN ? 2 : message == MOUSE_RIGHT_DOWN ? 1 : -1;
   if (message == MOUSE_LEFT_DOWN) mode = 0;
   if (mode < 0) return false;
-  bool wasMaximized = view->maximized != 0;
-  view->lastLeftReleaseTick = view->mouse.lastLeftUpTick;
+  bool wasMaximized = view->place.maximized != 0;
+  view->hover.lastLeftReleaseTick = view->mouse.lastLeftUpTick;
   bool taken = clickBookmarkList(*view, x, y, false, mode, nullptr, nullptr);
   if (!taken) return false;
   // A delete click forgets the last release: the next click is no double click.
-  if (view->lastLeftReleaseTick == 0) view->mouse.lastLeftUpTick = -1;
+  if (view->hover.lastLeftReleaseTick == 0) view->mouse.lastLeftUpTick = -1;
   // A bookmark opened in a neighbour ends the press that opened it.
   if (mode == 2) middleButtonDown = 0;
   if (mode == 1 && wasMaximized) rightButtonDown = 0;

@@ -72,7 +72,7 @@ void pressLogButton(View* view, bool right) {
       messageLog.displayMode = 0;
       messageLog.visible = 0;
     }
-    view->statusText[0] = '\0';
+    view->status.statusText[0] = '\0';
     view->composeAndRedraw();
     return;
   }
@@ -139,12 +139,12 @@ void pressReloadButton(View* view, bool right) {
     return;
   }
   if (shiftDown) {
-    if (!view->currentFile[0]) {
+    if (!view->hover.currentFile[0]) {
       logMessage("[error] no file selected for reload.");
       logMessage("[note] move the mouse over some text.");
       return;
     }
-    (void)view->reloadScan(RELOAD_CHANGED, view->currentFile, nullptr, 0, false);   // reported by the reload
+    (void)view->reloadScan(RELOAD_CHANGED, view->hover.currentFile, nullptr, 0, false);   // reported by the reload
     return;
   }
   (void)view->reloadScan(RELOAD_CHANGED, nullptr, nullptr, 0, false);   // reported by the reload
@@ -186,8 +186,8 @@ void releaseCaseButton(View* view, bool right) {
     view->scheduleSearch(false);
     return;
   }
-  view->caseSensitiveHighlights = view->caseSensitiveHighlights ? 0 : 1;
-  view->showBlueStatus(view->caseSensitiveHighlights ? "case sensitive word highlights" : "ignoring case on word highlights",
+  view->display.caseSensitiveHighlights = view->display.caseSensitiveHighlights ? 0 : 1;
+  view->showBlueStatus(view->display.caseSensitiveHighlights ? "case sensitive word highlights" : "ignoring case on word highlights",
                        false);
   view->composeAndRedraw();
 }
@@ -198,8 +198,8 @@ void pressSearchSettingsButton(View* view, bool right) {
     view->redraw();
     return;
   }
-  view->markExcluded = view->markExcluded ? 0 : 1;
-  view->showBlueStatus(view->markExcluded ? "graying out excluded files" : "normal color for excluded files", false);
+  view->display.markExcluded = view->display.markExcluded ? 0 : 1;
+  view->showBlueStatus(view->display.markExcluded ? "graying out excluded files" : "normal color for excluded files", false);
   view->composeAndRedraw();
 }
 
@@ -207,16 +207,16 @@ void releaseFilterButton(View* view, ButtonRect& button, bool right, int32_t x, 
   if (right) {
     toggleAutoFilter(*view);
     if (&button != &view->painter.buttons.filterIconButton) return;
-    view->setTooltip(view->autoFilter ? "!every search will now\nbe filtered immediately."
+    view->setTooltip(view->filter.autoFilter ? "!every search will now\nbe filtered immediately."
                                       : "!automatic result lists\nare now disabled.",
                      0, false, x - 30, y + 10);
     view->painter.tooltip.expiry = (int64_t)port.getTicks() + 5000;
     view->redraw();
     return;
   }
-  if (ctrlDown && view->filterMode == FILTER_MODE_FILTERED) {
+  if (ctrlDown && view->filter.filterMode == FILTER_MODE_FILTERED) {
     toggleFilenameDisplay(*view);
-    view->showStatusf("details %s", view->showFileTitles ? "on" : "off");
+    view->showStatusf("details %s", view->filter.showFileTitles ? "on" : "off");
     return;
   }
   view->toggleFilterView();

@@ -63,8 +63,8 @@ int runClickMenuAction(View& view, int32_t code, int32_t kind) {
     case 204: (void)applySelection(view, false, false, 'c', 0); break;
     case 205: (void)applySelection(view, false, true, 'c', 0); break;
     case 206:
-      view.lastMouseX = view.clickMenu.clickX;
-      view.lastMouseY = view.clickMenu.clickY;
+      view.hover.lastMouseX = view.clickMenu.clickX;
+      view.hover.lastMouseY = view.clickMenu.clickY;
       if (vlConfig.getFlag(OPT_POPUP_EXT_EDITOR_ROW)) {
         (void)view.updateMousePosition(view.clickMenu.clickX, view.clickMenu.clickY, nullptr);
         (void)handOffCurrentFile(&view, HAND_OFF_TO_EDITOR);   // a refusal is shown there

@@ -129,7 +129,7 @@ int closeOrExitView(View* view, bool force) {
       // The view's edits go back into their texts; its editors end with it,
       // the buffers and their unsaved changes stay for the exit question.
       if (commitEditor(view, "close") > RESULT_NOTHING_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
-      if (masterFrame.closeView(view->index) != RESULT_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
+      if (masterFrame.closeView(view->place.index) != RESULT_DONE) return CLOSE_OR_EXIT_STAYED;   // reported there
       return CLOSE_OR_EXIT_CLOSED;
     case CLOSE_EXIT:
       return exitProgram(view);
@@ -144,8 +144,8 @@ void clearSpentStopRequest() {
 // ---- the find-mask auto reset -------------------------------------------------------------
 
 bool armFindMaskResetOfView(View* view) {
-  if (!findMaskResetOn || findMaskResetPeriod == 0 || view->findMaskResetArmed) return false;
-  view->findMaskResetArmed = 1;
+  if (!findMaskResetOn || findMaskResetPeriod == 0 || view->typing.findMaskResetArmed) return false;
+  view->typing.findMaskResetArmed = 1;
   view->composeMaskRows();
   view->redraw();
   return true;
@@ -153,8 +153,8 @@ bool armFindMaskResetOfView(View* view) {
 
 int stopFindMaskReset(View& view, bool noRedraw) {
   port.killTimer(view.load.window, VIEW_TIMER_FIND_MASK_RESET);
-  if (view.findMaskResetArmed) {
-    view.findMaskResetArmed = 0;
+  if (view.typing.findMaskResetArmed) {
+    view.typing.findMaskResetArmed = 0;
     if (!noRedraw) {
       view.composeMaskRows();
       view.redraw();
@@ -188,13 +188,13 @@ void cycleFindMaskReset(View& view, bool toggleOnly) {
   }
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* other = views[i];
-    if (!other->findMaskResetArmed) continue;
-    other->findMaskResetArmed = 0;
+    if (!other->typing.findMaskResetArmed) continue;
+    other->typing.findMaskResetArmed = 0;
     other->composeScreen();
     other->redraw();
   }
-  if (view.findMaskResetArmed) {   // a view outside the table (a test's)
-    view.findMaskResetArmed = 0;
+  if (view.typing.findMaskResetArmed) {   // a view outside the table (a test's)
+    view.typing.findMaskResetArmed = 0;
     view.composeScreen();
     view.redraw();
   }

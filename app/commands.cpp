@@ -58,7 +58,7 @@ int32_t nextTabSize(int32_t size, bool wide) {
 
 static int cycleTabSize(View* view, bool wide) {
   view->search.state.tabSize = nextTabSize(view->search.state.tabSize, wide);
-  snprintf(view->statusText, STATUS_TEXT_SIZE, "TAB size %ld", (long)view->search.state.tabSize);
+  snprintf(view->status.statusText, STATUS_TEXT_SIZE, "TAB size %ld", (long)view->search.state.tabSize);
   view->setStatusExpiry(TAB_SIZE_HOLD_MS);
   view->composeAndRedraw(4121201);
   return 0;
@@ -73,8 +73,8 @@ static void sayCreateAnotherView(View* view, const char* text) { view->setStatus
 // ---- the highlight switches -------------------------------------------------------------------
 
 static int toggleWordHitHighlight(View* view) {
-  view->filterWordHits = view->filterWordHits ? 0 : 1;
-  view->setStatus(view->filterWordHits ? "word hits are higlighted in filter view."
+  view->display.filterWordHits = view->display.filterWordHits ? 0 : 1;
+  view->setStatus(view->display.filterWordHits ? "word hits are higlighted in filter view."
                                        : "no higlight of word hits in filter view.",
                   false, false);
   view->composeAndRedraw(4121202);
@@ -82,11 +82,11 @@ static int toggleWordHitHighlight(View* view) {
 }
 
 static int toggleResultLineHighlight(View* view) {
-  view->highlightResultLine = view->highlightResultLine ? 0 : 1;
+  view->display.highlightResultLine = view->display.highlightResultLine ? 0 : 1;
   int32_t hit = view->search.state.currentHitLine;
   int32_t current = view->clampLine(view->search.state.topLine + view->getFocusOffset());
   bool pendingHit = hit > 0 && hit < view->getLineCount(0) && hit != current;
-  if (view->highlightResultLine) {
+  if (view->display.highlightResultLine) {
     if (pendingHit) view->search.focusLine = hit;
     else view->setStatus("search result lines will be highlighted.", false, false);
   } else {
@@ -107,13 +107,13 @@ static int makeRemarkLine(View* view, bool spacer) {
   port.killTimer(view->load.window, VIEW_TIMER_SEARCH);
   view->search.searchTimerArmed = 0;
   typingState.forcedSearchDelay = 0;
-  view->scratchState = view->search.state;
+  view->filter.scratchState = view->search.state;
   memset(view->search.state.findExpr.maskText, 0, sizeof(view->search.state.findExpr.maskText));
   // A spacer is a remark with an empty text; a remark's text comes from the
   // remark dialog, which leaves it in the find mask.
   if (spacer || openRemarkDialog(view, false) == 0)
     (void)addBookmark(*view, 0, 1);   // refused while the pane is hidden (said there) or no list shows
-  view->search.state = view->scratchState;
+  view->search.state = view->filter.scratchState;
   view->composeMaskRows();
   view->redraw();
   view->notifyOtherViews(NOTIFY_REDRAW, 0, 0);
@@ -177,16 +177,16 @@ static int openUpdatePage(View* view) {
 static int setSearchSwitch(View* view, int32_t controlId, int32_t value) {
   uint8_t byte = (uint8_t)value;
   switch (controlId) {
-    case 222: view->autoFilter = byte; break;
+    case 222: view->filter.autoFilter = byte; break;
     case 223: view->search.state.findExpr.caseSensitive = byte; break;
     case 224: view->search.searchSequence = byte; break;
-    case 225: view->caseSensitiveHighlights = byte; break;
+    case 225: view->display.caseSensitiveHighlights = byte; break;
     case 226: view->search.accentSensitive = byte; break;
     case 227: view->search.allowOperators = byte; break;
     case 228: view->search.punctSensitive = byte; break;
-    case 229: view->oneClickSearch = byte; break;
-    case 230: view->highlightResultLine = byte; break;
-    case 231: view->markExcluded = byte; break;
+    case 229: view->display.oneClickSearch = byte; break;
+    case 230: view->display.highlightResultLine = byte; break;
+    case 231: view->display.markExcluded = byte; break;
     default: break;
   }
   return 0;

@@ -159,10 +159,10 @@ int onKeyDown(View* view, Editor* editor, int32_t virtualKey, Request* request, 
 }
 
 int onCharacter(View* view, Editor* editor, uint32_t character, Request* request, int32_t* outFlags) {
-  if (liveConfig.linuxMode && view->heldCursorKeys != 0) {
-    int64_t elapsed = (int64_t)port.getTicks() - view->heldCursorKeysStamp;
+  if (liveConfig.linuxMode && view->typing.heldCursorKeys != 0) {
+    int64_t elapsed = (int64_t)port.getTicks() - view->typing.heldCursorKeysStamp;
     if (elapsed < HELD_KEY_CHARACTER_GUARD_MS) return EDITOR_INPUT_DROPPED;
-    view->heldCursorKeys = 0;
+    view->typing.heldCursorKeys = 0;
     logMessage("cursor key state reset.2 (%ld)", (long)elapsed);
   }
   if (ctrlDown) {

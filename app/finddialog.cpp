@@ -63,7 +63,7 @@ void applyFindDialogFields(View* view, const char* find, const char* path, bool 
   if (!findChanged && !pathChanged && !boxClicked) return;
   view->surroundings->showWithoutActivating(view);
   view->setPathMask(path, true);
-  view->highlightResultLine = 1;
+  view->display.highlightResultLine = 1;
   if (filtered) {
     (void)view->setFindMask(find, false);   // the intro text refuses it silently
     if (view->getFilterMode(true) == FILTER_MODE_NONE) {

@@ -220,7 +220,7 @@ void openFindDialog(View* view) {
     SetFocus(dialog);
     return;
   }
-  viewSet.findDialogView = view->index;
+  viewSet.findDialogView = view->place.index;
   int resource = view->isEditing() ? IDD_FIND_REPLACE : IDD_FIND;
   dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), GetDesktopWindow(),
                               findDialogProc, 0);

@@ -108,8 +108,8 @@ void onControlReleased(View& view) {
     return;
   }
   bool overThisView = viewUnderMouse == &view;
-  if (noteControlReleased(view.mouse, now(), view.lastMouseX, view.lastMouseY, overThisView, altDown != 0)) {
-    MouseCell cell = cellAt(view, view.lastMouseX, view.lastMouseY);
+  if (noteControlReleased(view.mouse, now(), view.hover.lastMouseX, view.hover.lastMouseY, overThisView, altDown != 0)) {
+    MouseCell cell = cellAt(view, view.hover.lastMouseX, view.hover.lastMouseY);
     toggleWordHighlight(view, cell.row, cell.column, shiftDown != 0);
   }
 }

@@ -41,7 +41,7 @@ void toggleHighlightWord(View& view, const char* word, const char* kind, bool re
   const char* message = "#word added to highlights.";
   int32_t found = -1;
   for (int32_t i = 0; i < list->count && found < 0; i++)
-    if (highlightEntryMatches(list->entries[i], wordPart, view.caseSensitiveHighlights != 0)) found = i;
+    if (highlightEntryMatches(list->entries[i], wordPart, view.display.caseSensitiveHighlights != 0)) found = i;
   if (found >= 0 && removeIfPresent) {
     (void)list->removeEntry(found);   // the index is valid
     message = "#word removed from highlights.";
@@ -94,7 +94,7 @@ namespace {
 const char* sourceTextOf(View* view, int32_t line) {
   const char* text = view->getLineText(line, 0);
   int32_t prefix = view->load.store->getRecordPrefixLength();
-  if (view->savedHasFileRecords && !view->search.state.findExpr.maskText[0] && prefix > 0) text -= prefix;
+  if (view->filter.savedHasFileRecords && !view->search.state.findExpr.maskText[0] && prefix > 0) text -= prefix;
   return text;
 }
 
@@ -160,10 +160,10 @@ void sendFilteredLine(View& view, int32_t row, int32_t column, char code, bool a
   bool toRight = false;
   if (code == 'm') {
     target = view.lview();
-    if (!target && view.index == 0 && viewCount > 1) target = views[viewCount - 1];
+    if (!target && view.place.index == 0 && viewCount > 1) target = views[viewCount - 1];
     if (!target) return;
   } else {
-    toRight = view.index % 3 == 0 || (view.index % 3 == 1 && view.rview());
+    toRight = view.place.index % 3 == 0 || (view.place.index % 3 == 1 && view.rview());
     target = toRight ? view.rview() : (view.rview() ? view.rview() : views[0]);
   }
   auto send = [&](int64_t top, int64_t mark) {

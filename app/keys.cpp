@@ -331,7 +331,7 @@ KeyContext keyContextOf(View* view) {
   cx.lastKeyDownReturn = keyState.lastKeyDownName == KEY_NAME_RETURN;
   cx.backgroundShown = background.ready != 0;
   cx.ctrlQBound = liveConfig.hasUserCommand("key ctrl+q");
-  cx.pathRowShown = view->pathRowShown != 0;
+  cx.pathRowShown = view->display.pathRowShown != 0;
   return cx;
 }
 
@@ -454,7 +454,7 @@ static void powerSettings() {
   logMessage("reduced delay after typing.");
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
-    view->autoFilter = 1;
+    view->filter.autoFilter = 1;
     view->search.state.findExpr.caseSensitive = 0;
     view->search.accentSensitive = 0;
     view->search.punctSensitive = 0;
@@ -560,8 +560,8 @@ static bool runMoveAction(View* view, const KeyDecision& d, const KeyInput& in) 
       if (view->search.state.horizontalOffset != 0) {
         view->search.state.horizontalOffset = 0;
         recomposeAndRedraw(view);
-      } else if (view->findMaskResetArmed) {
-        view->findMaskResetArmed = 0;
+      } else if (view->typing.findMaskResetArmed) {
+        view->typing.findMaskResetArmed = 0;
         recomposeAndRedraw(view);
       }
       break;
@@ -717,10 +717,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
 // held (and for a second after its last change) typed characters are
 // dropped; a state older than that is stale and forgotten. True: drop it.
 static bool dropCharacterUnderHeldCursorKey(View* view) {
-  if (!liveConfig.linuxMode || view->heldCursorKeys == 0) return false;
-  int64_t elapsed = (int64_t)port.getTicks() - view->heldCursorKeysStamp;
+  if (!liveConfig.linuxMode || view->typing.heldCursorKeys == 0) return false;
+  int64_t elapsed = (int64_t)port.getTicks() - view->typing.heldCursorKeysStamp;
   if (elapsed < CURSOR_KEY_CHARACTER_GUARD_MS) return true;
-  view->heldCursorKeys = 0;
+  view->typing.heldCursorKeys = 0;
   logMessage("cursor key state reset.1 (%ld)", (long)elapsed);
   return false;
 }

@@ -77,10 +77,10 @@ void toggleBookmarkPane(View& view, bool rightClick) {
       logMessage("mouse gestures: leave bookmarks to the left");
       logMessage("to keep them permanently visible. leave them");
       logMessage("to the bottom to allow text over bookmarks.");
-      view.bookmarkTextSpace = 0;
+      view.display.bookmarkTextSpace = 0;
     } else {
       view.showStatusf("text over bookmarks disabled.");
-      view.bookmarkTextSpace = 2;
+      view.display.bookmarkTextSpace = 2;
     }
     view.redraw();
     redrawOtherViews(view);
@@ -96,10 +96,10 @@ void toggleBookmarkPane(View& view, bool rightClick) {
   }
   bookmarksHidden = bookmarksHidden ? 0 : 1;
   if (bookmarksHidden) {
-    view.hoveredBookmarkRow = -1;
+    view.hover.hoveredBookmarkRow = -1;
     bookmarkStoreOf(view).dragTargetView = -1;
   } else {
-    view.bookmarkTextSpace = 2;
+    view.display.bookmarkTextSpace = 2;
   }
   // Nothing stays selected, so no key moves a bookmark the user cannot see.
   bookmarkStoreOf(view).selected = -1;
@@ -115,8 +115,8 @@ void toggleAutoReload(View& view) {
 }
 
 void toggleAutoFilter(View& view) {
-  view.autoFilter = view.autoFilter ? 0 : 1;
-  view.setStatus(view.autoFilter ? "autofilter on." : "autofilter off, will jump to first result.", false, false);
+  view.filter.autoFilter = view.filter.autoFilter ? 0 : 1;
+  view.setStatus(view.filter.autoFilter ? "autofilter on." : "autofilter off, will jump to first result.", false, false);
   view.composeMaskRows();
   view.redraw();
 }
@@ -144,7 +144,7 @@ void togglePositionHighlight(View& view) {
   if (view.search.positionHighlight) {
     inputOf(view).positionHighlightShift = shiftDown;
     view.setStatus("position highlight on", false, false);
-    if (view.lastMouseX > 0 && view.lastMouseY > 0) (void)view.updateMousePosition(view.lastMouseX, view.lastMouseY, nullptr);   // what changed is not needed
+    if (view.hover.lastMouseX > 0 && view.hover.lastMouseY > 0) (void)view.updateMousePosition(view.hover.lastMouseX, view.hover.lastMouseY, nullptr);   // what changed is not needed
   } else {
     view.setStatus("position highlight off", false, false);
     view.search.focusLine = -1;
@@ -168,20 +168,20 @@ void cycleResultFocus(View& view) {
   int32_t top = view.search.state.topLine - (newFocused - oldFocused);
   if (top < 0) top = 0;
   if ((uint32_t)top < (uint32_t)(view.getLineCount(0) - 5)) view.search.state.topLine = top;
-  view.flashLine = view.search.state.topLine + view.search.state.focusOffset;
-  view.flashUntil = (int64_t)port.getTicks() + FOCUS_MARK_MS;
+  view.composer.flashLine = view.search.state.topLine + view.search.state.focusOffset;
+  view.composer.flashUntil = (int64_t)port.getTicks() + FOCUS_MARK_MS;
   view.composeAndRedraw();
 }
 
 void toggleFilenameDisplay(View& view) {
-  if (view.filterMode != FILTER_MODE_FILTERED) {
+  if (view.filter.filterMode != FILTER_MODE_FILTERED) {
     view.setStatus("no filtered view is active.", false, false);
     view.composeMaskRows();
     view.redraw();
     return;
   }
-  view.showFileTitles = view.showFileTitles ? 0 : 1;
-  view.setStatus(view.showFileTitles ? "filename display enabled." : "filename display disabled.", false, false);
+  view.filter.showFileTitles = view.filter.showFileTitles ? 0 : 1;
+  view.setStatus(view.filter.showFileTitles ? "filename display enabled." : "filename display disabled.", false, false);
   (void)view.ufview(false, false, 0);   // a failed rebuild reports itself
 }
 
@@ -193,12 +193,12 @@ void toggleWordSequence(View& view) {
 }
 
 void toggleResultHighlight(View& view) {
-  (void)view.executeCommand(view.filterMode != FILTER_MODE_NONE ? CMD_WORD_HIT_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT, 0, 0);   // shown by the command
+  (void)view.executeCommand(view.filter.filterMode != FILTER_MODE_NONE ? CMD_WORD_HIT_HIGHLIGHT : CMD_RESULT_LINE_HIGHLIGHT, 0, 0);   // shown by the command
 }
 
 void toggleShowBlanks(View& view) {
-  view.highlightTabs = view.highlightTabs ? 0 : 1;
-  view.setStatus(view.highlightTabs ? "[blue] TABs are shown in blue, spaces in yellow." : "[blue] TABs highlighting off.", false,
+  view.display.highlightTabs = view.display.highlightTabs ? 0 : 1;
+  view.setStatus(view.display.highlightTabs ? "[blue] TABs are shown in blue, spaces in yellow." : "[blue] TABs highlighting off.", false,
             false);
   view.setStatusExpiry(1500);
   view.composeAndRedraw();

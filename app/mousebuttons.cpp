@@ -76,11 +76,11 @@ bool anyEditorOpen() {
 // behind it when flags has 2.
 void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
   const char* text = nullptr;
-  if (view->isFileHeaderRow(cell.row)) text = view->currentFile;
+  if (view->isFileHeaderRow(cell.row)) text = view->hover.currentFile;
   else if (view->isTextRow(cell.row) && cell.line < view->getLineCount(2)) text = view->getLineText(cell.line, 2);
   if (!text) return;
   // A record line of a snapfile loses its record prefix while the view shows short prefixes.
-  if (text != view->currentFile && view->load.shortPrefix) {
+  if (text != view->hover.currentFile && view->load.shortPrefix) {
     int32_t prefixLength = view->load.store->getRecordPrefixLength();
     if (prefixLength > 0 && strncmp(text, view->load.store->getRecordPrefixText(), (size_t)prefixLength) == 0)
       text += prefixLength;
@@ -105,7 +105,7 @@ void clickMaskRow(View* view, const MouseInput& in, const MouseCell& cell) {
     int32_t length = (int32_t)strlen(view->search.state.findExpr.maskText);
     view->search.state.findCursor = clampToRange(maskColumn + view->search.state.findScroll, 0, length + 1);   // past the end: at it
     if (cell.column >= 3 && cell.column <= 5) (void)view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0);
-  } else if (view->pathRowShown) {
+  } else if (view->display.pathRowShown) {
     view->search.state.pathFieldActive = 1;
     int32_t length = (int32_t)strlen(view->search.state.pathMask);
     view->search.state.pathCursor = clampToRange(maskColumn + view->search.state.pathScroll, 0, length + 1);
@@ -138,9 +138,9 @@ bool pressTakenByPopup(View* view, const MouseInput& in) {
 // ---- the left button -------------------------------------------------------------------------------
 
 bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
-  if (liveConfig.linuxMode && !view->active) {
+  if (liveConfig.linuxMode && !view->place.active) {
     view->setActive(true);
-    if (traceMode) logMessage("[blue] view %lu active (lbd)", (unsigned long)(view->index + 1));
+    if (traceMode) logMessage("[blue] view %lu active (lbd)", (unsigned long)(view->place.index + 1));
     viewSet.lastActiveView = view;
     view->redraw();
   }
@@ -178,7 +178,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
   if (view->isOnScrollBar(in.x, in.y)) {
     int32_t where = view->hitTestScrollThumb(in.x, in.y);
     if (where == 2) {
-      view->thumbDragged = 1;
+      view->painter.thumbDragged = 1;
       view->clickOverviewBar(in.x, in.y);
       return handled(result, 1);
     }
@@ -252,7 +252,7 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
       }
     }
     if (filtered) return handled(result, 0);
-    if (view->oneClickSearch) {
+    if (view->display.oneClickSearch) {
       int32_t line = hasSelection(view->gesture) ? view->gesture.firstLine : cell.line;
       startSelection(view, line, cell.column, GESTURE_PLAIN, 0);
     }
@@ -270,8 +270,8 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   shiftDown = in.shift ? 1 : 0;
   MouseCell cell = cellAt(*view, in.x, in.y);
   int32_t line = view->clampLine(cell.line);
-  if (view->thumbDragged) {
-    view->thumbDragged = 0;
+  if (view->painter.thumbDragged) {
+    view->painter.thumbDragged = 0;
     clearMouseButtonState(*view);
     view->redraw();
     return handled(result, 1);
@@ -286,14 +286,14 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   bool menuHit = view->clickMenu.isOpen() && view->clickMenu.hitTest(in.x, in.y, true) != 0;
   bool click = isClick(m, clickRules, in.x, in.y, t, view->search.state.topLine);
   bool doubleClick =
-      !menuHit && isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastLeftUpTick, in.x, in.y, t);
+      !menuHit && isDoubleClick(clickRules, view->hover.lastMouseX, view->hover.lastMouseY, m.lastLeftUpTick, in.x, in.y, t);
   if (doubleClick) {
     click = false;
     if (traceMode)
       logMessage("ldub x=%d y=%d k=%x r=%d", (int)in.x, (int)in.y, (unsigned)in.keyFlags, (int)rightButtonDown);
   }
-  view->lastMouseX = in.x;
-  view->lastMouseY = in.y;
+  view->hover.lastMouseX = in.x;
+  view->hover.lastMouseY = in.y;
   m.lastLeftUpTick = t;
   viewUnderMouse = view;
   view->setWheelJumpMode(false);
@@ -472,10 +472,10 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
   rightButtonDown = 0;
   int64_t t = now();
   MouseState& m = view->mouse;
-  bool doubleClick = isDoubleClick(clickRules, view->lastMouseX, view->lastMouseY, m.lastRightUpTick, in.x, in.y, t);
+  bool doubleClick = isDoubleClick(clickRules, view->hover.lastMouseX, view->hover.lastMouseY, m.lastRightUpTick, in.x, in.y, t);
   if (doubleClick && traceMode) logMessage("rdub x=%d y=%d", (int)in.x, (int)in.y);
-  view->lastMouseX = in.x;
-  view->lastMouseY = in.y;
+  view->hover.lastMouseX = in.x;
+  view->hover.lastMouseY = in.y;
   viewUnderMouse = view;
   m.lastRightUpTick = t;
   view->setWheelJumpMode(false);

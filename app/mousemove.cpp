@@ -63,8 +63,8 @@ bool surfStep(View* view, int32_t x, int32_t y, int32_t px, int32_t py) {
       (y != py || (step.horizontalSurf && x != px)) &&
       step.now - masterFrame.lastMenuSelectTick > MENU_SELECT_QUIET_MS) {
     // The pointer stays where the drag was, so that it never runs out of screen.
-    view->lastMouseX = px;
-    view->lastMouseY = py;
+    view->hover.lastMouseX = px;
+    view->hover.lastMouseY = py;
     pinSurfPointer(view, surf.state, px, py);
   }
   MouseState& m = view->mouse;
@@ -107,9 +107,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   bool left = (in.keyFlags & MK_LEFT) && leftButtonDown;
   bool right = (in.keyFlags & MK_RIGHT) && rightButtonDown;
   bool middle = (in.keyFlags & MK_MIDDLE) && middleButtonDown;
-  int32_t px = view->lastMouseX, py = view->lastMouseY;
-  view->lastMouseX = in.x;
-  view->lastMouseY = in.y;
+  int32_t px = view->hover.lastMouseX, py = view->hover.lastMouseY;
+  view->hover.lastMouseX = in.x;
+  view->hover.lastMouseY = in.y;
   viewUnderMouse = view;
   MouseCell cell = cellAt(*view, in.x, in.y);
   // 0 nothing to show, 1 repaint, 2 recompose and repaint
@@ -160,9 +160,9 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
   if (left && !ctrlDown && !altDown) {
     *result = 1;
     if (!view->isTextRow(cell.row)) return true;
-    if (viewsStacked && !view->active) return true;
+    if (viewsStacked && !view->place.active) return true;
     View* active = viewSet.lastActiveView ? viewSet.lastActiveView : view;
-    if (active->thumbDragged) {
+    if (active->painter.thumbDragged) {
       (void)active->clickOverviewBar(active->scrollTrackX(), in.y);   // the thumb follows; nothing to report
       return true;
     }

@@ -48,7 +48,7 @@ static void redrawAfterWheel(View* view) {
 
 void onMouseWheel(View& view, int32_t delta) {
   bool jump = (liveConfig.jumpByShiftWheel && shiftDown) || (liveConfig.jumpByLeftButtonWheel && leftButtonDown);
-  if (hasSelection(view.gesture) || view.thumbDragged || view.search.state.hitCount <= 0) jump = false;
+  if (hasSelection(view.gesture) || view.painter.thumbDragged || view.search.state.hitCount <= 0) jump = false;
   if (view.clickMenu.isOpen()) {
     resetGesture(view);
     view.closeClickMenu(4118003);

@@ -297,7 +297,7 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
         wordHighlight = true;
       } else if (toSearch) {
         if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
-        else if (view.oneClickSearch) view.setPendingFindText(title, liveConfig.oneClickSearchDelay);
+        else if (view.display.oneClickSearch) view.setPendingFindText(title, liveConfig.oneClickSearchDelay);
         else (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
         view.search.state.remarkText[0] = '\0';
         recompose = true;
@@ -365,7 +365,7 @@ int followHelpLink(View& view, int32_t line, int32_t column, bool toOtherView, b
   int32_t top = target > offset ? target - offset : (target > 0 ? target - 1 : 0);
   if (toOtherView) {
     int32_t otherTop = target >= offset ? target - offset : (target > 0 ? target - 1 : 0);
-    if (view.index % 3 == 0 || (view.index % 3 == 1 && view.rview()))
+    if (view.place.index % 3 == 0 || (view.place.index % 3 == 1 && view.rview()))
       (void)sendToRightView(view, "", otherTop, target, ' ', 1, 0);
     else
       (void)sendToView(view, "", otherTop, target, ' ', 1, 0, nullptr);

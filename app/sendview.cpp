@@ -16,7 +16,7 @@
 View* findNextEditorView(View& view) {
   if (viewCount <= 1) return nullptr;
   for (int32_t step = 1; step < viewCount; step++) {
-    View* other = views[(view.index + step) % viewCount];
+    View* other = views[(view.place.index + step) % viewCount];
     if (other && other != &view && other->isEditing()) return other;
   }
   return nullptr;
@@ -75,8 +75,8 @@ static bool prepareTarget(View* target, const char* text, char mode, int32_t fla
 static void copyStateInto(View* target, const View& source, bool full) {
   target->copyStateFrom(source, full);
   if (source.getFilterMode() != FILTER_MODE_NONE) {
-    target->load.hasFileRecords = source.savedHasFileRecords;
-    target->load.shortPrefix = source.savedShortPrefix;
+    target->load.hasFileRecords = source.filter.savedHasFileRecords;
+    target->load.shortPrefix = source.filter.savedShortPrefix;
   }
 }
 
@@ -127,7 +127,7 @@ View* sendToRightView(View& view, const char* text, int64_t top, int64_t markLin
     fullCopy = !hasText && !(flags & SEND_NO_STATE_COPY);
     copy = !(flags & SEND_NO_STATE_COPY);
   } else {
-    target = masterFrame.createView(view.index + 1);
+    target = masterFrame.createView(view.place.index + 1);
     if (!target) return nullptr;   // the frame reported it
     refreshAllViewTitles();
     fullCopy = true;

@@ -193,7 +193,7 @@ void scrollPartnerView(View& view, int32_t delta, bool redraw) {
   // With line match the views move in pairs: the left view of a pair (an
   // even place) leads its right neighbour, the right one its left.
   View* partner = view.rviewOrFirst();
-  if (lineMatchOn) partner = view.index % 2 == 0 ? view.rview() : view.lview();
+  if (lineMatchOn) partner = view.place.index % 2 == 0 ? view.rview() : view.lview();
   if (!partner || partner == &view) return;
   int32_t count = partner->getLineCount(0);
   int32_t top = partner->search.state.topLine + delta;

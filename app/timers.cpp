@@ -50,23 +50,23 @@ static void leaveFilterForLine(View* view, int32_t line, int32_t offset) {
 
 void runDelayedSearch(View* view) {
   view->search.searchTimerArmed = 0;
-  view->searchHeldOnBookmarks = 0;   // it runs now
+  view->hover.searchHeldOnBookmarks = 0;   // it runs now
   typingState.forcedSearchDelay = 0;
-  view->oneShotSearchDelay = 0;
+  view->typing.oneShotSearchDelay = 0;
   view->switchFileListToFilter();
   if (view->isEditing()) return;
-  if (view->pendingFindText[0]) {
+  if (view->typing.pendingFindText[0]) {
     char text[PENDING_FIND_SIZE];
-    copyString(text, view->pendingFindText, sizeof(text));
+    copyString(text, view->typing.pendingFindText, sizeof(text));
     (void)view->setFindMask(text, true);   // over the intro text there is no mask to set
-    view->pendingFindText[0] = '\0';
+    view->typing.pendingFindText[0] = '\0';
   }
   setUndo(*view, "before search");
   view->search.searchStartTick = (int64_t)port.getTicks();
   view->search.searchStartPerf = readPerfCounter();
 
   bool emptyFind = view->search.state.findExpr.maskText[0] == '\0';
-  if (view->autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->load.hasFileRecords || !emptyFind)) {
+  if (view->filter.autoFilter && view->getFilterMode(false) == FILTER_MODE_NONE && (view->load.hasFileRecords || !emptyFind)) {
     if (emptyFind) {
       (void)view->buildPathSelection(true);   // out of memory, reported there: the counts below stay as they were
       if (traceMode)
@@ -89,7 +89,7 @@ void runDelayedSearch(View* view) {
   }
 
   if (view->getFilterMode(false) != FILTER_MODE_NONE) {
-    if (emptyFind) view->filterMode = FILTER_MODE_FILE_LIST;
+    if (emptyFind) view->filter.filterMode = FILTER_MODE_FILE_LIST;
     if (view->ufview(false, false, 4121101) == 0) {
       const ViewState& state = view->search.state;
       if (state.hitCount == 0 && emptyFind && view->subfileSelection && state.selectedFiles == 1 &&
@@ -100,8 +100,8 @@ void runDelayedSearch(View* view) {
         setNormalCursorOnce(view);
         view->composeScreen(4121102);
         view->redraw();
-      } else if (state.hitCount == 1 && view->singleHitLine >= 0 && liveConfig.exitFilterOnSingleHit) {
-        int32_t hit = view->singleHitLine;
+      } else if (state.hitCount == 1 && view->filter.singleHitLine >= 0 && liveConfig.exitFilterOnSingleHit) {
+        int32_t hit = view->filter.singleHitLine;
         view->leaveFilterMode(false);
         int32_t offset = view->getFocusOffset();
         view->search.state.topLine = hit > offset ? hit - offset : 0;
@@ -139,9 +139,9 @@ void onTimer(View& view, int32_t id) {
     case VIEW_TIMER_USER_HOOK:
       break;
     case VIEW_TIMER_REFRESH:
-      view.refreshArmTick = 0;
-      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.lastMouseX = view.lastMouseY = -1;
-      if (view.clickMenu.isOpen() && view.lastMouseX >= 0) view.clickMenu.track(view.lastMouseX, view.lastMouseY);
+      view.typing.refreshArmTick = 0;
+      if (view.hover.lastMouseX >= 0 && view.hover.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.hover.lastMouseX = view.hover.lastMouseY = -1;
+      if (view.clickMenu.isOpen() && view.hover.lastMouseX >= 0) view.clickMenu.track(view.hover.lastMouseX, view.hover.lastMouseY);
       view.redraw();
       break;
     case VIEW_TIMER_BUTTON_PRESS:
@@ -149,8 +149,8 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_BUTTON_TIP:
       // A mouse that left the window is on no button: its tip goes.
-      if (view.lastMouseX >= 0 && view.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.lastMouseX = view.lastMouseY = -1;
-      (void)updateButtonTips(view, view.lastMouseX, view.lastMouseY);   // the hover pass always visits every button
+      if (view.hover.lastMouseX >= 0 && view.hover.lastMouseY >= 0 && !isMouseOverWindow(view.load.window)) view.hover.lastMouseX = view.hover.lastMouseY = -1;
+      (void)updateButtonTips(view, view.hover.lastMouseX, view.hover.lastMouseY);   // the hover pass always visits every button
       break;
     case VIEW_TIMER_AUTO_RELOAD:
       if (view.isEditing()) {
@@ -181,7 +181,7 @@ void onTimer(View& view, int32_t id) {
       view.redraw();
       break;
     case VIEW_TIMER_COPIED_LINE:
-      view.copiedLine = -1;
+      view.composer.copiedLine = -1;
       view.composeAndRedraw(4121105);
       break;
     case VIEW_TIMER_HOVER_WORD:
@@ -198,7 +198,7 @@ void onTimer(View& view, int32_t id) {
       break;
     case VIEW_TIMER_FIND_MASK_RESET:
       if (view.isEditing()) break;
-      view.findMaskResetArmed = 1;
+      view.typing.findMaskResetArmed = 1;
       view.composeMaskRows();
       view.redraw();
       break;

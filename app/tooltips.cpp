@@ -80,7 +80,7 @@ bool trackButtonTip(View& view, ButtonRect& button, int32_t x, int32_t y, const 
   char logForm[TIP_LOG_CHARS + 2] = "!";
   copyString(logForm + 1, text ? text : "", TIP_LOG_CHARS + 1);
   bool isLog = &button == &view.painter.buttons.logButton;
-  if (view.active && !leftButtonDown && !rightButtonDown && hitButton(view, button, x, y, true)) {
+  if (view.place.active && !leftButtonDown && !rightButtonDown && hitButton(view, button, x, y, true)) {
     if (isLog) {
       if (button.hoverStamp == 0) {
         button.hoverStamp = 1;
@@ -168,8 +168,8 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
       {&b.logButton, messageLog.displayMode != 0 ? "Hide event log." : "Show event log.", true, {}},
       {&b.noopsButton, "Disable AND OR NOT * search operators (CTRL+F4).", false, {}},
       {&b.filterButton, "Toggle filtered view\n(F4 or CTRL+A).", false,
-       {view.autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",
-        view.autoFilter ? "!CTRL click to toggle details (CTRL+D)." : "!Right click for autofilter (CTRL+SHIFT+A).",
+       {view.filter.autoFilter ? "Left click to toggle current filter." : "!CTRL click to toggle details (CTRL+D).",
+        view.filter.autoFilter ? "!CTRL click to toggle details (CTRL+D)." : "!Right click for autofilter (CTRL+SHIFT+A).",
         nullptr}},
       {&b.showtabButton, "Show TABs and Spaces (CTRL+T).", false, {}},
       {&b.shighButton, "Highlight full search result line (Ctrl+Shift+H).", false,
@@ -200,7 +200,7 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
        bookmarkPane.compactSetRow ? "Show also bookmark sets without file." : "Hide bookmark sets without file.",
        false, {}},
       {&b.searchSettingsButton, "Change search settings", false,
-       {view.markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
+       {view.display.markExcluded ? "!Right click to show excluded text normal." : "!Right click to gray out excluded text."}},
       {&b.saveFileButton, "Save current file", true,
        {"!SHIFT click to save then reedit next changed.", "!CONTROL click to save all changed files."}},
       {&b.revertFileButton, "Revert current file", true,
@@ -217,7 +217,7 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
   if (hitButton(view, b.statisticsButton, x, y, true)) showStatistics(view, true, x, b.statisticsButton.y0);
   else (void)trackButtonTip(view, b.statisticsButton, x, y, "---", true, nullptr, 0);   // resets its state only
   // The filter icon's tip is the tooltip text of its sprite.
-  int32_t sprite = 14 - (view.filterMode == FILTER_MODE_FILTERED ? 0 : 1) - (view.autoFilter ? 0 : 2);
+  int32_t sprite = 14 - (view.filter.filterMode == FILTER_MODE_FILTERED ? 0 : 1) - (view.filter.autoFilter ? 0 : 2);
   const SkinSprite* filterSprite = getSkinSprite(sprite);
   const char* filterTip = filterSprite && filterSprite->tooltip ? filterSprite->tooltip : "";
   (void)trackButtonTip(view, b.filterIconButton, x, y, filterTip, false, nullptr, 0);

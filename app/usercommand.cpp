@@ -344,7 +344,7 @@ const char* readClipboardOfView(void* owner) {
 // The current file of a run: the name under the mouse, else the edited
 // text's, else the workspace path; in Linux mode with '/' for '\'.
 void chooseCurrentFile(View* view, char* out, int32_t size) {
-  copyString(out, view->currentFile, size);
+  copyString(out, view->hover.currentFile, size);
   if (!out[0] && view->isEditing() && view->editor->getBlock() && view->editor->getBlock()->getFileName())
     copyString(out, view->editor->getBlock()->getFileName(), size);
   if (!out[0] && vlConfig.hasWorkspacePath()) copyString(out, vlConfig.getWorkspacePath(), size);
@@ -492,7 +492,7 @@ void unmaximizeAllViews() {
 void userCommandError(View* view, const char* text) {
   view->setStatusExpiry(USER_COMMAND_STATUS_HOLD_MS);
   logError("%s", text);
-  copyString(view->statusText, text, STATUS_TEXT_SIZE);
+  copyString(view->status.statusText, text, STATUS_TEXT_SIZE);
   view->redraw();
 }
 
@@ -517,8 +517,8 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
     context.editorColumn = view->editor->column;
   }
   context.horizontalOffset = view->search.state.horizontalOffset;
-  context.mouseLineInFile = view->mouseLineInFile;
-  context.mouseColumn = view->mouseColumn;
+  context.mouseLineInFile = view->hover.mouseLineInFile;
+  context.mouseColumn = view->hover.mouseColumn;
   context.repeatSource = recentEdit.hasSource() ? recentEdit.source : nullptr;
   context.repeatDestination = recentEdit.hasReplacement() ? recentEdit.replacement : nullptr;
   if (view->load.store && view->load.shortPrefix) context.recordPrefix = view->load.store->getRecordPrefixText();
@@ -723,7 +723,7 @@ bool tryUserKey(View* view, const char* eventName) {
 // ---- the mouse over the text -------------------------------------------------------------------
 
 bool testMousePosition(View* view, int32_t mode) {
-  int32_t x = view->lastMouseX, y = view->lastMouseY;
+  int32_t x = view->hover.lastMouseX, y = view->hover.lastMouseY;
   if (x < 0 || y < 0 || x >= view->clientW || view->charWidth <= 0 || view->lineHeight <= 0) return false;
   int32_t row = (y - view->textTop) / view->lineHeight;
   int32_t line = view->search.state.topLine + row;

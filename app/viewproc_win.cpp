@@ -94,14 +94,14 @@ void sampleModifiers() {
 
 // Activation while a load runs: only the active flag and a redraw.
 void activateWhileLoading(View* view, WPARAM wParam) {
-  bool wasActive = view->active != 0;
+  bool wasActive = view->place.active != 0;
   if (LOWORD(wParam) == 0) {
     view->setActive(false);
-    if (traceMode) logMessage("[blue] view %lu inactive (lp)", (unsigned long)(view->index + 1));
+    if (traceMode) logMessage("[blue] view %lu inactive (lp)", (unsigned long)(view->place.index + 1));
     if (wasActive) view->redraw();
   } else {
     view->setActive(true);
-    if (traceMode) logMessage("[blue] view %lu active (lp)", (unsigned long)(view->index + 1));
+    if (traceMode) logMessage("[blue] view %lu active (lp)", (unsigned long)(view->place.index + 1));
     viewSet.lastActiveView = view;
     if (!wasActive) view->redraw();
   }
@@ -215,8 +215,8 @@ static bool offerToEditor(View& view, HWND hwnd, uint32_t message, WPARAM wParam
       (void)handleEditorMessage(&view, message, wParam, lParam, &outFlags);   // its answer is the flags
       if (!(outFlags & EDITOR_OUT_PASS_MOVE)) {
         // The editor took the move: only the button tips follow the mouse.
-        view.lastMouseX = x;
-        view.lastMouseY = y;
+        view.hover.lastMouseX = x;
+        view.hover.lastMouseY = y;
         viewUnderMouse = &view;
         if (traceMode) logMessage("mmove.blocked");
         (void)updateButtonTips(view, x, y);   // true: a tip shows
@@ -320,7 +320,7 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
       return 0;
     case WM_MOVE:
     case WM_SIZE:
-      if (!view.moving) {
+      if (!view.place.moving) {
         updateWindowArea(view, !masterFrame.isMasterMode());
         view.composeScreen();
         view.redraw();
@@ -337,9 +337,9 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
       return 0;
     case WM_CANCELMODE:
       if (liveConfig.linuxMode) {
-        bool wasActive = view.active != 0;
+        bool wasActive = view.place.active != 0;
         view.setActive(false);
-        if (traceMode) logMessage("[blue] view %lu inactive (wcm)", (unsigned long)(view.index + 1));
+        if (traceMode) logMessage("[blue] view %lu inactive (wcm)", (unsigned long)(view.place.index + 1));
         view.setTooltip("");
         if (wasActive) view.redraw();
       }
@@ -353,7 +353,7 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
-      masterFrame.setCurrentView(view.index);
+      masterFrame.setCurrentView(view.place.index);
       for (int32_t i = 0; i < viewCount; i++) {
         View* other = views[i];
         if (!other || other == &view) continue;

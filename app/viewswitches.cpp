@@ -19,22 +19,22 @@ void userKeysOff(View& view) {
     view.leaveFilterMode(false);
     view.composeScreen(4112201);
   }
-  inputOf(view).rememberedAutoFilter = view.autoFilter;
-  inputOf(view).rememberedOneClick = view.oneClickSearch;
+  inputOf(view).rememberedAutoFilter = view.filter.autoFilter;
+  inputOf(view).rememberedOneClick = view.display.oneClickSearch;
   for (int32_t i = 0; i < viewCount; i++)
-    if (views[i]) views[i]->oneClickSearch = 0;
+    if (views[i]) views[i]->display.oneClickSearch = 0;
   viewSwitches.userKeysOn = 0;
-  view.autoFilter = 0;
+  view.filter.autoFilter = 0;
 }
 
 void toggleUserKeys(View& view) {
-  if (view.oneClickSearch || viewSwitches.userKeysOn) {
+  if (view.display.oneClickSearch || viewSwitches.userKeysOn) {
     userKeysOff(view);
   } else {
     for (int32_t i = 0; i < viewCount; i++)
-      if (views[i]) views[i]->oneClickSearch = inputOf(view).rememberedOneClick;
+      if (views[i]) views[i]->display.oneClickSearch = inputOf(view).rememberedOneClick;
     viewSwitches.userKeysOn = 1;
-    if (!view.autoFilter) view.autoFilter = inputOf(view).rememberedAutoFilter;
+    if (!view.filter.autoFilter) view.filter.autoFilter = inputOf(view).rememberedAutoFilter;
   }
   (void)View::redrawAllViews(true);
 }
@@ -42,8 +42,8 @@ void toggleUserKeys(View& view) {
 // ---- gray excluded files and the line match ---------------------------------------------
 
 void toggleGrayExcluded(View& view) {
-  view.markExcluded = view.markExcluded ? 0 : 1;
-  view.showBlueStatus(view.markExcluded ? "marking excluded files in gray" : "normal color for excluded files", false);
+  view.display.markExcluded = view.display.markExcluded ? 0 : 1;
+  view.showBlueStatus(view.display.markExcluded ? "marking excluded files in gray" : "normal color for excluded files", false);
   view.composeScreen(4112202);
   view.redraw();
 }
@@ -55,8 +55,8 @@ void toggleLineMatch(View& view) {
   }
   lineMatchOn = lineMatchOn ? 0 : 1;
   (void)view.setStatus(lineMatchOn ? "Line Match On. Press SHIFT to surf both views." : "Line Match Off.", false, true);
-  viewSwitches.lineMatchLeft = view.index;
-  viewSwitches.lineMatchRight = view.index + 1;
+  viewSwitches.lineMatchLeft = view.place.index;
+  viewSwitches.lineMatchRight = view.place.index + 1;
   if (viewSwitches.lineMatchRight >= viewCount) {
     viewSwitches.lineMatchLeft = 0;
     viewSwitches.lineMatchRight = 1;
@@ -73,6 +73,6 @@ int32_t lastRowSlot(int32_t index, int32_t count) {
   return -1;
 }
 
-int32_t getLastRowSlot(const View& view) { return lastRowSlot(view.index, viewCount); }
+int32_t getLastRowSlot(const View& view) { return lastRowSlot(view.place.index, viewCount); }
 
 void logText(const char* text) { logMessage("%s", text); }

@@ -16,10 +16,10 @@ int applyWindowRect(View* view, int32_t left, int32_t top, int32_t width, int32_
     return 0;
   if (clientWidth < MIN_CLIENT_SIDE_PX) clientWidth = MIN_CLIENT_SIDE_PX;
   if (clientHeight < MIN_CLIENT_SIDE_PX) clientHeight = MIN_CLIENT_SIDE_PX;
-  view->windowX = left;
-  view->windowY = top;
-  view->windowW = width;
-  view->windowH = height;
+  view->place.windowX = left;
+  view->place.windowY = top;
+  view->place.windowW = width;
+  view->place.windowH = height;
   view->clientW = clientWidth;
   view->clientH = clientHeight;
   view->recalc();

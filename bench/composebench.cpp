@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   view->charWidth = 8;
   view->lineHeight = 16;
   view->clientW = 1600;
-  view->maskButtonsLeft = 1400;
+  view->painter.maskButtonsLeft = 1400;
   view->search.state.tabSize = 8;
 
   std::mt19937 random(12345);

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     auto enterAndLeave = [&](int32_t type) {
       view->toggleFilterMode(type, false, 1);
       hits = view->search.state.hitCount;
-      rows = view->filteredCount;
+      rows = view->filter.filteredCount;
       view->leaveFilterMode(true);
     };
     double filtered = fastestMs(runs, [&] { enterAndLeave(1); });

@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   View* view = makeBenchView();
   views[0] = view;
   viewCount = 1;
-  view->windowW = view->clientW = PAINT_VIEW_W;
-  view->windowH = view->clientH = PAINT_VIEW_H;
+  view->place.windowW = view->clientW = PAINT_VIEW_W;
+  view->place.windowH = view->clientH = PAINT_VIEW_H;
   view->charWidth = 8;
   view->lineHeight = 16;
   view->bookCharWidth = 10;

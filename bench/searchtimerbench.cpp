@@ -52,7 +52,7 @@ static double since(std::chrono::steady_clock::time_point start) {
 
 static double fireOnce(View* view, const Expression& e, bool autoFilter) {
   setExpression(view, e);
-  view->autoFilter = autoFilter ? 1 : 0;
+  view->filter.autoFilter = autoFilter ? 1 : 0;
   auto start = std::chrono::steady_clock::now();
   onTimer(*view, VIEW_TIMER_SEARCH);
   view->composeScreen(4121501);
@@ -62,7 +62,7 @@ static double fireOnce(View* view, const Expression& e, bool autoFilter) {
 // The timer again while the filtered view of the same word shows, as
 // when the user types on in the filtered view.
 static double refireOnce(View* view, const Expression& e) {
-  view->autoFilter = 1;
+  view->filter.autoFilter = 1;
   view->search.state.findExpr.caseSensitive = e.caseSensitive ? 1 : 0;
   copyString(view->search.state.findExpr.maskText, e.mask, SEARCH_MASK_SIZE);
   auto start = std::chrono::steady_clock::now();
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
       times[4].push_back(refireOnce(view, e));
       hits[4] = view->search.state.hitCount;
       times[3].push_back(listOnce(view, e));
-      hits[3] = view->filteredCount;
+      hits[3] = view->filter.filteredCount;
     }
     for (int m = 0; m < 5; m++) {
       printf("timer\t%s\t%s\t%ld\t%.1f\t%.1f\t%s\n", modes[m], e.name, (long)hits[m],

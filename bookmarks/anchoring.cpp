@@ -82,7 +82,7 @@ const char* byWhat(bool byLine) { return byLine ? "by line" : "by title"; }
 int32_t bookmarkRowsOffset(const View& view) {
   if (view.lineHeight == 0) return 10;
   // Without sign: a tiny window gives a huge offset, and the top line clamps to 0.
-  uint32_t rowsShown = (uint32_t)(view.windowH / view.lineHeight - 2);
+  uint32_t rowsShown = (uint32_t)(view.place.windowH / view.lineHeight - 2);
   uint32_t offset = rowsShown / 4;
   return offset > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)offset;
 }

@@ -18,14 +18,14 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
   } else if (view.bookmarkStore) {   // a view without bookmarks has no drag target to drop
     view.bookmarkStore->dragTargetView = -1;
   }
-  bool wasOnRows = view.hoveredBookmarkRow >= 0;
+  bool wasOnRows = view.hover.hoveredBookmarkRow >= 0;
   bool onRows = row >= 0;
-  view.hoveredBookmarkRow = row;
+  view.hover.hoveredBookmarkRow = row;
   if (wasOnRows != onRows) redrawMode = 2;
 
-  if (!onRows && view.searchHeldOnBookmarks) {
+  if (!onRows && view.hover.searchHeldOnBookmarks) {
     int32_t delay = getMouseBookDelay();
-    view.searchHeldOnBookmarks = 0;
+    view.hover.searchHeldOnBookmarks = 0;
     if (delay < 0) {
       port.killTimer(view.load.window, VIEW_TIMER_SEARCH);
       view.search.searchTimerArmed = 0;
@@ -42,7 +42,7 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
       if (bookmarkPaneState(view).hoverState != BOOKMARK_HOVER_ON_ROW) redrawMode = 2;
       bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_ON_ROW;
     } else if (bookmarkPaneState(view).hoverState == BOOKMARK_HOVER_ON_ROW) {
-      if (x < view.paneLeft || x > view.paneRight) {
+      if (x < view.painter.paneLeft || x > view.painter.paneRight) {
         bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
       } else {
         bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_NONE;

@@ -63,11 +63,11 @@ void syncBookmarkPane(BookmarkStore& bookmarks) {
 
 bool carriesBookmarkPane(const View* view) {
   if (!view->bookmarkStore || view->bookmarkStore->openSet == -1 || bookmarksHidden) return false;
-  return viewsStacked || view->maximized || view->index == viewCount - 1;
+  return viewsStacked || view->place.maximized || view->place.index == viewCount - 1;
 }
 
 int32_t bookmarkHoverDelay(View* view) {
-  return view->hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
+  return view->hover.hoveredBookmarkRow >= 0 && view->showsBookmarkList() ? getMouseBookDelay() : 0;
 }
 
 void installBookmarkFiles(BookmarkStore& store) {
@@ -84,18 +84,18 @@ bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32
   BookmarkPaneDrag& drag = bookmarkPaneState(view).paneDrag;
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
   if (outX) *outX = -1;
-  if (!view.showsBookmarkList() || view.paneLeft <= 0 || x < view.paneLeft || x > view.paneRight + ZONE_END) return false;
+  if (!view.showsBookmarkList() || view.painter.paneLeft <= 0 || x < view.painter.paneLeft || x > view.painter.paneRight + ZONE_END) return false;
   bool contextZone = false;
   if (view.isTwoThirdsWide()) {
-    if (x > view.paneRight + DELETE_ZONE_FROM) deleteClick = true;
-    else if (x > view.paneRight + CONTEXT_ZONE_FROM) contextZone = true;
+    if (x > view.painter.paneRight + DELETE_ZONE_FROM) deleteClick = true;
+    else if (x > view.painter.paneRight + CONTEXT_ZONE_FROM) contextZone = true;
   }
-  int32_t lh = view.paneLineHeight;
-  if (y < view.paneTop || lh <= 0) return false;
+  int32_t lh = view.painter.paneLineHeight;
+  if (y < view.painter.paneTop || lh <= 0) return false;
   int32_t row = -1;
-  for (int32_t r = view.firstPaneEntry < 0 ? 0 : view.firstPaneEntry; r < BOOKMARK_LIST_SLOTS && bookmarks.slots[r].valid; r++) {
-    int64_t top = view.paneTop + (int64_t)(r - view.firstPaneEntry) * lh;
-    if (view.paneBottom > 0 && top + lh > view.paneBottom) break;
+  for (int32_t r = view.painter.firstPaneEntry < 0 ? 0 : view.painter.firstPaneEntry; r < BOOKMARK_LIST_SLOTS && bookmarks.slots[r].valid; r++) {
+    int64_t top = view.painter.paneTop + (int64_t)(r - view.painter.firstPaneEntry) * lh;
+    if (view.painter.paneBottom > 0 && top + lh > view.painter.paneBottom) break;
     if (y >= top && y < top + lh) {
       row = r;
       break;
@@ -109,7 +109,7 @@ bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32
   }
   if (deleteClick) {
     deleteBookmark(view, row, false);
-    view.lastLeftReleaseTick = 0;   // the next click is no double click
+    view.hover.lastLeftReleaseTick = 0;   // the next click is no double click
     return true;
   }
   Bookmark& bookmark = bookmarks.slots[row];
@@ -132,8 +132,8 @@ bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32
   if (mode != 0) {
     View* target = nullptr;
     if (mode == 2) target = view.lviewOrLast();
-    else if (view.maximized) target = view.rviewOrFirst();
-    if (mode == 2 || view.maximized) {
+    else if (view.place.maximized) target = view.rviewOrFirst();
+    if (mode == 2 || view.place.maximized) {
       if (!target || target == &view) return false;
       view.resetViews(false);
       target->activate(true);
@@ -163,7 +163,7 @@ void onBookmarkDragTimer(View& view) {
   BookmarkStore& bookmarks = bookmarkStoreOf(view);
   port.killTimer(view.load.window, VIEW_TIMER_BOOKMARK_DRAG);
   if (!port.isKeyHeld(KEY_LEFT_BUTTON) || bookmarks.selected < 0) return;
-  int32_t x = view.lastMouseX, y = view.lastMouseY;
+  int32_t x = view.hover.lastMouseX, y = view.hover.lastMouseY;
   if (x <= 0 || y < 1) return;
   int32_t row = -1;
   if (clickBookmarkList(view, x, y, false, 0, &row, nullptr) && row == bookmarks.selected) startBookmarkDrag(view, x, y);
@@ -220,14 +220,14 @@ void endBookmarkDrag(View& view) {
 // ---- set tabs ---------------------------------------------------------------------------------
 
 bool clickBookmarkSetTab(View& view, int32_t x, int32_t y, int32_t* outSet) {
-  if (view.setRowLeft <= 0) return false;
-  if (x < view.setRowLeft || y < view.setRowTop || y > view.setRowTop + TAB_BAR_HEIGHT) return false;
+  if (view.painter.setRowLeft <= 0) return false;
+  if (x < view.painter.setRowLeft || y < view.painter.setRowTop || y > view.painter.setRowTop + TAB_BAR_HEIGHT) return false;
   // Tabs are 21.3 pixels wide, packed from the left over the sets shown.
-  int32_t position = (x - view.setRowLeft) * 10 / 213;
+  int32_t position = (x - view.painter.setRowLeft) * 10 / 213;
   if (position > BOOKMARK_SETS_COUNT - 1) return false;
   int32_t shown = -1, set = 0;
   for (; set < BOOKMARK_SETS_COUNT; set++)
-    if ((view.setIconMask & (1 << set)) && ++shown == position) break;
+    if ((view.painter.setIconMask & (1 << set)) && ++shown == position) break;
   if (set >= BOOKMARK_SETS_COUNT) {
     if (traceMode) logMessage("beyond rightmost, %ld", (long)position);
     return false;
@@ -236,7 +236,7 @@ bool clickBookmarkSetTab(View& view, int32_t x, int32_t y, int32_t* outSet) {
     *outSet = set + 1;
     return true;
   }
-  view.hoveredBookmarkRow = -1;
+  view.hover.hoveredBookmarkRow = -1;
   (void)openBookmarkSet(view, set + 1);   // said in the status line
   return true;
 }
@@ -245,9 +245,9 @@ bool clickBookmarkSetTab(View& view, int32_t x, int32_t y, int32_t* outSet) {
 
 // The point lies beside the pane's left edge, between its top and bottom.
 static bool onSplitter(const View* view, int32_t x, int32_t y, bool testX) {
-  if (!view->showsBookmarkList() || view->paneBottom <= 0) return false;
-  if (y < view->paneTop || y > view->paneBottom) return false;
-  return !testX || (x >= view->paneLeft - SPLITTER_LEFT && x <= view->paneLeft + SPLITTER_RIGHT);
+  if (!view->showsBookmarkList() || view->painter.paneBottom <= 0) return false;
+  if (y < view->painter.paneTop || y > view->painter.paneBottom) return false;
+  return !testX || (x >= view->painter.paneLeft - SPLITTER_LEFT && x <= view->painter.paneLeft + SPLITTER_RIGHT);
 }
 
 bool startBookmarkSplitterDrag(View& view, int32_t x, int32_t y) {
@@ -264,7 +264,7 @@ bool dragBookmarkSplitter(View& view, int32_t x, int32_t y) {
   int32_t& width = paneWidthOf(&view);
   int32_t third = masterFrame.width / 3;
   int32_t before = width;
-  int32_t d = view.paneLeft - x;
+  int32_t d = view.painter.paneLeft - x;
   if (d > SPLITTER_DEAD && width < third) {
     width += d;
     if (width > third) width = third;
@@ -298,14 +298,14 @@ bool pickDragTargetView(View& view, int32_t startX, int32_t x) {
     target = view.rviewOrFirst();
   } else {
     int32_t n = distance / SIDEWAYS_PER_VIEW;
-    int32_t at = view.index;
+    int32_t at = view.place.index;
     int32_t step = n > 0 ? 1 : -1;
     for (int32_t moved = 0; moved < abs(n); moved++) {
       do at = (at + step + viewCount) % viewCount;
-      while (at == view.index);
+      while (at == view.place.index);
     }
     target = views[at];
   }
-  if (target) bookmarks.dragTargetView = target->index;
+  if (target) bookmarks.dragTargetView = target->place.index;
   return bookmarks.dragTargetView != before;
 }

@@ -299,11 +299,11 @@ static int finishJump(View* view, int32_t previousTabSize, const char* source) {
 static void editSelectedRemark(View* view, const Bookmark& remark) {
   port.killTimer(view->load.window, VIEW_TIMER_SEARCH);
   view->search.searchTimerArmed = 0;
-  view->scratchState = view->search.state;
+  view->filter.scratchState = view->search.state;
   copyString(view->search.state.findExpr.maskText, remark.remarkText, SEARCH_MASK_SIZE);
   if (view->openRemarkDialog(true) == 0)
     (void)addBookmark(*view, 0, 2);   // refused only while the pane is hidden, which the click rules out
-  view->search.state = view->scratchState;
+  view->search.state = view->filter.scratchState;
   view->composeMaskRows();
   View::redrawAllViews(false);
 }
@@ -318,7 +318,7 @@ int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
       view.setStatus("no undo position set", true, false);
       return RESULT_NOTHING_DONE;
     }
-    if (view.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
+    if (view.filter.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
     restoreTextPosition(view, position);
     if (!position.valid) {
       view.setStatus("no undo position", true, false);
@@ -334,7 +334,7 @@ int gotoBookmark(View& view, int32_t slot, bool focusFile, bool recordHistory) {
   Bookmark& bookmark = bookmarks.slots[slot];
   if (!bookmark.isRemark) {
     if (recordHistory) setUndo(view, "before BM select");
-    if (view.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
+    if (view.filter.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
     if (bookmark.usesSearchContext()) {
       view.search.state = bookmark;
       view.search.state.lost = 0;

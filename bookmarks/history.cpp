@@ -44,7 +44,7 @@ int32_t nextHistoryIndex(int32_t i) {
 
 void setUndo(View& view, const char* reason) {
   HistoryRing& history = bookmarkPaneState(view).history;
-  if (historySlotCount() < 2 || view.filterMode != FILTER_MODE_NONE) return;
+  if (historySlotCount() < 2 || view.filter.filterMode != FILTER_MODE_NONE) return;
   int32_t i = wrapHistoryIndex(history.nextSlot);
   history.nextSlot = i;
   const ViewState& before = history.slots[prevHistoryIndex(i)];

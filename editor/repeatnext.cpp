@@ -49,7 +49,7 @@ int repeatEditAtNextHit(View* view, bool jumpOnly) {
       if (jumpOnly) view->setStatus("no further hits.", true, false);
       return endWithoutHit(view, jumpOnly);
     }
-    if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
+    if (view->filter.filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
     // The header lines of each text are no hits.
     if (view->gnm(text->firstLine, true) != RESULT_DONE) return endWithoutHit(view, jumpOnly);
     if (jumpOnly) return RESULT_DONE;

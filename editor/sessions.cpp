@@ -62,8 +62,8 @@ void deleteEditor(Editor*& editor) {
 
 // The text under the stored mouse position, or null.
 TextBlock* textUnderMouse(View* view) {
-  if (view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
-  TextBlock* block = view->load.store->getBlockForLine(view->mouseLine);
+  if (view->hover.mouseLine < 0 || view->hover.mouseLine >= view->getLineCount(0)) return nullptr;
+  TextBlock* block = view->load.store->getBlockForLine(view->hover.mouseLine);
   return block == &view->load.store->emptyBlock ? nullptr : block;
 }
 
@@ -117,7 +117,7 @@ int32_t countModifiedTexts(View* view) { return view->load.store->countUnsavedTe
 
 static int startSession(View* view, int flags, TextBlock* text) {
   stopAllFileMonitors(true);
-  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
+  if (view->filter.filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (!text) text = textUnderMouse(view);
   if (!text) return RESULT_NOTHING_DONE;
   const char* refusal = text->getEditRefusal(0);
@@ -143,9 +143,9 @@ static int startSession(View* view, int flags, TextBlock* text) {
   }
   // The click that started the session places the cursor, as a press in
   // the editor would: the line and column under the mouse.
-  bool mouseOnText = view->mouseLine >= text->firstLine && view->mouseLine < text->endLine;
+  bool mouseOnText = view->hover.mouseLine >= text->firstLine && view->hover.mouseLine < text->endLine;
   if (!(flags & SESSION_RESTORE_CURSOR) && mouseOnText)
-    (void)editor->placeCursor(view->mouseLine, view->mouseColumn > 0 ? view->mouseColumn - 1 : 0, true, false,
+    (void)editor->placeCursor(view->hover.mouseLine, view->hover.mouseColumn > 0 ? view->hover.mouseColumn - 1 : 0, true, false,
                               SESSION_PLACE_TAG);   // never refused without onlyNearText
   (void)checkEditorLocks("start");   // reported there
   view->composeScreen();
@@ -194,12 +194,12 @@ int toggleEditor(View* view, int flags, TextBlock* text) {
 // lines after the edited text shifted by the editor's change in lines.
 static TextBlock* otherTextUnderMouse(View* view, int32_t* outLineInText) {
   Editor* editor = view->editor;
-  if (!editor || view->mouseLine < 0 || view->mouseLine >= view->getLineCount(0)) return nullptr;
+  if (!editor || view->hover.mouseLine < 0 || view->hover.mouseLine >= view->getLineCount(0)) return nullptr;
   int inBuffer = 0;
-  TextBlock* block = editor->blockForLine(view->mouseLine, nullptr, nullptr, &inBuffer);
+  TextBlock* block = editor->blockForLine(view->hover.mouseLine, nullptr, nullptr, &inBuffer);
   if (inBuffer || !block || block == &view->load.store->emptyBlock || block == editor->getBlock()) return nullptr;
   int32_t bufferLines = editor->buffer ? editor->buffer->lineCount : 0;
-  int32_t storeLine = view->mouseLine;
+  int32_t storeLine = view->hover.mouseLine;
   if (storeLine >= editor->getFirstLine() + bufferLines) storeLine -= editor->getLineCountDelta();
   if (outLineInText) *outLineInText = storeLine - block->firstLine;
   return block;
@@ -215,8 +215,8 @@ int editTextUnderMouse(View* view) {
   int ended = toggleEditor(view, 0, nullptr);
   if (ended != RESULT_DONE || view->editor) return ended;   // a failed save keeps the session: said there
   // The clicked text may have moved in the store: the place is taken from its new first line.
-  view->mouseLine = clicked->firstLine + lineInText;
-  view->mouseLineInFile = lineInText;
+  view->hover.mouseLine = clicked->firstLine + lineInText;
+  view->hover.mouseLineInFile = lineInText;
   return toggleEditor(view, 0, clicked);
 }
 
@@ -298,7 +298,7 @@ int resumeEditor(View* view) {
   if (!view->suspendedEditor) return RESULT_REPORTED;
   if (view->editor) return 10;
   logMessage("continue edit");
-  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
+  if (view->filter.filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   view->editor = view->suspendedEditor;
   view->suspendedEditor = nullptr;
   if (!view->editor->buffer) return 11;
@@ -372,7 +372,7 @@ static int fillUntitledBlock(TextBlock* block, TextStore* store, const char* nam
 
 int newUntitledText(View* view) {
   if (busyMode != 0) return RESULT_NOTHING_DONE;
-  if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
+  if (view->filter.filterMode != FILTER_MODE_NONE) view->leaveFilterMode(true);
   if (commitAllEditors(view, "new") != RESULT_DONE) return RESULT_NOTHING_DONE;
   if (view->editor) return logError("int. #21620648") + RESULT_REPORTED;
   char name[UNTITLED_NAME_SIZE];

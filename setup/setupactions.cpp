@@ -224,7 +224,7 @@ int runSetupAction(View* view, SetupDialog& dialog, int32_t id, int32_t checked)
       int loaded = loadBookmarksFrom(*view);
       refill = loaded == 0;
       // The unsaved list kept its set: said here too, the view's status line is behind the dialog.
-      if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->statusText);
+      if (loaded == BOOKMARKS_FAILED) (void)dialog.showMessage(5000, "%s", view->status.statusText);
       break;
     }
     case 117: refill = saveBookmarksTo(*view) == 0; break;

@@ -129,7 +129,7 @@ void ClickMenu::layout() {
     add(8, a - 12, y + 38);
     add(10, a - o - 47, y + 30);
     int32_t editX = a + 2 * o + 49;
-    if (view->lastMouseX > editX && view->lastMouseX < editX + 30) editX += 40;
+    if (view->hover.lastMouseX > editX && view->hover.lastMouseX < editX + 30) editX += 40;
     add(29, editX, y + 3);
   } else if (mode == CLICK_MENU_FILTERED) {
     int32_t h = view->lineHeight / 2 - 4;

@@ -55,14 +55,14 @@ void markClipWordCells(const ClipWordSet& set, const CharMap& fold, const char* 
 // ---- the view's operations ---------------------------------------------------------
 
 void View::markClipWords(const char* text, char* attrs, int32_t cells) {
-  if (!clipWordList) return;
-  markClipWordCells(*clipWordList, search.wordFold, text, (uint8_t*)attrs, cells);
+  if (!composer.clipWordList) return;
+  markClipWordCells(*composer.clipWordList, search.wordFold, text, (uint8_t*)attrs, cells);
 }
 
 void View::toggleClipWordMatch() {
-  if (clipWordList) {
-    delete clipWordList;
-    clipWordList = nullptr;
+  if (composer.clipWordList) {
+    delete composer.clipWordList;
+    composer.clipWordList = nullptr;
     (void)setStatus("Clipboard word group match off.", true, true);
     composeAndRedraw();
     return;
@@ -98,7 +98,7 @@ void View::toggleClipWordMatch() {
     (void)logError("out of memory");
     return;
   }
-  clipWordList = set;
+  composer.clipWordList = set;
   (void)setStatus("Clipboard word group match on.", true, true);
   composeAndRedraw();
 }

@@ -113,7 +113,7 @@ bool View::isTextRow(int32_t row) const {
   return row >= top + 1 && row < rows - 2;
 }
 
-bool View::isFileHeaderRow(int32_t row) const { return row == getTopBarRows() && strlen(currentFile) > 1; }
+bool View::isFileHeaderRow(int32_t row) const { return row == getTopBarRows() && strlen(hover.currentFile) > 1; }
 
 int32_t View::getVisibleSpan(const char* text, int32_t* outStart, int32_t* outLength) const {
   *outStart = *outLength = 0;
@@ -218,8 +218,8 @@ const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, cha
   const char* header = nullptr;
   *letter = ATTR_HEADER_ROW;
   if (busyMode != 0 || introOnly) return nullptr;
-  if (v.filterMode != FILTER_MODE_NONE)
-    return v.filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
+  if (v.filter.filterMode != FILTER_MODE_NONE)
+    return v.filter.filterMode == FILTER_MODE_FILE_LIST ? "List Of Files. Click Any Line To Enter Text."
                              : "Filtered Result View. Click Any Line To Enter Text.";
   int32_t top = v.search.state.topLine;
   if (v.load.hasFileRecords) {
@@ -250,7 +250,7 @@ const char* headerText(View& v, int32_t topBar, bool assist, bool introOnly, cha
 // Shows the header row at row, cut from the left to the room before the
 // top-right buttons.
 void showHeaderRow(View& v, int32_t row, const char* header, char headerLetter, bool assist, int32_t callerTag) {
-  int32_t right = v.topButtonsLeft > 0 && !assist ? v.topButtonsLeft : v.clientW;
+  int32_t right = v.painter.topButtonsLeft > 0 && !assist ? v.painter.topButtonsLeft : v.clientW;
   int32_t width = v.charWidth > 0 ? (right - v.textLeft) / v.charWidth : SCREEN_CELLS;
   if (width < 0) width = 0;
   int32_t length = (int32_t)strlen(header);
@@ -298,12 +298,12 @@ const Language* rowLanguage(View& v, RowPass& pass, int32_t line, bool* selected
   TextBlock* block = nullptr;
   if (v.isEditing()) {
     block = v.blockForLine(line, pass.hint, nullptr, pass.callerTag);
-  } else if (v.filterMode != FILTER_MODE_NONE) {
+  } else if (v.filter.filterMode != FILTER_MODE_NONE) {
     block = v.load.store->findTextByAddress(v.getLineText(line, 0), pass.hint);
   } else {
     int32_t blockIndex = pass.hintIndex;
     block = v.load.store->getBlockForLine(line, pass.hint, &blockIndex);
-    if (v.markExcluded && v.search.pathSelection.isValid) *selected = blockIndex < 0 || v.isPathSelected(blockIndex);
+    if (v.display.markExcluded && v.search.pathSelection.isValid) *selected = blockIndex < 0 || v.isPathSelected(blockIndex);
     if (block != &v.load.store->emptyBlock) pass.hintIndex = blockIndex;
   }
   if (!block || block == &v.load.store->emptyBlock) return nullptr;
@@ -318,33 +318,33 @@ void markColourText(View& v, const char* text, char* cells, int32_t offset) {
   const char* stored = text + textLength + 1;
   size_t storedLength = strnlen(stored, textLength);
   size_t k = 0;
-  for (; k < textLength; k++) v.syntaxBuffer[k] = text[k] == '\t' ? '\t' : k < storedLength ? stored[k] : ' ';
-  v.syntaxBuffer[k] = '\0';
-  v.expandTabs(v.syntaxBuffer, v.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-  int32_t expandedLength = (int32_t)strlen(v.attrExpandBuffer);
-  for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++) cells[c] = v.attrExpandBuffer[offset + c];
+  for (; k < textLength; k++) v.composer.syntaxBuffer[k] = text[k] == '\t' ? '\t' : k < storedLength ? stored[k] : ' ';
+  v.composer.syntaxBuffer[k] = '\0';
+  v.expandTabs(v.composer.syntaxBuffer, v.composer.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+  int32_t expandedLength = (int32_t)strlen(v.composer.attrExpandBuffer);
+  for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++) cells[c] = v.composer.attrExpandBuffer[offset + c];
 }
 
 // Hits of a find expression with TAB, matched on the raw text and carried
 // through the tab expansion.
 void markTabHits(View& v, const char* text, char* cells, int32_t offset) {
   int32_t rawLength = (int32_t)strnlen(text, VIEW_LINE_BUFFER_SIZE - 1);
-  for (int32_t k = 0; k < rawLength; k++) v.syntaxBuffer[k] = text[k] == '\t' ? '\t' : ' ';
-  v.syntaxBuffer[rawLength] = '\0';
+  for (int32_t k = 0; k < rawLength; k++) v.composer.syntaxBuffer[k] = text[k] == '\t' ? '\t' : ' ';
+  v.composer.syntaxBuffer[rawLength] = '\0';
   int32_t start = 0;
   for (int32_t count = 0; count < MARK_MATCH_LIMIT; count++) {
     int32_t at = -1, span = 0;
     if (!v.matchLine(text, 0, v.search.state.findExpr, v.search.wordFold, &at, &span, start, nullptr) || span < 1 || at < 0) break;
     for (int32_t k = at; k < at + span && k < rawLength; k++)
-      if (v.syntaxBuffer[k] != '\t') v.syntaxBuffer[k] = ATTR_HIT;
+      if (v.composer.syntaxBuffer[k] != '\t') v.composer.syntaxBuffer[k] = ATTR_HIT;
     if (count == MARK_MATCH_LIMIT - 1 && traceMode) logMessage("bail (1)");
     if (at + span >= rawLength || at + span <= start) break;
     start = at + span;
   }
-  v.expandTabs(v.syntaxBuffer, v.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-  int32_t expandedLength = (int32_t)strlen(v.attrExpandBuffer);
+  v.expandTabs(v.composer.syntaxBuffer, v.composer.attrExpandBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+  int32_t expandedLength = (int32_t)strlen(v.composer.attrExpandBuffer);
   for (int32_t c = 0; c < SCREEN_CELLS && offset + c < expandedLength; c++)
-    if (v.attrExpandBuffer[offset + c] == ATTR_HIT) cells[c] = ATTR_HIT;
+    if (v.composer.attrExpandBuffer[offset + c] == ATTR_HIT) cells[c] = ATTR_HIT;
 }
 
 // Position lines: the bookmark spot of an open set, else the focus line.
@@ -393,7 +393,7 @@ void markHighlightWords(View& v, const HighlightList& list, const char* text, ch
       if (length > 0 && length < VIEW_LINE_BUFFER_SIZE) {
         memcpy(highlightWord, words, (size_t)length);
         highlightWord[length] = '\0';
-        markOccurrences(cells, text, highlightWord, v.caseSensitiveHighlights != 0, offset, list.entries[h].letter,
+        markOccurrences(cells, text, highlightWord, v.display.caseSensitiveHighlights != 0, offset, list.entries[h].letter,
                         "bail (4)");
       }
       words = end;
@@ -451,7 +451,7 @@ bool markWordAndCopy(View& v, const char* text, int32_t textLength, int32_t line
     if (last >= 1 && last < SCREEN_CELLS - 1 && last >= first)
       for (int32_t c = first; c <= last; c++) cells[c] = ATTR_WORD;
   }
-  if (v.copiedLine != line) return false;
+  if (v.composer.copiedLine != line) return false;
   int32_t first = 0, last = -1;
   while (first < SCREEN_CELLS && offset + first < textLength && text[offset + first] == ' ') first++;
   for (int32_t c = first; c < SCREEN_CELLS && offset + c < textLength; c++)
@@ -493,7 +493,7 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
     kind = *v.getLineFlags(line, 2);
   }
   if (pass.previousLongHeader && pass.mouseBlock && pass.currentFileLength > 0 &&
-      !strncmp(text, v.currentFile, (size_t)pass.currentFileLength)) {
+      !strncmp(text, v.hover.currentFile, (size_t)pass.currentFileLength)) {
     const char* rest = text + pass.currentFileLength;
     while (*rest == ' ') rest++;
     if (!*rest) memset(cells, ATTR_FILE_UNDER_MOUSE, SCREEN_CELLS);
@@ -504,24 +504,24 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
 
   // 6. Help markup.
   if ((kind & KIND_HELP_MARKUP) &&
-      v.expandMarkup(line, text, v.markupBuffer, VIEW_LINE_BUFFER_SIZE, cells, SCREEN_CELLS, 0, nullptr))
-    text = v.markupBuffer;
+      v.expandMarkup(line, text, v.composer.markupBuffer, VIEW_LINE_BUFFER_SIZE, cells, SCREEN_CELLS, 0, nullptr))
+    text = v.composer.markupBuffer;
 
   // 7. Hits of a find expression with TAB, on the raw text.
   if (pass.usesTab && pass.findMaskSet && strchr(text, '\t')) markTabHits(v, text, cells, offset);
 
   // 8. Tabs: from here on the row text is the expanded text.
   bool isPrefixLine = pass.prefixLength > 0 && !strncmp(text, pass.prefix, (size_t)pass.prefixLength);
-  v.expandTabs(text, v.expandBuffer, VIEW_LINE_BUFFER_SIZE, (v.highlightTabs ? 1 : 0) | (pass.usesTab ? 2 : 0), cells,
+  v.expandTabs(text, v.composer.expandBuffer, VIEW_LINE_BUFFER_SIZE, (v.display.highlightTabs ? 1 : 0) | (pass.usesTab ? 2 : 0), cells,
              SCREEN_CELLS);
-  text = v.expandBuffer;
+  text = v.composer.expandBuffer;
   int32_t textLength = (int32_t)strlen(text);
 
   // 9. Syntax colours.
   if (pass.syntaxOn && !pass.previousLongHeader) v.colourSyntax(line, text, cells, SCREEN_CELLS, language);
   // A text's first text line starts outside any comment, whatever its
   // header lines hold.
-  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.load.shortPrefix)) && v.filterMode == FILTER_MODE_NONE &&
+  if (pass.syntaxOn && (isPrefixLine || (pass.previousPrefixLine && !v.load.shortPrefix)) && v.filter.filterMode == FILTER_MODE_NONE &&
       !v.isEditing() && line + 1 < v.load.store->getLineCount())
     *v.load.store->getLineFlagsForUpdate(line + 1) &= ~(uint32_t)KIND_IN_COMMENT;
 
@@ -536,25 +536,25 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
   markPositionLine(v, text, textLength, line, cells, offset);
 
   // 12. Entry line.
-  if (!v.isEditing() && v.entryLine == line) memset(cells, ATTR_POSITION, SCREEN_CELLS);
+  if (!v.isEditing() && v.filter.entryLine == line) memset(cells, ATTR_POSITION, SCREEN_CELLS);
 
   // 13. Result-focus flash.
-  if (v.flashLine > 0 && v.flashLine == line) {
-    if ((int64_t)pass.startTick <= v.flashUntil)
+  if (v.composer.flashLine > 0 && v.composer.flashLine == line) {
+    if ((int64_t)pass.startTick <= v.composer.flashUntil)
       memset(cells, ATTR_FLASH, SCREEN_CELLS);
     else
-      v.flashLine = -1;
+      v.composer.flashLine = -1;
   }
 
   // 14. Hits.
   if (pass.showHits && pass.findMaskSet) markHits(v, text, textLength, cells, offset);
 
   // 15. Clipboard words.
-  if (v.clipWordList && textLength > offset) v.markClipWords(text + offset, cells, SCREEN_CELLS);
+  if (v.composer.clipWordList && textLength > offset) v.markClipWords(text + offset, cells, SCREEN_CELLS);
 
   // 16. Hover word.
   if (liveConfig.wordShowDelay > 0 && composerState.hoverWord[0] && composerState.hoverHighlightActive)
-    markOccurrences(cells, text, composerState.hoverWord, v.caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
+    markOccurrences(cells, text, composerState.hoverWord, v.display.caseSensitiveHighlights != 0, offset, ATTR_WORD, "bail (3)");
 
   // 17. Word highlights.
   markHighlightWords(v, *pass.highlights, text, cells, offset);
@@ -589,10 +589,10 @@ void composeTextRow(View& v, RowPass& pass, int32_t row) {
 
 void View::composeScreen(int32_t callerTag) {
   uint64_t startTick = getTicks();
-  pictureCount = 0;
+  composer.pictureCount = 0;
 
   TextBlock* mouseBlock = nullptr;
-  if (lastMouseX > 0 && lastMouseY > 0) updateMousePosition(lastMouseX, lastMouseY, &mouseBlock);
+  if (hover.lastMouseX > 0 && hover.lastMouseY > 0) updateMousePosition(hover.lastMouseX, hover.lastMouseY, &mouseBlock);
   compileSearch(false);
 
   bool assist = isAssistOn();
@@ -620,12 +620,12 @@ void View::composeScreen(int32_t callerTag) {
   pass.lineCount = lineCount;
   pass.startTick = startTick;
   pass.mouseBlock = mouseBlock;
-  pass.fileList = filterMode == FILTER_MODE_FILE_LIST;
-  pass.showHits = filterMode != FILTER_MODE_NONE ? filterWordHits != 0 : true;
+  pass.fileList = filter.filterMode == FILTER_MODE_FILE_LIST;
+  pass.showHits = filter.filterMode != FILTER_MODE_NONE ? display.filterWordHits != 0 : true;
   if (isEditing()) pass.showHits = vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0 && !assist;
   pass.prefixLength = load.hasFileRecords ? load.store->getRecordPrefixLength() : 0;
   pass.prefix = load.store->getRecordPrefixText();
-  pass.currentFileLength = (int32_t)strlen(currentFile);
+  pass.currentFileLength = (int32_t)strlen(hover.currentFile);
   pass.cursorLine = -1;
   pass.cursorColumn = -1;
   if (isEditing()) surroundings->getEditorCursor(this, &pass.cursorLine, &pass.cursorColumn);
@@ -652,7 +652,7 @@ void View::composeScreen(int32_t callerTag) {
 
   screen.screenWasEmpty = screen.screenIsEmpty;
   composeMaskRows();
-  composeMillis = (int32_t)(getTicks() - startTick);
+  composer.composeMillis = (int32_t)(getTicks() - startTick);
 }
 
 void View::composeAndRedraw(int32_t callerTag) {

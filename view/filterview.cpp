@@ -68,7 +68,7 @@ static bool assistOn() { return vlConfig.getFlag(OPT_ASSIST) != 0; }
 // ---- mode switches ----------------------------------------------------------------------
 
 void View::switchFileListToFilter() {
-  if (filterMode == FILTER_MODE_FILE_LIST) filterMode = FILTER_MODE_FILTERED;
+  if (filter.filterMode == FILTER_MODE_FILE_LIST) filter.filterMode = FILTER_MODE_FILTERED;
 }
 
 // Named texts in the store.
@@ -82,7 +82,7 @@ static int32_t countFiles(TextStore* store, int32_t limit) {
 
 void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
   surroundings->closeClickMenu(this);
-  if (filterMode != FILTER_MODE_NONE) {
+  if (filter.filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     if (!quiet) {
       setStatus("normal view.", false, false);
@@ -111,8 +111,8 @@ void View::toggleFilterMode(int32_t type, bool quiet, int32_t callerTag) {
 }
 
 void View::toggleFileList() {
-  if (filterMode == FILTER_MODE_FILTERED) {
-    filterMode = FILTER_MODE_FILE_LIST;
+  if (filter.filterMode == FILTER_MODE_FILTERED) {
+    filter.filterMode = FILTER_MODE_FILE_LIST;
     (void)ufview(false, false, 4111001);   // reported there
     return;
   }
@@ -125,7 +125,7 @@ void View::toggleFilterView() {
     toggleFilterMode(FILTER_MODE_FILTERED, false, 4111003);
     return;
   }
-  if (filterMode != FILTER_MODE_NONE) {
+  if (filter.filterMode != FILTER_MODE_NONE) {
     leaveFilterMode(false);
     composeAndRedraw();
     return;
@@ -235,7 +235,7 @@ static int32_t filterCapacityFor(int32_t lineCount, int32_t textCount) {
 }
 
 int View::enterFilterMode(int32_t type, bool noSync) {
-  if (filterMode != FILTER_MODE_NONE) {
+  if (filter.filterMode != FILTER_MODE_NONE) {
     setStatus("wrong filter mode (2)", true, false);
     return RESULT_REPORTED;
   }
@@ -248,60 +248,60 @@ int View::enterFilterMode(int32_t type, bool noSync) {
     return RESULT_MISSING_INPUT;
   }
   surroundings->setUndo(this, "before filter");
-  filteredLines = lines;
-  filteredFlags = flags;
-  savedRawLineCount = lineCount;
-  savedHasFileRecords = load.hasFileRecords;
-  savedShortPrefix = load.shortPrefix;
-  filteredCount = 0;
-  filterRowsWritten = 0;
-  filterMarksSet = 0;
-  filterCapacity = capacity;
+  filter.filteredLines = lines;
+  filter.filteredFlags = flags;
+  filter.savedRawLineCount = lineCount;
+  filter.savedHasFileRecords = load.hasFileRecords;
+  filter.savedShortPrefix = load.shortPrefix;
+  filter.filteredCount = 0;
+  filter.filterRowsWritten = 0;
+  filter.filterMarksSet = 0;
+  filter.filterCapacity = capacity;
   search.pathSelection.capacity = capacity;
   clearWordMarker();
-  filterMode = type;
-  unfilteredSaved = 0;
+  filter.filterMode = type;
+  filter.unfilteredSaved = 0;
   if (!noSync) notifyFindDialog();
   return RESULT_DONE;
 }
 
 void View::leaveFilterMode(bool keepQuiet) {
-  if (filterMode == FILTER_MODE_NONE) return;
-  copyString(filterMemo.findText, search.state.findExpr.maskText, SEARCH_MASK_SIZE);
-  filterMemo.topLine = search.state.topLine;
-  filterMemo.entryLineValid = entryLine >= 0 ? 1 : 0;
-  filterMemo.entryLine = entryLine;
+  if (filter.filterMode == FILTER_MODE_NONE) return;
+  copyString(filter.filterMemo.findText, search.state.findExpr.maskText, SEARCH_MASK_SIZE);
+  filter.filterMemo.topLine = search.state.topLine;
+  filter.filterMemo.entryLineValid = filter.entryLine >= 0 ? 1 : 0;
+  filter.filterMemo.entryLine = filter.entryLine;
 
-  keepSpareArrays(filteredLines, filteredFlags, filterCapacity, filterRowsWritten);
-  filteredLines = nullptr;
-  filteredFlags = nullptr;
-  delete filterMemory;
-  filterMemory = nullptr;
-  filteredCount = 0;
-  filterCapacity = 0;
+  keepSpareArrays(filter.filteredLines, filter.filteredFlags, filter.filterCapacity, filter.filterRowsWritten);
+  filter.filteredLines = nullptr;
+  filter.filteredFlags = nullptr;
+  delete filter.filterMemory;
+  filter.filterMemory = nullptr;
+  filter.filteredCount = 0;
+  filter.filterCapacity = 0;
   search.pathSelection.capacity = 0;
-  filterMode = FILTER_MODE_NONE;
+  filter.filterMode = FILTER_MODE_NONE;
 
-  scratchState = search.state;
-  if (unfilteredSaved) search.state = unfilteredState;   // else no build moved the normal view
-  unfilteredSaved = 0;
+  filter.scratchState = search.state;
+  if (filter.unfilteredSaved) search.state = filter.unfilteredState;   // else no build moved the normal view
+  filter.unfilteredSaved = 0;
   search.state.cachedBlock = nullptr;
-  search.state.hitCount = scratchState.hitCount;
-  search.state.tabSize = scratchState.tabSize;
-  search.state.horizontalOffset = scratchState.horizontalOffset;
-  load.hasFileRecords = savedHasFileRecords;
-  load.shortPrefix = savedShortPrefix;
-  entryLine = -1;
+  search.state.hitCount = filter.scratchState.hitCount;
+  search.state.tabSize = filter.scratchState.tabSize;
+  search.state.horizontalOffset = filter.scratchState.horizontalOffset;
+  load.hasFileRecords = filter.savedHasFileRecords;
+  load.shortPrefix = filter.savedShortPrefix;
+  filter.entryLine = -1;
 
   // What the user typed while the list showed stays.
-  bool pathChanged = strcmp(search.state.pathMask, scratchState.pathMask) != 0;
-  search.state.findExpr = scratchState.findExpr;
-  search.state.pathExpr = scratchState.pathExpr;
-  copyString(search.state.pathMask, scratchState.pathMask, PATH_MASK_SIZE);
+  bool pathChanged = strcmp(search.state.pathMask, filter.scratchState.pathMask) != 0;
+  search.state.findExpr = filter.scratchState.findExpr;
+  search.state.pathExpr = filter.scratchState.pathExpr;
+  copyString(search.state.pathMask, filter.scratchState.pathMask, PATH_MASK_SIZE);
   int32_t findLength = (int32_t)strlen(search.state.findExpr.maskText);
   int32_t pathLength = (int32_t)strlen(search.state.pathMask);
-  search.state.findCursor = scratchState.findCursor < findLength ? scratchState.findCursor : findLength;
-  search.state.pathCursor = scratchState.pathCursor < pathLength ? scratchState.pathCursor : pathLength;
+  search.state.findCursor = filter.scratchState.findCursor < findLength ? filter.scratchState.findCursor : findLength;
+  search.state.pathCursor = filter.scratchState.pathCursor < pathLength ? filter.scratchState.pathCursor : pathLength;
   if (search.state.findCursor < 0) search.state.findCursor = 0;
   if (search.state.pathCursor < 0) search.state.pathCursor = 0;
   if (pathChanged) invalidatePathSelection();
@@ -368,8 +368,8 @@ static inline uint16_t lineMarks(const uint16_t* flags, int32_t line) {
 
 // Sets a row: its text and its kind byte; the high byte belongs to the line index.
 static inline void setRow(View& view, int32_t row, const char* text, uint8_t kind) {
-  view.filteredLines[row] = const_cast<char*>(text);
-  ((uint8_t*)(view.filteredFlags + row))[0] = kind;
+  view.filter.filteredLines[row] = const_cast<char*>(text);
+  ((uint8_t*)(view.filter.filteredFlags + row))[0] = kind;
 }
 
 // Where the rows of the filtered view's shown lines stop.
@@ -391,7 +391,7 @@ static inline LayoutStop layOutLine(View& view, const TextBlock* block, uint32_t
   if (isTitle && titles) {
     if (!*firstTitle) setRow(view, (*row)++, SEPARATOR_ROW, 0);
     *firstTitle = false;
-    if (!view.savedShortPrefix && line == nameLine && j > 0) setRow(view, (*row)++, block->getLine(j - 1), 0);
+    if (!view.filter.savedShortPrefix && line == nameLine && j > 0) setRow(view, (*row)++, block->getLine(j - 1), 0);
     setRow(view, (*row)++, block->getLine(j), 0);
   } else {
     uint32_t flagWord = 0;
@@ -404,7 +404,7 @@ static inline LayoutStop layOutLine(View& view, const TextBlock* block, uint32_t
 // The rows of the shown lines from to to - 1 of a text, from *row on.
 static LayoutStop layOutShownLines(View& view, const TextBlock* block, uint32_t from, uint32_t to, int32_t nameLine,
                                    bool titles, int32_t lineCount, int32_t capacity, int32_t* row, bool* firstTitle) {
-  const uint16_t* flags = view.filteredFlags;
+  const uint16_t* flags = view.filter.filteredFlags;
   for (uint32_t j = from; j < to; j++) {
     uint16_t mark = lineMarks(flags, block->firstLine + (int32_t)j);
     if (!(mark & ROW_SHOWN)) continue;
@@ -418,13 +418,13 @@ static LayoutStop layOutShownLines(View& view, const TextBlock* block, uint32_t 
 // The full build's marking of the filtered view; RESULT_DONE, RESULT_NOTHING_DONE
 // when input arrived or a line lay beyond the text.
 static int markFilteredLines(View& view, int32_t lineCount, bool titles, BuildTally& tally, int32_t cells) {
-  uint16_t* flags = view.filteredFlags;
+  uint16_t* flags = view.filter.filteredFlags;
   const SearchExpr& expr = view.search.state.findExpr;
   FastSearch plan;
   bool fast = searchFastPath && plan.prepare(expr, view.search.wordFold, view.search.searchSequence != 0);
   InputWatch watch{0, port.getTicks() + BUILD_SLICE_MS};
   uint32_t hits[SCAN_SEGMENT_LINES];
-  bool withPrefix = view.savedHasFileRecords != 0;
+  bool withPrefix = view.filter.savedHasFileRecords != 0;
   for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
     view.search.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
     TextBlock* block = view.load.store->getBlock(b);
@@ -629,10 +629,10 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     for (ThreadCells& t : room->threadCells) memset(&t, 0, sizeof(t));
     chooseNeedlesBySample(view.search, plan);
-    if (!view.filterMemory) view.filterMemory = new (std::nothrow) FilterMemory();
-    if (view.filterMemory) {
-      wider = view.filterMemory->findWider(view.search.state.findExpr, view.search.wordFold, sequence());
-      building = view.filterMemory->beginBuild(view.search.state.findExpr, view.search.wordFold, sequence(),
+    if (!view.filter.filterMemory) view.filter.filterMemory = new (std::nothrow) FilterMemory();
+    if (view.filter.filterMemory) {
+      wider = view.filter.filterMemory->findWider(view.search.state.findExpr, view.search.wordFold, sequence());
+      building = view.filter.filterMemory->beginBuild(view.search.state.findExpr, view.search.wordFold, sequence(),
                                                view.load.store->getTextCount());
     }
     return on = true;
@@ -645,7 +645,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
   int mark(BuildTally& tally) {
     for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b))
       view.search.pathSelection.selected[b] &= (uint8_t)~SELECTED_WITH_MARKS;
-    if (traceMode && view.savedHasFileRecords) {   // what the single-threaded marking says of texts without a prefix
+    if (traceMode && view.filter.savedHasFileRecords) {   // what the single-threaded marking says of texts without a prefix
       for (size_t i = 0; i < chunks->pieces.size(); i++)
         if (i == 0 || chunks->pieces[i].text != chunks->pieces[i - 1].text)
           (void)chunks->pieces[i].block->getNameLineNumber("ufview.1");
@@ -669,7 +669,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     }
     // Per text: its title, and whether the layout looks at it. A title
     // joins the shown lines of the chunk that holds its name line.
-    uint16_t* flags = view.filteredFlags;
+    uint16_t* flags = view.filter.filteredFlags;
     uint32_t chunk = 0, begun = 0;
     for (size_t i = 0; i < chunks->pieces.size();) {
       size_t end = i + 1;
@@ -709,7 +709,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     if (traceMode) {   // what the single-threaded layout says of texts without a prefix
       for (int32_t b = view.fsmnext(-1); b >= 0; b = view.fsmnext(b)) {
         const TextBlock* block = view.load.store->getBlock(b);
-        if (!block->isOpen() && view.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
+        if (!block->isOpen() && view.filter.savedHasFileRecords) (void)block->getNameLineNumber("ufview.2");
       }
     }
     keeping = beginKeeping();
@@ -735,7 +735,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     *row = (int32_t)at;
     *firstTitle = first;
     // The chunks left to this thread: their titles marked and their hits kept first.
-    uint16_t* flags = view.filteredFlags;
+    uint16_t* flags = view.filter.filteredFlags;
     if (counted > 0) {
       for (uint32_t t = room->titleBegins[safeChunks]; t < room->titles.size(); t++)
         markTitleLine(flags, room->titles[t].storeLine);
@@ -753,7 +753,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
         } catch (const std::bad_alloc&) {
           building->titleLines.clear();
         }
-        view.filterMemory->keepBuild();
+        view.filter.filterMemory->keepBuild();
       }
     }
     for (uint32_t i = chunks->starts[safeChunks]; i < chunks->pieces.size(); i++) {
@@ -775,7 +775,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       }
       return;
     }
-    uint16_t* flags = view.filteredFlags;
+    uint16_t* flags = view.filter.filteredFlags;
     for (uint32_t t = room->titleBegins[c]; t < room->titleBegins[c + 1]; t++)
       markTitleLine(flags, room->titles[t].storeLine);
     writeRows(c);
@@ -803,7 +803,7 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
       while (chunks->starts[chunk + 1] <= k) chunk++;
       while (begun <= chunk) room->titleBegins[begun++] = (uint32_t)room->titles.size();
       int32_t storeLine = room->nameLines[first];
-      int32_t rows = 2 + (!view.savedShortPrefix && line > 0 && storeLine == room->layoutNameLines[k]) -
+      int32_t rows = 2 + (!view.filter.savedShortPrefix && line > 0 && storeLine == room->layoutNameLines[k]) -
                      (room->nameShown[k] ? 1 : 0);
       try {
         room->titles.push_back(PlacedTitle{(uint32_t)k, (uint32_t)line, storeLine, rows});
@@ -924,8 +924,8 @@ class FilterOnThreads : public PoolWork, public RoundCheck {
     uint32_t hits[SCAN_SEGMENT_LINES];
     char* scratch = worker == 0 ? view.search.matchScratch : ownScratch;
     ThreadCells& mine = room->threadCells[(size_t)worker];
-    uint16_t* flags = view.filteredFlags;
-    bool withPrefix = view.savedHasFileRecords != 0;
+    uint16_t* flags = view.filter.filteredFlags;
+    bool withPrefix = view.filter.savedHasFileRecords != 0;
     int32_t nameLine = 0;
     int32_t hitCount = 0, shownRows = 0, firstMatch = -1;
     WorkerHits& hitsOfWorker = room->workerHits[(size_t)worker];
@@ -1065,20 +1065,20 @@ class FileListOnThreads : public PoolWork {
 
   // The marks; counts a shown row per selected text.
   void mark(BuildTally& tally) {
-    if (traceMode && view.savedHasFileRecords)   // what the single-threaded marking says of texts without a prefix
+    if (traceMode && view.filter.savedHasFileRecords)   // what the single-threaded marking says of texts without a prefix
       for (int32_t b : room->texts) (void)view.load.store->getBlock(b)->getNameLineNumber("ufview.1");
     phase = MARKING;
     (void)runOnSearchThreads(*this, chunkCount, threads, 0, nullptr, nullptr);   // no check: cannot stop
     for (size_t i = 0; i < room->texts.size(); i++) {
       if (room->placed[i] == OUTSIDE && room->nameLines[i] >= 0 && room->nameLines[i] < lineCount)
-        view.filteredFlags[room->nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
+        view.filter.filteredFlags[room->nameLines[i]] |= ROW_SHOWN | ROW_TITLE;
       tally.shownRows++;
     }
   }
 
   // The rows from *row on; LAYOUT_CUT where one thread cuts the list.
   LayoutStop layOut(int32_t* row, int32_t capacity) {
-    if (traceMode && view.savedHasFileRecords)
+    if (traceMode && view.filter.savedHasFileRecords)
       for (int32_t b : room->texts)
         if (!view.load.store->getBlock(b)->isOpen()) (void)view.load.store->getBlock(b)->getNameLineNumber("ufview.2");
     int64_t at = *row;
@@ -1106,7 +1106,7 @@ class FileListOnThreads : public PoolWork {
     size_t from = (size_t)c * (size_t)chunkTexts;
     size_t to = from + (size_t)chunkTexts < room->texts.size() ? from + (size_t)chunkTexts : room->texts.size();
     if (phase == MARKING) {
-      bool withPrefix = view.savedHasFileRecords != 0;
+      bool withPrefix = view.filter.savedHasFileRecords != 0;
       int32_t prefixLength = withPrefix ? view.load.store->getRecordPrefixLength() : 0;
       int32_t rows = 0;
       for (size_t i = from; i < to; i++) {
@@ -1117,18 +1117,18 @@ class FileListOnThreads : public PoolWork {
         if (i + LIST_AHEAD < to) {
           const TextBlock* ahead = view.load.store->getBlock(room->texts[i + LIST_AHEAD]);
           ahead->prefetchFirstLine();
-          if (ahead->firstLine >= 0 && ahead->firstLine < lineCount) __builtin_prefetch(view.filteredFlags + ahead->firstLine, 1);
+          if (ahead->firstLine >= 0 && ahead->firstLine < lineCount) __builtin_prefetch(view.filter.filteredFlags + ahead->firstLine, 1);
         }
         const TextBlock* block = view.load.store->getBlock(room->texts[i]);
         int32_t nameLine = withPrefix ? block->getNameLineNumber(nullptr) : block->firstLine;
         room->nameLines[i] = nameLine;
         bool inside = nameLine >= block->firstLine && nameLine < block->endLine;
         room->placed[i] = !inside ? OUTSIDE : block->isOpen() ? INSIDE_OPEN : INSIDE;
-        if (inside && nameLine >= 0 && nameLine < lineCount) view.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
+        if (inside && nameLine >= 0 && nameLine < lineCount) view.filter.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
         if (!isListed(i)) continue;
         // Its row, while the text's index and first lines are at hand.
         const char* text = block->getLine((uint32_t)(nameLine - block->firstLine));
-        if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+        if (view.filter.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
         room->rowTexts[i] = text;
         rows++;
       }
@@ -1170,8 +1170,8 @@ const size_t FEW_MARKS = (size_t)1 << 18;
 // need no clearing: every layout writes those of its rows and blanks the
 // rest of those the builds before wrote.
 static void clearLastMarks(View& view, int32_t capacity) {
-  const FilterMemory::Build* last = view.filterMemory ? view.filterMemory->marksOf() : nullptr;
-  uint16_t* flags = view.filteredFlags;
+  const FilterMemory::Build* last = view.filter.filterMemory ? view.filter.filterMemory->marksOf() : nullptr;
+  uint16_t* flags = view.filter.filteredFlags;
   if (!last || last->lines.size() + last->titleLines.size() > FEW_MARKS) {
     clearBytes(flags, (size_t)capacity * sizeof(uint16_t));
     return;
@@ -1189,7 +1189,7 @@ static void clearLastMarks(View& view, int32_t capacity) {
 
 // The row count of a relayout, from the marks of the last full build.
 static void recountMarks(View& view, int32_t lineCount, bool titles, BuildTally& tally) {
-  const uint16_t* flags = view.filteredFlags;
+  const uint16_t* flags = view.filter.filteredFlags;
   bool fileList = view.isFileList();
   for (int32_t line = 0; line < lineCount; line++) {
     uint16_t mark = flags[line];
@@ -1213,11 +1213,11 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
                           int32_t* row, bool* firstTitle, bool* cut) {
   TextStore* store = view.load.store;
   bool fileList = view.isFileList();
-  int32_t prefixLength = view.savedHasFileRecords ? store->getRecordPrefixLength() : 0;
+  int32_t prefixLength = view.filter.savedHasFileRecords ? store->getRecordPrefixLength() : 0;
   for (int32_t b = view.fsmnext(-1); b >= 0 && !*cut; b = view.fsmnext(b)) {
     TextBlock* block = store->getBlock(b);
     if (block->isOpen()) continue;
-    int32_t nameLine = view.savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
+    int32_t nameLine = view.filter.savedHasFileRecords ? block->getNameLineNumber("ufview.2") : block->firstLine;
     if (!fileList) {
       if (!relayoutOnly && !(view.search.pathSelection.selected[b] & SELECTED_WITH_MARKS)) continue;
       LayoutStop stop = layOutShownLines(view, block, 0, block->lineCount, nameLine, titles, lineCount, capacity,
@@ -1229,7 +1229,7 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
     // The list shows the name line alone.
     if (nameLine < block->firstLine || nameLine >= block->endLine) continue;
     uint32_t j = (uint32_t)(nameLine - block->firstLine);
-    uint16_t mark = lineMarks(view.filteredFlags, nameLine);
+    uint16_t mark = lineMarks(view.filter.filteredFlags, nameLine);
     if (!(mark & ROW_SHOWN)) continue;
     if (nameLine >= lineCount) {
       logMessage("ufview: wrong glnum");
@@ -1242,7 +1242,7 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
     }
     if (!isTitle) continue;
     const char* text = block->getLine(j);
-    if (view.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
+    if (view.filter.savedShortPrefix && prefixLength > 0 && (int32_t)strlen(text) >= prefixLength) text += prefixLength;
     setRow(view, (*row)++, text, 0);
   }
   return RESULT_DONE;
@@ -1253,39 +1253,39 @@ static int layOutSerially(View& view, bool relayoutOnly, bool titles, int32_t li
 // for the same find mask.
 static void settleFilteredPosition(View& view) {
   ViewState& state = view.search.state;
-  if (!view.unfilteredSaved) {
-    view.unfilteredState = state;
-    view.unfilteredSaved = 1;
+  if (!view.filter.unfilteredSaved) {
+    view.filter.unfilteredState = state;
+    view.filter.unfilteredSaved = 1;
   }
   state.topLine = 0;
   state.spotLine = 0;
   state.currentHitLine = 0;
   state.cachedBlock = nullptr;
-  view.entryLine = -1;
+  view.filter.entryLine = -1;
   view.search.focusLine = -1;
 
-  FilterMemo& memo = view.filterMemo;
+  FilterMemo& memo = view.filter.filterMemo;
   if (strcmp(memo.findText, state.findExpr.maskText) != 0) {
     memset(&memo, 0, sizeof(memo));
   } else {
     if (memo.topLine > 0) {
-      int32_t limit = view.filteredCount - (view.rows - 2);
+      int32_t limit = view.filter.filteredCount - (view.rows - 2);
       if (limit < 0) limit = 0;
       state.topLine = memo.topLine < limit ? memo.topLine : limit;
     }
-    if (memo.entryLineValid) view.entryLine = memo.entryLine;
+    if (memo.entryLineValid) view.filter.entryLine = memo.entryLine;
   }
 }
 
 int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
-  if (filterMode == FILTER_MODE_NONE) {
+  if (filter.filterMode == FILTER_MODE_NONE) {
     showStatusf("wrong filter mode (1,%d)", (int)callerTag);
     return RESULT_REPORTED;
   }
   search.searchPhase = 2;
   search.state.hitCount = 0;
-  singleHitLine = -1;
-  leadInRows = 0;
+  filter.singleHitLine = -1;
+  filter.leadInRows = 0;
   if (!quiet) {
     composeMaskRows();
     redraw();
@@ -1293,19 +1293,19 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   int64_t startTick = (int64_t)port.getTicks();
   int64_t startPerf = readPerfCounter();
   int32_t lineCount = load.store->getLineCount();
-  int32_t capacity = filterCapacity;
+  int32_t capacity = filter.filterCapacity;
   if (lineCount > capacity) {
     logError("fvupdate.1 %lu %lu", (unsigned long)lineCount, (unsigned long)capacity);
     return RESULT_REPORTED;
   }
   bool fileList = isFileList();
-  bool titles = showFileTitles != 0;
+  bool titles = filter.showFileTitles != 0;
 
   if (!relayoutOnly) {
     memset(search.state.hitMap, 0, HIT_MAP_CELLS);
-    if (filterMarksSet) clearLastMarks(*this, capacity);
-    filterMarksSet = 1;
-    if (filterMemory) filterMemory->forgetMarks();
+    if (filter.filterMarksSet) clearLastMarks(*this, capacity);
+    filter.filterMarksSet = 1;
+    if (filter.filterMemory) filter.filterMemory->forgetMarks();
   }
   compileSearch(false);
   if (buildPathSelection(false) != 0) {
@@ -1324,8 +1324,8 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     } else if (fileList) {
       for (int32_t b = fsmnext(-1); b >= 0; b = fsmnext(b)) {
         TextBlock* block = load.store->getBlock(b);
-        int32_t nameLine = savedHasFileRecords ? block->getNameLineNumber("ufview.1") : block->firstLine;
-        if (nameLine >= 0 && nameLine < lineCount) filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
+        int32_t nameLine = filter.savedHasFileRecords ? block->getNameLineNumber("ufview.1") : block->firstLine;
+        if (nameLine >= 0 && nameLine < lineCount) filter.filteredFlags[nameLine] |= ROW_SHOWN | ROW_TITLE;
         tally.shownRows++;
       }
     } else {
@@ -1349,7 +1349,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     if (assist) leadIn--;
     if (leadIn < 0) leadIn = 0;
     if (leadIn > LEAD_IN_LIMIT) leadIn = LEAD_IN_LIMIT;
-    leadInRows = leadIn;
+    filter.leadInRows = leadIn;
     for (int32_t i = 0; i < leadIn; i++) setRow(*this, row++, EMPTY_ROW, 0);
   }
   bool cut = false;
@@ -1373,19 +1373,19 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
     search.state.searchMillis = (int64_t)port.getTicks() - startTick;
     search.state.searchStat2 = perfCounterToMs(readPerfCounter() - startPerf);
   }
-  filteredCount = row;
+  filter.filteredCount = row;
   // Rows up to the end of the text are empty; those no build wrote hold zero
   // or the empty row, and the line source never reads past the filtered count.
-  for (int32_t i = row; i < filterRowsWritten && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
-  filterRowsWritten = row;
-  if (threadedBuild.keptItsMarks() && filterMemory) filterMemory->newestMarked();
+  for (int32_t i = row; i < filter.filterRowsWritten && i < capacity; i++) setRow(*this, i, EMPTY_ROW, 0);
+  filter.filterRowsWritten = row;
+  if (threadedBuild.keptItsMarks() && filter.filterMemory) filter.filterMemory->newestMarked();
 
   settleFilteredPosition(*this);
 
   search.state.hitCount = tally.hits;
   search.searchPhase = 0;
   search.searchStartTick = search.searchStartPerf = 0;
-  singleHitLine = tally.firstMatch;
+  filter.singleHitLine = tally.firstMatch;
 
   if (assist && search.state.findExpr.maskText[0] && tally.hits == 0 && !fileList && charWidth > 0 && lineHeight > 0) {
     gesture.firstLine = gesture.lastLine = -1;
@@ -1402,7 +1402,7 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
 
 void View::toggleSubfileMask(bool setDirect) {
   surroundings->commitEditor(this);
-  if (!currentFile[0]) {
+  if (!hover.currentFile[0]) {
     setStatus("no subfile selected.", true, false);
     return;
   }
@@ -1413,15 +1413,15 @@ void View::toggleSubfileMask(bool setDirect) {
     }
     subfileSelection = 1;
   }
-  if (strcmp(search.state.pathMask, currentFile) == 0) {
+  if (strcmp(search.state.pathMask, hover.currentFile) == 0) {
     setPathMask("", true);
     return;
   }
   if (setDirect) {
-    setPathMask(currentFile, false);
+    setPathMask(hover.currentFile, false);
     return;
   }
-  copyString(search.state.pathMask, currentFile, PATH_MASK_CHARS + 1);
+  copyString(search.state.pathMask, hover.currentFile, PATH_MASK_CHARS + 1);
   invalidatePathSelection();
   search.state.pathCursor = (int32_t)strlen(search.state.pathMask);
   search.state.selectedFiles = 1;
@@ -1437,13 +1437,13 @@ void View::onSearchTimer() {
   port.killTimer(load.window, VIEW_TIMER_SEARCH);
   search.searchTimerArmed = 0;
   typingState.forcedSearchDelay = 0;
-  oneShotSearchDelay = 0;
-  if (pendingFindText[0]) {
-    copyString(search.state.findExpr.maskText, pendingFindText, FIND_MASK_CHARS + 1);
+  typing.oneShotSearchDelay = 0;
+  if (typing.pendingFindText[0]) {
+    copyString(search.state.findExpr.maskText, typing.pendingFindText, FIND_MASK_CHARS + 1);
     search.state.findCursor = (int32_t)strlen(search.state.findExpr.maskText);
-    pendingFindText[0] = '\0';
+    typing.pendingFindText[0] = '\0';
   }
-  if (filterMode != FILTER_MODE_NONE) {
+  if (filter.filterMode != FILTER_MODE_NONE) {
     (void)ufview(false, false, 4111004);   // reported there; the timer has no caller to tell
     return;
   }

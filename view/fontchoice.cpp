@@ -18,9 +18,9 @@ void View::relayoutKeepFocus() {
   if (spot >= getLineCount(2)) spot = search.state.topLine;
   updateFontMetrics(nullptr);
   if (getFilterMode() != FILTER_MODE_NONE) {
-    int32_t oldLeadIn = leadInRows;
+    int32_t oldLeadIn = filter.leadInRows;
     if (oldLeadIn != 0) (void)ufview(true, true, 6306);   // reported there; the focus line is kept below
-    search.state.topLine = clampLine(spot + leadInRows - getFocusOffset() - oldLeadIn);
+    search.state.topLine = clampLine(spot + filter.leadInRows - getFocusOffset() - oldLeadIn);
   }
   composeAndRedraw(6304);
 }

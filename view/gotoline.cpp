@@ -15,7 +15,7 @@ int View::showGotoLineDialog() {
     setStatus("close filtered view first.", true, false);
     return GOTO_LINE_NOT_ASKED;
   }
-  if (mouseLine < 0 || mouseLine >= getLineCount(2)) {
+  if (hover.mouseLine < 0 || hover.mouseLine >= getLineCount(2)) {
     setStatus("place mouse within visible text first.", true, false);
     return GOTO_LINE_NOT_ASKED;
   }
@@ -26,7 +26,7 @@ int View::showGotoLineDialog() {
 }
 
 int View::gotoLineOfMouseText(long n) {
-  TextBlock* block = blockForLine(mouseLine, nullptr, nullptr, 6300);
+  TextBlock* block = blockForLine(hover.mouseLine, nullptr, nullptr, 6300);
   if (!block) {
     logError("unable to find text location");
     return GOTO_LINE_NO_TEXT;

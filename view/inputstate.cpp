@@ -24,13 +24,13 @@ uint32_t cursorKeyMask(int32_t bit) { return bit >= 0 && bit < CURSOR_KEY_BITS ?
 // ---- held cursor keys --------------------------------------------------------------
 
 void View::markCursorKeyDown(int32_t bit) {
-  heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys | cursorKeyMask(bit));
-  heldCursorKeysStamp = (int64_t)port.getTicks();
+  typing.heldCursorKeys = (int32_t)((uint32_t)typing.heldCursorKeys | cursorKeyMask(bit));
+  typing.heldCursorKeysStamp = (int64_t)port.getTicks();
 }
 
 void View::markCursorKeyUp(int32_t bit) {
-  heldCursorKeys = (int32_t)((uint32_t)heldCursorKeys & ~cursorKeyMask(bit));
-  heldCursorKeysStamp = (int64_t)port.getTicks();
+  typing.heldCursorKeys = (int32_t)((uint32_t)typing.heldCursorKeys & ~cursorKeyMask(bit));
+  typing.heldCursorKeysStamp = (int64_t)port.getTicks();
 }
 
 // ---- waiting input -----------------------------------------------------------------
@@ -38,10 +38,10 @@ void View::markCursorKeyUp(int32_t bit) {
 bool View::isInputPending() {
   int64_t tick = (int64_t)port.getTicks();
   if (port.isInputPending() || leftButtonDown || rightButtonDown || middleButtonDown) {
-    inputStamp = tick;
+    typing.inputStamp = tick;
     return true;
   }
-  return inputStamp != 0 && tick - inputStamp < INPUT_AFTERGLOW_MS;
+  return typing.inputStamp != 0 && tick - typing.inputStamp < INPUT_AFTERGLOW_MS;
 }
 
 int32_t getMouseBookDelay() {

@@ -40,10 +40,10 @@ struct MouseText {
 // The screen row and column under the stored mouse position; false when the
 // mouse is not on a text row.
 static bool mouseOnTextRow(const View& view, int32_t* outRow, int32_t* outColumn) {
-  if (view.lastMouseX < 0 || view.lastMouseY < 0) return false;
-  if (view.lastMouseX < view.textLeft || view.lastMouseY < view.textTop) return false;
-  int32_t row = view.lineHeight > 0 ? (view.lastMouseY - view.textTop) / view.lineHeight : 0;
-  int32_t column = view.charWidth > 0 ? (view.lastMouseX - view.textLeft) / view.charWidth : 0;
+  if (view.hover.lastMouseX < 0 || view.hover.lastMouseY < 0) return false;
+  if (view.hover.lastMouseX < view.textLeft || view.hover.lastMouseY < view.textTop) return false;
+  int32_t row = view.lineHeight > 0 ? (view.hover.lastMouseY - view.textTop) / view.lineHeight : 0;
+  int32_t column = view.charWidth > 0 ? (view.hover.lastMouseX - view.textLeft) / view.charWidth : 0;
   if (row < view.getTopBarRows() || row >= view.rows - 2) return false;
   *outRow = row;
   *outColumn = column;

@@ -36,14 +36,14 @@ static bool storeAnswers(const View* view, int flags) {
 const char* View::getLineText(int32_t line, int flags) {
   if (editorAnswers(this, flags)) return surroundings->editorLineText(this, line);
   if (storeAnswers(this, flags)) return load.store->getLine(line);
-  if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
+  if ((uint32_t)line < (uint32_t)filter.filteredCount) return filter.filteredLines[line];
   return "[null5]";
 }
 
 const char* View::getLineTextAndFlags(int32_t line, uint32_t* outFlags, bool raw) {
   if (raw || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineAndFlags(line, outFlags);
   *outFlags = 0;
-  if ((uint32_t)line < (uint32_t)filteredCount) return filteredLines[line];
+  if ((uint32_t)line < (uint32_t)filter.filteredCount) return filter.filteredLines[line];
   return "[null6]";
 }
 
@@ -51,15 +51,15 @@ const uint8_t* View::getLineFlags(int32_t line, int flags) {
   if (editorAnswers(this, flags))
     return reinterpret_cast<const uint8_t*>(surroundings->editorLineFlags(this, line));
   if (storeAnswers(this, flags)) return reinterpret_cast<const uint8_t*>(load.store->getLineFlags(line));
-  if ((uint32_t)line < (uint32_t)filteredCount && filteredFlags)
-    return reinterpret_cast<const uint8_t*>(&filteredFlags[line]);
-  return reinterpret_cast<const uint8_t*>(emptyFlagEntry);
+  if ((uint32_t)line < (uint32_t)filter.filteredCount && filter.filteredFlags)
+    return reinterpret_cast<const uint8_t*>(&filter.filteredFlags[line]);
+  return reinterpret_cast<const uint8_t*>(filter.emptyFlagEntry);
 }
 
 uint32_t* View::getLineFlagsForUpdate(int32_t line, bool raw) {
   if (raw || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineFlagsForUpdate(line);
   // Writes to filtered lines go nowhere; the first word stays zero for readers.
-  return &emptyFlagEntry[1];
+  return &filter.emptyFlagEntry[1];
 }
 
 const char* View::getShownLineText(int32_t line, int flags) {
@@ -67,8 +67,8 @@ const char* View::getShownLineText(int32_t line, int flags) {
   // Help lines (kind bit 3) carry markup, resolved into a view buffer.
   const char* text = getLineText(line, flags & 1);
   if ((*getLineFlags(line, flags & 1) & KIND_HELP_MARKUP) &&
-      expandMarkup(line, text, shownLineBuffer, VIEW_LINE_BUFFER_SIZE, nullptr, 0, 0, nullptr))
-    return shownLineBuffer;
+      expandMarkup(line, text, composer.shownLineBuffer, VIEW_LINE_BUFFER_SIZE, nullptr, 0, 0, nullptr))
+    return composer.shownLineBuffer;
   return text;
 }
 
@@ -80,7 +80,7 @@ int32_t View::getLineCount(int flags) const {
     return load.store->getLineCount() + surroundings->editorLineCountDelta(this);
   }
   if ((flags & 1) || getFilterMode() == FILTER_MODE_NONE) return load.store->getLineCount();
-  return filteredCount;
+  return filter.filteredCount;
 }
 
 TextBlock* View::blockForLine(int32_t line, TextBlock* hint, int32_t* outIndex, int tag) {
@@ -108,7 +108,7 @@ int32_t View::clampLineEnd(int32_t line) const {
 
 void View::attachStore(TextStore* newStore) {
   load.store = newStore;
-  filteredCount = newStore ? newStore->getLineCount() : 0;
+  filter.filteredCount = newStore ? newStore->getLineCount() : 0;
   search.state.topLine = 0;
 }
 
@@ -132,7 +132,7 @@ void View::adjustHorizontalOffset(int32_t screenColumn, int32_t line) {
   int64_t rowBottom = rowTop + lineHeight;
 
   // The bookmark pane and the edit buttons cover the text to their right.
-  if (showsBookmarkList() && paneLeft > 0 && paneBottom > 0 && rowTop < paneBottom) usable = paneLeft / charWidth;
+  if (showsBookmarkList() && painter.paneLeft > 0 && painter.paneBottom > 0 && rowTop < painter.paneBottom) usable = painter.paneLeft / charWidth;
   for (const ButtonRect& area : painter.editButtons) {
     if (area.x0 > EDIT_BUTTON_MIN_LEFT && rowTop >= (int64_t)area.y0 - lineHeight && area.y1 >= rowBottom)
       usable = area.x0 / charWidth;

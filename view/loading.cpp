@@ -63,13 +63,13 @@ int View::reloadText(TextBlock* block) { return load.reloadOneText(block); }
 
 // The text under the mouse, wrapped at the right edge of the window.
 int View::wrapCurrentFile(bool stream) {
-  if (!currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
+  if (!hover.currentFile[0] || busyMode != 0) return RESULT_NOTHING_DONE;
   if (!commitAllEditorsFor(&load)) return RESULT_NOTHING_DONE;
   int32_t column = WRAP_DEFAULT_COLUMN;
   if (charWidth > 0) column = (clientW - (isWide() ? WRAP_MARGIN_WIDE : WRAP_MARGIN)) / charWidth;
   if (column < 1) column = 1;
   // the number of texts wrapped; a refusal is shown or logged there
-  (void)reloadScan(RELOAD_NO_TIME_LIMIT, currentFile, nullptr, column, stream);
+  (void)reloadScan(RELOAD_NO_TIME_LIMIT, hover.currentFile, nullptr, column, stream);
   return RESULT_DONE;
 }
 

@@ -93,13 +93,13 @@ static bool placePicture(View* view, int32_t line, const char* text, const char*
     logMessage("incomplete pic: %s", name);
     return true;
   }
-  if (view->pictureCount >= PICTURE_PLACEMENT_LIMIT) return true;
-  for (int32_t i = 0; i < view->pictureCount; i++)
-    if (view->picturePlacements[i].pictureIndex == index) return true;
+  if (view->composer.pictureCount >= PICTURE_PLACEMENT_LIMIT) return true;
+  for (int32_t i = 0; i < view->composer.pictureCount; i++)
+    if (view->composer.picturePlacements[i].pictureIndex == index) return true;
   int32_t x = masterFrame.width - width - PICTURE_RIGHT_MARGIN;
   int64_t y = (int64_t)(line - view->search.state.topLine) * view->lineHeight;
   if (x > PICTURE_MIN_LEFT && y >= 0 && y <= masterFrame.usableHeight) {
-    PicturePlacement& placement = view->picturePlacements[view->pictureCount++];
+    PicturePlacement& placement = view->composer.picturePlacements[view->composer.pictureCount++];
     placement.pictureIndex = index;
     placement.left = x;
     placement.top = (int32_t)y;

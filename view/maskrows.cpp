@@ -164,8 +164,8 @@ int32_t View::updateMaskScroll() {
   limitMask(pathLength, &search.state.pathCursor, &search.state.pathScroll);
   int32_t visible = (clientW - textLeft) / charWidth - MASK_WIDTH_MARGIN;
   if (visible < 0) return RESULT_REPORTED;
-  findFreeWidth = fitMask(findLength, search.state.findCursor, &search.state.findScroll, visible) * charWidth;
-  pathFreeWidth = fitMask(pathLength, search.state.pathCursor, &search.state.pathScroll, visible) * charWidth;
+  composer.findFreeWidth = fitMask(findLength, search.state.findCursor, &search.state.findScroll, visible) * charWidth;
+  composer.pathFreeWidth = fitMask(pathLength, search.state.pathCursor, &search.state.pathScroll, visible) * charWidth;
   return RESULT_DONE;
 }
 
@@ -238,12 +238,12 @@ struct MaskLayout {
 // editor's line count or the file count, then the tab size.
 void placePositionBlock(View& v, MaskRow& path, const MaskLayout& layout) {
   char block[MASK_BLOCK_SIZE] = "";
-  if (v.search.positionHighlight && v.mouseLine >= 0) {
-    if (v.positionHighlightWithLine)
-      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(v.mouseLineInFile - 1), (long)v.mouseColumn,
-                          (long)v.mouseLine);
+  if (v.search.positionHighlight && v.hover.mouseLine >= 0) {
+    if (v.display.positionHighlightWithLine)
+      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld %ld", (long)(v.hover.mouseLineInFile - 1), (long)v.hover.mouseColumn,
+                          (long)v.hover.mouseLine);
     else
-      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(v.mouseLineInFile - 1), (long)v.mouseColumn);
+      appendFormatBounded(block, MASK_BLOCK_SIZE, "%03ld:%03ld", (long)(v.hover.mouseLineInFile - 1), (long)v.hover.mouseColumn);
   } else if (layout.editing) {
     appendFormatBounded(block, MASK_BLOCK_SIZE, "%lu lines", (unsigned long)v.surroundings->editorTextLineCount(&v));
   } else if (!layout.introOnly) {
@@ -276,7 +276,7 @@ void composePathRow(View& v, MaskRow& path, const MaskLayout& layout) {
   int32_t visible = (int32_t)strlen(visiblePath);
   if (visible > width) visible = width;
   bool narrow1 = visible + 40 >= layout.rowWidth, narrow2 = visible + 50 >= layout.rowWidth;
-  if (v.maskButtonsLeft < 1) narrow1 = narrow2 = true;
+  if (v.painter.maskButtonsLeft < 1) narrow1 = narrow2 = true;
   int64_t files = v.search.state.selectedFiles;
   int64_t lines = v.search.state.searchStat3;
   bool fromSearch = lines >= 1;
@@ -358,7 +358,7 @@ void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
     find.append(ATTR_PLAIN, "*");
   } else if (v.search.searchPhase == 1) {
     find.append(ATTR_PLAIN, "-");
-  } else if (!layout.editing && v.filterMode != FILTER_MODE_FILE_LIST && layout.findText[0] && v.lastMoveKind != 2) {
+  } else if (!layout.editing && v.filter.filterMode != FILTER_MODE_FILE_LIST && layout.findText[0] && v.typing.lastMoveKind != 2) {
     if (firstNoHitTick == 0) firstNoHitTick = layout.now;
     if (layout.assist && layout.now - firstNoHitTick < (uint64_t)HINT_PERIOD_MS)
       find.append(ATTR_PLAIN, "no hit. Press INSERT to type another word");
@@ -378,8 +378,8 @@ void appendSearchOutcome(View& v, MaskRow& find, const MaskLayout& layout) {
 // that has run its time is cleared.
 void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
   bool statusShown = false;
-  bool hadStatus = v.statusText[0] != '\0';
-  const char* status = v.statusText[0] == '#' ? v.statusText + 1 : v.statusText;
+  bool hadStatus = v.status.statusText[0] != '\0';
+  const char* status = v.status.statusText[0] == '#' ? v.status.statusText + 1 : v.status.statusText;
   if (busyMode == 0) {
     const MouseGesture& g = v.gesture;
     bool oneLineSelection = g.firstLine >= 0 && g.lastLine == -1 && g.firstColumn >= 0 && g.firstColumn != g.lastColumn;
@@ -409,10 +409,10 @@ void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
     if (room > 0) find.append(ATTR_PLAIN, " %.*s", room, status);
   }
   if (hadStatus) {
-    if (v.statusHoldUntil == 0 || (int64_t)layout.now >= v.statusHoldUntil) {
-      v.statusText[0] = '\0';
-      v.statusHoldUntil = 0;
-      v.statusHoldAsked = 0;
+    if (v.status.statusHoldUntil == 0 || (int64_t)layout.now >= v.status.statusHoldUntil) {
+      v.status.statusText[0] = '\0';
+      v.status.statusHoldUntil = 0;
+      v.status.statusHoldAsked = 0;
     }
   }
 }
@@ -421,7 +421,7 @@ void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
 void appendFindFigures(View& v, MaskRow& find, const MaskLayout& layout) {
   int32_t rowLength = find.length();
   if (rowLength >= FIGURES_ROW_LIMIT || !layout.knownWidth) return;
-  int32_t usable = v.maskButtonsLeft / v.charWidth;
+  int32_t usable = v.painter.maskButtonsLeft / v.charWidth;
   if (rowLength + 12 < usable && layout.findText[0]) {
     if (traceMode)
       find.append(ATTR_GREY, " %lu/%lu msec", (unsigned long)v.search.state.searchStat2, (unsigned long)v.search.state.searchMillis);
@@ -437,7 +437,7 @@ void appendFindFigures(View& v, MaskRow& find, const MaskLayout& layout) {
         find.append(ATTR_GREY, ", mach %.1f", mach);
     }
   }
-  if (traceMode && find.length() + 8 < usable) find.append(ATTR_GREY, ", %ld upd", (long)v.composeMillis);
+  if (traceMode && find.length() + 8 < usable) find.append(ATTR_GREY, ", %ld upd", (long)v.composer.composeMillis);
   if (traceMode && find.length() + 4 < usable && (shiftDown || ctrlDown || altDown))
     find.append(ATTR_GREY, " %s%s%s%s", shiftDown ? "S" : "", ctrlDown ? "C" : "", altDown ? "A" : "", "");
 }
@@ -465,21 +465,21 @@ void View::composeMaskRows() {
   layout.visiblePath = search.state.pathMask + search.state.pathScroll;
   int32_t findCursorCell = MASK_PREFIX_CHARS + search.state.findCursor - clampValue(search.state.findScroll, 0, MASK_SCROLL_LIMIT);
   int32_t pathCursorCell = MASK_PREFIX_CHARS + search.state.pathCursor - clampValue(search.state.pathScroll, 0, MASK_SCROLL_LIMIT);
-  layout.rowWidth = charWidth > 0 ? (maskButtonsLeft > 0 ? maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
-  layout.knownWidth = charWidth > 0 && maskButtonsLeft > 0;
+  layout.rowWidth = charWidth > 0 ? (painter.maskButtonsLeft > 0 ? painter.maskButtonsLeft : clientW) / charWidth : SCREEN_CELLS;
+  layout.knownWidth = charWidth > 0 && painter.maskButtonsLeft > 0;
   layout.titleLength = (int32_t)strlen(productTitle);
 
   // ---- the path row ----
   MaskRow path;
   composePathRow(*this, path, layout);
-  putMaskRow(*this, width, rows - 1, path, "path: >", layout.visiblePath, pathSpanFirst, pathSpanLast,
+  putMaskRow(*this, width, rows - 1, path, "path: >", layout.visiblePath, composer.pathSpanFirst, composer.pathSpanLast,
              !layout.editing && search.state.pathFieldActive, pathCursorCell);
 
   // ---- the find row ----
   MaskRow find;
   find.append(ATTR_PLAIN, "find: >%.*s<", width, layout.visibleFind);
   if (layout.editing) find.paint(0, 5, ATTR_GREY);
-  if (findMaskResetArmed) {
+  if (typing.findMaskResetArmed) {
     int32_t shown = (int32_t)strlen(layout.visibleFind);
     find.paint(MASK_PREFIX_CHARS, shown < width ? shown : width, ATTR_GREY);
   }
@@ -488,12 +488,12 @@ void View::composeMaskRows() {
 
   // The product title.
   if (layout.knownWidth && isTwoThirdsWide()) {
-    int32_t titleWidth = maskButtonsLeft / charWidth;
+    int32_t titleWidth = painter.maskButtonsLeft / charWidth;
     if (!subfileSelection && titleWidth > 2) titleWidth -= 2;
     int32_t column = titleWidth - layout.titleLength - 3;
     if (find.length() < column) find.place(titleWidth, column, productTitle, ATTR_GREY);
   }
 
-  putMaskRow(*this, width, rows - 2, find, "find: >", layout.visibleFind, findSpanFirst, findSpanLast,
+  putMaskRow(*this, width, rows - 2, find, "find: >", layout.visibleFind, composer.findSpanFirst, composer.findSpanLast,
              !layout.editing && !search.state.pathFieldActive, findCursorCell);
 }

@@ -24,7 +24,7 @@ const char* const INTRO_TEXT_NAME = "// intro";
 static void disarmFindMaskReset(View* view) {
   if (!findMaskResetOn || findMaskResetPeriod == 0) return;
   port.killTimer(view->load.window, VIEW_TIMER_FIND_MASK_RESET);
-  view->findMaskResetArmed = 0;
+  view->typing.findMaskResetArmed = 0;
 }
 
 // ---- the intro text ------------------------------------------------------------------
@@ -44,7 +44,7 @@ int View::setFindMask(const char* text, bool redrawAfter) {
   if (isIntroTextOnly(nullptr)) return 1;
   copyString(search.state.findExpr.maskText, text, FIND_MASK_CHARS + 1);
   search.state.findCursor = (int32_t)strlen(search.state.findExpr.maskText);
-  pendingFindText[0] = '\0';
+  typing.pendingFindText[0] = '\0';
   disarmFindMaskReset(this);
   if (redrawAfter) redraw();
   else scheduleSearch(false);
@@ -68,8 +68,8 @@ void View::setPathMask(const char* text, bool noSearch) {
 }
 
 void View::setPendingFindText(const char* text, int32_t delayMs) {
-  oneShotSearchDelay = delayMs;
-  copyString(pendingFindText, text, FIND_MASK_CHARS + 1);
+  typing.oneShotSearchDelay = delayMs;
+  copyString(typing.pendingFindText, text, FIND_MASK_CHARS + 1);
   disarmFindMaskReset(this);
   scheduleSearch(false);
 }

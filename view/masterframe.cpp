@@ -192,10 +192,10 @@ int setrelpos(View* view, int64_t relX, int64_t relY, int64_t relW, int64_t relH
     return logError("setrelpos: wrong size x=%d y=%d w=%d h=%d", (int)(relX / 1000), (int)(relY / 1000),
                     (int)(relW / 1000), (int)(relH / 1000)) +
            RESULT_REPORTED;
-  view->relX = relX;
-  view->relY = relY;
-  view->relW = relW;
-  view->relH = relH;
+  view->place.relX = relX;
+  view->place.relY = relY;
+  view->place.relW = relW;
+  view->place.relH = relH;
   return RESULT_DONE;
 }
 
@@ -207,11 +207,11 @@ int MasterFrame::computeTiling() {
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
-    int64_t share = view->weight;
-    if (i + 1 < viewCount && views[i + 1]) share += DEFAULT_WEIGHT - views[i + 1]->weight;
+    int64_t share = view->place.weight;
+    if (i + 1 < viewCount && views[i + 1]) share += DEFAULT_WEIGHT - views[i + 1]->place.weight;
     int64_t relW = step * share / DEFAULT_WEIGHT;
     int placed;
-    if (view->maximized) placed = setrelpos(view, 0, 0, TILE_UNITS, TILE_UNITS);
+    if (view->place.maximized) placed = setrelpos(view, 0, 0, TILE_UNITS, TILE_UNITS);
     else if (liveConfig.startLean && !isMasterMode() && viewCount == 1)
       placed = setrelpos(view, LEAN_X, 0, LEAN_W, TILE_UNITS);
     else placed = setrelpos(view, runningX, 0, relW, TILE_UNITS);
@@ -229,15 +229,15 @@ int MasterFrame::placeViews(bool move) {
     if (!view) continue;
     int32_t px, py, pw, ph;
     if (stacked) {
-      px = originX + toPixelsX(view->relY);
-      py = originY + toPixelsY(view->relX);
-      pw = toPixelsX(view->relH);
-      ph = toPixelsY(view->relW);
+      px = originX + toPixelsX(view->place.relY);
+      py = originY + toPixelsY(view->place.relX);
+      pw = toPixelsX(view->place.relH);
+      ph = toPixelsY(view->place.relW);
     } else {
-      px = originX + toPixelsX(view->relX);
-      py = originY + toPixelsY(view->relY);
-      pw = toPixelsX(view->relW);
-      ph = toPixelsY(view->relH);
+      px = originX + toPixelsX(view->place.relX);
+      py = originY + toPixelsY(view->place.relY);
+      pw = toPixelsX(view->place.relW);
+      ph = toPixelsY(view->place.relH);
     }
     if (move) view->moveWindow(px, py, pw, ph);
     else view->setSize(px, py, pw, ph);
@@ -295,12 +295,12 @@ int MasterFrame::runMenuCommand(int32_t id) {
 // ---- the view's size ------------------------------------------------------------------
 
 void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
-  windowX = x;
-  windowY = y;
-  windowW = w < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
-  windowH = h < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
-  clientW = windowW - masterFrame.borderAllowanceX;
-  clientH = windowH - masterFrame.borderAllowanceY;
+  place.windowX = x;
+  place.windowY = y;
+  place.windowW = w < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
+  place.windowH = h < MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
+  clientW = place.windowW - masterFrame.borderAllowanceX;
+  clientH = place.windowH - masterFrame.borderAllowanceY;
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
   if (lineHeight) recalc();
@@ -311,9 +311,9 @@ void View::setSize(int32_t x, int32_t y, int32_t w, int32_t h) {
 void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!load.window) return;
   setSize(x, y, w, h);
-  moving = 1;
-  moveNativeWindow(x, y, windowW, windowH);
-  moving = 0;
+  place.moving = 1;
+  moveNativeWindow(x, y, place.windowW, place.windowH);
+  place.moving = 0;
   (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   composeScreen();
   redraw();
@@ -324,13 +324,13 @@ void View::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
 int View::enlarge(int32_t direction) {
   if (direction == -1) {
     if (!lview()) return RESULT_NOTHING_DONE;
-    logMessage("[note] %d: inc own weight", index);
-    if (weight >= MAX_WEIGHT) return RESULT_NOTHING_DONE;
-    weight += WEIGHT_STEP;
+    logMessage("[note] %d: inc own weight", place.index);
+    if (place.weight >= MAX_WEIGHT) return RESULT_NOTHING_DONE;
+    place.weight += WEIGHT_STEP;
   } else if (direction == 1) {
     View* right = rview();
-    if (!right || right->weight <= MIN_WEIGHT) return RESULT_NOTHING_DONE;
-    right->weight -= WEIGHT_STEP;
+    if (!right || right->place.weight <= MIN_WEIGHT) return RESULT_NOTHING_DONE;
+    right->place.weight -= WEIGHT_STEP;
   } else {
     return RESULT_NOTHING_DONE;
   }
@@ -343,7 +343,7 @@ int View::enlarge(int32_t direction) {
 int View::handleBorderClick(uint32_t message, int32_t x, int32_t y, int32_t row, int32_t column,
                             int32_t columnCount) {
   if (row > rows + 10 || column > columnCount) return RESULT_REPORTED;
-  if (masterFrame.stacked || maximized) return RESULT_DONE;
+  if (masterFrame.stacked || place.maximized) return RESULT_DONE;
   if (row < rows - 2 && !vlConfig.getFlag(OPT_ONE_CLICK_RESIZE)) return RESULT_DONE;
   bool onScrollBar = isOnScrollBar(x, y);
   if ((message == MSG_LBUTTONDOWN || message == MSG_LBUTTONUP) && !onScrollBar) {
@@ -367,8 +367,8 @@ void View::resetViews(bool noRaise) {
   bool weightsDiffer = false, unmaximized = false;
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
-    if (view->weight != views[0]->weight) weightsDiffer = true;
-    if (viewCount > 1 && view->maximized) {
+    if (view->place.weight != views[0]->place.weight) weightsDiffer = true;
+    if (viewCount > 1 && view->place.maximized) {
       view->toggleMaximize(true);
       unmaximized = true;
     }
@@ -380,14 +380,14 @@ void View::resetViews(bool noRaise) {
     if (traceMode) logMessage("view %d covered by %.20s", masterFrame.coveredView + 1, masterFrame.coverTitle);
     return;
   }
-  if (unmaximized || viewCount < 3 || index == 0 || index == viewCount - 1) return;
+  if (unmaximized || viewCount < 3 || place.index == 0 || place.index == viewCount - 1) return;
   int64_t step = liveConfig.expandWeight;
   if (weightsDiffer) {
-    for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->weight = DEFAULT_WEIGHT;
+    for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->place.weight = DEFAULT_WEIGHT;
   } else {
-    if (weight < MAX_WEIGHT) weight += step;
+    if (place.weight < MAX_WEIGHT) place.weight += step;
     View* right = rview();
-    if (right && right->weight > step) right->weight -= step;
+    if (right && right->place.weight > step) right->place.weight -= step;
   }
   // at least three views are there; a rectangle refused is reported there
   (void)masterFrame.computeTiling();
@@ -409,7 +409,7 @@ void MasterFrame::destroyWindow() { window = nullptr; }
 
 // Without windows there is nothing to cover a view.
 int MasterFrame::findCoveringWindow() {
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->covered = 0;
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->place.covered = 0;
   coveredView = -1;
   coverTitle[0] = '\0';
   return 0;

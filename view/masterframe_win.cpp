@@ -105,7 +105,7 @@ static void recreateViewWindows(HWND parent) {
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
     // A view left without a window can neither be seen nor closed: say so, as creating one does.
-    if (view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH) != RESULT_DONE)
+    if (view->createWindow(parent, view->place.windowX, view->place.windowY, view->place.windowW, view->place.windowH) != RESULT_DONE)
       showMessageBox("error", "cannot create window.");
   }
   refreshAllViewTitles();
@@ -153,9 +153,9 @@ static BOOL CALLBACK checkCoveringWindow(HWND window, LPARAM) {
   if (!GetWindowRect(window, &rect) || IsRectEmpty(&rect)) return TRUE;
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
     View* view = views[i];
-    if (view->covered != 0) continue;
+    if (view->place.covered != 0) continue;
     if (window == (HWND)view->load.window) {
-      view->covered = 1;   // windows below it do not count for this view
+      view->place.covered = 1;   // windows below it do not count for this view
       continue;
     }
     RECT viewRect, overlap;
@@ -165,7 +165,7 @@ static BOOL CALLBACK checkCoveringWindow(HWND window, LPARAM) {
     title[0] = '\0';
     GetWindowTextA(window, title, sizeof(title));
     copyString(masterFrame.coverTitle, title, COVER_TITLE_SIZE);
-    view->covered = 2;
+    view->place.covered = 2;
     masterFrame.coveredView = i;
     return FALSE;
   }
@@ -173,12 +173,12 @@ static BOOL CALLBACK checkCoveringWindow(HWND window, LPARAM) {
 }
 
 int MasterFrame::findCoveringWindow() {
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->covered = 0;
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->place.covered = 0;
   coveredView = -1;
   coverTitle[0] = '\0';
   if (isMasterMode()) return 0;
   EnumWindows(checkCoveringWindow, 0);
-  return coveredView >= 0 ? views[coveredView]->covered : 0;
+  return coveredView >= 0 ? views[coveredView]->place.covered : 0;
 }
 
 // ---- the frame's messages -------------------------------------------------------------------------

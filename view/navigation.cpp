@@ -53,7 +53,7 @@ void View::gotoNextHit() {
   }
   if (isFileList() || search.state.hitCount != 0) {
     leaveFilterMode(false);
-    runSearchPass(autoFilter != 0);
+    runSearchPass(filter.autoFilter != 0);
   }
 }
 
@@ -338,7 +338,7 @@ void View::copyTextToClipboard(const char* text, int32_t, int32_t flashAt, int32
     }
   }
   if (flashAt >= 0) {
-    copiedLine = flashAt;
+    composer.copiedLine = flashAt;
     port.setTimer(load.window, VIEW_TIMER_COPIED_LINE, COPIED_LINE_FLASH_MS);
   }
   surroundings->showClipboardStatus(this);
@@ -385,7 +385,7 @@ int View::copyLinesToClipboard(int32_t from, int32_t to, int32_t* outLines, int6
 // The first filtered row after the lead-in rows, from row `from`.
 static int32_t skipLeadIn(View& view, int32_t from) {
   int32_t line = view.clampLine(from);
-  for (int32_t i = 0; i <= view.leadInRows && line < view.getLineCount(0); i++) {
+  for (int32_t i = 0; i <= view.filter.leadInRows && line < view.getLineCount(0); i++) {
     if (view.getLineText(line, 0)[0] != '\0') break;
     line++;
   }
@@ -401,8 +401,8 @@ int View::copyAllText() {
       showStatusf("clip: all filtered text, %ld lines, %ld bytes.", (long)lines, (long)bytes);
     return RESULT_DONE;
   }
-  if (!currentFile[0]) return RESULT_NOTHING_DONE;
-  TextBlock* block = load.store->findTextByName(currentFile);
+  if (!hover.currentFile[0]) return RESULT_NOTHING_DONE;
+  TextBlock* block = load.store->findTextByName(hover.currentFile);
   if (!block) return COPY_FILE_NOT_FOUND;
   int32_t from = block->firstLine + 2;
   if (block->clipText && block->lineCount > 0 && strlen(block->getLine(0)) < 3) from++;
@@ -429,10 +429,10 @@ bool View::clickOverviewBar(int32_t x, int32_t y) {
   int32_t count = getLineCount(2);
   int64_t span = (int64_t)count - (rows - OVERVIEW_ROW_MARGIN);
   if (span < 1) span = 1;
-  int64_t track = (int64_t)scrollTrackBottom - scrollTrackTop - OVERVIEW_TRACK_MARGIN;
+  int64_t track = (int64_t)painter.scrollTrackBottom - painter.scrollTrackTop - OVERVIEW_TRACK_MARGIN;
   int64_t top = 0;
   // A track no higher than its margins has no place to click: its top.
-  if (track > 0) top = ((int64_t)y - scrollTrackTop - OVERVIEW_TOP_MARGIN) * span / track;
+  if (track > 0) top = ((int64_t)y - painter.scrollTrackTop - OVERVIEW_TOP_MARGIN) * span / track;
   if (top >= count) top = (int64_t)count - (rows - OVERVIEW_ROW_MARGIN);
   if (top < 0) top = 0;
   search.state.topLine = clampLine((int32_t)top);

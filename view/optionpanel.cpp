@@ -47,20 +47,20 @@ bool OptionPanel::getSwitch(int32_t i) const {
     case 0: return vlConfig.getFlag(OPT_ONE_CLICK_RESIZE) != 0;
     case 1: return vlConfig.getFlag(OPT_BLANK_TABS) != 0;
     case 2: return vlConfig.getFlag(OPT_ONE_CLICK_EDIT) != 0;
-    case 3: return view->oneClickSearch != 0;
+    case 3: return view->display.oneClickSearch != 0;
     case 4: return vlConfig.getFlag(OPT_HIGHLIGHT_EDIT_RESULTS) != 0;
-    case 5: return view->highlightResultLine != 0;
+    case 5: return view->display.highlightResultLine != 0;
     case 6: return liveConfig.wordShowDelay > 0;
-    case 7: return view->highlightTabs != 0;
-    case 8: return view->autoFilter != 0;
+    case 7: return view->display.highlightTabs != 0;
+    case 8: return view->filter.autoFilter != 0;
     case 9: return vlConfig.getFlag(OPT_AUTO_INSERT) != 0;
     case 10: return vlConfig.getFlag(OPT_AUTO_INDENT) != 0;
-    case 11: return view->markExcluded != 0;
+    case 11: return view->display.markExcluded != 0;
     case 12: return view->search.punctSensitive == 0;
     case 13: return view->search.accentSensitive == 0;
     case 14: return view->search.allowOperators == 0;
     case 15: return view->search.searchSequence == 0;
-    case 16: return view->caseSensitiveHighlights != 0;
+    case 16: return view->display.caseSensitiveHighlights != 0;
     default: return view->search.state.findExpr.caseSensitive != 0;
   }
 }
@@ -73,29 +73,29 @@ void OptionPanel::toggleSwitch(int32_t i) {
     case 0: (void)vlConfig.toggle(OPT_ONE_CLICK_RESIZE); break;
     case 1: (void)vlConfig.toggle(OPT_BLANK_TABS); break;
     case 2:
-      if (vlConfig.toggle(OPT_ONE_CLICK_EDIT) != 0) view->oneClickSearch = 0;
+      if (vlConfig.toggle(OPT_ONE_CLICK_EDIT) != 0) view->display.oneClickSearch = 0;
       break;
     case 3:
-      flip(view->oneClickSearch);
+      flip(view->display.oneClickSearch);
       // an option id of the table: setFlag cannot fail here
-      if (view->oneClickSearch) (void)vlConfig.setFlag(OPT_ONE_CLICK_EDIT, 0);
+      if (view->display.oneClickSearch) (void)vlConfig.setFlag(OPT_ONE_CLICK_EDIT, 0);
       break;
     case 4: (void)vlConfig.toggle(OPT_HIGHLIGHT_EDIT_RESULTS); break;
-    case 5: flip(view->highlightResultLine); break;
+    case 5: flip(view->display.highlightResultLine); break;
     case 6:
       liveConfig.wordShowDelay = liveConfig.wordShowDelay == 0 ? WORD_SHOW_DELAY_DEFAULT_MS : -liveConfig.wordShowDelay;
       (void)liveConfig.touch(CONFIG_KEY_WORD_SHOW_DELAY);   // a key id inside 1..999
       break;
-    case 7: flip(view->highlightTabs); break;
-    case 8: flip(view->autoFilter); break;
+    case 7: flip(view->display.highlightTabs); break;
+    case 8: flip(view->filter.autoFilter); break;
     case 9: (void)vlConfig.toggle(OPT_AUTO_INSERT); break;
     case 10: (void)vlConfig.toggle(OPT_AUTO_INDENT); break;
-    case 11: flip(view->markExcluded); break;
+    case 11: flip(view->display.markExcluded); break;
     case 12: flip(view->search.punctSensitive); break;
     case 13: flip(view->search.accentSensitive); break;
     case 14: flip(view->search.allowOperators); break;
     case 15: flip(view->search.searchSequence); break;
-    case 16: flip(view->caseSensitiveHighlights); break;
+    case 16: flip(view->display.caseSensitiveHighlights); break;
     default: flip(view->search.state.findExpr.caseSensitive); break;
   }
 }

@@ -20,15 +20,15 @@
 #include "view/view.h"
 
 int View::showFileInOtherView() {
-  if (!currentFile[0]) {
+  if (!hover.currentFile[0]) {
     showStatusf("no current file active for reference.");
     return RESULT_MISSING_INPUT;
   }
-  const char* slash = strrchr(currentFile, '\\');
-  const char* name = slash ? slash + 1 : currentFile;
+  const char* slash = strrchr(hover.currentFile, '\\');
+  const char* name = slash ? slash + 1 : hover.currentFile;
 
   if (lineHeight <= 0) return SHOW_FILE_NO_SOURCE_LINE;
-  int32_t sourceLine = clampLine(search.state.topLine + (lastMouseY - textTop) / lineHeight);
+  int32_t sourceLine = clampLine(search.state.topLine + (hover.lastMouseY - textTop) / lineHeight);
   TextBlock* sourceBlock = blockOfShownLine(&sourceLine);
   if (!sourceBlock) return SHOW_FILE_NO_SOURCE_LINE;
 

@@ -170,9 +170,9 @@ struct GdiPaintSurface : PaintSurface {
 // placement gets its slice of the picture.
 void GdiPaintSurface::helpPictures(View* view, int32_t top) {
   int32_t lh = view->lineHeight;
-  if (lh <= 0 || view->pictureCount <= 0) return;
-  for (int32_t i = 0; i < view->pictureCount && i < PICTURE_PLACEMENT_LIMIT; i++) {
-    const PicturePlacement& p = view->picturePlacements[i];
+  if (lh <= 0 || view->composer.pictureCount <= 0) return;
+  for (int32_t i = 0; i < view->composer.pictureCount && i < PICTURE_PLACEMENT_LIMIT; i++) {
+    const PicturePlacement& p = view->composer.picturePlacements[i];
     if (p.pictureIndex < 0 || p.pictureIndex >= helpPictureSet.count) continue;
     const HelpPicture& picture = helpPictureSet.pictures[p.pictureIndex];
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) continue;
@@ -281,7 +281,7 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
   HDC paintDc = (HDC)targetDc;
   HWND hwnd = (HWND)load.window;
   // a hidden view draws nothing
-  if (masterFrame.isMasterMode() && (noRedraw || isHiddenByMaximized())) return RESULT_NOTHING_DONE;
+  if (masterFrame.isMasterMode() && (place.noRedraw || isHiddenByMaximized())) return RESULT_NOTHING_DONE;
   if (charWidth == 0 || bookCharWidth == 0) updateFontMetrics(paintDc);
   if (!painter.handles) painter.handles.reset(new (std::nothrow) GdiHandles);
   GdiHandles* gdi = gdiOf(this);

@@ -83,6 +83,21 @@ struct PainterState {
   int32_t cacheBitmapWidth = 0;        // the display-cache bitmap's width, pixels; 0 none
   int32_t cacheBitmapHeight = 0;       // its height, pixels; 0 none
   std::unique_ptr<PaintHandles> handles;   // made by the platform painter at its first paint; null none
+  // Where the last paint placed the scroll bars, the button rows and the
+  // bookmark pane, for the mouse and the composer.
+  int32_t paneLeft = 0, paneBottom = 0;   // bookmark pane left edge and bottom as last painted, pixels
+  int32_t scrollTrackTop = 0, scrollTrackBottom = 0;   // overview bar track as last drawn, client y pixels
+  int32_t topButtonsLeft = 0;    // x of the top-right button row as last painted; 0 none
+  int32_t scrollTrackLeft = 0, scrollTrackRight = 0;   // scroll bar track as last painted, pixels; 0 none
+  ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
+  uint8_t thumbDragged = 0;      // the thumb is being dragged
+  int32_t maskButtonsLeft = 0;   // x of the mask-row buttons as last painted; 0 before the first paint
+  int32_t paneTop = 0, paneRight = 0;   // the bookmark list as last painted, pixels
+  int32_t paneLineHeight = 0;    // its entry height
+  int32_t firstPaneEntry = 0;    // first bookmark slot shown in this view
+  int32_t setRowLeft = 0, setRowTop = 0;   // the set-icon row, 0 when not drawn
+  int32_t setIconMask = 0;       // bit n: the icon of set n + 1 was drawn
+  uint8_t lineColumnBoxShown = 0;   // the last paint drew the box
 
   // No button is hit-testable until the next paint places it (the hover
   // states stay).

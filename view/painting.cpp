@@ -587,7 +587,7 @@ void PainterState::releaseHandles() {
 
 void View::resetButtonRects() {
   painter.resetButtonRects();
-  scrollThumb.unplace();
+  painter.scrollThumb.unplace();
 }
 
 void View::fillRowContext(RowContext* context) const {
@@ -601,12 +601,12 @@ void View::fillRowContext(RowContext* context) const {
   context->hasBackgroundPicture = background.ready;
   context->editing = isEditing();
   context->maskCursorBar = 1;
-  context->showsCurrentFile = currentFile[0] != '\0';
-  context->findFirst = findSpanFirst;
-  context->findEnd = findSpanLast + 1;
-  context->pathFirst = pathSpanFirst;
-  context->pathEnd = pathSpanLast + 1;
-  context->topButtonsLeft = topButtonsLeft;
+  context->showsCurrentFile = hover.currentFile[0] != '\0';
+  context->findFirst = composer.findSpanFirst;
+  context->findEnd = composer.findSpanLast + 1;
+  context->pathFirst = composer.pathSpanFirst;
+  context->pathEnd = composer.pathSpanLast + 1;
+  context->topButtonsLeft = painter.topButtonsLeft;
 }
 
 // ---- the message-log overlay ---------------------------------------------------------

@@ -255,7 +255,7 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
   drawLine(s, 0, y, n.w, y, BAR_LINE);
   y++;
   drawLine(s, 0, y, n.w, y, BAR_LINE_PALE);
-  if (view->filterMode != FILTER_MODE_NONE || view->search.state.topLine != 0) {
+  if (view->filter.filterMode != FILTER_MODE_NONE || view->search.state.topLine != 0) {
     int32_t k = T + (n.topRows + 1) * view->lineHeight - 2;
     if (k > y) {
       s.fill(0, y + 1, n.w, k, BAR_FILL);
@@ -291,7 +291,7 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
 
 // Frame tiles from the skin: active or plain square.
 void drawFrameTiles(View* view, PaintSurface& s, int32_t w, int32_t h) {
-  bool activeStyle = view->active || view == viewSet.lastActiveView;
+  bool activeStyle = view->place.active || view == viewSet.lastActiveView;
   int32_t x0 = activeStyle ? 221 : 200, y0 = x0, x1 = activeStyle ? 579 : 600, y1 = x1;
   int32_t n = activeStyle ? 320 : 380;
   for (int32_t x = FRAME_W; x < w; x += n) {
@@ -356,10 +356,10 @@ void drawBookmarkPane(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t paneLeft = paneRight - width;
   int32_t top = 34 + (n.assist ? 6 : 0);
   ViewButtons& b = view->painter.buttons;
-  if (twoThirds && view->firstPaneEntry == 0 && (carries || bookmarkPane.loading)) {
+  if (twoThirds && view->painter.firstPaneEntry == 0 && (carries || bookmarkPane.loading)) {
     s.skin(paneRight + 4, top, 18, 12, 281, 478, 18, 12, 0);
     view->setButtonRect(b.bookmarkSetFilterButton, paneRight + 4, top, 18, 12);
-    view->setIconMask = 0;
+    view->painter.setIconMask = 0;
     int32_t count = 0;
     for (int32_t i = 0; i < 8; i++)
       if (bookmarkPane.setMask & (1 << i)) count++;
@@ -369,36 +369,36 @@ void drawBookmarkPane(View* view, PaintSurface& s, const PaintNotes& n) {
       bool exists = (bookmarkPane.setMask & (1 << i)) != 0 || isOpen;
       bool low = i < 3 && count <= 3;
       if (bookmarkPane.compactSetRow && !low && !exists) continue;
-      view->setIconMask |= 1 << i;
+      view->painter.setIconMask |= 1 << i;
       x -= 21;
       int32_t sy = isOpen ? 490 : (liveConfig.checkBookFiles && !(bookmarkPane.setMask & (1 << i)) ? 466 : 478);
       s.skin(x, top, 21, 12, setIconSkinX(i), sy, 21, 12, 0);
     }
     view->setButtonRect(b.bookmarkSetTabs, x, top, paneRight - x, 12);
-    view->setRowLeft = x;
-    view->setRowTop = top;
+    view->painter.setRowLeft = x;
+    view->painter.setRowTop = top;
     top += 14;
   } else {
-    view->setRowLeft = view->setRowTop = 0;
+    view->painter.setRowLeft = view->painter.setRowTop = 0;
     if (n.assistPane) top += 14;
   }
   if (!carries) return;
   bool fontSelected = s.selectFont(usesBookFont2() ? PAINT_FONT_BOOK2 : PAINT_FONT_BOOK);
-  view->paneLeft = paneLeft;
-  view->paneRight = paneRight;
-  view->paneTop = top;
-  view->paneLineHeight = view->bookLineHeight;
-  view->paneBottom = 0;
+  view->painter.paneLeft = paneLeft;
+  view->painter.paneRight = paneRight;
+  view->painter.paneTop = top;
+  view->painter.paneLineHeight = view->bookLineHeight;
+  view->painter.paneBottom = 0;
   int32_t lh = view->bookLineHeight;
   int32_t lowest = n.h - 3 * view->lineHeight - 28 - lh;
   int32_t firstY = -1, lastY = -1;
   bool contextIcons = false;
-  for (int32_t i = view->firstPaneEntry; i < BOOKMARK_SLOTS && bookmarkPane.slots && lh > 0; i++) {
+  for (int32_t i = view->painter.firstPaneEntry; i < BOOKMARK_SLOTS && bookmarkPane.slots && lh > 0; i++) {
     ViewState& slot = bookmarkPane.slots[i];
     if (!slot.valid) break;
-    int32_t y = top + (i - view->firstPaneEntry) * lh;
+    int32_t y = top + (i - view->painter.firstPaneEntry) * lh;
     if (y > lowest) break;
-    view->paneBottom = y + lh;
+    view->painter.paneBottom = y + lh;
     char text[64];
     snprintf(text, sizeof(text), "%-50.50s", slot.remarkText);
     bool spacer = false;
@@ -480,7 +480,7 @@ void drawMessageLogOverlay(View* view, PaintSurface& s, PaintNotes& n) {
   static LogOverlayLine lines[MESSAGE_LOG_LINES];
   int32_t x = 0;
   std::lock_guard<std::recursive_mutex> guard(messageLog.lock);   // the line texts stay put while drawn
-  int32_t count = layoutMessageLog((int64_t)getTicks(), a, y0, lineH, view->paneBottom, carriesBookmarkList(view),
+  int32_t count = layoutMessageLog((int64_t)getTicks(), a, y0, lineH, view->painter.paneBottom, carriesBookmarkList(view),
                                    lines, MESSAGE_LOG_LINES, &x);
   bool font = s.selectFont(PAINT_FONT_BOOK);
   s.setMode(1);
@@ -549,17 +549,17 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     x -= 23 - g;
     icon(b.cycleButton, stacked ? 278 : 252, 15, 14, 23);
   }
-  view->topButtonsLeft = x;
+  view->painter.topButtonsLeft = x;
   auto named = [&](const char* name, uint8_t on, ButtonRect& button, int32_t step) {
     x -= step;
-    view->topButtonsLeft = x;
+    view->painter.topButtonsLeft = x;
     view->drawNamedButton(s, name, on, x, y, &button, NAMED_BUTTON_W);
   };
   bool wide = view->isWide();
   if (wide) {
     named("setup", 0, b.setupButton, 62);
     x -= 2;
-    view->topButtonsLeft = x;
+    view->painter.topButtonsLeft = x;
   }
   bool reloadPending = view->postponedAutoReload || view->pendingLocalReload;
   bool halfWide = view->isHalfWidth(false);
@@ -575,7 +575,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
       named("help", 0, b.helpButton, NAMED_STEP);
     }
     named("clip", clipOn, b.clipButton, NAMED_STEP);
-  } else if (view->windowW >= 600) {
+  } else if (view->place.windowW >= 600) {
     named("clip", clipOn, b.clipButton, NAMED_STEP);
   }
   auto reloadButtons = [&]() {
@@ -615,13 +615,13 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
                     4 * ((vlConfig.getFlag(OPT_LOAD_ZIPS) || view->surroundings->busyReadsArchives()) ? 1 : 0) +
                     8 * (vlConfig.getFlag(OPT_USE_DIR_MASK) ? 1 : 0);
     x -= 34;
-    view->topButtonsLeft = x;
+    view->painter.topButtonsLeft = x;
     s.skin(x, y, 30, 15, 69, loadFilterIconY(state), 30, 15, 0);
     view->setButtonRect(b.loadingFilterButton, x, y, 30, 15);
     x += 2;
     named("open", 0, b.openButton, NAMED_STEP);
     barSprites();
-    view->topButtonsLeft = x;
+    view->painter.topButtonsLeft = x;
   } else {
     if (narrow) {
       x = clientW - 7;
@@ -637,15 +637,15 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
       view->drawNamedButton(s, "lreload", 0, x, y, &b.largeReloadButton, NAMED_BUTTON_W);
     }
     if (!n.assist) historyButtons();
-    if (!narrow) view->topButtonsLeft = x;
+    if (!narrow) view->painter.topButtonsLeft = x;
   }
 }
 
 // The mask-row buttons, the filter and list toggles, the result arrows and the hit counter.
 void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   ViewButtons& b = view->painter.buttons;
-  view->maskButtonsLeft = 0;
-  int32_t m = view->findFreeWidth;
+  view->painter.maskButtonsLeft = 0;
+  int32_t m = view->composer.findFreeWidth;
   int32_t c = view->charWidth > 0 ? view->clientW / view->charWidth : 0;
   bool twoThirds = view->isTwoThirdsWide();
   int32_t lh = view->lineHeight;
@@ -673,20 +673,20 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
       x -= NAMED_STEP;
     }
     x -= NAMED_STEP;
-    if (focus) named("shigh", view->highlightResultLine, b.shighButton);
+    if (focus) named("shigh", view->display.highlightResultLine, b.shighButton);
     x -= NAMED_STEP;
     named("clear", 0, b.clearFindButton);
     x -= NAMED_STEP;
-    named("showtab", view->highlightTabs, b.showtabButton);
+    named("showtab", view->display.highlightTabs, b.showtabButton);
     x -= NAMED_STEP;
     named("reset", findMaskResetOn && findMaskResetPeriod != 0, b.resetButton);
     x -= NAMED_STEP;
     named("case", view->search.state.findExpr.caseSensitive, b.caseButton);
     if (twoThirds || c >= 80) {
       x -= NAMED_STEP;
-      named("1click", view->oneClickSearch, b.searchSettingsButton);
+      named("1click", view->display.oneClickSearch, b.searchSettingsButton);
     }
-    view->maskButtonsLeft = x;
+    view->painter.maskButtonsLeft = x;
     N = y + 1;
     x = view->clientW - 32;
     y += 16;
@@ -702,7 +702,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     named("pathup", 0, b.pathUpButton);
     x -= NAMED_STEP;
     named("local", 0, b.localButton);
-    M = view->maskButtonsLeft - 11;
+    M = view->painter.maskButtonsLeft - 11;
   } else if (m >= 110 && m < 350 && lh > 0 && c >= 40) {
     if (star || operators) maskOpsSeenNarrow = 1;
     int32_t x = view->clientW - 6;
@@ -711,7 +711,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
            15, 0);
     view->setButtonRect(b.caseButton, x, y, NARROW_IMAGE_W, 15);
     x -= NARROW_IMAGE_STEP;
-    s.skin(x, y, NARROW_IMAGE_W, 15, 211, 612 + 24 * (view->oneClickSearch ? 1 : 0), NARROW_IMAGE_W, 15, 0);
+    s.skin(x, y, NARROW_IMAGE_W, 15, 211, 612 + 24 * (view->display.oneClickSearch ? 1 : 0), NARROW_IMAGE_W, 15, 0);
     view->setButtonRect(b.searchSettingsButton, x, y, NARROW_IMAGE_W, 15);
     M = x;
     N = y;
@@ -732,11 +732,11 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     b.listRowButton.setFromRect(M, N - 2, M + 35, N + 33);
   }
   M -= 35;
-  int32_t filtered = view->filterMode == FILTER_MODE_FILTERED ? 1 : 0;
-  s.skin(M - 5, N - 1, 35, 24, 145, 428 + 32 * (filtered + 2 * (view->autoFilter ? 1 : 0)), 35, 24, 0);
+  int32_t filtered = view->filter.filterMode == FILTER_MODE_FILTERED ? 1 : 0;
+  s.skin(M - 5, N - 1, 35, 24, 145, 428 + 32 * (filtered + 2 * (view->filter.autoFilter ? 1 : 0)), 35, 24, 0);
   b.filterButton.setFromRect(M - 5, N - 1, M + 30, N + 34);
   M -= 5;
-  view->maskButtonsLeft = M;
+  view->painter.maskButtonsLeft = M;
   M -= 57;
   bool findNonEmpty = mask[0] != '\0';
   drawSkinSprite(s, M, N - 2, getSkinSprite(findNonEmpty ? 46 : 40), &b.nextRowButton, 0);
@@ -752,7 +752,7 @@ void drawMaskRowButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     M -= 9;
   }
   view->setButtonRect(b.statisticsButton, M, N, 30, 24);
-  view->maskButtonsLeft = M;
+  view->painter.maskButtonsLeft = M;
 }
 
 // A text row is a blank, NUL or line end at this column.
@@ -771,7 +771,7 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
   if (outerLimit > SCREEN_COLUMNS_DRAWN) outerLimit = SCREEN_COLUMNS_DRAWN;
   int32_t rows = view->rows < SCREEN_ROWS_DRAWN ? view->rows : SCREEN_ROWS_DRAWN;
   bool carries = carriesBookmarkList(view);
-  bool scrollBar = view->hasScrollBar() && view->scrollTrackRight > 0;
+  bool scrollBar = view->hasScrollBar() && view->painter.scrollTrackRight > 0;
   bool noCacheAll = vlConfig.getFlag(OPT_LOAD_SHOW) != 0;
   int32_t lh = view->lineHeight;
   for (int32_t r = 0; r < rows && r < SCREEN_ROWS; r++) {
@@ -779,19 +779,19 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
     bool findRow = r == view->rows - 2, pathRow = r == view->rows - 1;
     if (findRow) {
       T += 4;
-      if (!view->pathRowShown) T += lh / 2;
+      if (!view->display.pathRowShown) T += lh / 2;
     }
-    if (pathRow && !view->pathRowShown) break;
+    if (pathRow && !view->display.pathRowShown) break;
     int32_t y = T + r * lh;
     int32_t limit = (r > 0 && r < view->rows - 2) ? innerLimit : outerLimit;
     int32_t clip = -1;
     if (r == 0) {
-      if (view->topButtonsLeft > 0) clip = view->topButtonsLeft;
-    } else if (carries && view->bookmarkTextSpace != 0 && y < view->paneBottom) {
-      clip = view->paneLeft - view->charWidth;
+      if (view->painter.topButtonsLeft > 0) clip = view->painter.topButtonsLeft;
+    } else if (carries && view->display.bookmarkTextSpace != 0 && y < view->painter.paneBottom) {
+      clip = view->painter.paneLeft - view->charWidth;
     }
     if (scrollBar) {
-      int32_t p = view->charWidth > 0 ? (view->scrollTrackLeft - L) / view->charWidth : 1;
+      int32_t p = view->charWidth > 0 ? (view->painter.scrollTrackLeft - L) / view->charWidth : 1;
       if (p >= 5 && p < 795) {
         int32_t e = p + 3;
         for (int32_t k = 0; k < 3; k++)
@@ -799,8 +799,8 @@ void drawTextRows(View* view, PaintSurface& s, const PaintNotes& n) {
         if (e < limit) limit = e;
       }
     }
-    if (r != 0 && carries && y < view->paneBottom) {
-      int32_t q = (view->paneLeft - L) / cw - 3;
+    if (r != 0 && carries && y < view->painter.paneBottom) {
+      int32_t q = (view->painter.paneLeft - L) / cw - 3;
       if (q >= 5 && q < 795) {
         bool removed = false;
         while (limit > 10 && limit > q && blankAt(view, r, limit - 1)) {
@@ -858,10 +858,10 @@ void drawBoxedText(PaintSurface& s, const char* text, int32_t left, int32_t top,
 void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
   ViewButtons& b = view->painter.buttons;
   int32_t y = 38 + (n.assist && !view->isIntroTextOnly(nullptr) ? 4 : 0);
-  int32_t x0 = view->hasScrollBar() && view->scrollTrackRight > 0 ? view->scrollTrackLeft - 3 : view->clientW - 15;
+  int32_t x0 = view->hasScrollBar() && view->painter.scrollTrackRight > 0 ? view->painter.scrollTrackLeft - 3 : view->clientW - 15;
   if (carriesBookmarkList(view)) {
-    int32_t p = view->paneLeft;
-    if (view->setRowLeft > 0 && view->setRowLeft < p) p = view->setRowLeft;
+    int32_t p = view->painter.paneLeft;
+    if (view->painter.setRowLeft > 0 && view->painter.setRowLeft < p) p = view->painter.setRowLeft;
     if (p < x0 + 10) x0 = p - 10;
   }
   x0 -= 80;
@@ -882,7 +882,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
     place(b.revertFileButton, 683, 105, 709, 134, x0 + 40);
     snprintf(text, sizeof(text), "1 file");
     y += h;
-  } else if (view->active && u > 0) {
+  } else if (view->place.active && u > 0) {
     int32_t h;
     if (u == 1) {
       h = place(b.saveAllButton, 649, 105, 677, 134, x0);
@@ -1151,15 +1151,15 @@ void drawTooltip(View* view, PaintSurface& s) {
 
 // The line and column under the mouse.
 void drawLineColumnBox(View* view, PaintSurface& s) {
-  if (view->bookCharWidth == 0 || !view->lineColumnSwitch || view->mouseLine < 0) return;
-  int32_t mx = view->lastMouseX, my = view->lastMouseY;
+  if (view->bookCharWidth == 0 || !view->display.lineColumnSwitch || view->hover.mouseLine < 0) return;
+  int32_t mx = view->hover.lastMouseX, my = view->hover.lastMouseY;
   if (mx <= 0 || my <= 0) return;
   char text[96];
-  if (view->lineColumnStyle)
-    snprintf(text, sizeof(text), "%03ld : %03ld %ld", (long)(view->mouseLineInFile - 1), (long)view->mouseColumn,
-             (long)view->mouseLine);
+  if (view->display.lineColumnStyle)
+    snprintf(text, sizeof(text), "%03ld : %03ld %ld", (long)(view->hover.mouseLineInFile - 1), (long)view->hover.mouseColumn,
+             (long)view->hover.mouseLine);
   else
-    snprintf(text, sizeof(text), "line %ld  col %ld", (long)(view->mouseLineInFile - 1), (long)view->mouseColumn);
+    snprintf(text, sizeof(text), "line %ld  col %ld", (long)(view->hover.mouseLineInFile - 1), (long)view->hover.mouseColumn);
   if (!s.selectFont(PAINT_FONT_BOOK)) return;
   int32_t w = 0, h = 0;
   s.measure(text, (int32_t)strlen(text), &w, &h);
@@ -1167,7 +1167,7 @@ void drawLineColumnBox(View* view, PaintSurface& s) {
   if (w > 0 && left + bw < view->clientW - 20 && top + bh < view->clientH - 20) {
     drawBoxedText(s, text, left, top, bw, bh, BOX_YELLOW, BOX_YELLOW,
                   PAINT_TEXT_CENTER | PAINT_TEXT_VCENTER | PAINT_TEXT_SINGLE);
-    view->lineColumnBoxShown = 1;
+    view->painter.lineColumnBoxShown = 1;
   }
   s.restoreFont();
 }
@@ -1237,10 +1237,10 @@ int View::drawScrollBar(PaintSurface& surface, int32_t h) {
       layoutScrollBar(clientW, h, lineHeight, liveConfig.blockRadar != 0, topBarRows, getLineCount(2), rows,
                       search.state.topLine);
   if (bar.bottom - bar.top < 2 * SCROLL_CAP_H) return RESULT_NOTHING_DONE;   // no room for the caps
-  scrollTrackLeft = bar.x;
-  scrollTrackRight = bar.x + SCROLL_BAR_W;
-  scrollTrackTop = bar.trackTop;
-  scrollTrackBottom = bar.trackBottom;
+  painter.scrollTrackLeft = bar.x;
+  painter.scrollTrackRight = bar.x + SCROLL_BAR_W;
+  painter.scrollTrackTop = bar.trackTop;
+  painter.scrollTrackBottom = bar.trackBottom;
   surface.skin(bar.x, bar.top, SCROLL_BAR_W, SCROLL_CAP_H, skinX, topCapY, SCROLL_BAR_W, SCROLL_CAP_H, transparency);
   int32_t y = bar.top + SCROLL_CAP_H;
   for (; y < bar.bottom - SCROLL_TILE_H; y += SCROLL_TILE_H)
@@ -1249,9 +1249,9 @@ int View::drawScrollBar(PaintSurface& surface, int32_t h) {
     surface.skin(bar.x, y, SCROLL_BAR_W, bar.bottom - y, skinX, tileY, SCROLL_BAR_W, bar.bottom - y, transparency);
   surface.skin(bar.x, bar.bottom, SCROLL_BAR_W, SCROLL_CAP_H, skinX, bottomCapY, SCROLL_BAR_W, SCROLL_CAP_H,
                transparency);
-  surface.skin(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H, skinX, thumbDragged ? thumbDraggedY : thumbY,
+  surface.skin(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H, skinX, painter.thumbDragged ? thumbDraggedY : thumbY,
                SCROLL_BAR_W, SCROLL_THUMB_H, transparency);
-  scrollThumb.setFromSize(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H);
+  painter.scrollThumb.setFromSize(bar.x, bar.thumbY, SCROLL_BAR_W, SCROLL_THUMB_H);
   return RESULT_DONE;
 }
 
@@ -1265,17 +1265,17 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   n.assist = vlConfig.getFlag(OPT_ASSIST) != 0;
   n.topRows = n.assist ? getTopBarRows() : 0;
   n.findNonEmpty = search.state.findExpr.maskText[0] != '\0';
-  n.canBack = surroundings->canStepBack(this) || filterMode != FILTER_MODE_NONE;
+  n.canBack = surroundings->canStepBack(this) || filter.filterMode != FILTER_MODE_NONE;
   n.canForward = surroundings->canStepForward(this);
-  bool filtered = filterMode == FILTER_MODE_FILTERED;
-  n.filterSprite = autoFilter ? (filtered ? 53 : 52) : (filtered ? 51 : 50);
+  bool filtered = filter.filterMode == FILTER_MODE_FILTERED;
+  n.filterSprite = filter.autoFilter ? (filtered ? 53 : 52) : (filtered ? 51 : 50);
   resetButtonRects();
-  lineColumnBoxShown = 0;
-  scrollTrackRight = 0;
+  painter.lineColumnBoxShown = 0;
+  painter.scrollTrackRight = 0;
   // layer 7: the white ground
   s.fill(0, 0, w, h, WHITE);
   s.background(this, w, h);
-  topButtonsLeft = 0;
+  painter.topButtonsLeft = 0;
   n.assistPane = n.assist && !(viewsStacked && carriesBookmarkList(this));
   // layers 8 and 9: top bar or pale first row
   if (n.assist) {
@@ -1291,15 +1291,15 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   if (lineHeight > 0) {
     int32_t r = search.focusLine - search.state.topLine;
     if (search.focusLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FOCUS_LINE);
-    r = flashLine - search.state.topLine;
-    if (flashLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FLASH_LINE);
+    r = composer.flashLine - search.state.topLine;
+    if (composer.flashLine >= 0 && r >= 0 && r < rows - 2) s.fill(0, top + r * lineHeight, w, top + (r + 1) * lineHeight, FLASH_LINE);
   }
   // layer 12: this view's first bookmark entry
-  firstPaneEntry = 0;
+  painter.firstPaneEntry = 0;
   View* upper = viewsStacked ? lview() : nullptr;
   if (viewsStacked && bookLineHeight > 0 && upper && upper != this && !hasFullHeight())
-    firstPaneEntry = upper->firstPaneEntry + (upper->paneBottom - upper->paneTop) / bookLineHeight;
-  if (firstPaneEntry < 0) firstPaneEntry = 0;
+    painter.firstPaneEntry = upper->painter.firstPaneEntry + (upper->painter.paneBottom - upper->painter.paneTop) / bookLineHeight;
+  if (painter.firstPaneEntry < 0) painter.firstPaneEntry = 0;
   // layers 13 to 15: load show, help pictures, frame
   if (vlConfig.getFlag(OPT_LOAD_SHOW) && busyMode && charWidth && lineHeight && fontSet.mainFont)
     drawLoadShow(this, s, n);
@@ -1307,14 +1307,14 @@ void View::paintLayers(PaintSurface& s, int32_t left, int32_t top, int32_t w, in
   drawFrameTiles(this, s, w, h);
   // layers 16 to 21
   if (bookmarkPane.basePath && bookmarkPane.basePath[0]) drawBookmarkPane(this, s, n);
-  if (!thumbDragged) (void)drawScrollBar(s, h);   // no room for the bar: the paint goes on without it
+  if (!painter.thumbDragged) (void)drawScrollBar(s, h);   // no room for the bar: the paint goes on without it
   drawLogo(this, s);
   drawMessageLogOverlay(this, s, n);
   drawTopRightButtons(this, s, n);
   drawMaskRowButtons(this, s, n);
   // layers 22 and 23
   drawTextRows(this, s, n);
-  if (thumbDragged) (void)drawScrollBar(s, h);   // as above
+  if (painter.thumbDragged) (void)drawScrollBar(s, h);   // as above
   // layer 24: the boxes on top
   drawChangedFilesCorner(this, s, n);
   drawInfoBox(this, s, n);

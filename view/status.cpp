@@ -22,13 +22,13 @@ int64_t View::setStatus(const char* text, bool redrawAfter, bool noLog) {
     }
   }
   // The text may be statusFormat itself, never statusText.
-  copyString(statusText, text, STATUS_TEXT_SIZE);
+  copyString(status.statusText, text, STATUS_TEXT_SIZE);
   // A line holds STATUS_HOLD_MS at least; a longer hold asked for it just before stays.
   int64_t hold = (int64_t)getTicks() + STATUS_HOLD_MS;
-  if (statusHoldAsked && statusHoldUntil > hold) hold = statusHoldUntil;
-  statusHoldAsked = 0;
-  statusHoldUntil = hold;
-  if (!redrawAfter) return statusHoldUntil;
+  if (status.statusHoldAsked && status.statusHoldUntil > hold) hold = status.statusHoldUntil;
+  status.statusHoldAsked = 0;
+  status.statusHoldUntil = hold;
+  if (!redrawAfter) return status.statusHoldUntil;
   composeMaskRows();
   redraw();
   return 0;
@@ -50,49 +50,49 @@ static void formatStatus(char* statusFormat, const char* format, va_list args) {
 void View::showStatusf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  formatStatus(statusFormat, format, args);
+  formatStatus(status.statusFormat, format, args);
   va_end(args);
-  setStatus(statusFormat, true, false);
+  setStatus(status.statusFormat, true, false);
 }
 
 void View::showStatusfNoRedraw(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  formatStatus(statusFormat, format, args);
+  formatStatus(status.statusFormat, format, args);
   va_end(args);
-  setStatus(statusFormat, false, false);
+  setStatus(status.statusFormat, false, false);
 }
 
 void View::showStatusfNoLog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  formatStatus(statusFormat, format, args);
+  formatStatus(status.statusFormat, format, args);
   va_end(args);
-  setStatus(statusFormat, true, true);
+  setStatus(status.statusFormat, true, true);
 }
 
 void View::showBlueStatusf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  formatStatus(statusFormat, format, args);
+  formatStatus(status.statusFormat, format, args);
   va_end(args);
-  logMessage("[blue] %s", statusFormat);
-  setStatus(statusFormat, true, true);
-  holdBlueStatus(statusHoldUntil);
+  logMessage("[blue] %s", status.statusFormat);
+  setStatus(status.statusFormat, true, true);
+  holdBlueStatus(status.statusHoldUntil);
 }
 
 void View::showBlueStatus(const char* text, bool redrawAfter) {
   // A caller may hand in statusFormat itself; format from a copy then.
   char copy[STATUS_FORMAT_SIZE];
-  if (text >= statusFormat && text < statusFormat + STATUS_FORMAT_SIZE) {
+  if (text >= status.statusFormat && text < status.statusFormat + STATUS_FORMAT_SIZE) {
     copyString(copy, text, STATUS_FORMAT_SIZE);
     text = copy;
   }
   static const char blueTag[] = "[blue] ";
   const long tagLength = (long)sizeof(blueTag) - 1;
-  memcpy(statusFormat, blueTag, (size_t)tagLength);
-  copyString(statusFormat + tagLength, text, STATUS_FORMAT_SIZE - tagLength);
-  setStatus(statusFormat, redrawAfter, false);
-  holdBlueStatus(statusHoldUntil);
+  memcpy(status.statusFormat, blueTag, (size_t)tagLength);
+  copyString(status.statusFormat + tagLength, text, STATUS_FORMAT_SIZE - tagLength);
+  setStatus(status.statusFormat, redrawAfter, false);
+  holdBlueStatus(status.statusHoldUntil);
 }
 

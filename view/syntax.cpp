@@ -455,7 +455,7 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
   int32_t startState = (kind & KIND_IN_COMMENT) ? STATE_BLOCK_COMMENT : STATE_PLAIN;
   // Letters are needed only as far as the row shows the line.
   int32_t shownEnd = offset > 0 ? offset + width : width;
-  int32_t endState = scanRow(text, length, rules, startState, syntaxBuffer, shownEnd);
+  int32_t endState = scanRow(text, length, rules, startState, composer.syntaxBuffer, shownEnd);
 
   // The carry goes to the next line of the same text only.
   if (getFilterMode() == FILTER_MODE_NONE && !isEditing() && load.store) {
@@ -471,7 +471,7 @@ void View::colourSyntax(int32_t line, const char* text, char* attrs, int32_t wid
 
   if (offset < 0 || offset + width > VIEW_LINE_BUFFER_SIZE - 1) return;
   for (int32_t cell = 0; cell < width && offset + cell < length; cell++)
-    if (attrs[cell] == ATTR_PLAIN) attrs[cell] = syntaxBuffer[offset + cell];
+    if (attrs[cell] == ATTR_PLAIN) attrs[cell] = composer.syntaxBuffer[offset + cell];
   attrs[width] = '\0';
 }
 
@@ -500,9 +500,9 @@ void View::settleCommentCarry(int32_t line) {
     size_t rawLength = strlen(raw);
     int32_t length = (int32_t)rawLength;
     if (language || (rawLength + 1) * (size_t)tabSize >= (size_t)VIEW_LINE_BUFFER_SIZE - 1) {
-      expandTabs(raw, syntaxBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
-      row = syntaxBuffer;
-      length = (int32_t)strnlen(syntaxBuffer, VIEW_LINE_BUFFER_SIZE - 1);
+      expandTabs(raw, composer.syntaxBuffer, VIEW_LINE_BUFFER_SIZE, 0, nullptr, 0);
+      row = composer.syntaxBuffer;
+      length = (int32_t)strnlen(composer.syntaxBuffer, VIEW_LINE_BUFFER_SIZE - 1);
     }
     int32_t end = scanRow(row, length, rulesFor(kind, language), stateNow, nullptr, 0);
     stateNow = end == STATE_BLOCK_COMMENT ? STATE_BLOCK_COMMENT : STATE_PLAIN;

@@ -39,8 +39,8 @@ void View::setTooltip(const char* text, int32_t, bool keepPosition, int32_t x, i
     painter.tooltip.x = x;
     painter.tooltip.y = y;
   } else if (!keepPosition) {
-    painter.tooltip.x = lastMouseX;
-    painter.tooltip.y = lastMouseY;
+    painter.tooltip.x = hover.lastMouseX;
+    painter.tooltip.y = hover.lastMouseY;
   }
 }
 

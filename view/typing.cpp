@@ -44,10 +44,10 @@ static int64_t now() { return (int64_t)port.getTicks(); }
 // ---- the keystroke ring ----------------------------------------------------------------
 
 void View::recordKeystroke(int32_t code) {
-  memmove(keyTicks + 1, keyTicks, sizeof(keyTicks[0]) * (KEY_RING_SIZE - 1));
-  memmove(keyCodes + 1, keyCodes, sizeof(keyCodes[0]) * (KEY_RING_SIZE - 1));
-  keyTicks[0] = now();
-  keyCodes[0] = code;
+  memmove(typing.keyTicks + 1, typing.keyTicks, sizeof(typing.keyTicks[0]) * (KEY_RING_SIZE - 1));
+  memmove(typing.keyCodes + 1, typing.keyCodes, sizeof(typing.keyCodes[0]) * (KEY_RING_SIZE - 1));
+  typing.keyTicks[0] = now();
+  typing.keyCodes[0] = code;
 }
 
 // ---- typing -------------------------------------------------------------------------------
@@ -81,8 +81,8 @@ void View::typeMaskKey(int32_t key) {
   if (isIntroTextOnly(nullptr)) return;
   if (key == KEY_ENTER || key == KEY_ESCAPE) {
     // Neither edits a mask; the auto reset only forgets itself.
-    if (!search.state.pathFieldActive && findMaskResetArmed) {
-      findMaskResetArmed = 0;
+    if (!search.state.pathFieldActive && typing.findMaskResetArmed) {
+      typing.findMaskResetArmed = 0;
       composeMaskRows();
       redraw();
     }
@@ -111,8 +111,8 @@ void View::typeMaskKey(int32_t key) {
     search.state.selectedLines = -1;
   } else {
     char* mask = search.state.findExpr.maskText;
-    if (findMaskResetArmed) {
-      findMaskResetArmed = 0;
+    if (typing.findMaskResetArmed) {
+      typing.findMaskResetArmed = 0;
       if (key == KEY_BACKSPACE) {
         composeMaskRows();
         redraw();
@@ -139,7 +139,7 @@ void View::typeMaskKey(int32_t key) {
     if (!changed) return;
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
     if (typingState.firstTypingTick == 0) typingState.firstTypingTick = now();
-    lastTypingTick = now();
+    typing.lastTypingTick = now();
   }
   scheduleSearch(true);
 }
@@ -162,8 +162,8 @@ int32_t View::getAdaptiveSearchDelay() {
   int32_t recent = 0;
   bool cleared = false;
   for (int i = 0; i < KEY_RING_SIZE; i++) {
-    if (keyTicks[i] == 0 || tick - keyTicks[i] >= RECENT_KEY_MS) continue;
-    if (keyCodes[i] == KEY_MASK_CLEARED) cleared = true;
+    if (typing.keyTicks[i] == 0 || tick - typing.keyTicks[i] >= RECENT_KEY_MS) continue;
+    if (typing.keyCodes[i] == KEY_MASK_CLEARED) cleared = true;
     else recent++;
   }
   bool slow = base >= SLOW_BASE_MS;
@@ -206,7 +206,7 @@ void View::scheduleSearch(bool typing) {
 
   int32_t bookDelay = surroundings->getMouseBookDelay(this);
   // Leaving the bookmark list decides about a search held back there.
-  if (bookDelay != 0) searchHeldOnBookmarks = 1;
+  if (bookDelay != 0) hover.searchHeldOnBookmarks = 1;
   if (bookDelay < 0) {
     compileSearch(true);
     setStatus("mouse on bookmarks, no search.", true, true);
@@ -220,9 +220,9 @@ void View::scheduleSearch(bool typing) {
   int32_t delay;
   if (typingState.forcedSearchDelay > 0) {
     delay = typing ? typingState.forcedSearchDelay : UNTYPED_SEARCH_DELAY_MS;
-  } else if (oneShotSearchDelay > 0) {
-    delay = oneShotSearchDelay;
-    oneShotSearchDelay = 0;
+  } else if (this->typing.oneShotSearchDelay > 0) {
+    delay = this->typing.oneShotSearchDelay;
+    this->typing.oneShotSearchDelay = 0;
   } else {
     delay = getAdaptiveSearchDelay();
   }
@@ -247,7 +247,7 @@ void View::scheduleSearch(bool typing) {
 
   char title[2 * TITLE_MASK_CHARS + 100];
   if (instanceId[0])
-    snprintf(title, sizeof(title), "%.100s_%lu: %.100s", instanceId, (unsigned long)(index + 1),
+    snprintf(title, sizeof(title), "%.100s_%lu: %.100s", instanceId, (unsigned long)(place.index + 1),
              search.state.findExpr.maskText);
   else
     snprintf(title, sizeof(title), "%.100s", search.state.findExpr.maskText);
@@ -269,12 +269,12 @@ static bool isLogFading(int64_t tick) {
 
 void View::scheduleRefreshTimer() {
   int64_t tick = now();
-  if (refreshArmTick != 0 && tick - refreshArmTick < REFRESH_REARM_MS) return;
-  refreshArmTick = 0;
+  if (typing.refreshArmTick != 0 && tick - typing.refreshArmTick < REFRESH_REARM_MS) return;
+  typing.refreshArmTick = 0;
   if (busyMode != 0) return;
   bool menuOpen = surroundings->isClickMenuOpen(this);
-  if (!isLogFading(tick) && !refreshRequested && !isEditing() && !menuOpen) return;
-  refreshRequested = 0;
-  refreshArmTick = tick;
+  if (!isLogFading(tick) && !typing.refreshRequested && !isEditing() && !menuOpen) return;
+  typing.refreshRequested = 0;
+  typing.refreshArmTick = tick;
   port.setTimer(load.window, VIEW_TIMER_REFRESH, isEditing() || menuOpen ? REFRESH_FAST_PERIOD_MS : REFRESH_PERIOD_MS);
 }

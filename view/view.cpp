@@ -40,9 +40,9 @@ View::View(SpareView) : loadHost(*this) {
   // the painter's records: no button placed, popups hidden with their texts
   resetButtonRects();
   optionPanel.init(this);
-  highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
-  oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
-  bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
+  display.highlightResultLine = optionFlag(OPT_HIGHLIGHT_RESULT_LINE);
+  display.oneClickSearch = optionFlag(OPT_ONE_CLICK_SEARCH);
+  display.bookmarkTextSpace = optionFlag(OPT_TEXT_OVER_BOOK) ? 0 : 2;
   search.state.focusMode = 1;
   search.state.focusOffset = 3;
   search.state.findExpr.caseSensitive = optionFlag(OPT_CASE_SEARCH);
@@ -50,7 +50,7 @@ View::View(SpareView) : loadHost(*this) {
   search.punctSensitive = optionFlag(OPT_PUNCT_SEARCH);
   search.searchSequence = optionFlag(OPT_SEARCH_SEQUENCE);
   search.allowOperators = optionFlag(OPT_ALLOW_OPERATORS);
-  autoFilter = optionFlag(OPT_AUTO_FILTER);
+  filter.autoFilter = optionFlag(OPT_AUTO_FILTER);
   search.state.cursorShape = 1;
   search.state.selectedFiles = -1;
   search.state.firstSelectedLine = -1;
@@ -62,8 +62,8 @@ View::View(SpareView) : loadHost(*this) {
   if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
   }
-  markExcluded = optionFlag(OPT_MARK_EXCLUDED);
-  caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
+  display.markExcluded = optionFlag(OPT_MARK_EXCLUDED);
+  display.caseSensitiveHighlights = optionFlag(OPT_MARK_CASE);
   clearGesture(gesture);
   clearMouseState(mouse);
   wordMarker.line = wordMarker.firstColumn = wordMarker.lastColumn = -1;
@@ -74,19 +74,19 @@ View::~View() {
   painter.releaseHandles();
   delete displayCache;
   displayCache = nullptr;
-  delete filterMemory;
-  filterMemory = nullptr;
+  delete filter.filterMemory;
+  filter.filterMemory = nullptr;
   destroyWindow();
-  delete highlightWords;
-  highlightWords = nullptr;
-  delete clipWordList;
-  clipWordList = nullptr;
+  delete composer.highlightWords;
+  composer.highlightWords = nullptr;
+  delete composer.clipWordList;
+  composer.clipWordList = nullptr;
   // A view closed while it shows a filtered view or a list of files still
   // owns their arrays.
-  free(filteredLines);
-  filteredLines = nullptr;
-  free(filteredFlags);
-  filteredFlags = nullptr;
+  free(filter.filteredLines);
+  filter.filteredLines = nullptr;
+  free(filter.filteredFlags);
+  filter.filteredFlags = nullptr;
   free(search.pathSelection.selected);
   search.pathSelection.selected = nullptr;
   search.pathSelection.isValid = 0;
@@ -115,8 +115,8 @@ void View::copyStateFrom(const View& other, bool withState) {
     int32_t ownTop = search.state.topLine;
     search.state = other.search.state;
     search.state.cachedBlock = nullptr;
-    showFileTitles = other.showFileTitles;
-    autoFilter = other.autoFilter;
+    filter.showFileTitles = other.filter.showFileTitles;
+    filter.autoFilter = other.filter.autoFilter;
     if (getFilterMode() != FILTER_MODE_NONE) {
       search.state.topLine = ownTop;
       search.state.hitCount = 0;
@@ -126,5 +126,5 @@ void View::copyStateFrom(const View& other, bool withState) {
     }
   }
   invalidatePathSelection();
-  needsRebuild = 1;
+  filter.needsRebuild = 1;
 }

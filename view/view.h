@@ -1,24 +1,18 @@
 // A View is one text window over the text store. It holds the records of
-// the layers below as members, and they hold what those layers work on: the
-// load target (View::load, text/loadtarget.h: the store, the window handle,
-// what reloads and the file monitor remember) and the search session
-// (View::search, search/searchsession.h: both masks and their compiled
-// expressions in the view state (search/viewstate.h), the fold tables, the
-// path selection, the search phase and hit statistics), which refers to the
-// view's load target, the one it searches.
+// the layers below as members: the load target (View::load,
+// text/loadtarget.h: the store, the window handle, what reloads and the
+// file monitor remember) and the search session (View::search,
+// search/searchsession.h: the masks and their compiled expressions, the fold
+// tables, the path selection, the search phase and hit statistics), which
+// searches the view's load target. Its own state stands in parts of their
+// own, one header each: its place among the views, the filter modes, typing,
+// the status line, what the composer keeps, what it shows, what lies under
+// the mouse and what the painter placed; the layers above keep theirs in
+// records the view owns (bookmarkPart, inputState).
 //
-// The View itself carries what the window needs besides: the filter modes,
-// typing, the status line, the composed screen and the values the composer
-// reads. The painter keeps what it placed and drew, and its drawing
-// objects, in a record of its own (view/painterstate.h) that the view owns.
-// The window and the input handler's state join it with the code that uses
-// them; until then the window is an opaque handle.
-//
-// The View methods of loading and searching (view/loading.cpp,
-// view/searching.cpp) call the operations of those records; text/ and
-// search/ include nothing of view/. What they need of the window (redraw,
-// composing, the status line, the line count, the focus offset, the top
-// line) they ask of the load target's host (text/loadwindow.h), which is the
+// text/ and search/ include nothing of view/: what they need of the window
+// (redraw, composing, the status line, the line count, the focus offset, the
+// top line) they ask of the load target's host (text/loadwindow.h), the
 // View's loadHost (view/viewhost.h), bound by every View's constructor.
 #pragma once
 
@@ -32,15 +26,21 @@
 #include "settings/startupenv.h"
 #include "text/filtermode.h"
 #include "view/clickmenu.h"
+#include "view/composerpart.h"
+#include "view/filterstate.h"
+#include "view/hoverstate.h"
 #include "view/screen.h"
 #include "view/popups.h"
 #include "view/optionpanel.h"
 #include "view/painterstate.h"
+#include "view/statusline.h"
 #include "view/viewhost.h"
 #include "view/viewlayerstate.h"
 #include "view/viewlimits.h"
+#include "view/viewplace.h"
 #include "view/viewresults.h"
 #include "view/viewsurroundings.h"
+#include "view/viewtyping.h"
 
 struct DisplayCache;
 struct PaintSurface;
@@ -48,21 +48,9 @@ struct RowDrawRequest;
 struct RowContext;
 struct StringTable;
 struct TextBlock;
-class FilterMemory;
 struct TextStore;
 struct Editor;
-struct ClipWordSet;
 struct Language;
-struct TagWriter;
-
-// Where the filtered view stood when it was last left, so that entering it
-// again with the same find word puts the user back there.
-struct FilterMemo {
-  char findText[SEARCH_MASK_SIZE];   // the find mask of the filtered view, "" none
-  int32_t topLine;               // its top line
-  uint8_t entryLineValid;        // entryLine was set
-  int64_t entryLine;             // the filtered row the text was last entered through
-};
 
 // ---- the view -------------------------------------------------------------------
 
@@ -70,156 +58,62 @@ struct View {
   LoadTarget load{};             // what loading, reloads and the file monitor work on
   SearchSession search{load};    // the masks, their search and its statistics, over load
   ViewSurroundings* surroundings = nullptr;   // what the view asks of the program around it; set when made
-  int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
-  int32_t filterMode = FILTER_MODE_NONE;   // 0 normal, 1 filtered view, 2 list of files
-  char** filteredLines = nullptr;   // line texts of the filtered view or list of files
-  uint16_t* filteredFlags = nullptr;   // per filtered line: 0x100 visible, 0x200 title, 0x400 match, low byte kind
-  FilterMemory* filterMemory = nullptr;   // what the last builds of the filtered view found; null none
-  int32_t filteredCount = 0;     // filtered lines; filteredLines[i] valid for i < filteredCount
-  uint32_t emptyFlagEntry[2]{};  // zero flags handed out for filtered lines beyond the list
-  Editor* editor = nullptr;      // active editor, null while not editing
-  Editor* suspendedEditor = nullptr;   // an editor kept after a commit to be resumed, or null
-  int32_t repeatTarget = 0;      // store index of the text where Repeat Edit and F3 go on
-  int32_t charWidth = 0;         // text font character width, pixels; 0 until measured
-  int32_t lineHeight = 0;        // text row height, pixels; 0 until measured
-  int32_t clientW = NEW_VIEW_SIZE_PX;   // usable client width, pixels
-  int32_t paneLeft = 0, paneBottom = 0;   // bookmark pane left edge and bottom as last painted, pixels
-  int32_t showFileTitles = 1;    // the filtered view shows file titles
-  char pendingFindText[PENDING_FIND_SIZE]{};   // becomes the find mask when timer 1 fires
-  int32_t oneShotSearchDelay = 0;   // ms for the next scheduled search only; 0 none
-  char fileRefTemplate[FILE_REF_TEMPLATE_SIZE]{};   // printf template for file references
-  uint8_t findMaskResetArmed = 0;   // the next typed character replaces the find mask
-  char statusText[STATUS_TEXT_SIZE]{};
-  char statusFormat[STATUS_FORMAT_SIZE]{};
-  int64_t statusHoldUntil = 0;   // tick after which the status line is cleared; 0 none
-  uint8_t statusHoldAsked = 0;   // setStatusExpiry asked for statusHoldUntil; the next status line keeps it
-  int32_t index = 0;             // place in the table of views
-  int32_t focusOffsets[3]{3, 3, 3};   // spot-line offsets by focus mode; [1] the middle row
-  uint8_t needsRebuild = 0;      // the filtered view must be rebuilt
-  int32_t lastMoveKind = 0;      // 1 search started, 2 bookmark or history jump
-  uint8_t autoFilter = 0;
-  uint8_t subfileSelection = 1;  // the path mask selects records
-  // ---- typing, the filter modes and the jumps ----
-  int64_t keyTicks[KEY_RING_SIZE]{};   // ms ticks of the last keys typed into a mask, newest first
-  int32_t keyCodes[KEY_RING_SIZE]{};   // their codes (KEY_MASK_CLEARED, KEY_FROM_FIND_DIALOG marks)
-  int64_t lastTypingTick = 0;    // ms tick of the last key that changed the find mask; 0 none
-  int64_t refreshArmTick = 0;    // ms tick timer 2 was last armed; 0 none
-  uint8_t refreshRequested = 0;  // a part asked for one more refresh tick
-  int32_t leadInRows = 0;        // empty rows before the first file of the filtered list
-  int32_t singleHitLine = 0;     // first matching line of the last filter build, -1 none
-  int32_t filterCapacity = 0;    // rows the filtered arrays hold (also in pathSelection.capacity)
-  int32_t savedRawLineCount = 0;   // raw line count when the filter mode was entered
-  uint8_t savedHasFileRecords = 0;   // hasFileRecords when the filter mode was entered
-  uint8_t savedShortPrefix = 0;  // shortPrefix when the filter mode was entered
-  uint8_t unfilteredSaved = 0;   // unfilteredState holds the position of the normal view
-  uint8_t filterMarksSet = 0;    // a build of this filter mode wrote line marks
-  int32_t filterRowsWritten = 0;   // rows some build of this filter mode wrote
-  ViewState unfilteredState{};   // the normal view's state while a filter mode shows
-  ViewState scratchState{};      // the filter mode's state while it is left
-  FilterMemo filterMemo{};       // where the filtered view was when it was last left
-  int32_t rememberedFilterMode = 0;   // the filter mode left by leaveFilterModesAll, 0 none
   // The program's bookmark store, handed to the view by whoever makes it
   // (MasterFrame::createView passes on its own); null in a view without
   // bookmarks.
   BookmarkStore* bookmarkStore = nullptr;
   std::unique_ptr<BookmarkViewPart> bookmarkPart;   // the bookmarks layer's state of the view; null until used
-  int64_t lastLeftReleaseTick = 0;   // ms tick of the last left-button release, 0 none (double clicks)
-  int32_t scrollTrackTop = 0, scrollTrackBottom = 0;   // overview bar track as last drawn, client y pixels
+  // The input handler's own record of this view (app/viewinput.h), made at
+  // its first use; null until then.
+  std::unique_ptr<ViewLayerState> inputState;
+  ViewHost loadHost;             // what loading and searching ask of this view (the load target's host)
 
-  // window, tiling and metrics (view/viewset.cpp, view/masterframe.cpp, view/fontmetrics.cpp)
-  DisplayCache* displayCache = nullptr;   // rendered-row cache; null when option displaycache is off
-  int64_t relX = 0, relY = 0, relW = 0, relH = 0;   // tiled rectangle in TILE_UNITS of the frame, side by side
-  int64_t weight = DEFAULT_WEIGHT;   // tiling weight, DEFAULT_WEIGHT; 200 .. 2000
-  uint8_t maximized = 0;         // the view fills the whole frame
-  uint8_t noRedraw = 0;          // redraw does nothing (hidden behind a maximized view)
-  uint8_t moving = 0;            // the program itself moves the window
-  uint8_t active = 0;            // the active view
-  uint8_t wasActive = 0;         // marks the formerly active content while contents rotate
-  uint8_t covered = 0;           // findCoveringWindow: 0 unknown, 1 own window seen, 2 covered
-  int32_t windowX = 0, windowY = 0;   // window position, frame client or screen pixels
-  int32_t windowW = NEW_VIEW_SIZE_PX, windowH = NEW_VIEW_SIZE_PX;   // window size, pixels, at least 100
+  // ---- the view's own parts ----
+  ViewPlace place;               // its place among the views, its tiling and window (view/viewplace.h)
+  FilterState filter;            // the filter modes and their rows (view/filterstate.h)
+  ViewTyping typing;             // typed keys, the waiting search, held cursor keys (view/viewtyping.h)
+  StatusLine status;             // the status line (view/statusline.h)
+  ComposerPart composer;         // what the composer keeps and expands into (view/composerpart.h)
+  DisplaySwitches display;       // what the view shows, as commands set it (view/composerpart.h)
+  HoverState hover;              // what lies under the mouse (view/hoverstate.h)
+  PainterState painter;          // what the last paint placed and its drawing objects (view/painterstate.h)
+
+  // ---- metrics, as the fonts and the window's size give them (view/fontmetrics.cpp) ----
+  int32_t columns = 790, rows = 590;   // text columns and rows; 790 and 590 until measured
+  int32_t charWidth = 0;         // text font character width, pixels; 0 until measured
+  int32_t lineHeight = 0;        // text row height, pixels; 0 until measured
+  int32_t clientW = NEW_VIEW_SIZE_PX;   // usable client width, pixels
   int32_t clientH = NEW_VIEW_SIZE_PX;   // usable client height, pixels, at least 10
+  int32_t textLeft = 10, textTop = 8;   // pixel origin of the text area in the client area (10, 8)
   int32_t bookCharWidth = 0;     // book font cell width, pixels (always 10)
   int32_t bookLineHeight = 0;    // current book font row height plus spacing, pixels
   int32_t logCharWidth = 0;      // message-log font cell width, pixels (always 10)
   int32_t logLineHeight = 0;     // bookFont row height plus spacing, pixels
-  int32_t hoveredBookmarkRow = -1;   // bookmark row under the mouse, -1 none
-  uint8_t searchHeldOnBookmarks = 0;   // a search was held back while the mouse was on the bookmark list
-  int32_t savedFocusLine = 0;    // focus line kept across a re-tiling
-  char indexText[INDEX_TEXT_SIZE]{};   // index + 1 in decimal
-  char title[VIEW_TITLE_SIZE]{};   // window title without its position marker
+  int32_t focusOffsets[3]{3, 3, 3};   // spot-line offsets by focus mode; [1] the middle row
+  int32_t focusAvailable = 0;    // the view has hits (kept while a search is pending)
 
-  // ---- the composed screen and what the composer reads ----
+  // ---- the screen, the mouse and the popups ----
   ScreenBuffer screen{};         // composed text and attribute rows
-  int32_t findSpanFirst = 0, findSpanLast = 0;   // columns of the find text in its row
-  int32_t pathSpanFirst = 0, pathSpanLast = 0;   // columns of the path text in its row
-  int32_t textLeft = 10, textTop = 8;   // pixel origin of the text area in the client area (10, 8)
-  int32_t topButtonsLeft = 0;    // x of the top-right button row as last painted; 0 none
-  int32_t scrollTrackLeft = 0, scrollTrackRight = 0;   // scroll bar track as last painted, pixels; 0 none
-  ButtonRect scrollThumb;        // the scroll bar thumb (x0 < 0 while not placed)
-  uint8_t thumbDragged = 0;      // the thumb is being dragged
-  int32_t maskButtonsLeft = 0;   // x of the mask-row buttons as last painted; 0 before the first paint
-  int32_t findFreeWidth = 999, pathFreeWidth = 999;   // free pixels behind the two mask texts (999 at creation)
-  int64_t entryLine = -1;        // filtered row the text was last entered through, -1 none
-  int32_t flashLine = -1;        // line of the result-focus flash, -1 none
-  int64_t flashUntil = 0;        // ms tick the flash ends
-  int32_t copiedLine = -1;       // line just copied, marked until timer 19 ends; -1 none
-  int32_t mouseLine = -1;        // global line under the mouse, -1 none
-  int32_t mouseLineInFile = 0;   // that line relative to its text's first line
-  int32_t mouseColumn = 0;       // text column under the mouse from 1, offset included
-  int32_t lastMouseX = -1, lastMouseY = -1;   // last mouse position, client pixels; -1 none
-  char currentFile[CURRENT_FILE_SIZE]{};   // name of the text under the mouse
-  uint8_t filterWordHits = 1;    // word hits are marked in the filter modes (1 at creation)
-  uint8_t highlightTabs = 0;     // tabs and blanks are shown with markers
-  uint8_t markExcluded = 0;      // lines of excluded files are greyed
-  uint8_t caseSensitiveHighlights = 0;     // hover word and highlights compare with case
-  uint8_t positionHighlightWithLine = 0;   // the position block also shows the mouse line
-  uint8_t highlightResultLine = 0;   // the whole line of the current result is highlighted
-  uint8_t oneClickSearch = 0;    // a click on a word searches it
+  DisplayCache* displayCache = nullptr;   // rendered-row cache; null when option displaycache is off
   MouseGesture gesture{};        // current mouse selection
   MouseState mouse{};            // presses, clicks, the CONTROL tap and the wheel (app/mouse.h)
   WordMarker wordMarker{};
-  StringTable* highlightWords = nullptr;   // the view's own highlight list (localhighlight), owned; null empty
-  ClipWordSet* clipWordList = nullptr;   // clipboard-group words (view/clipwords.h), owned; null off
-  int32_t composeMillis = 0;     // ms of the last composition
-  int32_t pictureCount = 0;      // placements of this composition
-  PicturePlacement picturePlacements[PICTURE_PLACEMENT_LIMIT]{};
-  char expandBuffer[VIEW_LINE_BUFFER_SIZE]{};   // tab-expanded row text
-  char markupBuffer[VIEW_LINE_BUFFER_SIZE]{};   // row text with its help markup resolved
-  char syntaxBuffer[VIEW_LINE_BUFFER_SIZE]{};   // syntax letters of a row; TAB-hit mask line
-  char attrExpandBuffer[VIEW_LINE_BUFFER_SIZE]{};   // colour-text letters and TAB-hit marks, expanded
-  char shownLineBuffer[VIEW_LINE_BUFFER_SIZE]{};  // getShownLineText's resolved help line
-  // ---- held cursor keys and waiting input (view/inputstate.cpp) ----
-  int32_t heldCursorKeys = 0;    // bit n set while cursor key n is down (1 left, 2 right, 3 up, 4 down, 5 home, 6 end)
-  int64_t heldCursorKeysStamp = 0;   // ms tick of the last change of heldCursorKeys; 0 none
-  int64_t inputStamp = 0;        // ms tick input was last seen waiting; 0 none
   ClickMenu clickMenu{};         // the radial menu opened by a click into the text
-  // The input handler's own record of this view (app/viewinput.h), made at
-  // its first use; null until then.
-  std::unique_ptr<ViewLayerState> inputState;
-
-  // ---- the painter's state (view/paintlayers.cpp, view/painter_win.cpp) ----
-  PainterState painter;          // buttons, tooltip, info box and drawing objects (view/painterstate.h)
   OpenMenu openMenu;             // the open/append popup below "open"
   OptionPanel optionPanel{};     // the quick option panel above "1click"
   ClipUrlMenu clipUrlMenu;       // the clip-URL popup below "clip"
   EditModeMenu editModeMenu;
-  int32_t paneTop = 0, paneRight = 0;   // the bookmark list as last painted, pixels
-  int32_t paneLineHeight = 0;    // its entry height
-  int32_t firstPaneEntry = 0;    // first bookmark slot shown in this view
-  int32_t setRowLeft = 0, setRowTop = 0;   // the set-icon row, 0 when not drawn
-  int32_t setIconMask = 0;       // bit n: the icon of set n + 1 was drawn
-  int32_t focusAvailable = 0;    // the view has hits (kept while a search is pending)
-  uint8_t bookmarkTextSpace = 0;   // 0 text may run under the pane, else 2
-  uint8_t pathRowShown = 1;      // the path row is drawn (1 at creation)
+
+  // ---- editing, reloads and the rest ----
+  Editor* editor = nullptr;      // active editor, null while not editing
+  Editor* suspendedEditor = nullptr;   // an editor kept after a commit to be resumed, or null
+  int32_t repeatTarget = 0;      // store index of the text where Repeat Edit and F3 go on
+  char fileRefTemplate[FILE_REF_TEMPLATE_SIZE]{};   // printf template for file references
+  uint8_t subfileSelection = 1;  // the path mask selects records
   uint8_t postponedAutoReload = 0;   // an automatic reload was postponed
   uint8_t pendingLocalReload = 0;   // files were skipped for their size: a local reload waits
   uint8_t monitorsFile = 0;      // the file monitor watches this view's file
   uint8_t easySettingsNotice = 0;   // Easy Settings were switched on from the statistics button
-  uint8_t lineColumnSwitch = 0;  // the line/column box follows the mouse
-  uint8_t lineColumnStyle = 0;   // with the global line too
-  uint8_t lineColumnBoxShown = 0;   // the last paint drew the box
-  ViewHost loadHost;             // what loading and searching ask of this view (the load target's host)
 
   // A view asks the program around it through surroundings, which outlives it.
   explicit View(ViewSurroundings& surroundings);
@@ -267,9 +161,9 @@ struct View {
 
   // filter modes (view/filterview.cpp)
   int32_t getFilterMode(bool filteredOnly) const {
-    return filteredOnly ? (filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filterMode;
+    return filteredOnly ? (filter.filterMode == FILTER_MODE_FILTERED ? FILTER_MODE_FILTERED : FILTER_MODE_NONE) : filter.filterMode;
   }
-  bool isFileList() const { return filterMode == FILTER_MODE_FILE_LIST; }
+  bool isFileList() const { return filter.filterMode == FILTER_MODE_FILE_LIST; }
   bool hasSubfiles() const { return load.hasFileRecords != 0; }
   void switchFileListToFilter();
   void toggleFileList();
@@ -363,8 +257,8 @@ struct View {
   void showBlueStatus(const char* text, bool redrawAfter);
   // A hold asked before or after a status line is written keeps that line for ms.
   void setStatusExpiry(int32_t ms) {
-    statusHoldUntil = (int64_t)getTicks() + ms;
-    statusHoldAsked = 1;
+    status.statusHoldUntil = (int64_t)getTicks() + ms;
+    status.statusHoldAsked = 1;
   }
 
   // mask setters (view/masksetters.cpp)
@@ -417,7 +311,7 @@ struct View {
   bool isTwoThirdsWide() const;
 
   // the view's geometry in the frame and look-alike lines (view/viewgeometry.cpp)
-  bool isMaximized() const { return maximized != 0; }
+  bool isMaximized() const { return place.maximized != 0; }
   bool hasFullHeight() const;
   // exact: windowW is half the frame; else within 10 pixels below it.
   bool isHalfWidth(bool exact) const;
@@ -480,11 +374,11 @@ struct View {
   void setCurrentFileName(const char* name);
 
   // services of the window and history (view/viewservices.cpp)
-  int32_t getFilterMode() const { return filterMode; }
+  int32_t getFilterMode() const { return filter.filterMode; }
   void redraw();
   void setNormalCursor();
-  void setLastMoveKind(int32_t kind) { lastMoveKind = kind; }
-  int32_t getLastMoveKind() const { return lastMoveKind; }
+  void setLastMoveKind(int32_t kind) { typing.lastMoveKind = kind; }
+  int32_t getLastMoveKind() const { return typing.lastMoveKind; }
 
   // Every view leaves its filter mode, noting it when remember is set; and
   // every view that noted one and is in none enters it again (the noted
@@ -583,7 +477,7 @@ struct View {
   int32_t getSourceLine(int32_t line);
   // maximizing (view/viewset.cpp)
   void toggleMaximize(bool clearOnly);
-  void resetMaskRowLimit() { maskButtonsLeft = 0; }
+  void resetMaskRowLimit() { painter.maskButtonsLeft = 0; }
 
   // tooltips and the info box (view/tooltips.cpp; the hover pass in
   // app/tooltips.cpp): no text clears the tip
@@ -597,7 +491,7 @@ struct View {
   int32_t checkWordAtCell(int32_t row, int32_t column);
   int32_t readWorkLine(int32_t line, char* out, bool* outFromHeader);
 
-  // small view helpers (view/standin_startup.cpp until they exist) and the painter (view/painter_win.cpp)
+  // the scroll bar (view/viewgeometry.cpp, view/viewservices.cpp) and the painter (view/painter_win.cpp)
   bool isOnScrollBar(int32_t x, int32_t y);
   int32_t scrollTrackX() const;
   [[nodiscard]] int paint(void* dc, int32_t left, int32_t top);   // the painter, HDC of the window
@@ -626,14 +520,3 @@ struct View {
   // background paleness (view/pictures.cpp)
   void applyBackpale();
 };
-
-extern uint8_t bookmarksHidden;   // the user hid the bookmark pane
-
-// The find-mask auto reset (view timer 14): on, and its period in ms.
-extern uint8_t findMaskResetOn;
-extern int32_t findMaskResetPeriod;
-
-
-// The views stand one above the other (the frame's horizontal layout); the
-// master frame's stacked field.
-extern uint8_t& viewsStacked;

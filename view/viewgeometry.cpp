@@ -29,17 +29,17 @@ bool View::isBookmarkListShown() const { return surroundings->openBookmarkSet() 
 
 // ---- width and height ----------------------------------------------------------------
 
-bool View::hasFullHeight() const { return viewsStacked ? maximized != 0 : true; }
+bool View::hasFullHeight() const { return viewsStacked ? place.maximized != 0 : true; }
 
 bool View::isHalfWidth(bool exact) const {
-  if (exact) return windowW == masterFrame.widthHalf;
-  return windowW >= masterFrame.widthHalf - HALF_WIDTH_SLACK_PX;
+  if (exact) return place.windowW == masterFrame.widthHalf;
+  return place.windowW >= masterFrame.widthHalf - HALF_WIDTH_SLACK_PX;
 }
 
 int32_t View::bookmarkPaneKind() const {
   if (viewCount <= 0) return 0;
-  if (maximized) return 1;
-  if (index != viewCount - 1) return 0;
+  if (place.maximized) return 1;
+  if (place.index != viewCount - 1) return 0;
   return isTwoThirdsWide() ? 2 : 1;
 }
 
@@ -48,15 +48,15 @@ bool View::hasScrollBar() const { return vlConfig.getFlag(OPT_SCROLL_ALL) != 0 |
 // ---- the scroll bar ------------------------------------------------------------------------
 
 bool View::isOnScrollBar(int32_t x, int32_t y) {
-  if (!hasScrollBar() || scrollTrackLeft <= 0 || scrollTrackTop >= scrollTrackBottom) return false;
+  if (!hasScrollBar() || painter.scrollTrackLeft <= 0 || painter.scrollTrackTop >= painter.scrollTrackBottom) return false;
   uint32_t ux = (uint32_t)x, uy = (uint32_t)y;
-  return (uint32_t)scrollTrackTop <= uy && uy < (uint32_t)scrollTrackBottom && (uint32_t)scrollTrackLeft <= ux &&
-         ux < (uint32_t)scrollTrackLeft + SCROLL_TRACK_WIDTH_PX;
+  return (uint32_t)painter.scrollTrackTop <= uy && uy < (uint32_t)painter.scrollTrackBottom && (uint32_t)painter.scrollTrackLeft <= ux &&
+         ux < (uint32_t)painter.scrollTrackLeft + SCROLL_TRACK_WIDTH_PX;
 }
 
 int32_t View::hitTestScrollThumb(int32_t x, int32_t y) const {
   if (!hasScrollBar()) return 5;
-  const ButtonRect& thumb = scrollThumb;
+  const ButtonRect& thumb = painter.scrollThumb;
   if (thumb.x0 < 0) return 6;
   if (x < thumb.x0) return 7;
   if (x >= thumb.x1) return 8;

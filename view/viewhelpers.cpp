@@ -21,17 +21,17 @@ static StringTable* globalHighlightWords = nullptr;
 // ---- width predicates ---------------------------------------------------------------
 
 bool View::isWide() const {
-  return viewsStacked || maximized || (int64_t)windowW * 4 >= (int64_t)masterFrame.width * 3;
+  return viewsStacked || place.maximized || (int64_t)place.windowW * 4 >= (int64_t)masterFrame.width * 3;
 }
 
-bool View::isTwoThirdsWide() const { return windowW >= 2 * masterFrame.widthThird; }
+bool View::isTwoThirdsWide() const { return place.windowW >= 2 * masterFrame.widthThird; }
 
 // ---- word highlights ---------------------------------------------------------------------
 
 bool View::usesLocalHighlights() const { return vlConfig.getFlag(OPT_LOCAL_HIGHLIGHT) != 0; }
 
 StringTable* View::getHighlightWords() {
-  StringTable*& list = usesLocalHighlights() ? highlightWords : globalHighlightWords;
+  StringTable*& list = usesLocalHighlights() ? composer.highlightWords : globalHighlightWords;
   if (!list) list = new (std::nothrow) StringTable();
   return list;
 }
@@ -47,7 +47,7 @@ int32_t View::countAnyHighlights() {
 
 // ---- the mouse position ------------------------------------------------------------------
 
-void View::setCurrentFileName(const char* name) { copyString(currentFile, name ? name : "", sizeof(currentFile)); }
+void View::setCurrentFileName(const char* name) { copyString(hover.currentFile, name ? name : "", sizeof(hover.currentFile)); }
 
 TextBlock* View::blockOfShownLine(int32_t* line) {
   TextBlock* block = nullptr;
@@ -81,17 +81,17 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   int32_t result = 0;
   if (!shiftDown && block->name && strlen(block->name) <= CURRENT_FILE_SIZE - 1) {
     if (outBlock) *outBlock = block;
-    if (strcmp(block->name, currentFile) != 0) {
+    if (strcmp(block->name, hover.currentFile) != 0) {
       setCurrentFileName(block->name);
       result |= 2;
     }
   }
   int32_t inFile = line - block->firstLine;
   int32_t textColumn = column + search.state.horizontalOffset + 1;
-  if (line == mouseLine && inFile == mouseLineInFile && textColumn == mouseColumn) return result;
-  mouseLine = line;
-  mouseLineInFile = inFile;
-  mouseColumn = textColumn;
+  if (line == hover.mouseLine && inFile == hover.mouseLineInFile && textColumn == hover.mouseColumn) return result;
+  hover.mouseLine = line;
+  hover.mouseLineInFile = inFile;
+  hover.mouseColumn = textColumn;
   return result | 1;
 }
 

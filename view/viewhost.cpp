@@ -65,7 +65,7 @@ void ViewHost::dropSearch() {
   view.search.searchPhase = 0;
 }
 
-int32_t ViewHost::filterMode() const { return view.filterMode; }
-void ViewHost::dropFilterMode() { view.filterMode = FILTER_MODE_NONE; }
+int32_t ViewHost::filterMode() const { return view.filter.filterMode; }
+void ViewHost::dropFilterMode() { view.filter.filterMode = FILTER_MODE_NONE; }
 void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
 void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }

@@ -4,7 +4,7 @@
 
 // The scroll track is the one the painter drew last (none before the first
 // paint).
-int32_t View::scrollTrackX() const { return scrollTrackRight > 0 ? scrollTrackLeft : clientW; }
+int32_t View::scrollTrackX() const { return painter.scrollTrackRight > 0 ? painter.scrollTrackLeft : clientW; }
 
 // The input handler shows the arrow, or the wheel's result-jump cursor while
 // that mode is on; without a window nothing shows.

@@ -36,8 +36,8 @@ const int32_t ISOLATED_BORDER_Y = 40;
 void renumberViews(int32_t from) {
   for (int32_t i = from; i < viewCount; i++) {
     if (!views[i]) continue;
-    views[i]->index = i;
-    snprintf(views[i]->indexText, sizeof(views[i]->indexText), "%d", i + 1);
+    views[i]->place.index = i;
+    snprintf(views[i]->place.indexText, sizeof(views[i]->place.indexText), "%d", i + 1);
   }
 }
 }  // namespace
@@ -69,7 +69,7 @@ View* MasterFrame::createView(int32_t index) {
   (void)computeTiling();
   (void)placeViews(false);
   void* parent = isMasterMode() ? window : nullptr;
-  if (view->createWindow(parent, view->windowX, view->windowY, view->windowW, view->windowH) != RESULT_DONE) {
+  if (view->createWindow(parent, view->place.windowX, view->place.windowY, view->place.windowW, view->place.windowH) != RESULT_DONE) {
     // A view without a window would be a slot nobody can see or close.
     showMessageBox("error", "cannot create window.");
     for (int32_t i = index; i + 1 < viewCount; i++) views[i] = views[i + 1];
@@ -95,7 +95,7 @@ int MasterFrame::closeView(int32_t index) {
   if (!removed) return logError("int. #2154637") + RESULT_REPORTED;
   for (int32_t i = index; i + 1 < viewCount; i++) {
     views[i] = views[i + 1];
-    views[i]->weight = DEFAULT_WEIGHT;
+    views[i]->place.weight = DEFAULT_WEIGHT;
   }
   viewCount--;
   views[viewCount] = nullptr;
@@ -108,7 +108,7 @@ int MasterFrame::closeView(int32_t index) {
   if (isMasterMode()) {
     for (int32_t i = 0; i < viewCount && views[i]; i++) {
       View* view = views[i];
-      view->noRedraw = 0;
+      view->place.noRedraw = 0;
       if (i == index) {
         focusNativeWindow(view->load.window);
         view->setActive(true);
@@ -129,7 +129,7 @@ int MasterFrame::closeView(int32_t index) {
 
 View* MasterFrame::findActiveView() {
   for (int32_t i = 0; i < viewCount; i++)
-    if (views[i] && views[i]->active) return views[i];
+    if (views[i] && views[i]->place.active) return views[i];
   return nullptr;
 }
 
@@ -149,14 +149,14 @@ void destroyAllViews() {
 }
 
 int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (instanceId[0]) setTitle(false, "%.100s_%lu", instanceId, (unsigned long)(index + 1));
-  else if (index != 0) setTitle(false, "velm_%lu", (unsigned long)(index + 1));
+  if (instanceId[0]) setTitle(false, "%.100s_%lu", instanceId, (unsigned long)(place.index + 1));
+  else if (place.index != 0) setTitle(false, "velm_%lu", (unsigned long)(place.index + 1));
   else setTitle(false, "velm");
   if (load.store != &textStore) attachStore(load.store);
-  windowX = x;
-  windowY = y;
-  windowW = (uint32_t)w < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
-  windowH = (uint32_t)h < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
+  place.windowX = x;
+  place.windowY = y;
+  place.windowW = (uint32_t)w < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : w;
+  place.windowH = (uint32_t)h < (uint32_t)MIN_VIEW_WINDOW_PX ? MIN_VIEW_WINDOW_PX : h;
   int32_t kind = VIEW_WINDOW_CHILD;
   if (!parent) {
     if (masterFrame.isolatedFrame) {
@@ -169,19 +169,19 @@ int View::createWindow(void* parent, int32_t x, int32_t y, int32_t w, int32_t h)
       kind = VIEW_WINDOW_POPUP;
     }
   }
-  clientW = windowW - masterFrame.borderAllowanceX;
-  clientH = windowH - masterFrame.borderAllowanceY;
+  clientW = place.windowW - masterFrame.borderAllowanceX;
+  clientH = place.windowH - masterFrame.borderAllowanceY;
   if (clientW < MIN_CLIENT_PX) clientW = MIN_CLIENT_PX;
   if (clientH < MIN_CLIENT_PX) clientH = MIN_CLIENT_PX;
-  snprintf(indexText, sizeof(indexText), "%d", index + 1);
-  load.window = createNativeViewWindow(this, parent, kind, windowX, windowY, windowW, windowH);
+  snprintf(place.indexText, sizeof(place.indexText), "%d", place.index + 1);
+  load.window = createNativeViewWindow(this, parent, kind, place.windowX, place.windowY, place.windowW, place.windowH);
   if (!load.window) return RESULT_REPORTED;
   updateFontMetrics(nullptr);
   showNativeWindow(load.window, viewSet.startShowCommand);
   if (parent) focusNativeWindow(load.window);
   setActive(true);
   viewSet.lastActiveView = this;
-  if (index == 0 && viewSet.backgroundScheduleOn) port.setTimer(load.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
+  if (place.index == 0 && viewSet.backgroundScheduleOn) port.setTimer(load.window, VIEW_TIMER_BACKGROUND, BACKGROUND_SCHEDULE_MS);
   redraw();
   return RESULT_DONE;
 }
@@ -201,19 +201,19 @@ void View::setTitle(bool updateWindow, const char* format, ...) {
   if (format) {
     va_list args;
     va_start(args, format);
-    vsnprintf(title, sizeof(title), format, args);
+    vsnprintf(place.title, sizeof(place.title), format, args);
     va_end(args);
   }
   if (!updateWindow || !load.window) return;
   char shown[VIEW_TITLE_SIZE + 8];
-  snprintf(shown, sizeof(shown), "%s%s", getTitleMarker(), title);
+  snprintf(shown, sizeof(shown), "%s%s", getTitleMarker(), place.title);
   setNativeWindowText(load.window, shown);
-  if (masterFrame.isMasterMode()) masterFrame.setTitle(title);
+  if (masterFrame.isMasterMode()) masterFrame.setTitle(place.title);
 }
 
 const char* View::getTitleMarker() {
-  int32_t i = index % 3;
-  bool hasRight = index + 1 < viewCount;
+  int32_t i = place.index % 3;
+  bool hasRight = place.index + 1 < viewCount;
   if (!masterFrame.stacked) {
     if (i == 0) return hasRight ? "< " : "";
     if (i == 1) return hasRight ? "| " : "> ";
@@ -231,12 +231,12 @@ void refreshAllViewTitles() {
 // ---- activation and redraw --------------------------------------------------------------------
 
 void View::setActive(bool on) {
-  active = on ? 1 : 0;
+  place.active = on ? 1 : 0;
   if (on) {
-    masterFrame.setCurrentView(index);
+    masterFrame.setCurrentView(place.index);
   } else {
     closeClickMenu();
-    hoveredBookmarkRow = -1;
+    hover.hoveredBookmarkRow = -1;
   }
 }
 
@@ -247,7 +247,7 @@ int32_t View::activateAmongViews(View* target) {
     if (!view) break;
     visited++;
     uint8_t wanted = view == target ? 1 : 0;
-    if (view->active == wanted) continue;
+    if (view->place.active == wanted) continue;
     view->setActive(wanted != 0);
     view->redraw();
   }
@@ -255,15 +255,15 @@ int32_t View::activateAmongViews(View* target) {
 }
 
 void View::handleActivate(bool activated) {
-  bool wasActiveBefore = active != 0;
+  bool wasActiveBefore = place.active != 0;
   if (activated) {
     setActive(true);
-    if (traceMode) logMessage("[blue] view %lu active", (unsigned long)(index + 1));
+    if (traceMode) logMessage("[blue] view %lu active", (unsigned long)(place.index + 1));
     viewSet.lastActiveView = this;
     if (viewSet.findDialogWindow) {
       int32_t previous = viewSet.findDialogView;
-      viewSet.findDialogView = index;
-      if (previous != index) redrawViewByIndex(previous, true);
+      viewSet.findDialogView = place.index;
+      if (previous != place.index) redrawViewByIndex(previous, true);
       postToNativeWindow(viewSet.findDialogWindow, FIND_DIALOG_RETARGET);
     }
     if (viewSet.restoreViewsPending) {
@@ -278,7 +278,7 @@ void View::handleActivate(bool activated) {
     if (!wasActiveBefore && !redrawn) redraw();
   } else {
     setActive(false);
-    if (traceMode) logMessage("[blue] view %lu inactive", (unsigned long)(index + 1));
+    if (traceMode) logMessage("[blue] view %lu inactive", (unsigned long)(place.index + 1));
     setTooltip(nullptr);
     if (wasActiveBefore) redraw();
   }
@@ -286,14 +286,14 @@ void View::handleActivate(bool activated) {
 }
 
 void View::redraw() {
-  if (noRedraw) return;
+  if (place.noRedraw) return;
   if (load.window) repaintNativeWindow(load.window);
   scheduleRefreshTimer();
 }
 
 void View::redrawViewByIndex(int32_t n, bool noCompose) {
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    if (views[i]->index != n) continue;
+    if (views[i]->place.index != n) continue;
     if (!noCompose) views[i]->composeScreen();
     views[i]->redraw();
   }
@@ -309,9 +309,9 @@ int32_t View::redrawAllViews(bool noCompose) {
 
 bool View::isHiddenByMaximized() const {
   if (!masterFrame.isMasterMode()) return false;
-  if (noRedraw) return true;
+  if (place.noRedraw) return true;
   for (int32_t i = 0; i < viewCount && views[i]; i++)
-    if (views[i]->maximized) return views[i] != this;
+    if (views[i]->place.maximized) return views[i] != this;
   return false;
 }
 
@@ -348,8 +348,8 @@ void View::leaveFilterModesAll(bool remember) {
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
-    view->rememberedFilterMode = remember ? view->filterMode : FILTER_MODE_NONE;
-    if (view->filterMode != FILTER_MODE_NONE) view->leaveFilterMode(remember);
+    view->filter.rememberedFilterMode = remember ? view->filter.filterMode : FILTER_MODE_NONE;
+    if (view->filter.filterMode != FILTER_MODE_NONE) view->leaveFilterMode(remember);
   }
 }
 
@@ -359,9 +359,9 @@ void View::restoreFilterModesAll(int32_t callerTag) {
   for (int32_t i = 0; i < viewCount; i++) {
     View* view = views[i];
     if (!view) continue;
-    int32_t mode = view->rememberedFilterMode;
-    view->rememberedFilterMode = FILTER_MODE_NONE;
-    if (mode != FILTER_MODE_NONE && view->filterMode == FILTER_MODE_NONE) view->toggleFilterMode(mode, true, callerTag);
+    int32_t mode = view->filter.rememberedFilterMode;
+    view->filter.rememberedFilterMode = FILTER_MODE_NONE;
+    if (mode != FILTER_MODE_NONE && view->filter.filterMode == FILTER_MODE_NONE) view->toggleFilterMode(mode, true, callerTag);
   }
 }
 
@@ -376,28 +376,28 @@ bool hasTwoOrThreeViews() { return viewCount == 2 || viewCount == 3; }
 // ---- neighbours ---------------------------------------------------------------------------------
 
 View* View::lview() {
-  if (index == 0) return nullptr;
-  if (index >= viewCount) {
+  if (place.index == 0) return nullptr;
+  if (place.index >= viewCount) {
     logError("int. #21560622");
     return nullptr;
   }
-  View* left = views[index - 1];
+  View* left = views[place.index - 1];
   if (!left) {
     logError("int. #21560623");
     return nullptr;
   }
-  if (left->index != index - 1) logError("lview index error %d %d", (int)left->index, (int)(index - 1));
+  if (left->place.index != place.index - 1) logError("lview index error %d %d", (int)left->place.index, (int)(place.index - 1));
   return left;
 }
 
 View* View::rview() {
-  if (index + 1 >= viewCount) return nullptr;
-  View* right = views[index + 1];
+  if (place.index + 1 >= viewCount) return nullptr;
+  View* right = views[place.index + 1];
   if (!right) {
     logError("int. #21560624");
     return nullptr;
   }
-  if (right->index != index + 1) logError("rview index error %d %d", (int)right->index, (int)(index + 1));
+  if (right->place.index != place.index + 1) logError("rview index error %d %d", (int)right->place.index, (int)(place.index + 1));
   return right;
 }
 
@@ -423,10 +423,10 @@ View* viewByNumber(int32_t n) {
 
 // ---- focus line and contents ------------------------------------------------------------------
 
-void View::saveFocusLine() { savedFocusLine = search.state.topLine + getFocusOffset(); }
+void View::saveFocusLine() { place.savedFocusLine = search.state.topLine + getFocusOffset(); }
 
 void View::restoreFocusLine() {
-  search.state.topLine = clampLine(savedFocusLine - getFocusOffset());
+  search.state.topLine = clampLine(place.savedFocusLine - getFocusOffset());
   setTitle(true, nullptr);
   composeScreen();
   redraw();
@@ -436,35 +436,35 @@ void View::moveContentFrom(View& other) {
   // In a rotation every view gave its content away before it receives one,
   // so nothing of this view's own is overwritten here.
   copyStateFrom(other, true);
-  filteredLines = other.filteredLines;
-  filteredFlags = other.filteredFlags;
-  filteredCount = other.filteredCount;
+  filter.filteredLines = other.filter.filteredLines;
+  filter.filteredFlags = other.filter.filteredFlags;
+  filter.filteredCount = other.filter.filteredCount;
   // The filter mode goes with its arrays: their size, what builds wrote,
   // what entering saved and leaving puts back.
-  filterCapacity = other.filterCapacity;
-  filterRowsWritten = other.filterRowsWritten;
-  filterMarksSet = other.filterMarksSet;
-  savedRawLineCount = other.savedRawLineCount;
-  savedHasFileRecords = other.savedHasFileRecords;
-  savedShortPrefix = other.savedShortPrefix;
-  unfilteredSaved = other.unfilteredSaved;
-  unfilteredState = other.unfilteredState;
+  filter.filterCapacity = other.filter.filterCapacity;
+  filter.filterRowsWritten = other.filter.filterRowsWritten;
+  filter.filterMarksSet = other.filter.filterMarksSet;
+  filter.savedRawLineCount = other.filter.savedRawLineCount;
+  filter.savedHasFileRecords = other.filter.savedHasFileRecords;
+  filter.savedShortPrefix = other.filter.savedShortPrefix;
+  filter.unfilteredSaved = other.filter.unfilteredSaved;
+  filter.unfilteredState = other.filter.unfilteredState;
   // The kept builds describe the marks in the arrays.
-  delete filterMemory;
-  filterMemory = other.filterMemory;
-  other.filterMemory = nullptr;
+  delete filter.filterMemory;
+  filter.filterMemory = other.filter.filterMemory;
+  other.filter.filterMemory = nullptr;
   search.pathSelection.capacity = other.search.pathSelection.capacity;
-  filterMode = other.filterMode;
-  other.filteredLines = nullptr;
-  other.filteredFlags = nullptr;
-  other.filteredCount = 0;
-  other.filterCapacity = 0;
-  other.filterRowsWritten = 0;
-  other.filterMarksSet = 0;
-  other.unfilteredSaved = 0;
+  filter.filterMode = other.filter.filterMode;
+  other.filter.filteredLines = nullptr;
+  other.filter.filteredFlags = nullptr;
+  other.filter.filteredCount = 0;
+  other.filter.filterCapacity = 0;
+  other.filter.filterRowsWritten = 0;
+  other.filter.filterMarksSet = 0;
+  other.filter.unfilteredSaved = 0;
   other.search.pathSelection.capacity = 0;
-  other.filterMode = FILTER_MODE_NONE;
-  wasActive = other.active;
+  other.filter.filterMode = FILTER_MODE_NONE;
+  place.wasActive = other.place.active;
   invalidatePathSelection();
   other.invalidatePathSelection();
 }
@@ -486,27 +486,27 @@ void View::cycleViewContents(int32_t direction) {
   View* receiver;
   uint8_t firstMovedActive;
   if (direction < 0) {
-    firstMovedActive = views[0]->active;
+    firstMovedActive = views[0]->place.active;
     viewSet.spareView.moveContentFrom(*views[0]);
     for (int32_t i = 0; i < last; i++) views[i]->moveContentFrom(*views[i + 1]);
     views[last]->moveContentFrom(viewSet.spareView);
     receiver = views[last];
   } else {
-    firstMovedActive = views[last]->active;
+    firstMovedActive = views[last]->place.active;
     viewSet.spareView.moveContentFrom(*views[last]);
     for (int32_t i = last; i >= 1; i--) views[i]->moveContentFrom(*views[i - 1]);
     views[0]->moveContentFrom(viewSet.spareView);
     receiver = views[0];
   }
-  receiver->wasActive |= firstMovedActive;
+  receiver->place.wasActive |= firstMovedActive;
   clearSpareView();
   for (int32_t i = 0; i < viewCount && views[i]; i++) {
-    if (!views[i]->wasActive) continue;
-    views[i]->wasActive = 0;
+    if (!views[i]->place.wasActive) continue;
+    views[i]->place.wasActive = 0;
     views[i]->activate(false);
     break;
   }
-  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->wasActive = 0;
+  for (int32_t i = 0; i < viewCount && views[i]; i++) views[i]->place.wasActive = 0;
   redrawAllViews(false);
 }
 
@@ -536,17 +536,17 @@ void View::activate(bool force) {
 // ---- maximizing ------------------------------------------------------------------------------------
 
 void View::toggleMaximize(bool clearOnly) {
-  maximized = clearOnly ? 0 : (maximized ? 0 : 1);
+  place.maximized = clearOnly ? 0 : (place.maximized ? 0 : 1);
   if (masterFrame.isMasterMode()) {
     for (int32_t i = 0; i < viewCount && views[i]; i++) {
       View* view = views[i];
       view->resetMaskRowLimit();
       if (view == this) {
-        view->noRedraw = 0;
+        view->place.noRedraw = 0;
         continue;
       }
-      view->noRedraw = maximized;
-      showNativeWindow(view->load.window, maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
+      view->place.noRedraw = place.maximized;
+      showNativeWindow(view->load.window, place.maximized ? SHOW_HIDE : SHOW_NOACTIVATE);
     }
   }
   // at least this view is there; a rectangle refused is reported there

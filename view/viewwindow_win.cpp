@@ -75,7 +75,7 @@ void* createNativeViewWindow(View* view, void* parent, int32_t kind, int32_t x, 
   if (kind == VIEW_WINDOW_ISOLATED) style = WS_THICKFRAME;
   else if (kind == VIEW_WINDOW_POPUP) style = WS_POPUP;
   char shown[VIEW_TITLE_SIZE + 8];
-  snprintf(shown, sizeof(shown), "%s%s", view->getTitleMarker(), view->title);
+  snprintf(shown, sizeof(shown), "%s%s", view->getTitleMarker(), view->place.title);
   HWND window = CreateWindowExA(WS_EX_LEFT, viewClassName(), shown, style, x, y, w, h, (HWND)parent, nullptr,
                                 (HINSTANCE)viewSet.appInstance, nullptr);
   if (!window) return nullptr;
@@ -120,7 +120,7 @@ void View::moveNativeWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
     MoveWindow((HWND)load.window, x, y, w, h, TRUE);
     return;
   }
-  HWND after = maximized ? HWND_TOP : HWND_NOTOPMOST;
+  HWND after = place.maximized ? HWND_TOP : HWND_NOTOPMOST;
   SetWindowPos((HWND)load.window, after, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 

@@ -70,12 +70,12 @@ class PaneClicks : public testing::Test {
     masterFrame.width = 900;
     masterFrame.widthThird = 300;
     masterFrame.widthHalf = 450;
-    view.windowW = 450;
-    view.paneLeft = 200;
-    view.paneRight = 380;
-    view.paneTop = 50;
-    view.paneLineHeight = 16;
-    view.paneBottom = 50 + 3 * 16;
+    view.place.windowW = 450;
+    view.painter.paneLeft = 200;
+    view.painter.paneRight = 380;
+    view.painter.paneTop = 50;
+    view.painter.paneLineHeight = 16;
+    view.painter.paneBottom = 50 + 3 * 16;
   }
   void TearDown() override {
     testBookmarks().clearSlots();
@@ -103,9 +103,9 @@ TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   endBookmarkDrags(&view);
   EXPECT_EQ(bookmarkPaneState(view).paneDrag.splitter, 0);
 
-  view.setRowLeft = 150;
-  view.setRowTop = 34;
-  view.setIconMask = 1 | 2;
+  view.painter.setRowLeft = 150;
+  view.painter.setRowTop = 34;
+  view.painter.setIconMask = 1 | 2;
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 150 + 25, 40));
   EXPECT_EQ(testBookmarks().openSet, 2);
 }
@@ -144,18 +144,18 @@ TEST_F(PaneClicks, AHiddenPaneKeepsNoSelectionAndItsKeysMoveNothing) {
   };
   ASSERT_EQ(selectBookmark(view, 1), 0);
   testBookmarks().dragTargetView = 0;
-  view.hoveredBookmarkRow = 2;
+  view.hover.hoveredBookmarkRow = 2;
   toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 1);
   EXPECT_EQ(testBookmarks().selected, -1);
   EXPECT_EQ(testBookmarks().dragTargetView, -1);
-  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  EXPECT_EQ(view.hover.hoveredBookmarkRow, -1);
   // A selection made while hidden (a jump) moves nothing either.
   ASSERT_EQ(selectBookmark(view, 1), 0);
   for (int32_t code : {'d', 'u', 'r'}) moveBookmark(view, code, false, false);
   EXPECT_EQ(order(), "ABC");
   EXPECT_STREQ(testBookmarks().slots[1].remarkText, "B");
-  EXPECT_STREQ(view.statusText, "Press CTRL+Q first to unhide bookmarks.");
+  EXPECT_STREQ(view.status.statusText, "Press CTRL+Q first to unhide bookmarks.");
   // Shown again: still nothing selected until the user picks a row.
   toggleBookmarkPane(view, false);
   EXPECT_EQ(bookmarksHidden, 0);
@@ -182,7 +182,7 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   EXPECT_EQ(pasteClipboard(view, false), 0);
   EXPECT_EQ(testBookmarks().openSet, -1);
   EXPECT_EQ(testBookmarks().count(), 0);
-  EXPECT_STREQ(view.statusText,
+  EXPECT_STREQ(view.status.statusText,
                "line(s) too short during import, the bookmark list stays as it was. setup for details.");
 
   ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\nheading [ remark ]\r\n"), 0);
@@ -190,7 +190,7 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   EXPECT_EQ(testBookmarks().openSet, 1);
   ASSERT_EQ(testBookmarks().count(), 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "heading");
-  EXPECT_STREQ(view.statusText, "bookmarks imported.");
+  EXPECT_STREQ(view.status.statusText, "bookmarks imported.");
   EXPECT_EQ(testBookmarks().partlyLoadedSet, 0);   // set 1's file was not read
   EXPECT_TRUE(testBookmarks().changed);   // the next save writes the pasted list
   testBookmarks().changed = false;
@@ -250,15 +250,15 @@ TEST_F(PaneHover, AMoveLooksUpTheRowUnderTheMouse) {
                {210, 40, -1}};
   for (const Case& c : cases) {
     moveTo(c.x, c.y);
-    EXPECT_EQ(view.hoveredBookmarkRow, c.row) << c.x << "," << c.y;
+    EXPECT_EQ(view.hover.hoveredBookmarkRow, c.row) << c.x << "," << c.y;
   }
   moveTo(210, 54);
-  ASSERT_EQ(view.hoveredBookmarkRow, 0);
+  ASSERT_EQ(view.hover.hoveredBookmarkRow, 0);
   testBookmarks().dragTargetView = 1;
   bookmarksHidden = 1;
   moveTo(210, 54);
   bookmarksHidden = 0;
-  EXPECT_EQ(view.hoveredBookmarkRow, -1);
+  EXPECT_EQ(view.hover.hoveredBookmarkRow, -1);
   EXPECT_EQ(testBookmarks().dragTargetView, -1);
 }
 
@@ -268,19 +268,19 @@ TEST_F(PaneHover, LeavingTheRowsDropsASearchHeldThereWithANegativeDelay) {
   useBookDelay(-1);
   moveTo(210, 60);
   view.scheduleSearch(true);
-  EXPECT_STREQ(view.statusText, "mouse on bookmarks, no search.");
+  EXPECT_STREQ(view.status.statusText, "mouse on bookmarks, no search.");
   EXPECT_EQ(searchTimerDelay, -1) << "nothing armed";
-  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 1);
   moveTo(210, 62);   // still on the rows
-  EXPECT_EQ(view.searchHeldOnBookmarks, 1);
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 1);
   moveTo(100, 62);
-  EXPECT_STREQ(view.statusText, "bookmarks left, no search.");
+  EXPECT_STREQ(view.status.statusText, "bookmarks left, no search.");
   EXPECT_EQ(searchTimerDelay, 0);
   EXPECT_EQ(view.search.searchTimerArmed, 0);
-  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
-  view.statusText[0] = '\0';
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 0);
+  view.status.statusText[0] = '\0';
   moveTo(90, 62);   // said once
-  EXPECT_STREQ(view.statusText, "");
+  EXPECT_STREQ(view.status.statusText, "");
 }
 
 // With a positive bookmark delay the search waits that long on the rows;
@@ -290,12 +290,12 @@ TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
   moveTo(210, 60);
   view.scheduleSearch(true);
   EXPECT_EQ(searchTimerDelay, 3000);
-  EXPECT_STREQ(view.statusText, "mouse on bookmarks, waiting.");
+  EXPECT_STREQ(view.status.statusText, "mouse on bookmarks, waiting.");
   moveTo(210, 200);
   EXPECT_GT(searchTimerDelay, 0);
   EXPECT_LT(searchTimerDelay, 3000);
   EXPECT_EQ(view.search.searchTimerArmed, 1);
-  EXPECT_EQ(view.searchHeldOnBookmarks, 0);
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 0);
 }
 
 // With text over bookmarks the pane keeps whether the mouse left the rows

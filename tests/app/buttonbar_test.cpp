@@ -40,7 +40,7 @@ class ButtonBar : public testing::Test {
     savedFirst = views[0];
     viewCount = 1;
     views[0] = view.get();
-    view->active = 1;
+    view->place.active = 1;
     shiftDown = ctrlDown = altDown = 0;
     leftButtonDown = rightButtonDown = 0;
     messageLog.displayMode = 0;
@@ -69,7 +69,7 @@ class ButtonBar : public testing::Test {
     place(button);
     return onButtonRelease(*view, 110, 58, right);
   }
-  std::string status() const { return view->statusText; }
+  std::string status() const { return view->status.statusText; }
 
   RecordingCalls calls;
   TextStore store;
@@ -124,7 +124,7 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
   view->resetButtonRects();
   view->setButtonRect(view->painter.buttons.showtabButton, 500, rowY - 4, 33, 15);
   view->setButtonRect(view->painter.buttons.noseqButton, 540, rowY - 4, 33, 15);
-  view->highlightTabs = 0;
+  view->display.highlightTabs = 0;
   view->search.searchSequence = 0;
   intptr_t result = 0;
   auto click = [&](int32_t x) {
@@ -137,7 +137,7 @@ TEST_F(ButtonBar, TheMouseReachesPressAndReleaseButtonsOfTheMaskRows) {
     (void)runMouseInput(view.get(), in, &result);
   };
   click(510);
-  EXPECT_EQ(view->highlightTabs, 1);
+  EXPECT_EQ(view->display.highlightTabs, 1);
   click(550);
   EXPECT_EQ(view->search.searchSequence, 1);
 }
@@ -182,15 +182,15 @@ TEST_F(ButtonBar, TheCaseButtonSwitchesCaseAccentsAndPunctuation) {
   view->search.state.findExpr.caseSensitive = 0;
   EXPECT_EQ(release(view->painter.buttons.caseButton), 1);
   EXPECT_NE(status().find("case sensitive search."), std::string::npos) << status();
-  view->caseSensitiveHighlights = 1;
+  view->display.caseSensitiveHighlights = 1;
   EXPECT_EQ(release(view->painter.buttons.caseButton, true), 1);
-  EXPECT_EQ(view->caseSensitiveHighlights, 0);
+  EXPECT_EQ(view->display.caseSensitiveHighlights, 0);
   EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
 }
 
 TEST_F(ButtonBar, ShiftReloadOverNoTextReloadsNothing) {
   ASSERT_EQ(vlConfig.setFlag(OPT_AUTO_RELOAD, 0), 0);
-  view->currentFile[0] = '\0';
+  view->hover.currentFile[0] = '\0';
   shiftDown = 1;
   EXPECT_EQ(press(view->painter.buttons.reloadButton), 1);
   EXPECT_TRUE(logHas("[error] no file selected for reload."));
@@ -213,12 +213,12 @@ TEST_F(ButtonBar, AssistanceTakesScrollAllAlongOnlyWhereAsked) {
 }
 
 TEST_F(ButtonBar, TheSwitchesConfirmTheirNewState) {
-  view->autoFilter = 0;
+  view->filter.autoFilter = 0;
   toggleAutoFilter(*view);
   EXPECT_EQ(status(), "autofilter on.");
   EXPECT_EQ(release(view->painter.buttons.filterButton, true), 1);
   EXPECT_EQ(status(), "autofilter off, will jump to first result.");
-  view->filterMode = 0;
+  view->filter.filterMode = 0;
   toggleFilenameDisplay(*view);
   EXPECT_EQ(status(), "no filtered view is active.");
   view->search.allowOperators = 1;
@@ -254,7 +254,7 @@ TEST_F(ButtonBar, AnInsertIntoTheFindMaskFitsOrIsRefused) {
 }
 
 TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
-  copyString(view->title, "Velmora View", VIEW_TITLE_SIZE);
+  copyString(view->place.title, "Velmora View", VIEW_TITLE_SIZE);
   struct Case {
     size_t length;
     size_t kept;
@@ -266,7 +266,7 @@ TEST_F(ButtonBar, APastedLineGoesWholeIntoTheStateTitleNotTheWindowTitle) {
     view->search.state.findExpr.maskText[0] = '\0';
     EXPECT_EQ(pasteClipboard(*view, false), 0);
     EXPECT_EQ(std::string(view->search.state.remarkText), line.substr(0, c.kept)) << c.length;
-    EXPECT_STREQ(view->title, "Velmora View") << c.length;
+    EXPECT_STREQ(view->place.title, "Velmora View") << c.length;
   }
   view->mouse.maskPasteMode = 0;
 }
@@ -275,14 +275,14 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   uint8_t savedKeys = liveConfig.userKeys;
   liveConfig.userKeys = 1;
   viewSwitches.userKeysOn = 1;
-  view->oneClickSearch = 1;
-  view->autoFilter = 1;
+  view->display.oneClickSearch = 1;
+  view->filter.autoFilter = 1;
   ctrlDown = shiftDown = 1;
   EXPECT_EQ(press(view->painter.buttons.statisticsButton), 1);
   ctrlDown = shiftDown = 0;
   EXPECT_EQ(viewSwitches.userKeysOn, 0);
-  EXPECT_EQ(view->oneClickSearch, 0);
-  EXPECT_EQ(view->autoFilter, 0);
+  EXPECT_EQ(view->display.oneClickSearch, 0);
+  EXPECT_EQ(view->filter.autoFilter, 0);
   EXPECT_EQ(inputOf(*view).rememberedOneClick, 1);   // the layout can come back as it was
   EXPECT_EQ(liveConfig.userKeys, 1);        // the user's key bindings stay on
   EXPECT_EQ(view->easySettingsNotice, 1);
@@ -320,7 +320,7 @@ TEST_F(ButtonBar, AShownTipIsATipAndTheLogKeepsItUnseen) {
     (void)updateButtonTips(*view, 110, 58);
     calls.rec.clock += 800;
     // The hover pass and the button's own tracking both answer false on the first showing.
-    EXPECT_FALSE(updateButtonTips(*view, view->lastMouseX = 110, view->lastMouseY = 58)) << c.name;
+    EXPECT_FALSE(updateButtonTips(*view, view->hover.lastMouseX = 110, view->hover.lastMouseY = 58)) << c.name;
     EXPECT_STREQ(view->painter.tooltip.text, c.tip) << c.name;
     if (c.logged) {
       EXPECT_TRUE(logHas(c.logged)) << c.name;
@@ -345,7 +345,7 @@ TEST_F(ButtonBar, ATipShowsAfterResting) {
   EXPECT_STREQ(view->painter.tooltip.text, "");
   calls.rec.clock += 700;   // resting without a move ...
   calls.rec.clock += 100;   // ... until timer 3 fires
-  (void)updateButtonTips(*view, view->lastMouseX = 110, view->lastMouseY = 58);
+  (void)updateButtonTips(*view, view->hover.lastMouseX = 110, view->hover.lastMouseY = 58);
   EXPECT_STREQ(view->painter.tooltip.text, "Reload changed files (F5)");
   EXPECT_TRUE(logHas("Right click for autoreload (CTRL+SHIFT+L)."));
   // No tip while a mouse button is held or in an inactive view.
@@ -354,7 +354,7 @@ TEST_F(ButtonBar, ATipShowsAfterResting) {
     b.flag = 0;
     view->setTooltip(nullptr);
     leftButtonDown = round == 0;
-    view->active = round == 1 ? 0 : 1;
+    view->place.active = round == 1 ? 0 : 1;
     (void)updateButtonTips(*view, 110, 58);
     EXPECT_STREQ(view->painter.tooltip.text, "") << round;
   }
@@ -411,9 +411,9 @@ TEST_F(ButtonBar, TheRestingMouseShowsTheFadingLogAndLeavingHidesIt) {
 }
 
 TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
-  view->autoFilter = 0;
+  view->filter.autoFilter = 0;
   EXPECT_EQ(release(view->painter.buttons.filterIconButton, true), 1);
-  EXPECT_EQ(view->autoFilter, 1);
+  EXPECT_EQ(view->filter.autoFilter, 1);
   EXPECT_STREQ(view->painter.tooltip.text, "!every search will now\nbe filtered immediately.");
   EXPECT_EQ(view->painter.tooltip.x, 110 - 30);
   (void)updateButtonTips(*view, 400, 300);   // the mouse elsewhere

@@ -42,7 +42,7 @@ class ClickMenuActions : public testing::Test {
 TEST_F(ClickMenuActions, GlobalSearchClearsThePathOrSaysItIsEmpty) {
   view->search.state.pathMask[0] = '\0';
   EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
-  EXPECT_STREQ(view->statusText, "path is empty already.");
+  EXPECT_STREQ(view->status.statusText, "path is empty already.");
   copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
   EXPECT_EQ(runClickMenuAction(*view, 109, 100), 0);
   EXPECT_STREQ(view->search.state.pathMask, "");
@@ -62,14 +62,14 @@ TEST_F(ClickMenuActions, TheOpeningLeftClicksReleaseIsIgnoredEvenOnAButton) {
   (void)view->clickMenu.open(300, 200, 200, true, 0);
   ASSERT_EQ(view->clickMenu.hitTest(300, 200, true), 109);   // sprite 17 reaches over the click point
   view->search.state.pathMask[0] = '\0';
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   EXPECT_TRUE(releaseOverClickMenu(view.get(), 300, 200));
   EXPECT_TRUE(view->clickMenu.isOpen());
   EXPECT_EQ(view->clickMenu.openedByLeft, 0);
-  EXPECT_STRNE(view->statusText, "path is empty already.");
+  EXPECT_STRNE(view->status.statusText, "path is empty already.");
   // The next release on that button picks it.
   EXPECT_TRUE(releaseOverClickMenu(view.get(), 300, 200));
-  EXPECT_STREQ(view->statusText, "path is empty already.");
+  EXPECT_STREQ(view->status.statusText, "path is empty already.");
   EXPECT_FALSE(view->clickMenu.isOpen());
 }
 

@@ -102,7 +102,7 @@ class CloseExit : public testing::Test {
     findMaskResetOn = 0;
     findMaskResetPeriod = 0;
   }
-  std::string status() const { return view->statusText; }
+  std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
@@ -327,11 +327,11 @@ TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
 TEST_F(CloseExit, TheAutoResetCyclesThroughItsPeriods) {
   findMaskResetOn = 1;
   findMaskResetPeriod = 8000;
-  view->findMaskResetArmed = 1;
+  view->typing.findMaskResetArmed = 1;
   cycleFindMaskReset(*view, false);
   EXPECT_EQ(findMaskResetOn, 0);
   EXPECT_EQ(status(), "auto reset of findmask is off.");
-  EXPECT_EQ(view->findMaskResetArmed, 0);
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
   const char* expected[] = {"1 seconds auto reset of findmask", "2 seconds auto reset of findmask",
                             "3 seconds auto reset of findmask", "5 seconds auto reset of findmask",
                             "8 seconds auto reset of findmask", "auto reset of findmask is off."};
@@ -355,7 +355,7 @@ TEST_F(CloseExit, ArmingTheAutoReset) {
   EXPECT_FALSE(view->armFindMaskReset());   // already armed
   calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET] = 1000;
   stopFindMaskReset(*view, true);
-  EXPECT_EQ(view->findMaskResetArmed, 0);
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 0u);
 }
 

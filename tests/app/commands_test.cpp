@@ -40,7 +40,7 @@ class Commands : public testing::Test {
     viewCount = 1;   // the one view of the program
   }
   void TearDown() override { viewCount = savedCount; }
-  std::string status() const { return view->statusText; }
+  std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
@@ -57,7 +57,7 @@ TEST_F(Commands, CommandsThatNeedASecondViewSaySo) {
 }
 
 TEST_F(Commands, IdsWithoutAnActionDoNothing) {
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   for (int32_t id : {2300, 2079, 2153, 2053}) {
     EXPECT_EQ(view->executeCommand(id, 0, 0), 0) << id;
     EXPECT_EQ(status(), "") << id;
@@ -77,12 +77,12 @@ TEST_F(Commands, TabSizeCommandsWriteTheStatusLine) {
 }
 
 TEST_F(Commands, TheWordHitHighlightSwitchesWithItsTexts) {
-  view->filterWordHits = 0;
+  view->display.filterWordHits = 0;
   EXPECT_EQ(view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "word hits are higlighted in filter view.");
   EXPECT_EQ(view->executeCommand(CMD_WORD_HIT_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(status(), "no higlight of word hits in filter view.");
-  EXPECT_EQ(view->filterWordHits, 0);
+  EXPECT_EQ(view->display.filterWordHits, 0);
 }
 
 TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
@@ -93,7 +93,7 @@ TEST_F(Commands, TheResultLineHighlightMarksAPendingHit) {
   EXPECT_EQ(status(), "search result highlighting switched off.");
   view->search.state.topLine = 0;
   view->search.state.currentHitLine = 4;
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   EXPECT_EQ(view->executeCommand(CMD_RESULT_LINE_HIGHLIGHT, 0, 0), 0);
   EXPECT_EQ(view->search.focusLine, 4);
   EXPECT_EQ(status(), "");
@@ -124,7 +124,7 @@ TEST_F(Commands, ClearingAMaskSchedulesASearch) {
   setFind(*view, "alpha");
   EXPECT_EQ(view->executeCommand(CMD_CLEAR_FIND_MASK, 0, 0), 0);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "");
-  EXPECT_EQ(view->keyCodes[0], KEY_MASK_CLEARED);
+  EXPECT_EQ(view->typing.keyCodes[0], KEY_MASK_CLEARED);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 1u);
 }
 
@@ -133,15 +133,15 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
     int32_t control;
     uint8_t& (*field)(View&);
   } cases[] = {
-      {222, [](View& v) -> uint8_t& { return v.autoFilter; }},
+      {222, [](View& v) -> uint8_t& { return v.filter.autoFilter; }},
       {224, [](View& v) -> uint8_t& { return v.search.searchSequence; }},
-      {225, [](View& v) -> uint8_t& { return v.caseSensitiveHighlights; }},
+      {225, [](View& v) -> uint8_t& { return v.display.caseSensitiveHighlights; }},
       {226, [](View& v) -> uint8_t& { return v.search.accentSensitive; }},
       {227, [](View& v) -> uint8_t& { return v.search.allowOperators; }},
       {228, [](View& v) -> uint8_t& { return v.search.punctSensitive; }},
-      {229, [](View& v) -> uint8_t& { return v.oneClickSearch; }},
-      {230, [](View& v) -> uint8_t& { return v.highlightResultLine; }},
-      {231, [](View& v) -> uint8_t& { return v.markExcluded; }},
+      {229, [](View& v) -> uint8_t& { return v.display.oneClickSearch; }},
+      {230, [](View& v) -> uint8_t& { return v.display.highlightResultLine; }},
+      {231, [](View& v) -> uint8_t& { return v.display.markExcluded; }},
   };
   for (const Case& c : cases) {
     c.field(*view) = 0;
@@ -151,9 +151,9 @@ TEST_F(Commands, TheSetupDialogSetsOneSwitchOfTheView) {
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 223, 1), 0);
   EXPECT_EQ(view->search.state.findExpr.caseSensitive, 1);
   // Other controls change nothing.
-  view->autoFilter = 0;
+  view->filter.autoFilter = 0;
   EXPECT_EQ(view->executeCommand(CMD_SET_SEARCH_SWITCH, 232, 1), 0);
-  EXPECT_EQ(view->autoFilter, 0);
+  EXPECT_EQ(view->filter.autoFilter, 0);
 }
 
 TEST_F(Commands, WithoutTheSetupDialogItsCommandSaysSo) {

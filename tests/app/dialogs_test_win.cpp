@@ -89,7 +89,7 @@ TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
   View* savedFirst = views[0];
   viewCount = 1;
   views[0] = view.get();
-  view->index = 0;
+  view->place.index = 0;
   copyString(view->search.state.findExpr.maskText, "alpha", FIND_MASK_CHARS + 1);
   copyString(view->search.state.pathMask, ".txt", PATH_MASK_CHARS + 1);
   openFindDialog(view.get());

@@ -94,9 +94,9 @@ TEST_F(EditorInputTest, CharactersReturnTabBackspaceAndUndoChangeTheText) {
   // A cursor key marks itself held until its release.
   send(EDITOR_WM_KEYDOWN, 40);
   EXPECT_EQ(editor->line, 3);
-  EXPECT_NE(view->heldCursorKeys, 0);
+  EXPECT_NE(view->typing.heldCursorKeys, 0);
   send(EDITOR_WM_KEYUP, 40);
-  EXPECT_EQ(view->heldCursorKeys, 0);
+  EXPECT_EQ(view->typing.heldCursorKeys, 0);
 }
 
 TEST_F(EditorInputTest, InLinuxModeACharacterRightAfterAHeldCursorKeyIsDropped) {
@@ -106,10 +106,10 @@ TEST_F(EditorInputTest, InLinuxModeACharacterRightAfterAHeldCursorKeyIsDropped) 
   send(EDITOR_WM_KEYDOWN, 39);   // Right, still held
   EXPECT_EQ(send(EDITOR_WM_CHAR, 'q'), EDITOR_INPUT_DROPPED);
   EXPECT_EQ(text(), "ab\n");
-  view->heldCursorKeysStamp -= 2000;   // the key state is stale
+  view->typing.heldCursorKeysStamp -= 2000;   // the key state is stale
   EXPECT_EQ(send(EDITOR_WM_CHAR, 'q'), EDITOR_INPUT_DEFAULT);
   EXPECT_EQ(text(), "aqb\n");
-  EXPECT_EQ(view->heldCursorKeys, 0);
+  EXPECT_EQ(view->typing.heldCursorKeys, 0);
 }
 
 TEST_F(EditorInputTest, DeleteLineTakesTheCursorLineAlsoAtTheEndOfATextWithoutFinalLineEnd) {
@@ -179,7 +179,7 @@ TEST_F(EditorInputTest, RepeatEditAndFindWithoutAFurtherMatchHandOverToTheNextTe
   EXPECT_EQ(flags, FIND_NEXT_TEXT);
   // The search goes on in the later texts, which hold none either.
   goOnInNextText(view, flags);
-  EXPECT_STREQ(view->statusText, "no further hits.");
+  EXPECT_STREQ(view->status.statusText, "no further hits.");
 }
 
 TEST_F(EditorInputTest, MovingTextToTheNearbyEditorLeavesTheClipboardAlone) {
@@ -211,5 +211,5 @@ TEST_F(EditorInputTest, MovingTextToTheNearbyEditorLeavesTheClipboardAlone) {
   EXPECT_EQ(clipboardWrites, "");
   // Without a selection there is nothing to move.
   EXPECT_FALSE(runEditorMenuCommand(view, CMD_MOVE_TO_NEARBY_EDITOR));
-  EXPECT_STREQ(view->statusText, "no text selected.");
+  EXPECT_STREQ(view->status.statusText, "no text selected.");
 }

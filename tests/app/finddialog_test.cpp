@@ -23,7 +23,7 @@ class FindDialog : public testing::Test {
     savedFirst = views[0];
     viewCount = 1;
     views[0] = view.get();
-    view->index = 0;
+    view->place.index = 0;
   }
   void TearDown() override {
     viewCount = savedCount;
@@ -40,7 +40,7 @@ class FindDialog : public testing::Test {
 TEST_F(FindDialog, TypingInAFieldSearchesTheViewAtOnce) {
   applyFindDialogFields(view.get(), "gamma", "", false, true, false);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "gamma");
-  EXPECT_EQ(view->keyCodes[0], KEY_FROM_FIND_DIALOG);
+  EXPECT_EQ(view->typing.keyCodes[0], KEY_FROM_FIND_DIALOG);
   EXPECT_EQ(view->search.state.currentHitLine, lineOf(store, "alpha gamma"));
   applyFindDialogFields(view.get(), "alpha", ".cpp", false, true, false);
   EXPECT_STREQ(view->search.state.pathMask, ".cpp");

@@ -103,7 +103,7 @@ TEST_F(HandOffKeys, ATextThatIsNoFileGoesNowhere) {
   port.fileExists = [](const char*, bool) { return false; };
   EXPECT_NE(handOffCurrentFile(view.get(), HAND_OFF_TO_NOTEPAD), 0);
   EXPECT_TRUE(programs.empty());
-  EXPECT_STREQ(view->statusText, "the current text is no file on disk.");
+  EXPECT_STREQ(view->status.statusText, "the current text is no file on disk.");
 }
 
 }  // namespace

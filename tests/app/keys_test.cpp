@@ -240,7 +240,7 @@ class Keys : public testing::Test {
     runKeyInput(view.get(), input, &result);
     return result;
   }
-  std::string status() const { return view->statusText; }
+  std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
@@ -297,7 +297,7 @@ TEST_F(Keys, ControlReturnLeavesTheFontAlone) {
 
 TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
   EXPECT_EQ(vlConfig.setFlag(252, 0), 0);   // esccloseapp off: the only view shows the hint
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   run(up(KEY_NAME_ESCAPE));
   EXPECT_EQ(status(), "");
   run(down(KEY_NAME_ESCAPE));
@@ -309,7 +309,7 @@ TEST_F(Keys, EscapeActsOnlyWhenItWentDownInTheView) {
 
 TEST_F(Keys, AnEscapeThatWentDownInADialogDoesNotArmTheViewByItsRepeat) {
   EXPECT_EQ(vlConfig.setFlag(252, 0), 0);   // esccloseapp off: an ESCAPE that acts shows the hint
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   KeyInput repeated = down(KEY_NAME_ESCAPE);
   repeated.repeat = true;   // the dialog took the first key-down and closed
   run(repeated);
@@ -422,11 +422,11 @@ TEST_F(Keys, ARepeatedControlRWithinTheBlockOnlyRepeatsTheMessage) {
   run(ctrlLetter('R'));
   EXPECT_EQ(status(), "No more hits on repeat edit.");
   calls.rec.clock += 1500;
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   run(ctrlLetter('R'));
   EXPECT_EQ(status(), "No more hits on repeat edit.");   // pushed 2 s further
   calls.rec.clock += 2500;
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   run(ctrlLetter('R'));
   EXPECT_NE(status(), "No more hits on repeat edit.");
 }
@@ -439,7 +439,7 @@ TEST_F(Keys, UnderLinuxCharactersUnderAHeldCursorKeyAreDropped) {
   calls.rec.clock += 1500;
   EXPECT_EQ(run(typed('a')), 0);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "a");
-  EXPECT_EQ(view->heldCursorKeys, 0);
+  EXPECT_EQ(view->typing.heldCursorKeys, 0);
   EXPECT_TRUE(logHas("cursor key state reset.1 (1500)"));
   liveConfig.linuxMode = 0;
 }
@@ -503,7 +503,7 @@ TEST_F(Keys, EveryModifierFormTheConfigurationShowsFiresItsKeyCommandOnce) {
   liveConfig.userKeys = 1;
   for (const std::string& form : forms) {
     SCOPED_TRACE(form);
-    view->statusText[0] = '\0';
+    view->status.statusText[0] = '\0';
     StringTable* marks = view->getHighlightWords();
     ASSERT_NE(marks, nullptr);
     marks->reset();

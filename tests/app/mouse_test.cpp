@@ -293,7 +293,7 @@ class MouseOnView : public testing::Test {
     intptr_t result = 0;
     runMouseInput(view.get(), in, &result);
   }
-  std::string status() const { return view->statusText; }
+  std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
   TextStore store;
   std::unique_ptr<View> view;
@@ -319,8 +319,8 @@ TEST_F(MouseOnView, ShiftAndTheWheelMoveThePartnerViewTheSameWay) {
   std::unique_ptr<View> partner = viewOver(store);
   views[1] = partner.get();
   viewCount = 2;
-  view->index = 0;
-  partner->index = 1;
+  view->place.index = 0;
+  partner->place.index = 1;
   struct Case {
     int32_t delta;
     int32_t top, partnerTop;
@@ -386,7 +386,7 @@ TEST_F(MouseOnView, LineScrollingStepsFiveWithShiftWhereThereIsRoom) {
 
 TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
   viewUnderMouse = view.get();
-  view->lastMouseX = view->lastMouseY = 60;
+  view->hover.lastMouseX = view->hover.lastMouseY = 60;
   calls.rec.clock = 1000;
   onControlPressed(*view);
   calls.rec.clock = 1080;
@@ -401,7 +401,7 @@ TEST_F(MouseOnView, TwoQuickControlTapsToggleTheWordUnderTheMouse) {
 
 TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   viewUnderMouse = view.get();
-  view->lastMouseX = view->lastMouseY = 60;
+  view->hover.lastMouseX = view->hover.lastMouseY = 60;
   calls.rec.clock = 1000;
   onControlPressed(*view);
   calls.rec.clock = 1080;
@@ -413,7 +413,7 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
   runKeyInput(view.get(), ctrlA, &result);
   ctrlDown = 0;
   EXPECT_EQ(view->mouse.tapTick, 0);
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   calls.rec.clock = 1300;
   onControlPressed(*view);
   calls.rec.clock = 1380;
@@ -422,7 +422,7 @@ TEST_F(MouseOnView, AControlKeyBetweenTheTapsSpoilsTheDoubleTap) {
 }
 
 TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
-  view->lastMouseX = view->lastMouseY = 60;
+  view->hover.lastMouseX = view->hover.lastMouseY = 60;
   calls.rec.clock = 1000;
   onControlPressed(*view);
   calls.rec.clock = 1050;
@@ -434,7 +434,7 @@ TEST_F(MouseOnView, AControlClickAfterATapSelectsForAWordHighlight) {
   resetGesture(*view);
   send(MOUSE_LEFT_UP, 60, 60, true);
   // After a move, a CONTROL+click only starts a plain selection.
-  view->lastMouseX = 61;
+  view->hover.lastMouseX = 61;
   onControlPressed(*view);
   onControlReleased(*view);
   calls.rec.clock = 1600;
@@ -461,12 +461,12 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   testBookmarks().clearSlots();
   EXPECT_FALSE(hasSelection(view->gesture));
   // In a filtered view there is no bookmark to make.
-  view->filterMode = FILTER_MODE_FILTERED;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
   altDown = 1;
   send(MOUSE_LEFT_DOWN, 60, 60);
   EXPECT_EQ(status(), "cannot create bookmark in filtered view.");
   EXPECT_FALSE(hasSelection(view->gesture));
-  view->filterMode = FILTER_MODE_NONE;
+  view->filter.filterMode = FILTER_MODE_NONE;
 }
 
 TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
@@ -545,7 +545,7 @@ TEST_F(MouseOnView, TheViewTimesItsOwnClicksAndDoubleClicks) {
   calls.rec.clock = 1100;
   send(MOUSE_LEFT_UP, 101, 100);
   EXPECT_EQ(view->mouse.lastLeftUpTick, 1100);
-  EXPECT_EQ(view->lastMouseX, 101);
+  EXPECT_EQ(view->hover.lastMouseX, 101);
   EXPECT_FALSE(logHas("ldub", 3));
   // A release without its press is ignored.
   EXPECT_TRUE(send(MOUSE_LEFT_UP, 101, 100));
@@ -574,7 +574,7 @@ TEST_F(MouseOnView, TheViewTimesItsOwnClicksAndDoubleClicks) {
 TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
   setFind(*view, "alphabet");
   (void)view->setPathMask("docs", true);
-  view->pathRowShown = 1;
+  view->display.pathRowShown = 1;
   struct Case {
     const char* name;
     bool pathRow;
@@ -707,7 +707,7 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   View* first = addView();
   View* second = addView();
   ASSERT_NE(second, nullptr);
-  second->filterMode = 1;
+  second->filter.filterMode = 1;
   EXPECT_EQ(sendToRightView(*first, "", 1, 3, 'r', 0, 0), second);
   EXPECT_EQ(second->getFilterMode(), 0);
   EXPECT_EQ(second->search.state.topLine, 1);

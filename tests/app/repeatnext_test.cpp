@@ -134,7 +134,7 @@ TEST_F(RepeatNextTest, AChangeGoesOnThroughTheNextTextsWhicheverWayItWasAskedFor
     ask(Way::ControlR);
     ask(Way::ControlR);             // none further in b.txt, none in c.txt
     EXPECT_FALSE(view->isEditing());
-    EXPECT_STREQ(view->statusText, "No more hits on repeat edit.");
+    EXPECT_STREQ(view->status.statusText, "No more hits on repeat edit.");
     EXPECT_EQ(storedLine(1, 2), "baz at start");
     EXPECT_EQ(storedLine(1, 3), "then baz again");
     EXPECT_EQ(storedLine(0, 2), "foo one");   // before the cursor: left alone
@@ -159,7 +159,7 @@ TEST_F(RepeatNextTest, AnUneditableLastTextEndsTheWalkWithoutAnInternalError) {
   text(1)->clipText = true;
   ask(Way::ControlR);
   EXPECT_FALSE(view->isEditing());
-  EXPECT_STREQ(view->statusText, "No more hits on repeat edit.");
+  EXPECT_STREQ(view->status.statusText, "No more hits on repeat edit.");
   EXPECT_FALSE(logHas("int. #2192"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
     }
     EXPECT_FALSE(view->isEditing());
     EXPECT_EQ(view->search.state.currentHitLine, text(2)->firstLine + 3);   // not the needle above the cursor
-    EXPECT_STRNE(view->statusText, "no further hits.");
+    EXPECT_STRNE(view->status.statusText, "no further hits.");
   }
 }
 
@@ -194,13 +194,13 @@ TEST_F(RepeatNextTest, AControlRSoonAfterTheWalkEndedOnlyRepeatsTheMessage) {
   intptr_t answer = 0;
   KeyInput controlR = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 18, false, true, false};
   clockNow += 1500;
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   (void)runKeyInput(view, controlR, &answer);
-  EXPECT_STREQ(view->statusText, "No more hits on repeat edit.");   // no remark line
+  EXPECT_STREQ(view->status.statusText, "No more hits on repeat edit.");   // no remark line
   clockNow += 2500;
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   (void)runKeyInput(view, controlR, &answer);
-  EXPECT_STRNE(view->statusText, "No more hits on repeat edit.");
+  EXPECT_STRNE(view->status.statusText, "No more hits on repeat edit.");
 }
 
 TEST_F(RepeatNextTest, ACommitStartsTheLoadStatisticsAnew) {

@@ -65,8 +65,8 @@ class SelectionOnView : public testing::Test {
   bool repainted() {
     bool asked = calls.rec.timers.count(VIEW_TIMER_REFRESH) != 0;
     calls.rec.timers.erase(VIEW_TIMER_REFRESH);
-    view->refreshRequested = 1;
-    view->refreshArmTick = 0;
+    view->typing.refreshRequested = 1;
+    view->typing.refreshArmTick = 0;
     return asked;
   }
   RecordingCalls calls;
@@ -190,11 +190,11 @@ TEST_F(SelectionOnView, PalenessFollowsThePixelsMovedNotTheMessages) {
   altDown = 1;
   leftButtonDown = 1;
   backgroundLoaded = 0;
-  view->lastMouseY = 200;
+  view->hover.lastMouseY = 200;
   move(100, 100, 1);
   EXPECT_EQ(liveConfig.backPale, 5);
   backgroundLoaded = 1;
-  view->lastMouseY = 200;
+  view->hover.lastMouseY = 200;
   move(100, 100, 1);
   EXPECT_EQ(liveConfig.backPale, 5 + 100 / PALE_STEP_PX);
   EXPECT_TRUE(view->mouse.backpaleChanged);
@@ -328,8 +328,8 @@ TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
   std::unique_ptr<View> partner = viewOver(small);
   views[1] = partner.get();
   viewCount = 2;
-  view->index = 0;
-  partner->index = 1;
+  view->place.index = 0;
+  partner->place.index = 1;
   scrollPartnerView(*view, 500, false);
   EXPECT_EQ(partner->search.state.topLine, partner->getLineCount(0) - 1);
   views[1] = nullptr;
@@ -399,18 +399,18 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
   ASSERT_NE(list, nullptr);
   list->reset();
   ASSERT_EQ(list->addEntry("any foo"), 0);
-  view->caseSensitiveHighlights = 0;
+  view->display.caseSensitiveHighlights = 0;
   toggleHighlightWord(*view, "Foo", "any", true, true);
   EXPECT_EQ(list->count, 0);
-  EXPECT_EQ(std::string(view->statusText), "word removed from highlights.");
+  EXPECT_EQ(std::string(view->status.statusText), "word removed from highlights.");
   ASSERT_EQ(list->addEntry("any foo"), 0);
-  view->caseSensitiveHighlights = 1;
+  view->display.caseSensitiveHighlights = 1;
   toggleHighlightWord(*view, "Foo", "any", true, true);
   ASSERT_EQ(list->count, 2);
   EXPECT_STREQ(list->entries[1], "any Foo");
-  EXPECT_EQ(std::string(view->statusText), "word added to highlights.");
+  EXPECT_EQ(std::string(view->status.statusText), "word added to highlights.");
   toggleHighlightWord(*view, "Foo", "any", false, true);
-  EXPECT_EQ(std::string(view->statusText), "word already highlighted.");
+  EXPECT_EQ(std::string(view->status.statusText), "word already highlighted.");
   EXPECT_EQ(view->countAnyHighlights(), 2);
   addHighlightEntry(*view, "red bar", true);   // a ready entry of another kind
   EXPECT_EQ(list->count, 3);
@@ -418,7 +418,7 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
   // A toggle on empty space removes them all.
   toggleWordHighlight(*view, row("x") + 3, 0, false);
   EXPECT_EQ(list->count, 0);
-  EXPECT_EQ(std::string(view->statusText), "highlights reset.");
+  EXPECT_EQ(std::string(view->status.statusText), "highlights reset.");
   list->reset();
 }
 
@@ -426,25 +426,25 @@ TEST_F(SelectionOnView, TogglingAWordComparesWithOrWithoutCase) {
 
 TEST_F(SelectionOnView, AJumpNeedsAFilteredViewAndALineOfTheTexts) {
   EXPECT_EQ(jumpFromFilteredLine(*view, 0, 0, true), RESULT_REPORTED);
-  EXPECT_EQ(std::string(view->statusText), "int. error #901");
+  EXPECT_EQ(std::string(view->status.statusText), "int. error #901");
   sendFilteredLine(*view, 0, 0, ' ', true);
-  EXPECT_EQ(std::string(view->statusText), "int. error #903");
+  EXPECT_EQ(std::string(view->status.statusText), "int. error #903");
   // A filtered row whose text lies in no loaded text.
   static char stray[] = "stray";
   char* rowsText[] = {stray};
   uint16_t flags[] = {0x100};
-  view->filterMode = FILTER_MODE_FILTERED;
-  view->filteredLines = rowsText;
-  view->filteredFlags = flags;
-  view->filteredCount = 1;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
+  view->filter.filteredLines = rowsText;
+  view->filter.filteredFlags = flags;
+  view->filter.filteredCount = 1;
   view->search.state.topLine = 0;
   EXPECT_EQ(jumpFromFilteredLine(*view, 0, 0, true), 5);
-  EXPECT_EQ(std::string(view->statusText), "no selectable line.");
+  EXPECT_EQ(std::string(view->status.statusText), "no selectable line.");
   EXPECT_EQ(jumpFromFilteredLine(*view, SCREEN_ROWS, 0, true), 1);
-  view->filterMode = 0;
-  view->filteredLines = nullptr;
-  view->filteredFlags = nullptr;
-  view->filteredCount = 0;
+  view->filter.filterMode = 0;
+  view->filter.filteredLines = nullptr;
+  view->filter.filteredFlags = nullptr;
+  view->filter.filteredCount = 0;
 }
 
 TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
@@ -453,14 +453,14 @@ TEST_F(SelectionOnView, AClickOnTheFifthFilteredRowShowsItsLineOnTheFifthRow) {
   use(text);
   // A filtered view of every tenth line.
   const int32_t count = 6;
-  view->filteredLines = (char**)malloc(sizeof(char*) * count);
-  view->filteredFlags = (uint16_t*)malloc(sizeof(uint16_t) * count);
+  view->filter.filteredLines = (char**)malloc(sizeof(char*) * count);
+  view->filter.filteredFlags = (uint16_t*)malloc(sizeof(uint16_t) * count);
   for (int32_t i = 0; i < count; i++) {
-    view->filteredLines[i] = (char*)store.getLine(lineOf(store, "row " + std::to_string(i * 10)));
-    view->filteredFlags[i] = 0x100;
+    view->filter.filteredLines[i] = (char*)store.getLine(lineOf(store, "row " + std::to_string(i * 10)));
+    view->filter.filteredFlags[i] = 0x100;
   }
-  view->filteredCount = count;
-  view->filterMode = FILTER_MODE_FILTERED;
+  view->filter.filteredCount = count;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
   view->search.state.topLine = 0;
   int32_t source = lineOf(store, "row 40");
   EXPECT_EQ(view->getSourceLine(4), source);

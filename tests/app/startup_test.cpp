@@ -77,8 +77,8 @@ TEST_F(WindowAreaFixture, OnlyAWholeOnScreenRectangleIsStored) {
   View* view = masterFrame.createView(0);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(applyWindowRect(view, 10, 20, 350, 350, false), 0);
-  EXPECT_EQ(view->windowX, 10);
-  EXPECT_EQ(view->windowW, 350);
+  EXPECT_EQ(view->place.windowX, 10);
+  EXPECT_EQ(view->place.windowW, 350);
   EXPECT_EQ(view->clientW, 330);
   EXPECT_EQ(view->clientH, 310);
   struct Case {
@@ -86,14 +86,14 @@ TEST_F(WindowAreaFixture, OnlyAWholeOnScreenRectangleIsStored) {
   } ignored[] = {{10, 20, 310, 310}, {-5, 20, 800, 600}, {10, -1, 800, 600}, {10, 20, 299, 600}, {0, 0, 800, 339}};
   for (const Case& c : ignored) {
     EXPECT_EQ(applyWindowRect(view, c.left, c.top, c.width, c.height, true), 0);
-    EXPECT_EQ(view->windowW, 350) << c.left << " " << c.width;
+    EXPECT_EQ(view->place.windowW, 350) << c.left << " " << c.width;
   }
 }
 
 TEST_F(WindowAreaFixture, TheOneMaximizedViewSetsTheCreationArea) {
   View* view = masterFrame.createView(0);
   ASSERT_NE(view, nullptr);
-  view->maximized = 1;
+  view->place.maximized = 1;
   EXPECT_EQ(applyWindowRect(view, 30, 40, 900, 700, false), 0);
   EXPECT_EQ(applyWindowRect(view, 30, 40, 900, 700, true), 1);
   EXPECT_EQ(masterFrame.x, 30);

@@ -13,13 +13,13 @@ TEST(ClickMenuNoHitHint, ASearchWithoutResultsOpensTheMenuAndReportsItsHint) {
   TextStore store;
   load(store, Stream().file("a.txt", {"alpha"}));
   auto view = viewOver(store);
-  view->filterMode = FILTER_MODE_FILTERED;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
   ViewSurroundings& program = *testSurroundings().next;   // the program's answers
   EXPECT_FALSE(program.showsNoHitHint(view.get()));
   program.openNoHitHint(view.get(), 320, 150);
   EXPECT_TRUE(view->clickMenu.isOpen());
   EXPECT_TRUE(program.showsNoHitHint(view.get()));
-  view->filterMode = FILTER_MODE_NONE;
+  view->filter.filterMode = FILTER_MODE_NONE;
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(Timers, IdsNobodyAnswersAreStopped) {
 }
 
 TEST_F(Timers, TheSearchTimerRunsAPassInTheNormalView) {
-  view->autoFilter = 0;
+  view->filter.autoFilter = 0;
   setFind(*view, "needle");
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
@@ -86,7 +86,7 @@ TEST_F(Timers, TheAutoReloadWaitsForTheEditor) {
   view->editor = reinterpret_cast<Editor*>(view.get());   // the view edits
   fire(VIEW_TIMER_AUTO_RELOAD);
   view->editor = nullptr;
-  EXPECT_STREQ(view->statusText, "Editor active, autoreload skipped.");
+  EXPECT_STREQ(view->status.statusText, "Editor active, autoreload skipped.");
   EXPECT_EQ(view->load.autoReloadPostponed, 1);
 }
 
@@ -102,15 +102,15 @@ TEST_F(Timers, TheFileMonitorStopsForGoodWhileTheViewEdits) {
 }
 
 TEST_F(Timers, APendingFindTextBecomesTheFindMask) {
-  copyString(view->pendingFindText, "hay", PENDING_FIND_SIZE);
+  copyString(view->typing.pendingFindText, "hay", PENDING_FIND_SIZE);
   fire(VIEW_TIMER_SEARCH);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "hay");
-  EXPECT_EQ(view->pendingFindText[0], '\0');
+  EXPECT_EQ(view->typing.pendingFindText[0], '\0');
   EXPECT_EQ(view->search.state.hitCount, 1);
 }
 
 TEST_F(Timers, AutoFilterShowsTheFilteredView) {
-  view->autoFilter = 1;
+  view->filter.autoFilter = 1;
   setFind(*view, "needle");
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 1);
@@ -118,11 +118,11 @@ TEST_F(Timers, AutoFilterShowsTheFilteredView) {
 }
 
 TEST_F(Timers, ASingleHitReturnsStraightToTheText) {
-  view->autoFilter = 1;
+  view->filter.autoFilter = 1;
   setFind(*view, "single");
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_STREQ(view->statusText, "straight match.");
+  EXPECT_STREQ(view->status.statusText, "straight match.");
   EXPECT_EQ(view->search.focusLine, -1);
   int32_t hit = lineOf(store, "single hay");
   int32_t offset = view->getFocusOffset();
@@ -131,14 +131,14 @@ TEST_F(Timers, ASingleHitReturnsStraightToTheText) {
 
 TEST_F(Timers, ASingleHitStaysFilteredWhenTheSettingIsOff) {
   liveConfig.exitFilterOnSingleHit = 0;
-  view->autoFilter = 1;
+  view->filter.autoFilter = 1;
   setFind(*view, "single");
   fire(VIEW_TIMER_SEARCH);
   EXPECT_EQ(view->getFilterMode(), 1);
 }
 
 TEST_F(Timers, AutoFilterWithAPathMaskOfOneRecordScrollsToIt) {
-  view->autoFilter = 1;
+  view->filter.autoFilter = 1;
   setFind(*view, "");
   copyString(view->search.state.pathMask, "b.txt", PATH_MASK_SIZE);
   view->invalidatePathSelection();
@@ -155,16 +155,16 @@ TEST_F(Timers, TheAutoResetIsArmedAfterTheSearchAndByItsTimer) {
   ASSERT_EQ(calls.rec.timers.count(VIEW_TIMER_FIND_MASK_RESET), 1u);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_FIND_MASK_RESET], 2000);
   fire(VIEW_TIMER_FIND_MASK_RESET);
-  EXPECT_EQ(view->findMaskResetArmed, 1);
+  EXPECT_EQ(view->typing.findMaskResetArmed, 1);
   // The next typed character starts a new search word.
   view->typeMaskKey('z');
   EXPECT_STREQ(view->search.state.findExpr.maskText, "z");
 }
 
 TEST_F(Timers, TheShortTimersClearWhatTheyMarked) {
-  view->copiedLine = 3;
+  view->composer.copiedLine = 3;
   fire(VIEW_TIMER_COPIED_LINE);
-  EXPECT_EQ(view->copiedLine, -1);
+  EXPECT_EQ(view->composer.copiedLine, -1);
   fire(VIEW_TIMER_BACKGROUND);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_BACKGROUND], BACKGROUND_SCHEDULE_REPEAT_MS);
 }

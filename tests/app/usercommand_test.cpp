@@ -193,7 +193,7 @@ class UserCommands : public testing::Test {
     ctrlDown = 0;
     userAbort = 0;
   }
-  void setCurrentFile(const std::string& name) { copyString(view->currentFile, name.c_str(), CURRENT_FILE_SIZE); }
+  void setCurrentFile(const std::string& name) { copyString(view->hover.currentFile, name.c_str(), CURRENT_FILE_SIZE); }
 
   RecordingCalls calls;
   TextStore store;
@@ -261,7 +261,7 @@ TEST_F(UserCommands, TheActionsRefuseWhatTheyCannotDo) {
   }
   EXPECT_EQ(runUserCommand(view.get(), "x $repsrc", USER_ACTION_FIND_MASK, 0, nullptr, 0, nullptr),
             RESULT_MISSING_INPUT);
-  EXPECT_STREQ(view->statusText, "no replace source is set");
+  EXPECT_STREQ(view->status.statusText, "no replace source is set");
   // Codes without an action do nothing.
   EXPECT_EQ(runUserCommand(view.get(), "x", 13, 0, nullptr, 0, nullptr), RESULT_DONE);
   EXPECT_TRUE(started.empty());
@@ -377,8 +377,8 @@ TEST(MouseOverText, ThePositionAgainstTheLinesAndTheirBlanks) {
       {1000, 0, {false, false, false, false}},   // below the last line
   };
   for (const Case& c : cases) {
-    view->lastMouseX = view->textLeft + c.column * view->charWidth + 1;
-    view->lastMouseY = c.row < 0 ? 2 : view->textTop + c.row * view->lineHeight + 1;
+    view->hover.lastMouseX = view->textLeft + c.column * view->charWidth + 1;
+    view->hover.lastMouseY = c.row < 0 ? 2 : view->textTop + c.row * view->lineHeight + 1;
     for (int32_t mode = 0; mode < 4; mode++)
       EXPECT_EQ(isMouseOnText(view.get(), mode), c.modes[mode]) << c.row << ":" << c.column << " mode " << mode;
   }

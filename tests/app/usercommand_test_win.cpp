@@ -55,7 +55,7 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
   for (int32_t action : {USER_ACTION_RUN_AND_WAIT, USER_ACTION_INTERPRETER}) {
     for (const char* base : names) {
       std::string name = dir.file(base);
-      copyString(view->currentFile, name.c_str(), CURRENT_FILE_SIZE);
+      copyString(view->hover.currentFile, name.c_str(), CURRENT_FILE_SIZE);
       fs::remove(log);
       std::string templateText = "\"" + program + "\" $curfile";
       ASSERT_EQ(runUserCommand(view.get(), templateText.c_str(), action, 0, nullptr, 0, nullptr), RESULT_DONE);

@@ -44,7 +44,7 @@ class ViewSwitches : public testing::Test {
     for (int32_t i = 0; i < 3; i++) {
       saved[i] = views[i];
       owned[i] = viewOver(store);
-      owned[i]->index = i;
+      owned[i]->place.index = i;
       views[i] = owned[i].get();
     }
     viewCount = 3;
@@ -68,12 +68,12 @@ TEST_F(ViewSwitches, LineMatchPairsThisViewAndTheNextOrTheFirstTwo) {
   EXPECT_EQ(lineMatchOn, 1);
   EXPECT_EQ(viewSwitches.lineMatchLeft, 0);
   EXPECT_EQ(viewSwitches.lineMatchRight, 1);
-  EXPECT_STREQ(views[2]->statusText, "Line Match On. Press SHIFT to surf both views.");
+  EXPECT_STREQ(views[2]->status.statusText, "Line Match On. Press SHIFT to surf both views.");
   toggleLineMatch(*views[1]);
   EXPECT_EQ(lineMatchOn, 0);
   EXPECT_EQ(viewSwitches.lineMatchLeft, 1);
   EXPECT_EQ(viewSwitches.lineMatchRight, 2);
-  EXPECT_STREQ(views[1]->statusText, "Line Match Off.");
+  EXPECT_STREQ(views[1]->status.statusText, "Line Match Off.");
   viewCount = 1;
   lineMatchOn = 1;
   toggleLineMatch(*views[0]);
@@ -82,23 +82,23 @@ TEST_F(ViewSwitches, LineMatchPairsThisViewAndTheNextOrTheFirstTwo) {
 
 TEST_F(ViewSwitches, TwoPressesOfTheUserKeyToggleRestoreOneClickSearch) {
   uint8_t before[3] = {1, 0, 1};
-  for (int32_t i = 0; i < 3; i++) views[i]->oneClickSearch = before[i];
-  views[0]->autoFilter = 1;
+  for (int32_t i = 0; i < 3; i++) views[i]->display.oneClickSearch = before[i];
+  views[0]->filter.autoFilter = 1;
   toggleUserKeys(*views[0]);   // one-click was on: the user-key layout is left
-  for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, 0) << i;
-  EXPECT_EQ(views[0]->autoFilter, 0);
+  for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->display.oneClickSearch, 0) << i;
+  EXPECT_EQ(views[0]->filter.autoFilter, 0);
   toggleUserKeys(*views[0]);
   EXPECT_EQ(viewSwitches.userKeysOn, 1);
-  EXPECT_EQ(views[0]->autoFilter, 1);
-  for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->oneClickSearch, before[0]) << i;
+  EXPECT_EQ(views[0]->filter.autoFilter, 1);
+  for (int32_t i = 0; i < 3; i++) EXPECT_EQ(views[i]->display.oneClickSearch, before[0]) << i;
 }
 
 TEST_F(ViewSwitches, GrayExcludedSaysItsNewState) {
   toggleGrayExcluded(*views[0]);
-  EXPECT_EQ(views[0]->markExcluded, 1);
-  EXPECT_STREQ(views[0]->statusText, "marking excluded files in gray");
+  EXPECT_EQ(views[0]->display.markExcluded, 1);
+  EXPECT_STREQ(views[0]->status.statusText, "marking excluded files in gray");
   toggleGrayExcluded(*views[0]);
-  EXPECT_STREQ(views[0]->statusText, "normal color for excluded files");
+  EXPECT_STREQ(views[0]->status.statusText, "normal color for excluded files");
 }
 
 TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
@@ -116,7 +116,7 @@ TEST_F(ViewSwitches, HowToTextsShowVerbatimInTheInfoBox) {
   EXPECT_EQ(showHowTo(*view, 2999), 0);
   EXPECT_EQ(view->painter.infoBox.text[0], '\0');
   EXPECT_EQ(showHowTo(*view, 2166), 0);
-  EXPECT_STREQ(view->statusText, "to move text: start editing in two views");
+  EXPECT_STREQ(view->status.statusText, "to move text: start editing in two views");
 }
 
 }  // namespace

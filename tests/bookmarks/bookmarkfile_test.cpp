@@ -386,7 +386,7 @@ TEST_F(SetFiles, APartLoadedSetIsToldAndNotOverwrittenWithoutAsking) {
   ASSERT_EQ(openBookmarkSet(*view, 2), 0);
   EXPECT_EQ(testBookmarks().openSet, 2);
   EXPECT_EQ(testBookmarks().count(), 2);
-  EXPECT_STREQ(view->statusText, "bm set 2 open, loading failed. setup for details.");
+  EXPECT_STREQ(view->status.statusText, "bm set 2 open, loading failed. setup for details.");
   deleteBookmark(*view, 0, true);
   setting->asked.answer = false;
   int32_t askedBefore = setting->asked.asked;

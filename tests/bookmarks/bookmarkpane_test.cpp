@@ -37,13 +37,13 @@ class Pane : public SetFiles {
   }
   // The geometry a paint leaves: the wide layout (icon zones) or the narrow one.
   void layout(bool wide) {
-    view->windowW = wide ? 900 : 400;
-    view->paneLeft = LEFT;
-    view->paneRight = ICONS;
-    view->paneTop = TOP;
-    view->paneLineHeight = ROW;
-    view->paneBottom = 0;
-    view->firstPaneEntry = 0;
+    view->place.windowW = wide ? 900 : 400;
+    view->painter.paneLeft = LEFT;
+    view->painter.paneRight = ICONS;
+    view->painter.paneTop = TOP;
+    view->painter.paneLineHeight = ROW;
+    view->painter.paneBottom = 0;
+    view->painter.firstPaneEntry = 0;
   }
   int32_t rowY(int32_t row) const { return TOP + row * ROW + ROW / 2; }
   int32_t rowAt(int32_t x, int32_t y) {
@@ -71,12 +71,12 @@ TEST_F(Pane, PointsHitRowsAndZones) {
   }
   // A pane bottom ends the rows that reach below it.
   layout(true);
-  view->paneBottom = TOP + 3 * ROW + 4;
+  view->painter.paneBottom = TOP + 3 * ROW + 4;
   EXPECT_EQ(rowAt(LEFT + 5, rowY(2)), 2);
   EXPECT_EQ(rowAt(LEFT + 5, rowY(3)), -1);
   // A lower view's pane starts at a later bookmark.
-  view->paneBottom = 0;
-  view->firstPaneEntry = 3;
+  view->painter.paneBottom = 0;
+  view->painter.firstPaneEntry = 3;
   EXPECT_EQ(rowAt(LEFT + 5, rowY(0)), 3);
 }
 
@@ -89,11 +89,11 @@ TEST_F(Pane, ClicksJumpDeleteAndSwitchTheSearchContext) {
   EXPECT_EQ(testBookmarks().count(), 5);
   // The wide layout: the delete zone of the last row selects the row before it.
   layout(true);
-  view->lastLeftReleaseTick = 77;
+  view->hover.lastLeftReleaseTick = 77;
   EXPECT_TRUE(clickBookmarkList(*view, ICONS + 30, rowY(4), false, 0, nullptr, nullptr));
   EXPECT_EQ(testBookmarks().count(), 4);
   EXPECT_EQ(testBookmarks().selected, 3);
-  EXPECT_EQ(view->lastLeftReleaseTick, 0);
+  EXPECT_EQ(view->hover.lastLeftReleaseTick, 0);
   // The search-context zone: a bookmark without a find or path mask has none.
   EXPECT_TRUE(clickBookmarkList(*view, ICONS + 10, rowY(1), false, 0, nullptr, nullptr));
   EXPECT_EQ(newestLogLine(), "[note] this bookmark has no search context.");
@@ -128,9 +128,9 @@ TEST_F(Pane, DraggingMovesOneSlotPerMoveAndSixMovesRightIndent) {
 }
 
 TEST_F(Pane, TheSetTabsArePackedFromTheLeft) {
-  view->setRowLeft = 300;
-  view->setRowTop = 34;
-  view->setIconMask = 1 | 4 | 64;   // sets 1, 3 and 7
+  view->painter.setRowLeft = 300;
+  view->painter.setRowTop = 34;
+  view->painter.setIconMask = 1 | 4 | 64;   // sets 1, 3 and 7
   const struct {
     int32_t x, y;
     int32_t set;   // 0 no hit
@@ -143,12 +143,12 @@ TEST_F(Pane, TheSetTabsArePackedFromTheLeft) {
   }
   ASSERT_TRUE(clickBookmarkSetTab(*view, 345, 40, nullptr));
   EXPECT_EQ(testBookmarks().openSet, 7);
-  view->setRowLeft = 0;
+  view->painter.setRowLeft = 0;
   EXPECT_FALSE(clickBookmarkSetTab(*view, 345, 40, nullptr));
 }
 
 TEST_F(Pane, TheSplitterKeepsThePaneBetween66PixelsAndAThirdOfTheFrame) {
-  view->paneBottom = TOP + 5 * ROW;
+  view->painter.paneBottom = TOP + 5 * ROW;
   EXPECT_FALSE(startBookmarkSplitterDrag(*view, LEFT - 11, rowY(1)));
   EXPECT_FALSE(startBookmarkSplitterDrag(*view, LEFT, TOP - 1));
   ASSERT_TRUE(startBookmarkSplitterDrag(*view, LEFT - 10, rowY(1)));
@@ -173,7 +173,7 @@ TEST_F(Pane, ASidewaysDragPicksTheTargetViewByDistance) {
   View* table[4] = {view.get(), others[0].get(), others[1].get(), others[2].get()};
   for (int i = 0; i < 4; i++) {
     views[i] = table[i];
-    table[i]->index = i;
+    table[i]->place.index = i;
   }
   viewCount = 4;
   testBookmarks().openSet = 1;

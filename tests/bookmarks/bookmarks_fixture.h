@@ -61,7 +61,7 @@ struct BookmarkSetting {
     savedCount = viewCount;
     savedViews[0] = views[0];
     views[0] = view;
-    view->index = 0;
+    view->place.index = 0;
     viewCount = 1;
     bookmarks.giveTo(*view);
     installBookmarkStore(testBookmarks());

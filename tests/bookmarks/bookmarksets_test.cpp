@@ -49,7 +49,7 @@ TEST_F(SetFiles, OpeningASetWithoutAFileGivesAnEmptyListAndSwitchingSavesFirst) 
   EXPECT_EQ(testBookmarks().openSet, 2);
   EXPECT_EQ(testBookmarks().count(), 0);
   EXPECT_EQ(testBookmarks().selected, -1);
-  EXPECT_STREQ(view->statusText, "bookmark set 2 open.");
+  EXPECT_STREQ(view->status.statusText, "bookmark set 2 open.");
   EXPECT_TRUE(exists(setFile(1)));   // the changed set 1 was saved with its question
   EXPECT_EQ(setting->asked.lastText, setFile(1));
   EXPECT_FALSE(exists(setFile(2)));   // written at its next save
@@ -73,7 +73,7 @@ TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
   EXPECT_EQ(testBookmarks().openSet, 1);
   EXPECT_EQ(testBookmarks().count(), 2);
   EXPECT_TRUE(testBookmarks().changed);
-  EXPECT_EQ(std::string(view->statusText),
+  EXPECT_EQ(std::string(view->status.statusText),
             "cannot write bookmark file: " + setFile(1) + " (no room on the disk), set 1 stays open.");
   // A declined save reverts: the switch goes on.
   setting->asked.answer = false;
@@ -81,7 +81,7 @@ TEST_F(SetFiles, ASwitchAfterAFailedSaveKeepsTheUnsavedList) {
   saveFailureSwitch = {};
   EXPECT_EQ(openBookmarkSet(*view, 3), 1);
   EXPECT_EQ(testBookmarks().openSet, 3);
-  EXPECT_STREQ(view->statusText, "bookmark set 3 open.");
+  EXPECT_STREQ(view->status.statusText, "bookmark set 3 open.");
 }
 
 TEST_F(SetFiles, ScanningFindsTheSetFiles) {
@@ -99,11 +99,11 @@ TEST_F(SetFiles, TheStartSetIsOpenedAndReported) {
   loadStartBookmarkSet(*view, 4);
   EXPECT_EQ(testBookmarks().openSet, 4);
   EXPECT_EQ(testBookmarks().count(), 1);
-  EXPECT_STREQ(view->statusText, "bookmark set 4 open.");
+  EXPECT_STREQ(view->status.statusText, "bookmark set 4 open.");
   writeWhole(setFile(5), "VLBKM101junk");
   loadStartBookmarkSet(*view, 5);
   EXPECT_EQ(testBookmarks().openSet, 5);
-  EXPECT_STREQ(view->statusText, "bookmark loading failed");
+  EXPECT_STREQ(view->status.statusText, "bookmark loading failed");
   EXPECT_EQ(testBookmarks().partlyLoadedSet, 5);
 }
 
@@ -143,7 +143,7 @@ TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
   setting->asked.answer = true;
   EXPECT_EQ(loadBookmarksFrom(*view), 9);
   // The refusal names what failed and keeps the set.
-  std::string status = view->statusText, kept = ", set 1 stays open.";
+  std::string status = view->status.statusText, kept = ", set 1 stays open.";
   EXPECT_EQ(status.rfind("cannot write bookmark file", 0), 0u) << status;
   EXPECT_TRUE(status.size() > kept.size() && status.compare(status.size() - kept.size(), kept.size(), kept) == 0)
       << status;
@@ -218,10 +218,10 @@ TEST_F(SetFiles, ControlSSavesSilentlyAndSaysSo) {
   EXPECT_FALSE(exists(setFile(1)));
   mark("beta 4");
   EXPECT_EQ(saveBookmarksCommand(*view, false), 0);
-  EXPECT_STREQ(view->statusText, "bookmark changes saved.");
+  EXPECT_STREQ(view->status.statusText, "bookmark changes saved.");
   EXPECT_EQ(setting->asked.asked, 0);
   EXPECT_EQ(saveBookmarksCommand(*view, true), 0);
-  EXPECT_STREQ(view->statusText, "bookmarks saved.");
+  EXPECT_STREQ(view->status.statusText, "bookmarks saved.");
 }
 
 TEST_F(SetFiles, AFreshOpenSavesTheSetFirstAndOpensSetOneAfterTheLoad) {

@@ -84,7 +84,7 @@ TEST_F(TheBookmarkStore, InsertingIntoAFullListIsRefusedAndLosesNothing) {
   EXPECT_EQ(spotTexts(95, 100), "line 95|line 96|line 97|line 98|line 99|");
   testBookmarks().selected = 10;
   EXPECT_EQ(addBookmark(*view, line(120), 0), RESULT_NOTHING_DONE);
-  EXPECT_STREQ(view->statusText, "the bookmark list is full (100 bookmarks).");
+  EXPECT_STREQ(view->status.statusText, "the bookmark list is full (100 bookmarks).");
   EXPECT_EQ(spotTexts(98, 100), "line 98|line 99|") << "the last bookmark stays";
   EXPECT_EQ(testBookmarks().selected, 10);
   EXPECT_FALSE(testBookmarks().slots[100].valid);
@@ -94,15 +94,15 @@ TEST_F(TheBookmarkStore, AddingWhileThePaneIsHiddenSaysHowToShowIt) {
   bookmarksHidden = 1;
   testBookmarks().changed = false;
   EXPECT_EQ(addBookmark(*view, line(3), 0), RESULT_NOTHING_DONE);
-  EXPECT_STREQ(view->statusText, "Press CTRL+Q first to unhide bookmarks.");
+  EXPECT_STREQ(view->status.statusText, "Press CTRL+Q first to unhide bookmarks.");
   EXPECT_EQ(testBookmarks().count(), 0);
   EXPECT_FALSE(testBookmarks().changed);
   // Without an open set nothing is made, silently.
   bookmarksHidden = 0;
   testSurroundings().on.openBookmarkSet = []() -> int32_t { return -1; };
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   EXPECT_EQ(addBookmark(*view, line(3), 0), RESULT_NOTHING_DONE);
-  EXPECT_STREQ(view->statusText, "");
+  EXPECT_STREQ(view->status.statusText, "");
 }
 
 TEST_F(TheBookmarkStore, DeletingMovesTheRestUpAndSelectsTheOneBefore) {
@@ -148,7 +148,7 @@ TEST_F(TheBookmarkStore, IndentingTakesTheNestedLinesAlong) {
     copyString(view->search.state.findExpr.maskText, titles[i], SEARCH_MASK_SIZE);
     ASSERT_EQ(addBookmark(*view, 0, 1), RESULT_DONE);
   }
-  EXPECT_STREQ(view->statusText, "bookmark remark created.");
+  EXPECT_STREQ(view->status.statusText, "bookmark remark created.");
   EXPECT_STREQ(view->search.state.findExpr.maskText, "") << "the remark took the find mask";
   testBookmarks().selected = 1;
   moveBookmark(*view, 'r', false, false);
@@ -169,7 +169,7 @@ TEST_F(TheBookmarkStore, ASpacerIsAnEmptyRemarkAndARemarkNeverMovesTheView) {
   view->search.state.topLine = line(40);
   ASSERT_EQ(gotoBookmark(*view, 1, false, true), RESULT_DONE);
   EXPECT_EQ(view->search.state.topLine, line(40));
-  EXPECT_STREQ(view->statusText, "chapter two");
+  EXPECT_STREQ(view->status.statusText, "chapter two");
   EXPECT_EQ(testBookmarks().selected, 1);
 }
 
@@ -190,14 +190,14 @@ TEST_F(TheBookmarkStore, AJumpRestoresThePositionAndTheTabSizeAsTheOptionSays) {
   EXPECT_EQ(view->search.state.spotLine, line(25));
   EXPECT_STREQ(view->search.state.findExpr.maskText, "mine") << "position only";
   EXPECT_EQ(view->search.state.tabSize, 8) << "bookmarktabsize off: the view's own tab size";
-  EXPECT_STREQ(view->statusText, "bookmark. ctrl+q to hide list.");
+  EXPECT_STREQ(view->status.statusText, "bookmark. ctrl+q to hide list.");
   EXPECT_FALSE(testBookmarks().hintPending);
   EXPECT_EQ(view->getLastMoveKind(), 2);
 
   ASSERT_EQ(vlConfig.setFlag(OPT_BOOKMARK_TAB_SIZE, 1), 0);
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(view->search.state.tabSize, 3);
-  EXPECT_STREQ(view->statusText, "Tab size 3 set by bookmark.");
+  EXPECT_STREQ(view->status.statusText, "Tab size 3 set by bookmark.");
 
   // With its search context switched on, the whole state comes back.
   testBookmarks().slots[0].ignoreSearchContext = 0;
@@ -231,7 +231,7 @@ TEST_F(TheBookmarkStore, ASecondClickOnTheSelectedRemarkEditsItsText) {
   view->mouse.lastLeftUpTick = 100000 - 500;   // too long ago: the text is only shown
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(shownText, "");
-  EXPECT_STREQ(view->statusText, "old heading");
+  EXPECT_STREQ(view->status.statusText, "old heading");
   view->mouse.lastLeftUpTick = 100000 - 100;
   ASSERT_EQ(gotoBookmark(*view, 0, false, false), RESULT_DONE);
   EXPECT_EQ(shownText, "edit:old heading");

@@ -54,7 +54,7 @@ TEST_F(SetFiles, ACopiedListPastesBackWithItsTitles) {
   copyString(view->search.state.findExpr.maskText, "a heading", SEARCH_MASK_SIZE);
   ASSERT_EQ(addBookmark(*view, 0, 1), 0);
   ASSERT_EQ(copyBookmarksToClipboard(*view), 0);
-  EXPECT_STREQ(view->statusText, "Bookmark list copied to clipboard.");
+  EXPECT_STREQ(view->status.statusText, "Bookmark list copied to clipboard.");
   std::string text = clipboardText();
   EXPECT_EQ(text, listText({"a [bracketed] title [ line 2 in notes.txt ]", "ends in blanks    [ line 3 in notes.txt ]",
                             "a heading [ remark ]"}));
@@ -135,5 +135,5 @@ TEST_F(SetFiles, ACopyThatMustCutSaysHowManyFit) {
   size_t lines = 0;
   for (char c : text) lines += c == '\n';
   EXPECT_EQ(lines, 1u + 23u);
-  EXPECT_STREQ(view->statusText, "Bookmark list copied to clipboard, only the first 23 of 40 bookmarks fit.");
+  EXPECT_STREQ(view->status.statusText, "Bookmark list copied to clipboard, only the first 23 of 40 bookmarks fit.");
 }

@@ -65,10 +65,10 @@ TEST_F(History, WithoutHistoryNothingIsStoredAndNoStepIsMade) {
   storeAt(10);
   storeAt(20);
   EXPECT_EQ(validSlots(), 0);
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   EXPECT_EQ(useUndo(*view, false), 0);
   EXPECT_EQ(useRedo(*view, false), 0);
-  EXPECT_STREQ(view->statusText, "") << "without a message";
+  EXPECT_STREQ(view->status.statusText, "") << "without a message";
 }
 
 TEST_F(History, ThreeSlotsOverwriteTheOldestAndOneTopLineIsStoredOnce) {
@@ -93,7 +93,7 @@ TEST_F(History, BackBackForwardForwardReturnsToThePositionShown) {
   ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(view->search.state.topLine, line(10));
   EXPECT_EQ(useUndo(*view, false), 0);
-  EXPECT_STREQ(view->statusText, "no further history steps.");
+  EXPECT_STREQ(view->status.statusText, "no further history steps.");
   ASSERT_EQ(useRedo(*view, false), 1);
   EXPECT_EQ(view->search.state.topLine, line(20));
   ASSERT_EQ(useRedo(*view, false), 1);
@@ -110,9 +110,9 @@ TEST_F(History, AStoreAfterAStepBackCutsOffTheForwardSteps) {
   view->search.state.topLine = line(30);
   ASSERT_EQ(useUndo(*view, false), 1);
   storeAt(40);
-  view->statusText[0] = '\0';
+  view->status.statusText[0] = '\0';
   EXPECT_EQ(useRedo(*view, false), 0);
-  EXPECT_STREQ(view->statusText, "no further history steps.");
+  EXPECT_STREQ(view->status.statusText, "no further history steps.");
 }
 
 TEST_F(History, ANewNumberOfStepsEmptiesTheRing) {
@@ -190,7 +190,7 @@ TEST_F(History, TheDumpOfAFullListWithLongTextsStaysInItsBuffer) {
   TextBlock* dump = store.getBlock((int32_t)textsBefore);
   ASSERT_TRUE(dump->getFileName());
   EXPECT_EQ(std::string(dump->getFileName()).rfind("vlbm.", 0), 0u) << dump->getFileName();
-  EXPECT_STREQ(view->statusText, "Bookmarks dumped.");
+  EXPECT_STREQ(view->status.statusText, "Bookmarks dumped.");
   // As many slots as fit while 1,000 bytes are left.
   int32_t headers = 0;
   for (uint32_t i = 0; i < dump->lineCount; i++)

@@ -83,7 +83,7 @@ TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   EXPECT_EQ(view->getFilterMode(), 1) << "entered again after the reload";
   EXPECT_EQ(view->search.state.hitCount, before + 1) << "built over the reloaded text";
-  EXPECT_EQ(view->rememberedFilterMode, 0);
+  EXPECT_EQ(view->filter.rememberedFilterMode, 0);
 }
 
 // A position is kept as its text and its line in that text: lines that come

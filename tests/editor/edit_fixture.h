@@ -96,7 +96,7 @@ struct EditTest : ::testing::Test {
     view->load.store = &store;
     view->search.state.tabSize = 4;
     views[viewCount] = view;
-    view->index = viewCount++;
+    view->place.index = viewCount++;
     return view;
   }
 

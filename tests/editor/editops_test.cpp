@@ -138,7 +138,7 @@ TEST_F(EditOpsTest, TheRingHoldsFiftyStepsAndALongInsertionUndoesFromItsHeapCopy
   for (int i = 0; i < 50; i++) ASSERT_EQ(editor->undo(), RESULT_DONE) << i;
   EXPECT_EQ(textOf(editor), "\n");
   EXPECT_EQ(editor->undo(), RESULT_NOTHING_DONE);
-  EXPECT_STREQ(view->statusText, "no further undo steps.");
+  EXPECT_STREQ(view->status.statusText, "no further undo steps.");
 
   std::string longText(200, 'w');
   ASSERT_EQ(editor->insertBlock(longText.c_str(), true, false), RESULT_DONE);

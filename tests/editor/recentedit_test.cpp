@@ -67,7 +67,7 @@ TEST_F(RecentEditTest, TypingOverASelectedWordRecordsItAndRepeatEditReplacesTheN
   EXPECT_EQ(editor->line, 4);
   EXPECT_EQ(editor->repeatEdit(false, false, false), RESULT_DONE);
   EXPECT_EQ(text(), "bar 1\nbar 2\nbar 3\n");
-  EXPECT_STREQ(view->statusText, "replaced by recent edit.");
+  EXPECT_STREQ(view->status.statusText, "replaced by recent edit.");
   // Nothing further in this text: the view goes on in the next one.
   EXPECT_EQ(editor->repeatEdit(false, false, false), REPEAT_EDIT_NEXT_TEXT);
   EXPECT_STREQ(recentEdit.source, "foo");   // Repeat Edit leaves the record as it was
@@ -135,7 +135,7 @@ TEST_F(RecentEditTest, APhraseFindWithoutCaseSearchesTheWholeLongLine) {
   EXPECT_EQ(editor->column, 5000);
   put(2, 3);
   EXPECT_EQ(editor->findPhrase("needle", true, 1), 0);
-  EXPECT_STREQ(view->statusText, "no previous hits.");
+  EXPECT_STREQ(view->status.statusText, "no previous hits.");
 }
 
 TEST_F(RecentEditTest, ASelectionOverLinesIsDeletedAsOneStepThatUndoRestores) {

@@ -64,7 +64,7 @@ TEST_F(SessionTest, ASessionEndThatFailsToSaveKeepsTheEditorAndItsEdits) {
   ASSERT_NE(view->editor, nullptr);
   EXPECT_EQ(textOf(view->editor), "Xone\ntwo\n");
   EXPECT_TRUE(view->editor->isModified());
-  EXPECT_NE(std::string(view->statusText).find("the changes stay in the editor"), std::string::npos) << view->statusText;
+  EXPECT_NE(std::string(view->status.statusText).find("the changes stay in the editor"), std::string::npos) << view->status.statusText;
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "one\r\ntwo\r\n");
 
   EXPECT_EQ(toggleEditor(view, SESSION_RESTORE_CURSOR, nullptr), RESULT_DONE);
@@ -210,7 +210,7 @@ struct ReloadedStoreTest : SessionTest {
         TextBlock* block = store.getBlock((int32_t)i);
         for (uint32_t k = 0; k < block->lineCount; k++)
           EXPECT_STREQ(view->getLineText(block->firstLine + (int32_t)k, 0), block->getLine(k))
-              << what << " view " << view->index << " block " << i << " line " << k;
+              << what << " view " << view->place.index << " block " << i << " line " << k;
       }
     }
     for (size_t n = 0; n < names.size(); n++) {
@@ -296,8 +296,8 @@ TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextAfterSaveEditsThatTextWhereIt
   View* view = newView();
   // The stored mouse position of a double click on line k of text n, column c.
   auto clickOn = [&](int n, int k, int column) {
-    view->mouseLine = text(n)->firstLine + 2 + k;
-    view->mouseColumn = column + 1;
+    view->hover.mouseLine = text(n)->firstLine + 2 + k;
+    view->hover.mouseColumn = column + 1;
   };
   clickOn(0, 1, 0);
   ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
@@ -395,8 +395,8 @@ TEST_F(ReloadedStoreTest, ASessionStartedToRestoreTheCursorPutsItBackAlsoOnTheBl
 
 TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextWhileEditingEndsTheSessionAndEditsTheClickedText) {
   View* view = newView();
-  view->mouseLine = text(0)->firstLine + 3;   // "a2"
-  view->mouseColumn = 1;
+  view->hover.mouseLine = text(0)->firstLine + 3;   // "a2"
+  view->hover.mouseColumn = 1;
   ASSERT_EQ(toggleEditor(view, 0, nullptr), RESULT_DONE);
   Editor* first = view->editor;
   ASSERT_EQ(first->typeChar('X'), RESULT_DONE);
@@ -405,14 +405,14 @@ TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextWhileEditingEndsTheSessionAnd
   ASSERT_GT(delta, 0);
 
   // A word of the edited text itself: the session goes on (the word becomes its selection).
-  view->mouseLine = text(0)->firstLine + 2;
+  view->hover.mouseLine = text(0)->firstLine + 2;
   EXPECT_FALSE(isMouseOnOtherText(view));
   EXPECT_EQ(editTextUnderMouse(view), RESULT_NOTHING_DONE);
   EXPECT_EQ(view->editor, first);
 
   // "b3" at column 1 as the view shows it while a.txt has its extra line.
-  view->mouseLine = text(1)->firstLine + delta + 4;
-  view->mouseColumn = 2;
+  view->hover.mouseLine = text(1)->firstLine + delta + 4;
+  view->hover.mouseColumn = 2;
   EXPECT_TRUE(isMouseOnOtherText(view));
   {
     FailingWrites full;

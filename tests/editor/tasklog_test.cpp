@@ -56,7 +56,7 @@ TEST_F(EditTest, TheFirstEntryOfADayGetsItsDateLineAndTheSumsCountAcrossMidnight
   ASSERT_NE(view->editor, nullptr);
   EXPECT_EQ(std::string(view->editor->buffer->text, (size_t)view->editor->buffer->length),
             "20261215\n 2300 0030  proj: a\n 2330 0015  mail, b\n 2345 0045  brk: c\n\n20261216\n 0030 ----  \n");
-  EXPECT_STREQ(view->statusText, "sum=0045, mail=0015, proj=0030");
+  EXPECT_STREQ(view->status.statusText, "sum=0045, mail=0015, proj=0030");
   EXPECT_EQ(view->editor->line, 8);
   EXPECT_EQ(view->editor->column, 12);
   ASSERT_EQ(chdir(saved), 0);
@@ -66,5 +66,5 @@ TEST_F(EditTest, WithoutATaskLogTheUpdateSaysSo) {
   load({{"other.txt", "x\n"}});
   View* view = newView();
   EXPECT_EQ(updateTaskLogAt(view, "20261216003000"), TASK_LOG_NOT_FOUND);
-  EXPECT_STREQ(view->statusText, "no tasklog.txt found");
+  EXPECT_STREQ(view->status.statusText, "no tasklog.txt found");
 }

@@ -145,9 +145,9 @@ TEST(CompileMask, AnOperatorAfterNotStopsWithItsMessage) {
     EXPECT_EQ(termsOf(view->search.state.findExpr), c.kept) << c.mask;
     EXPECT_TRUE(logHas(std::string("[error] error: ") + c.message)) << c.mask;
     EXPECT_TRUE(logHas(std::string("[error] ignoring: \"") + c.ignored + "\"")) << c.mask;
-    EXPECT_STREQ(view->statusText, c.message);
+    EXPECT_STREQ(view->status.statusText, c.message);
     // Held for 1.5 s, not the 500 ms of an ordinary status line.
-    EXPECT_GT(view->statusHoldUntil, (int64_t)getTicks() + 1000);
+    EXPECT_GT(view->status.statusHoldUntil, (int64_t)getTicks() + 1000);
   }
 }
 

@@ -310,7 +310,7 @@ TEST(MatchLineLimits, AnUnknownTermKindIsAnInternalError) {
   view->search.state.findExpr.termTypes[0] = 0;
   clearMessageLog();
   EXPECT_FALSE(view->matchLine("abc ", 0, view->search.state.findExpr, view->search.wordFold, nullptr, nullptr, 0, nullptr));
-  EXPECT_STREQ(view->statusText, "int. error #950, 0 @0");
+  EXPECT_STREQ(view->status.statusText, "int. error #950, 0 @0");
   EXPECT_TRUE(logHas("int. error #950, 0 @0"));
 }
 

@@ -206,7 +206,7 @@ TEST_F(SetupDialogTest, TheConfigurationRowSaysWhetherTheFileExists) {
 TEST_F(SetupDialogTest, ASecondOpeningAndTheProgramsEndAreRefusedWhileItIsOpen) {
   setupState.dialog = &dialog;
   EXPECT_EQ(view->executeCommand(CMD_SETUP_DIALOG, 0, 0), 0);
-  EXPECT_STREQ(view->statusText, "Setup dialog is already open.");
+  EXPECT_STREQ(view->status.statusText, "Setup dialog is already open.");
   EXPECT_EQ(openSetupWorkspacePage(view.get()), 9);
   EXPECT_EQ(view->closeOrExit(true), 0);   // stayed
   EXPECT_TRUE(logHas("cannot exit velm as long as setup is open"));
@@ -239,7 +239,7 @@ TEST_F(SetupDialogTest, OneClickSearchAndOneClickEditExcludeEachOther) {
     EXPECT_EQ(vlConfig.getInt(229), s.search) << s.id;
     EXPECT_EQ(vlConfig.getInt(233), s.edit) << s.id;
     EXPECT_EQ(model.controls[229].checked, s.search == 1);   // refilled
-    EXPECT_EQ(view->oneClickSearch, s.search);
+    EXPECT_EQ(view->display.oneClickSearch, s.search);
   }
 }
 

@@ -35,7 +35,7 @@ struct ViewOnlyAnswers : ViewSurroundings {
   }
   // Closes the view while others remain; the last one ends the program.
   int closeOrExit(View* view, bool) override {
-    if (viewCount > 1) return masterFrame.closeView(view->index);
+    if (viewCount > 1) return masterFrame.closeView(view->place.index);
     destroyAllViews();
     masterFrame.destroyWindow();
     port.postQuit();

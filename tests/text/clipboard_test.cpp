@@ -310,7 +310,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   std::vector<std::string> expected = {":file: ", "// clip ", "one ", "two ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipBlock()->name, std::string("// clip"));
-  EXPECT_EQ(std::string(view->title), "clip " + std::to_string(clipboardState.textCounter) + " done");
+  EXPECT_EQ(std::string(view->place.title), "clip " + std::to_string(clipboardState.textCounter) + " done");
 
   EXPECT_EQ(clipboard.putText("three"), 0);
   EXPECT_EQ(view->loadClip(CLIP_APPEND, false), 0);
@@ -321,7 +321,7 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   expected = {":file: ", "// clip ", " "};
   EXPECT_EQ(clipLines(), expected);
   EXPECT_EQ(clipboardState.textCounter, 0);
-  EXPECT_STREQ(view->title, "clip cleared");
+  EXPECT_STREQ(view->place.title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
   EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
   liveConfig.clipAddSeparator = savedSeparator;

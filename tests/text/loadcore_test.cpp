@@ -304,7 +304,7 @@ TEST_F(LoadCore, ATextMemoryDidNotSufficeForIsCountedAndTheLoadSaysItIsIncomplet
     textBufferCeiling = 0;
     EXPECT_EQ(store.textsCutShort, 1u);
     EXPECT_TRUE(logHas("[error] 1 texts incomplete: out of memory", 30)) << newestLogLine();
-    EXPECT_STREQ(view->statusText, "load incomplete: 1 texts cut short, out of memory.");
+    EXPECT_STREQ(view->status.statusText, "load incomplete: 1 texts cut short, out of memory.");
     bool bigMarked = false, smallWhole = false;
     for (uint32_t i = 1; i < store.getTextCount(); i++) {
       TextBlock* block = store.getBlock((int32_t)i);
@@ -507,7 +507,7 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
     if (plan == AbortPlan::threaded) {
       EXPECT_TRUE(logHas("release ESCAPE to continue", 20));
       EXPECT_EQ(escapeHeldFor, 0);
-      EXPECT_STREQ(view->statusText, "");
+      EXPECT_STREQ(view->status.statusText, "");
     }
 
     abortPlan = AbortPlan::none;
@@ -529,7 +529,7 @@ TEST_F(LoadCore, AnEmptyFolderSaysNoTextFilesWereFound) {
     EXPECT_EQ(view->loadTexts(path("full").c_str(), 0, nullptr), 0);
     clearMessageLog();
     EXPECT_EQ(view->loadTexts(path("empty").c_str(), flags, nullptr), 0);
-    EXPECT_STREQ(view->statusText, "no text files found to load.");
+    EXPECT_STREQ(view->status.statusText, "no text files found to load.");
     EXPECT_TRUE(logHas("[blue] no text files found to load.", 20));
     EXPECT_TRUE(logHas("[note] directory empty, or contains binary files:", 20));
     EXPECT_TRUE(logHas("[blue] " + path("empty"), 20));

@@ -266,14 +266,14 @@ TEST_F(ReloadScan, WrappingTwiceAtTheSameColumnUnwraps) {
 
 TEST_F(ReloadScan, TheTextUnderTheMouseWrapsToTheWidthOfTheView) {
   TextBlock* b = store.getBlock(2);
-  copyString(view->currentFile, b->name, CURRENT_FILE_SIZE);
+  copyString(view->hover.currentFile, b->name, CURRENT_FILE_SIZE);
   view->charWidth = 0;   // not measured yet: 80 columns
   EXPECT_EQ(view->wrapCurrentFile(false), 0);
   EXPECT_EQ(b->wrapColumn, WRAP_DEFAULT_COLUMN);
   view->charWidth = 0;
   EXPECT_EQ(view->wrapCurrentFile(false), 0);   // the same again unwraps
   EXPECT_EQ(b->wrapColumn, 0);
-  view->currentFile[0] = '\0';
+  view->hover.currentFile[0] = '\0';
   EXPECT_EQ(view->wrapCurrentFile(false), RESULT_NOTHING_DONE);
 }
 
@@ -418,7 +418,7 @@ TEST_F(ViewTable, WaitingForBusyViewsPumpsMessagesAndGivesUpAfterThirtyTries) {
   EXPECT_EQ(pumps, BUSY_WAIT_ROUNDS);
   EXPECT_TRUE(logHas("busy timeout reached (2)"));
   EXPECT_TRUE(logHas("... reload cancelled."));
-  EXPECT_STREQ(view->statusText, "busy timeout error");
+  EXPECT_STREQ(view->status.statusText, "busy timeout error");
 
   // The other view leaves its handler while the wait pumps its messages.
   pumps = 0;

@@ -110,7 +110,7 @@ TEST_F(ClickMenuTest, ASelectionMenuNearTheLeftEdgeMovesRightAndDropsTheSpacing)
 
 TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
   copyString(view->search.state.pathMask, "", PATH_MASK_SIZE);
-  view->filterMode = FILTER_MODE_FILTERED;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
   menu().open(320, 150, 150, false, 3);
   ASSERT_TRUE(menu().isOpen());
   EXPECT_EQ(menu().getKind(), 303);
@@ -118,7 +118,7 @@ TEST_F(ClickMenuTest, NoResultsInAFilteredViewShowsItsHintWhileTheMouseIsAway) {
   menu().track(10, 10);   // far away: a kind 303 menu stays, and so does the hint
   EXPECT_TRUE(menu().isOpen());
   EXPECT_EQ(strncmp(view->painter.tooltip.text, "!no results", 11), 0);
-  view->filterMode = FILTER_MODE_NONE;
+  view->filter.filterMode = FILTER_MODE_NONE;
 }
 
 const SkinSprite* withoutSprite17(int32_t resid) { return resid == 17 ? nullptr : getSkinSprite(resid); }

@@ -77,20 +77,20 @@ TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
   } sizes[] = {{999999, true}, {1000000, true}, {1000001, false}, {1000002, false}, {3000000, false}};
   for (const Case& c : sizes) {
     ASSERT_EQ(clipboard.putText(std::string(c.bytes, 'a').c_str()), 0);
-    view->statusText[0] = '\0';
+    view->status.statusText[0] = '\0';
     view->toggleClipWordMatch();
-    EXPECT_EQ(view->clipWordList != nullptr, c.taken) << c.bytes;
+    EXPECT_EQ(view->composer.clipWordList != nullptr, c.taken) << c.bytes;
     if (!c.taken) {
-      EXPECT_STREQ(view->statusText, "Clipboard text too large. Select less than 1 MB.") << c.bytes;
+      EXPECT_STREQ(view->status.statusText, "Clipboard text too large. Select less than 1 MB.") << c.bytes;
     }
-    if (view->clipWordList) view->toggleClipWordMatch();   // off again
+    if (view->composer.clipWordList) view->toggleClipWordMatch();   // off again
   }
 
   ASSERT_EQ(clipboard.putText("beta"), 0);
   view->toggleClipWordMatch();
-  ASSERT_NE(view->clipWordList, nullptr);
-  EXPECT_STREQ(view->statusText, "Clipboard word group match on.");
-  EXPECT_TRUE(view->clipWordList->contains("beta", 4));
+  ASSERT_NE(view->composer.clipWordList, nullptr);
+  EXPECT_STREQ(view->status.statusText, "Clipboard word group match on.");
+  EXPECT_TRUE(view->composer.clipWordList->contains("beta", 4));
   view->search.state.topLine = lineOf(store, "alpha beta");
   view->composeScreen(1);
   int32_t row = -1;
@@ -99,8 +99,8 @@ TEST(ClipWordMatch, SwitchingOnAndOffSaysSoAndRefusesTooLargeText) {
   ASSERT_GE(row, 0);
   EXPECT_EQ(std::string(view->screen.attrs[row], 10), "\x1d\x1d\x1d\x1d\x1d \x1c\x1c\x1c\x1c");
   view->toggleClipWordMatch();
-  EXPECT_EQ(view->clipWordList, nullptr);
-  EXPECT_STREQ(view->statusText, "Clipboard word group match off.");
+  EXPECT_EQ(view->composer.clipWordList, nullptr);
+  EXPECT_STREQ(view->status.statusText, "Clipboard word group match off.");
   views[0] = savedFirst;
   viewCount = savedCount;
 }

@@ -94,7 +94,7 @@ struct ComposerTest : ScreenTest {
     made->columns = 79;
     made->charWidth = 10;
     made->lineHeight = 20;
-    made->clientW = made->windowW = 800;
+    made->clientW = made->place.windowW = 800;
     return made;
   }
 
@@ -221,23 +221,23 @@ TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
 }
 
 TEST_F(ComposerTest, ALongHeaderShowsItsTail) {
-  view->filterMode = FILTER_MODE_FILTERED;
+  view->filter.filterMode = FILTER_MODE_FILTERED;
   char first[] = "hit";
   char* lines[] = {first};
   uint16_t flags[] = {0x100};
-  view->filteredLines = lines;
-  view->filteredFlags = flags;
-  view->filteredCount = 1;
-  view->topButtonsLeft = 210;   // 20 columns left of the buttons
+  view->filter.filteredLines = lines;
+  view->filter.filteredFlags = flags;
+  view->filter.filteredCount = 1;
+  view->painter.topButtonsLeft = 210;   // 20 columns left of the buttons
   view->composeScreen(3);
   std::string title = "Filtered Result View. Click Any Line To Enter Text.";
   EXPECT_EQ(std::string(view->screen.text[0]), title.substr(title.size() - 20));
   EXPECT_EQ(view->screen.attrs[0][0], 'h');
   EXPECT_EQ(view->screen.drawUncached[0], 1);
-  view->filterMode = FILTER_MODE_NONE;
-  view->filteredLines = nullptr;
-  view->filteredFlags = nullptr;
-  view->filteredCount = 0;
+  view->filter.filterMode = FILTER_MODE_NONE;
+  view->filter.filteredLines = nullptr;
+  view->filter.filteredFlags = nullptr;
+  view->filter.filteredCount = 0;
 }
 
 TEST_F(ComposerTest, RowsBeyondTheLastLineAreEmpty) {
@@ -252,13 +252,13 @@ TEST_F(ComposerTest, RowsBeyondTheLastLineAreEmpty) {
 TEST_F(ComposerTest, TheResultFlashEndsAtTheFirstCompositionAfterItsExpiry) {
   int32_t line = lineAfterName(store, "notes.txt");
   view->search.state.topLine = line - 1;
-  view->flashLine = line;
-  view->flashUntil = (int64_t)getTicks() + 100000;
+  view->composer.flashLine = line;
+  view->composer.flashUntil = (int64_t)getTicks() + 100000;
   view->composeScreen(5);
   EXPECT_EQ(view->screen.attrs[1][0], ATTR_FLASH);
-  view->flashUntil = 1;
+  view->composer.flashUntil = 1;
   view->composeScreen(5);
-  EXPECT_EQ(view->flashLine, -1);
+  EXPECT_EQ(view->composer.flashLine, -1);
   EXPECT_NE(view->screen.attrs[1][0], ATTR_FLASH);
 }
 
@@ -268,7 +268,7 @@ TEST_F(ComposerTest, ALineOfEightHundredCharactersNeverRunsPastItsRow) {
                                     std::string(800, 'w'), std::string(4000, '\t'), std::string(795, ' ') + "/* x"};
   feed(wide, lines);
   auto v = makeView(wide);
-  v->highlightTabs = 1;
+  v->display.highlightTabs = 1;
   copyString(v->search.state.findExpr.maskText, "w", FIND_MASK_CHARS + 1);
   v->search.state.topLine = 3;
   v->composeScreen(6);
@@ -285,16 +285,16 @@ TEST_F(ComposerTest, ExcludedFilesAreGreyedOnlyWithAValidSelection) {
   uint8_t* selected = (uint8_t*)calloc(store.getTextCount(), 1);   // nothing selected; the view frees it
   view->search.pathSelection.selected = selected;
   view->search.pathSelection.builtCount = (int32_t)store.getTextCount();
-  view->markExcluded = 1;
+  view->display.markExcluded = 1;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ' ');   // the selection is not valid yet
   view->search.pathSelection.isValid = 1;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ATTR_EXCLUDED);
-  view->markExcluded = 0;
+  view->display.markExcluded = 0;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ' ');
-  view->markExcluded = 1;
+  view->display.markExcluded = 1;
   syntaxHighlighting = 0;
   view->composeScreen(10);
   EXPECT_EQ(view->screen.attrs[1][0], ' ');
@@ -311,7 +311,7 @@ TEST_F(ComposerTest, EveryRowOfAnExcludedTextIsGreyed) {
   view->search.pathSelection.selected = selected;
   view->search.pathSelection.builtCount = (int32_t)store.getTextCount();
   view->search.pathSelection.isValid = 1;
-  view->markExcluded = 1;
+  view->display.markExcluded = 1;
   view->composeScreen(14);
   int32_t checked = 0;
   for (int32_t row = 1; row <= 12; row++) {
@@ -328,19 +328,19 @@ TEST_F(ComposerTest, EveryRowOfAnExcludedTextIsGreyed) {
 TEST_F(ComposerTest, TheMouseNamesTheTextUnderItAndMarksItsNameLine) {
   int32_t nameLine = lineAfterName(store, "main.c") - 1;
   view->search.state.topLine = nameLine - 2;   // row 0 header, row 1 the prefix line, row 2 the name line
-  view->lastMouseX = 15;
-  view->lastMouseY = 8 + 3 * 20 + 5;    // row 3: the first text line of main.c
+  view->hover.lastMouseX = 15;
+  view->hover.lastMouseY = 8 + 3 * 20 + 5;    // row 3: the first text line of main.c
   view->composeScreen(11);
-  EXPECT_STREQ(view->currentFile, "main.c");
-  EXPECT_EQ(view->mouseLine, nameLine + 1);
-  EXPECT_EQ(view->mouseLineInFile, 2);
-  EXPECT_EQ(view->mouseColumn, 1);
+  EXPECT_STREQ(view->hover.currentFile, "main.c");
+  EXPECT_EQ(view->hover.mouseLine, nameLine + 1);
+  EXPECT_EQ(view->hover.mouseLineInFile, 2);
+  EXPECT_EQ(view->hover.mouseColumn, 1);
   EXPECT_EQ(view->screen.attrs[2][0], ATTR_FILE_UNDER_MOUSE);
   EXPECT_TRUE(view->isFileHeaderRow(0));
   shiftDown = 1;   // SHIFT keeps the current file
-  view->lastMouseY = 8 + 8 * 20;
+  view->hover.lastMouseY = 8 + 8 * 20;
   view->composeScreen(11);
-  EXPECT_STREQ(view->currentFile, "main.c");
+  EXPECT_STREQ(view->hover.currentFile, "main.c");
   shiftDown = 0;
 }
 
@@ -362,7 +362,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
          v.search.state.spotLine = line;
        },
        "mmmmmmmmmmmmmmmm", false},   // non-blank span
-      {"entry line", [&](View& v) { v.entryLine = line; }, nullptr, false},
+      {"entry line", [&](View& v) { v.filter.entryLine = line; }, nullptr, false},
       {"word marker",
        [&](View& v) {
          v.wordMarker.line = line;
@@ -370,7 +370,7 @@ TEST_F(ComposerTest, RowMarkersLeaveTheirLetters) {
          v.wordMarker.lastColumn = 10;
        },
        "      @@@@@", false},
-      {"copy flash", [&](View& v) { v.copiedLine = line; }, "@@@@@@@@@@@@@@@@", true},
+      {"copy flash", [&](View& v) { v.composer.copiedLine = line; }, "@@@@@@@@@@@@@@@@", true},
       {"multi-line selection",
        [&](View& v) {
          v.gesture.firstLine = line - 1;
@@ -425,7 +425,7 @@ TEST_F(ComposerTest, GoldenScreens) {
       {"help-and-tabs",
        [](ComposerTest& t, View& v) {
          v.search.state.topLine = lineAfterName(t.store, "// help") - 2;
-         v.highlightTabs = 1;
+         v.display.highlightTabs = 1;
        }},
       {"long-line-offset",
        [](ComposerTest& t, View& v) {
@@ -436,7 +436,7 @@ TEST_F(ComposerTest, GoldenScreens) {
        [](ComposerTest& t, View& v) {
          v.search.state.topLine = lineAfterName(t.store, "main.c") - 1;
          v.rows = 8;
-         v.clientW = v.windowW = 300;
+         v.clientW = v.place.windowW = 300;
        }},
       {"hits-and-hover",
        [](ComposerTest& t, View& v) {
@@ -467,10 +467,10 @@ TEST_F(ComposerTest, GoldenScreens) {
          static char second[] = "hit two";
          static char* lines[] = {first, second};
          static uint16_t flags[] = {0x100 | 1, 0x400};
-         v.filterMode = FILTER_MODE_FILTERED;
-         v.filteredLines = lines;
-         v.filteredFlags = flags;
-         v.filteredCount = 2;
+         v.filter.filterMode = FILTER_MODE_FILTERED;
+         v.filter.filteredLines = lines;
+         v.filter.filteredFlags = flags;
+         v.filter.filteredCount = 2;
        }},
       {"assist-on",
        [](ComposerTest& t, View& v) {
@@ -491,10 +491,10 @@ TEST_F(ComposerTest, GoldenScreens) {
     // A second composition gives the same screen.
     EXPECT_EQ(compose(*view), dump) << c.name;
     expectGolden(c.name, dump);
-    view->filterMode = FILTER_MODE_NONE;
-    view->filteredLines = nullptr;
-    view->filteredFlags = nullptr;
-    view->filteredCount = 0;
+    view->filter.filterMode = FILTER_MODE_NONE;
+    view->filter.filteredLines = nullptr;
+    view->filter.filteredFlags = nullptr;
+    view->filter.filteredCount = 0;
     view.reset(saved);
     composerState.hoverWord[0] = '\0';
     composerState.hoverHighlightActive = 0;

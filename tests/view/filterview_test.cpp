@@ -44,18 +44,18 @@ TEST_F(FilterView, RowsLeadInAndTitlesOfTheFilteredView) {
   view->toggleFilterMode(FILTER_MODE_FILTERED, false, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   // 40 rows, 5 shown lines in 2 files: (40 - 4 - 6 - 5) / 2 - 1.
-  EXPECT_EQ(view->leadInRows, 11);
+  EXPECT_EQ(view->filter.leadInRows, 11);
   EXPECT_EQ(view->search.state.hitCount, 5);
-  EXPECT_EQ(view->singleHitLine, lineOf(store, "needle 1"));
+  EXPECT_EQ(view->filter.singleHitLine, lineOf(store, "needle 1"));
   EXPECT_EQ(row(0), FILTERED_TITLE);
   EXPECT_EQ(row(1), "");
   for (int32_t i = 2; i < 13; i++) EXPECT_EQ(row(i), "") << i;
   const char* expected[] = {":file:", "a.txt", "needle 1", "needle 2", "needle 3", "",
                             ":file:", "b.txt", "needle 4", "needle 5"};
   for (int32_t i = 0; i < 10; i++) EXPECT_EQ(row(13 + i), expected[i]) << i;
-  EXPECT_EQ(view->filteredCount, 23);
+  EXPECT_EQ(view->filter.filteredCount, 23);
   EXPECT_EQ(view->search.state.topLine, 0);
-  EXPECT_STREQ(view->statusText, "filtered view.");
+  EXPECT_STREQ(view->status.statusText, "filtered view.");
   EXPECT_EQ(view->getFilterMode(true), 1);
 }
 
@@ -63,15 +63,15 @@ TEST_F(FilterView, TheLeadInStaysWithinItsLimits) {
   setFind(*view, "needle");
   view->clientH = 100000;   // 10,000 rows
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-  EXPECT_EQ(view->leadInRows, 600);
+  EXPECT_EQ(view->filter.leadInRows, 600);
   view->clientH = 50;   // fewer rows than the list
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
-  EXPECT_EQ(view->leadInRows, 0);
+  EXPECT_EQ(view->filter.leadInRows, 0);
   EXPECT_EQ(view->search.state.hitCount, 5);   // counted again from the marks
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->clientH = 400;
   ASSERT_EQ(view->ufview(true, true, 3), RESULT_DONE);
-  EXPECT_EQ(view->leadInRows, 10);
+  EXPECT_EQ(view->filter.leadInRows, 10);
   EXPECT_EQ(row(2), "");
 }
 
@@ -85,22 +85,22 @@ TEST_F(FilterView, RowKindsLeaveTheLineMarksOfTheSameIndex) {
   int32_t rowOfFirst = 4;   // title row, empty row, prefix line, name line
   ASSERT_EQ(row(rowOfFirst), "needle 1");
   EXPECT_EQ(*view->getLineFlags(rowOfFirst, 0), 0x05);
-  int32_t before = view->filteredCount;
+  int32_t before = view->filter.filteredCount;
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
   EXPECT_EQ(view->search.state.hitCount, 5);
-  EXPECT_EQ(view->filteredCount, before);
+  EXPECT_EQ(view->filter.filteredCount, before);
   EXPECT_EQ(row(rowOfFirst), "needle 1");
 }
 
 TEST_F(FilterView, WithoutTitlesOnlyTheLinesAreListed) {
-  view->showFileTitles = 0;
+  view->filter.showFileTitles = 0;
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   // (40 - 4 - 0 - 5) / 2 - 1
-  EXPECT_EQ(view->leadInRows, 14);
+  EXPECT_EQ(view->filter.leadInRows, 14);
   EXPECT_EQ(row(16), "needle 1");
   EXPECT_EQ(row(20), "needle 5");
-  EXPECT_EQ(view->filteredCount, 21);
+  EXPECT_EQ(view->filter.filteredCount, 21);
 }
 
 TEST_F(FilterView, TheListOfFilesNamesEverySelectedText) {
@@ -109,16 +109,16 @@ TEST_F(FilterView, TheListOfFilesNamesEverySelectedText) {
   EXPECT_TRUE(view->isFileList());
   EXPECT_EQ(view->getFilterMode(true), 0);
   EXPECT_EQ(row(0), FILE_LIST_TITLE);
-  int32_t at = 2 + view->leadInRows;
+  int32_t at = 2 + view->filter.leadInRows;
   EXPECT_EQ(row(at), "a.txt");
   EXPECT_EQ(row(at + 1), "b.txt");
   EXPECT_EQ(row(at + 2), "c.txt");
-  EXPECT_EQ(view->filteredCount, at + 3);
-  EXPECT_STREQ(view->statusText, "list of files.");
+  EXPECT_EQ(view->filter.filteredCount, at + 3);
+  EXPECT_STREQ(view->status.statusText, "list of files.");
   // F6 again goes back to the normal view.
   view->toggleFileList();
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_STREQ(view->statusText, "normal view.");
+  EXPECT_STREQ(view->status.statusText, "normal view.");
 }
 
 TEST_F(FilterView, ScheduledSearchesTurnTheListOfFilesIntoTheFilteredView) {
@@ -152,9 +152,9 @@ TEST_F(FilterView, LeavingReturnsToThePositionBeforeEnteringAndKeepsTheTypedWord
   EXPECT_STREQ(view->search.state.pathMask, "b.txt");
   EXPECT_EQ(view->search.state.pathCursor, 5);
   EXPECT_EQ(view->search.state.hitCount, 1);
-  EXPECT_EQ(view->filteredLines, nullptr);
+  EXPECT_EQ(view->filter.filteredLines, nullptr);
   EXPECT_EQ(view->search.pathSelection.capacity, 0);
-  EXPECT_STREQ(view->statusText, "normal view.");
+  EXPECT_STREQ(view->status.statusText, "normal view.");
 }
 
 TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
@@ -162,17 +162,17 @@ TEST_F(FilterView, EnteringAgainWithTheSameWordRestoresScrollAndEntryLine) {
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   view->search.state.topLine = 5;
-  view->entryLine = 17;
+  view->filter.entryLine = 17;
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);   // leaves
   ASSERT_EQ(view->getFilterMode(), 0);
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->search.state.topLine, 5);
-  EXPECT_EQ(view->entryLine, 17);
+  EXPECT_EQ(view->filter.entryLine, 17);
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   setFind(*view, "needle 5");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->search.state.topLine, 0);
-  EXPECT_EQ(view->entryLine, -1);
+  EXPECT_EQ(view->filter.entryLine, -1);
 }
 
 TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
@@ -184,7 +184,7 @@ TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(view->ufview(true, true, 2), RESULT_DONE);
   EXPECT_EQ(view->search.state.hitCount, 0);
-  for (int32_t i = 0; i < view->filteredCount; i++) EXPECT_EQ(row(i), i == 0 ? FILTERED_TITLE : "") << i;
+  for (int32_t i = 0; i < view->filter.filteredCount; i++) EXPECT_EQ(row(i), i == 0 ? FILTERED_TITLE : "") << i;
   view->leaveFilterMode(true);
   // A store grown since needs arrays of its own size.
   Lines many(3000, "needle more");
@@ -192,19 +192,19 @@ TEST_F(FilterView, EnteringAgainStartsFromEmptyArraysOfTheStoresSize) {
   view->invalidatePathSelection();
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->search.state.hitCount, 3005);
-  EXPECT_EQ(row(view->filteredCount - 1), "needle more");
+  EXPECT_EQ(row(view->filter.filteredCount - 1), "needle more");
 }
 
 TEST_F(FilterView, RefusalsSayWhy) {
   setFind(*view, "needle");
   ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   EXPECT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_REPORTED);
-  EXPECT_STREQ(view->statusText, "wrong filter mode (2)");
+  EXPECT_STREQ(view->status.statusText, "wrong filter mode (2)");
   view->leaveFilterMode(true);
   EXPECT_EQ(view->ufview(true, false, 77), RESULT_REPORTED);
-  EXPECT_STREQ(view->statusText, "wrong filter mode (1,77)");
+  EXPECT_STREQ(view->status.statusText, "wrong filter mode (1,77)");
   view->toggleFilterMode(3, false, 5);
-  EXPECT_STREQ(view->statusText, "cannot toggle filter (3,5)");
+  EXPECT_STREQ(view->status.statusText, "cannot toggle filter (3,5)");
 }
 
 TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
@@ -215,7 +215,7 @@ TEST(FilterViewSingle, ASingleFileWithoutAWordHasNothingToList) {
   view->setSubfileFlags(true, false);
   view->toggleFilterMode(FILTER_MODE_FILE_LIST, false, 1);
   EXPECT_EQ(view->getFilterMode(), 0);
-  EXPECT_STREQ(view->statusText, "nothing to filter or list.");
+  EXPECT_STREQ(view->status.statusText, "nothing to filter or list.");
 }
 
 // A load of empty files gives the header block and one empty line per file,
@@ -236,9 +236,9 @@ TEST(FilterViewSingle, ASearchOverAStoreOfEmptyFilesLogsNothing) {
     traceMode = trace;
     clearMessageLog();
     view->onSearchTimer();   // the search as the user types
-    view->filterMode = FILTER_MODE_FILE_LIST;    // and the list of files
+    view->filter.filterMode = FILTER_MODE_FILE_LIST;    // and the list of files
     EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
-    view->filterMode = FILTER_MODE_FILTERED;
+    view->filter.filterMode = FILTER_MODE_FILTERED;
     if (trace)
       EXPECT_TRUE(logHas("[blue] no prefix on ufview.1 ll=0"));
     else
@@ -284,7 +284,7 @@ TEST_F(FilterView, TheFastPathAndTheLineMatcherBuildTheSameList) {
       searchFastPath = fast != 0;
       setFind(*view, mask);
       view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
-      for (int32_t i = 0; i < view->filteredCount; i++) rows[fast].push_back(row(i));
+      for (int32_t i = 0; i < view->filter.filteredCount; i++) rows[fast].push_back(row(i));
       view->leaveFilterMode(true);
     }
     searchFastPath = true;
@@ -307,22 +307,22 @@ TEST(FilterViewRoom, ATallListOfManyTextsIsNotCut) {
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
-  EXPECT_EQ(view->leadInRows, 600);
+  EXPECT_EQ(view->filter.leadInRows, 600);
   EXPECT_EQ(view->search.state.hitCount, 250);
-  EXPECT_GT(view->filteredCount, store.getLineCount() + 100);   // beyond the text's own line count
-  EXPECT_EQ(trimmed(view->getLineText(view->filteredCount - 1, 0)), "needle");
-  EXPECT_EQ(std::string(view->statusText).find("cut"), std::string::npos) << view->statusText;
+  EXPECT_GT(view->filter.filteredCount, store.getLineCount() + 100);   // beyond the text's own line count
+  EXPECT_EQ(trimmed(view->getLineText(view->filter.filteredCount - 1, 0)), "needle");
+  EXPECT_EQ(std::string(view->status.statusText).find("cut"), std::string::npos) << view->status.statusText;
 }
 
 TEST_F(FilterView, AListLongerThanItsArraysSaysItWasCut) {
   setFind(*view, "needle");
   ASSERT_EQ(view->enterFilterMode(FILTER_MODE_FILTERED, true), RESULT_DONE);
   ASSERT_EQ(store.getLineCount(), 19);
-  view->filterCapacity = 19;   // the arrays are larger; the build keeps to this
+  view->filter.filterCapacity = 19;   // the arrays are larger; the build keeps to this
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_DONE);
-  EXPECT_LE(view->filteredCount, 19);
-  EXPECT_STREQ(view->statusText, "filtered list cut at 19 rows.");
-  view->filterCapacity = 18;   // fewer rows than lines
+  EXPECT_LE(view->filter.filteredCount, 19);
+  EXPECT_STREQ(view->status.statusText, "filtered list cut at 19 rows.");
+  view->filter.filterCapacity = 18;   // fewer rows than lines
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_REPORTED);
   EXPECT_TRUE(logHas("fvupdate.1 19 18"));
 }
@@ -392,15 +392,15 @@ Built takeBuilt(View& view, int result) {
   Built b;
   b.result = result;
   if (view.getFilterMode() != FILTER_MODE_NONE) {
-    b.rows.assign(view.filteredLines, view.filteredLines + view.filteredCount);
-    b.flags.assign(view.filteredFlags, view.filteredFlags + view.filterCapacity);
+    b.rows.assign(view.filter.filteredLines, view.filter.filteredLines + view.filter.filteredCount);
+    b.flags.assign(view.filter.filteredFlags, view.filter.filteredFlags + view.filter.filterCapacity);
     b.selected.assign(view.search.pathSelection.selected, view.search.pathSelection.selected + view.search.pathSelection.builtCount);
   }
   b.hitMap.assign(view.search.state.hitMap, view.search.state.hitMap + HIT_MAP_CELLS);
-  b.figures = {view.filteredCount,      view.search.state.hitCount,  view.singleHitLine,     view.leadInRows,
-               view.search.state.searchStat3,  view.search.state.topLine,   view.search.state.currentHitLine, view.entryLine,
+  b.figures = {view.filter.filteredCount,      view.search.state.hitCount,  view.filter.singleHitLine,     view.filter.leadInRows,
+               view.search.state.searchStat3,  view.search.state.topLine,   view.search.state.currentHitLine, view.filter.entryLine,
                view.search.focusLine,          view.search.searchPhase,     view.search.searchTimerArmed,  view.getFilterMode()};
-  b.status = view.statusText;
+  b.status = view.status.statusText;
   return b;
 }
 
@@ -418,23 +418,23 @@ std::vector<Built> buildAndReturn(TextStore& store, const Case& c, int32_t mode)
   std::unique_ptr<View> view = viewOver(store);
   view->setSubfileFlags(true, false);
   view->search.state.hitMapSize = 301;
-  view->showFileTitles = c.titles;
+  view->filter.showFileTitles = c.titles;
   view->clientH = c.clientH;
   view->search.state.topLine = 9;
   setFind(*view, c.mask);
   copyString(view->search.state.pathMask, c.path, PATH_MASK_SIZE);
   std::vector<Built> steps;
   EXPECT_EQ(view->enterFilterMode(mode, true), RESULT_DONE);
-  if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
+  if (c.capacityOver >= 0) view->filter.filterCapacity = store.getLineCount() + c.capacityOver;
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 1)));
   steps.push_back(takeBuilt(*view, view->ufview(true, true, 2)));   // a relayout from the marks
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 2)));  // a full build over the marks of the last
   view->search.state.topLine = 3;
-  view->entryLine = 4;
+  view->filter.entryLine = 4;
   view->leaveFilterMode(true);
   steps.push_back(takeBuilt(*view, 0));
   EXPECT_EQ(view->enterFilterMode(mode, true), RESULT_DONE);
-  if (c.capacityOver >= 0) view->filterCapacity = store.getLineCount() + c.capacityOver;
+  if (c.capacityOver >= 0) view->filter.filterCapacity = store.getLineCount() + c.capacityOver;
   steps.push_back(takeBuilt(*view, view->ufview(true, false, 3)));
   return steps;
 }
@@ -534,8 +534,8 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
     SCOPED_TRACE(step.mask);
     setFind(*typed, step.mask);
     typed->compileSearch(false);
-    bool narrowed = typed->filterMemory &&
-                    typed->filterMemory->findWider(typed->search.state.findExpr, typed->search.wordFold, typed->search.searchSequence != 0) != nullptr;
+    bool narrowed = typed->filter.filterMemory &&
+                    typed->filter.filterMemory->findWider(typed->search.state.findExpr, typed->search.wordFold, typed->search.searchSequence != 0) != nullptr;
     EXPECT_EQ(narrowed, step.narrowed);
     Built built = takeBuilt(*typed, typed->ufview(true, false, 1));
 
@@ -559,7 +559,7 @@ TEST(FilterViewThreads, TypingALiteralOnShowsTheRowsOfAFullBuild) {
     for (size_t i : {0, 1, 2, 4}) EXPECT_EQ(built.figures[i], expected.figures[i]) << "figure " << i;
   }
   typed->leaveFilterMode(true);
-  EXPECT_EQ(typed->filterMemory, nullptr) << "leaving gives the kept builds back";
+  EXPECT_EQ(typed->filter.filterMemory, nullptr) << "leaving gives the kept builds back";
 }
 
 TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
@@ -585,7 +585,7 @@ TEST(FilterViewThreads, InputBeforeARoundStopsTheBuildAndTheNextBuildsItWhole) {
   EXPECT_EQ(view->ufview(true, false, 1), RESULT_NOTHING_DONE);
   EXPECT_EQ(view->search.searchPhase, 0);
   EXPECT_EQ(view->search.searchTimerArmed, 1);
-  EXPECT_EQ(view->filteredCount, 0);   // nothing shown changed
+  EXPECT_EQ(view->filter.filteredCount, 0);   // nothing shown changed
   calls.rec.inputPending = false;
   Built built = takeBuilt(*view, view->ufview(true, false, 1));
   EXPECT_EQ(built.figures[10], 1);   // the search the stopped build scheduled is still armed

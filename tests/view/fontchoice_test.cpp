@@ -52,7 +52,7 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
-  int32_t oldLeadIn = view->leadInRows;
+  int32_t oldLeadIn = view->filter.leadInRows;
   ASSERT_GT(oldLeadIn, 0);
   int32_t row = -1;
   for (int32_t i = 0; i < view->getLineCount(0) && row < 0; i++)
@@ -65,7 +65,7 @@ TEST(FontToggles, TheFilteredViewKeepsItsSpotLineAcrossANewLayout) {
   // the rows change also where the fonts cannot be measured).
   view->clientH = 250;
   view->relayoutKeepFocus();
-  EXPECT_NE(view->leadInRows, oldLeadIn);
+  EXPECT_NE(view->filter.leadInRows, oldLeadIn);
   EXPECT_EQ(trimmed(view->getLineText(view->search.state.topLine + view->getFocusOffset(), 0)), "needle 15");
 
   // Outside the filter modes the top line stays.

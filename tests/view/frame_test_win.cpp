@@ -77,7 +77,7 @@ TEST_F(FrameWindows, OneViewFillsTheFrame) {
   EXPECT_EQ(rect.bottom, clientHeight());
   EXPECT_GT(view->charWidth, 0);   // measured with the window's DC
   EXPECT_GT(view->rows, 3);
-  EXPECT_TRUE(view->active);
+  EXPECT_TRUE(view->place.active);
 }
 
 TEST_F(FrameWindows, TwoAndThreeViewsStandSideBySideAndStacked) {
@@ -121,13 +121,13 @@ TEST_F(FrameWindows, ClosingTheMiddleViewRenumbersTheRest) {
   ASSERT_EQ(viewCount, 2);
   EXPECT_FALSE(IsWindow((HWND)middleWindow));
   EXPECT_EQ(views[1]->load.window, lastWindow);
-  EXPECT_EQ(views[1]->index, 1);
-  EXPECT_EQ(std::string(views[1]->indexText), "2");
+  EXPECT_EQ(views[1]->place.index, 1);
+  EXPECT_EQ(std::string(views[1]->place.indexText), "2");
   EXPECT_EQ(windowText(views[0]->load.window), "< velm");
   EXPECT_EQ(windowText(views[1]->load.window), "> velm_3");
   EXPECT_EQ(rectInFrame(views[1]).left, clientWidth() / 2);
   EXPECT_EQ((View*)GetWindowLongPtrA((HWND)lastWindow, GWLP_USERDATA), views[1]);
-  EXPECT_TRUE(views[1]->active);
+  EXPECT_TRUE(views[1]->place.active);
 }
 
 TEST_F(FrameWindows, FreeViewWindowsTileTheFrameArea) {
@@ -202,7 +202,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   View::redrawAllViews(false);
   pumpMessages();
   for (int i = 0; i < 3; i++) EXPECT_GT(views[i]->rows, 3);
-  EXPECT_EQ(std::string(views[1]->title), "main.c");
+  EXPECT_EQ(std::string(views[1]->place.title), "main.c");
   showForLooking();
   // One above the other, each view as wide as the frame: the help view has
   // room for its picture beside the text.
@@ -215,7 +215,7 @@ TEST_F(FrameWindows, ThreeViewsPaintTheirTextPicturesAndBackground) {
   views[1]->search.state.topLine = pictureLine - 3;
   View::redrawAllViews(false);
   pumpMessages();
-  EXPECT_GT(views[1]->pictureCount, 0);
+  EXPECT_GT(views[1]->composer.pictureCount, 0);
   showForLooking();
   destroyAllViews();
   freeBackgroundBitmap();

@@ -23,7 +23,7 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
 
   View view{testSurroundings()};
   view.load.store = &store;
-  view.mouseLine = block->firstLine + 3;
+  view.hover.mouseLine = block->firstLine + 3;
   struct Case {
     long typed;
     int32_t inBlock;
@@ -35,13 +35,13 @@ TEST(GotoLine, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
     EXPECT_LE(view.search.state.topLine, view.search.focusLine);
   }
 
-  view.mouseLine = -1;
+  view.hover.mouseLine = -1;
   EXPECT_EQ(view.showGotoLineDialog(), 1);
   EXPECT_TRUE(logHas("place mouse within visible text first."));
-  view.filterMode = FILTER_MODE_FILTERED;
+  view.filter.filterMode = FILTER_MODE_FILTERED;
   EXPECT_EQ(view.showGotoLineDialog(), 1);
   EXPECT_TRUE(logHas("close filtered view first."));
-  view.filterMode = FILTER_MODE_NONE;
+  view.filter.filterMode = FILTER_MODE_NONE;
 }
 
 TEST(DialogPlacement, EachAxisOnWhichTheWindowIsSmallerIsCentredAlone) {

@@ -49,7 +49,7 @@ TEST(GotoLineDialog, LandsOnTheTypedLineOfTheTextUnderTheMouse) {
   std::unique_ptr<View> view(new View(testSurroundings()));
   view->load.store = &store;
   view->load.window = frame.window;
-  view->mouseLine = block->firstLine + 3;
+  view->hover.mouseLine = block->firstLine + 3;
 
   struct Case {
     const char* typed;

@@ -15,27 +15,27 @@ using namespace typingtest;
 TEST(HeldCursorKeys, EachKeyHasItsOwnBitAndEveryChangeIsStamped) {
   RecordingCalls calls;
   View view{testSurroundings()};
-  EXPECT_EQ(view.heldCursorKeys, 0);
-  EXPECT_EQ(view.heldCursorKeysStamp, 0);
+  EXPECT_EQ(view.typing.heldCursorKeys, 0);
+  EXPECT_EQ(view.typing.heldCursorKeysStamp, 0);
   calls.rec.clock = 5000;
   view.markCursorKeyDown(1);   // left
   view.markCursorKeyDown(4);   // down
-  EXPECT_EQ(view.heldCursorKeys, (1 << 1) | (1 << 4));
-  EXPECT_EQ(view.heldCursorKeysStamp, 5000);
+  EXPECT_EQ(view.typing.heldCursorKeys, (1 << 1) | (1 << 4));
+  EXPECT_EQ(view.typing.heldCursorKeysStamp, 5000);
   calls.rec.clock = 5300;
   view.markCursorKeyUp(1);
-  EXPECT_EQ(view.heldCursorKeys, 1 << 4);
-  EXPECT_EQ(view.heldCursorKeysStamp, 5300);
+  EXPECT_EQ(view.typing.heldCursorKeys, 1 << 4);
+  EXPECT_EQ(view.typing.heldCursorKeysStamp, 5300);
   // A release of a key not held changes nothing but the stamp; so does a
   // number no key uses.
   calls.rec.clock = 5400;
   view.markCursorKeyUp(6);
   view.markCursorKeyDown(-1);
   view.markCursorKeyDown(40);
-  EXPECT_EQ(view.heldCursorKeys, 1 << 4);
-  EXPECT_EQ(view.heldCursorKeysStamp, 5400);
+  EXPECT_EQ(view.typing.heldCursorKeys, 1 << 4);
+  EXPECT_EQ(view.typing.heldCursorKeysStamp, 5400);
   view.markCursorKeyUp(4);
-  EXPECT_EQ(view.heldCursorKeys, 0);
+  EXPECT_EQ(view.typing.heldCursorKeys, 0);
 }
 
 TEST(WaitingInput, QueueOrHeldButtonCountsAndLingersFor250Ms) {
@@ -45,7 +45,7 @@ TEST(WaitingInput, QueueOrHeldButtonCountsAndLingersFor250Ms) {
   EXPECT_FALSE(view.isInputPending());   // never seen: no afterglow
   calls.rec.inputPending = true;
   EXPECT_TRUE(view.isInputPending());
-  EXPECT_EQ(view.inputStamp, 10000);
+  EXPECT_EQ(view.typing.inputStamp, 10000);
   calls.rec.inputPending = false;
   calls.rec.clock = 10249;
   EXPECT_TRUE(view.isInputPending());
@@ -57,7 +57,7 @@ TEST(WaitingInput, QueueOrHeldButtonCountsAndLingersFor250Ms) {
     calls.rec.clock += 1000;
     *button = 1;
     EXPECT_TRUE(view.isInputPending());
-    EXPECT_EQ(view.inputStamp, calls.rec.clock);
+    EXPECT_EQ(view.typing.inputStamp, calls.rec.clock);
     *button = 0;
     calls.rec.clock += INPUT_AFTERGLOW_MS;
     EXPECT_FALSE(view.isInputPending());

@@ -107,8 +107,8 @@ class Jumps : public testing::Test {
   }
   // The mouse on text column `column` of the line shown on screen row `row`.
   void mouseAt(int32_t row, int32_t column) {
-    view->lastMouseX = view->textLeft + column * view->charWidth + 2;
-    view->lastMouseY = view->textTop + row * view->lineHeight + 2;
+    view->hover.lastMouseX = view->textLeft + column * view->charWidth + 2;
+    view->hover.lastMouseY = view->textTop + row * view->lineHeight + 2;
   }
   // The mouse on a column of a global line, on the second row (the first
   // may show the file header).
@@ -148,18 +148,18 @@ TEST_F(Jumps, AsPathMaskTheOtherViewListsTheFile) {
 }
 
 TEST_F(Jumps, RefusalsSayWhy) {
-  view->lastMouseX = view->lastMouseY = -1;
+  view->hover.lastMouseX = view->hover.lastMouseY = -1;
   EXPECT_EQ(view->jumpToReferenceUnderMouse(false), RESULT_REPORTED);
-  EXPECT_STREQ(view->statusText, "place mouse within a text area first.");
+  EXPECT_STREQ(view->status.statusText, "place mouse within a text area first.");
   mouseOnLine("tiny", 1);   // four characters never jump
   EXPECT_EQ(view->jumpToReferenceUnderMouse(false), RESULT_NOTHING_DONE);
   mouseOnLine("build: src/a.c:42: warning", 7);
   EXPECT_EQ(view->jumpToReferenceUnderMouse(false), RESULT_REFUSED);
-  EXPECT_STREQ(view->statusText, "open another window first.");
+  EXPECT_STREQ(view->status.statusText, "open another window first.");
   calls.rec.otherView = target.get();
   view->setFileRefTemplate("x%s");
   EXPECT_EQ(view->jumpToReferenceUnderMouse(false), RESULT_MISSING_INPUT);
-  EXPECT_STREQ(view->statusText, "no matching file: \"xsrc\\a.c\"");
+  EXPECT_STREQ(view->status.statusText, "no matching file: \"xsrc\\a.c\"");
 }
 
 TEST_F(Jumps, TheTargetPrefersTheTargetPathThenTheNearestText) {
@@ -171,12 +171,12 @@ TEST_F(Jumps, TheTargetPrefersTheTargetPathThenTheNearestText) {
   // The target path holds other\a.c only and the source lies outside it: the first match there.
   copyString(target->search.state.pathMask, "other", PATH_MASK_SIZE);
   EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, logLine), store.findTextByName("other\\a.c"));
-  EXPECT_STREQ(target->statusText, "jump to first matching file, within target path.");
+  EXPECT_STREQ(target->status.statusText, "jump to first matching file, within target path.");
   // Nothing of that name in the target path: the nearest anywhere.
   target->invalidatePathSelection();
   copyString(target->search.state.pathMask, "log", PATH_MASK_SIZE);
   EXPECT_EQ(store.findJumpTarget(&target.get()->load, "a.c", 0, logLine), store.findTextByName("src\\a.c"));
-  EXPECT_STREQ(target->statusText, "jump to file nearest to source, globally.");
+  EXPECT_STREQ(target->status.statusText, "jump to file nearest to source, globally.");
   EXPECT_EQ(store.findJumpTarget(&target.get()->load, "zz.c", 0, logLine), nullptr);
   EXPECT_EQ(store.findJumpTarget(nullptr, "a.c", 0, logLine), nullptr);
 }
@@ -194,7 +194,7 @@ TEST_F(Jumps, TheWordMarkerTakesAWordOrTheTrimmedLine) {
   EXPECT_EQ(view->markWordUnderMouse(false, false), MARK_ONLY_BLANKS);
   EXPECT_EQ(view->wordMarker.firstColumn, -1);
   EXPECT_EQ(view->wordMarker.lastColumn, -1);
-  view->lastMouseX = -1;
+  view->hover.lastMouseX = -1;
   EXPECT_EQ(view->markWordUnderMouse(false, false), MARK_NOT_ON_TEXT);
   view->clearWordMarker();
   EXPECT_EQ(view->wordMarker.line, -1);
@@ -203,6 +203,6 @@ TEST_F(Jumps, TheWordMarkerTakesAWordOrTheTrimmedLine) {
 TEST_F(Jumps, FileTextIsTextOfANamedFile) {
   mouseOnLine("tiny", 0);
   EXPECT_TRUE(view->isMouseOverFileText());
-  view->lastMouseY = -1;
+  view->hover.lastMouseY = -1;
   EXPECT_FALSE(view->isMouseOverFileText());
 }

@@ -42,16 +42,16 @@ struct FilteredLines {
   char* lines[2] = {first, second};
   uint16_t flags[2] = {0x100 | 5, 0x400 | 8};
   void enter(View& view) {
-    view.filterMode = FILTER_MODE_FILTERED;
-    view.filteredLines = lines;
-    view.filteredFlags = flags;
-    view.filteredCount = 2;
+    view.filter.filterMode = FILTER_MODE_FILTERED;
+    view.filter.filteredLines = lines;
+    view.filter.filteredFlags = flags;
+    view.filter.filteredCount = 2;
   }
   static void leave(View& view) {
-    view.filterMode = FILTER_MODE_NONE;
-    view.filteredLines = nullptr;
-    view.filteredFlags = nullptr;
-    view.filteredCount = 0;
+    view.filter.filterMode = FILTER_MODE_NONE;
+    view.filter.filteredLines = nullptr;
+    view.filter.filteredFlags = nullptr;
+    view.filter.filteredCount = 0;
   }
 };
 }  // namespace
@@ -71,7 +71,7 @@ TEST(LineSources, AFilteredViewAnswersFromItsListUnlessRawIsAsked) {
   EXPECT_EQ(*view->getLineFlags(0, 0), 5);
   EXPECT_EQ(*view->getLineFlags(1, 0), 8);
   EXPECT_EQ(*view->getLineFlags(2, 0), 0);   // the empty entry
-  EXPECT_EQ(view->getLineFlags(2, 0), reinterpret_cast<const uint8_t*>(view->emptyFlagEntry));
+  EXPECT_EQ(view->getLineFlags(2, 0), reinterpret_cast<const uint8_t*>(view->filter.emptyFlagEntry));
   EXPECT_EQ(view->getLineFlags(4, 1), reinterpret_cast<const uint8_t*>(store.getLineFlags(4)));
 
   uint32_t flags = 77;
@@ -82,7 +82,7 @@ TEST(LineSources, AFilteredViewAnswersFromItsListUnlessRawIsAsked) {
 
   // Writes meant for filtered lines land in the second word, away from readers.
   uint32_t* update = view->getLineFlagsForUpdate(0, false);
-  EXPECT_EQ(update, &view->emptyFlagEntry[1]);
+  EXPECT_EQ(update, &view->filter.emptyFlagEntry[1]);
   *update = 0xFFFF;
   EXPECT_EQ(*view->getLineFlags(9, 0), 0);
   EXPECT_EQ(view->getLineFlagsForUpdate(4, true), store.getLineFlagsForUpdate(4));
@@ -140,7 +140,7 @@ TEST(LineSources, ClampsKeepLinesInsideTheSource) {
   // An empty source: every line clamps to 0.
   FilteredLines filtered;
   filtered.enter(*view);
-  view->filteredCount = 0;
+  view->filter.filteredCount = 0;
   for (int32_t line : {-1, 0, 1, 1000}) {
     EXPECT_EQ(view->clampLine(line), 0) << line;
     EXPECT_EQ(view->clampLineEnd(line), 0) << line;
@@ -155,7 +155,7 @@ TEST(LineSources, AttachingAStoreStartsAtItsTop) {
   view->search.state.topLine = 7;
   view->attachStore(&store);
   EXPECT_EQ(view->load.store, &store);
-  EXPECT_EQ(view->filteredCount, store.getLineCount());
+  EXPECT_EQ(view->filter.filteredCount, store.getLineCount());
   EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_EQ(view->countTextsMatchingWords("b.txt"), 1);
   EXPECT_EQ(view->countTextsMatchingWords("a b"), 2);
@@ -198,8 +198,8 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
     view->charWidth = c.charWidth;
     view->clientW = c.clientW;
     view->lineHeight = 20;
-    view->paneLeft = 400;
-    view->paneBottom = 300;
+    view->painter.paneLeft = 400;
+    view->painter.paneBottom = 300;
     testSurroundings().on.showsBookmarkList = c.pane ? paneShown : nullptr;
     if (c.buttonX0) view->painter.editButtons[3] = ButtonRect{c.buttonX0, c.buttonX0 + 60, 40, 60, 0, 0};
     view->search.state.horizontalOffset = c.offset;

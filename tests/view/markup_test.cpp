@@ -174,17 +174,17 @@ TEST(LinkTargets, PatternsAreCutAtStars) {
 TEST_F(MarkupTest, APictureIsPlacedOnceBesideItsRow) {
   view->search.state.topLine = 1;
   EXPECT_EQ(expand("Intro {pic:logo} rest", nullptr, 3), "Intro ");
-  ASSERT_EQ(view->pictureCount, 1);
-  const PicturePlacement& p = view->picturePlacements[0];
+  ASSERT_EQ(view->composer.pictureCount, 1);
+  const PicturePlacement& p = view->composer.picturePlacements[0];
   EXPECT_EQ(p.pictureIndex, 0);
   EXPECT_EQ(p.left, 1000 - 200 - 40);
   EXPECT_EQ(p.top, 40);
   EXPECT_EQ(p.right, 960);
   EXPECT_EQ(p.bottom, 140);
   EXPECT_EQ(expand("again {pic:logo}", nullptr, 4), "again ");
-  EXPECT_EQ(view->pictureCount, 1);   // once per composition
+  EXPECT_EQ(view->composer.pictureCount, 1);   // once per composition
   EXPECT_EQ(expand("{pic:wide}", nullptr, 4), "");
-  EXPECT_EQ(view->pictureCount, 1);   // no room left of it
+  EXPECT_EQ(view->composer.pictureCount, 1);   // no room left of it
   EXPECT_EQ(expand("{pic:missing}", nullptr, 4), "");
   EXPECT_TRUE(logHas("no such pic: missing"));
   EXPECT_EQ(expand("{pic:half}", nullptr, 4), "");
@@ -199,9 +199,9 @@ TEST_F(MarkupTest, EveryPictureOfTheTableIsPlacedOnce) {
   setPictures(names, std::vector<std::pair<int, int>>(HELP_PICTURE_COUNT, {100, 10}));
   for (int round = 0; round < 2; round++)
     for (int i = 0; i < HELP_PICTURE_COUNT; i++) expand(("{pic:" + names[i] + "}").c_str(), nullptr, 1);
-  EXPECT_EQ(view->pictureCount, HELP_PICTURE_COUNT);
+  EXPECT_EQ(view->composer.pictureCount, HELP_PICTURE_COUNT);
   view->composeScreen(9);   // a composition starts the placements again
-  EXPECT_EQ(view->pictureCount, 0);
+  EXPECT_EQ(view->composer.pictureCount, 0);
 }
 
 TEST_F(MarkupTest, ShownHelpLinesComeWithTheirMarkupResolved) {

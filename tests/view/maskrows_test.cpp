@@ -38,8 +38,8 @@ struct MaskRowsTest : ScreenTest {
     view->rows = 10;
     view->charWidth = 10;
     view->lineHeight = 20;
-    view->clientW = view->windowW = 1000;
-    view->maskButtonsLeft = 0;   // no figures, no title, no position block
+    view->clientW = view->place.windowW = 1000;
+    view->painter.maskButtonsLeft = 0;   // no figures, no title, no position block
     view->search.allowOperators = 1;
   }
   void TearDown() override {
@@ -110,21 +110,21 @@ TEST_F(MaskRowsTest, TheNoHitHintShowsFifteenSecondsAndNeverReturns) {
 TEST_F(MaskRowsTest, AStatusWithoutHoldTimeShowsOnce) {
   setFind("foo");
   view->search.state.hitCount = 3;
-  copyString(view->statusText, "#loaded 3 files", STATUS_TEXT_SIZE);
-  view->statusHoldUntil = 0;
+  copyString(view->status.statusText, "#loaded 3 files", STATUS_TEXT_SIZE);
+  view->status.statusHoldUntil = 0;
   EXPECT_EQ(findRow(), "find: >foo< - loaded 3 files");
   EXPECT_EQ(findRow(), "find: >foo< - 3 hits.");
-  copyString(view->statusText, "held", STATUS_TEXT_SIZE);
-  view->statusHoldUntil = (int64_t)getTicks() + 100000;
+  copyString(view->status.statusText, "held", STATUS_TEXT_SIZE);
+  view->status.statusHoldUntil = (int64_t)getTicks() + 100000;
   EXPECT_EQ(findRow(), "find: >foo< - held");
   EXPECT_EQ(findRow(), "find: >foo< - held");
-  view->statusHoldUntil = 1;
+  view->status.statusHoldUntil = 1;
   EXPECT_EQ(findRow(), "find: >foo< - held");   // shown, then cleared with its hold
   EXPECT_EQ(findRow(), "find: >foo< - 3 hits.");
 }
 
 TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
-  view->maskButtonsLeft = 900;
+  view->painter.maskButtonsLeft = 900;
   setFind("foo");
   view->search.state.hitCount = 12;
   view->search.state.searchMillis = 50;
@@ -146,7 +146,7 @@ TEST_F(MaskRowsTest, FiguresAndTitleFollowTheWidth) {
 // ---- the path row -------------------------------------------------------------------------------
 
 TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
-  view->maskButtonsLeft = 900;
+  view->painter.maskButtonsLeft = 900;
   view->search.state.selectedFiles = 3;
   const struct {
     int64_t lines;
@@ -182,7 +182,7 @@ TEST_F(MaskRowsTest, ThePathRowShowsFilesAndTheirLength) {
 }
 
 TEST_F(MaskRowsTest, ThePositionBlockIsAsLongAsTheTitle) {
-  view->maskButtonsLeft = 900;
+  view->painter.maskButtonsLeft = 900;
   view->search.state.selectedFiles = 3;
   view->search.state.tabSize = 4;
   std::string row = pathRow();
@@ -195,9 +195,9 @@ TEST_F(MaskRowsTest, ThePositionBlockIsAsLongAsTheTitle) {
   EXPECT_EQ(row.size(), 90u);   // filled with blanks to the row width
   EXPECT_EQ(at, (size_t)(90 - strlen(productTitle) - 3));
   view->search.positionHighlight = 1;
-  view->mouseLine = 7;
-  view->mouseLineInFile = 3;
-  view->mouseColumn = 12;
+  view->hover.mouseLine = 7;
+  view->hover.mouseLineInFile = 3;
+  view->hover.mouseColumn = 12;
   EXPECT_NE(pathRow().find("002:012"), std::string::npos);
 }
 
@@ -236,7 +236,7 @@ TEST_F(MaskRowsTest, OperatorsInAMaskAreColoured) {
 }
 
 TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
-  view->clientW = view->windowW = 600;   // F = (600 - 10) / 10 - 9 = 50 characters
+  view->clientW = view->place.windowW = 600;   // F = (600 - 10) / 10 - 9 = 50 characters
   std::string mask(300, 'm');
   setFind(mask.substr(0, FIND_MASK_CHARS));
   view->search.state.findCursor = 300;
@@ -251,29 +251,29 @@ TEST_F(MaskRowsTest, ALongMaskScrollsToKeepItsCursorVisible) {
   setFind("short");
   EXPECT_EQ(view->updateMaskScroll(), 0);
   EXPECT_EQ(view->search.state.findScroll, 0);
-  EXPECT_EQ(view->findFreeWidth, (50 - 5) * 10);
+  EXPECT_EQ(view->composer.findFreeWidth, (50 - 5) * 10);
   view->charWidth = 0;
   EXPECT_EQ(view->updateMaskScroll(), 1);
   view->charWidth = 10;
-  view->clientW = view->windowW = 50;
+  view->clientW = view->place.windowW = 50;
   EXPECT_EQ(view->updateMaskScroll(), 9);
 }
 
 TEST_F(MaskRowsTest, MaskRowsNeverRunPastTheirRows) {
-  view->maskButtonsLeft = 9000;
-  view->clientW = view->windowW = 9000;
+  view->painter.maskButtonsLeft = 9000;
+  view->clientW = view->place.windowW = 9000;
   std::string mask(300, 'q');
   setFind(mask);
   copyString(view->search.state.pathMask, mask.c_str(), PATH_MASK_CHARS + 1);
   std::string status(4095, 's');
-  copyString(view->statusText, status.c_str(), STATUS_TEXT_SIZE);
+  copyString(view->status.statusText, status.c_str(), STATUS_TEXT_SIZE);
   view->search.state.hitCount = 5;
   view->search.state.selectedFiles = 3;
   view->search.state.selectedLines = 10000000;
   view->search.positionHighlight = 1;
-  view->mouseLine = 1;
-  view->mouseLineInFile = 1;
-  view->mouseColumn = 1;
+  view->hover.mouseLine = 1;
+  view->hover.mouseLineInFile = 1;
+  view->hover.mouseColumn = 1;
   std::string sentinel(800, 'z');
   view->setScreenText(view->rows - 3, sentinel.c_str(), false, 0, 0);
   view->setScreenAttrs(view->rows - 3, sentinel.c_str(), false);

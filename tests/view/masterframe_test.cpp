@@ -47,18 +47,18 @@ struct FrameFixture : testing::Test {
   struct Rel {
     int64_t x, w;
   };
-  Rel rel(int i) { return Rel{views[i]->relX, views[i]->relW}; }
+  Rel rel(int i) { return Rel{views[i]->place.relX, views[i]->place.relW}; }
 };
 
 TEST_F(FrameFixture, TwoViewsShareTheFrameByTheirWeights) {
   makeViews(2);
-  views[1]->weight = 1200;
+  views[1]->place.weight = 1200;
   ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
   EXPECT_EQ(rel(0).x, 0);
   EXPECT_EQ(rel(0).w, 40000);
   EXPECT_EQ(rel(1).x, 40000);
   EXPECT_EQ(rel(1).w, 60000);
-  EXPECT_EQ(views[1]->relH, 100000);
+  EXPECT_EQ(views[1]->place.relH, 100000);
 }
 
 TEST_F(FrameFixture, ThreeEqualViewsStandAtThirds) {
@@ -68,28 +68,28 @@ TEST_F(FrameFixture, ThreeEqualViewsStandAtThirds) {
   EXPECT_EQ(rel(2).x, 66666);
   for (int i = 0; i < 3; i++) EXPECT_EQ(rel(i).w, 33333);
   // Pixels of a 1000 x 600 client area.
-  EXPECT_EQ(views[1]->windowX, 333);
-  EXPECT_EQ(views[1]->windowW, 333);
-  EXPECT_EQ(views[2]->windowH, 600);
+  EXPECT_EQ(views[1]->place.windowX, 333);
+  EXPECT_EQ(views[1]->place.windowW, 333);
+  EXPECT_EQ(views[2]->place.windowH, 600);
 }
 
 TEST_F(FrameFixture, HorizontalLayoutStacksTheViews) {
   makeViews(3);
   masterFrame.toggleHorizontalLayout();
   for (int i = 0; i < 3; i++) {
-    EXPECT_EQ(views[i]->windowX, 0);
-    EXPECT_EQ(views[i]->windowW, 1000);
-    EXPECT_EQ(views[i]->windowH, 199);
+    EXPECT_EQ(views[i]->place.windowX, 0);
+    EXPECT_EQ(views[i]->place.windowW, 1000);
+    EXPECT_EQ(views[i]->place.windowH, 199);
   }
-  EXPECT_EQ(views[1]->windowY, 199);
-  EXPECT_EQ(views[2]->windowY, 399);
+  EXPECT_EQ(views[1]->place.windowY, 199);
+  EXPECT_EQ(views[2]->place.windowY, 399);
 }
 
 TEST_F(FrameFixture, ATilingThatLeavesTheFrameIsReportedAndThatViewKeepsItsRectangle) {
   makeViews(2);
   ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
   Rel before = rel(1);
-  views[0]->weight = 2500;   // the first view's share alone is wider than the frame
+  views[0]->place.weight = 2500;   // the first view's share alone is wider than the frame
   clearMessageLog();
   EXPECT_EQ(masterFrame.computeTiling(), RESULT_REPORTED);
   EXPECT_EQ(rel(0).w, 50000);   // refused: the rectangle it had
@@ -99,7 +99,7 @@ TEST_F(FrameFixture, ATilingThatLeavesTheFrameIsReportedAndThatViewKeepsItsRecta
 
 TEST_F(FrameFixture, AMaximizedViewFillsTheFrameAndALeanStartShowsTheMiddle) {
   makeViews(2);
-  views[0]->maximized = 1;
+  views[0]->place.maximized = 1;
   ASSERT_EQ(masterFrame.computeTiling(), RESULT_DONE);
   EXPECT_EQ(rel(0).w, 100000);
   EXPECT_EQ(rel(1).x, 50000);   // the running x counts the maximized view's share
@@ -115,16 +115,16 @@ TEST_F(FrameFixture, GrowingAndShrinkingMoveTheBorders) {
   makeViews(3);
   EXPECT_EQ(views[0]->enlarge(-1), RESULT_NOTHING_DONE);   // no left neighbour
   EXPECT_EQ(views[1]->enlarge(-1), RESULT_DONE);
-  EXPECT_EQ(views[1]->weight, 1200);
+  EXPECT_EQ(views[1]->place.weight, 1200);
   EXPECT_TRUE(logHas("1: inc own weight"));
   // The left neighbour gave up a fifth of a share.
   EXPECT_EQ(rel(0).w, 26666);
   EXPECT_EQ(rel(1).w, 39999);
   EXPECT_EQ(views[1]->enlarge(1), RESULT_DONE);
-  EXPECT_EQ(views[2]->weight, 800);
-  views[2]->weight = 200;
+  EXPECT_EQ(views[2]->place.weight, 800);
+  views[2]->place.weight = 200;
   EXPECT_EQ(views[1]->enlarge(1), RESULT_NOTHING_DONE);   // the right neighbour is at its least
-  views[1]->weight = 2000;
+  views[1]->place.weight = 2000;
   EXPECT_EQ(views[1]->enlarge(-1), RESULT_NOTHING_DONE);  // at the most
   EXPECT_EQ(views[2]->enlarge(1), RESULT_NOTHING_DONE);   // no right neighbour
   EXPECT_EQ(views[1]->enlarge(0), RESULT_NOTHING_DONE);
@@ -151,38 +151,38 @@ TEST_F(FrameFixture, BorderClicksResizeFromTheOuterColumnsOfTheMaskRows) {
   for (const Case& c : cases) {
     EXPECT_EQ(middle->handleBorderClick(leftDown, 0, 0, c.row, c.column, columns), c.expected)
         << c.row << "," << c.column;
-    EXPECT_EQ(views[0]->weight, c.leftWeight);
-    EXPECT_EQ(middle->weight, c.ownWeight);
-    EXPECT_EQ(views[2]->weight, c.rightWeight);
+    EXPECT_EQ(views[0]->place.weight, c.leftWeight);
+    EXPECT_EQ(middle->place.weight, c.ownWeight);
+    EXPECT_EQ(views[2]->place.weight, c.rightWeight);
   }
   masterFrame.stacked = 1;
   EXPECT_EQ(middle->handleBorderClick(leftDown, 0, 0, rows - 1, 1, columns), RESULT_DONE);
-  EXPECT_EQ(middle->weight, 1200);
+  EXPECT_EQ(middle->place.weight, 1200);
 }
 
 TEST_F(FrameFixture, ResetViewsEvensDifferentWeightsAndElseExpandsTheMiddle) {
   makeViews(3);
-  views[1]->weight = 1400;
+  views[1]->place.weight = 1400;
   views[1]->resetViews(true);
-  for (int i = 0; i < 3; i++) EXPECT_EQ(views[i]->weight, 1000);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(views[i]->place.weight, 1000);
   views[1]->resetViews(true);
-  EXPECT_EQ(views[1]->weight, 1200);
-  EXPECT_EQ(views[2]->weight, 800);
+  EXPECT_EQ(views[1]->place.weight, 1200);
+  EXPECT_EQ(views[2]->place.weight, 800);
   // The first and the last view never expand.
-  views[1]->weight = views[2]->weight = 1000;
+  views[1]->place.weight = views[2]->place.weight = 1000;
   views[0]->resetViews(true);
-  EXPECT_EQ(views[0]->weight, 1000);
+  EXPECT_EQ(views[0]->place.weight, 1000);
   liveConfig.doubleClickExpand = 0;
   views[1]->resetViews(true);
-  EXPECT_EQ(views[1]->weight, 1000);
+  EXPECT_EQ(views[1]->place.weight, 1000);
 }
 
 TEST_F(FrameFixture, ResetViewsOnlyUnmaximizesWhenAViewWasMaximized) {
   makeViews(3);
-  views[2]->maximized = 1;
+  views[2]->place.maximized = 1;
   views[1]->resetViews(true);
-  EXPECT_EQ(views[2]->maximized, 0);
-  EXPECT_EQ(views[1]->weight, 1000);
+  EXPECT_EQ(views[2]->place.maximized, 0);
+  EXPECT_EQ(views[1]->place.weight, 1000);
 }
 
 TEST_F(FrameFixture, RelativeRectanglesOutsideTheUnitSquareAreRefused) {
@@ -206,7 +206,7 @@ TEST_F(FrameFixture, RelativeRectanglesOutsideTheUnitSquareAreRefused) {
       EXPECT_TRUE(logHas(c.message)) << c.message;
     }
   }
-  EXPECT_EQ(view->relW, 100000);   // the refused ones left it alone
+  EXPECT_EQ(view->place.relW, 100000);   // the refused ones left it alone
 }
 
 TEST_F(FrameFixture, AFrameResizeWritesTheSpaceMarginsBack) {

@@ -44,13 +44,13 @@ TEST_F(Navigation, NextAndPreviousHitStepThroughTheSelection) {
   EXPECT_EQ(view->search.state.currentHitLine, hits[2]);
   EXPECT_EQ(view->search.state.topLine, hits[2] - view->getFocusOffset());
   EXPECT_EQ(view->gnm(-1, false), RESULT_NOTHING_DONE);
-  EXPECT_STREQ(view->statusText, "no further hits.");
+  EXPECT_STREQ(view->status.statusText, "no further hits.");
   view->gpm();
   EXPECT_EQ(view->search.state.currentHitLine, hits[1]);
   view->gotoPreviousHit();
   EXPECT_EQ(view->search.state.currentHitLine, hits[0]);
   view->gpm();
-  EXPECT_STREQ(view->statusText, "no previous hits.");
+  EXPECT_STREQ(view->status.statusText, "no previous hits.");
   EXPECT_EQ(view->search.state.currentHitLine, hits[0]);
 }
 
@@ -61,10 +61,10 @@ TEST_F(Navigation, APathMaskIsNamedWhenTheHitsRunOut) {
   view->runSearchPass(true);
   EXPECT_EQ(view->gnm(-1, false), RESULT_DONE);
   EXPECT_EQ(view->gnm(-1, false), RESULT_NOTHING_DONE);   // needle 3 is in b.txt
-  EXPECT_STREQ(view->statusText, "no further hits within path selection.");
+  EXPECT_STREQ(view->status.statusText, "no further hits within path selection.");
   view->gpm();
   view->gpm();
-  EXPECT_STREQ(view->statusText, "no previous hits within path selection.");
+  EXPECT_STREQ(view->status.statusText, "no previous hits within path selection.");
 }
 
 TEST_F(Navigation, AHitOutOfViewIsPulledInFirst) {
@@ -86,7 +86,7 @@ TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
   setFind(*view, "needle");
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   EXPECT_EQ(view->gnm(-1, false), RESULT_MISSING_INPUT);
-  EXPECT_STREQ(view->statusText, "close filtered view first.");
+  EXPECT_STREQ(view->status.statusText, "close filtered view first.");
   // F3 with hits leaves the filtered view and searches anew.
   view->gotoNextHit();
   EXPECT_EQ(view->getFilterMode(), 0);
@@ -96,9 +96,9 @@ TEST_F(Navigation, InAFilterModeHitsWaitForTheNormalView) {
 TEST_F(Navigation, WithoutAWordTheAssistanceAsksForOne) {
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   view->gotoNextHit();
-  EXPECT_STREQ(view->statusText, "no next result. please type a word to search.");
+  EXPECT_STREQ(view->status.statusText, "no next result. please type a word to search.");
   view->gotoPreviousHit();
-  EXPECT_STREQ(view->statusText, "no previous result. please type a word to search.");
+  EXPECT_STREQ(view->status.statusText, "no previous result. please type a word to search.");
 }
 
 TEST_F(Navigation, FileStartAndNextFileLandTwoLinesAboveTheText) {
@@ -115,13 +115,13 @@ TEST_F(Navigation, FileStartAndNextFileLandTwoLinesAboveTheText) {
   EXPECT_EQ(view->search.state.topLine, blockB->firstLine - 2);
   view->search.state.topLine = 1;   // before every selected text
   view->gotoFileStart();
-  EXPECT_STREQ(view->statusText, "no previous selected file");
+  EXPECT_STREQ(view->status.statusText, "no previous selected file");
   view->search.state.topLine = blockC->firstLine + 3;
   view->gotoFileStart();
   EXPECT_EQ(view->search.state.topLine, blockC->firstLine - 2);
   view->search.state.topLine = blockC->firstLine + 20;
   view->gln();
-  EXPECT_STREQ(view->statusText, "no further file");
+  EXPECT_STREQ(view->status.statusText, "no further file");
 }
 
 TEST_F(Navigation, AJumpPastTheEndOfATextEndsNearItsEnd) {
@@ -139,7 +139,7 @@ TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
   view->copyTextToClipboard("  \t word \r\n", 0, 5, 2);
   EXPECT_EQ(calls.rec.clipboard, "word");
   EXPECT_STREQ(view->search.state.remarkText, "word\n");
-  EXPECT_EQ(view->copiedLine, 5);
+  EXPECT_EQ(view->composer.copiedLine, 5);
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_COPIED_LINE], 800);
   view->copyTextToClipboard(" \t ", 0, -1, 0);
   EXPECT_EQ(calls.rec.clipboardPuts, 1);
@@ -158,7 +158,7 @@ TEST_F(Navigation, CopiesPutTrimmedTextsAndLineRanges) {
   view->setCurrentFileName("c.txt");
   EXPECT_EQ(view->copyAllText(), RESULT_DONE);
   EXPECT_EQ(trimmed(calls.rec.clipboard.substr(0, calls.rec.clipboard.find('\r')).c_str()), "1");
-  EXPECT_EQ(std::string(view->statusText),
+  EXPECT_EQ(std::string(view->status.statusText),
             "clip: text copy, 11 lines, " + std::to_string(calls.rec.clipboard.size()) + " bytes.");
   view->setCurrentFileName("");
   EXPECT_EQ(view->copyAllText(), RESULT_NOTHING_DONE);
@@ -184,7 +184,7 @@ TEST(NavigationCopy, TheTenMegabyteLimitHoldsToTheByte) {
   // One line more: beyond the limit, refused with the clipboard unchanged.
   calls.rec.clipboard = "before";
   EXPECT_EQ(view->copyLinesToClipboard(from, from + 10241, &lineCount, &bytes), COPY_TOO_LARGE);
-  EXPECT_STREQ(view->statusText, "visible text too large (>10 MB), cannot copy to clipboard.");
+  EXPECT_STREQ(view->status.statusText, "visible text too large (>10 MB), cannot copy to clipboard.");
   EXPECT_EQ(calls.rec.clipboard, "before");
 }
 
@@ -202,14 +202,14 @@ TEST(NavigationCopy, OneByteBeyondTheLimitIsRefused) {
 }
 
 TEST_F(Navigation, TheOverviewBarPlacesTheTopLine) {
-  view->scrollTrackTop = 100;
-  view->scrollTrackBottom = 315;   // 200 pixels of track
+  view->painter.scrollTrackTop = 100;
+  view->painter.scrollTrackBottom = 315;   // 200 pixels of track
   EXPECT_TRUE(view->clickOverviewBar(5, 100));
   EXPECT_EQ(view->search.state.topLine, 0);
   EXPECT_TRUE(view->clickOverviewBar(5, 315));
   EXPECT_EQ(view->search.state.topLine, view->clampLine(view->getLineCount(2)));
   // A track no higher than its margin: no division, the top.
-  view->scrollTrackBottom = 110;
+  view->painter.scrollTrackBottom = 110;
   EXPECT_TRUE(view->clickOverviewBar(5, 200));
   EXPECT_EQ(view->search.state.topLine, 0);
   calls.rec.onScrollBar = false;

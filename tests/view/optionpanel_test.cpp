@@ -63,10 +63,10 @@ TEST_F(OptionPanelTest, ABoxClickFlipsAndKeepsThePanelALabelClickClosesItWithIts
   EXPECT_EQ(panel().click(label.x1, label.y0), 18);
   EXPECT_FALSE(panel().shown);
   EXPECT_EQ(view->search.state.findExpr.caseSensitive, 0);
-  EXPECT_STREQ(view->statusText, "case = OFF");
+  EXPECT_STREQ(view->status.statusText, "case = OFF");
   panel().toggleShown();
   EXPECT_EQ(panel().click(label.x1, label.y0), 18);
-  EXPECT_STREQ(view->statusText, "case = ON");
+  EXPECT_STREQ(view->status.statusText, "case = ON");
   EXPECT_EQ(panel().click(label.x1, label.y0), 0);   // hidden: nothing is hit
   panel().toggleShown();
   EXPECT_EQ(panel().click(0, 0), 0);
@@ -74,13 +74,13 @@ TEST_F(OptionPanelTest, ABoxClickFlipsAndKeepsThePanelALabelClickClosesItWithIts
 
 TEST_F(OptionPanelTest, OneClickSearchAndOneClickEditExcludeEachOther) {
   ASSERT_EQ(vlConfig.setFlag(OPT_ONE_CLICK_EDIT, 1), 0);
-  view->oneClickSearch = 0;
+  view->display.oneClickSearch = 0;
   panel().toggleSwitch(3);
   EXPECT_TRUE(panel().getSwitch(3));
   EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_EDIT), 0);
   panel().toggleSwitch(2);
   EXPECT_EQ(vlConfig.getFlag(OPT_ONE_CLICK_EDIT), 1);
-  EXPECT_EQ(view->oneClickSearch, 0);
+  EXPECT_EQ(view->display.oneClickSearch, 0);
   ASSERT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
   EXPECT_TRUE(panel().isGreyLabel(2));
   EXPECT_TRUE(panel().isGreyLabel(3));

@@ -33,7 +33,7 @@ class OtherView : public testing::Test {
   // Puts the mouse on a line (the source view's top line stays 0) and makes
   // its text the current file, as a mouse move does.
   void mouseOn(int32_t line) {
-    source->lastMouseY = source->textTop + (line - source->search.state.topLine) * source->lineHeight + 3;
+    source->hover.lastMouseY = source->textTop + (line - source->search.state.topLine) * source->lineHeight + 3;
     TextBlock* block = store.getBlockForLine(line);
     source->setCurrentFileName(block->name);
   }
@@ -125,7 +125,7 @@ TEST_F(OtherView, InTheFilteredViewTheListedLineCounts) {
   for (int32_t i = 0; i < source->getLineCount(0) && row < 0; i++)
     if (trimmed(source->getLineText(i, 0)) == "b two") row = i;
   ASSERT_GE(row, 0);
-  source->lastMouseY = source->textTop + row * source->lineHeight + 3;
+  source->hover.lastMouseY = source->textTop + row * source->lineHeight + 3;
   source->setCurrentFileName("X:\\b\\notes.txt");
   EXPECT_EQ(source->showFileInOtherView(), RESULT_DONE);
   EXPECT_EQ(trimmed(target->getLineText(target->search.focusLine, 0)), "b two");

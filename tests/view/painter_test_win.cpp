@@ -315,8 +315,8 @@ TEST_F(PainterWindows, HelpPictureStripsOnWholeRowsOnly) {
   View::redrawAllViews(false);
   pumpMessages();
   Painted painted(view);
-  ASSERT_GT(view->pictureCount, 0) << "the help text places a picture on its first screen";
-  const PicturePlacement& p = view->picturePlacements[0];
+  ASSERT_GT(view->composer.pictureCount, 0) << "the help text places a picture on its first screen";
+  const PicturePlacement& p = view->composer.picturePlacements[0];
   const HelpPicture& picture = helpPictureSet.pictures[p.pictureIndex];
   ASSERT_TRUE(picture.pixels);
   int32_t lh = view->lineHeight;
@@ -352,12 +352,12 @@ TEST_F(PainterWindows, AHiddenViewDrawsNothing) {
   View* shown = views[1];
   View::redrawAllViews(false);
   pumpMessages();
-  shown->maximized = 1;
+  shown->place.maximized = 1;
   hidden->painter.buttons.closeButton.setFromSize(1, 1, 5, 5);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_NOTHING_DONE);
   EXPECT_EQ(hidden->painter.buttons.closeButton.x0, 1) << "nothing of the hidden view is touched";
-  shown->maximized = 0;
+  shown->place.maximized = 0;
   EXPECT_EQ(hidden->paint(screen, hidden->textLeft, hidden->textTop), RESULT_DONE);
   EXPECT_GE(hidden->painter.buttons.closeButton.x0, 0);
   EXPECT_NE(hidden->painter.buttons.closeButton.x0, 1);

@@ -115,7 +115,7 @@ struct PaintLayers : testing::Test {
     textStore.clear();
     view.reset(new View(testSurroundings()));
     views[0] = view.get();
-    view->index = 0;
+    view->place.index = 0;
     viewCount = 1;
     size(1000, 600);
     EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "15"), 0);
@@ -136,8 +136,8 @@ struct PaintLayers : testing::Test {
     clearMessageLog();
   }
   void size(int32_t w, int32_t h) {
-    view->windowW = view->clientW = w;
-    view->windowH = view->clientH = h;
+    view->place.windowW = view->clientW = w;
+    view->place.windowH = view->clientH = h;
     view->rows = (h - 18) / 16;
   }
   RecordingPaint paint() {
@@ -173,7 +173,7 @@ TEST_F(PaintLayers, TopRightRowAt440WithAndWithoutAssist) {
   // with assist off the history sprites follow, shrunk to 115/200
   expectRect(b.forwardButton, 283, 8, 20, 25 * 115 / 200, "next screen");
   expectRect(b.backButton, 259, 8, 19, 25 * 115 / 200, "previous screen");
-  EXPECT_EQ(view->topButtonsLeft, 259);
+  EXPECT_EQ(view->painter.topButtonsLeft, 259);
   EXPECT_EQ(off.from(486, 509).size(), 1u);
 
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
@@ -203,7 +203,7 @@ TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
   EXPECT_EQ(b.reloadButton.x0, b.assistButton.x0 - 44);
   EXPECT_EQ(b.loadingFilterButton.x0, b.reloadButton.x0 - 34);
   EXPECT_EQ(b.openButton.x0, b.loadingFilterButton.x0 + 2 - 44);
-  EXPECT_EQ(view->topButtonsLeft, b.openButton.x0);
+  EXPECT_EQ(view->painter.topButtonsLeft, b.openButton.x0);
   // sub folders and archives: state 1 + 4
   EXPECT_EQ(s.from(69, 353).size(), 1u);
   // the assist button shows its "on" image: (383, 354) + 18
@@ -213,7 +213,7 @@ TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
 }
 
 TEST_F(PaintLayers, WideMaskRowLayout) {
-  view->findFreeWidth = 400;
+  view->composer.findFreeWidth = 400;
   RecordingPaint s = paint();
   ViewButtons& b = view->painter.buttons;
   int32_t y = view->textTop + (view->rows - 2) * 16 + 4;
@@ -243,7 +243,7 @@ TEST_F(PaintLayers, WideMaskRowLayout) {
   EXPECT_EQ(dashes[1].dx, 591);
   EXPECT_EQ(dashes[0].dy, n + 5);
   expectRect(b.statisticsButton, 582, n, 30, 24, "hit counter");
-  EXPECT_EQ(view->maskButtonsLeft, 582);
+  EXPECT_EQ(view->painter.maskButtonsLeft, 582);
 
   // a star and hits: "noseq" and "shigh" join; the operators slot stays
   strcpy(view->search.state.findExpr.maskText, "view*");
@@ -261,7 +261,7 @@ TEST_F(PaintLayers, WideMaskRowLayout) {
 }
 
 TEST_F(PaintLayers, NarrowMaskRowAndNone) {
-  view->findFreeWidth = 200;
+  view->composer.findFreeWidth = 200;
   view->search.state.findExpr.caseSensitive = 1;
   RecordingPaint s = paint();
   ViewButtons& b = view->painter.buttons;
@@ -274,7 +274,7 @@ TEST_F(PaintLayers, NarrowMaskRowAndNone) {
   EXPECT_EQ(b.filterButton.x0, 919 - 35 - 5);
   EXPECT_EQ(b.filterButton.y0, y + 3 - 1);
 
-  view->findFreeWidth = 100;
+  view->composer.findFreeWidth = 100;
   paint();
   EXPECT_EQ(b.caseButton.x0, -1) << "narrower than 110: no mask-row buttons";
   EXPECT_EQ(b.searchSettingsButton.x0, -1);
@@ -309,10 +309,10 @@ TEST_F(PaintLayers, CompactSetIconRow) {
       EXPECT_EQ(icons[i].sx, setIconSkinX(set - 1)) << set;
       // checkbookfiles is on: a set without a file shows greyed
       EXPECT_EQ(icons[i].sy, set == c.open ? 490 : (c.mask & (1 << (set - 1)) ? 478 : 466)) << set;
-      EXPECT_TRUE(view->setIconMask & (1 << (set - 1))) << set;
+      EXPECT_TRUE(view->painter.setIconMask & (1 << (set - 1))) << set;
     }
-    EXPECT_EQ(view->setRowLeft, paneRight - 21 * (int32_t)icons.size());
-    expectRect(view->painter.buttons.bookmarkSetTabs, view->setRowLeft, 34, 21 * (int32_t)icons.size(), 12, "set row");
+    EXPECT_EQ(view->painter.setRowLeft, paneRight - 21 * (int32_t)icons.size());
+    expectRect(view->painter.buttons.bookmarkSetTabs, view->painter.setRowLeft, 34, 21 * (int32_t)icons.size(), 12, "set row");
   }
   int32_t xs[9] = {318, 338, 358, 378, 398, 419, 439, 459, 479};
   for (int32_t i = 0; i < 9; i++) EXPECT_EQ(setIconSkinX(i), xs[i]);
@@ -354,9 +354,9 @@ TEST_F(PaintLayers, BookmarkListColoursAndSpacers) {
   int32_t match = s.textIndex(std::string("hello views") + std::string(39, ' '));
   ASSERT_GE(match, 0);
   EXPECT_EQ(s.textColours[match], 0xFF0000u) << "the find mask matches the remark";
-  EXPECT_EQ(view->paneTop, 34 + 14);
-  EXPECT_EQ(view->paneBottom, view->paneTop + 5 * 16);
-  EXPECT_EQ(view->painter.buttons.searchContextButton.x0, view->paneRight);
+  EXPECT_EQ(view->painter.paneTop, 34 + 14);
+  EXPECT_EQ(view->painter.paneBottom, view->painter.paneTop + 5 * 16);
+  EXPECT_EQ(view->painter.buttons.searchContextButton.x0, view->painter.paneRight);
   // a two-character mask colours nothing as a find match
   strcpy(view->search.state.findExpr.maskText, "vi");
   view->compileSearch(false);
@@ -401,10 +401,10 @@ TEST_F(PaintLayers, RowLimitsAndMaskRows) {
   EXPECT_EQ(find.y, T + 4 + (view->rows - 2) * 16);
   EXPECT_TRUE(find.noCache);
   EXPECT_EQ(s.rows[view->rows - 1].kind, ROW_KIND_PATH);
-  EXPECT_EQ(s.rows[0].clipX, view->topButtonsLeft) << "row 0 keeps clear of the top-right buttons";
+  EXPECT_EQ(s.rows[0].clipX, view->painter.topButtonsLeft) << "row 0 keeps clear of the top-right buttons";
   // an inner row of a two-thirds wide view: (W - L - 24) / 8, cut at the scroll bar
   const RowDrawRequest& inner = s.rows[3];
-  int32_t p = (view->scrollTrackLeft - view->textLeft) / 8;
+  int32_t p = (view->painter.scrollTrackLeft - view->textLeft) / 8;
   EXPECT_EQ(inner.columns, std::min((1000 - 10 - 24) / 8, p + 3));
   EXPECT_FALSE(inner.noCache);
   // A shorter text written over a longer one leaves the old bytes behind its
@@ -412,7 +412,7 @@ TEST_F(PaintLayers, RowLimitsAndMaskRows) {
   view->screen.text[3][5] = '\0';
   EXPECT_EQ(paint().rows[3].columns, 5);
   // the path row hidden: the find row half a line lower, the path row not drawn
-  view->pathRowShown = 0;
+  view->display.pathRowShown = 0;
   RecordingPaint t = paint();
   ASSERT_EQ((int32_t)t.rows.size(), view->rows - 1);
   EXPECT_EQ(t.rows.back().y, T + 4 + 8 + (view->rows - 2) * 16);
@@ -524,16 +524,16 @@ TEST_F(PaintLayers, TooltipFlipsInsideTheView) {
 }
 
 TEST_F(PaintLayers, LineColumnBoxAndOffsetButton) {
-  view->lineColumnSwitch = 1;
-  view->mouseLine = 40;
-  view->mouseLineInFile = 12;
-  view->mouseColumn = 7;
-  view->lastMouseX = 100;
-  view->lastMouseY = 100;
+  view->display.lineColumnSwitch = 1;
+  view->hover.mouseLine = 40;
+  view->hover.mouseLineInFile = 12;
+  view->hover.mouseColumn = 7;
+  view->hover.lastMouseX = 100;
+  view->hover.lastMouseY = 100;
   RecordingPaint s = paint();
   EXPECT_GE(s.textIndex("line 11  col 7"), 0);
-  EXPECT_EQ(view->lineColumnBoxShown, 1);
-  view->lineColumnStyle = 1;
+  EXPECT_EQ(view->painter.lineColumnBoxShown, 1);
+  view->display.lineColumnStyle = 1;
   RecordingPaint t = paint();
   EXPECT_GE(t.textIndex("011 : 007 40"), 0);
   view->screen.screenWasEmpty = 1;
@@ -724,7 +724,7 @@ TEST_F(PaintLayers, CornerIconsOfAMonitoredFile) {
   view->monitorsFile = 1;
   paint();
   const ButtonRect& monitor = view->painter.buttons.stopMonitorButton;
-  int32_t x0 = view->scrollTrackLeft - 3 - 80;
+  int32_t x0 = view->painter.scrollTrackLeft - 3 - 80;
   expectRect(monitor, x0 + 20, 38 + 4, 39, 34, "stop-monitor icon");
   EXPECT_EQ(view->painter.buttons.saveAllButton.x0, -1) << "nothing unsaved";
 }

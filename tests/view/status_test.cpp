@@ -64,15 +64,15 @@ TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
     int64_t before = (int64_t)getTicks();
     c.write(*view);
     int64_t after = (int64_t)getTicks();
-    EXPECT_STREQ(view->statusText, c.shown) << c.name;
+    EXPECT_STREQ(view->status.statusText, c.shown) << c.name;
     if (c.logged) {
       EXPECT_EQ(newestLogLine(), c.logged) << c.name;
       EXPECT_STREQ(messageLog.lines[1], "") << c.name << ": logged twice";
     } else {
       EXPECT_FALSE(logHas(c.shown)) << c.name;
     }
-    EXPECT_GE(view->statusHoldUntil, before + c.holdMs) << c.name;
-    EXPECT_LE(view->statusHoldUntil, after + c.holdMs) << c.name;
+    EXPECT_GE(view->status.statusHoldUntil, before + c.holdMs) << c.name;
+    EXPECT_LE(view->status.statusHoldUntil, after + c.holdMs) << c.name;
   }
 }
 
@@ -96,13 +96,13 @@ TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
        [](View& v) { v.setStatusExpiry(3000); v.showStatusf("held"); v.showBlueStatusf("blue"); }, 1500},
   };
   for (const Case& c : cases) {
-    view->statusHoldUntil = 0;
-    view->statusHoldAsked = 0;
+    view->status.statusHoldUntil = 0;
+    view->status.statusHoldAsked = 0;
     int64_t before = (int64_t)getTicks();
     c.write(*view);
     int64_t after = (int64_t)getTicks();
-    EXPECT_GE(view->statusHoldUntil, before + c.holdMs) << c.name;
-    EXPECT_LE(view->statusHoldUntil, after + c.holdMs) << c.name;
+    EXPECT_GE(view->status.statusHoldUntil, before + c.holdMs) << c.name;
+    EXPECT_LE(view->status.statusHoldUntil, after + c.holdMs) << c.name;
   }
 }
 
@@ -110,13 +110,13 @@ TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
   TextStore store{&codePageSignatures()};
   auto view = viewOver(store);
   view->showBlueStatus(std::string(5000, 'b').c_str(), false);
-  EXPECT_EQ(std::string(view->statusText).size(), 4096u - 7);   // the tag took 7 of the 4096 characters
-  EXPECT_EQ(std::string(view->statusText).find_first_not_of('b'), std::string::npos);
+  EXPECT_EQ(std::string(view->status.statusText).size(), 4096u - 7);   // the tag took 7 of the 4096 characters
+  EXPECT_EQ(std::string(view->status.statusText).find_first_not_of('b'), std::string::npos);
   // The writer's own buffer may come back in as the text.
-  copyString(view->statusFormat, "again", STATUS_FORMAT_SIZE);
-  view->showBlueStatus(view->statusFormat, false);
-  EXPECT_STREQ(view->statusText, "again");
-  EXPECT_STREQ(view->statusFormat, "[blue] again");
+  copyString(view->status.statusFormat, "again", STATUS_FORMAT_SIZE);
+  view->showBlueStatus(view->status.statusFormat, false);
+  EXPECT_STREQ(view->status.statusText, "again");
+  EXPECT_STREQ(view->status.statusFormat, "[blue] again");
 }
 
 TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
@@ -150,17 +150,17 @@ TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
   TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
-  copyString(view->pendingFindText, "waiting", PENDING_FIND_SIZE);
+  copyString(view->typing.pendingFindText, "waiting", PENDING_FIND_SIZE);
   findMaskResetOn = 1;
   findMaskResetPeriod = 3000;
-  view->findMaskResetArmed = 1;
+  view->typing.findMaskResetArmed = 1;
   EXPECT_EQ(view->setFindMask("two", false), 0);
   findMaskResetOn = 0;
   findMaskResetPeriod = 0;
   EXPECT_STREQ(view->search.state.findExpr.maskText, "two");
   EXPECT_EQ(view->search.state.findCursor, 3);
-  EXPECT_STREQ(view->pendingFindText, "");
-  EXPECT_EQ(view->findMaskResetArmed, 0);
+  EXPECT_STREQ(view->typing.pendingFindText, "");
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
   EXPECT_EQ(view->search.searchPhase, 1);   // a delayed search is scheduled
   EXPECT_EQ(view->search.searchTimerArmed, 1);
 
@@ -177,9 +177,9 @@ TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
   TextStore store{&codePageSignatures()};
   feedTwoFiles(store);
   auto view = viewOver(store);
-  view->findMaskResetArmed = 1;
+  view->typing.findMaskResetArmed = 1;
   ASSERT_EQ(view->setFindMask("x", true), 0);
-  EXPECT_EQ(view->findMaskResetArmed, 1);
+  EXPECT_EQ(view->typing.findMaskResetArmed, 1);
 }
 
 TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
@@ -221,8 +221,8 @@ TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
     view->setPendingFindText(std::string(320, 'q').c_str(), 1200);
   }
   EXPECT_EQ(armedDelay, 1200);                // used once by the scheduler
-  EXPECT_EQ(view->oneShotSearchDelay, 0);
-  EXPECT_EQ(std::string(view->pendingFindText), std::string(303, 'q'));
+  EXPECT_EQ(view->typing.oneShotSearchDelay, 0);
+  EXPECT_EQ(std::string(view->typing.pendingFindText), std::string(303, 'q'));
   EXPECT_STREQ(view->search.state.findExpr.maskText, "");   // the mask changes when the timer fires
   EXPECT_EQ(view->search.searchPhase, 1);
 

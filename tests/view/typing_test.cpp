@@ -70,8 +70,8 @@ TEST_F(Typing, TheDelayFollowsTheRhythmAndTheMaskLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     configState.searchDelay = c.base;
-    memset(view->keyTicks, 0, sizeof(view->keyTicks));
-    memset(view->keyCodes, 0, sizeof(view->keyCodes));
+    memset(view->typing.keyTicks, 0, sizeof(view->typing.keyTicks));
+    memset(view->typing.keyCodes, 0, sizeof(view->typing.keyCodes));
     calls.rec.clock += 5000;
     copyString(view->search.state.findExpr.maskText, c.mask, SEARCH_MASK_SIZE);
     if (c.cleared) typeRecently(1, KEY_MASK_CLEARED);
@@ -105,8 +105,8 @@ TEST_F(Typing, TheSearchDelaySettingIsTheBaseThatTypingWaits) {
     configState.searchDelay = 800;
     Config config;
     (void)config.parseKeyword("searchdelay", c.value);   // a refused value leaves the delay alone
-    memset(view->keyTicks, 0, sizeof(view->keyTicks));
-    memset(view->keyCodes, 0, sizeof(view->keyCodes));
+    memset(view->typing.keyTicks, 0, sizeof(view->typing.keyTicks));
+    memset(view->typing.keyCodes, 0, sizeof(view->typing.keyCodes));
     calls.rec.clock += 5000;
     copyString(view->search.state.findExpr.maskText, "a", SEARCH_MASK_SIZE);
     typeRecently(1);
@@ -121,10 +121,10 @@ TEST_F(Typing, AForcedDelayAppliesOnlyToTyping) {
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 100);
   typingState.forcedSearchDelay = 0;
-  view->oneShotSearchDelay = 700;
+  view->typing.oneShotSearchDelay = 700;
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 700);
-  EXPECT_EQ(view->oneShotSearchDelay, 0);
+  EXPECT_EQ(view->typing.oneShotSearchDelay, 0);
   view->scheduleSearch(false);
   EXPECT_EQ(calls.rec.lastSearchDelay, 10);
 }
@@ -139,8 +139,8 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   EXPECT_EQ(view->search.searchTimerArmed, 1);
   EXPECT_EQ(view->search.searchPhase, 1);
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
-  EXPECT_STREQ(view->title, "abc");
-  EXPECT_EQ(view->lastTypingTick, calls.rec.clock);
+  EXPECT_STREQ(view->place.title, "abc");
+  EXPECT_EQ(view->typing.lastTypingTick, calls.rec.clock);
   EXPECT_NE(typingState.firstTypingTick, 0);
 
   view->search.state.findCursor = 1;
@@ -172,11 +172,11 @@ TEST_F(Typing, TheMasksTakeAsManyCharactersAsTheySay) {
 
 TEST_F(Typing, AnArmedAutoResetReplacesTheMask) {
   setFind(*view, "old");
-  view->findMaskResetArmed = 1;
+  view->typing.findMaskResetArmed = 1;
   view->typeMaskKey(KEY_BACKSPACE);   // only recomposes
   EXPECT_STREQ(view->search.state.findExpr.maskText, "old");
-  EXPECT_EQ(view->findMaskResetArmed, 0);
-  view->findMaskResetArmed = 1;
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
+  view->typing.findMaskResetArmed = 1;
   view->typeMaskKey('n');
   EXPECT_STREQ(view->search.state.findExpr.maskText, "n");
 }
@@ -206,13 +206,13 @@ TEST_F(Typing, WhileLoadingNothingIsArmedNorCompiled) {
 TEST_F(Typing, TheTitleCarriesThePrefixAndTheViewNumber) {
   setFind(*view, "needle");
   copyString(instanceId, "work", INSTANCE_ID_SIZE);
-  view->index = 1;
+  view->place.index = 1;
   view->scheduleSearch(false);
-  EXPECT_STREQ(view->title, "work_2: needle");
+  EXPECT_STREQ(view->place.title, "work_2: needle");
   setFind(*view, std::string(150, 'n'));
   instanceId[0] = '\0';
   view->scheduleSearch(false);
-  EXPECT_EQ(std::string(view->title), std::string(100, 'n'));
+  EXPECT_EQ(std::string(view->place.title), std::string(100, 'n'));
 }
 
 TEST_F(Typing, TheBookmarkListHoldsTheSearchBack) {
@@ -220,11 +220,11 @@ TEST_F(Typing, TheBookmarkListHoldsTheSearchBack) {
   setFind(*view, "alpha");
   view->scheduleSearch(true);
   EXPECT_EQ(calls.rec.searchTimerArms, 0);
-  EXPECT_STREQ(view->statusText, "mouse on bookmarks, no search.");
+  EXPECT_STREQ(view->status.statusText, "mouse on bookmarks, no search.");
   calls.rec.bookDelay = 250;
   view->scheduleSearch(true);
   EXPECT_EQ(calls.rec.lastSearchDelay, 250);
-  EXPECT_STREQ(view->statusText, "mouse on bookmarks, waiting.");
+  EXPECT_STREQ(view->status.statusText, "mouse on bookmarks, waiting.");
 }
 
 TEST_F(Typing, TheFindDialogIsToldOnlyWhenItDiffers) {
@@ -242,19 +242,19 @@ TEST_F(Typing, TheRefreshTimerRunsWhileTheLogFades) {
   clearMessageLog();
   view->scheduleRefreshTimer();
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_REFRESH), 0u);
-  view->refreshRequested = 1;
+  view->typing.refreshRequested = 1;
   view->scheduleRefreshTimer();
   EXPECT_EQ(calls.rec.timers[VIEW_TIMER_REFRESH], 500);
   // Within 200 ms of arming nothing is armed again.
   calls.rec.timers.clear();
-  view->refreshRequested = 1;
+  view->typing.refreshRequested = 1;
   calls.rec.clock += 100;
   view->scheduleRefreshTimer();
   EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_REFRESH), 0u);
 }
 
 TEST_F(Typing, TheSearchTimerMovesAPendingTextInAndSearches) {
-  copyString(view->pendingFindText, "gamma", PENDING_FIND_SIZE);
+  copyString(view->typing.pendingFindText, "gamma", PENDING_FIND_SIZE);
   view->search.searchTimerArmed = 1;
   view->onSearchTimer();
   EXPECT_STREQ(view->search.state.findExpr.maskText, "gamma");

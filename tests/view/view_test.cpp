@@ -27,7 +27,7 @@ TEST(NewView, StartsWithTheDocumentedDefaults) {
   EXPECT_EQ(view->getMiddleRow(), 3);
   EXPECT_EQ(view->load.window, nullptr);
   EXPECT_EQ(view->search.focusLine, -1);
-  EXPECT_EQ(view->showFileTitles, 1);
+  EXPECT_EQ(view->filter.showFileTitles, 1);
   EXPECT_EQ(view->search.state.focusMode, 1);
   EXPECT_EQ(view->search.state.focusOffset, 3);
   EXPECT_EQ(view->search.state.cursorShape, 1);
@@ -38,14 +38,14 @@ TEST(NewView, StartsWithTheDocumentedDefaults) {
   EXPECT_EQ(view->search.state.findExpr.maskText[0], '\0');
   EXPECT_EQ(view->subfileSelection, 1);
   EXPECT_EQ(view->search.searchPhase, 0);
-  EXPECT_EQ(view->statusText[0], '\0');
+  EXPECT_EQ(view->status.statusText[0], '\0');
   // The search switches come from the option table's defaults.
   EXPECT_EQ(view->search.state.findExpr.caseSensitive, 0);
   EXPECT_EQ(view->search.accentSensitive, 1);
   EXPECT_EQ(view->search.punctSensitive, 1);
   EXPECT_EQ(view->search.searchSequence, 1);
   EXPECT_EQ(view->search.allowOperators, 1);
-  EXPECT_EQ(view->autoFilter, 1);
+  EXPECT_EQ(view->filter.autoFilter, 1);
 }
 
 TEST(NewView, CopiesTheSearchOptionsAtCreation) {
@@ -88,7 +88,7 @@ TEST(StateCopy, AViewTakesAnotherViewsStateWhole) {
   from->search.state.cachedBlock = reinterpret_cast<TextBlock*>(from.get());
   from->focusOffsets[1] = 12;
   from->load.hasFileRecords = 1;
-  from->showFileTitles = 0;
+  from->filter.showFileTitles = 0;
   to->search.pathSelection.isValid = 1;
   to->copyStateFrom(*from, true);
   EXPECT_STREQ(to->search.state.findExpr.maskText, "needle");
@@ -98,9 +98,9 @@ TEST(StateCopy, AViewTakesAnotherViewsStateWhole) {
   EXPECT_EQ(to->search.state.cachedBlock, nullptr);   // never trusted after a copy
   EXPECT_EQ(to->getMiddleRow(), 12);
   EXPECT_EQ(to->load.hasFileRecords, 1);
-  EXPECT_EQ(to->showFileTitles, 0);
+  EXPECT_EQ(to->filter.showFileTitles, 0);
   EXPECT_EQ(to->search.pathSelection.builtMask[0], '\x01');   // the selection is stale
-  EXPECT_EQ(to->needsRebuild, 1);
+  EXPECT_EQ(to->filter.needsRebuild, 1);
 }
 
 TEST(StateCopy, AFilteredViewKeepsItsTopLineAndCountsAgain) {
@@ -108,7 +108,7 @@ TEST(StateCopy, AFilteredViewKeepsItsTopLineAndCountsAgain) {
   auto to = newView();
   from->search.state.topLine = 40;
   from->search.state.hitCount = 7;
-  to->filterMode = FILTER_MODE_FILTERED;
+  to->filter.filterMode = FILTER_MODE_FILTERED;
   to->search.state.topLine = 3;
   to->copyStateFrom(*from, true);
   EXPECT_EQ(to->search.state.topLine, 3);
@@ -178,12 +178,12 @@ TEST(StatusLine, PrefixesAreDroppedAndTheLogGetsTheText) {
   for (const Case& c : cases) {
     clearMessageLog();
     view->setStatus(c.text, false, false);
-    EXPECT_STREQ(view->statusText, c.shown) << c.text;
+    EXPECT_STREQ(view->status.statusText, c.shown) << c.text;
     EXPECT_TRUE(logHas(c.logged, 1)) << c.text;
   }
   clearMessageLog();
   view->setStatus("quiet", true, true);
-  EXPECT_STREQ(view->statusText, "quiet");
+  EXPECT_STREQ(view->status.statusText, "quiet");
   EXPECT_FALSE(logHas("quiet"));
 }
 
@@ -192,13 +192,13 @@ TEST(StatusLine, LongTextsAreCutAndLinesHeldBriefly) {
   std::string longText(5000, 's');
   int64_t before = (int64_t)getTicks();
   int64_t hold = view->setStatus(longText.c_str(), false, true);
-  EXPECT_EQ(std::string(view->statusText).size(), 4095u);
+  EXPECT_EQ(std::string(view->status.statusText).size(), 4095u);
   EXPECT_GE(hold, before + 500);
-  EXPECT_EQ(view->statusHoldUntil, hold);
+  EXPECT_EQ(view->status.statusHoldUntil, hold);
   view->setStatusExpiry(1500);
-  EXPECT_GE(view->statusHoldUntil, before + 1500);
+  EXPECT_GE(view->status.statusHoldUntil, before + 1500);
   view->showStatusf("%d of %s", 3, "four");
-  EXPECT_STREQ(view->statusText, "3 of four");
+  EXPECT_STREQ(view->status.statusText, "3 of four");
   view->showStatusf("%s", std::string(6000, 'f').c_str());
-  EXPECT_EQ(std::string(view->statusText).size(), 4095u);
+  EXPECT_EQ(std::string(view->status.statusText).size(), 4095u);
 }

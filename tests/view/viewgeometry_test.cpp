@@ -44,7 +44,7 @@ TEST_F(GeometryTest, WidthPredicatesHoldAtTheirPixelEdges) {
       {799, true, false, false, false},  {800, true, false, true, false},  {900, true, false, true, true},
   };
   for (const Case& c : cases) {
-    view.windowW = c.width;
+    view.place.windowW = c.width;
     EXPECT_EQ(view.isHalfWidth(false), c.half) << c.width;
     EXPECT_EQ(view.isHalfWidth(true), c.exactHalf) << c.width;
     EXPECT_EQ(view.isTwoThirdsWide(), c.twoThirds) << c.width;
@@ -53,19 +53,19 @@ TEST_F(GeometryTest, WidthPredicatesHoldAtTheirPixelEdges) {
   EXPECT_TRUE(view.hasFullHeight());
   viewsStacked = 1;
   EXPECT_FALSE(view.hasFullHeight());
-  view.maximized = 1;
+  view.place.maximized = 1;
   EXPECT_TRUE(view.hasFullHeight());
   EXPECT_TRUE(view.isMaximized());
 }
 
 TEST_F(GeometryTest, ScrollBarHitTests) {
   View view{testSurroundings()};
-  view.windowW = 500;
+  view.place.windowW = 500;
   EXPECT_EQ(vlConfig.setFlag(OPT_SCROLL_ALL, 0), 0);
-  view.scrollThumb = {480, 501, 100, 150, 0, 0};
-  view.scrollTrackLeft = 480;
-  view.scrollTrackTop = 20;
-  view.scrollTrackBottom = 400;
+  view.painter.scrollThumb = {480, 501, 100, 150, 0, 0};
+  view.painter.scrollTrackLeft = 480;
+  view.painter.scrollTrackTop = 20;
+  view.painter.scrollTrackBottom = 400;
   EXPECT_EQ(view.hitTestScrollThumb(490, 120), 5);   // no scroll bar at this width
   EXPECT_FALSE(view.isOnScrollBar(490, 120));
 
@@ -82,25 +82,25 @@ TEST_F(GeometryTest, ScrollBarHitTests) {
     EXPECT_EQ(view.isOnScrollBar(c.x, c.y), c.onBar) << c.x << "," << c.y;
   }
   EXPECT_FALSE(view.isOnScrollBar(-1, 120));   // unsigned: left of 0 is far right
-  view.scrollThumb.x0 = -1;
+  view.painter.scrollThumb.x0 = -1;
   EXPECT_EQ(view.hitTestScrollThumb(490, 120), 6);
 }
 
 TEST_F(GeometryTest, BookmarkPaneKindFollowsTheLastView) {
   View view{testSurroundings()};
-  view.index = 0;
+  view.place.index = 0;
   int32_t savedCount = viewCount;
   viewCount = 0;
   EXPECT_EQ(view.bookmarkPaneKind(), 0);
   viewCount = 2;
-  view.windowW = 900;
+  view.place.windowW = 900;
   EXPECT_EQ(view.bookmarkPaneKind(), 0);   // not the last view
-  view.index = 1;
+  view.place.index = 1;
   EXPECT_EQ(view.bookmarkPaneKind(), 2);
-  view.windowW = 500;
+  view.place.windowW = 500;
   EXPECT_EQ(view.bookmarkPaneKind(), 1);
-  view.index = 0;
-  view.maximized = 1;
+  view.place.index = 0;
+  view.place.maximized = 1;
   EXPECT_EQ(view.bookmarkPaneKind(), 1);
   viewCount = savedCount;
 

@@ -57,15 +57,15 @@ struct ViewSetFixture : testing::Test {
   std::string titles() {
     std::string all;
     for (int32_t i = 0; i < viewCount; i++) {
-      all += (i ? "|" : "") + std::string(views[i]->getTitleMarker()) + views[i]->title;
+      all += (i ? "|" : "") + std::string(views[i]->getTitleMarker()) + views[i]->place.title;
     }
     return all;
   }
   void expectConsistentTable() {
     for (int32_t i = 0; i < viewCount; i++) {
       ASSERT_NE(views[i], nullptr);
-      EXPECT_EQ(views[i]->index, i);
-      EXPECT_EQ(std::string(views[i]->indexText), std::to_string(i + 1));
+      EXPECT_EQ(views[i]->place.index, i);
+      EXPECT_EQ(std::string(views[i]->place.indexText), std::to_string(i + 1));
     }
     for (int32_t i = viewCount; i < MAX_VIEWS; i++) EXPECT_EQ(views[i], nullptr);
   }
@@ -91,7 +91,7 @@ TEST_F(ViewSetFixture, InsertingAtTheFrontRenumbersTheOthers) {
   EXPECT_EQ(views[0], c);
   EXPECT_EQ(views[1], a);
   EXPECT_EQ(views[2], b);
-  EXPECT_EQ(a->index, 1);
+  EXPECT_EQ(a->place.index, 1);
   EXPECT_EQ(b->getTitleMarker(), std::string("> "));
   EXPECT_EQ(a->getTitleMarker(), std::string("| "));
 }
@@ -113,31 +113,31 @@ TEST_F(ViewSetFixture, AnInstanceIdNamesEveryView) {
   copyString(instanceId, "work", INSTANCE_ID_SIZE);
   add(0);
   add(1);
-  EXPECT_EQ(std::string(views[0]->title), "work_1");
-  EXPECT_EQ(std::string(views[1]->title), "work_2");
+  EXPECT_EQ(std::string(views[0]->place.title), "work_1");
+  EXPECT_EQ(std::string(views[1]->place.title), "work_2");
 }
 
 TEST_F(ViewSetFixture, ClosingTheMiddleViewRenumbersAndResetsWeights) {
   for (int i = 0; i < 3; i++) add(i);
   View* last = views[2];
-  last->weight = 1400;
+  last->place.weight = 1400;
   EXPECT_EQ(masterFrame.closeView(1), RESULT_DONE);
   ASSERT_EQ(viewCount, 2);
   expectConsistentTable();
   EXPECT_EQ(views[1], last);
-  EXPECT_EQ(last->weight, 1000);
+  EXPECT_EQ(last->place.weight, 1000);
   EXPECT_EQ(titles(), "< velm|> velm_3");   // titles stay, markers follow
-  EXPECT_TRUE(views[1]->active);           // the view now at the index is active
-  EXPECT_FALSE(views[0]->active);
-  EXPECT_EQ(views[1]->relX, 50000);
+  EXPECT_TRUE(views[1]->place.active);           // the view now at the index is active
+  EXPECT_FALSE(views[0]->place.active);
+  EXPECT_EQ(views[1]->place.relX, 50000);
 }
 
 TEST_F(ViewSetFixture, ClosingTheLastViewActivatesTheNewLast) {
   for (int i = 0; i < 3; i++) add(i);
   views[0]->setActive(true);
   EXPECT_EQ(masterFrame.closeView(2), RESULT_DONE);
-  EXPECT_TRUE(views[1]->active);
-  EXPECT_FALSE(views[0]->active);
+  EXPECT_TRUE(views[1]->place.active);
+  EXPECT_FALSE(views[0]->place.active);
   EXPECT_EQ(masterFrame.currentView, 1);
 }
 
@@ -171,7 +171,7 @@ TEST_F(ViewSetFixture, AViewWithoutWindowDoesNotStayInTheTable) {
   ASSERT_EQ(viewCount, 2);
   expectConsistentTable();
   EXPECT_EQ(views[0], a);
-  EXPECT_EQ(views[1]->relX, 50000);
+  EXPECT_EQ(views[1]->place.relX, 50000);
 }
 
 TEST_F(ViewSetFixture, NeighboursAndNumbers) {
@@ -188,34 +188,34 @@ TEST_F(ViewSetFixture, NeighboursAndNumbers) {
   EXPECT_EQ(viewByNumber(2), views[1]);
   EXPECT_FALSE(logHas("int. #"));
   // A slipped index is reported and the neighbour still given.
-  views[0]->index = 7;
+  views[0]->place.index = 7;
   EXPECT_EQ(views[1]->lview(), views[0]);
   EXPECT_TRUE(logHas("lview index error 7 0"));
-  views[0]->index = 0;
+  views[0]->place.index = 0;
   EXPECT_TRUE(hasTwoOrThreeViews());
 }
 
 TEST_F(ViewSetFixture, ActivationMarksExactlyOneView) {
   for (int i = 0; i < 3; i++) add(i);
   EXPECT_EQ(views[0]->activateAmongViews(views[1]), 3);
-  EXPECT_FALSE(views[0]->active);
-  EXPECT_TRUE(views[1]->active);
-  EXPECT_FALSE(views[2]->active);
+  EXPECT_FALSE(views[0]->place.active);
+  EXPECT_TRUE(views[1]->place.active);
+  EXPECT_FALSE(views[2]->place.active);
   EXPECT_EQ(masterFrame.findActiveView(), views[1]);
   views[2]->handleActivate(true);
   EXPECT_EQ(viewSet.lastActiveView, views[2]);
   EXPECT_EQ(masterFrame.currentView, 2);
-  views[2]->hoveredBookmarkRow = 4;
+  views[2]->hover.hoveredBookmarkRow = 4;
   views[2]->handleActivate(false);
-  EXPECT_FALSE(views[2]->active);
-  EXPECT_EQ(views[2]->hoveredBookmarkRow, -1);
+  EXPECT_FALSE(views[2]->place.active);
+  EXPECT_EQ(views[2]->hover.hoveredBookmarkRow, -1);
 }
 
 TEST_F(ViewSetFixture, AMaximizedViewHidesTheOthers) {
   add(0);
   add(1);
   EXPECT_FALSE(views[0]->isHiddenByMaximized());
-  views[1]->maximized = 1;
+  views[1]->place.maximized = 1;
   EXPECT_TRUE(views[0]->isHiddenByMaximized());
   EXPECT_FALSE(views[1]->isHiddenByMaximized());
   masterFrame.frameMode = 0;
@@ -226,26 +226,26 @@ TEST_F(ViewSetFixture, RotatingContentsMovesEveryViewsStateOnePlace) {
   add(0);
   EXPECT_EQ(viewCount, 1);
   views[0]->cycleViewContents(1);
-  EXPECT_NE(std::string(views[0]->statusText).find("need more than one window to cycle"), std::string::npos);
+  EXPECT_NE(std::string(views[0]->status.statusText).find("need more than one window to cycle"), std::string::npos);
   add(1);
   add(2);
   for (int i = 0; i < 3; i++) views[i]->search.state.topLine = 100 * (i + 1);
   views[0]->activate(true);
-  ASSERT_TRUE(views[0]->active);
+  ASSERT_TRUE(views[0]->place.active);
   views[0]->cycleViewContents(-1);
   EXPECT_EQ(views[0]->search.state.topLine, 200);
   EXPECT_EQ(views[1]->search.state.topLine, 300);
   EXPECT_EQ(views[2]->search.state.topLine, 100);
-  EXPECT_TRUE(views[2]->active);   // the active content took its activation along
-  EXPECT_FALSE(views[0]->active);
+  EXPECT_TRUE(views[2]->place.active);   // the active content took its activation along
+  EXPECT_FALSE(views[0]->place.active);
   views[0]->cycleViewContents(1);
   EXPECT_EQ(views[0]->search.state.topLine, 100);
   EXPECT_EQ(views[1]->search.state.topLine, 200);
   EXPECT_EQ(views[2]->search.state.topLine, 300);
-  EXPECT_TRUE(views[0]->active);
+  EXPECT_TRUE(views[0]->place.active);
   // The spare view is empty between rotations, as a spare view is made.
   EXPECT_EQ(viewSet.spareView.search.state.topLine, 0);
-  EXPECT_EQ(viewSet.spareView.weight, DEFAULT_WEIGHT);
+  EXPECT_EQ(viewSet.spareView.place.weight, DEFAULT_WEIGHT);
   EXPECT_EQ(viewSet.spareView.load.host, &viewSet.spareView.loadHost);
 }
 
@@ -265,7 +265,7 @@ TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
   // The rows with text: the lead-in depends on the window's height.
   auto shownRows = [](View* view) {
     std::vector<std::string> rows;
-    for (int32_t i = 0; i < view->filteredCount; i++)
+    for (int32_t i = 0; i < view->filter.filteredCount; i++)
       if (*view->getLineText(i, 0)) rows.push_back(view->getLineText(i, 0));
     return rows;
   };
@@ -285,22 +285,22 @@ TEST_F(ViewSetFixture, AFilteredViewMovedToAnotherViewIsBuiltThereAgain) {
 TEST_F(ViewSetFixture, MaximizingHidesTheOthersOnlyInsideTheMasterFrame) {
   add(0);
   add(1);
-  views[0]->maskButtonsLeft = views[1]->maskButtonsLeft = 300;
+  views[0]->painter.maskButtonsLeft = views[1]->painter.maskButtonsLeft = 300;
   masterFrame.frameMode = 0;
   views[0]->toggleMaximize(false);
-  EXPECT_TRUE(views[0]->maximized);
-  EXPECT_FALSE(views[1]->noRedraw);   // separate windows: only the flag and the tiling
-  EXPECT_EQ(views[1]->maskButtonsLeft, 300);
+  EXPECT_TRUE(views[0]->place.maximized);
+  EXPECT_FALSE(views[1]->place.noRedraw);   // separate windows: only the flag and the tiling
+  EXPECT_EQ(views[1]->painter.maskButtonsLeft, 300);
   views[0]->toggleMaximize(true);
-  EXPECT_FALSE(views[0]->maximized);
+  EXPECT_FALSE(views[0]->place.maximized);
   masterFrame.frameMode = 1;
   views[0]->toggleMaximize(false);
-  EXPECT_TRUE(views[1]->noRedraw);
-  EXPECT_FALSE(views[0]->noRedraw);
-  EXPECT_EQ(views[0]->maskButtonsLeft, 0);
-  EXPECT_EQ(views[1]->maskButtonsLeft, 0);
+  EXPECT_TRUE(views[1]->place.noRedraw);
+  EXPECT_FALSE(views[0]->place.noRedraw);
+  EXPECT_EQ(views[0]->painter.maskButtonsLeft, 0);
+  EXPECT_EQ(views[1]->painter.maskButtonsLeft, 0);
   views[0]->toggleMaximize(false);
-  EXPECT_FALSE(views[1]->noRedraw);
+  EXPECT_FALSE(views[1]->place.noRedraw);
 }
 
 }  // namespace
