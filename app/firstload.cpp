@@ -190,7 +190,6 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
     logMessage("[blue] snapfile auto reload.");
-    runSnapfileAutoReload(view);
   }
   return true;
 }

@@ -34,6 +34,3 @@ const int32_t INLINE_NAME_ROW = 5;             // the "loading" row
 // refused or failed (reported); *outExitCode is the program's exit code and
 // the first view may be gone (views[0] is null then).
 bool runFirstLoad(View* view, char* commandLine, const FirstLoadPlan& plan, int32_t* outExitCode);
-
-// The reload scan after a snapfile's first load (app/standin_snapreload.cpp).
-void runSnapfileAutoReload(View* view);

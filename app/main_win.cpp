@@ -57,6 +57,7 @@
 #include "text/loadstats.h"
 #include "text/reloadsupport.h"
 #include "text/textstore.h"
+#include "view/fontchoice.h"
 #include "view/fontmetrics.h"
 #include "view/lineclasses.h"
 #include "view/masterframe.h"
@@ -212,6 +213,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   DesktopQueries& desktop = installDesktopIntegration();
   liveConfig.desktop = &desktop;
   vlConfig.desktop = &desktop;
+  FontSetInUse fontsInUse;   // the option table's radio pairs and second-font lines follow the program's fonts
+  vlConfig.fonts = &fontsInUse;
   initSearchCharClasses((int32_t)GetACP());
   srand((unsigned)getTicks());
   detectPortableMode();

@@ -195,59 +195,6 @@ int32_t FileStat::readRawStatus(const char* path, void* buffer, int32_t bufferSi
              : RESULT_NOTHING_DONE;
 }
 
-void FileStat::printTimeDifference(const FileStat& other) {
-  num seconds = mtime - other.mtime;
-  printConsole("diff: mtime %s sec ", numToText(seconds, 0));
-  snprintf(timeScratch, sizeof(timeScratch), "%.2f", (double)seconds / 3600.0);
-  printConsole("(= %s hours)", timeScratch);
-  if (windowsTimes == 2 && other.windowsTimes == 2) {
-    num ticks = writeTime - other.writeTime;
-    printConsole(", wft mtime %s usec*10 ", numToText(ticks, 0));
-    printConsole(" (= %s sec, ", numToText(ticks / WINDOWS_TICKS_PER_SECOND, 0));
-    snprintf(timeScratch, sizeof(timeScratch), "%.2f", (double)ticks / (double)WINDOWS_TICKS_PER_SECOND / 3600.0);
-    printConsole("or %s hours)", timeScratch);
-  }
-  printConsole("\n");
-  printConsole("      ctime %s sec ", numToText(ctime - other.ctime, 0));
-  if (windowsTimes == 2 && other.windowsTimes == 2)
-    printConsole(", wft ctime %s usec*10 ", numToText(creationTime - other.creationTime, 0));
-  printConsole("\n");
-}
-
-// "<local> loc, <utc> utc" of a time, into timeText.
-static void formatLocalAndUtc(num seconds, char* out, int size) {
-  time_t t = (time_t)seconds;
-  struct tm local, utc;
-  memset(&local, 0, sizeof(local));
-  memset(&utc, 0, sizeof(utc));
-#ifdef _WIN32
-  localtime_s(&local, &t);
-  gmtime_s(&utc, &t);
-#else
-  localtime_r(&t, &local);
-  gmtime_r(&t, &utc);
-#endif
-  char localText[60], utcText[40];
-  strftime(localText, sizeof(localText), "%Y-%m-%d %H:%M:%S loc", &local);
-  strftime(utcText, sizeof(utcText), ", %H:%M:%S utc", &utc);
-  snprintf(out, (size_t)size, "%s%s", localText, utcText);
-}
-
-void FileStat::printTimes() {
-  struct Row {
-    const char* label;
-    num seconds;
-    num windows;
-  } rows[] = {{" mtime, ", mtime, writeTime}, {" atime, ", atime, accessTime}, {" ctime, ", ctime, creationTime}};
-  for (const Row& row : rows) {
-    formatLocalAndUtc(row.seconds, timeText, FILESTAT_TEXT_SIZE);
-    printConsole("%s%s", row.label, timeText);
-    if (windowsTimes == 2) printConsole(" wft [%s]", numToText(row.windows, 0));
-    printConsole("\n");
-  }
-  printConsole(" mh, %s\n", numToText(mtime / 3600, 0));
-}
-
 // ---- write-back -----------------------------------------------------------------------
 
 int32_t FileStat::writeTimes(const char* path) {

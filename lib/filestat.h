@@ -85,10 +85,6 @@ struct FileStat {
   // Copies the runtime's own status record of the path; the size must be
   // RAW_STATUS_SIZE ("internal 612112005" and RESULT_REPORTED otherwise).
   [[nodiscard]] int32_t readRawStatus(const char* path, void* buffer, int32_t bufferSize);
-  // Prints how the times of the two records differ.
-  void printTimeDifference(const FileStat& other);
-  // Prints the record's times, local and UTC, with the raw Windows times.
-  void printTimes();
 
   // Write-back. Each reports its failure and returns RESULT_REPORTED.
   [[nodiscard]] int32_t writeTimes(const char* path);        // the three Windows times of the record

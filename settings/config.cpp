@@ -234,7 +234,12 @@ void Config::freeAll() {
   delete lineEnds;
   for (char* text : keyTexts) free(text);
   languages.clear();
+  // The queries the record was given are not its own: they stay.
+  BookmarkSetQuery* givenBookmarkSets = bookmarkSets;
+  DesktopQueries* givenDesktop = desktop;
   memset((void*)this, 0, sizeof(*this));
+  bookmarkSets = givenBookmarkSets;
+  desktop = givenDesktop;
 }
 
 int32_t Config::copyFrom(const Config& source) {

@@ -76,9 +76,9 @@ enum ConfigSaveResult : int32_t {
 // ---- the record ------------------------------------------------------------------
 
 // Plain data: the constructor zeroes it whole and sets the defaults;
-// freeAll releases what it owns and zeroes it again. Owned pointers: savedText,
-// configText, envText, userCommands, lineToKey, lineEnds, keyTexts[] and the
-// language blocks.
+// freeAll releases what it owns and zeroes it again, keeping the queries it
+// was given. Owned pointers: savedText, configText, envText, userCommands,
+// lineToKey, lineEnds, keyTexts[] and the language blocks.
 struct Config {
   LanguageTable languages;    // the language blocks of the file, in file order
   // Answers the open bookmark set when a save writes startbmset; the
@@ -281,7 +281,8 @@ struct Config {
   void listUserCommands() const;
   bool hasUserCommand(const char* text) const;
 
-  // Releases everything owned and zeroes the record.
+  // Releases everything owned and zeroes the record, all but the queries it
+  // was given (bookmarkSets, desktop).
   void freeAll();
   // Becomes a snapshot of the source: its texts and background settings,
   // copied so that nothing points into the source.

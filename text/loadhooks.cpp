@@ -427,6 +427,7 @@ void LoadSink::beforeRead(const char* name) {
 void LoadSink::begin() {
   takes = SINK_TEXT | SINK_PROGRESS | (takesLineRuns ? SINK_TEXT_RUNS : 0) | (liveConfig.fastLoad ? SINK_WHOLE_FILES : 0);
   maxLoadMB = liveConfig.maxLoadMb;
+  progressSeen = false;   // the load's first progress call clears the rows of the one before
 }
 
 void LoadSink::end() {

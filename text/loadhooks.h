@@ -96,7 +96,7 @@ struct LoadSink : WalkSink {
   // every line comes through textLine alone, which builds the same store.
   bool takesLineRuns = true;
   int32_t maxLoadMB = 500;            // loads past this many megabytes ask first (the maxload setting)
-  bool progressSeen = false;          // the first progress call happened
+  bool progressSeen = false;          // the first progress call of the load happened (begin clears it)
   // Called just before a file's content is read for the load, on a reader
   // thread or the loader's (null: nothing). Tests change files there, as
   // another program might while a load runs.

@@ -1,5 +1,7 @@
 // Switching between the two text fonts and the two book fonts, keeping
 // every view at its place (the font dialog is in fontchoice_win.cpp).
+#include "view/fontchoice.h"
+
 #include "settings/optiontable.h"
 #include "view/fontmetrics.h"
 #include "view/view.h"
@@ -8,6 +10,11 @@
 namespace {
 const int32_t BOOK_FONT_2_BIT = 2;   // bit 1 of bookmarkStyle
 }  // namespace
+
+bool FontSetInUse::drawsMainFont2() const { return fontSet.useMainFont2 != 0; }
+bool FontSetInUse::drawsBookFont2() const { return (fontSet.bookmarkStyle & BOOK_FONT_2_BIT) != 0; }
+void FontSetInUse::chooseMainFont2() { fontSet.useMainFont2 = 1; }
+void FontSetInUse::chooseBookFont2() { fontSet.bookmarkStyle |= BOOK_FONT_2_BIT; }
 
 // Outside the filter modes the top line stays, so the view keeps its place.
 // In a filter mode the rows change with the font, and so may the empty rows

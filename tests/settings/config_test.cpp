@@ -7,6 +7,7 @@
 #include "lib/keymap.h"
 #include "lib/result.h"
 #include "lib/tables.h"
+#include "settings/bookmarklinks.h"
 #include "settings/config_fixture.h"
 
 namespace {
@@ -470,6 +471,30 @@ TEST_F(ConfigTest, ReleasingEverythingZeroesTheRecord) {
   config->freeAll();   // twice is harmless
   config->listUserCommands();
   EXPECT_TRUE(logHas("no user defined commands found."));
+}
+
+TEST_F(ConfigTest, ReleasingAndTheSnapshotKeepTheQueriesTheRecordWasGiven) {
+  struct NoSetOpen final : BookmarkSetQuery {
+    int32_t openBookmarkSet() override { return -1; }
+  } openSets;
+  config->bookmarkSets = &openSets;
+  EXPECT_EQ(loadText(HEAD + "area 1:2\r\n"), CONFIG_LOADED);
+  config->freeAll();
+  EXPECT_EQ(config->configText, nullptr);
+  EXPECT_EQ(config->bookmarkSets, static_cast<BookmarkSetQuery*>(&openSets));
+  EXPECT_EQ(config->desktop, static_cast<DesktopQueries*>(&desktop));
+
+  // The reload's snapshot is released before each copy onto it.
+  EXPECT_EQ(loadText(HEAD + "backflip yes\r\n"), CONFIG_LOADED);
+  Config* snapshot = new Config();
+  snapshot->bookmarkSets = &openSets;
+  snapshot->desktop = &desktop;
+  EXPECT_EQ(snapshot->copyFrom(*config), 0);
+  EXPECT_EQ(snapshot->copyFrom(*config), 0);
+  EXPECT_EQ(snapshot->backFlip, 1);
+  EXPECT_EQ(snapshot->bookmarkSets, static_cast<BookmarkSetQuery*>(&openSets));
+  EXPECT_EQ(snapshot->desktop, static_cast<DesktopQueries*>(&desktop));
+  delete snapshot;
 }
 
 TEST_F(ConfigTest, ANewRecordHasTheDocumentedDefaults) {

@@ -291,6 +291,19 @@ TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
   delete view;
 }
 
+TEST_F(LoadHooks, EachLoadBeginsItsLoadingRowsAfresh) {
+  for (int loadNumber = 1; loadNumber <= 2; loadNumber++) {
+    load.targetStore = &store;
+    load.begin();
+    copyString(loadStats.lastShownPath, "C:\\shown\\before", LOAD_PATH_BUFFER_SIZE);
+    copyString(loadStats.rowBuffer, "row of the load before", LOAD_ROW_BUFFER_SIZE);
+    ASSERT_EQ(load.progress(nullptr, 1, 1, 0, 0, ""), 0);
+    EXPECT_STREQ(loadStats.lastShownPath, "") << "load " << loadNumber;
+    EXPECT_STREQ(loadStats.rowBuffer, "") << "load " << loadNumber;
+    load.end();
+  }
+}
+
 TEST_F(LoadHooks, LoadShowSettingFeedsTheExcerpt) {
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 1), 0);
   loadShowBuffer.writePos = 0;

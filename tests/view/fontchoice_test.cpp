@@ -5,6 +5,7 @@
 #include "search/codepage.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "view/fontchoice.h"
 #include "view/fontmetrics.h"
 #include "view/typingtest.h"
 #include "view/view.h"
@@ -35,6 +36,38 @@ TEST(FontToggles, FlipTheFontAndItsOptionRowsAndKeepThePlace) {
   EXPECT_TRUE(logHas("bookfont selected."));
   EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 1);
   fontSet.bookmarkStyle = 0;
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+}
+
+// The program's fonts answer the option table: a configuration line that
+// chooses a second font switches to it, and a reset of the rows (as a
+// configuration reload does) reads the radio pairs from the fonts in use.
+TEST(FontsInUse, SecondFontLinesSwitchTheProgramsFontsAndTheRowsFollowThem) {
+  FontSetInUse fontsInUse;
+  FontsInUse* savedFonts = vlConfig.fonts;
+  vlConfig.fonts = &fontsInUse;
+  fontSet.useMainFont2 = 0;
+  fontSet.bookmarkStyle = 1;   // bit 0 is the grey style, not the font
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_MAIN_FONT_1), 1);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 1);
+
+  EXPECT_EQ(vlConfig.applyConfigLine("usemainfont2", "yes", configValueNumber("yes")), 1);
+  EXPECT_EQ(vlConfig.applyConfigLine("usebookfont2", "yes", configValueNumber("yes")), 1);
+  EXPECT_EQ(fontSet.useMainFont2, 1);
+  EXPECT_EQ(fontSet.bookmarkStyle, 3);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_MAIN_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 0);
+
+  EXPECT_EQ(vlConfig.resetToDefaults(), 0);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_MAIN_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_MAIN_FONT_2), 1);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_1), 0);
+  EXPECT_EQ(vlConfig.getInt(OPT_USE_BOOK_FONT_2), 1);
+
+  fontSet.useMainFont2 = 0;
+  fontSet.bookmarkStyle = 0;
+  vlConfig.fonts = savedFonts;
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
 }
 
