@@ -22,6 +22,7 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "text/reload.h"
 #include "text/startfile.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
@@ -190,6 +191,7 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
     logMessage("[blue] snapfile auto reload.");
+    (void)view->reloadScan(RELOAD_AUTOMATIC, nullptr, nullptr, 0, false);   // the number reloaded; failures are logged
   }
   return true;
 }

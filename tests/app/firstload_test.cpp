@@ -192,6 +192,39 @@ TEST_F(FirstLoadFixture, AFolderLoadsThroughTheFileSet) {
   EXPECT_EQ(std::string(vlConfig.getWorkspacePath()).find(libraryPath(dir)), 0u) << vlConfig.getWorkspacePath();
 }
 
+// A snapfile whose texts changed on disk since it was written: with
+// snapautoreload the first load reloads them, without it they stay as the
+// snapfile holds them.
+TEST_F(FirstLoadFixture, ASnapfileLoadReloadsTheTextsChangedSinceWithSnapAutoReload) {
+  TempDir dir;
+  std::string text = dir.write("one.txt", "the line on disk\n");
+  // The record says when the file was written when the snapfile was made:
+  // long before the file on disk.
+  std::string snap = dir.write("snap.txt", ":snapfile kft,1.0.7,lprefix=:file:,memory\n:file: mtime=1000 size=28\n" +
+                                               libraryPath(dir) + "\\one.txt\nthe line the snapfile holds\n");
+  for (int autoReload = 0; autoReload <= 1; autoReload++) {
+    SCOPED_TRACE(autoReload);
+    EXPECT_EQ(vlConfig.setFlag(OPT_SNAP_AUTO_RELOAD, autoReload), 0);
+    if (autoReload) {
+      destroyAllViews();
+      textStore.clear();
+      view = masterFrame.createView(0);
+      ASSERT_NE(view, nullptr);
+    }
+    int32_t exitCode = -5;
+    ASSERT_TRUE(start(libraryPath(dir) + "\\snap.txt", &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    bool onDisk = false, fromSnapfile = false;
+    for (int32_t i = 0; i < textStore.getLineCount(); i++) {
+      if (strncmp(textStore.getLine(i), "the line on disk", 16) == 0) onDisk = true;
+      if (strncmp(textStore.getLine(i), "the line the snapfile holds", 27) == 0) fromSnapfile = true;
+    }
+    EXPECT_EQ(onDisk, autoReload == 1);
+    EXPECT_EQ(fromSnapfile, autoReload == 0);
+  }
+  EXPECT_EQ(vlConfig.setFlag(OPT_SNAP_AUTO_RELOAD, 0), 0);
+}
+
 // The load-limit question stands for the moment the user presses ESCAPE;
 // other boxes are recorded.
 bool pressEscapeAtTheQuestion(int32_t kind, const char* caption, const char* text) {
