@@ -181,6 +181,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   dropList.reset();
   destroyAllViews();
   endSearchThreads();   // no view searches any more
+  programThreads.end();   // nothing borrows a thread any more: every one ends
   masterFrame.destroyWindow();
   freeRecentErrors();
   textStore.clear();
