@@ -36,6 +36,7 @@
 #include "lib/paths.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "lib/threadpool.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
