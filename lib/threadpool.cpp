@@ -8,7 +8,9 @@
 #include <new>
 #include <system_error>
 
-ThreadPool programThreads(PROGRAM_THREADS_MAX);
+// The program's one pool; the program ends it at shutdown (app/main_win.cpp),
+// and its destructor at the latest when the process exits normally.
+ThreadPool programThreads{PROGRAM_THREADS_MAX};
 
 // ---- the lend ----------------------------------------------------------------------
 
