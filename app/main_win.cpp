@@ -36,6 +36,7 @@
 #include "lib/paths.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "lib/threadpool.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/snapwriter.h"
 #include "search/codepage.h"
@@ -182,6 +183,7 @@ void shutDown(char* commandLine, void* dropTarget) {
   dropList.reset();
   destroyAllViews();
   endSearchThreads();   // no view searches any more
+  programThreads.end();   // nothing borrows a thread any more: every one ends
   masterFrame.destroyWindow();
   freeRecentErrors();
   textStore.clear();

@@ -1,4 +1,5 @@
-// The pool of search threads. A run is a generation: the calling thread
+// The pool of search threads, lent by the program's pool (lib/threadpool.h)
+// for as long as the search pool keeps them. A run is a generation: the calling thread
 // publishes the work under the lock, wakes the threads it wants, opens the
 // rounds and, once no round will open any more, waits until every thread
 // that joined the run has left it. A thread joins a run only while its
@@ -14,10 +15,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
 #include <thread>
-#include <vector>
 
+#include "lib/threadpool.h"
 #include "search/searchpass.h"
 
 namespace {
@@ -25,7 +25,8 @@ struct SearchPool {
   std::mutex lock;
   std::condition_variable wake;   // threads wait here for a run and for its rounds
   std::condition_variable left;   // the caller waits here for the threads to leave
-  std::vector<std::thread> threads;
+  ThreadLend lent;                // the threads the program's pool lent
+  int32_t threadCount = 0;        // under lock: threads lent and not yet told to end
   bool ending = false;            // under lock: every thread returns
   std::atomic<bool> running{false};   // a run is on
   bool atExitSet = false;
@@ -42,8 +43,8 @@ struct SearchPool {
 };
 
 SearchPool& thePool() {
-  // Never destroyed: the threads end through endSearchThreads, at the latest
-  // at exit, while the pool's lock and signals still exist.
+  // Never destroyed: the threads return through endSearchThreads, at the
+  // latest at exit, while the pool's lock and signals still exist.
   static SearchPool* pool = new SearchPool;
   return *pool;
 }
@@ -94,7 +95,8 @@ bool awaitNextRound(SearchPool& pool) {
 }
 
 // A pool thread, number worker: sleeps until a run wants it, works its
-// rounds, leaves it, and sleeps again until the pool ends.
+// rounds, leaves it, and sleeps again until the pool ends; then it goes
+// back to the program's pool.
 void poolThread(SearchPool* pool, int32_t worker) {
   uint64_t seen = 0;
   std::unique_lock<std::mutex> hold(pool->lock);
@@ -132,20 +134,17 @@ void poolThread(SearchPool* pool, int32_t worker) {
 
 void endAtExit() { endSearchThreads(); }
 
-// Starts pool threads until there are count; fewer when the system refuses.
+// Borrows pool threads until there are count; fewer when the program's
+// pool lends no more (its limit, or the system refuses a thread).
 void startThreads(SearchPool& pool, int32_t count) {
   if (!pool.atExitSet) {
     pool.atExitSet = true;
     (void)std::atexit(endAtExit);   // without it the threads simply end with the process
   }
-  while ((int32_t)pool.threads.size() < count) {
-    try {
-      pool.threads.emplace_back(poolThread, &pool, (int32_t)pool.threads.size() + 1);
-    } catch (const std::system_error&) {
-      return;
-    } catch (const std::bad_alloc&) {
-      return;
-    }
+  while (pool.threadCount < count) {
+    int32_t worker = pool.threadCount + 1;
+    if (programThreads.lend(pool.lent, 1, [&pool, worker] { poolThread(&pool, worker); }) == 0) return;
+    pool.threadCount++;
   }
 }
 }  // namespace
@@ -172,7 +171,7 @@ bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, ui
   {
     std::lock_guard<std::mutex> hold(pool.lock);
     startThreads(pool, threads - 1);
-    if ((int32_t)pool.threads.size() + 1 < threads) threads = (int32_t)pool.threads.size() + 1;
+    if (pool.threadCount + 1 < threads) threads = pool.threadCount + 1;
     pool.generation++;
     pool.published.store(pool.generation, std::memory_order_release);
     pool.work = &work;
@@ -215,14 +214,13 @@ bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, ui
 
 void endSearchThreads() {
   SearchPool& pool = thePool();
-  std::vector<std::thread> ending;
   {
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.ending = true;
-    ending.swap(pool.threads);
+    pool.threadCount = 0;
   }
   pool.wake.notify_all();
-  for (std::thread& thread : ending) thread.join();
+  pool.lent.wait();
   std::lock_guard<std::mutex> hold(pool.lock);
   pool.ending = false;
 }
@@ -230,5 +228,5 @@ void endSearchThreads() {
 int32_t searchThreadsAlive() {
   SearchPool& pool = thePool();
   std::lock_guard<std::mutex> hold(pool.lock);
-  return (int32_t)pool.threads.size();
+  return pool.threadCount;
 }

@@ -1,7 +1,8 @@
 // The search threads: one pool for the life of the program. Its threads are
-// started when a pass first needs them, sleep between passes and are woken
-// for each; endSearchThreads ends them (at shutdown, and at the latest when
-// the process exits normally).
+// borrowed from the program's pool (lib/threadpool.h) when a pass first
+// needs them, sleep between passes and are woken for each;
+// endSearchThreads ends their work and gives them back (at shutdown, and at
+// the latest when the process exits normally).
 //
 // Work is handed out in chunks, numbered in store order, and in rounds: the
 // calling thread (the user-interface thread) opens a round after asking its
@@ -37,16 +38,17 @@ class RoundCheck {
 // calling one among them, roundChunks chunks a round (0: all in one); check
 // (may be null) is asked before every round. Returns when every chunk taken
 // is done: true when all chunks ran, false when the check stopped the run.
-// threads above the pool's limit or than the system will start are cut
-// down; *outThreads (may be null) says how many took part at most, so
+// threads above the pool's limit or than the program's pool will lend are
+// cut down; *outThreads (may be null) says how many took part at most, so
 // worker numbers stay below it. A run started while another is on (from a
 // chunk, say) runs on the calling thread alone.
 bool runOnSearchThreads(PoolWork& work, uint32_t chunkCount, int32_t threads, uint32_t roundChunks,
                         RoundCheck* check, int32_t* outThreads);
 
-// Wakes every search thread, lets it end and waits for it. The next run
-// starts them anew. Safe to call when none runs, and more than once.
+// Wakes every search thread, lets it end its work and waits until it is
+// back in the program's pool. The next run borrows them anew. Safe to call
+// when none runs, and more than once.
 void endSearchThreads();
 
-// Threads of the pool alive now (not counting the calling thread).
+// Threads the pool holds now (not counting the calling thread).
 int32_t searchThreadsAlive();

@@ -2,12 +2,12 @@
 // load closes, handed over in batches.
 #include "text/indexqueue.h"
 
-#include <system_error>
+#include <thread>
 
 #include "lib/result.h"
 #include "settings/messagelog.h"
 
-IndexQueue::IndexQueue() : batchBytes(0), ending(false), failure{0, 0}, failures(0) {}
+IndexQueue::IndexQueue() : batchBytes(0), workerCount(0), ending(false), failure{0, 0}, failures(0) {}
 
 IndexQueue::~IndexQueue() { (void)end(); }   // failures were reported when they happened
 
@@ -18,13 +18,7 @@ bool IndexQueue::begin(int32_t wanted) {
   ending = false;
   failure = {0, 0};
   failures = 0;
-  for (int32_t i = 0; i < wanted; i++) {
-    try {
-      workers.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-      break;   // the workers that started are enough
-    }
-  }
+  workerCount = programThreads.lend(workers, wanted, [this] { work(); });   // those lent are enough
   return isActive();
 }
 
@@ -75,8 +69,8 @@ int IndexQueue::end() {
     ending = true;
   }
   workWaits.notify_all();
-  for (std::thread& worker : workers) worker.join();
-  workers.clear();
+  workers.wait();
+  workerCount = 0;
   if (failures == 0) return RESULT_DONE;
   if (failure.tag != 0) reportOutOfMemory(failure.tag, failure.size);
   return RESULT_REPORTED;

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "lib/basic.h"
+#include "lib/threadpool.h"
 #include "text/textblock.h"
 
 // ---- limits ------------------------------------------------------------------
@@ -45,7 +45,8 @@ struct IndexQueue {
   std::deque<std::vector<IndexJob>> ready;   // batches handed over, oldest first
   std::vector<IndexJob> batch;         // blocks of the batch being gathered
   num batchBytes;                      // text bytes of that batch
-  std::vector<std::thread> workers;
+  ThreadLend workers;                  // the worker threads, lent by the program's pool
+  int32_t workerCount;                 // workers lent by begin(); 0 once end() is done
   bool ending;                         // end() was called: workers finish and stop
   IndexFailure failure;                // the first failed allocation
   int32_t failures;                    // blocks whose indexing failed
@@ -55,15 +56,16 @@ struct IndexQueue {
   IndexQueue(const IndexQueue&) = delete;
   IndexQueue& operator=(const IndexQueue&) = delete;
 
-  // Starts the workers (wanted <= 0: one fewer than the processors, at most
-  // INDEX_WORKERS_MAX). False when none could start: index inline then.
+  // Borrows the workers from the program's pool (wanted <= 0: one fewer
+  // than the processors, at most INDEX_WORKERS_MAX). False when it lends
+  // none: index inline then.
   bool begin(int32_t wanted);
-  bool isActive() const { return !workers.empty(); }
+  bool isActive() const { return workerCount > 0; }
   // Takes a block to be indexed: closed by the stream reader (closeText
   // done) or read whole without its index. Loader thread only.
   void submit(TextBlock* block, bool wholeFile);
-  // Waits until every block is indexed and stops the workers; 0, or 9 after
-  // the first failure was reported.
+  // Waits until every block is indexed and the workers are back in the
+  // pool; 0, or 9 after the first failure was reported.
   [[nodiscard]] int end();
 
  private:

@@ -7,7 +7,8 @@
 // Ordering between the threads rests on the running flags alone: the loader
 // writes the store, the statistics and its result, then clears its flag with
 // release order; the waiting thread reads the flag with acquire order and
-// joins the thread before it touches anything the loader wrote.
+// waits for the thread's lend before it touches anything the loader wrote.
+// The loader thread is lent by the program's pool (lib/threadpool.h).
 #include "text/loadcore.h"
 
 #include <cerrno>
@@ -17,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "lib/coi/coi.h"
 #include "lib/coi/traversal.h"
@@ -31,6 +30,7 @@
 #include "lib/port.h"
 #include "lib/result.h"
 #include "lib/tables.h"
+#include "lib/threadpool.h"
 #include "settings/bookmarkbase.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -128,16 +128,12 @@ static void waitForLoader(LoadTarget* view, const std::atomic<uint8_t>& running)
   }
 }
 
-// Starts body on a new thread; false when no thread could be made.
+// Runs body on a thread lent by the program's pool; false when none could
+// be had.
 template <typename Body>
-static bool startLoaderThread(std::thread& thread, Body body) {
+static bool startLoaderThread(ThreadLend& thread, Body body) {
   if (loaderThreadCreationFails) return false;
-  try {
-    thread = std::thread(body);
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
+  return programThreads.lend(thread, 1, body) == 1;
 }
 
 // ---- what a load asks of the other views and the settings ---------------------------------
@@ -339,7 +335,7 @@ int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameL
   fileCoreThread.append = append ? 1 : 0;
   fileCoreThread.running.store(1, std::memory_order_release);
 
-  std::thread loader;
+  ThreadLend loader;
   if (!startLoaderThread(loader, fileCoreThreadMain)) {
     logMessage("[note] failed to create loader thread.");
     fileCoreThread.running.store(0, std::memory_order_release);
@@ -347,7 +343,7 @@ int32_t runFileCoreThread(LoadTarget* view, const char* name, StringTable* nameL
     return fileCoreThread.result.load();
   }
   waitForLoader(view, fileCoreThread.running);
-  loader.join();
+  loader.wait();
 
   // The key that stopped the load must not reach the view as a new command.
   bool released = false;
@@ -387,14 +383,14 @@ int32_t runThreadedDirLoad(LoadTarget* view, int32_t command, int32_t& files, in
   dirLoadThread.zero();
   dirLoadThread.walkCommand = command;
   dirLoadThread.running.store(1, std::memory_order_release);
-  std::thread loader;
+  ThreadLend loader;
   if (!startLoaderThread(loader, dirLoadThreadMain)) {
     logMessage("[note] failed to create loader thread.");
     dirLoadThread.running.store(0, std::memory_order_release);
     return endIndexing(walkFileSet(treeLoad.walk, command, files, dirs, bytes));
   }
   waitForLoader(view, dirLoadThread.running);
-  loader.join();
+  loader.wait();
   files += dirLoadThread.files;
   dirs += dirLoadThread.dirs;
   bytes += dirLoadThread.bytes;
