@@ -109,9 +109,10 @@ int main(int argc, char** argv) {
   double peakGrowth = peakResidentBytes() - residentBefore;
   if (result != 0) fprintf(stderr, "load result %d\n", result);
   // How many files came from the reader threads, and how many stores took a prepared run.
+  const ReadAheadCounts& readAhead = treeLoad.walk.readAhead.counts;
   if (getenv("LOADBENCH_COUNTS"))
-    fprintf(stderr, "read ahead: %d files, %d runs, %d directories listed ahead\n", readAheadCounts.filesTaken,
-            readAheadCounts.runsTaken, readAheadCounts.dirsTaken);
+    fprintf(stderr, "read ahead: %d files, %d runs, %d directories listed ahead\n", readAhead.filesTaken,
+            readAhead.runsTaken, readAhead.dirsTaken);
 
   TextStore& store = *view->load.store;
   double textBytes = textBytesOf(store, 1, store.getTextCount());

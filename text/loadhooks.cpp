@@ -324,7 +324,7 @@ int32_t LoadSink::textLine(const char* text, int32_t length, bool addLineEnd) {
   // The line carries its blank already, unless a NUL cut it off.
   int result;
   if (targetStore)
-    result = targetStore->addLine(lineBuffer, cut, built);
+    result = targetStore->addLine(lineBuffer, cut, built, &walk.readAhead);
   else if (targetBlock)
     result = targetBlock->addText(lineBuffer, cut, built);
   else
@@ -343,7 +343,7 @@ int32_t LoadSink::textRun(const char* text, int32_t length, int32_t lines) {
   if (whole) {
     bool taken = false;
     // No line of a run begins with a colon (WalkSink::textRun of lib/fileset/walk.h).
-    int result = targetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken);
+    int result = targetStore->addPlainLines(text, length, (uint32_t)lines, ':', &taken, &walk.readAhead);
     if (taken) {
       if (liveConfig.fixedTabSize == 0 && tabSizeGuess.getLineCount() < TAB_GUESS_LINE_LIMIT) {
         const char* line = text;
@@ -384,9 +384,9 @@ int32_t LoadSink::loadFile(const char* path, int32_t* outLines, num* outBytes) {
   num bytes = 0;
   int result;
   if (targetStore) {
-    result = targetStore->loadWholeFileAsBlock(path, &lines, &bytes);
+    result = targetStore->loadWholeFileAsBlock(path, &lines, &bytes, &walk.readAhead);
   } else if (targetBlock) {
-    result = targetBlock->loadWholeFile(path, 0);
+    result = targetBlock->loadWholeFile(path, 0, true, nullptr, &walk.readAhead);
     if (result == 0) {
       lines = (int32_t)targetBlock->lineCount;
       bytes = targetBlock->used;

@@ -69,7 +69,7 @@ int TextStore::parseSnapfileHeader(const char* line) {
 
 int TextStore::addLine(const char* line, bool lineMode) { return addLine(line, lineMode, (num)strlen(line)); }
 
-int TextStore::addLine(const char* line, bool lineMode, num length) {
+int TextStore::addLine(const char* line, bool lineMode, num length, ReadAhead* readAhead) {
   if (blockCount == 0) {
     if (isInterleavedAttributesText(line)) {
       colourText = true;
@@ -97,7 +97,7 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
         return RESULT_REPORTED;
       }
       (void)last->openForAdding();   // reported there; adding to it then fails and reports
-      last->takePreparedRoom();
+      if (readAhead) last->takePreparedRoom(*readAhead);
     } else if (traceMode) {
       logMessage("reuse otx %ld", (long)(blockCount - 1));
     }
@@ -105,7 +105,8 @@ int TextStore::addLine(const char* line, bool lineMode, num length) {
   return last->addText(line, lineMode, length);
 }
 
-int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken) {
+int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken,
+                             ReadAhead* readAhead) {
   *outTaken = false;
   if (blockCount == 0 || !blocks[blockCount - 1]->isOpen()) return 0;
   if (hasRecordPrefix && (firstByte == 0 || recordPrefix[0] != firstByte)) {
@@ -129,7 +130,7 @@ int TextStore::addPlainLines(const char* text, num length, uint32_t lines, char 
     }
   }
   *outTaken = true;
-  return blocks[blockCount - 1]->addPlainLines(text, length, lines);
+  return blocks[blockCount - 1]->addPlainLines(text, length, lines, readAhead);
 }
 
 int TextStore::closeLastBlock() {
@@ -140,7 +141,7 @@ int TextStore::closeLastBlock() {
 
 // ---- whole files as records ---------------------------------------------------
 
-int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes) {
+int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes, ReadAhead* readAhead) {
   // The stream header comes first, so a store fed this way always has block 0.
   if (blockCount == 0) return logError("int. #21990639") + RESULT_REPORTED;
   TextBlock* block = blocks[blockCount - 1];
@@ -159,7 +160,7 @@ int TextStore::loadWholeFileAsBlock(const char* path, int32_t* outLines, num* ou
   // A colour text pairs its lines, which only the index itself can count.
   bool indexLater = indexQueue && !colourText;
   uint32_t lines = 0;
-  int result = block->loadWholeFile(path, 0, !indexLater, indexLater ? &lines : nullptr);
+  int result = block->loadWholeFile(path, 0, !indexLater, indexLater ? &lines : nullptr, readAhead);
   if (result == WHOLE_FILE_NO_MEMORY) textsCutShort++;
   if (result != 0) {
     // The block has said why; a file that cannot be read leaves no text

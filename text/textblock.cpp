@@ -236,15 +236,15 @@ int TextBlock::addText(const char* piece, bool lineMode, num length) {
 // A reader's prepared room is a text buffer like any other: under a memory
 // ceiling (tests) a room above it is left to the readers and the block grows
 // its own buffer, which the ceiling refuses.
-static bool preparedRoomFits() {
-  const PreparedRun* run = getPreparedRun();
+static bool preparedRoomFits(const ReadAhead& readAhead) {
+  const PreparedRun* run = readAhead.getPreparedRun();
   return textBufferCeiling <= 0 || !run || run->capacity <= textBufferCeiling;
 }
 
-void TextBlock::takePreparedRoom() {
-  if (text || used != 0 || capacity != 0 || !open || !preparedRoomFits()) return;
+void TextBlock::takePreparedRoom(ReadAhead& readAhead) {
+  if (text || used != 0 || capacity != 0 || !open || !preparedRoomFits(readAhead)) return;
   num roomCapacity = 0;
-  char* room = adoptPreparedRoom(&roomCapacity);
+  char* room = readAhead.adoptPreparedRoom(&roomCapacity);
   if (!room) return;
   text = room;
   capacity = roomCapacity;
@@ -252,14 +252,15 @@ void TextBlock::takePreparedRoom() {
   text[0] = '\0';
 }
 
-int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal) {
+int TextBlock::addPlainLines(const char* lines, num length, uint32_t lineTotal, ReadAhead* readAhead) {
   touch();
   if (!open) return logError("add on non-open textblock") + RESULT_REPORTED;
   // A reader thread may have written these lines in their stored form into
   // a buffer of the right size already, behind room for what stands here.
   char* room = nullptr;
   num roomCapacity = 0;
-  if (preparedRoomFits() && takePreparedRun(lines, length, lineTotal, used, text, &room, &roomCapacity)) {
+  if (readAhead && preparedRoomFits(*readAhead) &&
+      readAhead->takePreparedRun(lines, length, lineTotal, used, text, &room, &roomCapacity)) {
     if (room != text) {
       if (used > 0) memcpy(room, text, (size_t)used);
       if (ownsText) free(text);
@@ -772,7 +773,7 @@ static void blankCarriageReturns(char* bytes, num n) {
   for (char* at = bytes; (at = (char*)memchr(at, '\r', (size_t)(end - at))) != nullptr; at++) *at = ' ';
 }
 
-int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uint32_t* outLines) {
+int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uint32_t* outLines, ReadAhead* readAhead) {
   if (path == name) {
     logMessage("own fname passed");
   } else {
@@ -804,7 +805,7 @@ int TextBlock::loadWholeFile(const char* path, num sizeLimit, bool indexNow, uin
   // takes it with the capacity a buffer of its own would have.
   ReadAheadScan scan = {false, 0, false, false};
   num offset = 0;
-  char* ready = takeReadAheadBuffer(name, fileSize, bufferSize - fileSize, &offset, &scan);
+  char* ready = readAhead ? readAhead->takeBuffer(name, fileSize, bufferSize - fileSize, &offset, &scan) : nullptr;
   FILE* f = ready ? nullptr : openFile(name, "rb");
   if (!ready && !f) {
     logError("cannot read: %s%s", name, openFailureReason(name, errno));

@@ -17,6 +17,7 @@ struct TextStore;
 struct EditBuffer;
 struct TextEditors;
 struct IndexFailure;
+struct ReadAhead;
 
 // The revision the last change of any block took: while it stays, no text
 // and no line index of any store changed.
@@ -88,13 +89,16 @@ struct TextBlock {
   // it is, with an LF when it has none.
   [[nodiscard]] int addText(const char* piece, bool lineMode, num length = -1);
   // Whole lines, each ending in LF and without NUL: each goes in with a
-  // blank before its LF, as addText in line mode stores every line.
-  [[nodiscard]] int addPlainLines(const char* lines, num length, uint32_t lineTotal);
+  // blank before its LF, as addText in line mode stores every line. When a
+  // reader of the walk's read-ahead (null: none) prepared them, they are
+  // taken from there.
+  [[nodiscard]] int addPlainLines(const char* lines, num length, uint32_t lineTotal, ReadAhead* readAhead);
   // A new block without text of its own, begun by the entry of a file whose
-  // lines a reader thread prepared: it takes the buffer they lie in as its
-  // text, so that its first lines go into the room left for them in front
-  // and addPlainLines finds the prepared ones in place. Nothing otherwise.
-  void takePreparedRoom();
+  // lines a reader thread of the walk's read-ahead prepared: it takes the
+  // buffer they lie in as its text, so that its first lines go into the
+  // room left for them in front and addPlainLines finds the prepared ones in
+  // place. Nothing otherwise.
+  void takePreparedRoom(ReadAhead& readAhead);
   [[nodiscard]] int reserve(num newCapacity);
   // Marks the text as not loaded whole and counts it once in its store.
   void markCutShort();
@@ -137,7 +141,10 @@ struct TextBlock {
   // indexNow false: the caller builds the line index later. outLines, when
   // given, gets the lines the index of the text will hold (not of a colour
   // text), counted without a pass of its own where a reader thread has.
-  [[nodiscard]] int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true, uint32_t* outLines = nullptr);
+  // readAhead: the read-ahead of the walk that loads the file, whose reader
+  // may hold its content already, or null.
+  [[nodiscard]] int loadWholeFile(const char* path, num sizeLimit, bool indexNow = true, uint32_t* outLines = nullptr,
+                                  ReadAhead* readAhead = nullptr);
   // Makes the block the text of buffer (bufferUsed bytes of a malloc'ed
   // bufferCapacity, starting with ":file:"), named newName unless null.
   // Takes the buffer in every case: on success and when only the line index

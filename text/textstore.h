@@ -72,6 +72,7 @@ struct IndexQueue;
 struct LoadTarget;
 struct TextEditors;
 struct LineClassifier;
+struct ReadAhead;
 
 // Called as a store takes a new block, on the thread that adds it: memory
 // another layer keeps only to be faster (null: none) goes back to the heap
@@ -129,20 +130,26 @@ struct TextStore {
   // Starts the count of the texts the load cuts short.
   void beginLoad() { textsCutShort = 0; }
   [[nodiscard]] int addLine(const char* line, bool lineMode);   // text/snapread.cpp
-  [[nodiscard]] int addLine(const char* line, bool lineMode, num length);   // length: strlen(line)
+  // length: strlen(line). readAhead: the read-ahead of the walk whose line
+  // it is (a block the line begins takes a room its reader prepared), or null.
+  [[nodiscard]] int addLine(const char* line, bool lineMode, num length, ReadAhead* readAhead = nullptr);
   // A run of whole lines from the text sink (each ending in LF, no NUL): the
   // same as addLine in plain mode for each line with a blank before its LF.
   // *outTaken is false, and nothing added, when the run needs the
   // line-by-line way: no open last block, or a line starts a record. The
   // caller may know that no line begins with firstByte (0: nothing known).
-  [[nodiscard]] int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken);   // text/snapread.cpp
+  // readAhead as for addLine: the lines may lie prepared there.
+  [[nodiscard]] int addPlainLines(const char* text, num length, uint32_t lines, char firstByte, bool* outTaken,
+                                  ReadAhead* readAhead = nullptr);   // text/snapread.cpp
   TextBlock* appendBlock(TextBlock* block = nullptr);
   [[nodiscard]] int growBlockTable(uint32_t newRoom);
   [[nodiscard]] int addText(const char* text);  // a multi-line text, line by line
   [[nodiscard]] int finishLoad();              // intro text when empty, close, renumber
   [[nodiscard]] int renumberLines();
   int parseSnapfileHeader(const char* line);      // text/snapread.cpp
-  [[nodiscard]] int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes);
+  // readAhead: the read-ahead of the walk that loads the file, or null.
+  [[nodiscard]] int loadWholeFileAsBlock(const char* path, int32_t* outLines, num* outBytes,
+                                         ReadAhead* readAhead = nullptr);
   [[nodiscard]] int closeLastBlock();
   // From here on the blocks the stream reader closes are indexed on worker
   // threads, until endBackgroundIndexing, which waits for all of them; no

@@ -38,11 +38,6 @@
 #include "lib/paths.h"
 #include "lib/strtest.h"
 
-bool readAheadFiles = true;
-bool readAheadWaitsForReads = false;
-bool readAheadWalkReadsAll = false;
-ReadAheadCounts readAheadCounts = {0, 0, 0, 0, 0};
-
 // ---- records --------------------------------------------------------------------------
 
 // What became of one file of a batch.
@@ -164,20 +159,10 @@ struct ReadAheadFrame {
   size_t next;               // the first not yet listed
 };
 
-struct SpareBuffer {
-  char* data;      // owned
-  num capacity;    // bytes allocated
-};
-
-// A listing the walk is done with, for the lister to release: its heap
-// made the entries, their array and the batch's names, and a free on the
-// walk's thread would wait for that heap's lock while the lister allocates.
-struct SpentListing {
-  Coi** entries;           // the array (owned), its slots holding the references left (or null)
-  int32_t count;           // slots
-  ReadAheadBatch* batch;   // the batch to free with it (owned), or null
-};
-
+// What the workers and the lister of one read-ahead share with its walk;
+// made value-initialized, so that every field is zero or empty until a
+// session sets it.
+//
 // Invariants: buffered is the sum of the expected bytes of running jobs and
 // of the content and prepared-run bytes of done jobs not taken, over the
 // batches on the stack and in the listings ahead.
@@ -221,15 +206,13 @@ struct ReadAheadPool {
   std::vector<SpentListing> spentListings;   // handed over by the walk, for the lister to release
 };
 
-static ReadAheadPool pool;
-
 const int32_t WALK_LOCK_TRIES = 200;   // tries for the pool's lock on the walk's thread before it sleeps
 
 // The pool's lock, taken on the walk's thread: it tries for some
 // microseconds before it sleeps, since the readers and the lister hold the
 // lock briefly, and each sleep costs the walk a wake-up and a turn in the
 // processors' queues behind the other threads of the load.
-static std::unique_lock<std::mutex> lockForWalk() {
+static std::unique_lock<std::mutex> lockForWalk(ReadAheadPool& pool) {
   for (int32_t i = 0; i < WALK_LOCK_TRIES; i++) {
     if (pool.lock.try_lock()) return std::unique_lock<std::mutex>(pool.lock, std::adopt_lock);
 #if defined(__SSE2__)
@@ -251,13 +234,13 @@ static void freeJobs(ReadAheadBatch* batch) {
 }
 
 static void dropRun(PreparedRun* run);
-static void wakeForBudget();
+static void wakeForBudget(ReadAheadPool& pool);
 
 // Takes a batch that left the stack or the listings ahead out of the
 // budget: content not taken is dropped. True when the caller is to free the
 // batch (freeJobs, which it may do after the lock); false when the last
 // worker still reading for it will. Under lock.
-static bool leaveBatch(ReadAheadBatch* batch) {
+static bool leaveBatch(ReadAheadPool& pool, ReadAheadBatch* batch) {
   for (ReadAheadJob& job : batch->jobs)
     if (job.state.get() == READ_DONE) {
       pool.buffered -= job.bytes + job.run.capacity;
@@ -274,8 +257,8 @@ static bool leaveBatch(ReadAheadBatch* batch) {
 
 // leaveBatch, and the batch freed at once when no worker reads for it.
 // Under lock.
-static void dropBatch(ReadAheadBatch* batch) {
-  if (leaveBatch(batch)) freeJobs(batch);
+static void dropBatch(ReadAheadPool& pool, ReadAheadBatch* batch) {
+  if (leaveBatch(pool, batch)) freeJobs(batch);
 }
 
 static void freeEntries(Coi** entries, int32_t from, int32_t count) {
@@ -284,8 +267,8 @@ static void freeEntries(Coi** entries, int32_t from, int32_t count) {
 }
 
 // A listing ahead that the walk will not take. Under lock.
-static void dropPreListing(ReadAheadPreListing* listing) {
-  if (listing->batch) dropBatch(listing->batch);
+static void dropPreListing(ReadAheadPool& pool, ReadAheadPreListing* listing) {
+  if (listing->batch) dropBatch(pool, listing->batch);
   freeEntries(listing->entries, 0, listing->count);
   free(listing->path);
   delete listing;
@@ -293,8 +276,8 @@ static void dropPreListing(ReadAheadPreListing* listing) {
 
 // Drops every listing ahead and the lister's way on, so that what the
 // lister lists now is dropped too. Under lock.
-static void dropListingsAhead() {
-  for (ReadAheadPreListing* listing : pool.ahead) dropPreListing(listing);
+static void dropListingsAhead(ReadAheadPool& pool) {
+  for (ReadAheadPreListing* listing : pool.ahead) dropPreListing(pool, listing);
   pool.ahead.clear();
   pool.aheadEntries = 0;
   pool.aheadUnread = 0;
@@ -302,23 +285,10 @@ static void dropListingsAhead() {
     for (size_t i = frame.next; i < frame.dirs.size(); i++) free(frame.dirs[i]);
   pool.frames.clear();
   pool.generation++;
-  wakeForBudget();
+  wakeForBudget(pool);
 }
 
-// The prepared run of the file being written, taken with its content; the
-// walk's thread alone touches it.
-static PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
-static bool runAdopted = false;      // a block holds currentRun's room as its text (adoptPreparedRoom)
-static char adoptedFirstByte = 0;    // the first byte of the run in that room, as its reader wrote it
-static Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
-static char* currentData = nullptr;  // the buffer its content lies in
-static num currentOffset = 0;        // bytes of the buffer in front of the content
-static num currentCapacity = 0;      // bytes allocated for the buffer
-static ReadAheadScan currentScan = {false, 0, false, false};   // what its reader found in the content
-static num missedJobBytes = -1;      // bytes the listing gave the file whose content takeReadAheadContent missed, or -1
-static std::vector<SpareBuffer> spentBuffers;   // content the walk is done with, not yet handed over (owned)
 const size_t SPENT_HANDOVER = 16;    // buffers handed over to the spares at once
-static std::vector<SpentListing> spentListings;   // listings the walk is done with, not yet handed over
 const size_t SPENT_LISTINGS_HANDOVER = 16;   // listings handed over to the lister at once
 const size_t SPENT_LISTINGS_HELD = 256;      // listings handed over that the lister releases before it lists on
 
@@ -541,7 +511,7 @@ static char* readWholeFile(const char* name, num expected, num front, char* spar
     return nullptr;
   }
   // One byte more tells whether the file grew; the room behind serves a
-  // caller that puts a header in front (takeReadAheadBuffer).
+  // caller that puts a header in front (ReadAhead::takeBuffer).
   num capacity = front + expected + 1 + READ_AHEAD_ROOM;
   char* data = spare;
   if (spare && spareCapacity >= capacity) {
@@ -598,7 +568,7 @@ static num wholeFileHeaderBytes(const char* name) {
 
 // The next job of a batch a worker may read, or null when none waits or
 // it does not fit the budget (then *outFull is set). Under lock.
-static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull) {
+static ReadAheadJob* nextJobOf(ReadAheadPool& pool, ReadAheadBatch* batch, num budget, bool* outFull) {
   while (batch->nextRead < batch->jobs.size() && batch->jobs[batch->nextRead].state.get() != READ_WAITING)
     batch->nextRead++;
   if (batch->nextRead == batch->jobs.size()) return nullptr;
@@ -627,23 +597,24 @@ static ReadAheadJob* nextJobOf(ReadAheadBatch* batch, num budget, bool* outFull)
 // keep one worker at most, so that the directory the walk enters next finds
 // workers and room at once. Null when none; *outBelow tells whether it lies
 // below the top of the stack. Under lock.
-static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
+static ReadAheadJob* pickJob(ReadAhead& ra, ReadAheadBatch** outBatch, bool* outBelow) {
+  ReadAheadPool& pool = *ra.pool;
   *outBelow = false;
-  if (readAheadWalkReadsAll) return nullptr;   // the walk reads every file itself
+  if (ra.walkReadsAll) return nullptr;   // the walk reads every file itself
   bool full = false;
   size_t levels = pool.stack.size();
-  ReadAheadJob* job = levels > 0 ? nextJobOf(pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
+  ReadAheadJob* job = levels > 0 ? nextJobOf(pool, pool.stack[levels - 1], READ_AHEAD_BYTES, &full) : nullptr;
   if (job) *outBatch = pool.stack[levels - 1];
   for (size_t i = pool.aheadUnread; !job && !full && i < pool.ahead.size(); i++) {
     ReadAheadBatch* batch = pool.ahead[i]->batch;
-    if (batch && (job = nextJobOf(batch, READ_AHEAD_BYTES, &full)) != nullptr) *outBatch = batch;
+    if (batch && (job = nextJobOf(pool, batch, READ_AHEAD_BYTES, &full)) != nullptr) *outBatch = batch;
     // A batch whose every job started stays so: the next pick begins behind it.
     if (!job && !full && i == pool.aheadUnread) pool.aheadUnread++;
   }
   *outBelow = false;
   for (size_t level = levels > 0 ? levels - 1 : 0; !job && !full && level-- > 0;) {
     if (pool.belowTop >= READ_AHEAD_BELOW_TOP) break;
-    if ((job = nextJobOf(pool.stack[level], READ_AHEAD_BYTES / 2, &full)) != nullptr) {
+    if ((job = nextJobOf(pool, pool.stack[level], READ_AHEAD_BYTES / 2, &full)) != nullptr) {
       *outBatch = pool.stack[level];
       *outBelow = true;
     }
@@ -653,7 +624,7 @@ static ReadAheadJob* pickJob(ReadAheadBatch** outBatch, bool* outBelow) {
 
 // Bytes were taken or dropped: a worker that waited for them may go on.
 // Under lock.
-static void wakeForBudget() {
+static void wakeForBudget(ReadAheadPool& pool) {
   if (!pool.budgetFull || pool.idleWorkers == 0) return;
   pool.budgetFull = false;
   pool.workWaits.notify_one();
@@ -661,15 +632,15 @@ static void wakeForBudget() {
 
 // The walk took bytes off: wakes a worker waiting for them (the lock is
 // taken only then).
-static void wakeForBudgetFromWalk() {
+static void wakeForBudgetFromWalk(ReadAheadPool& pool) {
   if (!pool.budgetFull || pool.buffered.load() > pool.wakeBelow.load()) return;
-  std::unique_lock<std::mutex> guard = lockForWalk();
-  wakeForBudget();
+  std::unique_lock<std::mutex> guard = lockForWalk(pool);
+  wakeForBudget(pool);
 }
 
 // A spare buffer of at least bytes bytes (the last one put back that is
 // large enough), or none. Under lock.
-static SpareBuffer takeSpare(num bytes) {
+static SpareBuffer takeSpare(ReadAheadPool& pool, num bytes) {
   for (size_t i = pool.spares.size(); i-- > 0;) {
     if (pool.spares[i].capacity < bytes) continue;
     SpareBuffer found = pool.spares[i];
@@ -682,7 +653,7 @@ static SpareBuffer takeSpare(num bytes) {
 
 // Keeps a content buffer the walk is done with for the readers (who free
 // what is more than the spares may hold). Under lock.
-static void putSpare(char* data, num capacity) {
+static void putSpare(ReadAheadPool& pool, char* data, num capacity) {
   if (!data) return;
   try {
     pool.spares.push_back(SpareBuffer{data, capacity});
@@ -694,7 +665,7 @@ static void putSpare(char* data, num capacity) {
 
 // The oldest spares beyond what they may hold, for the caller to free
 // (outside the lock, on a worker's thread). Under lock.
-static void takeExcessSpares(std::vector<SpareBuffer>* out) {
+static void takeExcessSpares(ReadAheadPool& pool, std::vector<SpareBuffer>* out) {
   size_t excess = 0;
   num bytes = pool.spareBytes;
   while (excess < pool.spares.size() &&
@@ -712,14 +683,15 @@ static void takeExcessSpares(std::vector<SpareBuffer>* out) {
 
 // Content buffers the walk is done with go to the spares in bunches, so
 // that the walk takes the lock seldom.
-static void handOverSpent() {
-  if (spentBuffers.size() < SPENT_HANDOVER) return;
-  std::unique_lock<std::mutex> guard = lockForWalk();
-  for (SpareBuffer& spent : spentBuffers) putSpare(spent.data, spent.capacity);
-  spentBuffers.clear();
+static void handOverSpent(ReadAhead& ra) {
+  if (ra.spentBuffers.size() < SPENT_HANDOVER) return;
+  ReadAheadPool& pool = *ra.pool;
+  std::unique_lock<std::mutex> guard = lockForWalk(pool);
+  for (SpareBuffer& spent : ra.spentBuffers) putSpare(pool, spent.data, spent.capacity);
+  ra.spentBuffers.clear();
 }
 
-static void freeSpares() {
+static void freeSpares(ReadAheadPool& pool) {
   for (SpareBuffer& spare : pool.spares) free(spare.data);
   pool.spares.clear();
   pool.spareBytes = 0;
@@ -733,8 +705,8 @@ static void freeSpares() {
 // When the walk gave the job up meanwhile, or left its batch, it is all
 // dropped; a content buffer the walk gave up goes to the spares (see
 // readMissedContent). Under lock.
-static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* data, num bytes, num allocated,
-                      PreparedRun run, ReadAheadScan found, num front) {
+static void storeRead(ReadAheadPool& pool, ReadAheadBatch* batch, size_t index, num expected, char* data, num bytes,
+                      num allocated, PreparedRun run, ReadAheadScan found, num front) {
   if (batch->abandoned) {
     // Dropping the batch took a running job off the budget; one the walk
     // gave up while it was read, it did not.
@@ -747,9 +719,9 @@ static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* d
   ReadAheadJob& done = batch->jobs[index];
   if (done.state.get() != READ_RUNNING) {   // the walk gave it up while it was read
     pool.buffered -= expected;
-    putSpare(data, allocated);
+    putSpare(pool, data, allocated);
     free(run.room);
-    wakeForBudget();
+    wakeForBudget(pool);
     return;
   }
   done.data = data;
@@ -761,11 +733,11 @@ static void storeRead(ReadAheadBatch* batch, size_t index, num expected, char* d
   pool.buffered += done.bytes + run.capacity - expected;
   if (!done.state.change(READ_RUNNING, READ_DONE)) {   // given up just now: nothing of it is taken
     pool.buffered -= done.bytes + run.capacity;
-    putSpare(data, allocated);
+    putSpare(pool, data, allocated);
     free(run.room);
     done.data = nullptr;
     done.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
-    wakeForBudget();
+    wakeForBudget(pool);
     return;
   }
   // Only the read the walk waits for wakes it: each wake-up in vain costs
@@ -792,7 +764,7 @@ struct JobStart {
 
 // Counts a job the caller has just made running as read: in its batch's
 // running count, in the budget, and with a spare buffer to fill. Under lock.
-static JobStart beginJob(ReadAheadBatch* batch, size_t index, bool below) {
+static JobStart beginJob(ReadAheadPool& pool, ReadAheadBatch* batch, size_t index, bool below) {
   ReadAheadJob& job = batch->jobs[index];
   if (below) pool.belowTop++;
   batch->running++;
@@ -800,7 +772,7 @@ static JobStart beginJob(ReadAheadBatch* batch, size_t index, bool below) {
   num front = pool.scanWholeFiles ? wholeFileHeaderBytes(job.name) : 0;
   return JobStart{batch,          index,          job.name,           job.expected,
                   job.time,       front,          pool.prepareRuns,   pool.scanWholeFiles,
-                  below,          takeSpare(front + job.expected + 1 + READ_AHEAD_ROOM)};
+                  below,          takeSpare(pool, front + job.expected + 1 + READ_AHEAD_ROOM)};
 }
 
 // Reads a whole file as one reader does, prepares its plain lines and
@@ -829,7 +801,7 @@ static bool hasSliceToClaim(const SplitRead* split) {
 }
 
 // The oldest large file with a slice to claim, or null. Under lock.
-static SplitRead* splitToHelp() {
+static SplitRead* splitToHelp(ReadAheadPool& pool) {
   for (SplitRead* split = pool.splits; split; split = split->next)
     if (hasSliceToClaim(split)) return split;
   return nullptr;
@@ -837,7 +809,7 @@ static SplitRead* splitToHelp() {
 
 // A round of slices begins: the idle readers, and the walk when it waits
 // for this very file, come to claim them. Under lock.
-static void announceSlices(SplitRead* split) {
+static void announceSlices(ReadAheadPool& pool, SplitRead* split) {
   if (pool.idleWorkers > 0) pool.workWaits.notify_all();
   if (pool.walkWaits && pool.waitedBatch == split->batch && pool.waitedJob == split->index) {
     pool.walkWaits = false;
@@ -985,7 +957,7 @@ static bool spreadIsPlain(const SplitRead* split) {
 
 // After the last round (the caller ended its last slice): hands the file
 // to the walk and frees the record. Under lock.
-static void finishSplit(SplitRead* split) {
+static void finishSplit(ReadAheadPool& pool, SplitRead* split) {
   for (SplitRead** link = &pool.splits; *link; link = &(*link)->next) {
     if (*link != split) continue;
     *link = split->next;
@@ -1016,14 +988,14 @@ static void finishSplit(SplitRead* split) {
     free(split->run.room);
     split->run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
   }
-  storeRead(batch, split->index, split->expected, data, bytes, split->capacity, split->run, found, split->front);
+  storeRead(pool, batch, split->index, split->expected, data, bytes, split->capacity, split->run, found, split->front);
   freeSplit(split);
 }
 
 // Claims and works on slices of the split while there are any, and goes on
 // to the next round, or hands the file over, when it ends a round's last
 // slice. Under lock on entry and return; the split may be gone on return.
-static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
+static void workOnSplit(ReadAheadPool& pool, std::unique_lock<std::mutex>& guard, SplitRead* split) {
   while (hasSliceToClaim(split)) {
     bool reading = split->nextRead < split->slices;
     int32_t k = reading ? split->nextRead++ : split->nextSpread++;
@@ -1042,11 +1014,11 @@ static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
       guard.lock();
       if (spread) {
         split->spreading = true;
-        announceSlices(split);
+        announceSlices(pool, split);
         continue;
       }
     }
-    finishSplit(split);
+    finishSplit(pool, split);
     return;
   }
 }
@@ -1055,8 +1027,9 @@ static void workOnSplit(std::unique_lock<std::mutex>& guard, SplitRead* split) {
 // to help, else whole. Wakes the next worker (wakeNext) and frees the
 // excess spares (when given) first, without the lock. Under lock on entry
 // and return.
-static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, bool wakeNext,
+static void runJob(ReadAhead& ra, std::unique_lock<std::mutex>& guard, const JobStart& start, bool wakeNext,
                    std::vector<SpareBuffer>* excess) {
+  ReadAheadPool& pool = *ra.pool;
   guard.unlock();
   if (wakeNext) pool.workWaits.notify_one();
   if (excess)
@@ -1065,13 +1038,13 @@ static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, b
   SplitRead* split = start.expected >= READ_AHEAD_SPLIT_BYTES ? beginSplit(start) : nullptr;
   if (split) {
     guard.lock();
-    readAheadCounts.filesInSlices++;
+    ra.counts.filesInSlices++;
     SplitRead** link = &pool.splits;
     while (*link) link = &(*link)->next;
     *link = split;
     start.batch->jobs[start.index].split = split;
-    announceSlices(split);
-    workOnSplit(guard, split);
+    announceSlices(pool, split);
+    workOnSplit(pool, guard, split);
     return;
   }
   num bytes = 0, allocated = 0;
@@ -1081,10 +1054,11 @@ static void runJob(std::unique_lock<std::mutex>& guard, const JobStart& start, b
   guard.lock();
   if (start.below) pool.belowTop--;
   start.batch->running--;
-  storeRead(start.batch, start.index, start.expected, data, bytes, allocated, run, found, start.front);
+  storeRead(pool, start.batch, start.index, start.expected, data, bytes, allocated, run, found, start.front);
 }
 
-static void workOnReads() {
+static void workOnReads(ReadAhead& ra) {
+  ReadAheadPool& pool = *ra.pool;
   std::unique_lock<std::mutex> guard(pool.lock);
   for (;;) {
     ReadAheadBatch* batch = nullptr;
@@ -1095,7 +1069,7 @@ static void workOnReads() {
     // worker only when one waits and there is something for it. Slices of
     // large files come first, and are all read before a worker ends.
     for (;;) {
-      while ((split = splitToHelp()) == nullptr && !pool.ending && (job = pickJob(&batch, &below)) == nullptr) {
+      while ((split = splitToHelp(pool)) == nullptr && !pool.ending && (job = pickJob(ra, &batch, &below)) == nullptr) {
         pool.idleWorkers++;
         pool.workWaits.wait(guard);
         pool.idleWorkers--;
@@ -1105,7 +1079,7 @@ static void workOnReads() {
       batch->nextRead++;   // the walk gave it up meanwhile
     }
     if (split) {
-      workOnSplit(guard, split);
+      workOnSplit(pool, guard, split);
       continue;
     }
     if (pool.ending) return;
@@ -1113,10 +1087,10 @@ static void workOnReads() {
     // the walk wakes one at most.
     bool wakeNext = pool.idleWorkers > 0 && job + 1 < batch->jobs.data() + batch->jobs.size();
     batch->nextRead++;
-    JobStart start = beginJob(batch, (size_t)(job - batch->jobs.data()), below);
+    JobStart start = beginJob(pool, batch, (size_t)(job - batch->jobs.data()), below);
     std::vector<SpareBuffer> excess;
-    takeExcessSpares(&excess);
-    runJob(guard, start, wakeNext, &excess);
+    takeExcessSpares(pool, &excess);
+    runJob(ra, guard, start, wakeNext, &excess);
   }
 }
 
@@ -1235,7 +1209,7 @@ static ReadAheadPreListing* listAhead(const char* path, const char* root, bool (
   return listing;
 }
 
-static void workOnListings() {
+static void workOnListings(ReadAheadPool& pool) {
   std::unique_lock<std::mutex> guard(pool.lock);
   std::vector<SpentListing> spent;
   for (;;) {
@@ -1288,7 +1262,7 @@ static void workOnListings() {
       pool.aheadEntries += listing->count;
       if (listing->batch && pool.idleWorkers > 0) pool.workWaits.notify_one();
     } else if (listing) {
-      dropPreListing(listing);
+      dropPreListing(pool, listing);
     }
     for (char* name : dirs) free(name);
     pool.listedWaits.notify_all();
@@ -1300,14 +1274,14 @@ static void workOnListings() {
 // directories the walk passed: they are dropped; so is every listing when
 // path is not among them (all were made before its turn). When the lister
 // lists path now, or does so next, the walk waits for it. Under lock.
-static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, const char* path) {
+static ReadAheadPreListing* takePreListing(ReadAheadPool& pool, std::unique_lock<std::mutex>& guard, const char* path) {
   for (;;) {
     size_t found = 0;
     while (found < pool.ahead.size() && strcmp(pool.ahead[found]->path, path) != 0) found++;
     bool isThere = found < pool.ahead.size();
     for (size_t i = 0; i < found; i++) {
       pool.aheadEntries -= pool.ahead[i]->count;
-      dropPreListing(pool.ahead[i]);
+      dropPreListing(pool, pool.ahead[i]);
     }
     pool.ahead.erase(pool.ahead.begin(), pool.ahead.begin() + (ptrdiff_t)found);
     pool.aheadUnread = pool.aheadUnread > found ? pool.aheadUnread - found : 0;
@@ -1315,7 +1289,7 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
     // free, so that it lists several directories for one wake-up.
     if (found > 0) {
       if (pool.aheadEntries < LIST_WAKE_ENTRIES) pool.listerWaits.notify_one();
-      wakeForBudget();
+      wakeForBudget(pool);
     }
     if (isThere) {
       ReadAheadPreListing* listing = pool.ahead.front();
@@ -1340,8 +1314,46 @@ static ReadAheadPreListing* takePreListing(std::unique_lock<std::mutex>& guard, 
 
 // ---- the session ---------------------------------------------------------------------------
 
-ReadAheadSession::ReadAheadSession(WalkSink& sink) : started(false) {
-  if (!readAheadFiles || isReadAheadRunning()) return;
+// Starts up to wanted workers and the lister of the read-ahead; false when
+// no worker could be started.
+static bool startThreads(ReadAhead& ra, int32_t wanted) {
+  ReadAheadPool& pool = *ra.pool;
+  for (int32_t i = 0; i < wanted; i++) {
+    try {
+      pool.workers.emplace_back(workOnReads, std::ref(ra));
+    } catch (const std::system_error&) {
+      break;   // the workers that started are enough
+    }
+  }
+  if (pool.workers.empty()) return false;
+  try {
+    pool.lister = std::thread(workOnListings, std::ref(pool));
+    pool.listerRunning = true;
+  } catch (const std::system_error&) {
+    pool.listerRunning = false;   // the walk lists every directory itself
+  }
+  return true;
+}
+
+// Tells the workers and the lister to end, and waits until they have.
+static void stopThreads(ReadAheadPool& pool) {
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.ending = true;
+  }
+  pool.workWaits.notify_all();
+  pool.listerWaits.notify_all();
+  for (std::thread& worker : pool.workers) worker.join();
+  pool.workers.clear();
+  if (pool.listerRunning) pool.lister.join();
+  pool.listerRunning = false;
+}
+
+ReadAheadSession::ReadAheadSession(ReadAhead& readAhead, WalkSink& sink) : readAhead(&readAhead), started(false) {
+  if (!readAhead.enabled || readAhead.isRunning()) return;
+  if (!readAhead.pool) readAhead.pool = new (std::nothrow) ReadAheadPool();
+  if (!readAhead.pool) return;   // the walk reads every file itself
+  ReadAheadPool& pool = *readAhead.pool;
   tuneAllocatorForLoads();
   // Half the cores, but two where there are two or three: with one reader
   // the walk catches up with it on most files and reads them itself (on
@@ -1365,73 +1377,53 @@ ReadAheadSession::ReadAheadSession(WalkSink& sink) : started(false) {
     pool.walkWaits = false;
     pool.waitedBatch = nullptr;
     pool.waitedJob = 0;
-    readAheadCounts = {0, 0, 0, 0, 0};
+    readAhead.counts = {0, 0, 0, 0, 0};
     pool.sink = &sink;
     bool runs = (sink.takes & (SINK_TEXT | SINK_TEXT_RUNS)) == (SINK_TEXT | SINK_TEXT_RUNS);
     bool wholeFiles = (sink.takes & SINK_WHOLE_FILES) != 0;
     pool.prepareRuns = runs && !wholeFiles && globalOptions.wrapColumn <= 0 && !globalOptions.rewrap;
     pool.scanWholeFiles = wholeFiles;
   }
-  for (int32_t i = 0; i < wanted; i++) {
-    try {
-      pool.workers.emplace_back(workOnReads);
-    } catch (const std::system_error&) {
-      break;   // the workers that started are enough
-    }
-  }
-  started = !pool.workers.empty();
-  if (!started) return;
-  try {
-    pool.lister = std::thread(workOnListings);
-    pool.listerRunning = true;
-  } catch (const std::system_error&) {
-    pool.listerRunning = false;   // the walk lists every directory itself
-  }
+  started = startThreads(readAhead, wanted);
 }
 
 ReadAheadSession::~ReadAheadSession() {
   if (!started) return;
-  {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool.ending = true;
-  }
-  pool.workWaits.notify_all();
-  pool.listerWaits.notify_all();
-  for (std::thread& worker : pool.workers) worker.join();
-  pool.workers.clear();
-  if (pool.listerRunning) pool.lister.join();
-  pool.listerRunning = false;
+  ReadAheadPool& pool = *readAhead->pool;
+  stopThreads(pool);
   // Listings close their batches as the walk leaves them; a batch left over
   // would belong to a walk that did not unwind.
   for (ReadAheadBatch* batch : pool.stack) freeJobs(batch);
   pool.stack.clear();
-  dropListingsAhead();
+  dropListingsAhead(pool);
   free(pool.frameRoot);
   pool.frameRoot = nullptr;
   pool.buffered = 0;
-  forgetReadAheadFile();
-  for (SpareBuffer& spent : spentBuffers) free(spent.data);
-  spentBuffers.clear();
-  releaseSpentListings(&spentListings);
+  readAhead->forgetFile();
+  for (SpareBuffer& spent : readAhead->spentBuffers) free(spent.data);
+  readAhead->spentBuffers.clear();
+  releaseSpentListings(&readAhead->spentListings);
   releaseSpentListings(&pool.spentListings);
-  freeSpares();
+  freeSpares(pool);
 }
 
-bool isReadAheadRunning() { return !pool.workers.empty(); }
+ReadAhead::~ReadAhead() { delete pool; }
+
+bool ReadAhead::isRunning() const { return pool && !pool->workers.empty(); }
 
 // ---- one directory ---------------------------------------------------------------------------
 
-// The listings the walk is in, the outermost first (the walk's thread alone).
-static std::vector<ReadAheadListing*> openListings;
-
 // The lister starts anew behind a directory the walk listed itself: with
 // its subdirectories, then what remains of the listings the walk is in.
-static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Coi*, Coi*), bool (*entered)(Coi*)) {
+static void restartLister(ReadAhead& ra, Coi* dir, ReadAheadListing* current, bool (*wanted)(Coi*, Coi*),
+                          bool (*entered)(Coi*)) {
+  ReadAheadPool& pool = *ra.pool;
   if (!pool.listerRunning) return;
   std::vector<ReadAheadFrame> frames;
   bool failed = false;
-  for (size_t level = 0; level <= openListings.size() && !failed; level++) {
-    ReadAheadListing* listing = level < openListings.size() ? openListings[level] : current;
+  const std::vector<ReadAheadListing*>& open = ra.openListings;
+  for (size_t level = 0; level <= open.size() && !failed; level++) {
+    ReadAheadListing* listing = level < open.size() ? open[level] : current;
     ReadAheadFrame frame{{}, 0};
     for (int32_t i = listing->at; i < listing->count && !failed; i++) {
       if (!entered(listing->entries[i])) continue;
@@ -1456,8 +1448,8 @@ static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Co
   }
   const char* root = dir->getRoot(true) ? dir->getRoot(true) : dir->getName();
   char* rootCopy = copyName(root);
-  std::unique_lock<std::mutex> guard = lockForWalk();
-  dropListingsAhead();
+  std::unique_lock<std::mutex> guard = lockForWalk(pool);
+  dropListingsAhead(pool);
   free(pool.frameRoot);
   pool.frameRoot = rootCopy;
   if (failed || !rootCopy) {   // out of memory: the walk lists on its own
@@ -1473,19 +1465,22 @@ static void restartLister(Coi* dir, ReadAheadListing* current, bool (*wanted)(Co
 
 // The walk left the outermost listing: the lister stops until the walk
 // lists again (between roots the masks change), and what it made is dropped.
-static void stopLister() {
+static void stopLister(ReadAheadPool& pool) {
   if (!pool.listerRunning) return;
-  std::unique_lock<std::mutex> guard = lockForWalk();
-  dropListingsAhead();
+  std::unique_lock<std::mutex> guard = lockForWalk(pool);
+  dropListingsAhead(pool);
   while (pool.listingNow) pool.listedWaits.wait(guard);
 }
 
-ReadAheadListing::ReadAheadListing() : entries(nullptr), count(0), at(0), batch(nullptr), open(false) {}
+ReadAheadListing::ReadAheadListing(ReadAhead& readAhead)
+    : readAhead(&readAhead), entries(nullptr), count(0), at(0), batch(nullptr), open(false) {}
 
 // Hands a listing the walk is done with to the lister, in bunches (or
 // releases it at once when no lister runs).
-static void giveBackListing(Coi** entries, int32_t count, ReadAheadBatch* batch) {
+static void giveBackListing(ReadAhead& ra, Coi** entries, int32_t count, ReadAheadBatch* batch) {
   if (!entries && !batch) return;
+  ReadAheadPool& pool = *ra.pool;
+  std::vector<SpentListing>& spentListings = ra.spentListings;
   bool kept = pool.listerRunning;
   if (kept) {
     try {
@@ -1500,7 +1495,7 @@ static void giveBackListing(Coi** entries, int32_t count, ReadAheadBatch* batch)
     return;
   }
   if (spentListings.size() < SPENT_LISTINGS_HANDOVER) return;
-  std::unique_lock<std::mutex> guard = lockForWalk();
+  std::unique_lock<std::mutex> guard = lockForWalk(pool);
   try {
     pool.spentListings.insert(pool.spentListings.end(), spentListings.begin(), spentListings.end());
     spentListings.clear();
@@ -1514,53 +1509,55 @@ ReadAheadListing::~ReadAheadListing() {
   ReadAheadBatch* own = (ReadAheadBatch*)batch;
   bool toFree = false;
   if (own) {
-    std::unique_lock<std::mutex> guard = lockForWalk();
+    ReadAheadPool& pool = *readAhead->pool;
+    std::unique_lock<std::mutex> guard = lockForWalk(pool);
     for (size_t i = 0; i < pool.stack.size(); i++) {
       if (pool.stack[i] != own) continue;
       pool.stack.erase(pool.stack.begin() + (ptrdiff_t)i);
       break;
     }
-    toFree = leaveBatch(own);
-    wakeForBudget();
+    toFree = leaveBatch(pool, own);
+    wakeForBudget(pool);
   }
-  giveBackListing(entries, count, toFree ? own : nullptr);
+  giveBackListing(*readAhead, entries, count, toFree ? own : nullptr);
   if (!open) return;
-  openListings.pop_back();
-  if (openListings.empty()) stopLister();
+  readAhead->openListings.pop_back();
+  if (readAhead->openListings.empty()) stopLister(*readAhead->pool);
 }
 
 // Puts a listing's batch on the stack: the walk is in its directory now.
 // Under lock.
-static void enterBatch(ReadAheadBatch* own, void** outBatch) {
+static void enterBatch(ReadAheadPool& pool, ReadAheadBatch* own, void** outBatch) {
   try {
     pool.stack.push_back(own);
     *outBatch = own;
   } catch (const std::bad_alloc&) {
-    dropBatch(own);
+    dropBatch(pool, own);
     return;
   }
   if (pool.idleWorkers > 0) pool.workWaits.notify_one();
 }
 
 bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool (*entered)(Coi* entry)) {
+  ReadAheadPool& pool = *readAhead->pool;
   if (pool.listerRunning) {
     ReadAheadPreListing* made = nullptr;
     {
-      std::unique_lock<std::mutex> guard = lockForWalk();
-      made = takePreListing(guard, dir->getName());
-      if (made && made->batch) enterBatch(made->batch, &batch);
+      std::unique_lock<std::mutex> guard = lockForWalk(pool);
+      made = takePreListing(pool, guard, dir->getName());
+      if (made && made->batch) enterBatch(pool, made->batch, &batch);
     }
     if (made) {
-      readAheadCounts.dirsTaken++;
+      readAhead->counts.dirsTaken++;
       entries = made->entries;
       count = made->count;
       free(made->path);
       delete made;
       try {
-        openListings.push_back(this);
+        readAhead->openListings.push_back(this);
         open = true;
       } catch (const std::bad_alloc&) {
-        stopLister();   // out of step: the lister stops for this root
+        stopLister(pool);   // out of step: the lister stops for this root
       }
       return true;
     }
@@ -1590,15 +1587,15 @@ bool ReadAheadListing::list(Coi* dir, bool (*wanted)(Coi* dir, Coi* entry), bool
   if (own->jobs.empty()) {
     delete own;
   } else {
-    std::unique_lock<std::mutex> guard = lockForWalk();
-    enterBatch(own, &batch);
+    std::unique_lock<std::mutex> guard = lockForWalk(pool);
+    enterBatch(pool, own, &batch);
   }
-  restartLister(dir, this, wanted, entered);
+  restartLister(*readAhead, dir, this, wanted, entered);
   try {
-    openListings.push_back(this);
+    readAhead->openListings.push_back(this);
     open = true;
   } catch (const std::bad_alloc&) {
-    stopLister();
+    stopLister(pool);
   }
   return true;
 }
@@ -1622,18 +1619,18 @@ void ReadAheadListing::done(Coi* entry) {
 
 // ---- taking content -------------------------------------------------------------------------------
 
-bool takeReadAheadContent(Coi* file) {
-  forgetReadAheadFile();
+bool ReadAhead::takeContent(Coi* file) {
+  forgetFile();
   missedJobBytes = -1;
-  if (!isReadAheadRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
+  if (!isRunning() || (file->io && (file->io->cache || file->io->fileOpen))) return false;
   char* data = nullptr;
   num bytes = 0, allocated = 0;
   PreparedRun run = {nullptr, 0, 0, 0, nullptr, 0, 0};
   // The stack changes on the walk's thread only: the walk reads it without
   // the lock, and takes a done job without it too.
-  handOverSpent();
-  if (pool.stack.empty()) return false;
-  ReadAheadBatch* batch = pool.stack.back();
+  handOverSpent(*this);
+  if (pool->stack.empty()) return false;
+  ReadAheadBatch* batch = pool->stack.back();
   const char* name = file->getName();
   size_t found = batch->nextTake;
   while (found < batch->jobs.size() && strcmp(batch->jobs[found].name, name) != 0) found++;
@@ -1644,7 +1641,7 @@ bool takeReadAheadContent(Coi* file) {
     ReadAheadJob& passed = batch->jobs[i];
     if (passed.state.change(READ_WAITING, READ_GIVEN_UP) || passed.state.change(READ_RUNNING, READ_GIVEN_UP)) continue;
     if (passed.state.get() == READ_DONE) {
-      pool.buffered -= passed.bytes + passed.run.capacity;
+      pool->buffered -= passed.bytes + passed.run.capacity;
       free(passed.data);
       passed.data = nullptr;
       dropRun(&passed.run);
@@ -1656,36 +1653,37 @@ bool takeReadAheadContent(Coi* file) {
   ReadAheadJob& job = batch->jobs[found];
   // A large file no reader has begun yet: the walk begins it itself, and
   // the readers join in as they come free.
-  if (job.expected >= READ_AHEAD_SPLIT_BYTES && !readAheadWalkReadsAll && job.state.get() == READ_WAITING) {
-    std::unique_lock<std::mutex> guard = lockForWalk();
-    if (job.state.change(READ_WAITING, READ_RUNNING)) runJob(guard, beginJob(batch, found, false), false, nullptr);
+  if (job.expected >= READ_AHEAD_SPLIT_BYTES && !walkReadsAll && job.state.get() == READ_WAITING) {
+    std::unique_lock<std::mutex> guard = lockForWalk(*pool);
+    if (job.state.change(READ_WAITING, READ_RUNNING))
+      runJob(*this, guard, beginJob(*pool, batch, found, false), false, nullptr);
   }
   // A small file whose read runs still is not waited for: the walk reads
   // it itself at once, which costs about as much as the wait and keeps the
   // walk's pace its own (the worker drops what it read). A large one is:
   // the reader is well on, and the walk's own way with it (line by line,
   // the store's text growing) costs several times more.
-  if (!readAheadWaitsForReads || readAheadWalkReadsAll) job.state.change(READ_WAITING, READ_GIVEN_UP);
+  if (!waitsForReads || walkReadsAll) job.state.change(READ_WAITING, READ_GIVEN_UP);
   ReadAheadState state = job.state.get();
-  if (state == READ_RUNNING && !readAheadWaitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
+  if (state == READ_RUNNING && !waitsForReads && job.expected < READ_AHEAD_WAIT_BYTES &&
       job.state.change(READ_RUNNING, READ_GIVEN_UP))
     state = READ_GIVEN_UP;
   if (state == READ_WAITING || state == READ_RUNNING) {
-    std::unique_lock<std::mutex> guard = lockForWalk();
+    std::unique_lock<std::mutex> guard = lockForWalk(*pool);
     while ((state = job.state.get()) == READ_WAITING || state == READ_RUNNING) {
       // Rather than sleep, the walk reads and prepares slices of a large file.
       if (job.split && hasSliceToClaim(job.split)) {
-        workOnSplit(guard, job.split);
+        workOnSplit(*pool, guard, job.split);
         continue;
       }
-      pool.walkWaits = true;
-      pool.waitedBatch = batch;
-      pool.waitedJob = found;
-      pool.readDone.wait(guard);
+      pool->walkWaits = true;
+      pool->waitedBatch = batch;
+      pool->waitedJob = found;
+      pool->readDone.wait(guard);
     }
   }
   if (state != READ_DONE) {
-    if (tookOff) wakeForBudgetFromWalk();
+    if (tookOff) wakeForBudgetFromWalk(*pool);
     if (state == READ_GIVEN_UP) missedJobBytes = job.expected;
     return false;
   }
@@ -1698,8 +1696,8 @@ bool takeReadAheadContent(Coi* file) {
   job.data = nullptr;
   job.run = PreparedRun{nullptr, 0, 0, 0, nullptr, 0, 0};
   job.state.change(READ_DONE, READ_GIVEN_UP);
-  pool.buffered -= bytes + run.capacity;
-  wakeForBudgetFromWalk();
+  pool->buffered -= bytes + run.capacity;
+  wakeForBudgetFromWalk(*pool);
   if (!data) return false;   // the read failed: the walk reads it and reports
   if (!file->ioState()) {   // reported there; the file is read the usual way
     free(data);
@@ -1713,7 +1711,7 @@ bool takeReadAheadContent(Coi* file) {
   currentOffset = offset;
   currentCapacity = allocated;
   currentScan = scan;
-  readAheadCounts.filesTaken++;
+  counts.filesTaken++;
   if (run.room) {
     run.source = data + offset + run.firstLineBytes;
     currentRun = run;
@@ -1721,12 +1719,12 @@ bool takeReadAheadContent(Coi* file) {
   return true;
 }
 
-bool readMissedContent(Coi* file) {
+bool ReadAhead::readMissedContent(Coi* file) {
   num expected = missedJobBytes;
   missedJobBytes = -1;
-  if (expected < 0 || !isReadAheadRunning() || !file->ioState() || file->io->cache || file->io->fileOpen) return false;
+  if (expected < 0 || !isRunning() || !file->ioState() || file->io->cache || file->io->fileOpen) return false;
   const char* name = file->getName();
-  num front = pool.scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
+  num front = pool->scanWholeFiles ? wholeFileHeaderBytes(name) : 0;
   num bytes = 0, allocated = 0;
   // Into a spare buffer where one is large enough: a buffer allocated and
   // freed for every such file strews the heap with free blocks, and the
@@ -1735,8 +1733,8 @@ bool readMissedContent(Coi* file) {
   // tree with one reader took 57 s that way, 43 s with the spares).
   SpareBuffer spare{nullptr, 0};
   {
-    std::unique_lock<std::mutex> guard = lockForWalk();
-    spare = takeSpare(front + expected + 1 + READ_AHEAD_ROOM);
+    std::unique_lock<std::mutex> guard = lockForWalk(*pool);
+    spare = takeSpare(*pool, front + expected + 1 + READ_AHEAD_ROOM);
   }
   char* data = readWholeFile(name, expected, front, spare.data, spare.capacity, &bytes, &allocated);
   if (!data) return false;   // the walk reads it the usual way and reports
@@ -1746,13 +1744,13 @@ bool readMissedContent(Coi* file) {
   currentOffset = front;
   currentCapacity = allocated;
   currentScan = ReadAheadScan{false, 0, false, false};
-  readAheadCounts.filesReadByWalk++;
+  counts.filesReadByWalk++;
   return true;
 }
 
-const PreparedRun* getPreparedRun() { return currentRun.room ? &currentRun : nullptr; }
+const PreparedRun* ReadAhead::getPreparedRun() const { return currentRun.room ? &currentRun : nullptr; }
 
-char* adoptPreparedRoom(num* outCapacity) {
+char* ReadAhead::adoptPreparedRoom(num* outCapacity) {
   if (!currentRun.room || runAdopted) return nullptr;
   runAdopted = true;
   // The store's first line end after the front comes there: the byte it
@@ -1762,22 +1760,22 @@ char* adoptPreparedRoom(num* outCapacity) {
   return currentRun.room;
 }
 
-bool takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text, char** outRoom,
-                     num* outCapacity) {
+bool ReadAhead::takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text,
+                                char** outRoom, num* outCapacity) {
   if (!currentRun.room || source != currentRun.source || length != currentRun.bytes || lines != currentRun.lines ||
       front != currentRun.front || (runAdopted && text != currentRun.room))
     return false;
   if (runAdopted) currentRun.room[front] = adoptedFirstByte;
   *outRoom = currentRun.room;
   *outCapacity = currentRun.capacity;
-  readAheadCounts.runsTaken++;
+  counts.runsTaken++;
   currentRun.room = nullptr;
   runAdopted = false;
   dropRun(&currentRun);
   return true;
 }
 
-void forgetReadAheadFile() {
+void ReadAhead::forgetFile() {
   if (runAdopted) currentRun.room = nullptr;   // a block holds it
   runAdopted = false;
   dropRun(&currentRun);
@@ -1798,7 +1796,7 @@ void forgetReadAheadFile() {
   currentScan = ReadAheadScan{false, 0, false, false};
 }
 
-char* takeReadAheadBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan) {
+char* ReadAhead::takeBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan) {
   if (!currentFile || !currentFile->io || !currentData || currentFile->io->cache != currentData + currentOffset ||
       currentFile->io->cacheSize != bytes || currentOffset + bytes + room > currentCapacity ||
       strcmp(currentFile->getName(), name) != 0)

@@ -41,17 +41,24 @@
 // directory it did not foresee, it lists that one itself and the lister
 // starts anew from there. It stays a bounded number of entries ahead.
 //
+// Each walk owns its read-ahead (ReadAhead, below: FileWalk::readAhead),
+// with its own workers, lister and switches, so that two walks read ahead
+// side by side; whoever takes content for the walk is handed it.
+//
 // Not here: what the walk does with the content (lib/fileset/snapwriter.h reads it
 // through the Coi's whole-file cache). Files larger than a limit, and every
 // file while the read-ahead is off, are read the usual way.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lib/basic.h"
 
 struct Coi;
 struct WalkSink;
+struct ReadAhead;
+struct ReadAheadBatch;
 
 // ---- limits ---------------------------------------------------------------------
 
@@ -68,21 +75,7 @@ const num READ_AHEAD_SPARE_BYTES = 8 * 1048576;        // bytes allocated for th
 const int32_t LIST_AHEAD_ENTRIES = 8192;               // entries listed and not yet taken by the walk, at most
 const int32_t LIST_WAKE_ENTRIES = LIST_AHEAD_ENTRIES * 3 / 4;   // the lister stopped at the limit goes on below this
 
-// ---- the switch -------------------------------------------------------------------
-
-// Snapfile walks read ahead (on at start; tests turn it off to load the
-// sequential way).
-extern bool readAheadFiles;
-// The walk waits until the workers have read each file they foresaw (off:
-// it reads a file itself whose read has not finished). Tests turn it on, so
-// that every foreseen file comes from the workers.
-extern bool readAheadWaitsForReads;
-// The walk gives up every foreseen file's read and reads the file itself
-// (readMissedContent). Tests turn it on, so that every foreseen file comes
-// from the walk's own whole read.
-extern bool readAheadWalkReadsAll;
-
-// What the walk took from the workers since the last session began.
+// What the walk took from the workers since its last session began.
 struct ReadAheadCounts {
   int32_t filesTaken;   // files whose content a worker read
   int32_t runsTaken;    // prepared runs a store took as its text
@@ -90,27 +83,24 @@ struct ReadAheadCounts {
   int32_t filesReadByWalk;   // foreseen files the walk read whole itself (readMissedContent)
   int32_t filesInSlices;     // files read in slices by several threads
 };
-extern ReadAheadCounts readAheadCounts;
 
 // ---- the session ----------------------------------------------------------------------
 
-// Starts the workers for one walk and stops them when it goes out of scope;
-// what the walk's sink takes (SINK_..., lib/fileset/walk.h) says whether the
-// readers prepare runs of lines or whole files, and a reader calls its
-// beforeRead before each read. Nothing happens when the
-// switch is off, no thread can be made, or a session runs already (the
-// outer one serves).
+// Starts the workers of a walk's read-ahead for one run of the walk and
+// stops them when it goes out of scope; what the walk's sink takes
+// (SINK_..., lib/fileset/walk.h) says whether the readers prepare runs of
+// lines or whole files, and a reader calls its beforeRead before each read.
+// Nothing happens when the read-ahead is switched off, no thread can be
+// made, or a session of it runs already (the outer one serves).
 struct ReadAheadSession {
-  bool started;   // this session started the workers
+  ReadAhead* readAhead;   // the read-ahead it runs
+  bool started;           // this session started the workers
 
-  explicit ReadAheadSession(WalkSink& sink);
+  ReadAheadSession(ReadAhead& readAhead, WalkSink& sink);
   ~ReadAheadSession();
   ReadAheadSession(const ReadAheadSession&) = delete;
   ReadAheadSession& operator=(const ReadAheadSession&) = delete;
 };
-
-// True while workers read ahead for the running walk.
-bool isReadAheadRunning();
 
 // ---- one directory ---------------------------------------------------------------------
 
@@ -119,13 +109,14 @@ bool isReadAheadRunning();
 // by one with next(); when the scope ends, entries not taken are released
 // and content not taken is dropped.
 struct ReadAheadListing {
+  ReadAhead* readAhead;   // the read-ahead of the walk that lists
   Coi** entries;      // listed entries, owned: a slot holds one reference, or null while next() gave it out
   int32_t count;      // entries listed
   int32_t at;         // the next entry next() returns
   void* batch;        // the workers' batch of this directory, or null
   bool open;          // counted among the walk's open listings
 
-  ReadAheadListing();
+  explicit ReadAheadListing(ReadAhead& readAhead);
   ~ReadAheadListing();
   ReadAheadListing(const ReadAheadListing&) = delete;
   ReadAheadListing& operator=(const ReadAheadListing&) = delete;
@@ -165,38 +156,6 @@ struct PreparedRun {
   num firstLineBytes;    // bytes of the content's first line, its LF included
 };
 
-// Gives file the content read ahead for it as its whole-file cache (the Coi
-// then owns the buffer), and keeps its prepared run (getPreparedRun) until
-// the next file. False when there is none (also while it is still being
-// read): the file is read the usual way.
-bool takeReadAheadContent(Coi* file);
-// After takeReadAheadContent found no content for a file it foresaw (no
-// reader had begun it, or the walk gave up a small file's running read):
-// reads the file whole now, on the caller's thread, as a reader would, and
-// gives it to the file as its whole-file cache, so that the binary probe
-// and the writer's reads open it once between them instead of once each.
-// False when the file was not such a one or cannot be read (it is then
-// read the usual way, which reports the failure).
-bool readMissedContent(Coi* file);
-// The prepared run of the file whose content was taken last, or null.
-const PreparedRun* getPreparedRun();
-// The room of the prepared run of the file the writer is at, for the block
-// its entry starts, to hold the entry's text from the first line on: the
-// header, name and first line then go straight into the front, and the
-// prepared lines stand behind them already. The block owns the buffer
-// (capacity bytes) from then on. Null when there is none, or it was given.
-char* adoptPreparedRoom(num* outCapacity);
-// When the run of length bytes and lines lines at source is the prepared
-// run, and front bytes of the entry's text stand before it: its room and
-// capacity. The caller copies the front into the room, unless it is its
-// text already (the room adopted, text is the caller's text: then the run's
-// first byte is put back where the caller's terminator went). Else false
-// and nothing changes (an adopted room stays the caller's text).
-bool takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text, char** outRoom,
-                     num* outCapacity);
-// The writer is done with the file whose content was taken last: its
-// prepared run, when no store took it, is freed.
-void forgetReadAheadFile();
 // What a reader found in a content it read for the whole-file mode.
 struct ReadAheadScan {
   bool known;            // the fields below were counted
@@ -205,11 +164,108 @@ struct ReadAheadScan {
   bool withoutNul;       // the content holds no NUL
 };
 
-// The buffer holding the content of the file the writer is at, when its
-// content was read ahead, its name is name, it holds exactly bytes bytes and
-// its buffer has room for at least room bytes more: the caller then owns
-// the buffer (malloc'ed; the content *outOffset bytes into it, where the
-// whole-file mode's header goes), the file no longer has it as its cache,
-// and *outScan (when given) says what the reader found in it. Else null and
-// nothing changes.
-char* takeReadAheadBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan = nullptr);
+// ---- the read-ahead of one walk -------------------------------------------------------
+
+struct ReadAheadPool;   // the workers, the lister and what they share (lib/fileset/readahead.cpp)
+
+// A content buffer the walk is done with, for the readers to fill again.
+struct SpareBuffer {
+  char* data;      // owned
+  num capacity;    // bytes allocated
+};
+
+// A listing the walk is done with, for the lister to release: its heap
+// made the entries, their array and the batch's names, and a free on the
+// walk's thread would wait for that heap's lock while the lister allocates.
+struct SpentListing {
+  Coi** entries;           // the array (owned), its slots holding the references left (or null)
+  int32_t count;           // slots
+  ReadAheadBatch* batch;   // the batch to free with it (owned), or null
+};
+
+// The read-ahead of one walk (FileWalk::readAhead): its switches and
+// counts, the pool of its workers and lister, and what the walk's thread
+// took of their work for the file it writes. Everything but the pool is
+// the walk's thread's alone; the snapfile writer and the store the walk
+// loads into take the content and the prepared runs through it.
+struct ReadAhead {
+  // The walk reads ahead (on at start; tests turn it off to load the
+  // sequential way).
+  bool enabled = true;
+  // The walk waits until the workers have read each file they foresaw
+  // (off: it reads a file itself whose read has not finished). Tests turn
+  // it on, so that every foreseen file comes from the workers.
+  bool waitsForReads = false;
+  // The walk gives up every foreseen file's read and reads the file itself
+  // (readMissedContent). Tests turn it on, so that every foreseen file
+  // comes from the walk's own whole read.
+  bool walkReadsAll = false;
+  ReadAheadCounts counts = {0, 0, 0, 0, 0};
+
+  ReadAhead() = default;
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // True while workers read ahead for the running walk.
+  bool isRunning() const;
+
+  // Gives file the content read ahead for it as its whole-file cache (the
+  // Coi then owns the buffer), and keeps its prepared run (getPreparedRun)
+  // until the next file. False when there is none (also while it is still
+  // being read): the file is read the usual way.
+  bool takeContent(Coi* file);
+  // After takeContent found no content for a file it foresaw (no reader
+  // had begun it, or the walk gave up a small file's running read): reads
+  // the file whole now, on the caller's thread, as a reader would, and
+  // gives it to the file as its whole-file cache, so that the binary probe
+  // and the writer's reads open it once between them instead of once each.
+  // False when the file was not such a one or cannot be read (it is then
+  // read the usual way, which reports the failure).
+  bool readMissedContent(Coi* file);
+  // The prepared run of the file whose content was taken last, or null.
+  const PreparedRun* getPreparedRun() const;
+  // The room of the prepared run of the file the writer is at, for the
+  // block its entry starts, to hold the entry's text from the first line
+  // on: the header, name and first line then go straight into the front,
+  // and the prepared lines stand behind them already. The block owns the
+  // buffer (capacity bytes) from then on. Null when there is none, or it
+  // was given.
+  char* adoptPreparedRoom(num* outCapacity);
+  // When the run of length bytes and lines lines at source is the prepared
+  // run, and front bytes of the entry's text stand before it: its room and
+  // capacity. The caller copies the front into the room, unless it is its
+  // text already (the room adopted, text is the caller's text: then the
+  // run's first byte is put back where the caller's terminator went). Else
+  // false and nothing changes (an adopted room stays the caller's text).
+  bool takePreparedRun(const char* source, num length, uint32_t lines, num front, const char* text, char** outRoom,
+                       num* outCapacity);
+  // The writer is done with the file whose content was taken last: its
+  // prepared run, when no store took it, is freed.
+  void forgetFile();
+  // The buffer holding the content of the file the writer is at, when its
+  // content was read ahead, its name is name, it holds exactly bytes bytes
+  // and its buffer has room for at least room bytes more: the caller then
+  // owns the buffer (malloc'ed; the content *outOffset bytes into it, where
+  // the whole-file mode's header goes), the file no longer has it as its
+  // cache, and *outScan (when given) says what the reader found in it. Else
+  // null and nothing changes.
+  char* takeBuffer(const char* name, num bytes, num room, num* outOffset, ReadAheadScan* outScan = nullptr);
+
+  // The workers, the lister and what they share (owned); made by the first
+  // session, kept for the later ones.
+  ReadAheadPool* pool = nullptr;
+  // The prepared run of the file being written, taken with its content.
+  PreparedRun currentRun = {nullptr, 0, 0, 0, nullptr, 0, 0};
+  bool runAdopted = false;      // a block holds currentRun's room as its text (adoptPreparedRoom)
+  char adoptedFirstByte = 0;    // the first byte of the run in that room, as its reader wrote it
+  Coi* currentFile = nullptr;   // the file whose content was taken last, until the writer is done
+  char* currentData = nullptr;  // the buffer its content lies in
+  num currentOffset = 0;        // bytes of the buffer in front of the content
+  num currentCapacity = 0;      // bytes allocated for the buffer
+  ReadAheadScan currentScan = {false, 0, false, false};   // what its reader found in the content
+  num missedJobBytes = -1;      // bytes the listing gave the file whose content takeContent missed, or -1
+  std::vector<SpareBuffer> spentBuffers;      // content the walk is done with, not yet handed over (owned)
+  std::vector<SpentListing> spentListings;    // listings the walk is done with, not yet handed over
+  std::vector<ReadAheadListing*> openListings;   // the listings the walk is in, the outermost first
+};

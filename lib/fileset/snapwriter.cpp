@@ -301,7 +301,7 @@ static int32_t writeLineEntry(FileWalk& walk, Coi* file, const char* header, boo
   int32_t wrap = globalOptions.wrapColumn > 0 ? globalOptions.wrapColumn : -1;
   // Content of nothing but plain lines, read ahead: the first line goes as
   // every first line does, all others in one run.
-  const PreparedRun* prepared = runs && wrap < 0 ? getPreparedRun() : nullptr;
+  const PreparedRun* prepared = runs && wrap < 0 ? walk.readAhead.getPreparedRun() : nullptr;
   if (prepared) {
     const char* content = prepared->source - prepared->firstLineBytes;
     globalOptions.scanTotalLines++;
@@ -384,12 +384,12 @@ static int32_t writeEntry(FileWalk& walk, Coi* file) {
 
 int32_t writeSnapEntry(FileWalk& walk, Coi* file) {
   // Content a reader thread fetched already serves the probe and the reads.
-  if (!takeReadAheadContent(file)) {
+  if (!walk.readAhead.takeContent(file)) {
     walk.sink->beforeRead(file->getName());
-    readMissedContent(file);   // when it cannot, the writer reads the file the usual way
+    walk.readAhead.readMissedContent(file);   // when it cannot, the writer reads the file the usual way
   }
   int32_t result = writeEntry(walk, file);
-  forgetReadAheadFile();
+  walk.readAhead.forgetFile();
   return result;
 }
 

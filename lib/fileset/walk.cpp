@@ -524,7 +524,7 @@ int walkDirTree(FileWalk& walk, Coi* dir, int32_t depth, WalkCounters& counters,
   // listing made ahead is taken), so that the readers know which of its
   // files come next; the mask traces would show twice (and from the lister's
   // thread), so traced walks list as they go.
-  ReadAheadListing listing;
+  ReadAheadListing listing(walk.readAhead);
   bool listed = false;
   if (dir->isDir()) {
     if (depth == 0 && !isFirstReachOfFolder(walk, dir, nullptr)) return 0;
@@ -533,8 +533,8 @@ int walkDirTree(FileWalk& walk, Coi* dir, int32_t depth, WalkCounters& counters,
       return 0;
     }
     traversal.coi = dir;
-    listed = walk.command == WALK_SNAPFILE && traceSelection == 0 && globalOptions.verbose < 3 && isReadAheadRunning() &&
-             listing.list(dir, isFileToWrite, isDirToEnter);
+    listed = walk.command == WALK_SNAPFILE && traceSelection == 0 && globalOptions.verbose < 3 &&
+             walk.readAhead.isRunning() && listing.list(dir, isFileToWrite, isDirToEnter);
     entry = listed ? listing.next() : dir->nextEntryExceptSelf();
     if (!entry) {
       if (globalOptions.verbose >= 2) printf("empty dir: %s\n", dir->getName());
@@ -706,7 +706,7 @@ int walkFileSet(FileWalk& walk, WalkCommand command, int32_t& files, int32_t& di
   walk.command = command;
   int result;
   if (command == WALK_SNAPFILE && (walk.sink->takes & SINK_TEXT)) {
-    ReadAheadSession readers(*walk.sink);
+    ReadAheadSession readers(walk.readAhead, *walk.sink);
     result = walkSelections(walk, command, files, dirs, bytes);
   } else {
     result = walkSelections(walk, command, files, dirs, bytes);

@@ -30,6 +30,7 @@
 
 #include "lib/basic.h"
 #include "lib/filelist.h"
+#include "lib/fileset/readahead.h"
 #include "lib/result.h"
 
 struct Coi;
@@ -166,10 +167,10 @@ struct WalkSink {
 
 struct ReachedEntries;
 
-// One walk: the sink it hands its results to, its switches and the state it
-// keeps while it runs. The one who runs walks holds it, and may run it again
-// (fatalStop then stays set until that one clears it); two walks with their
-// own records run side by side.
+// One walk: the sink it hands its results to, its switches, its read-ahead
+// and the state it keeps while it runs. The one who runs walks holds it,
+// and may run it again (fatalStop then stays set until that one clears
+// it); two walks with their own records run side by side.
 struct FileWalk {
   explicit FileWalk(WalkSink& sink) : sink(&sink) {}
   FileWalk(const FileWalk&) = delete;
@@ -193,6 +194,9 @@ struct FileWalk {
   num treeNewestTime = 0;
   // What the outermost walk of this record reached so far; null outside it.
   ReachedEntries* reached = nullptr;
+  // The worker threads that read the files of a snapfile walk into the
+  // text sink ahead of it, with their switches and counts.
+  ReadAhead readAhead;
 };
 
 // Bytes sent to the snapfile stream (and read by the file digests and the

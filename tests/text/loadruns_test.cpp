@@ -61,6 +61,8 @@ std::string describeEverything(TextStore& store) {
 }
 
 struct LoadRuns : LoadTest {
+  ReadAhead& readAhead = treeLoad.walk.readAhead;   // the read-ahead of the view's loads
+
   void SetUp() override {
     LoadTest::SetUp();
     liveConfig.maxLoadMb = 1 << 20;
@@ -71,9 +73,9 @@ struct LoadRuns : LoadTest {
   void TearDown() override {
     treeLoad.takesLineRuns = true;
     storeLookup.backgroundIndexing = true;
-    readAheadFiles = true;
-    readAheadWaitsForReads = false;
-    readAheadWalkReadsAll = false;
+    readAhead.enabled = true;
+    readAhead.waitsForReads = false;
+    readAhead.walkReadsAll = false;
     LoadTest::TearDown();
   }
 
@@ -131,8 +133,8 @@ struct LoadRuns : LoadTest {
   std::string load(bool runs, bool threaded, const std::string& second = "") {
     treeLoad.takesLineRuns = runs;
     storeLookup.backgroundIndexing = runs;
-    readAheadFiles = runs;
-    readAheadWaitsForReads = runs && waitForReads;   // every foreseen file then comes from the readers
+    readAhead.enabled = runs;
+    readAhead.waitsForReads = runs && waitForReads;   // every foreseen file then comes from the readers
     loaderThreadCreationFails = !threaded;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     if (!second.empty()) {
@@ -174,10 +176,10 @@ TEST_F(LoadRuns, RunsOfLinesBuildExactlyTheStoreOfTheLineByLineLoad) {
     EXPECT_EQ(withRuns, lineByLine);
     // The readers' content and, line by line, their prepared runs were used,
     // and the walk took folders the lister listed ahead.
-    EXPECT_GT(readAheadCounts.filesTaken, 3);
-    EXPECT_GT(readAheadCounts.dirsTaken, 3);
+    EXPECT_GT(readAhead.counts.filesTaken, 3);
+    EXPECT_GT(readAhead.counts.dirsTaken, 3);
     if (!c.wholeFiles && !c.shown) {
-      EXPECT_GT(readAheadCounts.runsTaken, 0);
+      EXPECT_GT(readAhead.counts.runsTaken, 0);
     }
   }
   EXPECT_EQ(vlConfig.setFlag(OPT_LOAD_SHOW, 0), 0);
@@ -194,8 +196,8 @@ TEST_F(LoadRuns, AWalkThatReadsFilesWhoseReadsAreUnfinishedBuildsTheSameStore) {
     SCOPED_TRACE("round " + std::to_string(round));
     treeLoad.takesLineRuns = true;
     storeLookup.backgroundIndexing = true;
-    readAheadFiles = true;
-    readAheadWaitsForReads = false;
+    readAhead.enabled = true;
+    readAhead.waitsForReads = false;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     EXPECT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
     EXPECT_EQ(describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
@@ -214,16 +216,16 @@ TEST_F(LoadRuns, FilesTheWalkReadsWholeItselfBuildTheSameStore) {
     SCOPED_TRACE(wholeFiles ? "whole files" : "line by line");
     liveConfig.fastLoad = wholeFiles;
     std::string lineByLine = load(false, true, "second");
-    readAheadWalkReadsAll = true;
+    readAhead.walkReadsAll = true;
     treeLoad.takesLineRuns = true;
     storeLookup.backgroundIndexing = true;
-    readAheadFiles = true;
-    readAheadWaitsForReads = false;
+    readAhead.enabled = true;
+    readAhead.waitsForReads = false;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
-    EXPECT_GT(readAheadCounts.filesReadByWalk, 3);
-    EXPECT_EQ(readAheadCounts.filesTaken, 0);
+    EXPECT_GT(readAhead.counts.filesReadByWalk, 3);
+    EXPECT_EQ(readAhead.counts.filesTaken, 0);
     EXPECT_EQ(view->loadTexts(path("second").c_str(), LOAD_APPEND, nullptr), 0);
-    readAheadWalkReadsAll = false;
+    readAhead.walkReadsAll = false;
     EXPECT_EQ(describeEverything(store) + "walk lines " + std::to_string(globalOptions.scanTotalLines) + " shown " +
                   std::to_string(loadStats.lines) + "\n",
               lineByLine);
@@ -270,8 +272,8 @@ TEST_F(LoadRuns, FilesThatChangeBeforeTheyAreReadLoadAsTheWalkWouldReadThem) {
     changedFiles = 0;
     treeLoad.takesLineRuns = true;
     storeLookup.backgroundIndexing = true;
-    readAheadFiles = ahead;
-    readAheadWaitsForReads = ahead;
+    readAhead.enabled = ahead;
+    readAhead.waitsForReads = ahead;
     treeLoad.beforeFileRead = changeFiles;
     EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     treeLoad.beforeFileRead = nullptr;
@@ -334,8 +336,8 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
   EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, 1), 0);
   EXPECT_EQ(vlConfig.setString(OPT_FILE_MASK, ".c .h"), 0);
   load(true, true);
-  int32_t smallRuns = readAheadCounts.runsTaken;   // the prepared runs of the tree's other files
-  EXPECT_EQ(readAheadCounts.filesInSlices, 0);
+  int32_t smallRuns = readAhead.counts.runsTaken;   // the prepared runs of the tree's other files
+  EXPECT_EQ(readAhead.counts.filesInSlices, 0);
   changingFixture = this;
   for (const File& file : files) writeAtFixedTime(std::string("tree/large/") + file.name, file.content);
   for (uint8_t wholeFiles : {0, 1}) {
@@ -358,11 +360,11 @@ TEST_F(LoadRuns, LargeFilesReadInSlicesBuildTheSameStore) {
       EXPECT_TRUE(withSlices == lineByLine) << "the stores differ from byte " << differ << ": |"
                                             << lineByLine.substr(differ > 200 ? differ - 200 : 0, 400) << "| against |"
                                             << withSlices.substr(differ > 200 ? differ - 200 : 0, 400) << "|";
-      EXPECT_EQ(readAheadCounts.filesInSlices, (int32_t)std::size(files));
+      EXPECT_EQ(readAhead.counts.filesInSlices, (int32_t)std::size(files));
       if (!wholeFiles && waits) {
         int32_t prepared = 0;
         for (const File& file : files) prepared += file.prepared;
-        EXPECT_EQ(readAheadCounts.runsTaken - smallRuns, prepared);
+        EXPECT_EQ(readAhead.counts.runsTaken - smallRuns, prepared);
       }
     }
     treeLoad.beforeFileRead = nullptr;
@@ -420,13 +422,13 @@ TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
     std::string streams[3];
     for (int mode : {0, 1, 2}) {
       bool runs = mode > 0;
-      readAheadFiles = mode == 2;
-      readAheadWaitsForReads = mode == 2;
       WalkStateGuard state;
       globalOptions.wrapColumn = wrap;
       std::string parameters = "-dir " + path("tree") + " -file .c .h";
       ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
       SnapCapture capture;
+      capture.walk.readAhead.enabled = mode == 2;
+      capture.walk.readAhead.waitsForReads = mode == 2;
       receivedRuns.clear();
       if (runs) {
         capture.takes |= SINK_TEXT_RUNS;
@@ -446,6 +448,37 @@ TEST_F(LoadRuns, TheWriterSendsTheSameLinesInRunsAsOneByOne) {
     EXPECT_EQ(splitEntries(streams[1]), splitEntries(streams[0]));
     EXPECT_EQ(splitEntries(streams[2]), splitEntries(streams[0]));
   }
+}
+
+TEST_F(LoadRuns, EachWalkReadsAheadWithItsOwnSwitchesAndCounts) {
+  // Two walks over one tree: the one that reads ahead counts what its
+  // readers and lister gave it; the other, switched off, reads every file
+  // itself and counts nothing; the view's load is left as it was. Both
+  // write the same stream.
+  WalkStateGuard state;
+  std::string parameters = "-dir " + path("tree") + " -file .c .h";
+  ASSERT_EQ(processFlatDirParms(nullptr, parameters.c_str(), DIRPARAMS_COMPLETE_FILE_MASKS), 0);
+  ReadAheadCounts viewCounts = readAhead.counts;
+  SnapCapture ahead;
+  SnapCapture alone;
+  ahead.takes |= SINK_TEXT_RUNS;
+  alone.takes |= SINK_TEXT_RUNS;
+  ahead.walk.readAhead.waitsForReads = true;
+  alone.walk.readAhead.enabled = false;
+  for (SnapCapture* capture : {&ahead, &alone}) {
+    int32_t files = 0, dirs = 0;
+    num bytes = 0;
+    EXPECT_EQ(walkFileSet(capture->walk, WALK_SNAPFILE, files, dirs, bytes), 0);
+    EXPECT_GT(files, 3);
+  }
+  EXPECT_GT(ahead.walk.readAhead.counts.filesTaken, 3);
+  EXPECT_GT(ahead.walk.readAhead.counts.dirsTaken, 3);
+  EXPECT_EQ(alone.walk.readAhead.counts.filesTaken, 0);
+  EXPECT_EQ(alone.walk.readAhead.counts.dirsTaken, 0);
+  EXPECT_FALSE(ahead.walk.readAhead.isRunning());
+  EXPECT_EQ(readAhead.counts.filesTaken, viewCounts.filesTaken);
+  EXPECT_EQ(readAhead.counts.dirsTaken, viewCounts.dirsTaken);
+  EXPECT_EQ(splitEntries(ahead.text()), splitEntries(alone.text()));
 }
 
 }  // namespace
