@@ -156,12 +156,14 @@ stage "native tests with AddressSanitizer and UBSan" san_tests
 
 tsan_build() {
   cmake -S . -B build/native-tsan "${san_flags[@]}" -DVELM_TSAN=ON >/dev/null
-  quiet_build cmake --build build/native-tsan --target test_text test_search test_view -j"$jobs"
+  quiet_build cmake --build build/native-tsan --target test_lib test_text test_search test_view -j"$jobs"
 }
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
   export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
-  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*'
+  # The program's thread pool, and the load's threads it lends.
+  build/native-tsan/tests/test_lib --gtest_filter='ThreadPool.*'
+  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*:IndexQueue.*'
   # Every search test but the one that compares the scan over single blocks
   # on this thread alone: the threaded pass runs in most of them.
   build/native-tsan/tests/test_search --gtest_filter='-FastSearchEquivalence.TheScanFindsExactlyTheLinesTheMatcherAccepts'
@@ -169,7 +171,7 @@ tsan_tests() {
   build/native-tsan/tests/test_view --gtest_filter='FilterViewThreads.*'
 
 }
-stage "native build with ThreadSanitizer (the text, search and view tests)" tsan_build
+stage "native build with ThreadSanitizer (the lib, text, search and view tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
 
 m32_build() {

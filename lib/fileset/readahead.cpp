@@ -4,8 +4,8 @@
 // and the content read for a file.
 //
 // The fields of the pool and of its batches are touched under the pool's
-// lock, but for these: the list of workers and the lister, which the walk's
-// thread alone starts and joins; the stack, which only the walk's thread
+// lock, but for these: the lends of the workers and the lister, which the
+// walk's thread alone borrows from the program's pool and waits for; the stack, which only the walk's thread
 // changes (under the lock) and so reads without it; a job's state and the
 // budget, which are atomic (see JobState), so that the walk takes a file
 // without the lock. A worker reads a file without the lock, into buffers no
@@ -22,7 +22,6 @@
 #include <deque>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,6 +36,7 @@
 #include "lib/osfile.h"
 #include "lib/paths.h"
 #include "lib/strtest.h"
+#include "lib/threadpool.h"
 
 // ---- records --------------------------------------------------------------------------
 
@@ -170,7 +170,8 @@ struct ReadAheadPool {
   std::mutex lock;
   std::condition_variable workWaits;   // a job may be there, or the end has come
   std::vector<ReadAheadBatch*> stack;  // the deepest directory last
-  std::vector<std::thread> workers;
+  ThreadLend workers;                  // the readers, lent by the program's pool
+  int32_t workerCount;                 // readers lent; 0 while no session runs
   std::atomic<num> buffered;           // bytes, see above (the walk takes off without the lock)
   bool ending;                         // the session ends: workers stop
   int32_t idleWorkers;                 // workers waiting on workWaits
@@ -181,7 +182,7 @@ struct ReadAheadPool {
   bool prepareRuns;                    // the walk sends plain lines in runs: prepare them
   bool scanWholeFiles;                 // the walk loads whole files: room for their header, LFs counted, CRs and NULs sought
   // The lister.
-  std::thread lister;
+  ThreadLend lister;                   // the lister, lent by the program's pool
   bool listerRunning;                  // the lister thread runs
   std::condition_variable listerWaits; // work or room for the lister, or the end
   std::condition_variable listedWaits; // the lister published a listing or stopped one
@@ -1318,24 +1319,14 @@ static ReadAheadPreListing* takePreListing(ReadAheadPool& pool, std::unique_lock
 // no worker could be started.
 static bool startThreads(ReadAhead& ra, int32_t wanted) {
   ReadAheadPool& pool = *ra.pool;
-  for (int32_t i = 0; i < wanted; i++) {
-    try {
-      pool.workers.emplace_back(workOnReads, std::ref(ra));
-    } catch (const std::system_error&) {
-      break;   // the workers that started are enough
-    }
-  }
-  if (pool.workers.empty()) return false;
-  try {
-    pool.lister = std::thread(workOnListings, std::ref(pool));
-    pool.listerRunning = true;
-  } catch (const std::system_error&) {
-    pool.listerRunning = false;   // the walk lists every directory itself
-  }
+  pool.workerCount = programThreads.lend(pool.workers, wanted, [&ra] { workOnReads(ra); });
+  if (pool.workerCount == 0) return false;
+  // Without the lister the walk lists every directory itself.
+  pool.listerRunning = programThreads.lend(pool.lister, 1, [&pool] { workOnListings(pool); }) == 1;
   return true;
 }
 
-// Tells the workers and the lister to end, and waits until they have.
+// Tells the workers and the lister to end, and waits until they are back.
 static void stopThreads(ReadAheadPool& pool) {
   {
     std::lock_guard<std::mutex> guard(pool.lock);
@@ -1343,9 +1334,9 @@ static void stopThreads(ReadAheadPool& pool) {
   }
   pool.workWaits.notify_all();
   pool.listerWaits.notify_all();
-  for (std::thread& worker : pool.workers) worker.join();
-  pool.workers.clear();
-  if (pool.listerRunning) pool.lister.join();
+  pool.workers.wait();
+  pool.workerCount = 0;
+  pool.lister.wait();
   pool.listerRunning = false;
 }
 
@@ -1409,7 +1400,7 @@ ReadAheadSession::~ReadAheadSession() {
 
 ReadAhead::~ReadAhead() { delete pool; }
 
-bool ReadAhead::isRunning() const { return pool && !pool->workers.empty(); }
+bool ReadAhead::isRunning() const { return pool && pool->workerCount > 0; }
 
 // ---- one directory ---------------------------------------------------------------------------
 
