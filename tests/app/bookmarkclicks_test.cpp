@@ -25,6 +25,7 @@
 #include "support/testport.h"
 #include "text/clipboard.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
 #include "view/inputstate.h"
