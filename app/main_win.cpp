@@ -237,8 +237,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   masterFrame.surroundings = &surroundings;
   liveConfig.bookmarkSets = &surroundings;
   // The program's bookmark store: every view is handed it by the master
-  // frame, and the hooks are pointed at it before the globals, whose reset
-  // empties its slots.
+  // frame, and installBookmarkStore hands it to the views before
+  // initViewGlobals empties its slots.
   std::unique_ptr<BookmarkStore> bookmarkStore(new (std::nothrow) BookmarkStore());
   if (!bookmarkStore) {
     reportOutOfMemory(2160203, (num)sizeof(BookmarkStore));
