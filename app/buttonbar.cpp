@@ -31,12 +31,11 @@
 #include "text/clipboard.h"
 #include "text/loadcore.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/paintlayers.h"
 #include "view/view.h"
-#include "view/viewset.h"
 
 const int64_t CLICKED_TIP_AGE_MS = 10000;   // a clicked button's tip cannot show
 const int32_t EASY_SETTINGS_MS = 2000;

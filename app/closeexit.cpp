@@ -18,9 +18,9 @@
 #include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

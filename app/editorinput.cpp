@@ -17,10 +17,10 @@
 #include "res/commandids.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/viewtimers.h"
 #include "view/screen.h"
 #include "view/inputstate.h"
 #include "bookmarks/viewbookmarks.h"
-#include "view/typing.h"
 #include "view/view.h"
 
 namespace {

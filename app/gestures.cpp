@@ -13,8 +13,8 @@
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "text/viewtimers.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/view.h"
 
 static int64_t now() { return (int64_t)port.getTicks(); }

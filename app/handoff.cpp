@@ -7,7 +7,6 @@
 #include "lib/cmdquote.h"
 #include "lib/port.h"
 #include "lib/result.h"
-#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "view/view.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/mouse.h"
-#include "app/viewproc.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
@@ -15,7 +14,6 @@
 #include "settings/messagelog.h"
 #include "text/textstore.h"
 #include "view/masterframe.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 #include "view/viewset.h"

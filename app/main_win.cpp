@@ -18,7 +18,6 @@
 #include "app/background.h"
 #include "app/closeexit.h"
 #include "app/commandline.h"
-#include "app/commands.h"
 #include "app/firstload.h"
 #include "app/messageloop.h"
 #include "app/schedule.h"
@@ -33,7 +32,6 @@
 #include "lib/basic.h"
 #include "lib/charclass.h"
 #include "lib/output.h"
-#include "lib/paths.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "lib/threadpool.h"
@@ -43,7 +41,6 @@
 #include "search/searchpool.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
-#include "settings/messagebox.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "settings/startupenv.h"
@@ -56,7 +53,6 @@
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
-#include "text/reloadsupport.h"
 #include "text/textstore.h"
 #include "view/fontchoice.h"
 #include "view/fontmetrics.h"
@@ -246,8 +242,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLineArgument, int
   masterFrame.surroundings = &surroundings;
   liveConfig.bookmarkSets = &surroundings;
   // The program's bookmark store: every view is handed it by the master
-  // frame, and the hooks are pointed at it before the globals, whose reset
-  // empties its slots.
+  // frame, and installBookmarkStore hands it to the views before
+  // initViewGlobals empties its slots.
   std::unique_ptr<BookmarkStore> bookmarkStore(new (std::nothrow) BookmarkStore());
   if (!bookmarkStore) {
     reportOutOfMemory(2160203, (num)sizeof(BookmarkStore));

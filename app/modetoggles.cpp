@@ -10,13 +10,11 @@
 
 #include "app/configcommands.h"
 #include "app/viewinput.h"
-#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "res/commandids.h"
-#include "settings/bookmarklinks.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"

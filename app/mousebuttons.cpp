@@ -25,8 +25,8 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -17,7 +17,6 @@
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
-#include "settings/messagelog.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/view.h"

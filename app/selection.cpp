@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "app/mouse.h"
-#include "app/viewproc.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/result.h"
@@ -19,10 +18,8 @@
 #include "text/textstore.h"
 #include "view/shellcalls.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
-#include "view/viewset.h"
 
 namespace {
 const int32_t NOTIFY_REDRAW = 3;   // the view notification that redraws

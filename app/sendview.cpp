@@ -9,7 +9,6 @@
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "bookmarks/viewbookmarks.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

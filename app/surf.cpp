@@ -6,13 +6,10 @@
 #include <cstdlib>
 
 #include "app/mouse.h"
-#include "app/viewproc.h"
-#include "lib/port.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/inputstate.h"
 #include "view/view.h"
-#include "view/viewset.h"
 
 const double SURF_INCREMENT = 0.02;        // the vertical speed's first growth per step
 const double SURF_INCREMENT_GROWTH = 0.001;

@@ -14,7 +14,6 @@
 #include "view/screen.h"
 #include "view/typing.h"
 #include "view/view.h"
-#include "view/viewset.h"
 
 const int32_t timerDispatchOrder[] = {
     VIEW_TIMER_UNUSED_20,      VIEW_TIMER_SEARCH,         VIEW_TIMER_USER_HOOK,     VIEW_TIMER_REFRESH,

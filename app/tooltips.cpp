@@ -23,7 +23,6 @@
 #include "view/inputstate.h"
 #include "view/paintlayers.h"
 #include "view/view.h"
-#include "view/viewhelpers.h"
 
 const int32_t TIP_TIMER_MS = 800;
 const int64_t TIP_DELAY_MS = 600;

@@ -29,6 +29,7 @@
 #include "text/reload.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/jumps.h"
 #include "view/screen.h"
 #include "view/inputstate.h"

@@ -18,7 +18,6 @@
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
-#include "settings/startupenv.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/inuse.h"

@@ -4,7 +4,8 @@
 // line within that text, then by the text of the line itself, near the old
 // place and, when allowed, through all loaded texts. It runs when a
 // bookmark is read from a set file or imported (anchorBookmark) and around
-// every rebuild of the store (the two reload hooks, always in pairs).
+// every rebuild of the store (RebuildBookmarks::anchorBeforeReload and
+// reanchorAfterReload, always in pairs).
 //
 // No TextBlock pointer is kept across a rebuild: before it a bookmark notes
 // its text's index and its line in that text; after it the text is looked

@@ -1,11 +1,11 @@
 // The mouse over the bookmark list (see bookmarkhover.h).
 #include "bookmarks/bookmarkhover.h"
 
-#include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/optiontable.h"
+#include "text/viewtimers.h"
 #include "view/inputstate.h"
 #include "view/typing.h"
 #include "view/view.h"

@@ -9,7 +9,6 @@
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/viewbookmarks.h"
-#include "bookmarks/recenterrors.h"
 #include "lib/basic.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
@@ -19,7 +18,6 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "view/view.h"
-#include "view/viewset.h"
 
 namespace {
 const int32_t STARTBMSET_KEY = 4;          // the configuration key id of startbmset

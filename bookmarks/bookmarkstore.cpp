@@ -9,18 +9,16 @@
 #include <cstring>
 
 #include "bookmarks/bookmarkfiles.h"
-#include "bookmarks/recenterrors.h"
 #include "bookmarks/textrebuilds.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
-#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/masterframe.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

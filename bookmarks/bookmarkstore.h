@@ -13,7 +13,8 @@
 // most BOOKMARK_LIST_SLOTS bookmarks; slots 100 and 101 are never part of it
 // and stay empty; the free-slot search places new bookmarks only into slots
 // 0 to BOOKMARK_FREE_SLOTS - 1, while insertions after the selection,
-// moves, deletions and the reload hooks cover the whole list;
+// moves, deletions and RebuildBookmarks::anchorBeforeReload/reanchorAfterReload
+// cover the whole list;
 // selected is -1 or the index of a valid slot after every change made here.
 #pragma once
 

@@ -96,7 +96,7 @@ foreach(module ${modules})
 endforeach()
 
 if(faults)
-  message(FATAL_ERROR "layer faults (a lower module that needs something above declares a hook; View belongs to view/):${faults}")
+  message(FATAL_ERROR "layer faults (a lower module that needs something above declares an interface; View belongs to view/):${faults}")
 endif()
 if(STAMP)
   file(WRITE ${STAMP} "layers checked\n")

@@ -23,7 +23,6 @@
 #include "text/texteditors.h"
 #include "text/textstore.h"
 #include "text/rebuildbookmarks.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"
 

@@ -13,8 +13,8 @@
 // the life of a test (tests/support/testport.h).
 //
 // Left out: calls that lead up into the program's own parts (redrawing, the
-// command dispatcher, the Find dialog) stay the hooks of the module that
-// needs them. What the program does with the clipboard (copy statistics,
+// command dispatcher, the Find dialog) are interfaces held by their callers
+// (view/viewsurroundings.h, text/loadwindow.h, ...). What the program does with the clipboard (copy statistics,
 // snapshots, keeping the user's text on a failure) is the clipboard
 // record's (text/clipboard.h); the port has the system's few calls.
 #pragma once

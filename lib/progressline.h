@@ -7,7 +7,8 @@
 // throttled to one paint per 500 ms and happens only when the console set-up
 // found a console (consoleReady). In the viewer there is none, so the texts are
 // kept and nothing is ever printed. Library messages erase the line before
-// they print (initConsole installs the hook).
+// they print (initConsole installs its MessageConsole in
+// outputState.console).
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,12 @@
 #   - View methods defined outside view/
 #   - lines of view/view.h
 #   - global records of calls upward (a struct of function pointers only,
-#     at namespace scope) and single global function pointers
+#     at namespace scope) and single global function pointers (those that
+#     return a pointer, `T* (*name)(...)` and `const T* (*name)(...)`, too)
 #   - mutable globals at namespace scope (file statics and static members
-#     included; constants, function-local statics and declarations not)
+#     included, and pointers to const such as `const X* name`, which can be
+#     pointed elsewhere; constants, function-local statics and declarations
+#     not)
 #   - functions longer than 150 lines, each named with its file and length
 #
 #   perl scripts/figures.pl [--list] [TOP]
@@ -223,7 +226,18 @@ sub classify {
   my ($f, $line, $st, $kind) = @_;
   return if $st =~ /^(typedef|using|template|friend|return|static_assert|public:|private:|protected:)\b/;
   $st =~ s/^(public|private|protected)\s*:\s*//;
-  return if $st =~ /^(extern\s+)?(constexpr|const)\b/ || $st =~ /\bconstexpr\b/;
+  # A pointer to const is itself mutable: `const T* (*name)(...)`, a function
+  # pointer returning a pointer to const, and `const X* name = ...`, unless the
+  # pointer is const too (`* const name`).
+  my $to_const = 0;
+  if ($st =~ /^(static\s+)?const\b/ && $st !~ /\bconstexpr\b/) {
+    my $d = $st;
+    $d =~ s/\s*=.*$//;
+    $d =~ s/\[[^\]]*\]//g;
+    $to_const = 1 if $st =~ /\(\s*\*\s*\w+\s*\)\s*\(/;
+    $to_const = 1 if $d !~ /\(/ && $d =~ /\*\s*\w+\s*$/ && $d !~ /\*\s*const\s+\w+\s*$/;
+  }
+  return if !$to_const && ($st =~ /^(extern\s+)?(constexpr|const)\b/ || $st =~ /\bconstexpr\b/);
   return if $st =~ /^extern\b/;    # a declaration; its definition counts
   return if $st =~ /^(struct|class|enum|union)\b/;   # a forward declaration
   if ($kind eq 'class') {
@@ -247,7 +261,7 @@ sub classify {
   return if $decl =~ /\boperator\b/;
   my ($type, $name) = $decl =~ /^(.*?)([\w:]+)\s*(?:\{.*\})?$/;
   return unless defined $name && defined $type && $type =~ /\S/;
-  return if $type =~ /^\s*(static\s+)?const\b/ || $type =~ /\bconst\s*$/ && $type !~ /\*\s*$/;
+  return if !$to_const && ($type =~ /^\s*(static\s+)?const\b/ || $type =~ /\bconst\s*$/ && $type !~ /\*\s*$/);
   return if $type =~ /\*\s*const\s*$/;
   my ($base) = $type =~ /(\w+)\s*$/;
   if (defined $base && $hook_types{$base}) { push @hook_records, "$f:$line $name"; }

@@ -6,7 +6,6 @@
 #include "settings/messagelog.h"
 #include "settings/startupenv.h"
 #include "text/lineclassifier.h"
-#include "text/textblock.h"
 
 CodePage codePage;
 

@@ -374,7 +374,8 @@ int32_t Config::save(const char* replacedLine, SaveText* out, int32_t id) {
       value = frameModeName(*this);
       break;
     case 4:
-      snprintf(number, sizeof(number), "%ld", (long)bookmarkSets->openBookmarkSet());
+      // Without a bookmark-set query no set is open.
+      snprintf(number, sizeof(number), "%ld", bookmarkSets ? (long)bookmarkSets->openBookmarkSet() : -1L);
       key = "startbmset";
       value = number;
       break;

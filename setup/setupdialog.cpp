@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/configcommands.h"
-#include "app/setupcalls.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
 #include "lib/port.h"

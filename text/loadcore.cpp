@@ -1,5 +1,5 @@
 // The load core of Open and Append: asks for the names, prepares the store
-// and the loader hooks, runs the names on a loader thread while this thread
+// and the load sink (treeLoad), runs the names on a loader thread while this thread
 // waits on the running flag (pumping messages, repainting), and closes the
 // store afterwards. Also the start-up folder load thread and the raw
 // snapfile fast load.
@@ -137,8 +137,8 @@ static bool startLoaderThread(ThreadLend& thread, Body body) {
 }
 
 // ---- what a load asks of the other views and the settings ---------------------------------
-// (The editor's part answers through its hook, the bookmarks and the menus
-// through the load target's bookmarks and host.)
+// (The editor's part answers through the store's TextEditors, the bookmarks
+// and the menus through the load target's bookmarks and host.)
 
 // Waiting for the other views: LoadTarget::waitForBusyViews (text/reloadsupport.cpp).
 bool waitForOtherViews(LoadTarget* view, const char* purpose) { return !view || view->waitForBusyViews(purpose) == 0; }

@@ -3,20 +3,20 @@
 // thread keeps the window alive, and the start-up folder load on a second,
 // simpler loader thread.
 //
-// The one idea: the user-interface thread prepares everything (store, hooks,
+// The one idea: the user-interface thread prepares everything (store, load sink,
 // load target, the names), starts one loader thread and then only waits on
 // its running flag, pumping messages and repainting at fixed intervals; the
 // loader alone writes the store until the flag drops. The flags the two
 // threads share are atomics. When no thread can be made, the same work runs
-// on the calling thread and the hooks pump messages themselves.
+// on the calling thread and the sink pumps messages itself.
 //
 // A name never becomes part of a parameter text: a folder is set as the file
 // set's root directly and only the configured masks pass through the
 // "-dir ... -file ..." grammar, so a name holding a quote or looking like an
 // option selects exactly that folder or file.
 //
-// Not here: the pickers and by-name dialogs (text/pickers*.cpp), the loader
-// hooks themselves (text/loadhooks.h), the message pump, the key state and
+// Not here: the pickers and by-name dialogs (text/pickers*.cpp), the load
+// sink itself (text/loadhooks.h), the message pump, the key state and
 // sleeping (the platform port, lib/port.h).
 #pragma once
 
@@ -39,7 +39,7 @@ const int ESCAPE_WAIT_SLEEP_MS = 500;       // and this long while ESCAPE is sti
 // Flags of View::openOrAppend and View::loadTexts.
 const int32_t LOAD_APPEND = 0x01;           // add behind the loaded texts
 const int32_t LOAD_BY_NAME = 0x02;          // ask through the by-name dialog
-const int32_t LOAD_PREPARE_ONLY = 0x04;     // prepare the store and hooks, load nothing
+const int32_t LOAD_PREPARE_ONLY = 0x04;     // prepare the store and the sink, load nothing
 const int32_t LOAD_SINGLE_FILE = 0x08;      // ask through the single-file picker
 
 // Raw snapfile fast load.

@@ -17,7 +17,6 @@
 #include "lib/paths.h"
 #include "lib/port.h"
 #include "lib/result.h"
-#include "lib/strtest.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagebox.h"

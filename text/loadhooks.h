@@ -60,7 +60,7 @@ void dispatchPendingMessages();
 
 // ---- the loading screen -------------------------------------------------------------
 
-// The rows the progress hook writes for its view: text and, column by column,
+// The rows the sink's progress call writes for its view: text and, column by column,
 // the attribute letter of each character (blank: default colour).
 struct LoadScreen {
   LoadTarget* view;                 // the view the rows belong to, or null

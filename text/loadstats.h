@@ -5,7 +5,7 @@
 //
 // All of it is plain global state without locks: the walk's thread writes it,
 // the painter reads it, and a torn value costs at most one painted frame.
-// The loading rows themselves are written by the loader hooks (loadhooks.h).
+// The loading rows themselves are written by the load sink (loadhooks.h).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct IntervalTimer {
   bool isDue();
 };
 
-extern IntervalTimer loadProgressTimer;   // loading rows of the progress hook, 100 ms
+extern IntervalTimer loadProgressTimer;   // loading rows of the sink's progress call, 100 ms
 extern IntervalTimer loadRepaintTimer;    // repaint and spinner while a loader thread runs, 250 ms
 extern IntervalTimer loadPumpTimer;       // message pumping while a loader thread runs, 500 ms
 extern IntervalTimer sinkPumpTimer;       // message pumping of the sink without loader thread, 500 ms

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 struct LoadWindow;
+struct PickerAnswers;
 struct RebuildBookmarks;
 struct StringTable;
 struct TextBlock;
@@ -28,6 +29,7 @@ const int OFFER_LABEL_SIZE = 40;       // the clipboard name offer labels
 struct LoadTarget {
   LoadWindow* host;              // the window this target loads for; set when the view makes it
   RebuildBookmarks* bookmarks;   // the program's bookmarks; handed over when the view is made
+  PickerAnswers* pickers;        // answers the pickers without a window (text/pickers.h); null: cancelled
   void* window;                  // the view window (an HWND); null before it exists
   TextStore* store;              // the store shown (the global textStore)
   uint8_t hasFileRecords;        // the store holds file records with a prefix

@@ -2,7 +2,7 @@
 // it got: with the "loadrelnames" setting a name inside the working directory
 // is shown relative to it. On Windows the pickers themselves are the system's
 // dialogs (pickers_win.cpp); in the native build there is no window to show
-// them in, so every question goes to pickerAnswerHook.
+// them in, so every question goes to the load target's PickerAnswers.
 #include "text/pickers.h"
 
 #include <cctype>
@@ -17,7 +17,6 @@
 #endif
 
 char pickedName[PICKED_NAME_SIZE];
-const char* (*pickerAnswerHook)(int32_t kind, const char* title, int32_t* outButton) = nullptr;
 
 // ---- relative names -------------------------------------------------------------
 
@@ -64,27 +63,26 @@ void applyRelativeNameSetting(char* name, int32_t size) {
 // ---- the pickers without a window -------------------------------------------------
 
 #ifndef _WIN32
-static const char* askHook(int32_t kind, const char* title, int32_t* outButton) {
-  const char* name = pickerAnswerHook ? pickerAnswerHook(kind, title, outButton) : nullptr;
+static const char* askPickers(PickerAnswers* pickers, int32_t kind, const char* title, int32_t* outButton) {
+  const char* name = pickers ? pickers->pickName(kind, title, outButton) : nullptr;
   if (!name) return nullptr;
   copyString(pickedName, name, PICKED_NAME_CHARS + 1);
   applyRelativeNameSetting(pickedName, PICKED_NAME_SIZE);
   return pickedName;
 }
 
-const char* LoadTarget::askFileToOpen(const char* title) { return askHook(PICK_FILE_TO_OPEN, title, nullptr); }
+const char* LoadTarget::askFileToOpen(const char* title) { return askPickers(pickers, PICK_FILE_TO_OPEN, title, nullptr); }
 
-const char* LoadTarget::askFolderOrFile(const char* title) { return askHook(PICK_FOLDER_OR_FILE, title, nullptr); }
+const char* LoadTarget::askFolderOrFile(const char* title) { return askPickers(pickers, PICK_FOLDER_OR_FILE, title, nullptr); }
 
 const char* LoadTarget::askSaveFileName(const char* title, const char*) {
-  return askHook(PICK_SAVE_FILE, title, nullptr);
+  return askPickers(pickers, PICK_SAVE_FILE, title, nullptr);
 }
 
 int32_t LoadTarget::askByName(bool append, char* text, int32_t textSize) {
   int32_t button = NAME_DIALOG_CANCEL;
   const char* title = append ? "Append files or URLs by name" : "Open files or URLs by name";
-  const char* name = pickerAnswerHook ? pickerAnswerHook(append ? PICK_BY_NAME_APPEND : PICK_BY_NAME_OPEN, title, &button)
-                                      : nullptr;
+  const char* name = pickers ? pickers->pickName(append ? PICK_BY_NAME_APPEND : PICK_BY_NAME_OPEN, title, &button) : nullptr;
   int32_t limit = textSize < NAME_DIALOG_CHARS + 1 ? textSize : NAME_DIALOG_CHARS + 1;
   copyString(text, name ? name : "", limit);
   return button;

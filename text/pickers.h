@@ -2,7 +2,7 @@
 // browser, the save-file picker and the by-name dialogs 600 and 601. On
 // Windows these are the system's dialogs and the dialogs of the resources;
 // in the native build there is no window to show them in, so they answer
-// through pickerAnswerHook (tests install one) or not at all.
+// through the load target's PickerAnswers (tests give one) or not at all.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,14 @@ const int32_t PICK_SAVE_FILE = 3;
 const int32_t PICK_BY_NAME_OPEN = 4;
 const int32_t PICK_BY_NAME_APPEND = 5;
 
-// Answers a picker without a window: kind, title (for the by-name dialogs the
-// dialog's title), out button (by-name dialogs only: 615, 616 or 617). Returns
-// the name or null (cancelled).
-extern const char* (*pickerAnswerHook)(int32_t kind, const char* title, int32_t* outButton);
+// Answers the pickers without a window, held by the load target that asks
+// (LoadTarget::pickers): kind, title (for the by-name dialogs the dialog's
+// title), out button (by-name dialogs only: 615, 616 or 617). Returns the name
+// or null (cancelled).
+struct PickerAnswers {
+  virtual ~PickerAnswers() = default;
+  virtual const char* pickName(int32_t kind, const char* title, int32_t* outButton) = 0;
+};
 
 // ---- relative names -------------------------------------------------------------
 

@@ -23,7 +23,6 @@
 #include "settings/optiontable.h"
 #include "text/textstore.h"
 #include "view/screen.h"
-#include "view/inputstate.h"
 #include "view/view.h"
 
 // ---- program-wide values -------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/filtermemory.h"
 #include "view/typing.h"
 #include "view/view.h"

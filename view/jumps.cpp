@@ -19,8 +19,8 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/jumps.h"
-#include "view/typing.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 

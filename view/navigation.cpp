@@ -17,7 +17,7 @@
 #include "settings/optiontable.h"
 #include "text/clipboard.h"
 #include "text/textstore.h"
-#include "view/typing.h"
+#include "text/viewtimers.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 

@@ -16,7 +16,6 @@
 #include "text/textblock.h"
 #include "text/textstore.h"
 #include "view/inputstate.h"
-#include "view/typing.h"
 #include "view/view.h"
 
 int View::showFileInOtherView() {

@@ -23,7 +23,6 @@
 #include "view/pixelimage.h"
 #include "view/painterstate.h"
 #include "view/screen.h"
-#include "view/viewset.h"
 
 namespace {
 const int32_t CACHE_EXTRA_HEIGHT = 800;   // the cache bitmap is this much taller than the desktop

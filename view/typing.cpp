@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/paths.h"
 #include "lib/port.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"
 #include "settings/config.h"
 #include "search/searchpass.h"
 #include "settings/messagelog.h"
+#include "text/viewtimers.h"
 #include "view/typing.h"
 #include "view/view.h"
 

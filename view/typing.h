@@ -4,14 +4,11 @@
 // surroundings (view/viewsurroundings.h); the clock, the view timers, the
 // input queue and the SHIFT key are the platform port's (lib/port.h).
 //
-// Here: the key codes typed into a mask, the view timers these parts
-// use and the program-wide values of the search delay and the word marker.
+// Here: the key codes typed into a mask and the program-wide values of the
+// search delay.
 #pragma once
 
 #include <cstdint>
-
-#include "lib/paths.h"
-#include "text/viewtimers.h"
 
 struct View;
 struct TextBlock;
@@ -27,8 +24,6 @@ const int32_t KEY_FROM_FIND_DIALOG = 120; // in the ring: a change made from the
 
 const int32_t PATH_MASK_TYPED_LIMIT = 300;   // typing stops at this many characters
 const int32_t FIND_MASK_TYPED_LIMIT = 304;
-
-// ---- view timers ------------------------------------------------------------------
 
 // ---- program-wide values --------------------------------------------------------------
 

@@ -9,14 +9,12 @@
 #include <new>
 
 #include "lib/tables.h"
-#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
 #include "view/displaycache.h"
 #include "view/filtermemory.h"
 #include "view/masterframe.h"
-#include "view/viewset.h"
 
 namespace {
 uint8_t optionFlag(int32_t id) { return vlConfig.getFlag(id) ? 1 : 0; }

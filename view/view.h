@@ -460,7 +460,7 @@ struct View {
   void setLastEditPosition(const char* fileName, int32_t line, int32_t column);
   void clearLastEditPosition();
 
-  // the command layer (view/commandhooks.cpp passes them on to app/)
+  // the command layer (each asks the view's surroundings)
   [[nodiscard]] int executeCommand(int32_t id, int32_t a, int32_t b);
   [[nodiscard]] int closeOrExit(bool force);
   bool armFindMaskReset();       // true when it armed (and redrew) the view

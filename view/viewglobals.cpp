@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "settings/config.h"
-#include "view/inputstate.h"
 #include "view/view.h"
 #include "view/viewhelpers.h"
 

@@ -38,6 +38,10 @@ const int32_t SHOW_RESTORE = 9;
 // view/viewset.cpp (set up by the program's start, kept up by the views as
 // they are made, activated and closed).
 struct ViewSetState {
+  // The program's bookmarks, handed to every view made (its load target asks
+  // them around a rebuild of the texts); set when the program sets up. Before
+  // the spare view, whose constructor reads it.
+  RebuildBookmarks* bookmarksForViews = nullptr;
   View spareView{View::SpareView{}};     // swap space while contents rotate; empty between
   View* lastActiveView = nullptr;        // most recently created or activated
   int32_t findDialogView = -1;           // view the Find dialog works on, -1 closed
@@ -46,9 +50,6 @@ struct ViewSetState {
   void* appInstance = nullptr;           // module handle for classes and dialogs
   int32_t startShowCommand = SHOW_NORMAL;   // show command of the first window
   uint8_t backgroundScheduleOn = 0;      // view 0 runs the background schedule timer
-  // The program's bookmarks, handed to every view made (its load target asks
-  // them around a rebuild of the texts); set when the program sets up.
-  RebuildBookmarks* bookmarksForViews = nullptr;
   // POSIX: the window body refuses every new view window while this is set.
   uint8_t headlessWindowsRefused = 0;
 };

@@ -7,7 +7,6 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
-#include "lib/coi/traversal.h"
 #include "lib/fileset/filedigest.h"
 #include "lib/fileset/walk.h"
 #include "lib/linereader.h"

@@ -24,7 +24,6 @@
 #include "lib/tool/chainhandover.h"
 #include "lib/tool/saferewrite.h"
 #include "lib/tool/textcoding.h"
-#include "lib/tool/toolfiles.h"
 #include "lib/tool/tooloutput.h"
 #include "lib/tool/toolwalk.h"
 

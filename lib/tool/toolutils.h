@@ -6,7 +6,7 @@
 //
 // The one idea: each is a plain function over its arguments; the few calls
 // into the system sit behind the platform port (the clipboard, lib/port.h)
-// and small hooks (the answer reader, the processor query) so that the same
+// and small interfaces (AnswerSource, ProcessorQuery) so that the same
 // code runs, and is tested, on every platform.
 #pragma once
 

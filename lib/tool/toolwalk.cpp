@@ -124,8 +124,8 @@ static const WalkCommandRow toolCommands[] = {
 };
 
 // The file tool's output: every call as the walk does it on its own.
-static WalkSink toolOutput;
-FileWalk toolWalk(toolOutput);
+static WalkSink toolWalkSink;
+FileWalk toolWalk(toolWalkSink);
 
 void installToolWalkCommands() {
   toolCommandTable = toolCommands;

@@ -25,6 +25,8 @@
 #include "support/testport.h"
 #include "text/clipboard.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
 #include "view/inputstate.h"
@@ -37,7 +39,7 @@ namespace {
 class PaneClicks : public testing::Test {
  protected:
   TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   View view{testSurroundings()};
   TestPort testPort;
   View* savedView0 = views[0];

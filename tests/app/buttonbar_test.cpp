@@ -21,6 +21,7 @@
 #include "support/fixtures.h"
 #include "text/clipboard.h"
 #include "text/filtermode.h"
+#include "view/lineclasses.h"
 #include "view/paintlayers.h"
 #include "view/painting.h"
 #include "view/inputstate.h"
@@ -72,7 +73,7 @@ class ButtonBar : public testing::Test {
   std::string status() const { return view->status.statusText; }
 
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
   View* savedFirst = nullptr;
@@ -371,7 +372,7 @@ TEST_F(ButtonBar, ATipEndingInALinkKeepsTheLinkApart) {
 }
 
 TEST_F(ButtonBar, TheStatisticsOfAnEmptyStore) {
-  TextStore empty;
+  TextStore empty{&programLineClassifier()};
   view->load.store = &empty;
   ButtonRect& b = view->painter.buttons.statisticsButton;
   place(b);

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/mouse.h"
 #include "support/fixtures.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -33,7 +34,7 @@ class ClickMenuActions : public testing::Test {
     views[0] = savedFirst;
   }
   const ClickMenuButton& button(int32_t i) { return view->clickMenu.buttons[i]; }
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
   View* savedFirst = nullptr;

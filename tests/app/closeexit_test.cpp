@@ -22,6 +22,7 @@
 #include "support/testbookmarks.h"
 #include "support/savefailure.h"
 #include "text/viewtimers.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -104,7 +105,7 @@ class CloseExit : public testing::Test {
   }
   std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
 };

@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 #include "text/viewtimers.h"
 #include "support/testbookmarks.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -42,7 +43,7 @@ class Commands : public testing::Test {
   void TearDown() override { viewCount = savedCount; }
   std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
 };

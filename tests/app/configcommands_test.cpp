@@ -22,6 +22,7 @@
 #include "settings/optiontable.h"
 #include "support/cmdlineparse.h"
 #include "support/fixtures.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -82,7 +83,7 @@ class ConfigCommands : public testing::Test {
 
   RecordingCalls calls;
   TempDir dir;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   std::vector<std::string> started, shown;
   int32_t savedCount = 0;

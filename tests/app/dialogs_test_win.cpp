@@ -12,6 +12,7 @@
 #include "lib/tables.h"
 #include "res/resource.h"
 #include "support/dialogscript_win.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -29,7 +30,7 @@ class TextDialogs : public testing::Test {
   }
   void TearDown() override { view->load.window = nullptr; }
   PlainWindow frame{100, 80, 900, 600};
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
 };
 

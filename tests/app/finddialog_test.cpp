@@ -7,6 +7,7 @@
 
 #include "app/finddialog.h"
 #include "lib/tables.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -31,7 +32,7 @@ class FindDialog : public testing::Test {
     viewSet.findDialogView = -1;
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
   View* savedFirst = nullptr;

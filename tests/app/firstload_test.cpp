@@ -29,6 +29,7 @@
 #include "text/loadstats.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/screen.h"
@@ -65,6 +66,7 @@ struct FirstLoadFixture : testing::Test {
     port.messageBox = recordBox;
     lastBox.clear();
     textStore.clear();
+    textStore.classifier = &programLineClassifier();   // start-up's
     composerState.colourTextMode = 0;
     bookOptionGiven = 0;
     view = masterFrame.createView(0);
@@ -73,6 +75,7 @@ struct FirstLoadFixture : testing::Test {
   void TearDown() override {
     destroyAllViews();
     textStore.clear();
+    textStore.classifier = nullptr;
     composerState.colourTextMode = 0;
   }
 

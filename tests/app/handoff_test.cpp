@@ -10,6 +10,7 @@
 #include "lib/port.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -78,7 +79,7 @@ class HandOffKeys : public testing::Test {
     started = nullptr;
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   std::vector<Started> programs;
 };

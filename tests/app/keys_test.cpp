@@ -27,6 +27,7 @@
 #include "support/testbookmarks.h"
 #include "view/fontmetrics.h"
 #include "view/inputstate.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -242,7 +243,7 @@ class Keys : public testing::Test {
   }
   std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
 };
 
@@ -351,7 +352,7 @@ TEST_F(Keys, TypedCharactersGoIntoTheFindMaskAndScheduleTheSearch) {
 // passed over unseen, and the last page ends with the bottom allowance of
 // 3 rows, whichever way the page keys are pressed.
 TEST_F(Keys, PageKeysGoPageByPageToTheLastPageAndBack) {
-  TextStore longStore;
+  TextStore longStore{&programLineClassifier()};
   std::vector<std::string> text;
   for (int i = 0; i < 95; i++) text.push_back("line " + std::to_string(i));
   load(longStore, Stream().file("long.txt", text));

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/keys.h"
 #include "view/inputstate.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -23,7 +24,7 @@ class WindowKeys : public testing::Test {
   void TearDown() override { shiftDown = ctrlDown = altDown = 0; }
   bool send(UINT message, WPARAM wParam, intptr_t* result) { return onKeyMessage(*view, message, wParam, 0, result); }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
 };
 

@@ -23,6 +23,7 @@
 #include "text/filtermode.h"
 #include "text/viewtimers.h"
 #include "support/testbookmarks.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/inputstate.h"
 #include "view/typingtest.h"
@@ -295,7 +296,7 @@ class MouseOnView : public testing::Test {
   }
   std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
   View* savedView0 = nullptr;
@@ -679,7 +680,7 @@ class MouseSending : public testing::Test {
     return view;
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   int32_t savedCount = 0;
 };
 

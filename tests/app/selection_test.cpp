@@ -17,6 +17,7 @@
 #include "support/fixtures.h"
 #include "text/filtermode.h"
 #include "view/inputstate.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewhelpers.h"
 #include "view/viewset.h"
@@ -70,7 +71,7 @@ class SelectionOnView : public testing::Test {
     return asked;
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
   View* savedView0 = nullptr;
@@ -323,7 +324,7 @@ TEST(Surf, TheHorizontalOffsetNeverPassesItsLimit) {
 }
 
 TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
-  TextStore small;
+  TextStore small{&programLineClassifier()};
   load(small, Stream().file("s.txt", Lines{"one", "two"}));
   std::unique_ptr<View> partner = viewOver(small);
   views[1] = partner.get();

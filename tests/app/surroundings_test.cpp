@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testsurroundings.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -10,7 +11,7 @@ using namespace typingtest;
 namespace {
 
 TEST(ClickMenuNoHitHint, ASearchWithoutResultsOpensTheMenuAndReportsItsHint) {
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   load(store, Stream().file("a.txt", {"alpha"}));
   auto view = viewOver(store);
   view->filter.filterMode = FILTER_MODE_FILTERED;

@@ -10,6 +10,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 
 using namespace typingtest;
@@ -47,7 +48,7 @@ class Timers : public testing::Test {
     onTimer(*view, id);
   }
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
 };
 

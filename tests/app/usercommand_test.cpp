@@ -20,6 +20,7 @@
 #include "support/fixtures.h"
 #include "text/clipboard.h"
 #include "view/inputstate.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -196,7 +197,7 @@ class UserCommands : public testing::Test {
   void setCurrentFile(const std::string& name) { copyString(view->hover.currentFile, name.c_str(), CURRENT_FILE_SIZE); }
 
   RecordingCalls calls;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   std::vector<StartedRun> started;
   std::vector<std::string> shellLines;
@@ -358,7 +359,7 @@ TEST_F(UserCommands, AProgramThatDoesNotStartIsExplainedWithThePath) {
 namespace {
 
 TEST(MouseOverText, ThePositionAgainstTheLinesAndTheirBlanks) {
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   load(store, Stream().file("a.txt", {"ab  cd", "x"}));
   std::unique_ptr<View> view = viewOver(store);
   view->textLeft = 10;

@@ -15,6 +15,7 @@
 #include "lib/port.h"
 #include "lib/result.h"
 #include "support/fixtures.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -44,7 +45,7 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
   fs::copy_file(standInTool(), program);
   std::string log = dir.file("calls.log");
   SetEnvironmentVariableA("STAND_IN_LOG", log.c_str());
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   load(store, Stream().file("a.txt", {"alpha"}));
   std::unique_ptr<View> view = viewOver(store);
   TestPort own;

@@ -24,6 +24,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/inuse.h"
+#include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/typing.h"
 #include "view/viewset.h"
@@ -186,7 +187,7 @@ TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) 
 }
 
 TEST_F(ViewProcedure, TheWheelScrollsInProportionToItsDeltaAndTheDoubleClickTimeIsTheSystems) {
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::vector<std::string> text;
   for (int i = 0; i < 200; i++) text.push_back("line " + std::to_string(i));
   typingtest::load(store, typingtest::Stream().file("wheel.txt", text));

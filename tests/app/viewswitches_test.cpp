@@ -13,6 +13,7 @@
 #include "app/viewswitches.h"
 #include "support/fixtures.h"
 #include "view/inputstate.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -57,7 +58,7 @@ class ViewSwitches : public testing::Test {
     lineMatchOn = 0;
     viewSwitches.userKeysOn = 0;
   }
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> owned[3];
   View* saved[3] = {};
   int32_t savedCount = 0;

@@ -1,7 +1,7 @@
 // Re-anchoring: the text of a read bookmark found by its name or the tail of
 // it, the nearby search in both directions, the blank-insensitive match, the
-// global search with and without asking, the empty title, and the two hooks
-// around a rebuild of the store.
+// global search with and without asking, the empty title, and the two
+// RebuildBookmarks calls around a rebuild of the store.
 #include <gtest/gtest.h>
 
 #include <string>

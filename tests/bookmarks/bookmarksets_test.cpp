@@ -16,6 +16,11 @@ namespace {
 #ifndef _WIN32
 std::string chosenName;
 const char* answerPicker(int32_t, const char*, int32_t*) { return chosenName.empty() ? nullptr : chosenName.c_str(); }
+struct ChosenNamePickers final : PickerAnswers {
+  const char* pickName(int32_t kind, const char* title, int32_t* outButton) override {
+    return answerPicker(kind, title, outButton);
+  }
+} chosenNamePickers;
 #endif
 
 
@@ -107,7 +112,7 @@ TEST_F(SetFiles, TheStartSetIsOpenedAndReported) {
   EXPECT_EQ(testBookmarks().partlyLoadedSet, 5);
 }
 
-// The pickers answer through pickerAnswerHook only without a window; on
+// The pickers answer through the view's PickerAnswers only without a window; on
 // Windows they are the system's dialogs.
 #ifndef _WIN32
 TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
@@ -117,7 +122,7 @@ TEST_F(SetFiles, LoadFromTakesTheBaseOfTheChosenFile) {
   file.remark("from elsewhere");
   writeWhole(std::string(bookmarkSetFileName(otherBase.c_str(), 1)), file.bytes());
   chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 3));
-  pickerAnswerHook = answerPicker;
+  view->load.pickers = &chosenNamePickers;
   ASSERT_EQ(loadBookmarksFrom(*view), 0);
   EXPECT_STREQ(vlConfig.getBookmarkPath(), otherBase.c_str());
   EXPECT_EQ(testBookmarks().openSet, 1);
@@ -139,7 +144,7 @@ TEST_F(SetFiles, LoadFromAfterAFailedSaveKeepsTheUnsavedListAndItsSet) {
   file.remark("from elsewhere");
   writeWhole(std::string(bookmarkSetFileName(otherBase.c_str(), 1)), file.bytes());
   chosenName = std::string(bookmarkSetFileName(otherBase.c_str(), 1));
-  pickerAnswerHook = answerPicker;
+  view->load.pickers = &chosenNamePickers;
   setting->asked.answer = true;
   EXPECT_EQ(loadBookmarksFrom(*view), 9);
   // The refusal names what failed and keeps the set.
@@ -171,7 +176,7 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
   }
   testBookmarks().openSet = 2;
   ASSERT_EQ(loadBookmarkSet(*view, 2, view->search.state, nullptr, nullptr), 0);
-  pickerAnswerHook = answerPicker;
+  view->load.pickers = &chosenNamePickers;
   setting->asked.answer = true;
 
   ASSERT_TRUE(makeDirectory(dir.file("my.docs").c_str()));

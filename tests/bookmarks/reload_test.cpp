@@ -1,6 +1,6 @@
 // Bookmarks, the history and the filter modes across a real reload of
-// changed files: the reload scan brackets its rebuild with the bookmark
-// hooks and the filter-mode memory.
+// changed files: the reload scan brackets its rebuild with the
+// RebuildBookmarks calls and the filter-mode memory.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -92,7 +92,6 @@ class SetFiles : public testing::Test {
     saveFailureSwitch = {};
     testBookmarks().fileStamp = {};
     testBookmarks().changed = false;
-    pickerAnswerHook = nullptr;
     clearRecentErrors();
     setting.reset();
   }

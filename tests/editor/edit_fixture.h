@@ -17,6 +17,7 @@
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
 #include "text/textstore.h"
+#include "view/lineclasses.h"
 #include "view/view.h"
 #include "view/viewset.h"
 
@@ -51,7 +52,7 @@ inline std::vector<std::string> fileLines(const std::string& content) {
 // the given lines; views over it in the table of views.
 struct EditTest : ::testing::Test {
   TempDir dir;
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::vector<std::unique_ptr<View>> shown;
 
   void SetUp() override {

@@ -20,9 +20,9 @@ void setEnvironment(const char* name, const std::string& value) {
 #endif
 }
 
-// The made-up installation; the hooks read it through this pointer.
+// The made-up installation; the test's desktop answers read it through this pointer.
 struct Installation {
-  std::string programFile;     // the program path the hook answers, "" none
+  std::string programFile;     // the program path the test's desktop answers give, "" none
   std::string documents;       // the Documents folder, "" empty answer
   int32_t documentsResult = 0;
   std::string programFiles;    // the Program Files folder

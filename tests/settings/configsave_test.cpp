@@ -244,6 +244,14 @@ TEST_F(SaveTest, TheOpenBookmarkSetIsWrittenAsTheStartSet) {
   EXPECT_EQ(readFile(path), "config-version 154\r\nstartbmset 7\r\n");
 }
 
+TEST_F(SaveTest, WithoutABookmarkSetQueryNoSetIsWrittenAsTheStartSet) {
+  load("config-version 154\r\nstartbmset 2\r\n");
+  config->bookmarkSets = nullptr;
+  EXPECT_EQ(config->touch(4), 0);
+  EXPECT_EQ(config->save(), RESULT_DONE);
+  EXPECT_EQ(readFile(path), "config-version 154\r\nstartbmset -1\r\n");
+}
+
 TEST_F(SaveTest, WithSpaceTouchedTheAreaLineBecomesARemarkAndIsNeverAppended) {
   load("config-version 154\r\narea 1:2:3:4\r\n");
   copyString(config->spaceText, "0:0:80:80", AREA_TEXT_SIZE);

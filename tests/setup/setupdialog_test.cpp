@@ -29,6 +29,7 @@
 #include "support/testbookmarks.h"
 #include "support/testdesktop.h"
 #include "support/testport.h"
+#include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -61,7 +62,7 @@ struct DialogTableLinks final : OptionTableLinks {
 struct SetupDialogTest : testing::Test {
   DialogTableLinks tableLinks;
   TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
-  TextStore store;
+  TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   DialogModel model;
   SetupDialog dialog;

@@ -117,7 +117,6 @@ struct LoadCore : LoadTest {
     setMasks("", "");
   }
   void TearDown() override {
-    pickerAnswerHook = nullptr;
     loadStats.loadLimitConfirmed = 0;
     LoadTest::TearDown();
     EXPECT_EQ(vlConfig.setString(OPT_DIR_MASK, savedDirMask.c_str()), 0);
@@ -748,11 +747,16 @@ const char* answerPicker(int32_t kind, const char* title, int32_t* outButton) {
   if (outButton) *outButton = pickerAnswer.button;
   return pickerAnswer.cancel ? nullptr : pickerAnswer.name.c_str();
 }
+struct RecordingPickers final : PickerAnswers {
+  const char* pickName(int32_t kind, const char* title, int32_t* outButton) override {
+    return answerPicker(kind, title, outButton);
+  }
+} recordingPickers;
 
 TEST_F(LoadCore, OpenOrAppendAsksThePickersAndLoadsThePickedName) {
   dir.write("tree/a.txt", "a\n");
   std::string single = dir.write("single.txt", "one\n");
-  pickerAnswerHook = answerPicker;
+  view->load.pickers = &recordingPickers;
 
   pickerAnswer = PickerAnswer();
   pickerAnswer.cancel = true;

@@ -1,5 +1,5 @@
-// The loader hooks: the text sink's header rules and line ends, the whole-file
-// hook, the load limit question and the loading rows. A load is driven with
+// The load sink's calls: the text sink's header rules and line ends, the
+// whole-file call, the load limit question and the loading rows. A load is driven with
 // the pieces the snapfile writer sends for the files of a temporary folder.
 #include <gtest/gtest.h>
 
@@ -199,7 +199,7 @@ TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);
   EXPECT_NE(loadStats.stopTick, 0);
-  // Later hooks of the same walk stop at once.
+  // Later calls of the sink in the same walk stop at once.
   EXPECT_EQ(load.textLine("more", 0, 1), 19);
   EXPECT_EQ(loadStats.files, 6u);
   EXPECT_EQ(loadStats.lines, 200u);

@@ -1,5 +1,5 @@
-// The loader hooks behind a real walk: a temporary folder walked with the
-// viewer's hooks fills the store with one record per selected file, Append
+// The load sink behind a real walk: a temporary folder walked with the
+// viewer's sink fills the store with one record per selected file, Append
 // adds behind it without a second header, and a NO at the load limit stops
 // the walk after the files it has already written.
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ struct LoadWalk : ::testing::Test {
     return path;
   }
 
-  // A load as the load core runs it: target, header state, hooks, the walk
+  // A load as the load core runs it: target, header state, sink, the walk
   // over the parameter text, then the store closed.
   int runLoad(const std::string& parameters, bool append) {
     resetFileSelection();

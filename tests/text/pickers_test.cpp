@@ -53,15 +53,17 @@ TEST(RelativeNames, TheResultIsCutToTheCallersBuffer) {
   EXPECT_STREQ(out, "longn");
 }
 
-// Without a window the pickers ask pickerAnswerHook; on Windows they are the
+// Without a window the pickers ask the load target's PickerAnswers; on Windows they are the
 // system's dialogs, which the dialog tests drive instead.
 #ifndef _WIN32
 namespace {
 const char* answer;
-const char* answerWith(int32_t, const char*, int32_t* outButton) {
-  if (outButton) *outButton = NAME_DIALOG_GO;
-  return answer;
-}
+struct AnswerWith final : PickerAnswers {
+  const char* pickName(int32_t, const char*, int32_t* outButton) override {
+    if (outButton) *outButton = NAME_DIALOG_GO;
+    return answer;
+  }
+} answerWith;
 }  // namespace
 
 TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
@@ -75,7 +77,7 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   std::string inside = std::string(here) + "/notes.txt";
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   View view{testSurroundings()};
-  pickerAnswerHook = answerWith;
+  view.load.pickers = &answerWith;
   answer = inside.c_str();
 
   EXPECT_EQ(vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 1), 0);
@@ -91,7 +93,7 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   answer = nullptr;
   EXPECT_EQ(view.pickFolderOrFile("t"), nullptr);   // cancelled
 
-  pickerAnswerHook = nullptr;
+  view.load.pickers = nullptr;
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   ASSERT_EQ(chdir(saved), 0);
 }

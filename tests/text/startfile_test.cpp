@@ -187,14 +187,14 @@ TEST(StartFile, AMissingFileIsReported) {
 }
 
 namespace {
-int32_t hookLines = 0;
+int32_t linesTaken = 0;
 int32_t stopAfterLines = 0;
 struct CountAndStop final : StartFileLines {
-  int takeLine(const char*, int) override { return ++hookLines >= stopAfterLines ? 1 : 0; }
+  int takeLine(const char*, int) override { return ++linesTaken >= stopAfterLines ? 1 : 0; }
 };
 }  // namespace
 
-TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
+TEST(StartFile, AStopAskedByStartFileLinesEndsTheLoadAfterACompletePair) {
   TempDir dir;
   std::string colour = dir.write("pairs.txt", COLOUR_HEADER + "\nfirst\nRRRRR\nsecond\nGGGGGG\nthird\nBBBBB\n");
   std::string plain = dir.write("plain.snap", ":snapfile kft,1.0.7,lprefix=:file:,memory\none\ntwo\nthree\n");
@@ -210,7 +210,7 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
   };
   for (const Case& c : cases) {
     TextStore store;
-    hookLines = 0;
+    linesTaken = 0;
     stopAfterLines = c.stopAfter;
     CountAndStop countAndStop;
     EXPECT_EQ(loadStartFile(store, c.path.c_str(), &countAndStop), 0);
@@ -219,7 +219,7 @@ TEST(StartFile, AStopAskedByTheLineHookEndsTheLoadAfterACompletePair) {
   }
   // The attribute line of the last text line came in before the stop.
   TextStore store;
-  hookLines = 0;
+  linesTaken = 0;
   stopAfterLines = 1;
   CountAndStop countAndStop;
   ASSERT_EQ(loadStartFile(store, colour.c_str(), &countAndStop), 0);

@@ -110,7 +110,7 @@ TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
   KeptSurroundings kept;
   testSurroundings().on.editorLineText = editedLine;
   testSurroundings().on.editorLineCountDelta = lineCountDelta;
-  view->editor = reinterpret_cast<Editor*>(view.get());   // any non-null editor; only the hooks read it
+  view->editor = reinterpret_cast<Editor*>(view.get());   // any non-null editor; only the surroundings' editor answers read it
 
   EXPECT_EQ(view->getLineCount(2) - view->getLineCount(0), EDIT_DELTA);
   EXPECT_STREQ(view->getLineText(4, 2), "edited");

@@ -17,6 +17,7 @@
 #include "support/fixtures.h"
 #include "support/testport.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/typing.h"
 #include "view/view.h"
 

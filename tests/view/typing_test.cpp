@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lib/paths.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/commandline.h"

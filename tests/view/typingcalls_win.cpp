@@ -8,6 +8,7 @@
 
 #include "support/testsurroundings.h"
 #include "lib/port.h"
+#include "text/viewtimers.h"
 #include "view/typing.h"
 #include "view/view.h"
 #include "view/viewset.h"

@@ -19,6 +19,7 @@
 #include "settings/optiontable.h"
 #include "text/snapstream.h"
 #include "text/textstore.h"
+#include "text/viewtimers.h"
 #include "view/typing.h"
 #include "view/masterframe.h"
 #include "view/view.h"

@@ -1,5 +1,5 @@
 // The snapfile writer: header lines, escapes, long lines, wrapping, binary
-// files, snapfiles among the selected files, the hooks and the output file.
+// files, snapfiles among the selected files, the sink's calls and the output file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -319,9 +319,9 @@ TEST_F(WriterFixture, ASnapfileIsSkippedWithANoteUnlessResnapIsOn) {
   EXPECT_EQ(scanProgress.getFiles(), 2u);
 }
 
-// ---- hooks and results ------------------------------------------------------------------
+// ---- the sink's calls and results ----------------------------------------------------
 
-TEST_F(WriterFixture, TheFilterCallbackRefusesATextFile) {
+TEST_F(WriterFixture, TheSinksFilterRefusesATextFile) {
   sink.onFilter = [](const char*) -> int32_t { return 1; };
   EXPECT_EQ(writeFile("a.txt", "x\n"), 1);
   EXPECT_TRUE(sink.lines.empty());
