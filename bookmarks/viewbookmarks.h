@@ -49,8 +49,10 @@ struct BookmarkPaneState : BookmarkViewPart {
 
 // The view's pane state, made on first use.
 BookmarkPaneState& bookmarkPaneState(View& view);
-// The store the view was handed (View::bookmarkStore); every view that
-// reaches the bookmark functions has one.
+// The store the view was handed (View::bookmarkStore); the bookmark
+// functions reach the store only through this. A view the program made has
+// one; a view made without (an internal error, logged once) gets an empty
+// stand-in store with no set open, never a null one.
 BookmarkStore& bookmarkStoreOf(const View& view);
 
 // ---- the store (bookmarkstore.cpp) ----------------------------------------------------------
