@@ -110,8 +110,13 @@ TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   view.painter.setRowLeft = 150;
   view.painter.setRowTop = 34;
   view.painter.setIconMask = 1 | 2;
+  // The tab opens its set and forgets where the mouse hovered the rows.
+  view.hover.hoveredBookmarkRow = 1;
+  bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 150 + 25, 40));
   EXPECT_EQ(testBookmarks().openSet, 2);
+  EXPECT_EQ(view.hover.hoveredBookmarkRow, -1);
+  EXPECT_EQ(bookmarkPaneState(view).hoverState, BOOKMARK_HOVER_NONE);
 }
 
 // A move with the left button held drags the pane's edge the press took:
@@ -401,6 +406,20 @@ TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
   EXPECT_LT(searchTimerDelay, 3000);
   EXPECT_EQ(view.search.searchTimerArmed, 1);
   EXPECT_EQ(view.hover.searchHeldOnBookmarks, 0);
+}
+
+// A search held on the rows stays held when the mouse leaves them once the
+// bookmark delay is off: without a delay nothing decides about it.
+TEST_F(PaneHover, WithoutABookmarkDelayLeavingTheRowsKeepsAHeldSearch) {
+  useBookDelay(-1);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  ASSERT_EQ(view.hover.searchHeldOnBookmarks, 1);
+  useBookDelay(0);
+  view.status.statusText[0] = '\0';
+  moveTo(100, 62);
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 1);
+  EXPECT_STREQ(view.status.statusText, "");
 }
 
 // With text over bookmarks the pane keeps whether the mouse left the rows
