@@ -187,9 +187,9 @@ static int32_t bookmarksInSetFile(const char* fileName) {
 static bool mayOverwriteUnread(const char* fileName, int32_t held) {
   char text[PARTLY_LOADED_QUESTION_SIZE];
   snprintf(text, sizeof(text),
-           "%s\nholds %ld bookmark%s that were never read.\n\n"
+           "%s\nholds %ld bookmark%s that %s never read.\n\n"
            "overwrite it with the bookmarks shown?\n(No keeps the file and the unsaved bookmarks.)",
-           fileName, (long)held, held == 1 ? "" : "s");
+           fileName, (long)held, held == 1 ? "" : "s", held == 1 ? "was" : "were");
   return port.messageBox(MESSAGE_BOX_YES_NO, "bookmark file not read", text);
 }
 
@@ -244,7 +244,8 @@ int saveBookmarkSet(View& view, int32_t set, bool silent) {
   int32_t unread = strcmp(bookmarks.fileStamp.fileName, fileName) == 0 ? 0 : bookmarksInSetFile(fileName);
   if (unread > 0 && !mayOverwriteUnread(fileName, unread)) {
     snprintf(bookmarks.saveFailure, sizeof(bookmarks.saveFailure),
-             "bookmark file not saved: %s (its %ld bookmarks were never read)", fileName, (long)unread);
+             "bookmark file not saved: %s (its %ld bookmark%s never read)", fileName, (long)unread,
+             unread == 1 ? " was" : "s were");
     logError("bookmark file not saved, its bookmarks were never read:");
     logMessage("[error] %s", fileName);
     return BOOKMARKS_FAILED;
