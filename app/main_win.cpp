@@ -171,8 +171,8 @@ void shutDown(char* commandLine, void* dropTarget) {
   if (first && !exitBookmarksHandled && vlConfig.hasBookmarkPath() && saveBookmarksAtExit(*first) > BOOKMARKS_DECLINED) {
     logError("cannot write bookmark file");
     (void)port.messageBox(MESSAGE_BOX_OK, "Bookmarks not saved",
-                          first->bookmarkStore->saveFailure[0] ? first->bookmarkStore->saveFailure
-                                                               : "cannot write bookmark file");
+                          bookmarkStoreOf(*first).saveFailure[0] ? bookmarkStoreOf(*first).saveFailure
+                                                                 : "cannot write bookmark file");
   }
   if (first && first->load.window && dropTarget) revokeDropTarget(first->load.window, (DropTarget*)dropTarget);
   clipboard.clear();

@@ -61,6 +61,14 @@ const char* importFailureReason(int32_t flags) {
   return "";
 }
 
+// Why an import kept the list as it was: the line that was no bookmark line
+// (importKeptTheList), whatever else the paste held.
+const char* keptListReason(int32_t flags) {
+  if (flags == BOOKMARK_IMPORT_FAILED) return "wrong format";
+  if (flags & BOOKMARK_WRONG_FORMAT) return "wrong line format";
+  return "line(s) too short";
+}
+
 }  // namespace
 
 void redrawOtherViews(View& view) { view.notifyOtherViews(NOTIFY_REDRAW, 0, 0); }
@@ -262,7 +270,7 @@ int pasteClipboard(View& view, bool fromMenu) {
     }
     if (kept)
       view.showStatusf("%s during import, the bookmark list stays as it was. setup for details.",
-                  flags == BOOKMARK_IMPORT_FAILED ? "wrong format" : importFailureReason(flags));
+                       keptListReason(flags));
     else if (flags != 0)
       view.showStatusf("%s during import, some bookmarks lost. setup for details.", importFailureReason(flags));
     else view.showStatusf("bookmarks imported.");

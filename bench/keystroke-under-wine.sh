@@ -37,7 +37,9 @@ configure_windows "$tree" "$wine_arch"
 cmake --build "$tree" -j2 --target velmora searchdelay_win >/dev/null
 corpus=$(bash bench/corpus.sh)
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
+# The prefix cmake/wine-run.sh runs the build in.
 prefix="$top/build/wine-prefix"
+[ "$wine_loader" = win64 ] && prefix="$top/build/wine-prefix64"
 
 # A display of its own: the first free number from 140 on.
 display=140
@@ -66,7 +68,7 @@ pid="" window="" quiet=0 last=0 started=$SECONDS
 ticks() {
   local total server
   total=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0)
-  for server in $(pgrep -x wineserver || true); do
+  for server in $(pgrep -x 'wineserver(32|64)?' || true); do
     if tr '\0' '\n' < "/proc/$server/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix"; then
       total=$((total + $(awk '{print $14 + $15}' "/proc/$server/stat" 2>/dev/null || echo 0)))
     fi

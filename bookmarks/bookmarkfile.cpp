@@ -167,6 +167,37 @@ static void noteStamp(BookmarkStore& bookmarks, const char* fileName) {
   bookmarks.fileStamp.stamp = takeFileStamp(fileName);
 }
 
+// The bookmarks a set file says it holds (its header's count); -1 when there
+// is no file or no set file header to read.
+static int32_t bookmarksInSetFile(const char* fileName) {
+  FILE* file = openFile(fileName, "rb");
+  if (!file) return -1;
+  TagSource source(file);
+  char magic[BOOKMARK_FILE_MAGIC_SIZE];
+  int32_t count = -1;
+  if (source.read(magic, sizeof(magic)) && memcmp(magic, BOOKMARK_FILE_MAGIC, BOOKMARK_FILE_MAGIC_SIZE) == 0 &&
+      readTagRecord(source, "hde0") == 0 && !readTagInt("nbm", &count))
+    count = -1;
+  fclose(file);
+  return count;
+}
+
+// The question before a set file whose bookmarks were never read (the list
+// shown came from elsewhere, a paste) is written over.
+static bool mayOverwriteUnread(const char* fileName, int32_t held) {
+  char text[PARTLY_LOADED_QUESTION_SIZE];
+  snprintf(text, sizeof(text),
+           "%s\nholds %ld bookmark%s that %s never read.\n\n"
+           "overwrite it with the bookmarks shown?\n(No keeps the file and the unsaved bookmarks.)",
+           fileName, (long)held, held == 1 ? "" : "s", held == 1 ? "was" : "were");
+  return port.messageBox(MESSAGE_BOX_YES_NO, "bookmark file not read", text);
+}
+
+void takeCopiedSetFile(View& view, const char* from, const char* to) {
+  BookmarkStore& bookmarks = bookmarkStoreOf(view);
+  if (strcmp(bookmarks.fileStamp.fileName, from) == 0) noteStamp(bookmarks, to);
+}
+
 // The question before a partly loaded set's file is written over.
 static bool mayOverwritePartlyLoaded(int32_t set, int32_t count, const char* fileName) {
   char text[PARTLY_LOADED_QUESTION_SIZE];
@@ -209,6 +240,16 @@ int saveBookmarkSet(View& view, int32_t set, bool silent) {
     return BOOKMARKS_FAILED;
   }
 
+  // A set file this store never read holds bookmarks nobody has seen.
+  int32_t unread = strcmp(bookmarks.fileStamp.fileName, fileName) == 0 ? 0 : bookmarksInSetFile(fileName);
+  if (unread > 0 && !mayOverwriteUnread(fileName, unread)) {
+    snprintf(bookmarks.saveFailure, sizeof(bookmarks.saveFailure),
+             "bookmark file not saved: %s (its %ld bookmark%s never read)", fileName, (long)unread,
+             unread == 1 ? " was" : "s were");
+    logError("bookmark file not saved, its bookmarks were never read:");
+    logMessage("[error] %s", fileName);
+    return BOOKMARKS_FAILED;
+  }
   if (strcmp(bookmarks.fileStamp.fileName, fileName) == 0 && fileChangedSince(fileName, bookmarks.fileStamp.stamp) &&
       !mayOverwriteChanged(fileName)) {
     snprintf(bookmarks.saveFailure, sizeof(bookmarks.saveFailure),

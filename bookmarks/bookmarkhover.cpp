@@ -25,7 +25,8 @@ int32_t trackBookmarkHover(View& view, int32_t x, int32_t y) {
 
   if (!onRows && view.hover.searchHeldOnBookmarks) {
     int32_t delay = getMouseBookDelay();
-    view.hover.searchHeldOnBookmarks = 0;
+    // Without a bookmark delay (now) nothing is decided: the search stays held.
+    if (delay != 0) view.hover.searchHeldOnBookmarks = 0;
     if (delay < 0) {
       port.killTimer(view.load.window, VIEW_TIMER_SEARCH);
       view.search.searchTimerArmed = 0;

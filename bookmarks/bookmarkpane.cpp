@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "bookmarks/bookmarkfiles.h"
+#include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
@@ -237,6 +238,7 @@ bool clickBookmarkSetTab(View& view, int32_t x, int32_t y, int32_t* outSet) {
     return true;
   }
   view.hover.hoveredBookmarkRow = -1;
+  bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_NONE;
   (void)openBookmarkSet(view, set + 1);   // said in the status line
   return true;
 }

@@ -209,6 +209,7 @@ int saveBookmarksTo(View& view) {
       view.redraw();
       return BOOKMARKS_FAILED;
     }
+    takeCopiedSetFile(view, from, to);
   }
   (void)vlConfig.setBookmarkPath(base);   // reported there
   if (saveBookmarkSet(view, bookmarks.openSet, false) > 1) {

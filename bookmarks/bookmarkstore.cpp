@@ -14,6 +14,7 @@
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
+#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -35,7 +36,20 @@ void BookmarkStore::clearSlots() {
   selected = -1;
 }
 
-BookmarkStore& bookmarkStoreOf(const View& view) { return *view.bookmarkStore; }
+BookmarkStore& bookmarkStoreOf(const View& view) {
+  if (view.bookmarkStore) return *view.bookmarkStore;
+  // A view made by a frame that was handed no store: it reads and writes an
+  // empty store of its own kind, with no set open, so nothing is loaded into
+  // or saved from a set through it. Said once; it is the program's fault.
+  static bool said = false;
+  if (!said) {
+    said = true;
+    logError("int. #7101002 view without bookmark store");
+  }
+  static BookmarkStore standIn;
+  standIn.openSet = -1;
+  return standIn;
+}
 
 BookmarkPaneState& bookmarkPaneState(View& view) {
   if (!view.bookmarkPart) view.bookmarkPart.reset(new BookmarkPaneState());

@@ -49,8 +49,10 @@ struct BookmarkPaneState : BookmarkViewPart {
 
 // The view's pane state, made on first use.
 BookmarkPaneState& bookmarkPaneState(View& view);
-// The store the view was handed (View::bookmarkStore); every view that
-// reaches the bookmark functions has one.
+// The store the view was handed (View::bookmarkStore); the bookmark
+// functions reach the store only through this. A view the program made has
+// one; a view made without (an internal error, logged once) gets an empty
+// stand-in store with no set open, never a null one.
 BookmarkStore& bookmarkStoreOf(const View& view);
 
 // ---- the store (bookmarkstore.cpp) ----------------------------------------------------------
@@ -111,7 +113,13 @@ void dumpBookmarks(View& view);
 int32_t getCommonFolderLength(View& view);
 const char* getBookmarkFileName(View& view, const ViewState& bookmark, int32_t* outPrefixLine);
 void writeBookmarkRecord(View& view, TagWriter& out, ViewState& bookmark, int32_t commonLength);
+// A save asks before it replaces a set file that holds bookmarks and was
+// never read by this store (not the file its open set was read from or last
+// saved to), as it asks before it replaces one changed on disk since.
 [[nodiscard]] int saveBookmarkSet(View& view, int32_t set, bool silent);
+// A set file copied from the file the store last read or saved counts as
+// read under its new name (a save to another base path).
+void takeCopiedSetFile(View& view, const char* from, const char* to);
 [[nodiscard]] int loadBookmarkSet(View& view, int32_t set, const ViewState& loadingState, int32_t* outLost,
                                   const char* prefix);
 

@@ -7,10 +7,19 @@
 # /tmp/.wine-0/server-...: No such file or directory"), and the program never
 # ran. Only then is it started once more; any other failure is the program's
 # own and is passed on as it is.
+#
+# A program that crashes ends at once with Wine's line about the crash and a
+# nonzero status: the debugger Wine would start for an unhandled exception
+# (and which would wait there for ever) is never loaded.
 top=$(cd "$(dirname "$0")/.." && pwd)
 arch=$1; shift
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+overrides="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+case ";$overrides;" in
+  *";winedbg.exe="*) ;;
+  *) overrides="$overrides;winedbg.exe=d" ;;
+esac
+export WINEDLLOVERRIDES="$overrides"
 if [ "$arch" = win64 ]; then
   export WINEPREFIX="$top/build/wine-prefix64"
   loader=/usr/lib/wine/wine64

@@ -35,7 +35,7 @@ program_pid() {
 cpu_ticks() {
   local total=0 server
   total=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0)
-  for server in $(pgrep -x wineserver || true); do
+  for server in $(pgrep -x 'wineserver(32|64)?' || true); do
     if tr '\0' '\n' < "/proc/$server/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix"; then
       total=$(( total + $(awk '{print $14 + $15}' "/proc/$server/stat" 2>/dev/null || echo 0) ))
     fi

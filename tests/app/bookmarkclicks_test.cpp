@@ -7,10 +7,12 @@
 // there and the hover state of text over bookmarks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/testsurroundings.h"
 #include "app/bookmarkclicks.h"
+#include "app/commands.h"
 #include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "bookmarks/bookmarkfiles.h"
@@ -108,8 +110,13 @@ TEST_F(PaneClicks, PressesReachTheRowsTheSplitterAndTheTabs) {
   view.painter.setRowLeft = 150;
   view.painter.setRowTop = 34;
   view.painter.setIconMask = 1 | 2;
+  // The tab opens its set and forgets where the mouse hovered the rows.
+  view.hover.hoveredBookmarkRow = 1;
+  bookmarkPaneState(view).hoverState = BOOKMARK_HOVER_LEFT_SIDEWAYS;
   ASSERT_TRUE(routeBookmarkPaneClick(&view, MOUSE_LEFT_DOWN, 150 + 25, 40));
   EXPECT_EQ(testBookmarks().openSet, 2);
+  EXPECT_EQ(view.hover.hoveredBookmarkRow, -1);
+  EXPECT_EQ(bookmarkPaneState(view).hoverState, BOOKMARK_HOVER_NONE);
 }
 
 // A move with the left button held drags the pane's edge the press took:
@@ -196,6 +203,107 @@ TEST_F(PaneClicks, APasteWithNoSetOpenMakesItSetOneWithoutReadingItsFile) {
   EXPECT_EQ(testBookmarks().partlyLoadedSet, 0);   // set 1's file was not read
   EXPECT_TRUE(testBookmarks().changed);   // the next save writes the pasted list
   testBookmarks().changed = false;
+}
+
+namespace {
+int boxesAsked = 0;
+bool boxAnswer = false;
+std::string boxCaption, boxText;
+std::string fileBytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = fopen(path.c_str(), "rb")) {
+    for (int c; (c = fgetc(file)) != EOF;) bytes.push_back((char)c);
+    fclose(file);
+  }
+  return bytes;
+}
+bool recordBox(int32_t, const char* caption, const char* text) {
+  boxesAsked++;
+  boxCaption = caption;
+  boxText = text;
+  return boxAnswer;
+}
+}  // namespace
+
+// Set file 1 holds two bookmarks nobody read in this run; a list pasted with
+// no set open becomes set 1, and CONTROL+S asks before it replaces them:
+// No keeps the file and the pasted list, Yes writes the pasted list.
+TEST_F(PaneClicks, SavingAPastedListOverAnUnreadSetFileAsksFirst) {
+  TempDir dir;
+  std::string base = dir.file("marks");
+  ASSERT_EQ(vlConfig.setBookmarkPath(base.c_str()), 0);
+  std::string setOne = bookmarkSetFileName(base.c_str(), 1);
+  testBookmarks().pathConfirmed = true;
+  testBookmarks().openSet = 1;
+  testBookmarks().clearSlots();
+  const char* titles[] = {"A", "B"};
+  for (int i = 0; i < 2; i++) {
+    testBookmarks().slots[i].valid = 1;
+    testBookmarks().slots[i].isRemark = 1;
+    copyString(testBookmarks().slots[i].remarkText, titles[i], STATE_TEXT_SIZE);
+  }
+  ASSERT_EQ(saveBookmarkSet(view, 1, true), 0);
+  std::string written = fileBytes(setOne);
+  ASSERT_FALSE(written.empty());
+  port.messageBox = recordBox;
+  struct Case {
+    bool answer;
+    bool replaced;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    // A new run: nothing read, no set open.
+    testBookmarks().clearSlots();
+    testBookmarks().openSet = -1;
+    testBookmarks().changed = false;
+    testBookmarks().fileStamp = {};
+    ASSERT_EQ(clipboard.putText(":velmora-view-bookmarks,1.0\r\npasted [ remark ]\r\n"), 0);
+    EXPECT_EQ(pasteClipboard(view, false), 0);
+    ASSERT_EQ(testBookmarks().openSet, 1);
+    boxesAsked = 0;
+    boxAnswer = c.answer;
+    (void)runViewCommand(&view, CMD_SAVE_BOOKMARKS, 0, 0);
+    EXPECT_EQ(boxesAsked, 1);
+    EXPECT_EQ(boxCaption, "bookmark file not read");
+    EXPECT_EQ(boxText, setOne + "\nholds 2 bookmarks that were never read.\n\n"
+                                "overwrite it with the bookmarks shown?\n(No keeps the file and the unsaved bookmarks.)");
+    EXPECT_EQ(fileBytes(setOne) == written, !c.replaced);
+    EXPECT_EQ(testBookmarks().changed, !c.replaced);
+    if (!c.replaced)
+      EXPECT_EQ(std::string(view.status.statusText),
+                "bookmark file not saved: " + setOne + " (its 2 bookmarks were never read)");
+    else EXPECT_STREQ(view.status.statusText, "bookmark changes saved.");
+  }
+  // Once written (or read), the file is the set's own: the next save asks nothing.
+  boxesAsked = 0;
+  testBookmarks().changed = true;
+  (void)runViewCommand(&view, CMD_SAVE_BOOKMARKS, 0, 0);
+  EXPECT_EQ(boxesAsked, 0);
+  EXPECT_FALSE(testBookmarks().changed);
+  testBookmarks().pathConfirmed = false;
+}
+
+// A paste whose lines hold a bad line beside other faults keeps the list
+// because of the bad line, and the status line names that one.
+TEST_F(PaneClicks, APasteThatKeepsTheListNamesTheLineThatKeptIt) {
+  testBookmarks().openSet = 1;
+  struct Case {
+    const char* lines;
+    const char* reason;
+  } cases[] = {
+      {"gone [ line 1 in gamma.txt ]\r\nshort\r\n", "line(s) too short"},
+      {"gone [ line 1 in gamma.txt ]\r\nno reference at all\r\n", "wrong line format"},
+      {"short\r\nno reference at all\r\n", "wrong line format"},
+      {"short\r\n", "line(s) too short"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(clipboard.putText((std::string(":velmora-view-bookmarks,1.0\r\n") + c.lines).c_str()), 0);
+    EXPECT_EQ(pasteClipboard(view, false), 0);
+    EXPECT_EQ(testBookmarks().count(), 3) << c.lines;
+    EXPECT_EQ(std::string(view.status.statusText),
+              std::string(c.reason) + " during import, the bookmark list stays as it was. setup for details.")
+        << c.lines;
+  }
 }
 
 // ---- hovering ------------------------------------------------------------------------------------
@@ -298,6 +406,20 @@ TEST_F(PaneHover, LeavingTheRowsSchedulesAWaitingSearchAtTheNormalPace) {
   EXPECT_LT(searchTimerDelay, 3000);
   EXPECT_EQ(view.search.searchTimerArmed, 1);
   EXPECT_EQ(view.hover.searchHeldOnBookmarks, 0);
+}
+
+// A search held on the rows stays held when the mouse leaves them once the
+// bookmark delay is off: without a delay nothing decides about it.
+TEST_F(PaneHover, WithoutABookmarkDelayLeavingTheRowsKeepsAHeldSearch) {
+  useBookDelay(-1);
+  moveTo(210, 60);
+  view.scheduleSearch(true);
+  ASSERT_EQ(view.hover.searchHeldOnBookmarks, 1);
+  useBookDelay(0);
+  view.status.statusText[0] = '\0';
+  moveTo(100, 62);
+  EXPECT_EQ(view.hover.searchHeldOnBookmarks, 1);
+  EXPECT_STREQ(view.status.statusText, "");
 }
 
 // With text over bookmarks the pane keeps whether the mouse left the rows

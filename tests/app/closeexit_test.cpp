@@ -304,6 +304,39 @@ TEST_F(CloseExit, WithSeveralViewsEscapeClosesTheCurrentOne) {
   savedCount = viewCount;
 }
 
+// A frame handed no bookmark store still makes views that close and exit:
+// the exit's bookmark save reaches an empty store with no set open (nothing
+// is written, nothing asked), never one through a null pointer.
+TEST_F(CloseExit, TheOnlyViewOfAFrameWithoutABookmarkStoreEndsTheProgram) {
+  static bool optionRowsReady = vlConfig.init() == 0;
+  ASSERT_TRUE(optionRowsReady);
+  TempDir dir;
+  std::string savedPath = vlConfig.getBookmarkPath();
+  ASSERT_EQ(vlConfig.setBookmarkPath(dir.file("marks").c_str()), 0);
+  testBookmarks().openSet = 1;   // the program's store, which this frame never got
+  testBookmarks().changed = true;
+  exitBookmarksHandled = false;
+  viewCount = savedCount;
+  masterFrame = MasterFrame();
+  masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
+  masterFrame.setDefaultLayout();
+  masterFrame.frameMode = 1;
+  masterFrame.clientRect = PixelRect{0, 0, 900, 600};
+  View* only = masterFrame.createView(viewCount);
+  ASSERT_NE(only, nullptr);
+  EXPECT_EQ(only->closeOrExit(true), CLOSE_OR_EXIT_CLOSED);
+  EXPECT_EQ(quitPosts, 1);
+  EXPECT_EQ(questions, 0);
+  EXPECT_TRUE(bytesOf(bookmarkSetFileName(vlConfig.getBookmarkPath(), 1)).empty());
+  EXPECT_TRUE(testBookmarks().changed);
+  destroyAllViews();
+  savedCount = viewCount;
+  exitBookmarksHandled = false;
+  testBookmarks().changed = false;
+  testBookmarks().openSet = -1;
+  (void)vlConfig.setBookmarkPath(savedPath.c_str());
+}
+
 TEST_F(CloseExit, ACloneStandsRightOfItsViewAndEscapeClosesIt) {
   viewCount = savedCount;
   masterFrame = MasterFrame();

@@ -23,6 +23,7 @@
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "support/testbookmarks.h"
 #include "text/inuse.h"
 #include "view/lineclasses.h"
 #include "view/masterframe.h"
@@ -59,6 +60,7 @@ LRESULT CALLBACK nextViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 struct ViewProcedure : testing::Test {
   TestPort testPort;
+  TestBookmarkStore bookmarks;   // the program's bookmark store, as start-up makes it
   View* view = nullptr;
   HWND next = nullptr;
 
@@ -73,6 +75,7 @@ struct ViewProcedure : testing::Test {
     createFonts();
     masterFrame = MasterFrame();
     masterFrame.surroundings = &testSurroundings();   // the frame's views ask the tests' surroundings
+    bookmarks.handToFrame();
     masterFrame.startInMasterFrame = 1;
     masterFrame.setDefaultLayout();
     masterFrame.setArea(40, 30, 800, 600, 20, true);

@@ -186,7 +186,11 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
 
   std::string target = dir.file("my.docs") + "/marks";
   chosenName = target + ".2.vlbm";
+  setting->asked.asked = 0;
   ASSERT_EQ(saveBookmarksTo(*view), 0);
+  // Only the path is asked: the open set's copy there holds what it read.
+  EXPECT_EQ(setting->asked.asked, 1);
+  EXPECT_EQ(setting->asked.lastText, bookmarkSetFileName(target.c_str(), 2));
   EXPECT_STREQ(vlConfig.getBookmarkPath(), target.c_str());
   for (int32_t set : {1, 4})
     EXPECT_EQ(readWhole(bookmarkSetFileName(target.c_str(), set)), readWhole(setFile(set))) << set;
