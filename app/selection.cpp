@@ -280,7 +280,7 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
           }
         } else if (strcmp(title, " ") != 0) {
           if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
-          else if (title[0]) (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
+          else if (title[0]) (void)view.setFindMask(title, false);   // searched; nonzero only tells that the intro shows
         }
         view.search.state.remarkText[0] = '\0';
         recompose = true;
@@ -295,7 +295,7 @@ int applySelection(View& view, bool toSearch, bool toBookmark, char mode, int32_
       } else if (toSearch) {
         if (g.kind != 0) (void)sendToOtherView(view, title, mode, flags);
         else if (view.display.oneClickSearch) view.setPendingFindText(title, liveConfig.oneClickSearchDelay);
-        else (void)view.setFindMask(title, true);   // nonzero only tells that the intro shows
+        else (void)view.setFindMask(title, false);   // searched; nonzero only tells that the intro shows
         view.search.state.remarkText[0] = '\0';
         recompose = true;
       } else if (toBookmark) {

@@ -470,6 +470,23 @@ TEST_F(MouseOnView, AnAltDragIsABookmarkWhenAltGoesUpNotTheButton) {
   view->filter.filterMode = FILTER_MODE_NONE;
 }
 
+TEST_F(MouseOnView, AWordTakenWithShiftIsSearchedNotOnlyShown) {
+  // After a search for "line 5", a SHIFT drag over another word makes it the
+  // find mask: the hits on screen must then follow it, so a search is due.
+  setFind(*view, "line 5");
+  view->runSearchPass(true);
+  ASSERT_GT(view->search.state.hitCount, 0);
+  ASSERT_EQ(view->search.searchTimerArmed, 0);
+  shiftDown = 1;
+  send(MOUSE_LEFT_DOWN, 20, 60, false, true);   // on the word "line" of row 5
+  send(MOUSE_LEFT_UP, 20, 60, false, true);
+  shiftDown = 0;
+  onShiftReleased(*view);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "line");
+  EXPECT_EQ(view->search.searchTimerArmed, 1) << "the new mask is searched";
+  EXPECT_FALSE(hasSelection(view->gesture));
+}
+
 TEST_F(MouseOnView, APressThatClosesOrLandsOnAPopupNeverReachesTheTextBelow) {
   ASSERT_EQ(vlConfig.setFlag(250, 1), 0);   // assist: a press on the text opens the click menu
   view->clientW = 800;
