@@ -87,12 +87,16 @@ void toggleWordHighlight(View& view, int32_t row, int32_t column, bool allViews)
 
 namespace {
 
-// The text of a filtered row's line as the texts hold it: a list of files
-// shows names without the record prefix, which the text line starts with.
+// The text of a filtered row's line as the texts hold it: where the record
+// line carries the name after a short prefix, a list of files shows the
+// name without it, and the text line starts with the prefix. A long prefix
+// stands on a line of its own, and the listed name line is the text's own.
 const char* sourceTextOf(View* view, int32_t line) {
   const char* text = view->getLineText(line, 0);
   int32_t prefix = view->load.store->getRecordPrefixLength();
-  if (view->filter.savedHasFileRecords && !view->search.state.findExpr.maskText[0] && prefix > 0) text -= prefix;
+  if (view->filter.savedHasFileRecords && view->filter.savedShortPrefix && !view->search.state.findExpr.maskText[0] &&
+      prefix > 0)
+    text -= prefix;
   return text;
 }
 

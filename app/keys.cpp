@@ -692,7 +692,9 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
       break;
     case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
-      (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
+      // A session a commit suspended goes on; without one the external editor takes the file.
+      if (view->suspendedEditor) (void)resumeEditor(view);   // a refusal keeps it suspended
+      else (void)handOffCurrentFile(view, HAND_OFF_TO_EDITOR);
       break;
     case KA_OPEN_FIND_DIALOG: openFindDialog(view); break;
     case KA_OPEN_HIGHLIGHT_DIALOG: (void)openHighlightDialog(view); break;   // Cancel changes nothing

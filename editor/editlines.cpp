@@ -170,6 +170,10 @@ void closeEditorsOfText(TextBlock* block) {
   EditBuffer* buffer = block->editBuffer;
   for (int32_t i = 0; i < MAX_VIEWS && views[i]; i++) {
     View* view = views[i];
+    if (view->suspendedEditor && view->suspendedEditor->buffer == buffer) {
+      delete view->suspendedEditor;
+      view->suspendedEditor = nullptr;
+    }
     if (view->editor && view->editor->buffer == buffer) {
       delete view->editor;
       view->editor = nullptr;

@@ -269,5 +269,6 @@ void answerForStoreOf(TextBlock* block);
 // text line. RESULT_DONE with the new line count; RESULT_REPORTED (no
 // buffer, no name, out of memory) leaves the block as it was.
 [[nodiscard]] int rebuildFromEditBuffer(TextBlock* block, int32_t* outLineCount);
-// Ends every view's editor of the text and detaches its buffer.
+// Deletes every view's active and suspended editor of the text, unsaved, and
+// detaches its buffer.
 void closeEditorsOfText(TextBlock* block);

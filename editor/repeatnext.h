@@ -6,7 +6,10 @@
 // The one idea: the editor names where to go on (the view's repeat target,
 // View::setRepeatTarget) and the view's own search finds the hit, so the
 // walk passes over texts without a hit without opening them. A text that
-// cannot be edited is passed over too.
+// cannot be edited is passed over too; one whose session does not start
+// (its file gone) ends the walk, and the status names it. The session the
+// walk started from stays suspended (CONTROL+E resumes it), its changes
+// unsaved and counted among the changed files.
 #pragma once
 
 struct View;

@@ -70,6 +70,7 @@ TextBlock* textUnderMouse(View* view) {
 // is renumbered at once, before any view reads a line again, and the
 // bookmarks and every view's top line are carried across.
 void renumberAfterReload(View* view) {
+  view->load.store->resetLookupCache();   // the blocks' order by address is built anew
   (void)view->load.store->renumberLines();   // reported there; the lookups then fall back to their slower ways
   view->load.bookmarks->reanchorAfterReload(view->load, true);
   forEachView([](View* each) { each->invalidatePathSelection(); });
@@ -155,6 +156,10 @@ static int startSession(View* view, int flags, TextBlock* text) {
 static int endSession(View* view) {
   Editor* editor = view->editor;
   TextBlock* text = editor->getBlock();
+  // Where this session ended: the text's file, the cursor's line within
+  // the text's block and its column.
+  const char* name = text ? text->getFileName() : nullptr;
+  view->setLastEditPosition(name ? name : "", editor->line, editor->column);
   int saved = editor->saveIfModified();
   if (saved != RESULT_DONE && saved != RESULT_NOTHING_DONE) {
     // The save said why; the session and its edits stay as they are.
@@ -259,6 +264,7 @@ int commitAllBuffers(View* view) {
     block->editBuffer->blockLineCount = lines;
   }
   if (any) {
+    store->resetLookupCache();   // rebuilt blocks have new text buffers: their order by address is built anew
     (void)store->renumberLines();   // the index of every block is built already
     view->load.bookmarks->reanchorAfterReload(view->load, true);
     restoreTopLines(false);

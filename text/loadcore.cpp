@@ -518,7 +518,16 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
   }
 
   if (loadNames) {
-    if (nothingLoaded) {
+    if (nothingLoaded && loadStats.stopTick != 0) {
+      // Stopped at the load limit before its first text: an Open has
+      // emptied the view, and the user is told so, not that the folder
+      // held nothing.
+      char status[LOAD_STATUS_SIZE];
+      snprintf(status, sizeof(status), "nothing loaded: the load limit of %ld mbytes stopped the load before its first text.",
+               (long)treeLoad.maxLoadMB);
+      host->setStatus(status, false, false);
+      logMessage("[note] to load more, set configuration file entry \"maxload\".");
+    } else if (nothingLoaded) {
       host->setStatus("[blue] no text files found to load.", false, false);
       if (foldersNotEntered > 0)
         logMessage("[note] %ld folders could not be entered (see above), nothing loaded from:", (long)foldersNotEntered);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "lib/coi/coi.h"
+#include "lib/fileset/walk.h"
 #include "lib/progress.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
@@ -60,6 +61,8 @@ void resetLoadStats(int32_t loadMode) {
   loadStats.rowBuffer[0] = '\0';
   loadStats.lastShownPath[0] = '\0';
   loadStats.startTick = (int64_t)getTicks();
+  // The load limit counts the bytes of this load only.
+  scanTotalBytes = 0;
   resetScanProgress();
   resetTransferStats();
   startLoadShow(loadMode);

@@ -58,8 +58,9 @@ struct LoadStats {
 
 extern LoadStats loadStats;
 
-// Clears the statistics (not loadLimitConfirmed), the library's scan counters
-// and transfer statistics, records the start tick and restarts the excerpt.
+// Clears the statistics (not loadLimitConfirmed), the bytes read so far
+// (scanTotalBytes), the library's scan counters and transfer statistics,
+// records the start tick and restarts the excerpt.
 void resetLoadStats(int32_t loadMode);
 // Counts one more text that was loaded already; the new count.
 int32_t countAlreadyLoadedFile();

@@ -589,6 +589,67 @@ TEST_F(MouseOnView, TheViewTimesItsOwnClicksAndDoubleClicks) {
   traceMode = 0;
 }
 
+// A click on a name in the list of files (F6, the find mask empty) shows
+// that text, whether its record names it on the prefix line or on the line after.
+TEST(MouseOnFileList, AClickOnANameShowsThatText) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool shortPrefix;
+    const char* nameLine;   // the line of b.txt's record the list shows
+  } cases[] = {
+      {"long prefix",
+       {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "a1", "", ":file:", "b.txt", "b1", ""},
+       false, "b.txt"},
+      {"short prefix",
+       {":snapfile kft,1.0.7,prefix=:file:,memory", "", ":file:a.txt", "a1", "", ":file:b.txt", "b1", ""},
+       true, ":file:b.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCalls calls;
+    TestBookmarkStore bookmarks;
+    TextStore store{&programLineClassifier()};
+    Stream stream;
+    stream.lines = c.lines;
+    load(store, stream);
+    std::unique_ptr<View> view = viewOver(store);
+    view->setSubfileFlags(true, c.shortPrefix);
+    int32_t savedCount = viewCount;
+    View* savedView0 = views[0];
+    viewCount = 1;
+    views[0] = view.get();
+    leftButtonDown = rightButtonDown = middleButtonDown = 0;
+    shiftDown = ctrlDown = altDown = 0;
+
+    KeyInput f6 = {KEY_MESSAGE_DOWN, KEY_NAME_F6, 0, false, false, false};
+    intptr_t answer = 0;
+    (void)runKeyInput(view.get(), f6, &answer);
+    ASSERT_TRUE(view->isFileList());
+    view->composeScreen();
+    int32_t row = -1;
+    for (int32_t r = 0; r < view->rows && row < 0; r++)
+      if (trimmed(view->screen.text[r]).find("b.txt") != std::string::npos) row = r;
+    ASSERT_GE(row, 0);
+    int32_t column = (int32_t)std::string(view->screen.text[row]).find("b.txt");
+    int32_t x = view->textLeft + column * view->charWidth + 1;
+    int32_t y = view->textTop + row * view->lineHeight + 2;
+    for (uint32_t message : {MOUSE_LEFT_DOWN, MOUSE_LEFT_UP}) {
+      MouseInput in = {message, x, y, false, false, 0, 1, 0};
+      intptr_t result = 0;
+      (void)runMouseInput(view.get(), in, &result);
+    }
+    EXPECT_STRNE(view->status.statusText, "no selectable line.");
+    EXPECT_FALSE(view->isFileList());
+    int32_t source = lineOf(store, c.nameLine);
+    EXPECT_EQ(view->search.focusLine, source);
+    EXPECT_EQ(view->search.state.topLine, source < row ? 0 : source - row);
+
+    views[0] = savedView0;
+    viewCount = savedCount;
+  }
+}
+
 TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
   setFind(*view, "alphabet");
   (void)view->setPathMask("docs", true);

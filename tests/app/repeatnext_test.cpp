@@ -1,9 +1,12 @@
 // Repeat Edit and F3 going on in the next text: a change repeated across
 // three texts whichever way Repeat Edit was asked for, a text that cannot
-// be edited passed over, F3 showing the hit of a later text, the CONTROL+R
-// guard after the walk ended, and the load statistics a commit starts anew.
+// be edited passed over, a text whose session cannot start ending the walk,
+// the changes of an ended walk resumed with CONTROL+E and saved, F3 showing
+// the hit of a later text, the CONTROL+R guard after the walk ended, and
+// the load statistics a commit starts anew.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/editorinput.h"
@@ -22,6 +25,13 @@
 #include "view/inputstate.h"
 
 namespace {
+
+std::string dumpLog() {
+  std::string out;
+  for (int i = 0; i < MESSAGE_LOG_LINES; i++)
+    if (messageLog.lines[i][0]) out += std::string(messageLog.lines[i]) + "\n";
+  return out;
+}
 
 uint64_t clockNow = 100000;
 uint64_t fakeTicks() { return clockNow; }
@@ -95,6 +105,12 @@ struct RepeatNextTest : EditTest {
   }
   // Line n (within the block) of text t as the store holds it, without the
   // blank the store ends each line with.
+  // CONTROL+<letter> typed in the view, as the keys of a view carry it out.
+  void controlKey(char letter) {
+    KeyInput key = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, letter - 'A' + 1, false, true, false};
+    intptr_t answer = 0;
+    (void)runKeyInput(view, key, &answer);
+  }
   std::string storedLine(int t, uint32_t n) {
     uint32_t flags = 0;
     std::string line = text(t)->getLineAndFlags(n, &flags);
@@ -163,6 +179,84 @@ TEST_F(RepeatNextTest, AnUneditableLastTextEndsTheWalkWithoutAnInternalError) {
   EXPECT_FALSE(logHas("int. #2192"));
 }
 
+TEST_F(RepeatNextTest, ATextWhoseSessionCannotStartEndsTheWalkAndIsNamed) {
+  // b.txt's file is gone: its session cannot read it. c.txt after it holds
+  // a match too, which the walk must not reach.
+  start({{"a.txt", "bar\n"}, {"b.txt", "a foo here\n"}, {"c.txt", "x\nfoo there\n"}}, 2);
+  ASSERT_EQ(std::remove(text(1)->getFileName()), 0);
+  clearMessageLog();
+  ask(Way::ControlR);
+  EXPECT_TRUE(logHas("int .#21925", MESSAGE_LOG_LINES));
+  EXPECT_FALSE(logHas("skipping uneditable"));
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(text(2)->editBuffer, nullptr);   // never opened
+  EXPECT_EQ(storedLine(2, 3), "foo there");
+  std::string status = view->status.statusText;
+  EXPECT_EQ(status.rfind("repeat edit stopped, " + std::string(text(1)->getFileName()) + " was not changed: cannot edit: ", 0), 0u)
+      << status;
+  // The session the walk came from waits to be resumed.
+  ASSERT_NE(view->suspendedEditor, nullptr);
+  EXPECT_EQ(view->suspendedEditor->getBlock(), text(0));
+}
+
+TEST_F(RepeatNextTest, AfterTheLastTextTheChangesAreCountedResumedAndSavedWithoutAnInternalError) {
+  // foo -> baz in both texts, then Repeat Edit past the last one.
+  start({{"a.txt", "x\nfoo one\n"}, {"b.txt", "foo two\n"}}, 2);
+  for (int press = 0; press < 8 && std::string(view->status.statusText) != "No more hits on repeat edit."; press++)
+    ask(Way::ControlR);
+  ASSERT_STREQ(view->status.statusText, "No more hits on repeat edit.");
+  EXPECT_EQ(storedLine(0, 3), "baz one");
+  EXPECT_EQ(storedLine(1, 2), "baz two");
+  // Outside edit mode the changes stay unsaved and counted as changed.
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(countModifiedTexts(view), 2);
+  EXPECT_EQ(readBytes(text(0)->getFileName()), "x\nfoo one\n");
+  // CONTROL+E goes on editing the text the walk left, not in the external editor.
+  controlKey('E');
+  ASSERT_TRUE(view->isEditing());
+  EXPECT_EQ(view->editor->getBlock(), text(1));
+  EXPECT_EQ(view->suspendedEditor, nullptr);
+  EXPECT_TRUE(logHas("continue edit"));
+  // CONTROL+E in edit mode saves everything and ends the session.
+  clearMessageLog();
+  controlKey('E');
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(readBytes(text(0)->getFileName()), "x\nbaz one\n");
+  EXPECT_EQ(readBytes(text(1)->getFileName()), "baz two\n");
+  EXPECT_FALSE(logHas("int.", MESSAGE_LOG_LINES)) << dumpLog();
+}
+
+TEST_F(RepeatNextTest, SavingAndClosingAllEndsTheSuspendedSessionOfAnotherText) {
+  // The walk leaves b.txt's session suspended; the user edits a.txt again
+  // and saves all with CONTROL+E, or answers Yes at exit.
+  for (bool atExit : {false, true}) {
+    SCOPED_TRACE(atExit ? "Yes at exit" : "CONTROL+E");
+    TearDown();
+    store.clear();
+    shown.clear();
+    SetUp();
+    start({{"a.txt", "x\nfoo one\n"}, {"b.txt", "foo two\n"}}, 2);
+    for (int press = 0; press < 8 && std::string(view->status.statusText) != "No more hits on repeat edit."; press++)
+      ask(Way::ControlR);
+    ASSERT_NE(view->suspendedEditor, nullptr);
+    ASSERT_EQ(toggleEditor(view, 0, text(0)), RESULT_DONE);
+    ASSERT_TRUE(view->isEditing());
+    clearMessageLog();
+    if (atExit) {
+      port.askYesNoCancel = [](const char*, const char*) { return ANSWER_YES; };
+      EXPECT_EQ(askSaveEditsOnExit(view), 0);
+    } else {
+      controlKey('E');
+    }
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(view->suspendedEditor, nullptr);
+    EXPECT_EQ(text(1)->editBuffer, nullptr);
+    EXPECT_EQ(readBytes(text(0)->getFileName()), "x\nbaz one\n");
+    EXPECT_EQ(readBytes(text(1)->getFileName()), "baz two\n");
+    EXPECT_FALSE(logHas("int.", MESSAGE_LOG_LINES)) << dumpLog();
+  }
+}
+
 TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
   start({{"a.txt", "needle\nbar\n"}, {"b.txt", "none\n"}, {"c.txt", "x\nneedle\n"}}, 3);
   copyString(view->search.state.findExpr.maskText, "needle", SEARCH_MASK_SIZE);
@@ -170,7 +264,8 @@ TEST_F(RepeatNextTest, F3WithoutAFurtherHitShowsTheHitOfALaterText) {
   for (bool menu : {false, true}) {
     SCOPED_TRACE(menu ? "Edit menu 2051" : "F3");
     if (!view->isEditing()) {
-      ASSERT_EQ(resumeEditor(view), RESULT_DONE);
+      controlKey('E');   // the session F3 suspended goes on
+      ASSERT_TRUE(view->isEditing());
     }
     view->editor->line = 3;
     view->search.state.currentHitLine = 0;

@@ -1,7 +1,8 @@
 // Edit sessions: a failed save never loses the edits (at the end of a
 // session, in save-all, at exit), Save Text As renames only after its save,
 // untitled names never repeat, and the exit question saves the file byte for
-// byte or keeps the program running.
+// byte or keeps the program running; every end of a session remembers
+// where its cursor stood.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -435,4 +436,32 @@ TEST_F(ReloadedStoreTest, ADoubleClickOnAnotherTextWhileEditingEndsTheSessionAnd
   EXPECT_EQ(readBytes(dir.file("b.txt")), "b1\r\nb2\r\nbY3Z\r\n");
   EXPECT_EQ(readBytes(dir.file("a.txt")), aSaved);
   expectEveryTextReads("after the switch");
+}
+
+TEST_F(ReloadedStoreTest, EveryEndOfASessionRemembersWhereItsCursorStood) {
+  struct Case {
+    const char* what;
+    std::function<int(View*)> end;
+  } cases[] = {
+      {"close", [](View* view) { return closeEditor(view); }},
+      {"revert and close", [](View* view) { return revertAndCloseEditor(view); }},
+      {"the session toggled off", [](View* view) { return toggleEditor(view, 0, nullptr); }},
+  };
+  View* view = newView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->clearLastEditPosition();
+    dir.write("b.txt", "b1\r\nb2\r\nb3\r\n");
+    Editor* editor = edit(view, 1);
+    ASSERT_FALSE(editor->errorFlag);
+    // The cursor on the second text line, after two typed characters.
+    editor->line = 3;
+    ASSERT_EQ(editor->typeChar('X'), RESULT_DONE);
+    ASSERT_EQ(editor->typeChar('Y'), RESULT_DONE);
+    EXPECT_EQ(c.end(view), RESULT_DONE);
+    EXPECT_EQ(view->editor, nullptr);
+    EXPECT_STREQ(view->load.lastEditFile, text(1)->getFileName());
+    EXPECT_EQ(view->load.lastEditLine, 3);
+    EXPECT_EQ(view->load.lastEditColumn, 2);
+  }
 }

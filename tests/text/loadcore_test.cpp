@@ -518,6 +518,55 @@ TEST_F(LoadCore, AnAbortMidLoadStopsCleanlyAndTheNextLoadWorks) {
   }
 }
 
+// ---- the load limit -------------------------------------------------------------------------------------
+
+namespace {
+bool answerNo(int32_t, const char*, const char*) {
+  questionsAsked++;
+  return false;
+}
+}  // namespace
+
+TEST_F(LoadCore, TheLoadLimitCountsTheBytesOfEachLoadAlone) {
+  // 600 kB in one file: every Open stays below a limit of 1 MB, however
+  // often the folder is opened.
+  std::string line(59, 'a');
+  std::string content;
+  for (int i = 0; i < 10000; i++) content += line + "\n";
+  dir.write("tree/a.txt", content);
+  liveConfig.maxLoadMb = 1;
+  port.messageBox = answerNo;
+  for (int open = 1; open <= 3; open++) {
+    SCOPED_TRACE("Open " + std::to_string(open));
+    clearMessageLog();
+    EXPECT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(questionsAsked.load(), 0);
+    EXPECT_EQ(store.getFileCount(), 1u);
+    EXPECT_TRUE(logHas("loaded 1 files, ", 20));
+  }
+}
+
+TEST_F(LoadCore, ALoadStoppedAtTheLimitBeforeItsFirstTextSaysTheViewIsEmpty) {
+  // The binary file the walk passes over reports progress before any text
+  // is loaded; a limit of 0 asks there, and NO stops the load.
+  dir.write("full/a.txt", "a\n");
+  std::string binary = "binary";
+  binary.append(8, '\0');
+  dir.write("tree/a.bin", binary + "\x01\x02\x03");
+  EXPECT_EQ(view->loadTexts(path("full").c_str(), 0, nullptr), 0);
+  liveConfig.maxLoadMb = 0;
+  port.messageBox = answerNo;
+  clearMessageLog();
+  (void)view->loadTexts(path("tree").c_str(), 0, nullptr);
+  EXPECT_EQ(questionsAsked.load(), 1);
+  EXPECT_EQ(loadedNames().find("a.txt"), std::string::npos) << loadedNames();   // the Open replaced the texts
+  EXPECT_STREQ(view->status.statusText,
+               "nothing loaded: the load limit of 0 mbytes stopped the load before its first text.");
+  EXPECT_TRUE(logHas("[note] to load more, set configuration file entry \"maxload\".", 20));
+  EXPECT_FALSE(logHas("[blue] no text files found to load.", 20));
+  EXPECT_FALSE(logHas("[note] directory empty, or contains binary files:", 20));
+}
+
 // ---- nothing to load ----------------------------------------------------------------------------------
 
 TEST_F(LoadCore, AnEmptyFolderSaysNoTextFilesWereFound) {
