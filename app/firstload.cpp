@@ -10,6 +10,7 @@
 #include "lib/osfile.h"
 #include "lib/output.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "lib/fileset/walk.h"
 #include "settings/bookmarkbase.h"
@@ -275,7 +276,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
         userAbort = 0;
         treeLoad.walk.fatalStop = 0;
         if (textStore.getTextCount() == 0 && loadStats.lines == 0) {
-          showMessageBox("info", "loading stopped,\nnothing to view.");
+          (void)port.messageBox(MESSAGE_BOX_INFO, "info", "loading stopped,\nnothing to view.");   // OK only
           return refuse(outExitCode);
         }
       } else {

@@ -563,7 +563,7 @@ int runUserCommand(View* view, const char* templateText, int32_t action, int32_t
       // The runner explains a failed start in its box; the log line follows either way.
       (void)runExternalCommand(view, text, &result, action == USER_ACTION_RUN_AND_WAIT, false);
       break;
-    case USER_ACTION_INFO_BOX: (void)port.messageBox(MESSAGE_BOX_OK, "info", text); break;   // OK only
+    case USER_ACTION_INFO_BOX: (void)port.messageBox(MESSAGE_BOX_INFO, "info", text); break;   // OK only
     case USER_ACTION_BLUE_STATUS: into->showBlueStatus(text, true); break;
     case USER_ACTION_INTERPRETER: {
       // The interpreter strips the first and the last quote of its line:

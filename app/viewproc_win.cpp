@@ -61,12 +61,29 @@ static void followClipboardChainChange(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+static bool isKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+         message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+// The window, or the top-level window it stands in, is disabled: a modal
+// dialog owned by it is open.
+static bool isDisabledByModalDialog(HWND window) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  return !IsWindowEnabled(window) || (root && !IsWindowEnabled(root));
+}
+
 intptr_t __stdcall viewWindowProc(void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   HWND window = (HWND)windowHandle;
   View* view = (View*)GetWindowLongPtrA(window, GWLP_USERDATA);
   if (message == WM_DESTROY && clipAutomation.viewerOwn && window == (HWND)clipAutomation.viewerOwn) leaveClipboardChain(window);
   if (message == WM_CHANGECBCHAIN) followClipboardChainChange(wParam, lParam);
   if (!view) return DefWindowProcA(window, message, wParam, lParam);
+  // A modal dialog of the view's own (the setup dialog, a box, the Goto
+  // dialog) disables its window. A key that reaches the window all the same
+  // (where keys follow the pointer) was meant for the dialog: the view
+  // neither acts on it now nor later.
+  if (isKeyMessage(message) && isDisabledByModalDialog(window)) return 0;
   return handleMessage(*view, window, message, wParam, lParam);
 }
 
@@ -106,10 +123,6 @@ void activateWhileLoading(View* view, WPARAM wParam) {
   }
 }
 
-bool isKeyMessage(UINT message) {
-  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
-         message == WM_CHAR || message == WM_SYSCHAR;
-}
 
 bool isMouseMessage(UINT message) {
   switch (message) {

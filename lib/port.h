@@ -33,8 +33,9 @@ enum HandOffKind {
 };
 
 // Kinds of message box.
-const int32_t MESSAGE_BOX_OK = 0;       // an OK button
-const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons
+const int32_t MESSAGE_BOX_OK = 0;       // an OK button: an error
+const int32_t MESSAGE_BOX_YES_NO = 1;   // yes and no buttons: a question
+const int32_t MESSAGE_BOX_INFO = 2;     // an OK button: an information
 
 // Answers of the yes, no and cancel question.
 const int32_t ANSWER_YES = 0;

@@ -52,8 +52,11 @@ void postQuit() { PostQuitMessage(0); }
 
 // Owned by the thread's active window when there is one; before the first
 // window, or on a loader thread, without an owner. Brought to the front.
+// The icon tells the kind: a question, an information or an error.
 bool messageBox(int32_t kind, const char* caption, const char* text) {
-  UINT buttons = kind == MESSAGE_BOX_YES_NO ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONERROR;
+  UINT buttons = kind == MESSAGE_BOX_YES_NO ? MB_YESNO | MB_ICONQUESTION
+                 : kind == MESSAGE_BOX_INFO ? MB_OK | MB_ICONINFORMATION
+                                            : MB_OK | MB_ICONERROR;
   int answer = MessageBoxA(GetActiveWindow(), text, caption, buttons | MB_SETFOREGROUND);
   return answer == IDYES || answer == IDOK;
 }

@@ -153,9 +153,14 @@ int32_t InstallHelper::unregisterFolderVerb() {
 int32_t InstallHelper::registerArchiveClass(const char* exePath) {
   char command[FOLDER_COMMAND_CHARS + 40];
   formatCommand(command, sizeof(command), exePath, "%1");
-  // The class is only there whole: its verb, its name and its command, or
-  // none of the keys this registration made.
+  // The command key (with its parents) comes first: when it cannot be made
+  // nothing is written. Then the verb text, the name and the command. The
+  // class is only there whole, or none of the keys this registration made.
   KeysMade made(ARCHIVE_OPEN_COMMAND_KEY);
+  if (!registryHive || !registryHive->createKey(REGISTRY_CLASSES_ROOT, ARCHIVE_OPEN_COMMAND_KEY, nullptr)) {
+    setError("cannot write registry key %s", ARCHIVE_CLASS_NAME);
+    return INSTALL_KEY_FAILED;
+  }
   int32_t rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_CLASS_OPEN_KEY, nullptr, VERB_TEXT);
   if (rc == INSTALL_DONE) rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_CLASS_NAME, nullptr, ARCHIVE_CLASS_TEXT);
   if (rc == INSTALL_DONE) rc = writeRegistryString(REGISTRY_CLASSES_ROOT, ARCHIVE_OPEN_COMMAND_KEY, nullptr, command);

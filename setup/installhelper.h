@@ -92,6 +92,8 @@ struct InstallHelper {
   // A registration that fails part-way deletes the keys it made.
   [[nodiscard]] int32_t registerFolderVerb(const char* exePath);
   [[nodiscard]] int32_t unregisterFolderVerb();
+  // Makes "VelmoraViewArchive\shell\open\command" first (10 when it cannot:
+  // nothing written), then writes the verb text, the class name and the command.
   [[nodiscard]] int32_t registerArchiveClass(const char* exePath);
   // Unregisters every extension pointed at the class first, then deletes the class.
   [[nodiscard]] int32_t unregisterArchiveClass();

@@ -327,6 +327,6 @@ int createDesktopShortcut(View* view) {
   else folder[0] = '\0';
   int32_t rc = makeDesktopShortcut(nullptr, exe, PRODUCT_NAME, folder, "");
   if (rc > 5) (void)port.messageBox(MESSAGE_BOX_OK, "error", "shortcut icon creation failed.");
-  else if (rc >= 1) (void)port.messageBox(MESSAGE_BOX_OK, "info", "shortcut icon already exists.");
+  else if (rc >= 1) (void)port.messageBox(MESSAGE_BOX_INFO, "info", "shortcut icon already exists.");
   return RESULT_DONE;
 }

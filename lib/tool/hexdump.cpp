@@ -54,10 +54,11 @@ struct Row {
   void putText(int at, const char* piece, char attribute) {
     for (int i = 0; piece[i]; i++) put(at + i, piece[i], attribute);
   }
-  void print() {
+  // Into the chain's text while it collects text, else to the console.
+  int32_t print() {
     text[used] = '\0';
     attributes[used] = '\0';
-    toolPrintLine(text, attributes);
+    return toolOutputLine(text, attributes);
   }
 };
 
@@ -98,7 +99,7 @@ static void printClassicRow(const uint8_t* bytes, int count, num offset, bool wi
     row.put(textStart + i, isPrintable(byte) ? (char)byte : '.', textAttribute);
   }
   row.put(lastHex, '<', 'i');
-  row.print();
+  (void)row.print();   // a line the chain cannot keep is reported there
 }
 
 // Forms 1 to 3: one row of byte texts; the final comma dropped when asked.
@@ -111,7 +112,7 @@ static void printListRow(const uint8_t* bytes, int count, int form, bool dropCom
   }
   if (form != HEXDUMP_HEX && dropComma && used > 0 && line[used - 1] == ',') used--;
   line[used] = '\0';
-  toolPrintLine(line, nullptr);
+  (void)toolOutputLine(line, nullptr);
 }
 
 // Form 4: printable text of the row; a NUL ends it with the skipping note.
@@ -229,7 +230,7 @@ int32_t printHexCompareRows(const uint8_t* left, const uint8_t* right, num lengt
       row.put(rightAt + 1, HEX_DIGITS[b & 15], hexAttribute);
       row.put(layout.rightText + i, isPrintable(b) ? (char)b : '.', differs ? 'e' : isPrintable(b) ? 'i' : ' ');
     }
-    row.print();
+    if (row.print() != RESULT_DONE) return RESULT_REPORTED;
   }
   return RESULT_DONE;
 }

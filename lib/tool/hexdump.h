@@ -58,7 +58,10 @@ extern HexdumpSettings hexdumpSettings;
 // seek - skipping"; RESULT_REPORTED for a row size above HEX_ROW_SIZE_LIMIT.
 [[nodiscard]] int32_t hexdumpFile(const char* path, const uint8_t* memory, num memoryLength);
 // Two blocks of length bytes side by side, rows of 8 (16 when wide) with
-// their file offset starting at offset; differing bytes marked 'e'. 0.
+// their file offset starting at offset; differing bytes marked 'e'. The
+// rows (and those of the form 0 and list dumps) go into the chain's text
+// while the current command collects text. 0, or RESULT_REPORTED when the
+// chain cannot keep a row.
 int32_t printHexCompare(const uint8_t* left, const uint8_t* right, num length, num offset);
 // The same with the row width given (the replace commands' own switch).
 int32_t printHexCompareRows(const uint8_t* left, const uint8_t* right, num length, num offset, bool wide);

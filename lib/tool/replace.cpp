@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "lib/coi/coi.h"
+#include "lib/fileset/chain.h"
 #include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/md5.h"
@@ -293,6 +294,10 @@ static void reportPatterns(const char* name, int32_t* outFound, int32_t* outMiss
   *outMissing = missing;
 }
 
+// A failed read or write of the rewrite (reported where it failed) skips
+// the file: the original stays as it was and the walk goes on.
+static int32_t skippedOnFailure(int32_t result) { return result == RESULT_DONE ? RESULT_DONE : REPLACE_SKIPPED; }
+
 // Copies the first bytes of the original into the new file.
 static int32_t copyPrefix(SafeRewrite& rewrite, const char* original, num bytes, char* buffer, int32_t bufferSize) {
   if (bytes <= 0) return RESULT_DONE;
@@ -345,10 +350,11 @@ static int32_t dumpHit(const char* name, uint8_t* block, int32_t blockLength, in
   char attributes[sizeof(line)];
   memset(attributes, 'f', strlen(line));
   attributes[strlen(line)] = '\0';
-  toolPrintLine(line, attributes);
-  printHexCompareRows(copy, block + start, end - start, blockOffset + start, wide);
+  int32_t result = toolOutputLine(line, attributes);
+  if (printHexCompareRows(copy, block + start, end - start, blockOffset + start, wide) != RESULT_DONE)
+    result = RESULT_REPORTED;
   *lastDumped = hitOffset;
-  return RESULT_DONE;
+  return result;
 }
 
 // Replaces the hits of every pattern in one block of the file; answers
@@ -478,6 +484,7 @@ int32_t replaceInFile(Coi* coi) {
         static char copyBuffer[65536];
         result = copyPrefix(rewrite, name, position, copyBuffer, sizeof(copyBuffer));
       }
+      result = skippedOnFailure(result);
       if (result != RESULT_DONE) break;
     }
     // Keep the last quarter for the next block, so that a hit across the
@@ -485,7 +492,7 @@ int32_t replaceInFile(Coi* coi) {
     bool atEnd = position + length >= size || stopSearching;
     int32_t keep = atEnd ? 0 : length / 4;
     if (rewriting) {
-      result = rewrite.write((const char*)block, length - keep);
+      result = skippedOnFailure(rewrite.write((const char*)block, length - keep));
       if (result != RESULT_DONE) break;
     }
     if (blockChanged) {
@@ -511,14 +518,14 @@ int32_t replaceInFile(Coi* coi) {
     lastPercent = percent;
     if (atEnd && stopSearching) {
       // The rest of the file is copied unchanged.
-      if (rewriting) result = copyRest(rewrite, in, name);
+      if (rewriting) result = skippedOnFailure(copyRest(rewrite, in, name));
       break;
     }
     if (atEnd) break;
   }
   fclose(in);
   free(block);
-  if (result == RESULT_DONE && rewriting) result = rewrite.finish();
+  if (result == RESULT_DONE && rewriting) result = skippedOnFailure(rewrite.finish());
   if (result != RESULT_DONE) {
     rewrite.abandon();
     wipeProgress(progressShown);
@@ -536,7 +543,7 @@ int32_t replaceInFile(Coi* coi) {
     char line[SYSTEM_PATH_SIZE + 100];
     snprintf(line, sizeof(line), "[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing,
              progress.getEllipsis(), progress.getNameTail());
-    toolPrintLine(line, nullptr);
+    if (toolOutputLine(line, nullptr) != RESULT_DONE) result = RESULT_REPORTED;
   }
   return result;
 }
@@ -695,10 +702,11 @@ int32_t replaceInFileInMemory(Coi* coi) {
   if (changed) {
     if (!simulate) {
       SafeRewrite rewrite;
+      // A new file that cannot be made is an error; a write that fails skips the file.
       result = rewrite.open(name, false);
-      if (result == RESULT_DONE) result = rewrite.write((const char*)data, dataSize);
+      if (result == RESULT_DONE) result = skippedOnFailure(rewrite.write((const char*)data, dataSize));
       if (result == RESULT_DONE) {
-        result = rewrite.finish();
+        result = skippedOnFailure(rewrite.finish());
       } else {
         rewrite.abandon();
       }
@@ -727,9 +735,26 @@ int32_t replaceInFileInMemory(Coi* coi) {
   reportPatterns(name, &found, &missing);
   wipeProgress(progressShown);
   if (!getQuiet() && (found > 0 || globalOptions.verbose >= 1)) {
+    num difference = dataSize - size;
+    if (commandChain.collectText) {
+      // One line of the chain's text: the report, the size difference in the time colour.
+      char line[SYSTEM_PATH_SIZE + 100];
+      int used = snprintf(line, sizeof(line), "[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing,
+                          progress.getEllipsis(), progress.getNameTail());
+      if (used < 0 || used >= (int)sizeof(line)) used = (int)strlen(line);
+      if (difference != 0)
+        snprintf(line + used, sizeof(line) - (size_t)used, "   %s%s bytes", difference > 0 ? "+" : "",
+                 numToText(difference, 1));
+      char attributes[sizeof(line)];
+      size_t length = strlen(line);
+      memset(attributes, ' ', (size_t)used);
+      memset(attributes + used, 't', length - (size_t)used);
+      attributes[length] = '\0';
+      if (toolOutputLine(line, attributes) != RESULT_DONE) result = RESULT_REPORTED;
+      return result;
+    }
     toolPrint("[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing, progress.getEllipsis(),
               progress.getNameTail());
-    num difference = dataSize - size;
     if (difference == 0) {
       toolPrint("\n");
     } else {

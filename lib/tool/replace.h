@@ -10,7 +10,8 @@
 // to a new file beside it, every write and the close are checked, and only
 // then does the new file take the original's name (with the original's
 // permissions or attributes). A failure at any point removes the new file,
-// leaves the original byte for byte as it was and returns an error.
+// leaves the original byte for byte as it was and is reported; the file
+// counts as skipped, so that the walk goes on with the next one.
 //
 // Also here: ReplaceTable, which the front end fills (or parses from pattern
 // lines), and the error output of the commands and of the pattern parser.
@@ -41,7 +42,7 @@ const int32_t REPLACE_BINARY = 1;   // given in hex: always case-sensitive, show
 const int32_t REPLACE_FOUND = 2;    // found in the current file
 
 // Results of the commands besides RESULT_DONE and RESULT_REPORTED.
-const int32_t REPLACE_SKIPPED = 1;   // the file was skipped or could not be read (reported)
+const int32_t REPLACE_SKIPPED = 1;   // the file was skipped, or a read or write failed (reported)
 const int32_t REPLACE_STOPPED = 2;   // stopped by the user
 
 // ---- records -----------------------------------------------------------------------------------
@@ -98,9 +99,12 @@ extern ReplaceState replaceState;
 
 // Walk command 21. Refuses a table with a pattern whose destination length
 // differs from its source length before it touches the file. RESULT_DONE,
-// REPLACE_SKIPPED, REPLACE_STOPPED or RESULT_REPORTED.
+// REPLACE_SKIPPED (also when a read or write of the rewrite failed: the
+// original is unchanged and the file is not handed on), REPLACE_STOPPED or
+// RESULT_REPORTED.
 [[nodiscard]] int32_t replaceInFile(Coi* file);
-// Walk command 22. The same results.
+// Walk command 22. The same results; a new file that cannot be made beside
+// the original is RESULT_REPORTED.
 [[nodiscard]] int32_t replaceInFileInMemory(Coi* file);
 
 // The error output of a failed file call: "error: ..." on standard error,

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/fileset/chain.h"
 #include "lib/fileset/snapwriter.h"
+#include "lib/result.h"
 
 ToolOutputState toolOutput = {};
 
@@ -46,6 +48,12 @@ void toolPrint(const char* format, ...) {
 
 void toolPrintLine(const char* text, const char* attributes) {
   emit(text, (int32_t)strlen(text), attributes, TOOL_TEXT_LINE);
+}
+
+int32_t toolOutputLine(const char* text, const char* attributes) {
+  if (commandChain.collectText) return commandChain.addText(text, attributes, CHAIN_TEXT_ONE_LINE);
+  toolPrintLine(text, attributes);
+  return RESULT_DONE;
 }
 
 void toolPrintText(const char* text, int32_t length) { emit(text, length, nullptr, TOOL_TEXT_CONSOLE); }

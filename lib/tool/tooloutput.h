@@ -3,11 +3,11 @@
 // here, each text with an optional attribute line of one letter per character
 // ('i' hit, 'a' replaced, 'e' error, 'f' file header, blank default).
 //
-// The one idea: one place between the commands and wherever their text goes.
-// Today that is an installed sink (tests capture through it) or, without one,
-// standard output and the snapfile output file. This is the place that will
-// hand text and attribute lines to the command chain once the chain exists;
-// the commands themselves will not change.
+// The one idea: one place between the commands and wherever their text goes:
+// an installed sink (tests capture through it) or, without one, standard
+// output and the snapfile output file. The lines a command gives as its
+// output (toolOutputLine) become text lines of the command chain instead
+// while the current command collects text for the next one.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,10 @@ extern ToolOutputState toolOutput;
 void toolPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One output line with its attributes (null: blank); the console gets a line end.
 void toolPrintLine(const char* text, const char* attributes);
+// One line of a command's output: a new line of the chain's text (with its
+// attributes) while the current command collects text, else toolPrintLine.
+// RESULT_DONE, or RESULT_REPORTED when the chain cannot keep the line.
+int32_t toolOutputLine(const char* text, const char* attributes);
 // Console text of length bytes, unchanged (it may hold line ends).
 void toolPrintText(const char* text, int32_t length);
 // Bytes for the output file, unchanged.

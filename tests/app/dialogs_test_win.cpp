@@ -1,13 +1,17 @@
 // The remark and highlight dialogs from the program's resources, driven as a
 // user would: OK writes the typed text, Cancel changes nothing, and the
 // remark dialog in edit mode shows the text and its own captions. Also the
-// Find dialog's caption and its fields read from the view.
+// Find dialog's caption and its fields read from the view, and CONTROL+S
+// typed in it reaching its view.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/finddialog.h"
+#include "app/messageloop.h"
 #include "lib/basic.h"
 #include "lib/tables.h"
 #include "res/resource.h"
@@ -20,6 +24,14 @@ using namespace dialogscript;
 using namespace typingtest;
 
 namespace {
+
+// The keys that reach the window standing in for the view's.
+std::vector<std::pair<UINT, WPARAM>> viewKeys;
+WNDPROC plainProcedure = nullptr;
+LRESULT CALLBACK recordViewKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN || message == WM_CHAR) viewKeys.push_back({message, wParam});
+  return CallWindowProcA(plainProcedure, window, message, wParam, lParam);
+}
 
 class TextDialogs : public testing::Test {
  protected:
@@ -112,6 +124,51 @@ TEST_F(TextDialogs, TheFindDialogShowsTheViewsMasksAndCloses) {
   SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(isFindDialogOpen());
   EXPECT_EQ(viewSet.findDialogView, -1);
+  viewCount = savedCount;
+  views[0] = savedFirst;
+}
+
+// CONTROL+S typed in a field of the Find dialog saves as it does in the
+// view: the key goes to the dialog's view. Every other key stays in the dialog.
+TEST_F(TextDialogs, ControlSInTheFindDialogGoesToItsView) {
+  RecordingCalls calls;
+  int32_t savedCount = viewCount;
+  View* savedFirst = views[0];
+  viewCount = 1;
+  views[0] = view.get();
+  view->place.index = 0;
+  openFindDialog(view.get());
+  ASSERT_TRUE(isFindDialogOpen());
+  HWND dialog = (HWND)viewSet.findDialogWindow;
+  HWND field = GetDlgItem(dialog, IDC_FIND_TEXT);
+  SetFocus(field);
+  plainProcedure = (WNDPROC)SetWindowLongPtrA(frame.window, GWLP_WNDPROC, (LONG_PTR)recordViewKeys);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const struct {
+    BYTE control, alt;
+    WPARAM key;
+    bool toView;
+  } cases[] = {
+      {0x80, 0, 'S', true}, {0, 0, 'S', false}, {0x80, 0, 'A', false}, {0x80, 0x80, 'S', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.control) + " " + std::to_string(c.alt) + " " + (char)c.key);
+    keys[VK_CONTROL] = c.control;
+    keys[VK_MENU] = c.alt;
+    SetKeyboardState(keys);
+    viewKeys.clear();
+    PostMessageA(field, WM_KEYDOWN, c.key, 1);
+    pumpPendingMessages();
+    bool reached = false;
+    for (const auto& k : viewKeys) reached |= k.first == WM_KEYDOWN && k.second == c.key;
+    EXPECT_EQ(reached, c.toView);
+  }
+  keys[VK_CONTROL] = keys[VK_MENU] = 0;
+  SetKeyboardState(keys);
+  SetWindowLongPtrA(frame.window, GWLP_WNDPROC, (LONG_PTR)plainProcedure);
+  SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(isFindDialogOpen());
   viewCount = savedCount;
   views[0] = savedFirst;
 }

@@ -1,11 +1,12 @@
 // User commands under Windows: a program of the test's own, started through
 // CreateProcessA (action 3) and through the command interpreter (action 6),
 // gets a file name holding blanks, '&', '%', '^', '|', '<' and '>' as the
-// one argument it was.
+// one argument it was; the "info" box of action 4 shows the information icon.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/usercommand.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "support/dialogscript_win.h"
 #include "support/fixtures.h"
 #include "view/lineclasses.h"
 #include "view/typingtest.h"
@@ -64,6 +66,60 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
     }
   }
   SetEnvironmentVariableA("STAND_IN_LOG", nullptr);
+}
+
+// The icon a message box shows (null: none).
+HICON iconOfBox(HWND box) {
+  HICON icon = nullptr;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM found) -> BOOL {
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof(className));
+        if (lstrcmpiA(className, "Static") != 0 || (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+          return TRUE;
+        *(HICON*)found = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
+        return *(HICON*)found == nullptr;
+      },
+      (LPARAM)&icon);
+  return icon;
+}
+
+// The user command's info box is an information; an OK box of an error keeps the error icon.
+TEST(UserCommandBoxes, AnInfoBoxShowsTheInformationIconAndAnErrorTheErrorIcon) {
+  TextStore store{&programLineClassifier()};
+  load(store, Stream().file("a.txt", {"alpha"}));
+  std::unique_ptr<View> view = viewOver(store);
+  TestPort own;
+  port.messageBox = systemPort.messageBox;
+  port.pumpMessages = [] {};
+  const struct {
+    const char* caption;
+    std::function<void()> show;
+    LPCSTR icon;
+  } cases[] = {
+      {"info",
+       [&] { EXPECT_EQ(runUserCommand(view.get(), "all is well", USER_ACTION_INFO_BOX, 0, nullptr, 0, nullptr), RESULT_DONE); },
+       IDI_INFORMATION},
+      {"error", [] { (void)port.messageBox(MESSAGE_BOX_OK, "error", "it failed"); }, IDI_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    HICON shown = nullptr;
+    dialogscript::runDriven(
+        c.caption,
+        [&](HWND box) {
+          shown = iconOfBox(box);
+          PostMessageA(box, WM_COMMAND, IDOK, 0);
+        },
+        [&] {
+          c.show();
+          return 0;
+        });
+    EXPECT_TRUE(dialogscript::driver().done);
+    EXPECT_FALSE(dialogscript::driver().gaveUp);
+    EXPECT_EQ(shown, LoadIconA(nullptr, c.icon));
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "settings/busyguard.h"
 #include "settings/messagebox.h"
 #include "settings/optiontable.h"
+#include "support/dialogscript_win.h"
 #include "support/fixtures.h"
 #include "support/testbookmarks.h"
 #include "text/inuse.h"
@@ -136,6 +137,35 @@ TEST_F(ViewProcedure, WhileAnotherViewLoadsMessagesGoStraightToTheDefault) {
   send(VIEW_MESSAGE_SEARCH_DELAY, 0, 300);
   EXPECT_EQ(typingState.forcedSearchDelay, 300);
   EXPECT_EQ(countViewsInUse(), 0);
+}
+
+// A modal box owned by the view is open and the keys reach the view's
+// window all the same (as where keys follow the pointer): the view does
+// nothing with them, neither then nor after the box closed; once it is
+// closed a key acts again.
+TEST_F(ViewProcedure, KeysThatReachTheViewWhileItsModalBoxIsOpenAreDropped) {
+  HWND window = (HWND)view->load.window;
+  view->search.state.findExpr.maskText[0] = '\0';
+  bool boxWasModal = false;
+  (void)dialogscript::runDriven(
+      "modal of the view",
+      [&](HWND box) {
+        boxWasModal = !IsWindowEnabled(GetAncestor(window, GA_ROOT)) || !IsWindowEnabled(window);
+        for (WPARAM c : {(WPARAM)'q', (WPARAM)'z'}) {
+          SendMessageA(window, WM_KEYDOWN, VkKeyScanA((char)c) & 0xFF, 1);
+          SendMessageA(window, WM_CHAR, c, 1);
+          PostMessageA(window, WM_CHAR, c, 1);
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      },
+      [&] { return MessageBoxA(window, "a box", "modal of the view", MB_OK); });
+  EXPECT_TRUE(boxWasModal);
+  EXPECT_FALSE(dialogscript::driver().gaveUp);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "");
+  send(WM_CHAR, 'a', 1);
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "a");
 }
 
 TEST_F(ViewProcedure, AWindowWithoutViewGetsTheDefaultProcedure) {

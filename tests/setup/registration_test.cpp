@@ -37,6 +37,24 @@ struct RefusingHive : MemoryHive {
   }
 };
 
+// Notes every key creation and value write in order ("create PATH", "write
+// PATH|NAME"); refuses to create the keys named in refusedKeys.
+struct OrderHive : MemoryHive {
+  std::vector<std::string> steps;
+  std::vector<std::string> refusedKeys;
+  bool createKey(RegistryRoot root, const char* path, bool* existed) override {
+    steps.push_back(std::string("create ") + path);
+    for (const std::string& refused : refusedKeys)
+      if (refused == path) return false;
+    return MemoryHive::createKey(root, path, existed);
+  }
+  bool writeValue(RegistryRoot root, const char* path, const char* name, uint32_t type, const void* data,
+                  uint32_t size) override {
+    steps.push_back(std::string("write ") + path + "|" + (name ? name : ""));
+    return MemoryHive::writeValue(root, path, name, type, data, size);
+  }
+};
+
 // A registry as a system has it before the program is registered: the
 // folder verbs of the shell, a zip handler of another program, a tar key
 // with a sub-key.
@@ -199,6 +217,66 @@ TEST_F(RegistrationTest, ARegistrationThatFailsPartWayLeavesNothingHalfMade) {
   }
   EXPECT_FALSE(installHelper.isArchiveClassRegistered());
   registryHive = &hive;
+}
+
+// The class's command key is made first; when it cannot be made nothing
+// else is written, and the registration says so.
+TEST_F(RegistrationTest, TheArchiveClassBeginsWithItsCommandKey) {
+  const char* exe = "C:\\Tools\\velm.exe";
+  const struct {
+    const char* refused;   // a key that cannot be made, or null
+    std::vector<std::string> steps;
+    int32_t result;
+  } cases[] = {
+      {nullptr,
+       {"create VelmoraViewArchive\\shell\\open\\command", "create VelmoraViewArchive\\shell\\open",
+        "write VelmoraViewArchive\\shell\\open|", "create VelmoraViewArchive", "write VelmoraViewArchive|",
+        "create VelmoraViewArchive\\shell\\open\\command", "write VelmoraViewArchive\\shell\\open\\command|"},
+       INSTALL_DONE},
+      {"VelmoraViewArchive\\shell\\open\\command", {"create VelmoraViewArchive\\shell\\open\\command"},
+       INSTALL_KEY_FAILED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused ? c.refused : "nothing refused");
+    OrderHive order;
+    registryHive = &order;
+    if (c.refused) order.refusedKeys = {c.refused};
+    EXPECT_EQ(installHelper.registerArchiveClass(exe), c.result);
+    EXPECT_EQ(order.steps, c.steps);
+    if (c.refused) {
+      EXPECT_EQ(order.dump(), "");
+      EXPECT_EQ(takeError(), "cannot write registry key VelmoraViewArchive");
+    } else {
+      EXPECT_EQ(order.text(CLASSES, "VelmoraViewArchive\\shell\\open\\command", nullptr), "\"C:\\Tools\\velm.exe\" \"%1\"");
+      EXPECT_EQ(takeError(), "");
+    }
+    registryHive = &hive;
+  }
+}
+
+// Unregistering what is not registered is no failure anywhere: a missing
+// extension key, a group of which only some extensions are registered, the
+// clean-up of a system where nothing is registered. The setup dialog
+// therefore never asks for administrator rights because of them.
+TEST_F(RegistrationTest, UnregisteringWhatIsNotThereSucceedsWithoutAnError) {
+  const struct {
+    const char* what;
+    int32_t (*attempt)();
+  } cases[] = {
+      {"an extension without a key", [] { return installHelper.unregisterExtension(".aar"); }},
+      {"a group with one extension registered", [] { return installHelper.setExtensionGroupRegistered(2, false); }},
+      {"a group with none registered", [] { return installHelper.setExtensionGroupRegistered(4, false); }},
+      {"the archive class", [] { return installHelper.unregisterArchiveClass(); }},
+      {"every registration", [] { return installHelper.removeRegistrations(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    hive.keys.clear();
+    fillSystemRegistry(hive);
+    ASSERT_EQ(installHelper.registerExtension(".jar", nullptr, false), 0);
+    EXPECT_EQ(c.attempt(), INSTALL_DONE);
+    EXPECT_EQ(takeError(), "");
+  }
 }
 
 TEST_F(RegistrationTest, KeysWithoutRightsGiveFailuresWithTheirTexts) {

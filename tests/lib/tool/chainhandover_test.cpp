@@ -99,7 +99,7 @@ TEST_F(ChainHandOverTest, AFailedRewriteHandsNothingOn) {
     chainTo("rep", "list");
     failWritesAfter(2);
     ToolCapture capture;
-    EXPECT_EQ(replace(inMemory, a), RESULT_REPORTED);
+    EXPECT_EQ(replace(inMemory, a), REPLACE_SKIPPED);
     stopFailingWrites();
     EXPECT_EQ(readAll(a), "one two");
     EXPECT_EQ(commandChain.outFiles->getCount(), 0);

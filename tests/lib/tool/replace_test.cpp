@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -18,12 +19,14 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
+#include "lib/fileset/chain.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/walk.h"
 #include "lib/genopts.h"
 #include "lib/message_capture.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "lib/textpipe.h"
 #include "lib/tool/file_checks.h"
 #include "lib/tool/replace.h"
 #include "lib/tool/saferewrite.h"
@@ -54,6 +57,7 @@ struct ReplaceTest : ::testing::Test {
     toolWalk.fatalStop = 0;
   }
   void TearDown() override {
+    commandChain.reset();
     replaceState.table.clear();
     globalOptions = savedOptions;
     generalSwitches.memoryLimit = savedLimit;
@@ -233,13 +237,46 @@ TEST_F(ReplaceTest, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       add("abc", "XYZ");
       failWritesAfter(failAt);
       ToolCapture capture;
-      EXPECT_EQ(run(inMemory, path), RESULT_REPORTED) << inMemory << " " << failAt;
+      // A failed write skips the file (the walk goes on, -stoponerr does not stop it).
+      EXPECT_EQ(run(inMemory, path), REPLACE_SKIPPED) << inMemory << " " << failAt;
       EXPECT_TRUE(readAll(path) == content) << inMemory << " " << failAt;
       EXPECT_EQ(filesIn(dir.path), 1) << "the new file is removed";
       EXPECT_EQ(replaceState.filesChanged, 0);
     }
   }
   stopFailingWrites();
+}
+
+// Each stage of the rewrite that can fail: a write falling short and a new
+// file that cannot take the original's place skip the file; a new file that
+// cannot be made at all is an error of the in-memory command (the streaming
+// one, which opens the file for update first, skips it).
+TEST_F(ReplaceTest, AFailedRewriteSkipsTheFileWithItsMessage) {
+  const struct {
+    SaveFailureStage stage;
+    bool inMemory;
+    int32_t result;
+  } cases[] = {
+      {SAVE_FAIL_WRITE, false, REPLACE_SKIPPED},  {SAVE_FAIL_WRITE, true, REPLACE_SKIPPED},
+      {SAVE_FAIL_REPLACE, false, REPLACE_SKIPPED}, {SAVE_FAIL_REPLACE, true, REPLACE_SKIPPED},
+      {SAVE_FAIL_CREATE, false, REPLACE_SKIPPED},  {SAVE_FAIL_CREATE, true, RESULT_REPORTED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string((int)c.stage) + (c.inMemory ? " in memory" : " streaming"));
+    std::string path = dir.write("keep.txt", "one abc two");
+    replaceState.table.clear();
+    add("abc", "XYZ");
+    saveFailureSwitch = {c.stage, 4, SAVE_REASON_NO_ROOM};
+    ToolCapture capture;
+    messages.take();
+    EXPECT_EQ(run(c.inMemory, path), c.result);
+    stopFailingWrites();
+    EXPECT_EQ(readAll(path), "one abc two");
+    EXPECT_EQ(filesIn(dir.path), 1);
+    std::string reported = messages.take();
+    EXPECT_NE(reported.find("file left unchanged"), std::string::npos) << reported;
+    EXPECT_EQ(capture.console.find("[001/"), std::string::npos) << "no report of a change that was not made";
+  }
 }
 
 #ifndef _WIN32
@@ -284,6 +321,62 @@ TEST_F(ReplaceTest, TheHitDumpShowsTheRegionBeforeAndAfter) {
   for (size_t i = 1; i < capture.attributes.size(); i++) marked |= capture.attributes[i].find('e') != std::string::npos;
   EXPECT_TRUE(marked);
   EXPECT_EQ(readAll(path), "0123456789abcdeftarGET0123456789abcdef0123456789");
+}
+
+// "replace ... +filter ...": the report line and the hit dump are the text
+// the next command reads, nothing of them goes to the console.
+TEST_F(ReplaceTest, InAChainThatCollectsTextTheReportAndTheHitDumpAreItsLines) {
+  const struct {
+    bool inMemory;
+    const char* source;
+    const char* destination;
+    std::string content;
+    const char* dumpLine;     // the hit dump's first line ("@" the file's path), null: no dump
+    const char* reportLine;   // the last line
+    const char* reportMarks;  // attribute letters the report line holds
+  } cases[] = {
+      {false, "TARGET", "tarGET", "0123456789abcdefTARGET0123456789abcdef0123456789", "@ : change at offset 0x10",
+       "[001/1/0] @", ""},
+      {true, "aa", "a", "aaaa", nullptr, "[002/1/0] @   -2 bytes", "t"},
+  };
+  auto withPath = [](std::string text, const std::string& path) {
+    size_t at = text.find('@');
+    if (at != std::string::npos) text.replace(at, 1, path);
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inMemory ? "in memory" : "streaming");
+    commandChain.reset();
+    std::string path = dir.write("c.txt", c.content);
+    replaceState.table.clear();
+    add(c.source, c.destination);
+    globalOptions.caseSensitive = 1;
+    replaceState.switches.hitDump = 1;
+    std::string filter = "+filter", word = "x";
+    char* arguments[] = {filter.data(), word.data()};
+    int32_t next = -1;
+    ASSERT_EQ(parseChainToken("replace", arguments, 2, 0, &next), CHAIN_ENDS);
+    ASSERT_EQ(commandChain.collectText, 1);
+    ToolCapture capture;
+    EXPECT_EQ(run(c.inMemory, path), RESULT_DONE);
+    EXPECT_TRUE(capture.lines.empty()) << capture.console;
+    EXPECT_EQ(capture.console.find("[00"), std::string::npos) << capture.console;
+    int32_t count = commandChain.outText->getCount();
+    ASSERT_GE(count, c.dumpLine ? 3 : 1);
+    const char* attributes = nullptr;
+    EXPECT_EQ(commandChain.outText->getLine(count - 1, &attributes), withPath(c.reportLine, path));
+    for (const char* mark = c.reportMarks; *mark; mark++) EXPECT_NE(strchr(attributes, *mark), nullptr) << *mark;
+    if (!c.dumpLine) continue;
+    EXPECT_EQ(commandChain.outText->getLine(0, &attributes), withPath(c.dumpLine, path));
+    EXPECT_EQ(attributes[0], 'f');
+    bool marked = false;   // the rows between show the changed bytes
+    for (int32_t i = 1; i < count - 1; i++) {
+      (void)commandChain.outText->getLine(i, &attributes);
+      marked |= strchr(attributes, 'e') != nullptr;
+    }
+    EXPECT_TRUE(marked);
+  }
+  commandChain.reset();
 }
 
 TEST_F(ReplaceTest, PatternsParseFromExpressionsAndLists) {
