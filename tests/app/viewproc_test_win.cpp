@@ -3,7 +3,8 @@
 // the in-use count while a message is handled, the clipboard-viewer chain
 // (a change named after our window is forwarded, a nested clipboard change
 // is dropped but still goes down the chain), a window without a view, and
-// the mouse messages as the window system sends them.
+// the mouse messages as the window system sends them; ESCAPE typed in the
+// Find dialog closes the dialog and nothing else.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,12 +13,15 @@
 
 #include "support/testsurroundings.h"
 #include "app/commands.h"
+#include "app/finddialog.h"
+#include "app/messageloop.h"
 #include "app/inputorder.h"
 #include "support/testport.h"
 #include "text/clipauto.h"
 #include "app/viewproc.h"
 #include "lib/paths.h"
 #include "lib/result.h"
+#include "res/resource.h"
 #include "search/codepage.h"
 #include "settings/busyguard.h"
 #include "settings/messagebox.h"
@@ -204,6 +208,55 @@ TEST_F(ViewProcedure, ANestedClipboardChangeIsDroppedButStillForwarded) {
   next = nullptr;
   send(WM_DRAWCLIPBOARD);
   EXPECT_EQ(clipAutomation.viewerNext, nullptr);
+}
+
+// ESCAPE typed into the Find dialog's field closes the dialog at once and
+// does nothing in the view: the key goes down in the dialog and comes up in
+// the view, which has the focus by then (the window system addresses a key
+// to the window that has the focus when the key is taken from the queue).
+static int closeOrExitCalls = 0;
+TEST_F(ViewProcedure, EscapeInTheFindDialogClosesOnlyTheDialog) {
+  KeptSurroundings kept;
+  testSurroundings().on.closeOrExit = [](View*, bool) {
+    closeOrExitCalls++;
+    return 0;
+  };
+  const struct {
+    const char* name;
+    bool upToTheField;   // the key-up addressed to the dialog's field instead
+    bool repeat;         // a held key: a repeated key-down follows the first
+  } cases[] = {
+      {"up in the view", false, false},
+      {"up in the field", true, false},
+      {"held, up in the view", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    closeOrExitCalls = 0;
+    openFindDialog(view);
+    ASSERT_TRUE(isFindDialogOpen());
+    HWND dialog = (HWND)viewSet.findDialogWindow;
+    HWND field = GetDlgItem(dialog, IDC_FIND_TEXT);
+    SetFocus(field);
+    ASSERT_EQ(GetFocus(), field);
+    PostMessageA(field, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    pumpPendingMessages();
+    EXPECT_FALSE(isFindDialogOpen()) << "the first ESCAPE closes the dialog";
+    EXPECT_EQ(GetFocus(), (HWND)view->load.window) << "the view has the focus again";
+    if (c.repeat) {
+      PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x40010001);
+      pumpPendingMessages();
+    }
+    PostMessageA(c.upToTheField ? field : GetFocus(), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001);
+    pumpPendingMessages();
+    EXPECT_EQ(closeOrExitCalls, 0) << "the view did not act on the ESCAPE";
+    EXPECT_EQ(viewCount, 1);
+    // The view's own next ESCAPE closes or exits as ever.
+    PostMessageA((HWND)view->load.window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageA((HWND)view->load.window, WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001);
+    pumpPendingMessages();
+    EXPECT_EQ(closeOrExitCalls, 1);
+  }
 }
 
 TEST_F(ViewProcedure, ClosingTheLastViewWindowEndsTheProgramThroughCloseOrExit) {
