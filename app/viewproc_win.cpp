@@ -11,6 +11,7 @@
 #include "app/mouse.h"
 #include "app/startup.h"
 #include "app/timers.h"
+#include "app/viewinput.h"
 #include "app/viewproc.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/basic.h"
@@ -341,6 +342,12 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
     case WM_ACTIVATE:
       view.handleActivate(LOWORD(wParam) != 0);
       return 0;
+    case WM_KILLFOCUS:
+      // An ESCAPE whose press the view saw but whose release comes after the
+      // focus went elsewhere (a dialog took it, and the key closed that) is
+      // not the view's: only a press and release both in the view close it.
+      inputOf(view).escapePending = 0;
+      break;
     case WM_PAINT:
       paintView(&view, hwnd);
       return 0;

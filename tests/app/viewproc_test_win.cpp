@@ -225,14 +225,21 @@ TEST_F(ViewProcedure, EscapeInTheFindDialogClosesOnlyTheDialog) {
     const char* name;
     bool upToTheField;   // the key-up addressed to the dialog's field instead
     bool repeat;         // a held key: a repeated key-down follows the first
+    bool downInTheView;  // an ESCAPE went down in the view before the dialog took the focus
   } cases[] = {
-      {"up in the view", false, false},
-      {"up in the field", true, false},
-      {"held, up in the view", false, true},
+      {"up in the view", false, false, false},
+      {"up in the field", true, false, false},
+      {"held, up in the view", false, true, false},
+      {"an earlier press in the view", false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     closeOrExitCalls = 0;
+    if (c.downInTheView) {
+      SetFocus((HWND)view->load.window);
+      PostMessageA((HWND)view->load.window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      pumpPendingMessages();
+    }
     openFindDialog(view);
     ASSERT_TRUE(isFindDialogOpen());
     HWND dialog = (HWND)viewSet.findDialogWindow;
