@@ -163,6 +163,8 @@ struct PaintStates : EditTest {
               RESULT_DONE);
     return record.cursorWidths();
   }
+  // Time passes for the blink, which the editor measures on the system clock.
+  void age(int32_t ms) { view->editor->blinkStamp -= ms; }
   int key(uintptr_t code) {
     int32_t flags = 0;
     return handleEditorMessage(view, EDITOR_WM_KEYDOWN, code, 0, &flags);
@@ -178,17 +180,17 @@ TEST_F(PaintStates, TheEditingCursorBlinksInItsVisibleHalfAndShowsAtOnceAfterAKe
   int32_t period = cursorBlinkPeriod;
   // The visible half: a 2-pixel bar in insert mode.
   EXPECT_EQ(cursorBars(), std::vector<int32_t>{2});
-  clockNow += period / 2 - 1;
+  age(period / 2 - 50);
   EXPECT_EQ(cursorBars(), std::vector<int32_t>{2}) << "still the first half";
-  clockNow += 2;
+  age(60);
   EXPECT_TRUE(cursorBars().empty()) << "the hidden half draws no bar";
   // Insert switches to overwrite mode: the key restarts the blink, and the
   // bar covers the whole cell.
   key(45);
   EXPECT_EQ(cursorBars(), std::vector<int32_t>{view->charWidth});
-  clockNow += period / 2 + 1;
+  age(period / 2 + 10);
   EXPECT_TRUE(cursorBars().empty());
-  clockNow += period / 2;
+  age(period / 2);
   EXPECT_EQ(cursorBars(), std::vector<int32_t>{view->charWidth}) << "the next period shows it again";
   // The editing row is never taken from the display cache, whose rows
   // know nothing of the blink; and the view repaints while it edits.
@@ -278,7 +280,7 @@ TEST_F(PaintStates, AnAutoReloadSkippedWithShiftLeavesTheBreloadButton) {
 
 TEST_F(PaintStates, TextsSkippedBySizeLeaveTheLreloadButton) {
   std::string big;
-  while (big.size() < 1100000) big += "a line of the large text that grows past one megabyte\n";
+  while (big.size() < 2100000) big += "a line of the large text that grows past two megabytes\n";
   open({{"small.txt", "one\n"}, {"big.txt", "short at first\n"}});
   EXPECT_EQ(vlConfig.setFlag(OPT_RELOAD_DELAY_ON_SIZE, 1), 0);
   EXPECT_EQ(vlConfig.setString(OPT_RELOAD_DELAY_SIZE_MB, "1"), 0);
@@ -303,17 +305,17 @@ TEST_F(PaintStates, TheForwardArrowIsLitAfterAStepBack) {
   open({{"long.txt", lines}});
   EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "15"), 0);
   view->clientW = view->place.windowW = 440;   // not wide: the history arrows stand in the top row
-  setUndo(*view, "start");
+  setUndo(*view, "before jump");   // what a jump does before it moves the view
   view->search.state.topLine = 120;
-  setUndo(*view, "moved");
   RecordingPaint first = paint();
   EXPECT_EQ(first.from(getSkinSprite(44)->left, getSkinSprite(44)->top).size(), 1u) << "back is lit";
   EXPECT_EQ(first.from(getSkinSprite(39)->left, getSkinSprite(39)->top).size(), 1u) << "forward is not";
-  const ButtonRect& back = view->painter.buttons.backButton;
-  int32_t x = (back.x0 + back.x1) / 2, y = (back.y0 + back.y1) / 2;
-  mouse(MOUSE_LEFT_DOWN, x, y);
-  mouse(MOUSE_LEFT_UP, x, y);
-  EXPECT_NE(view->search.state.topLine, 120) << "the click stepped back";
+  KeyInput back = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 26, false, true, false};   // CONTROL+Z
+  ctrlDown = 1;
+  intptr_t result = 0;
+  (void)runKeyInput(view, back, &result);
+  ctrlDown = 0;
+  EXPECT_NE(view->search.state.topLine, 120) << "stepped back";
   RecordingPaint second = paint();
   EXPECT_EQ(second.from(getSkinSprite(45)->left, getSkinSprite(45)->top).size(), 1u) << "forward is lit";
 }
@@ -328,13 +330,14 @@ TEST_F(PaintStates, ControlShiftIShowsTheMouseLineInThePositionBlock) {
   } cases[] = {{false, false}, {true, true}};
   for (const Case& c : cases) {
     moveMouse(xOf(2), yOf(row));
-    KeyInput in = {KEY_MESSAGE_DOWN, KEY_NAME_OTHER, 'I', c.shift, true, false};
+    KeyInput in = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 9, c.shift, true, false};   // CONTROL+I
     shiftDown = c.shift ? 1 : 0;
     ctrlDown = 1;
     intptr_t result = 0;
     (void)runKeyInput(view, in, &result);
     shiftDown = ctrlDown = 0;
     ASSERT_EQ(view->search.positionHighlight, 1);
+    paint();   // the mask-row buttons placed: the row knows its width
     view->composeMaskRows();
     std::string path = view->screen.text[view->rows - 1];
     std::string block = std::to_string(view->hover.mouseLineInFile - 1);
@@ -343,7 +346,9 @@ TEST_F(PaintStates, ControlShiftIShowsTheMouseLineInThePositionBlock) {
                            std::to_string(view->hover.mouseColumn) + " " + std::to_string(view->hover.mouseLine);
     EXPECT_NE(path.find(block + ":"), std::string::npos) << path;
     EXPECT_EQ(path.find(block + withLine) != std::string::npos, c.withLine) << path;
-    (void)runKeyInput(view, {KEY_MESSAGE_DOWN, KEY_NAME_OTHER, 'I', false, true, false}, &result);   // off again
+    ctrlDown = 1;
+    (void)runKeyInput(view, {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 9, false, true, false}, &result);   // off again
+    ctrlDown = 0;
     ASSERT_EQ(view->search.positionHighlight, 0);
   }
 }
