@@ -26,6 +26,7 @@
 #include "support/fixtures.h"
 #include "support/testbookmarks.h"
 #include "support/testport.h"
+#include "text/clipauto.h"
 #include "text/reload.h"
 #include "view/inputstate.h"
 #include "view/masterframe.h"
@@ -390,4 +391,20 @@ TEST_F(PaintStates, TheOptionPanelsSwitchesHaveTheirTips) {
     clockNow += 20000;
     (void)updateButtonTips(*view, 1, 1);   // and leaves
   }
+}
+
+TEST_F(PaintStates, TheClipButtonIsLitWhileTheClipboardIsFollowed) {
+  open({{"a.txt", "alpha\n"}});
+  EXPECT_EQ(paint().from(463, 372).size(), 0u) << "clip off";
+  // A configuration that offers the file names found on the clipboard.
+  std::string path = dir.file("velm-config.txt");
+  ASSERT_EQ(liveConfig.setConfigPath(path.c_str()), RESULT_DONE);
+  dir.write("velm-config.txt", "config-version 154\r\nscanclipurl 1\r\n");
+  ASSERT_EQ(liveConfig.load(false), CONFIG_LOADED);
+  EXPECT_EQ(paint().from(463, 372).size(), 1u) << "clip on";
+  clipAutomation.clear();   // what ESCAPE and a right click on Open do
+  EXPECT_EQ(paint().from(463, 372).size(), 0u) << "clip off again";
+  liveConfig.freeAll();
+  liveConfig.setDefaults();
+  (void)vlConfig.resetToDefaults();
 }
