@@ -45,7 +45,8 @@ MasterFrame::MasterFrame() {
   surroundings = nullptr;
   startInMasterFrame = 1;
   isolatedFrame = 1;
-  frameMenuEnabled = 0;
+  frameMenuEnabled = 1;   // the frame window, made only in master-frame mode, carries the main menu
+  menuBarHeight = 0;
   borderAllowanceX = borderAllowanceY = 0;
   workW = workH = 0;
   x = 20;
