@@ -161,6 +161,9 @@ int MasterFrame::switchFrameMode(bool overscan) {
     recreateViewWindows((HWND)window);
     if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
   }
+  // The framemode setting writes back the mode in force.
+  liveConfig.startInMasterFrame = isMasterMode() ? 1 : 0;
+  liveConfig.isolatedFrame = isolatedFrame;
   (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;

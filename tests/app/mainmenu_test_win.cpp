@@ -19,6 +19,7 @@
 #include "lib/result.h"
 #include "res/commandids.h"
 #include "res/resource.h"
+#include "settings/config.h"
 #include "settings/optiontable.h"
 #include "view/fontmetrics.h"
 #include "view/masterframe.h"
@@ -215,7 +216,10 @@ TEST_F(MenuBar, FreeViewWindowsHaveNoFrameAndTheNewFrameHasTheMenu) {
   EXPECT_EQ(masterFrame.switchFrameMode(false), RESULT_DONE);
   EXPECT_EQ(masterFrame.window, nullptr);
   EXPECT_EQ(masterFrame.updateMenuStates(), 1);
+  EXPECT_EQ(liveConfig.startInMasterFrame, 0);   // what the framemode setting writes back
+  EXPECT_EQ(liveConfig.isolatedFrame, 1);
   EXPECT_EQ(masterFrame.switchFrameMode(false), RESULT_DONE);
+  EXPECT_EQ(liveConfig.startInMasterFrame, 1);
   frame = (HWND)masterFrame.window;
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
@@ -257,6 +261,20 @@ bool inMenuMode(HWND window) {
 }
 
 }  // namespace
+
+// Started with -iso the views are windows of their own: no frame window, no menu bar.
+TEST(ProgramMenuBar, WithIsoThereIsNoFrameWindow) {
+  TempDir dir;
+  dir.write("words.txt", "alpha beta\n");
+  programrun::Program program("-iso -id menubar2 \"" + dir.path + "\"");
+  ASSERT_TRUE(program.started) << programrun::programPath();
+  HWND view = programrun::waitForWindow(program, "VelmoraView_menubar2", START_TIMEOUT_MS);
+  ASSERT_NE(view, nullptr) << "no view window";
+  WaitForInputIdle(program.process.hProcess, START_TIMEOUT_MS);
+  EXPECT_EQ(GetAncestor(view, GA_ROOT), view);
+  EXPECT_TRUE(programrun::windowsOf(program, "VelmoraViewMasterFrame").empty());
+  EXPECT_EQ(GetMenu(view), nullptr);
+}
 
 TEST(ProgramMenuBar, ALoneAltOpensTheMenuAndAnAltClickDoesNot) {
   TempDir dir;
