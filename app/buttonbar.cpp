@@ -437,14 +437,12 @@ bool releaseEditBarOrReload(View& view, int32_t x, int32_t y) {
     return true;
   }
   if (hitButton(view, b.postponedReloadButton, x, y, false)) {
-    view.postponedAutoReload = 0;
     view.load.autoReloadPostponed = 0;
     logMessage("[blue] reload using autoreload filter");
     (void)view.reloadScan(RELOAD_POSTPONED, nullptr, nullptr, 0, false);   // reported by the reload
     return true;
   }
   if (hitButton(view, b.largeReloadButton, x, y, false)) {
-    view.pendingLocalReload = 0;
     view.load.reloadSkippedFiles = 0;
     view.load.reloadSkippedMb = 0;
     logMessage("[blue] reload with large files");

@@ -207,8 +207,37 @@ static int clearHistoryAndClipboard(View* view) {
 
 // ---- the dispatcher ---------------------------------------------------------------------------------
 
-// The ids only the editor handles; outside edit mode they do nothing.
-static bool isEditorOnlyId(int32_t id) {
+bool hasCommandRow(int32_t id) {
+  static const int32_t rows[] = {
+      // files and editing
+      CMD_NEW_UNTITLED_TEXT, CMD_OPEN, CMD_APPEND, CMD_SAVE_ALL_EDITS, CMD_SAVE_ALL_CLOSE_EDITORS, CMD_SAVE_BOOKMARKS,
+      CMD_SAVE_TEXT_AS, CMD_CLOSE, CMD_EXIT, CMD_RELOAD_SCAN, CMD_TOGGLE_AUTO_RELOAD, CMD_REEDIT_FIRST, CMD_REEDIT_NEXT,
+      CMD_SAVE_FILE, CMD_REVERT_FILE, CMD_STOP_FILE_MONITOR, CMD_AUTO_RELOAD_TICK, CMD_SAVE_ALL_END_EDIT,
+      CMD_DISCARD_ALL_END_EDIT,
+      // search
+      CMD_FIND_DIALOG, CMD_FIND_NEXT, CMD_FIND_PREVIOUS, CMD_TOGGLE_FILTER_VIEW, CMD_TOGGLE_AUTO_FILTER,
+      CMD_COPY_SCREEN_TEXT, CMD_CLEAR_FIND_MASK, CMD_CLEAR_PATH_MASK, CMD_TOGGLE_FILENAMES_IN_FILTER,
+      CMD_TOGGLE_FILE_LIST, CMD_MINIMIZE_ALL, CMD_WORD_HIT_HIGHLIGHT, CMD_RESULT_LINE_HIGHLIGHT,
+      CMD_TOGGLE_CASE_SENSITIVE,
+      // views and layout
+      CMD_HIGHLIGHT_DIALOG, CMD_MAXIMIZE_VIEW, CMD_HORIZONTAL_LAYOUT, CMD_RESET_VIEWS, CMD_TOGGLE_ISOLATED_VIEWS,
+      CMD_OVERSCAN_MODE, CMD_SET_MAIN_FONT, CMD_SET_BOOKMARK_FONT, CMD_RESET_FONTS, CMD_TOGGLE_SHOW_BLANKS,
+      CMD_ENLARGE_LEFT, CMD_ENLARGE_RIGHT, CMD_TOGGLE_MAIN_FONT, CMD_TOGGLE_BOOK_FONT, CMD_TAB_SIZE_CYCLE,
+      CMD_WIDE_TAB_SIZE_CYCLE,
+      // bookmarks
+      CMD_REMARK_LINE, CMD_SPACER_LINE, CMD_TOGGLE_BOOKMARK_PANE, CMD_EXPORT_BOOKMARKS, CMD_IMPORT_BOOKMARKS,
+      // settings, help and the internal commands
+      CMD_SETUP_DIALOG, CMD_EDIT_CONFIG, CMD_RELOAD_CONFIG, CMD_SAVE_CONFIG, CMD_CLEAR_HISTORY_AND_CLIPBOARD,
+      CMD_TOGGLE_CLIP_GROUP_MATCH, CMD_ABOUT_CLIP_GROUP_MATCH, CMD_TOGGLE_LINE_MATCH, CMD_ABOUT_LINE_MATCH,
+      CMD_HELP_TEXT, CMD_ABOUT, CMD_CHECK_FOR_UPDATES, CMD_UPDATE_FONT_METRICS, CMD_COMPOSE_AND_REDRAW,
+      CMD_CLEAR_DISPLAY_CACHE, CMD_SET_SEARCH_SWITCH, CMD_CLONE_VIEW,
+  };
+  for (int32_t row : rows)
+    if (row == id) return true;
+  return false;
+}
+
+bool isEditorOnlyId(int32_t id) {
   switch (id) {
     case CMD_REPEAT_EDIT_TWO_STEPS: case CMD_REPEAT_EDIT_ONE_STEP:
     case CMD_EDIT_UNDO: case CMD_EDIT_CUT: case CMD_EDIT_COPY: case CMD_EDIT_PASTE:
@@ -360,15 +389,14 @@ static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* h
 
 int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (view->isEditing() && runEditorMenuCommand(view, id)) return 0;
+  if (!hasCommandRow(id)) return isEditorOnlyId(id) ? 0 : showHowTo(*view, id);
   bool handled = false;
   int result = fileCommand(view, id, &handled);
   if (!handled) result = searchCommand(view, id, &handled);
   if (!handled) result = layoutCommand(view, id, &handled);
   if (!handled) result = bookmarkCommand(view, id, &handled);
   if (!handled) result = settingsCommand(view, id, a, b, &handled);
-  if (handled) return result;
-  if (isEditorOnlyId(id)) return 0;
-  return showHowTo(*view, id);
+  return result;
 }
 
 View* otherViewOf(View* view) {

@@ -13,6 +13,13 @@ struct View;
 // The TAB size after size in the cycle 3, 4, 8, 2 (wide: 20, 30, 40, 50, 60).
 int32_t nextTabSize(int32_t size, bool wide);
 
+// Whether the dispatcher has an action for the id; an id without one shows
+// its how-to text, if it has one (2110 is the frame's own, no row here).
+bool hasCommandRow(int32_t id);
+
+// The ids only the editor acts on (the Edit menu's); outside edit mode they do nothing.
+bool isEditorOnlyId(int32_t id);
+
 // View::executeCommand.
 [[nodiscard]] int runViewCommand(View* view, int32_t id, int32_t a, int32_t b);
 

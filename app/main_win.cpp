@@ -125,6 +125,9 @@ bool registerClasses() {
 }
 
 void applyAreaAndSpace() {
+  // The frame mode the framemode setting and the options -iso, -over, -lean and -resize chose.
+  masterFrame.startInMasterFrame = liveConfig.startInMasterFrame;
+  masterFrame.isolatedFrame = liveConfig.isolatedFrame;
   masterFrame.setDefaultLayout();
   if (liveConfig.areaText[0] && masterFrame.parseArea(liveConfig.areaText) != RESULT_DONE) {
     logError("config: wrong syntax for area");

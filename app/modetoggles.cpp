@@ -148,7 +148,7 @@ void togglePositionHighlight(View& view) {
     inputOf(view).positionHighlightActive = view.search.positionHighlight;
   }
   if (view.search.positionHighlight) {
-    inputOf(view).positionHighlightShift = shiftDown;
+    view.display.positionHighlightWithLine = shiftDown ? 1 : 0;   // SHIFT held: the block shows the line too
     view.setStatus("position highlight on", false, false);
     if (view.hover.lastMouseX > 0 && view.hover.lastMouseY > 0) (void)view.updateMousePosition(view.hover.lastMouseX, view.hover.lastMouseY, nullptr);   // what changed is not needed
   } else {

@@ -101,11 +101,11 @@ void ProgramSurroundings::setUndo(View* view, const char* reason) {
   if (view->bookmarkStore) ::setUndo(*view, reason);
 }
 
-// The painter's back and forward arrows follow the filtered view alone: the
-// history is not asked.
-bool ProgramSurroundings::canStepBack(View*) { return false; }
+// The painter's back and forward arrows: what a step of the view's history
+// would do, asked without stepping. A view without bookmarks keeps none.
+bool ProgramSurroundings::canStepBack(View* view) { return view->bookmarkStore && canUseUndo(*view); }
 
-bool ProgramSurroundings::canStepForward(View*) { return false; }
+bool ProgramSurroundings::canStepForward(View* view) { return view->bookmarkStore && canUseRedo(*view); }
 
 // ---- the editor ------------------------------------------------------------------------------------
 
@@ -146,14 +146,11 @@ int32_t ProgramSurroundings::editorTextLineCount(View* view) { return view->edit
 
 bool ProgramSurroundings::editorModified(View* view) { return view->editor && view->editor->isModified(); }
 
+bool ProgramSurroundings::editorCursorShown(View* view, bool* outOverwrite) {
+  *outOverwrite = view->editor && view->editor->isOverwriteMode();
+  return view->editor && view->editor->isCursorBlinkOn();
+}
+
 int32_t ProgramSurroundings::liveEditBuffers() { return getEditBufferCount(); }
 
 void ProgramSurroundings::releaseEditors(View* view) { ::releaseEditors(view); }
-
-// ---- program-wide states the painter shows --------------------------------------------------------
-
-// The painter's clipboard-automation and archive marks are not lit by
-// anything yet: both answer no.
-bool ProgramSurroundings::clipAutomationActive() { return false; }
-
-bool ProgramSurroundings::busyReadsArchives() { return false; }

@@ -57,8 +57,7 @@ struct ProgramSurroundings : ViewSurroundings, BookmarkSetQuery {
   int32_t editorScreenColumn(View* view, int32_t line, int32_t index) override;
   int32_t editorTextLineCount(View* view) override;
   bool editorModified(View* view) override;
+  bool editorCursorShown(View* view, bool* outOverwrite) override;
   int32_t liveEditBuffers() override;
   void releaseEditors(View* view) override;
-  bool clipAutomationActive() override;
-  bool busyReadsArchives() override;
 };

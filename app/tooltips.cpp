@@ -22,6 +22,7 @@
 #include "view/painting.h"
 #include "view/inputstate.h"
 #include "view/paintlayers.h"
+#include "view/viewhelpers.h"
 #include "view/view.h"
 
 const int32_t TIP_TIMER_MS = 800;
@@ -51,6 +52,27 @@ const char* const OPEN_MENU_TIPS[OPEN_MENU_ITEMS] = {
 const char* const CLIP_MENU_TIPS[CLIP_MENU_ITEMS] = {
     "Open the file(s) or URL(s) listed in the clipboard.", "Append the file(s) or URL(s) listed in the clipboard.",
     "Load nothing and close this menu.", "Load nothing and ask no more."};
+// The quick option panel's switches, in panel order; ":code:" adds the code-page note.
+const char* const OPTION_PANEL_TIPS[OPTION_PANEL_SWITCHES] = {
+    "resize view by click near left or right border",
+    "in editor, always insert spaces on TAB key",
+    "edit text by a single click on a word\n(cannot be used with assistance mode)",
+    "search a word by a single left click on it\n(cannot be used with assistance mode)",
+    "highlight global search hits in edit mode",
+    "highlight whole line of current search result",
+    "highlight word in all views on alt + mouse over",
+    "highlight tabs and spaces",
+    "auto activate filtered view on every search",
+    "editor: auto insert ctrl+lmouse selections",
+    "auto indentation on editing",
+    "gray out text of unselected files",
+    ":code:ignore commas and brackets on search",
+    ":code:ignore umlauts and accents on search",
+    "treat AND OR NOT * as text to search",
+    "ignore the given sequence of words",
+    "case sensitive word highlights",
+    "case sensitive search",
+};
 
 // A button with its tip and the help lines logged when the tip first shows.
 struct ButtonTip {
@@ -128,6 +150,11 @@ bool updateButtonTips(View& view, int32_t x, int32_t y) {
   if (view.clipUrlMenu.shown)
     for (int32_t i = 0; i < CLIP_MENU_ITEMS; i++)
       (void)trackButtonTip(view, view.clipUrlMenu.items[i].rect, x, y, CLIP_MENU_TIPS[i], false, nullptr, 0);
+  if (view.optionPanel.shown)
+    for (int32_t i = 0; i < OPTION_PANEL_SWITCHES; i++)
+      if (OPTION_PANEL_TIPS[i][0])
+        (void)trackButtonTip(view, view.optionPanel.items[i].rect, x, y, resolveTipText(OPTION_PANEL_TIPS[i]), false,
+                             nullptr, 0);
 
   ViewButtons& b = view.painter.buttons;
   bool horizontal = masterFrame.stacked != 0;

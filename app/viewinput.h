@@ -18,7 +18,6 @@ struct InputState : ViewLayerState {
   uint8_t rememberedAutoFilter = 0;   // autoFilter when the user-key layout was left (app/viewswitches.cpp)
   uint8_t rememberedOneClick = 0;  // oneClickSearch then
   uint8_t positionHighlightActive = 0;   // the position highlight follows the mouse now
-  uint8_t positionHighlightShift = 0;    // SHIFT was held when it was switched on
 
   InputState() { clearGesture(gestureBackup); }
 };

@@ -282,6 +282,24 @@ static bool handleProgramMessage(View& view, uint32_t message, WPARAM wParam, LP
   }
 }
 
+// A lone tap of ALT opens the frame's menu bar; an ALT held for a mouse
+// gesture (a click or drag with ALT, the mouse moved over words to
+// highlight them) does not: the frame reads altPressUsed when the release
+// asks for the menu.
+static void noteAltPress(uint32_t message, WPARAM wParam, LPARAM lParam) {
+  static LPARAM lastMove = -1;   // where the mouse stood at the last move
+  if (message == WM_SYSKEYDOWN && wParam == VK_MENU && !(lParam & (1 << 30))) {
+    altPressUsed = 0;
+    return;
+  }
+  if (message == WM_MOUSEMOVE) {
+    if (altDown && lastMove != -1 && lParam != lastMove) altPressUsed = 1;
+    lastMove = lParam;
+    return;
+  }
+  if (altDown && isMouseMessage(message)) altPressUsed = 1;
+}
+
 intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   HWND hwnd = (HWND)windowHandle;
   // 1. While loading, the file monitor's timer keeps or stops itself.
@@ -295,6 +313,7 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
   if (busyMode && busyView && busyView != &view.load) return DefWindowProcA(hwnd, message, wParam, lParam);
   // 3. The modifiers as they are now.
   sampleModifiers();
+  noteAltPress(message, wParam, lParam);
   // 4. The loading view answers only ESCAPE, painting, its stop button and activation.
   if (busyMode) return handleWhileLoading(view, hwnd, message, wParam, lParam);
   // 5. From here on the view counts as inside its handler.

@@ -6,9 +6,8 @@
 //
 // The one idea: the ring and the text never disagree. A change whose step
 // cannot be recorded is not made, and an undo step is applied only when
-// every offset it names lies inside the text as it is now.
-//
-// Left out: reindent.
+// every offset it names lies inside the text as it is now. Reindenting a
+// selection's lines to the right or left is here too.
 #include <cstdlib>
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 // and one entry line per started task. updateTaskLog opens it in the
 // editor, adds an entry with the current time, writes the previous entry's
 // duration into it and sums the durations per task word into a summary for
-// the clipboard and the status line. Nothing in the program calls it yet.
+// the clipboard and the status line. Nothing in the program calls it.
 #pragma once
 
 #include <cstdint>

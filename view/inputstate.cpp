@@ -12,6 +12,7 @@
 #include "view/view.h"
 
 uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
+uint8_t altPressUsed = 0;
 uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
 uint8_t lineMatchOn = 0;
 

@@ -10,6 +10,9 @@
 // Sampled by the view message handler on every message.
 extern uint8_t shiftDown, ctrlDown, altDown;
 extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
+// The ALT held now (or released last) served a mouse gesture: its release
+// opens no menu. Cleared when ALT goes down.
+extern uint8_t altPressUsed;
 // Two views move together (the handler's line-match mode).
 extern uint8_t lineMatchOn;
 

@@ -45,7 +45,8 @@ MasterFrame::MasterFrame() {
   surroundings = nullptr;
   startInMasterFrame = 1;
   isolatedFrame = 1;
-  frameMenuEnabled = 0;
+  frameMenuEnabled = 1;   // the frame window, made only in master-frame mode, carries the main menu
+  menuBarHeight = 0;
   borderAllowanceX = borderAllowanceY = 0;
   workW = workH = 0;
   x = 20;
@@ -419,6 +420,9 @@ int MasterFrame::switchFrameMode(bool overscan) {
   frameMode = isMasterMode() ? 0 : 1;
   isolatedFrame = overscan ? 0 : 1;
   (void)placeViews(false);   // without views there is nothing to place
+  // The framemode setting writes back the mode in force.
+  liveConfig.startInMasterFrame = isMasterMode() ? 1 : 0;
+  liveConfig.isolatedFrame = isolatedFrame;
   (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;

@@ -50,6 +50,9 @@ struct MasterFrame {
   int32_t frameMode;             // 1 master frame; anything else: free view windows
   void* window;                  // the frame window (HWND), master-frame mode only
   PixelRect clientRect;          // client rectangle of the frame window
+  // Height of the frame window's menu bar, pixels: the window is this much
+  // taller than the frame area, so the views keep the client area they had.
+  int32_t menuBarHeight;
   PixelRect workRect;            // desktop rectangle clipped to the work area
   int32_t width, widthThird, widthHalf;   // w, w / 3, w / 2
   int32_t usableHeight;          // frame height fitted to whole USABLE_ROW_PX rows, plus 20

@@ -44,11 +44,30 @@ static PixelRect pixelRectOf(const RECT& rect) { return PixelRect{rect.left, rec
 
 // ---- the frame window -------------------------------------------------------------------------
 
+// The height the menu bar takes from the frame window's client area: what
+// the window's frame and caption leave of it, less the client height.
+static int32_t measureMenuBar(HWND frame) {
+  if (!GetMenu(frame)) return 0;
+  RECT outer, client, bare = {0, 0, 0, 0};
+  GetWindowRect(frame, &outer);
+  GetClientRect(frame, &client);
+  AdjustWindowRectEx(&bare, (DWORD)GetWindowLongPtrA(frame, GWL_STYLE), FALSE, (DWORD)GetWindowLongPtrA(frame, GWL_EXSTYLE));
+  int32_t height = (outer.bottom - outer.top) - (bare.bottom - bare.top) - client.bottom;
+  return height > 0 ? height : 0;
+}
+
 int MasterFrame::createWindow() {
-  HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_VISIBLE | WS_OVERLAPPEDWINDOW, x, y,
-                               w, h, nullptr, nullptr, (HINSTANCE)viewSet.appInstance, nullptr);
+  menuBarHeight = 0;
+  HWND frame = CreateWindowExA(WS_EX_LEFT, FRAME_CLASS_NAME, "Velmora View", WS_OVERLAPPEDWINDOW, x, y, w, h,
+                               nullptr, nullptr, (HINSTANCE)viewSet.appInstance, nullptr);
   window = frame;
   if (!frame) return logError("cannot create the frame window") + RESULT_REPORTED;
+  // The menu bar comes on top of the frame area: the views keep their room.
+  // (Set first: the resize below reports the taller window through WM_SIZE.)
+  menuBarHeight = measureMenuBar(frame);
+  if (menuBarHeight > 0)
+    SetWindowPos(frame, nullptr, 0, 0, w, h + menuBarHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(frame, SW_SHOW);
   RECT client;
   GetClientRect(frame, &client);
   clientRect = pixelRectOf(client);
@@ -90,7 +109,8 @@ int MasterFrame::updateMenuStates() {
   if (!menu) return 2;
   HMENU second = GetSubMenu(menu, 1);
   if (!second) return 3;
-  UINT state = vlConfig.getFlag(OPT_ASSIST) ? MF_ENABLED : MF_DISABLED;
+  // Greyed as well as disabled: a disabled entry the menu draws like the others would only puzzle.
+  UINT state = vlConfig.getFlag(OPT_ASSIST) ? MF_ENABLED : MF_DISABLED | MF_GRAYED;
   EnableMenuItem(second, 0, MF_BYPOSITION | state);
   EnableMenuItem(second, 1, MF_BYPOSITION | state);
   DrawMenuBar((HWND)window);
@@ -119,7 +139,8 @@ int MasterFrame::switchFrameMode(bool overscan) {
       x = rect.left < workRect.left ? workRect.left : rect.left;
       y = rect.top < workRect.top ? workRect.top : rect.top;
       int32_t right = rect.right > workRect.right ? workRect.right : rect.right;
-      int32_t bottom = rect.bottom > workRect.bottom ? workRect.bottom : rect.bottom;
+      int32_t bottom = rect.bottom - menuBarHeight;   // the frame area lies below the menu bar's share
+      if (bottom > workRect.bottom) bottom = workRect.bottom;
       w = right - x;
       h = bottom - y;
       if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
@@ -140,6 +161,9 @@ int MasterFrame::switchFrameMode(bool overscan) {
     recreateViewWindows((HWND)window);
     if (traceMode) logMessage("area %d %d %d %d", (int)x, (int)y, (int)w, (int)h);
   }
+  // The framemode setting writes back the mode in force.
+  liveConfig.startInMasterFrame = isMasterMode() ? 1 : 0;
+  liveConfig.isolatedFrame = isolatedFrame;
   (void)liveConfig.touch(FRAMEMODE_KEY);   // a key of the table: cannot fail
   notifyAllViews(5, 0, 0);
   return RESULT_DONE;
@@ -200,13 +224,15 @@ static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam
       GetClientRect(window, &client);
       masterFrame.clientRect = pixelRectOf(client);
       GetWindowRect(window, &rect);
-      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left,
+                                     rect.bottom - rect.top - masterFrame.menuBarHeight, true);
       return 0;
     }
     case WM_EXITSIZEMOVE: {
       RECT rect;
       GetWindowRect(window, &rect);
-      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, false);
+      masterFrame.takeFrameRectangle(rect.left, rect.top, rect.right - rect.left,
+                                     rect.bottom - rect.top - masterFrame.menuBarHeight, false);
       return 0;
     }
     case WM_ACTIVATE:
@@ -230,6 +256,14 @@ static LRESULT masterFrameHandleMessage(HWND window, UINT message, WPARAM wParam
       // the command reports its own failure; a menu has no caller to tell
       if (LOWORD(wParam) >= CMD_FIRST) (void)masterFrame.runMenuCommand(LOWORD(wParam));
       return 0;
+    case WM_SYSCOMMAND:
+      // The release of an ALT that served a mouse gesture asks for the menu
+      // too (the system does not see the gesture): it is not opened then.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && altPressUsed) {
+        altPressUsed = 0;
+        return 0;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_MENUSELECT:
       masterFrame.lastMenuSelectTick = (int64_t)getTicks();
       return 0;

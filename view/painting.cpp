@@ -590,7 +590,7 @@ void View::resetButtonRects() {
   painter.scrollThumb.unplace();
 }
 
-void View::fillRowContext(RowContext* context) const {
+void View::fillRowContext(RowContext* context) {
   memset(context, 0, sizeof(*context));
   context->charWidth = charWidth > 0 ? charWidth : HEADLESS_CHAR_WIDTH;
   context->lineHeight = lineHeight > 0 ? lineHeight : HEADLESS_CHAR_HEIGHT;
@@ -600,6 +600,11 @@ void View::fillRowContext(RowContext* context) const {
   context->lineSpacing = fontSlotSpacing(fontSet.useMainFont2 && fontSet.mainFont2 ? FONT_MAIN_2 : FONT_MAIN_1);
   context->hasBackgroundPicture = background.ready;
   context->editing = isEditing();
+  if (context->editing) {
+    bool overwrite = false;
+    context->editCursorVisible = surroundings->editorCursorShown(this, &overwrite) ? 1 : 0;
+    context->overwrite = overwrite ? 1 : 0;
+  }
   context->maskCursorBar = 1;
   context->showsCurrentFile = hover.currentFile[0] != '\0';
   context->findFirst = composer.findSpanFirst;

@@ -24,6 +24,7 @@
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "text/clipauto.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
@@ -561,13 +562,14 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     x -= 2;
     view->painter.topButtonsLeft = x;
   }
-  bool reloadPending = view->postponedAutoReload || view->pendingLocalReload;
+  bool postponed = view->load.autoReloadPostponed != 0, skippedLarge = view->load.reloadSkippedFiles > 0;
+  bool reloadPending = postponed || skippedLarge;
   bool halfWide = view->isHalfWidth(false);
   // The view sits in column 0 of an incomplete last row of three: no tiling
   // of this program makes such a row, so "showbm" always has its place.
   if (halfWide && (bookmarkPane.openSet > 0 || bookmarkPane.loading) && !reloadPending)
     named("showbm", bookmarksHidden ? 0 : 1, b.showbmButton, 48);
-  bool clipOn = view->surroundings->clipAutomationActive();
+  bool clipOn = clipAutomation.isActive();
   if (halfWide) {
     bool showbmUnset = b.showbmButton.x0 < 0;
     if (wide || ((clientW >= 640 || showbmUnset) && !reloadPending)) {
@@ -579,9 +581,9 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     named("clip", clipOn, b.clipButton, NAMED_STEP);
   }
   auto reloadButtons = [&]() {
-    if (view->postponedAutoReload)
+    if (postponed)
       named("breload", 0, b.postponedReloadButton, NAMED_STEP);
-    else if (view->pendingLocalReload)
+    else if (skippedLarge)
       named("lreload", 0, b.largeReloadButton, NAMED_STEP);
   };
   // The forward and back buttons of the history, right to left.
@@ -612,7 +614,7 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     named(vlConfig.isAutoReload() ? "areload" : "reload", 0, b.reloadButton, NAMED_STEP);
     reloadButtons();
     int32_t state = (vlConfig.getFlag(OPT_LOAD_SUB) ? 1 : 0) + 2 * (vlConfig.getFlag(OPT_USE_FILE_MASK) ? 1 : 0) +
-                    4 * ((vlConfig.getFlag(OPT_LOAD_ZIPS) || view->surroundings->busyReadsArchives()) ? 1 : 0) +
+                    4 * ((vlConfig.getFlag(OPT_LOAD_ZIPS) || (busyMode == 1 && localOptions.readArchives)) ? 1 : 0) +
                     8 * (vlConfig.getFlag(OPT_USE_DIR_MASK) ? 1 : 0);
     x -= 34;
     view->painter.topButtonsLeft = x;
@@ -629,10 +631,10 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
     }
     x -= NAMED_STEP;
     view->drawNamedButton(s, "open", 0, x, y, &b.openButton, NAMED_BUTTON_W);
-    if (view->postponedAutoReload) {
+    if (postponed) {
       x -= NAMED_STEP;
       view->drawNamedButton(s, "breload", 0, x, y, &b.postponedReloadButton, NAMED_BUTTON_W);
-    } else if (view->pendingLocalReload) {
+    } else if (skippedLarge) {
       x -= NAMED_STEP;
       view->drawNamedButton(s, "lreload", 0, x, y, &b.largeReloadButton, NAMED_BUTTON_W);
     }
@@ -869,12 +871,16 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
   int32_t e = view->surroundings->liveEditBuffers();
   bool editing = view->isEditing();
   char text[64] = "";
+  // Every icon is also an area of the edit button bar, which the editor's
+  // cursor keeps out of.
+  int32_t area = 0;
   auto place = [&](ButtonRect& button, int32_t l, int32_t t, int32_t r, int32_t bottom, int32_t x) {
     PaintRect src = {l, t, r, bottom}, out;
     int32_t w, h;
     placeRectLike(&out, x, y, src, &w, &h);
     s.skin(x, y, w, h, l, t, w, h, 0);
     view->setButtonRect(button, x, y, w, h);
+    if (area < EDIT_BUTTON_AREAS - 1) view->setButtonRect(view->painter.editButtons[area++], x, y, w, h);
     return h;
   };
   if (editing && view->surroundings->editorModified(view)) {
@@ -903,6 +909,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
     s.setTextColour(0x999999);
     s.drawText(text, (int32_t)strlen(text), x0 - 20, y, x0 - 20 + 110, y + 3 * view->bookLineHeight,
                PAINT_TEXT_CENTER | PAINT_TEXT_VCENTER | PAINT_TEXT_SINGLE);
+    view->setButtonRect(view->painter.editButtons[EDIT_BUTTON_AREAS - 1], x0 - 20, y, 110, 3 * view->bookLineHeight);
     y += view->bookLineHeight;
     s.restoreFont();
   }
@@ -920,7 +927,7 @@ void drawChangedFilesCorner(View* view, PaintSurface& s, const PaintNotes& n) {
     if (h > rowH) rowH = h;
   }
   y += rowH;
-  if (view->monitorsFile) {
+  if (view->load.isMonitoring()) {
     y += 4;
     place(b.stopMonitorButton, 660, 205, 699, 239, x0 + 20);
   }

@@ -110,9 +110,6 @@ struct View {
   int32_t repeatTarget = 0;      // store index of the text where Repeat Edit and F3 go on
   char fileRefTemplate[FILE_REF_TEMPLATE_SIZE]{};   // printf template for file references
   uint8_t subfileSelection = 1;  // the path mask selects records
-  uint8_t postponedAutoReload = 0;   // an automatic reload was postponed
-  uint8_t pendingLocalReload = 0;   // files were skipped for their size: a local reload waits
-  uint8_t monitorsFile = 0;      // the file monitor watches this view's file
   uint8_t easySettingsNotice = 0;   // Easy Settings were switched on from the statistics button
 
   // A view asks the program around it through surroundings, which outlives it.
@@ -372,6 +369,8 @@ struct View {
   TextBlock* blockOfShownLine(int32_t* line);
   int32_t updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock);
   void setCurrentFileName(const char* name);
+  // Outside the filter modes the window title follows the current file.
+  void showCurrentFileTitle();
 
   // services of the window and history (view/viewservices.cpp)
   int32_t getFilterMode() const { return filter.filterMode; }
@@ -507,7 +506,7 @@ struct View {
 
   // row drawing (view/painting.cpp, view/painter_win.cpp)
   void resetButtonRects();       // no button is hit-testable until painted again
-  void fillRowContext(RowContext* context) const;
+  void fillRowContext(RowContext* context);
   [[nodiscard]] int drawRowCached(const RowDrawRequest& request);
   // One row into a DC (HDC) in runs of equal colour; see drawRowRuns.
   [[nodiscard]] int drawRow(void* dc, int32_t x, int32_t y, int32_t columns, int32_t& clipX, const char* text,

@@ -49,6 +49,16 @@ int32_t View::countAnyHighlights() {
 
 void View::setCurrentFileName(const char* name) { copyString(hover.currentFile, name ? name : "", sizeof(hover.currentFile)); }
 
+// The title names the file under the mouse: the part after the last
+// backslash (else the last slash), when that is longer than two characters.
+void View::showCurrentFileTitle() {
+  if (getFilterMode() != FILTER_MODE_NONE || !hover.currentFile[0] || !load.window) return;
+  const char* name = strrchr(hover.currentFile, '\\');
+  if (!name) name = strrchr(hover.currentFile, '/');
+  name = name ? name + 1 : hover.currentFile;
+  if (strlen(name) > 2) setTitle(true, "%.100s", name);
+}
+
 TextBlock* View::blockOfShownLine(int32_t* line) {
   TextBlock* block = nullptr;
   if (getFilterMode() != FILTER_MODE_NONE) {
@@ -83,6 +93,7 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
     if (outBlock) *outBlock = block;
     if (strcmp(block->name, hover.currentFile) != 0) {
       setCurrentFileName(block->name);
+      showCurrentFileTitle();
       result |= 2;
     }
   }

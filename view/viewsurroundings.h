@@ -103,13 +103,12 @@ struct ViewSurroundings {
   virtual int32_t editorTextLineCount(View* view) = 0;   // text lines of the buffer
   // The view edits and has changed the text.
   virtual bool editorModified(View* view) = 0;
+  // The editing view's blinking cursor is in its visible half; outOverwrite:
+  // typing replaces the character under it. False while the view does not edit.
+  virtual bool editorCursorShown(View* view, bool* outOverwrite) = 0;
   // Edit buffers alive in the program.
   virtual int32_t liveEditBuffers() = 0;
   // A view going away: its active and suspended editors are deleted (their
   // buffers stay with their texts, edits and all).
   virtual void releaseEditors(View* view) = 0;
-
-  // ---- program-wide states the painter shows -----------------------------------------------
-  virtual bool clipAutomationActive() = 0;
-  virtual bool busyReadsArchives() = 0;   // the busy operation reads archives
 };

@@ -123,6 +123,21 @@ void button(Canvas& skin, const Palette& p, int x, int y, int w, int h, const ch
   skin.centredText(x, y, w, h, label, on ? p.accentText : p.text, scale);
 }
 
+// A button picture with two lines of label.
+void twoLineButton(Canvas& skin, const Palette& p, int x, int y, int w, int h, const char* first, const char* second,
+                   bool on) {
+  skin.panel(x, y, w, h, on ? p.accent : p.panel, on ? p.accentEdge : p.panelEdge, 4);
+  Rgba ink = on ? p.accentText : p.text;
+  int gap = (h - 14) / 3;
+  skin.centredText(x, y + gap, w, 7, first, ink, 1);
+  skin.centredText(x, y + 2 * gap + 7, w, 7, second, ink, 1);
+}
+
+// The icons of the row under the changed-files text are drawn in the lower
+// part of their rectangle: the text, centred in a box three book lines high,
+// reaches over the top of that row.
+const int TEXT_ROW_CLEARANCE = 15;
+
 // A sprite from its table rectangle (left, top, right, bottom).
 struct Sprite {
   int left, top, right, bottom;
@@ -219,7 +234,9 @@ void drawSkin(Canvas& skin, const Palette& p) {
 
   for (const Sprite& s : SPRITES) {
     if (!s.label[0]) continue;
-    button(skin, p, s.left, s.top, s.right - s.left, s.bottom - s.top, s.label, false);
+    int top = s.top;
+    if (s.left == 650 && s.top == 152) top += TEXT_ROW_CLEARANCE;   // re-edit, beside stop editing
+    button(skin, p, s.left, top, s.right - s.left, s.bottom - top, s.label, false);
   }
 
   // The start logo.
@@ -227,6 +244,12 @@ void drawSkin(Canvas& skin, const Palette& p) {
   // Save and revert while editing.
   button(skin, p, 649, 105, 28, 29, "SAVE", true);
   button(skin, p, 683, 105, 26, 29, "REV", false);
+  // The changed-files corner: save all and drop all changes, stop editing
+  // (beside re-edit, so as low as it) and stop the file monitor.
+  twoLineButton(skin, p, 614, 119, 34, 35, "SAVE", "ALL", true);
+  twoLineButton(skin, p, 718, 119, 34, 35, "DROP", "ALL", false);
+  button(skin, p, 685, 152 + TEXT_ROW_CLEARANCE, 33, 31 - TEXT_ROW_CLEARANCE, "STOP", false);
+  twoLineButton(skin, p, 660, 205, 39, 34, "STOP", "MON", false);
   // Hit-counter digits 0 .. 9 and the other-character glyph, 8 x 14.
   for (int d = 0; d <= 10; d++) {
     char glyph[2] = {d < 10 ? (char)('0' + d) : '-', 0};

@@ -89,10 +89,12 @@ struct ViewOnlyAnswers : ViewSurroundings {
   int32_t editorScreenColumn(View*, int32_t, int32_t index) override { return index; }
   int32_t editorTextLineCount(View*) override { return 0; }
   bool editorModified(View*) override { return false; }
+  bool editorCursorShown(View*, bool* overwrite) override {
+    *overwrite = false;
+    return false;
+  }
   int32_t liveEditBuffers() override { return 0; }
   void releaseEditors(View*) override {}
-  bool clipAutomationActive() override { return false; }
-  bool busyReadsArchives() override { return false; }
 };
 
 inline ViewOnlyAnswers& viewOnlyAnswers() {
@@ -148,8 +150,7 @@ inline ViewOnlyAnswers& viewOnlyAnswers() {
   X(bool, editorModified, (View * view), (view))                                                            \
   X(int32_t, liveEditBuffers, (), ())                                                                       \
   X(void, releaseEditors, (View * view), (view))                                                            \
-  X(bool, clipAutomationActive, (), ())                                                                     \
-  X(bool, busyReadsArchives, (), ())
+  X(bool, editorCursorShown, (View * view, bool* overwrite), (view, overwrite))
 
 // Also what the settings ask of the bookmark sets: the same open set.
 struct TestSurroundings : ViewSurroundings, BookmarkSetQuery {
@@ -183,6 +184,10 @@ struct TestSurroundings : ViewSurroundings, BookmarkSetQuery {
     on.editorScreenColumn = [](View*, int32_t, int32_t index) { return index; };
     on.editorTextLineCount = [](View*) -> int32_t { return 0; };
     on.editorModified = [](View*) { return false; };
+    on.editorCursorShown = [](View*, bool* overwrite) {
+      *overwrite = false;
+      return false;
+    };
     on.releaseEditors = [](View*) {};
   }
 };
