@@ -189,11 +189,11 @@ bool WholeFileSave::write(const void* data, num size) {
   const char* bytes = (const char*)data;
   num done = 0;
   while (done < allowed) {
-    errno = 0;
+    wholesave::clearStreamError();
     size_t piece = fwrite(bytes + done, 1, (size_t)(allowed - done), file);
     done += (num)piece;
     if (done < allowed) {
-      long error = wholesave::streamError(errno);
+      long error = wholesave::streamError(errno, tempName, allowed - done);
       fail(wholesave::reasonOfError(error), error);
       break;
     }
@@ -212,17 +212,17 @@ bool WholeFileSave::finish() {
   }
   int32_t why = SAVE_REASON_NONE;
   long error = 0;
-  errno = 0;
+  wholesave::clearStreamError();
   if (fflush(file) != 0) {
-    error = wholesave::streamError(errno);
+    error = wholesave::streamError(errno, tempName, 1);
     fail(wholesave::reasonOfError(error), error);
   }
   if (!failed() && !wholesave::flushToDisk(file, &why, &error)) fail(why, error);
   FILE* closing = file;
   file = nullptr;
-  errno = 0;
+  wholesave::clearStreamError();
   if (fclose(closing) != 0 && !failed()) {
-    error = wholesave::streamError(errno);
+    error = wholesave::streamError(errno, tempName, 1);
     fail(wholesave::reasonOfError(error), error);
   }
   if (!failed() && saveFailureSwitch.stage == SAVE_FAIL_REPLACE)
@@ -499,7 +499,13 @@ bool restoreLeftover(const char* leftover, const char* target) {
   return true;
 }
 
-long streamError(int runtimeError) { return runtimeError ? runtimeError : ENOSPC; }
+void clearStreamError() { errno = 0; }
+
+long streamError(int runtimeError, const char* name, num unwritten) {
+  (void)name;
+  (void)unwritten;
+  return runtimeError ? runtimeError : ENOSPC;
+}
 
 bool removeName(const char* name) { return unlink(name) == 0; }
 

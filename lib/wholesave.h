@@ -169,10 +169,13 @@ void removeIfStale(const char* name);
 bool leftoverIsLive(const char* name);
 // The leftover renamed to the missing target; false when the target exists.
 bool restoreLeftover(const char* leftover, const char* target);
-// The error number of a failed stream call that set runtimeError (errno),
-// the one that names the reason best (Win32: the system's own error when
-// the runtime's number says nothing).
-long streamError(int runtimeError);
+// Before a stream call: no error yet.
+void clearStreamError();
+// The error number of a failed stream call on the file name that set
+// runtimeError (errno), unwritten bytes short: the one that names the
+// reason best (Win32: the system's own error when the runtime's number says
+// nothing, and a full disk for a write that came back short without one).
+long streamError(int runtimeError, const char* name, num unwritten);
 // Fills out with random bytes (a weaker source when the system has none).
 void randomBytes(uint8_t* out, int32_t count);
 // The reason of a system error number (errno, or GetLastError on Win32).

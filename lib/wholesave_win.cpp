@@ -115,15 +115,30 @@ int32_t reasonOfError(long error) {
   }
 }
 
-long streamError(int runtimeError) {
-  // The C runtime gives its own number for what the system said, and for
-  // some system errors a plain "invalid argument" (Wine's for a full disk):
-  // the system's own error names the reason where the runtime's does not.
+void clearStreamError() {
+  errno = 0;
+  SetLastError(ERROR_SUCCESS);
+}
+
+long streamError(int runtimeError, const char* name, num unwritten) {
+  // The C runtime gives its own number for what the system said, and a
+  // plain "invalid argument" where the system said nothing: Wine's write
+  // on a full disk comes back short without an error.
   DWORD code = GetLastError();
-  if (code != ERROR_SUCCESS && reasonOfError((long)code) != SAVE_REASON_OTHER &&
-      (runtimeError == 0 || reasonOfError(runtimeError) == SAVE_REASON_OTHER))
-    return (long)code;
-  return runtimeError ? runtimeError : ENOSPC;
+  if (runtimeError != 0 && reasonOfError(runtimeError) != SAVE_REASON_OTHER) return runtimeError;
+  if (code != ERROR_SUCCESS && reasonOfError((long)code) != SAVE_REASON_OTHER) return (long)code;
+  // No reason given: a disk without room for what was left to write is full.
+  char folder[SYSTEM_PATH_SIZE];
+  copyString(folder, name, sizeof(folder));
+  char* part = (char*)lastPart(folder);
+  *part = '\0';
+  WideName wide(folder[0] ? folder : ".");
+  ULARGE_INTEGER available;
+  const num FULL_BELOW = 65536;   // bytes: less than a stream's buffer or a write left
+  if (wide.valid && GetDiskFreeSpaceExW(wide.text, &available, nullptr, nullptr) &&
+      available.QuadPart < (ULONGLONG)(unwritten > FULL_BELOW ? unwritten : FULL_BELOW))
+    return (long)ERROR_DISK_FULL;
+  return runtimeError ? runtimeError : (long)ERROR_DISK_FULL;
 }
 
 bool resolveTarget(const char* path, char* out, long size, int32_t* reason, long* error) {
@@ -256,6 +271,54 @@ void keepTargetsOwnership(const wchar_t* target, HANDLE hold) {
   (void)SetFileInformationByHandle(hold, FileBasicInfo, &basic, sizeof(basic));
 }
 
+// Under Wine the Linux mode is what guards the file, and a security
+// descriptor cannot carry the group's part of it: the new file gets the
+// target's mode through the Linux calls (these programs are Linux
+// processes there). Nothing elsewhere.
+#if defined(__x86_64__)
+const long LINUX_STAT = 4, LINUX_CHMOD = 90;   // stat and chmod
+const int LINUX_STAT_MODE_AT = 24;             // st_mode in the stat record
+#elif defined(__i386__)
+const long LINUX_STAT = 195, LINUX_CHMOD = 15;   // stat64 and chmod
+const int LINUX_STAT_MODE_AT = 16;               // st_mode in the stat64 record
+#endif
+
+long linuxCall(long number, const void* first, const void* second) {
+  long result = -1;
+#if defined(__x86_64__)
+  __asm__ volatile("syscall" : "=a"(result) : "0"(number), "D"(first), "S"(second) : "rcx", "r11", "memory");
+#elif defined(__i386__)
+  __asm__ volatile("int $0x80" : "=a"(result) : "0"(number), "b"(first), "c"(second) : "memory");
+#else
+  (void)number, (void)first, (void)second;
+#endif
+  return result;
+}
+
+void keepLinuxModeUnderWine(const wchar_t* target, const wchar_t* temp) {
+#if defined(__x86_64__) || defined(__i386__)
+  typedef char*(CDECL * UnixNameCall)(LPCWSTR);
+  static UnixNameCall unixName =
+      (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  if (!unixName) return;
+  char* targetName = unixName(target);
+  char* tempName = unixName(temp);
+  alignas(8) unsigned char status[256] = {};
+  if (targetName && tempName && linuxCall(LINUX_STAT, targetName, status) == 0) {
+    unsigned int mode = 0;
+    memcpy(&mode, status + LINUX_STAT_MODE_AT, sizeof(mode));
+    (void)linuxCall(LINUX_CHMOD, tempName, (const void*)(uintptr_t)(mode & 07777));
+  }
+  if (targetName) HeapFree(GetProcessHeap(), 0, targetName);
+  if (tempName) HeapFree(GetProcessHeap(), 0, tempName);
+#else
+  (void)target;
+  (void)temp;
+#endif
+}
+
+const int32_t RENAME_ATTEMPTS = 60;   // about a second
+
 }  // namespace
 
 bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t* reason, long* error) {
@@ -265,13 +328,24 @@ bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t*
     *reason = SAVE_REASON_PATH_TOO_LONG;
     return false;
   }
-  if (lock != -1 && GetFileAttributesW(to.text) != INVALID_FILE_ATTRIBUTES) keepTargetsOwnership(to.text, (HANDLE)lock);
+  if (lock != -1 && GetFileAttributesW(to.text) != INVALID_FILE_ATTRIBUTES) {
+    keepTargetsOwnership(to.text, (HANDLE)lock);
+    keepLinuxModeUnderWine(to.text, from.text);
+  }
   // One rename on the volume: the name holds the old file until it holds
-  // the new one.
-  if (MoveFileExW(from.text, to.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  *error = (long)GetLastError();
-  *reason = reasonOfError(*error);
-  return false;
+  // the new one. A target someone has open for a moment (a reader, a
+  // scanner, another save's look at it) refuses to be replaced: tried again
+  // for a while.
+  for (int32_t attempt = 0;; attempt++) {
+    if (MoveFileExW(from.text, to.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD code = GetLastError();
+    if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt >= RENAME_ATTEMPTS) {
+      *error = (long)code;
+      *reason = reasonOfError(*error);
+      return false;
+    }
+    Sleep((DWORD)(attempt < 10 ? 1 : 20));
+  }
 }
 
 void removeIfStale(const char* name) {
@@ -304,7 +378,9 @@ bool restoreLeftover(const char* leftover, const char* target) {
 
 bool leftoverIsLive(const char* name) {
   WideName wide(name);
-  HANDLE handle = CreateFileW(wide.text, FILE_READ_ATTRIBUTES, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  // Asks for deleting without sharing reading, as the sweep does: refused
+  // where a live save holds the file.
+  HANDLE handle = CreateFileW(wide.text, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
   CloseHandle(handle);

@@ -147,10 +147,15 @@ TEST(WholeSaveWindows, APathPastTheClassicLimitSavesAndReplaces) {
 }
 
 TEST(WholeSaveWindows, TheSystemsErrorNamesTheReasonWhereTheRuntimeSaysInvalidArgument) {
+  TempDir dir;
+  std::string name = dir.file("a.txt.~0123456789abcdef.vmsave");
   SetLastError(ERROR_DISK_FULL);
-  EXPECT_EQ(wholesave::reasonOfError(wholesave::streamError(EINVAL)), SAVE_REASON_NO_ROOM);
+  EXPECT_EQ(wholesave::reasonOfError(wholesave::streamError(EINVAL, name.c_str(), 10)), SAVE_REASON_NO_ROOM);
   SetLastError(ERROR_SUCCESS);
-  EXPECT_EQ(wholesave::streamError(ENOSPC), ENOSPC);
+  EXPECT_EQ(wholesave::streamError(ENOSPC, name.c_str(), 10), ENOSPC);
+  // Nothing said and room on the disk: the runtime's number stays.
+  wholesave::clearStreamError();
+  EXPECT_EQ(wholesave::streamError(EINVAL, name.c_str(), 10), EINVAL);
 }
 
 TEST(WholeSaveWindows, AFullDiskIsNoRoomOnTheDisk) {
