@@ -298,8 +298,7 @@ long linuxCall(long number, const void* first, const void* second) {
 void keepLinuxModeUnderWine(const wchar_t* target, const wchar_t* temp) {
 #if defined(__x86_64__) || defined(__i386__)
   typedef char*(CDECL * UnixNameCall)(LPCWSTR);
-  static UnixNameCall unixName =
-      (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  UnixNameCall unixName = (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
   if (!unixName) return;
   char* targetName = unixName(target);
   char* tempName = unixName(temp);
