@@ -291,7 +291,7 @@ int loadBookmarkSet(View& view, int32_t set, const ViewState& loadingState, int3
   // A save stopped before its rename may have left the only copy beside the name.
   char leftover[SYSTEM_PATH_SIZE];
   if (restoreLeftoverOf(fileName, leftover, sizeof(leftover))) {
-    logMessage("[note] the bookmark file was missing: restored it from what an unfinished save left:");
+    logMessage("[note] bookmark file restored from an unfinished save:");
     logMessage("%s", leftover);
   }
   noteStamp(bookmarks, fileName);   // before the read: a change during it shows at the save

@@ -345,7 +345,7 @@ int32_t Config::load(bool allowDefault) {
   char leftover[SYSTEM_PATH_SIZE];
   if (!exists && restoreLeftoverOf(path, leftover, sizeof(leftover))) {
     exists = true;
-    logMessage("[note] the config file was missing: restored it from what an unfinished save left:");
+    logMessage("[note] config file restored from an unfinished save:");
     logMessage("%s", leftover);
   }
   // Taken before the read: a change during it shows at the save.

@@ -458,7 +458,7 @@ TEST_F(SetFiles, ASetWhoseSaveStoppedBeforeItsRenameIsRestoredAtTheNextLoadAndSa
   clearMessageLog();
   ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), 0);
   EXPECT_EQ(testBookmarks().count(), 2);
-  EXPECT_TRUE(logHas("the bookmark file was missing: restored it from what an unfinished save left", 20))
+  EXPECT_TRUE(logHas("bookmark file restored from an unfinished save:", 20))
       << newestLogLine();
   EXPECT_TRUE(logHas(leftover, 20));
   EXPECT_FALSE(exists(leftover));

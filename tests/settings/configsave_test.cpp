@@ -454,7 +454,7 @@ TEST_F(SaveTest, AConfigFileWhoseSaveStoppedBeforeItsRenameIsRestoredAtTheNextLo
   ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
   ASSERT_EQ(config->load(false), CONFIG_LOADED);
   EXPECT_EQ(config->wordShowDelay, 700);
-  EXPECT_TRUE(logHas("the config file was missing: restored it from what an unfinished save left", 30))
+  EXPECT_TRUE(logHas("config file restored from an unfinished save:", 30))
       << newestLogLine();
   EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 700\r\n");
   EXPECT_FALSE(fileThere(leftover));
