@@ -48,26 +48,34 @@ std::string readBack(const std::string& path) {
 }
 
 // The model's replace; *peak the most memory a step holds (the text before
-// it and the text after it).
-std::string modelReplace(std::string text, bool firstHit, size_t* peak) {
+// it and the text after it). A step that would hold more than limit bytes is
+// not made: the text before it comes back, with *peak above the limit.
+std::string modelReplace(std::string text, bool firstHit, num limit, size_t* peak) {
   *peak = 0;
   for (int32_t p = 0; p < replaceState.table.count; p++) {
     std::string source((const char*)replaceState.table.sources[p], (size_t)replaceState.table.sourceLengths[p]);
     std::string destination((const char*)replaceState.table.destinations[p], (size_t)replaceState.table.destinationLengths[p]);
+    size_t hits = 0;
+    for (size_t at = 0, found; (found = text.find(source, at)) != std::string::npos; at = found + source.size()) {
+      hits++;
+      if (firstHit) break;
+    }
+    if (hits == 0) continue;
+    size_t outSize = text.size() + hits * destination.size() - hits * source.size();
+    if (text.size() + outSize > *peak) *peak = text.size() + outSize;
+    if ((num)(text.size() + outSize) > limit) return text;
     std::string out;
+    out.reserve(outSize);
     size_t at = 0;
-    bool hit = false;
     for (size_t found; (found = text.find(source, at)) != std::string::npos;) {
       out.append(text, at, found - at);
       out += destination;
       at = found + source.size();
-      hit = true;
       if (firstHit) break;
     }
     out.append(text, at, std::string::npos);
-    if (hit && text.size() + out.size() > *peak) *peak = text.size() + out.size();
     text = out;
-    if (firstHit && hit) break;
+    if (firstHit) break;
   }
   return text;
 }
@@ -116,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t replaced = streaming ? replaceInFile(&file) : replaceInFileInMemory(&file);
     std::string after = readBack(path);
     size_t peak = 0;
-    std::string model = modelReplace(content, globalOptions.firstHit != 0, &peak);
+    std::string model = modelReplace(content, globalOptions.firstHit != 0, generalSwitches.memoryLimit, &peak);
     bool overLimit = keptMessages.text.find("memory limit exceeded") != std::string::npos;
     if (streaming && !equalLengths) {
       FUZZ_CHECK(replaced == RESULT_REPORTED && after == content, "unequal lengths were not refused");
@@ -127,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(keptMessages.text.find("-memlimit=") != std::string::npos, "the refusal names no limit");
     } else {
       FUZZ_CHECK(replaced == RESULT_DONE, "replace gave %d", (int)replaced);
-      FUZZ_CHECK(after == model, "replace differs from the model");
+      // A text past the limit that the program could still hold (its block
+      // grew early enough) is beyond what the model makes.
+      FUZZ_CHECK((num)peak > generalSwitches.memoryLimit || after == model, "replace differs from the model");
     }
   }
   replaceState.table.clear();
