@@ -7,7 +7,8 @@
 // case-sensitive); the streaming replace, whose table needs equal lengths,
 // gives the same file or refuses the table and leaves the file as it was.
 // A table that would grow the text past the memory limit is refused with
-// the message that names what the file needs, and the file stays as it was.
+// the message that names what the file needs, and the file stays as it was;
+// the limit is 16 MB here, so that a run stays quick and meets it often.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -80,6 +81,8 @@ std::string modelReplace(std::string text, bool firstHit, num limit, size_t* pea
   return text;
 }
 
+const num FUZZ_MEMORY_LIMIT = 16 * 1048576;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   outputState.host = &keptMessages;
   toolOutput.sink = &dropOutput;
   if (size < 1) return 0;
+  num savedLimit = generalSwitches.memoryLimit;
+  generalSwitches.memoryLimit = FUZZ_MEMORY_LIMIT;
   uint8_t switches = data[0];
   const char* begin = (const char*)data + 1;
   const char* end = (const char*)data + size;
@@ -142,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   replaceState.table.clear();
   toolWalk.fatalStop = 0;
+  generalSwitches.memoryLimit = savedLimit;
   return 0;
 }
