@@ -2,14 +2,16 @@
 // four targets over and over (2 KB as a configuration file, 40 KB as a
 // bookmark set, 400 KB as an edited text, 4 MB as a file-tool rewrite), each
 // save a new version whose bytes can be checked, and the parent kills it
-// with SIGKILL after a random few milliseconds, again and again. After each
+// after a random few milliseconds (SIGKILL; in the Windows build, run under
+// Wine, TerminateProcess once the child saves), again and again. After each
 // kill every target must hold one whole version (the old or a new one) and
 // no more than one temporary file of a killed save may lie beside it; after
 // the last kill one save of each target must leave none.
 //
 //   build/native/bench/savekill FOLDER [ROUNDS]     (default 1000 rounds)
+//   wine build/windows64/bench/savekill.exe FOLDER [ROUNDS]
 //
-// POSIX only (fork and kill).
+// The child and the kill are the platform's (savekill_win.cpp for Win32).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,19 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+// The platform's part: a child that saves the targets from firstVersion on
+// until it is killed, started and killed a random 1 to 41 ms into its saves.
+namespace savekill {
+// A child entry of the program (Win32: the child is the program started
+// again); false when this run is the parent.
+bool runAsChild(int argc, char** argv, void (*saveForEver)(const std::string& folder, long firstVersion));
+// Starts the child, waits 1 to 41 ms into its saves and kills it; false
+// with the reason printed when the child could not be started or ended by itself.
+bool killChildDuringSaves(const char* program, const std::string& folder, long firstVersion, long round);
+unsigned processSeed();
+}  // namespace savekill
 
 namespace {
 
@@ -88,15 +103,16 @@ bool saveVersion(const std::string& folder, int target, long version) {
   return false;
 }
 
-[[noreturn]] void saveForEver(const std::string& folder, long firstVersion) {
+void saveForEver(const std::string& folder, long firstVersion) {
   for (long version = firstVersion;; version++)
     for (int target = 0; target < TARGET_COUNT; target++)
-      if (!saveVersion(folder, target, version)) _exit(2);
+      if (!saveVersion(folder, target, version)) _Exit(2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (savekill::runAsChild(argc, argv, saveForEver)) return 0;
   if (argc < 2) {
     fprintf(stderr, "usage: savekill FOLDER [ROUNDS]\n");
     return 1;
@@ -105,29 +121,19 @@ int main(int argc, char** argv) {
   long rounds = argc > 2 ? atol(argv[2]) : 1000;
   for (int target = 0; target < TARGET_COUNT; target++)
     if (!saveVersion(folder, target, 0)) return 1;
-  srand((unsigned)getpid());
-  long broken = 0, leftoversSeen = 0, tooMany = 0, changedVersions = 0;
+  srand(savekill::processSeed());
+  long broken = 0, absent = 0, leftoversSeen = 0, tooMany = 0, changedVersions = 0;
   long lastVersion[TARGET_COUNT] = {0, 0, 0, 0};
   for (long round = 0; round < rounds; round++) {
-    pid_t child = fork();
-    if (child < 0) {
-      perror("fork");
-      return 1;
-    }
-    if (child == 0) saveForEver(folder, round * 100000 + 1);
-    usleep((useconds_t)(1000 + rand() % 40000));   // 1 to 41 ms: inside a write, a flush or a rename
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status)) {
-      fprintf(stderr, "round %ld: the saving child ended by itself (%d)\n", round, WEXITSTATUS(status));
-      return 1;
-    }
+    if (!savekill::killChildDuringSaves(argv[0], folder, round * 100000 + 1, round)) return 1;
     for (int target = 0; target < TARGET_COUNT; target++) {
       long version = wholeVersion(targetName(folder, target), TARGET_SIZES[target]);
+      std::string bytes;
       if (version < 0) {
         broken++;
-        fprintf(stderr, "round %ld: target %d holds no whole version\n", round, target);
+        bool there = readWhole(targetName(folder, target), &bytes);
+        if (!there) absent++;
+        fprintf(stderr, "round %ld: target %d %s\n", round, target, there ? "holds no whole version" : "is absent");
       } else if (version != lastVersion[target]) {
         changedVersions++;
         lastVersion[target] = version;
@@ -142,17 +148,39 @@ int main(int argc, char** argv) {
     if (!saveVersion(folder, target, -5)) return 1;
     finalLeftovers += countLeftovers(folder, target);
   }
-  printf("%ld kills, %d targets: %ld times a target held no whole version; %ld new versions seen; "
+  printf("%ld kills, %d targets: %ld times a target held no whole version (%ld of them absent); %ld new versions seen; "
          "%ld leftovers seen after kills, %ld times more than one beside a target; %d left after the last saves\n",
-         rounds, TARGET_COUNT, broken, changedVersions, leftoversSeen, tooMany, finalLeftovers);
+         rounds, TARGET_COUNT, broken, absent, changedVersions, leftoversSeen, tooMany, finalLeftovers);
   return broken == 0 && tooMany == 0 && finalLeftovers == 0 ? 0 : 3;
 }
 
-#else
+#ifndef _WIN32
+namespace savekill {
 
-int main() {
-  fprintf(stderr, "savekill runs on POSIX systems only\n");
-  return 1;
+bool runAsChild(int, char**, void (*)(const std::string&, long)) { return false; }
+
+unsigned processSeed() { return (unsigned)getpid(); }
+
+bool killChildDuringSaves(const char*, const std::string& folder, long firstVersion, long round) {
+  pid_t child = fork();
+  if (child < 0) {
+    perror("fork");
+    return false;
+  }
+  if (child == 0) {
+    saveForEver(folder, firstVersion);
+    _exit(0);
+  }
+  usleep((useconds_t)(1000 + rand() % 40000));   // 1 to 41 ms: inside a write, a flush or a rename
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    fprintf(stderr, "round %ld: the saving child ended by itself (%d)\n", round, WEXITSTATUS(status));
+    return false;
+  }
+  return true;
 }
 
+}  // namespace savekill
 #endif

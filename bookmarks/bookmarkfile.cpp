@@ -15,6 +15,7 @@
 #include "lib/basic.h"
 #include "lib/dirpath.h"
 #include "lib/osfile.h"
+#include "lib/wholesave.h"
 #include "lib/port.h"
 #include "settings/config.h"
 #include "settings/configsave.h"
@@ -328,6 +329,12 @@ int loadBookmarkSet(View& view, int32_t set, const ViewState& loadingState, int3
   clearRecentErrors();
   memset(static_cast<void*>(bookmarks.slots), 0, sizeof(bookmarks.slots));
   const char* fileName = bookmarkSetFileName(vlConfig.getBookmarkPath(), set);
+  // A save stopped before its rename may have left the only copy beside the name.
+  char leftover[SYSTEM_PATH_SIZE];
+  if (restoreLeftoverOf(fileName, leftover, sizeof(leftover))) {
+    logMessage("[note] bookmark file restored from an unfinished save:");
+    logMessage("%s", leftover);
+  }
   noteStamp(bookmarks, fileName);   // before the read: a change during it shows at the save
   FILE* file = openFile(fileName, "rb");
   if (!file) {

@@ -113,7 +113,28 @@ FILE* openFile(const char* path, const char* mode) {
 }
 
 #ifndef _WIN32
-FILE* openSystemStream(const char* systemPath, const char* mode) { return fopen(systemPath, mode); }
+FILE* openSystemStream(const char* systemPath, const char* mode) {
+  if (mode[0] != 'r') return fopen(systemPath, mode);
+  // A pipe would hold the open until a writer comes, and a device may: the
+  // open does not wait, what is no file is refused before a byte is asked
+  // for, and a file is read as the stream always read it.
+  int fd = open(systemPath, (strchr(mode, '+') ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    close(fd);
+    errno = ENODEV;
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  FILE* file = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, mode);
+  if (!file) {
+    int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
 
 bool isDeviceStream(FILE* file) {
   struct stat status;

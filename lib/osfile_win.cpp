@@ -14,6 +14,7 @@
 #include "lib/md5.h"
 #include "lib/osfile.h"
 #include "lib/result.h"
+#include "lib/widepath_win.h"
 
 // ---- path translation ----------------------------------------------------------
 
@@ -67,7 +68,6 @@ const char* pathRefusalReason(const char* path) {
 // From this length on a path passes the classic limit, less the room a
 // folder listing's pattern or a file name inside the folder may add.
 static const size_t LONG_PATH_FROM = MAX_PATH - 14;
-static const int WIDE_PATH_CHARS = SYSTEM_PATH_SIZE + 16;   // a long path in its wide "\\?\" form
 
 // The folders of path made absolute on the current folder, "." and ".."
 // resolved, '/' written as '\'; the root ("C:\", "\\server\share\") in
@@ -134,6 +134,13 @@ static bool toLongWidePath(const char* path, wchar_t* out, int size) {
     if (written < 0 || written >= (int)sizeof(literal)) return false;
   }
   return MultiByteToWideChar(CP_ACP, 0, literal, -1, out, size) > 0;
+}
+
+bool toWidePath(const char* systemPath, wchar_t* out, int size) {
+  if (toLongWidePath(systemPath, out, size)) return true;
+  if (size > 0 && MultiByteToWideChar(CP_ACP, 0, systemPath, -1, out, size) > 0) return true;
+  if (size > 0) out[0] = 0;
+  return false;
 }
 
 FILE* openSystemStream(const char* systemPath, const char* mode) {

@@ -83,8 +83,16 @@ bool isTempNameOf(const char* entry, const char* base, size_t baseLength) {
   return strcmp(digits + SAVE_TEMP_RANDOM_DIGITS, SAVE_TEMP_SUFFIX_OWN) == 0;
 }
 
+bool nameExists(const char* systemName) {
+  SystemStatus status;
+  return readSystemStatus(systemName, &status, nullptr, 0) == 0;
+}
+
 // Removes the temporary files crashed saves of the target left beside it.
+// While the target is missing they stay: one of them may be the only copy
+// of its content, for the loader to put back (restoreLeftoverOf).
 void sweepLeftovers(const char* target) {
+  if (!nameExists(target)) return;
   size_t folder = folderLength(target);
   const char* base = target + folder;
   size_t baseLength = strlen(base);
@@ -181,11 +189,12 @@ bool WholeFileSave::write(const void* data, num size) {
   const char* bytes = (const char*)data;
   num done = 0;
   while (done < allowed) {
-    errno = 0;
+    wholesave::clearStreamError();
     size_t piece = fwrite(bytes + done, 1, (size_t)(allowed - done), file);
     done += (num)piece;
     if (done < allowed) {
-      fail(wholesave::reasonOfError(errno ? errno : ENOSPC), errno ? errno : ENOSPC);
+      long error = wholesave::streamError(errno, tempName, allowed - done);
+      fail(wholesave::reasonOfError(error), error);
       break;
     }
   }
@@ -203,16 +212,22 @@ bool WholeFileSave::finish() {
   }
   int32_t why = SAVE_REASON_NONE;
   long error = 0;
-  errno = 0;
-  if (fflush(file) != 0) fail(wholesave::reasonOfError(errno), errno);
+  wholesave::clearStreamError();
+  if (fflush(file) != 0) {
+    error = wholesave::streamError(errno, tempName, 1);
+    fail(wholesave::reasonOfError(error), error);
+  }
   if (!failed() && !wholesave::flushToDisk(file, &why, &error)) fail(why, error);
   FILE* closing = file;
   file = nullptr;
-  errno = 0;
-  if (fclose(closing) != 0 && !failed()) fail(wholesave::reasonOfError(errno), errno);
+  wholesave::clearStreamError();
+  if (fclose(closing) != 0 && !failed()) {
+    error = wholesave::streamError(errno, tempName, 1);
+    fail(wholesave::reasonOfError(error), error);
+  }
   if (!failed() && saveFailureSwitch.stage == SAVE_FAIL_REPLACE)
     fail(saveFailureSwitch.reason ? saveFailureSwitch.reason : SAVE_REASON_ACCESS_DENIED, 0);
-  if (!failed() && !wholesave::replaceTarget(tempName, target, &why, &error)) fail(why, error);
+  if (!failed() && !wholesave::replaceTarget(tempName, lock, target, &why, &error)) fail(why, error);
   if (failed()) {
     abandon();
     return false;
@@ -238,6 +253,40 @@ bool saveWholeFile(const char* path, const void* data, num size, int32_t* outRea
   if (outReason) *outReason = save.reason;
   if (outReasonText) *outReasonText = done ? "" : save.reasonText();
   return done;
+}
+
+bool restoreLeftoverOf(const char* path, char* leftover, long size) {
+  if (size > 0) leftover[0] = '\0';
+  char target[SYSTEM_PATH_SIZE];
+  int32_t why = SAVE_REASON_NONE;
+  long error = 0;
+  if (!wholesave::resolveTarget(path, target, sizeof(target), &why, &error) || nameExists(target)) return false;
+  size_t folder = folderLength(target);
+  const char* base = target + folder;
+  size_t baseLength = strlen(base);
+  if (baseLength == 0 || folder + 2 >= SYSTEM_PATH_SIZE) return false;
+  char pattern[SYSTEM_PATH_SIZE];
+  memcpy(pattern, target, folder);
+  copyString(pattern + folder, "*", SYSTEM_PATH_SIZE - (long)folder);
+  char newest[SYSTEM_PATH_SIZE] = "";
+  num newestTime = 0;
+  FindRecord entry;
+  intptr_t find = findFirstEntry(pattern, &entry);
+  if (find == NO_FIND_HANDLE) return false;
+  do {
+    if (!isTempNameOf(entry.name, base, baseLength) || (entry.attributes & ATTRIBUTE_DIRECTORY) || entry.isLink) continue;
+    char name[SYSTEM_PATH_SIZE];
+    if (snprintf(name, sizeof(name), "%.*s%s", (int)folder, target, entry.name) >= (int)sizeof(name)) continue;
+    if (wholesave::leftoverIsLive(name)) continue;
+    if (!newest[0] || entry.lastWriteTime > newestTime) {
+      copyString(newest, name, sizeof(newest));
+      newestTime = entry.lastWriteTime;
+    }
+  } while (findNextEntry(find, &entry));
+  findClose(find);
+  if (!newest[0] || !wholesave::restoreLeftover(newest, target)) return false;
+  if (size > 0) copyString(leftover, newest, size);
+  return true;
 }
 
 // ---- the file as it was read ----------------------------------------------------------------
@@ -352,17 +401,31 @@ FILE* createExclusive(const char* name, bool textMode, intptr_t* lock, bool* exi
     return nullptr;
   }
   // The lock tells a live save from a leftover; it is dropped with the
-  // descriptor, however the process ends.
-  (void)flock(fd, LOCK_EX | LOCK_NB);
-  FILE* file = fdopen(fd, "wb");
+  // descriptor, however the process ends. The sweep of another save may
+  // have taken the file between the create and the lock: then the name
+  // holds another file or none, and another name is tried.
+  struct stat own, named;
+  if (flock(fd, LOCK_EX) != 0 || fstat(fd, &own) != 0 || lstat(name, &named) != 0 || own.st_ino != named.st_ino ||
+      own.st_dev != named.st_dev) {
+    close(fd);
+    *exists = true;
+    *error = EEXIST;
+    *reason = SAVE_REASON_NO_NAME;
+    return nullptr;
+  }
+  // A second descriptor keeps the lock after the stream is closed, until
+  // the rename is done.
+  int hold = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  FILE* file = hold >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!file) {
     *error = errno;
     *reason = reasonOfError(errno);
-    close(fd);
     unlink(name);
+    close(fd);
+    if (hold >= 0) close(hold);
     return nullptr;
   }
-  *lock = -1;   // the stream's descriptor holds the lock
+  *lock = hold;
   return file;
 }
 
@@ -373,9 +436,12 @@ bool flushToDisk(FILE* file, int32_t* reason, long* error) {
   return false;
 }
 
-void releaseLock(intptr_t lock) { (void)lock; }
+void releaseLock(intptr_t lock) {
+  if (lock >= 0) close((int)lock);
+}
 
-bool replaceTarget(const char* temp, const char* target, int32_t* reason, long* error) {
+bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t* reason, long* error) {
+  (void)lock;   // it holds the lock: the rename is done through the name
   // The new file keeps the old one's permissions, and its owner where the
   // process may give it.
   struct stat old;
@@ -416,6 +482,29 @@ void randomBytes(uint8_t* out, int32_t count) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     out[i] = (uint8_t)(state >> 56);
   }
+}
+
+bool leftoverIsLive(const char* name) {
+  int fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool live = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return live;
+}
+
+bool restoreLeftover(const char* leftover, const char* target) {
+  // A link never replaces a name: a file that appeared there meanwhile stays.
+  if (link(leftover, target) != 0) return false;
+  unlink(leftover);
+  return true;
+}
+
+void clearStreamError() { errno = 0; }
+
+long streamError(int runtimeError, const char* name, num unwritten) {
+  (void)name;
+  (void)unwritten;
+  return runtimeError ? runtimeError : ENOSPC;
 }
 
 bool removeName(const char* name) { return unlink(name) == 0; }

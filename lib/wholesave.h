@@ -14,7 +14,9 @@
 //   - a read-only target, or a folder, is refused before anything is written;
 //   - temporary files a crash left beside the target are removed by the next
 //     save of that target (a temporary file still being written, by this or
-//     another process, is kept: it is locked while it is written);
+//     another process, is kept: it is held from its creation to the rename);
+//     while the target itself is missing they are all kept, and the loader
+//     of the file puts the newest back in its place (restoreLeftoverOf);
 //   - every failure carries the system's reason (no room on the disk, access
 //     denied, read-only, path too long, ...) for the writer's message.
 // Whether the file changed since it was read is the writer's question: the
@@ -135,6 +137,13 @@ struct WholeFileSave {
 // (and *outReasonText, a static text), the file unchanged.
 bool saveWholeFile(const char* path, const void* data, num size, int32_t* outReason, const char** outReasonText);
 
+// For the loader of a file that is missing: when a save that did not end
+// left its temporary file beside it (a save stopped between its last write
+// and the rename leaves the whole new content there), the newest such file
+// no live save holds takes the file's name again. True with its former name
+// in leftover (size bytes); false when there is none or the file exists.
+bool restoreLeftoverOf(const char* path, char* leftover, long size);
+
 // ---- platform bodies ------------------------------------------------------------------------
 
 // Each with a POSIX body (wholesave.cpp) and a Win32 body (wholesave_win.cpp).
@@ -151,11 +160,22 @@ FILE* createExclusive(const char* name, bool textMode, intptr_t* lock, bool* exi
 bool flushToDisk(FILE* file, int32_t* reason, long* error);
 // Drops the hold taken by createExclusive.
 void releaseLock(intptr_t lock);
-// The temporary file renamed over the target, keeping the target's
-// permissions or attributes.
-bool replaceTarget(const char* temp, const char* target, int32_t* reason, long* error);
+// The temporary file (held by lock) renamed over the target in one step,
+// keeping the target's permissions or attributes.
+bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t* reason, long* error);
 // Removes a leftover temporary file unless a live save holds it.
 void removeIfStale(const char* name);
+// A live save holds the temporary file.
+bool leftoverIsLive(const char* name);
+// The leftover renamed to the missing target; false when the target exists.
+bool restoreLeftover(const char* leftover, const char* target);
+// Before a stream call: no error yet.
+void clearStreamError();
+// The error number of a failed stream call on the file name that set
+// runtimeError (errno), unwritten bytes short: the one that names the
+// reason best (Win32: the system's own error when the runtime's number says
+// nothing, and a full disk for a write that came back short without one).
+long streamError(int runtimeError, const char* name, num unwritten);
 // Fills out with random bytes (a weaker source when the system has none).
 void randomBytes(uint8_t* out, int32_t count);
 // The reason of a system error number (errno, or GetLastError on Win32).

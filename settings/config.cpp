@@ -341,6 +341,13 @@ int32_t Config::load(bool allowDefault) {
   bool exists = false;
   const char* path = getConfigPath(0, &exists);
   num size = 0;
+  // A save stopped before its rename may have left the only copy beside the name.
+  char leftover[SYSTEM_PATH_SIZE];
+  if (!exists && restoreLeftoverOf(path, leftover, sizeof(leftover))) {
+    exists = true;
+    logMessage("[note] config file restored from an unfinished save:");
+    logMessage("%s", leftover);
+  }
   // Taken before the read: a change during it shows at the save.
   loadStamp = takeFileStamp(path);
   char* text = exists ? loadFileWithSize(path, &size) : nullptr;
@@ -380,6 +387,7 @@ int32_t Config::load(bool allowDefault) {
   configText = text;
   configLength = size;
   savedText = dupBytes(text, (long)size);
+  savedLength = size;
   lineToKey = new (std::nothrow) KeyMap();
   lineEnds = new (std::nothrow) KeyMap();
   for (char*& keyText : keyTexts) {

@@ -90,7 +90,7 @@ struct Config {
   DesktopQueries* desktop = nullptr;
 
   // The loaded file.
-  char* savedText;            // untouched copy of the loaded text (configLength bytes), for saving
+  char* savedText;            // the file's text as loaded or as last saved (savedLength bytes), for saving
   num fileTime;               // modification time of the loaded file, seconds since 1970; 0 none
   FileStamp loadStamp;        // the loaded file's time and size: a save compares them (configsave.cpp)
   int32_t touched[CONFIG_TOUCHED_SLOTS];   // per key id 1..999: TOUCHED_* bits
@@ -99,6 +99,7 @@ struct Config {
   char* keyTexts[CONFIG_KEY_LIMIT];   // per key id: text from the keyword of the first line setting it
   char* configText;           // the loaded text, parsed in place
   num configLength;           // bytes of the loaded text, zero bytes included
+  num savedLength;            // bytes of savedText
   char* envText;              // copy of the VELM_CONFIG variable
   const char* profileName;    // always "default"
   uint8_t profileActive;      // always 1

@@ -143,7 +143,7 @@ void keepRemarkOfLine(SaveText* text, size_t lineAt, const char* line, size_t le
 // to be written. Returns the number of lines taken from the source.
 long composeSaveText(Config& config, SaveText* text) {
   const char* source = config.savedText ? config.savedText : SAVE_HEADER;
-  size_t length = config.savedText ? (size_t)config.configLength : strlen(SAVE_HEADER);
+  size_t length = config.savedText ? (size_t)config.savedLength : strlen(SAVE_HEADER);
   const char* fileLineEnd = lineEndStyleOf(source, length);
 
   long lineNumber = 0;
@@ -242,6 +242,40 @@ bool sameKeyword(const char* a, const char* b, size_t length) {
   return true;
 }
 
+// Maps the lines of text to the keys by their keywords: the first line
+// outside a block remark that begins with a key's keyword is that key's line.
+void mapKeys(const Config& config, const char* text, num size, KeyMap* map) {
+  bool claimed[CONFIG_KEY_LIMIT] = {};
+  bool inRemark = false;
+  long lineNumber = 0;
+  for (num at = 0; at < size;) {
+    lineNumber++;
+    const char* line = text + at;
+    const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(size - at));
+    num lineLength = lineFeed ? (num)(lineFeed - line) : size - at;
+    at += lineLength + (lineFeed ? 1 : 0);
+    const char* word = line;
+    while (word < line + lineLength && (*word == ' ' || *word == '\t')) word++;
+    size_t rest = (size_t)(line + lineLength - word);
+    if (inRemark) {
+      if (holdsRemarkEnd(word, rest)) inRemark = false;
+      continue;
+    }
+    if (rest >= 2 && word[0] == '/' && word[1] == '*') {
+      inRemark = !holdsRemarkEnd(word + 2, rest - 2);
+      continue;
+    }
+    size_t length = keywordLength(word) <= rest ? keywordLength(word) : rest;
+    if (length == 0) continue;
+    for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) {
+      const char* key = config.keyTexts[id];
+      if (claimed[id] || !key || keywordLength(key) != length || !sameKeyword(word, key, length)) continue;
+      if (map->putNum(lineNumber, (void*)(intptr_t)id) == 0) claimed[id] = true;
+      break;
+    }
+  }
+}
+
 // While it lives, the save composes from the file as it is now instead of
 // the loaded text: the loaded text, its length and its line map are put
 // aside, and the lines of the current text are mapped to the keys by their
@@ -267,12 +301,12 @@ struct CurrentFileBase {
       logMessage("[note] the config file changed on disk but cannot be read again; saving the loaded text.");
       return;
     }
-    mapKeys(current, size, map);
+    mapKeys(config, current, size, map);
     loadedText = config.savedText;
-    loadedLength = config.configLength;
+    loadedLength = config.savedLength;
     loadedMap = config.lineToKey;
     config.savedText = current;
-    config.configLength = size;
+    config.savedLength = size;
     config.lineToKey = map;
     active = true;
     logMessage("[note] the config file changed on disk since it was loaded: the changed settings go into it as it is now.");
@@ -283,45 +317,38 @@ struct CurrentFileBase {
     free(config.savedText);
     delete config.lineToKey;
     config.savedText = loadedText;
-    config.configLength = loadedLength;
+    config.savedLength = loadedLength;
     config.lineToKey = loadedMap;
   }
 
   CurrentFileBase(const CurrentFileBase&) = delete;
   CurrentFileBase& operator=(const CurrentFileBase&) = delete;
-
-  void mapKeys(const char* text, num size, KeyMap* map) {
-    bool claimed[CONFIG_KEY_LIMIT] = {};
-    bool inRemark = false;
-    long lineNumber = 0;
-    for (num at = 0; at < size;) {
-      lineNumber++;
-      const char* line = text + at;
-      const char* lineFeed = (const char*)memchr(line, '\n', (size_t)(size - at));
-      num lineLength = lineFeed ? (num)(lineFeed - line) : size - at;
-      at += lineLength + (lineFeed ? 1 : 0);
-      const char* word = line;
-      while (word < line + lineLength && (*word == ' ' || *word == '\t')) word++;
-      size_t rest = (size_t)(line + lineLength - word);
-      if (inRemark) {
-        if (holdsRemarkEnd(word, rest)) inRemark = false;
-        continue;
-      }
-      if (rest >= 2 && word[0] == '/' && word[1] == '*') {
-        inRemark = !holdsRemarkEnd(word + 2, rest - 2);
-        continue;
-      }
-      size_t length = keywordLength(word) <= rest ? keywordLength(word) : rest;
-      if (length == 0) continue;
-      for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++) {
-        const char* key = config.keyTexts[id];
-        if (claimed[id] || !key || keywordLength(key) != length || !sameKeyword(word, key, length)) continue;
-        if (map->putNum(lineNumber, (void*)(intptr_t)id) == 0) claimed[id] = true;
-        break;
-      }
-    }
-  }
 };
+
+// After a save the file holds the text written: it becomes the base of the
+// next save, with its lines mapped to the keys and its stamp, and the keys
+// written are no longer changed. So a later save writes only what changed
+// since, and an edit someone makes to the file in between stays. Without
+// memory for the copy the loaded state stays, and the keys are written again.
+void adoptSavedText(Config& config, const char* path, const SaveText& text, const bool* written) {
+  char* copy = (char*)malloc(text.used + 1);
+  KeyMap* map = copy ? new (std::nothrow) KeyMap() : nullptr;
+  if (!map) {
+    free(copy);
+    return;
+  }
+  if (text.used) memcpy(copy, text.bytes, text.used);
+  copy[text.used] = '\0';
+  mapKeys(config, copy, (num)text.used, map);
+  free(config.savedText);
+  delete config.lineToKey;
+  config.savedText = copy;
+  config.savedLength = (num)text.used;
+  config.lineToKey = map;
+  config.loadStamp = takeFileStamp(path);
+  for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++)
+    if (written[id]) config.touched[id] &= ~TOUCHED_CHANGED;
+}
 
 }  // namespace
 
@@ -428,8 +455,12 @@ int32_t Config::save() {
   logMessage("[blue] saving config file changes to:");
   logMessage("[blue] %s", path);
 
+  bool written[CONFIG_KEY_LIMIT] = {};
   for (int32_t id = 1; id < CONFIG_KEY_LIMIT; id++)
-    if (touched[id] & TOUCHED_CHANGED) touched[id] |= TOUCHED_TO_WRITE;
+    if (touched[id] & TOUCHED_CHANGED) {
+      touched[id] |= TOUCHED_TO_WRITE;
+      written[id] = true;
+    }
 
   SaveText text;
   long lines = 0;
@@ -449,6 +480,7 @@ int32_t Config::save() {
     logMessage("[note] the config file was not changed; the changes are saved by the next save.");
     return rc;
   }
+  adoptSavedText(*this, path, text, written);
   logMessage("[blue] %ld lines written.", lines);
   return RESULT_DONE;
 }

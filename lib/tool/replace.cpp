@@ -659,7 +659,10 @@ int32_t replaceInFileInMemory(Coi* coi) {
       if (needed > generalSwitches.memoryLimit) {
         reportError("memory limit exceeded: %s requires %s mbytes for processing\n", name,
                     numToText(needed / 1000000, 1));
-        reportNote("say \"kft -memlimit=500m replace ...\" to change the limit to 500 mbytes.\n");
+        // The limit that lets this file through, in whole mbytes.
+        num neededMb = (needed + 999999) / 1000000;
+        reportNote("say \"kft -memlimit=%ldm replace ...\" to change the limit to %ld mbytes.\n", (long)neededMb,
+                   (long)neededMb);
         result = RESULT_REPORTED;
         break;
       }

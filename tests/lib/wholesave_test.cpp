@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/osfile.h"
@@ -157,6 +158,67 @@ TEST(WholeSave, LeftoversOfCrashedSavesGoWithTheNextSaveAndNeverBlockIt) {
   EXPECT_EQ(readAll(path), "new");
   EXPECT_EQ(countSaveLeftovers(path), 1);   // the name that is not one of ours
   EXPECT_EQ(countSaveLeftovers(other), 1);
+}
+
+TEST(WholeSave, WhileTheTargetIsMissingItsLeftoversStayAndTheNewestTakesItsNameAgain) {
+  TempDir dir;
+  std::string path = dir.file("set.bmk");
+  std::string older = leftoverName(path, "00000000000000a1"), newer = leftoverName(path, "00000000000000b2");
+  std::ofstream(older, std::ios::binary) << "an older save";
+  std::ofstream(newer, std::ios::binary) << "the whole new content";
+  ASSERT_TRUE(setFileModificationTime(older.c_str(), 1000000000));
+  // A save of another file beside it, and a save that fails before the
+  // rename, sweep nothing of a missing target.
+  {
+    FailingSaves failing(SAVE_FAIL_REPLACE);
+    EXPECT_NE(saveText(path, "never"), "");
+  }
+  EXPECT_EQ(countSaveLeftovers(path), 2);
+  char restored[SYSTEM_PATH_SIZE];
+  ASSERT_TRUE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
+  EXPECT_EQ(std::string(restored), newer);
+  EXPECT_EQ(readAll(path), "the whole new content");
+  EXPECT_EQ(readAll(newer), "<missing>");
+  // The target exists now: nothing more is restored, and the next save sweeps the rest.
+  EXPECT_FALSE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
+  EXPECT_EQ(saveText(path, "saved"), "");
+  EXPECT_EQ(countSaveLeftovers(path), 0);
+  EXPECT_EQ(readAll(path), "saved");
+}
+
+TEST(WholeSave, ATemporaryFileALiveSaveIsWritingIsNeverRestored) {
+  TempDir dir;
+  std::string path = dir.file("a.txt");
+  WholeFileSave live;
+  ASSERT_TRUE(live.open(path.c_str(), false));
+  char restored[SYSTEM_PATH_SIZE];
+  EXPECT_FALSE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
+  EXPECT_EQ(readAll(path), "<missing>");
+  ASSERT_TRUE(live.write("done", 4));
+  EXPECT_TRUE(live.finish());
+  EXPECT_EQ(readAll(path), "done");
+}
+
+TEST(WholeSave, SavesOfOneFileAtOnceEachEndWholeAndNoneTakesTheOthersFile) {
+  TempDir dir;
+  std::string path = dir.write("shared.txt", "start");
+  const int SAVES = 300;
+  std::vector<std::string> failures[2];
+  std::vector<std::thread> savers;
+  for (int t = 0; t < 2; t++)
+    savers.emplace_back([&, t] {
+      std::string text(4000, t ? 'b' : 'a');
+      for (int i = 0; i < SAVES; i++) {
+        int32_t reason = SAVE_REASON_NONE;
+        const char* why = "";
+        if (!saveWholeFile(path.c_str(), text.data(), (num)text.size(), &reason, &why)) failures[t].push_back(why);
+      }
+    });
+  for (std::thread& saver : savers) saver.join();
+  for (const auto& failed : failures) EXPECT_EQ(failed, std::vector<std::string>{});
+  std::string end = readAll(path);
+  EXPECT_TRUE(end == std::string(4000, 'a') || end == std::string(4000, 'b')) << end.substr(0, 20);
+  EXPECT_EQ(countSaveLeftovers(path), 0);
 }
 
 // ---- stamps ---------------------------------------------------------------------------------------

@@ -115,9 +115,9 @@ TEST_F(SaveTest, OnlyTheTouchedLineChangesAndEveryOtherByteStays) {
                                      "autoreload yes  // switched off for the big tree\r\n"));
   EXPECT_TRUE(logHas("[blue] 12 lines written."));
   EXPECT_EQ(countSaveLeftovers(path), 0);
-  // The change stays marked: the next save writes it again.
-  EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), TOUCHED_CHANGED);
-  EXPECT_EQ(config->touched[OPT_AUTO_RELOAD], TOUCHED_CHANGED);
+  // The change is in the file now: nothing is left for the next save.
+  EXPECT_EQ(config->isTouched(OPT_AUTO_RELOAD), 0);
+  EXPECT_EQ(config->saveIfTouched(), RESULT_NOTHING_DONE);
 }
 
 TEST_F(SaveTest, LineFeedFilesKeepTheirLineEndsAndALastLineWithoutOne) {
@@ -309,9 +309,30 @@ TEST_F(SaveTest, AFileChangedSinceTheLoadGetsTheChangedLinesMergedIntoItAsItIsNo
   EXPECT_EQ(readFile(path), merged);
   EXPECT_TRUE(logHas("the config file changed on disk since it was loaded")) << newestLogLine();
   EXPECT_EQ(countSaveLeftovers(path), 0);
-  // The next save starts from the file as it is again: nothing of theirs is lost.
-  EXPECT_EQ(config->saveIfTouched(), RESULT_DONE);
+  // The changes are in the file now: nothing is left to save, and nothing of theirs is lost.
+  EXPECT_EQ(config->saveIfTouched(), RESULT_NOTHING_DONE);
   EXPECT_EQ(readFile(path), merged);
+}
+
+TEST_F(SaveTest, AnEditMadeAfterTheProgramsOwnSaveStaysThroughItsNextSave) {
+  load("config-version 154\r\nwordshowdelay 100\r\nautoreload no\r\n// end\r\n");
+  config->wordShowDelay = 200;
+  ASSERT_EQ(config->touch(13), 0);
+  clearMessageLog();
+  ASSERT_EQ(config->save(), RESULT_DONE);
+  EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 200\r\nautoreload no\r\n// end\r\n");
+  // Another key changed and saved: only the program wrote the file, and
+  // only that key's line changes.
+  vlConfig.setAutoReload(true);
+  ASSERT_EQ(config->saveIfTouched(), RESULT_DONE);
+  EXPECT_FALSE(logHas("the config file changed on disk", 30)) << newestLogLine();
+  EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 200\r\nautoreload yes\r\n// end\r\n");
+  // The user writes another delay into the file; the program then changes another key.
+  (void)dir.write("velm-config.txt", "config-version 154\r\nwordshowdelay 3000\r\nautoreload yes\r\n// end\r\n");
+  vlConfig.setAutoReload(false);
+  ASSERT_EQ(config->saveIfTouched(), RESULT_DONE);
+  EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 3000\r\nautoreload no\r\n// end\r\n");
+  EXPECT_TRUE(logHas("the config file changed on disk since it was loaded", 30)) << newestLogLine();
 }
 
 TEST_F(SaveTest, AReadOnlyConfigFileIsRefusedWithTheReason) {
@@ -423,3 +444,18 @@ TEST_F(SaveTest, TheLastErrorIsLoggedWithItsStatusOrWithout) {
 }
 
 }  // namespace
+
+TEST_F(SaveTest, AConfigFileWhoseSaveStoppedBeforeItsRenameIsRestoredAtTheNextLoadAndSaysSo) {
+  load("config-version 154\r\nwordshowdelay 100\r\n");
+  std::string leftover = path + SAVE_TEMP_MARK + "00000000deadbeef" + SAVE_TEMP_SUFFIX_OWN;
+  std::ofstream(leftover, std::ios::binary) << "config-version 154\r\nwordshowdelay 700\r\n";
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  clearMessageLog();
+  ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
+  ASSERT_EQ(config->load(false), CONFIG_LOADED);
+  EXPECT_EQ(config->wordShowDelay, 700);
+  EXPECT_TRUE(logHas("config file restored from an unfinished save:", 30))
+      << newestLogLine();
+  EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 700\r\n");
+  EXPECT_FALSE(fileThere(leftover));
+}
