@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/realinput_win.h"
 #include "app/programrun_win.h"
 #include "support/fixtures.h"
 
@@ -85,15 +86,7 @@ Picture capture(HWND window, const std::string& fileName) {
 }
 
 // Real key events, as the keyboard sends them.
-void keyEvent(WORD key, bool release) {
-  INPUT input;
-  ZeroMemory(&input, sizeof(input));
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-  Sleep(30);
-}
+void keyEvent(WORD key, bool release) { sendKeyEvent(key, release, 30); }
 void press(WORD key, WORD modifier = 0) {
   if (modifier) keyEvent(modifier, false);
   keyEvent(key, false);

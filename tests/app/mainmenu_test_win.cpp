@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/realinput_win.h"
 #include "app/howto.h"
 #include "app/programrun_win.h"
 #include "app/mainmenulines.h"
@@ -232,15 +233,7 @@ namespace {
 const DWORD START_TIMEOUT_MS = 60000;
 const DWORD SETTLE_MS = 800;
 
-void keyEvent(WORD key, bool release) {
-  INPUT input;
-  ZeroMemory(&input, sizeof(input));
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-  Sleep(50);
-}
+void keyEvent(WORD key, bool release) { sendKeyEvent(key, release, 50); }
 
 void mouseEvent(DWORD flags) {
   INPUT input;
