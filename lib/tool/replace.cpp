@@ -607,6 +607,38 @@ static int32_t measurePatterns(const uint8_t* data, num size, bool simulate, num
   return RESULT_DONE;
 }
 
+// The report line of a file rewritten in memory: a line of the chain's text
+// while the chain collects text, else on the console with the size
+// difference in the time colour.
+static int32_t reportFileInMemory(FileProgress& progress, num hits, int32_t found, int32_t missing, num difference) {
+  if (commandChain.collectText) {
+    // One line of the chain's text: the report, the size difference in the time colour.
+    char line[SYSTEM_PATH_SIZE + 100];
+    int used = snprintf(line, sizeof(line), "[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing,
+                        progress.getEllipsis(), progress.getNameTail());
+    if (used < 0 || used >= (int)sizeof(line)) used = (int)strlen(line);
+    if (difference != 0)
+      snprintf(line + used, sizeof(line) - (size_t)used, "   %s%s bytes", difference > 0 ? "+" : "",
+               numToText(difference, 1));
+    char attributes[sizeof(line)];
+    size_t length = strlen(line);
+    memset(attributes, ' ', (size_t)used);
+    memset(attributes + used, 't', length - (size_t)used);
+    attributes[length] = '\0';
+    return toolOutputLine(line, attributes) == RESULT_DONE ? RESULT_DONE : RESULT_REPORTED;
+  }
+  toolPrint("[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing, progress.getEllipsis(),
+            progress.getNameTail());
+  if (difference == 0) {
+    toolPrint("\n");
+  } else {
+    setConsoleRoleColor(2);
+    toolPrint("   %s%s bytes\n", difference > 0 ? "+" : "", numToText(difference, 1));
+    setConsoleRoleColor(-1);
+  }
+  return RESULT_DONE;
+}
+
 int32_t replaceInFileInMemory(Coi* coi) {
   const char* name = coi->getName();
   num size = 0;
@@ -737,35 +769,9 @@ int32_t replaceInFileInMemory(Coi* coi) {
   int32_t found = 0, missing = 0;
   reportPatterns(name, &found, &missing);
   wipeProgress(progressShown);
-  if (!getQuiet() && (found > 0 || globalOptions.verbose >= 1)) {
-    num difference = dataSize - size;
-    if (commandChain.collectText) {
-      // One line of the chain's text: the report, the size difference in the time colour.
-      char line[SYSTEM_PATH_SIZE + 100];
-      int used = snprintf(line, sizeof(line), "[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing,
-                          progress.getEllipsis(), progress.getNameTail());
-      if (used < 0 || used >= (int)sizeof(line)) used = (int)strlen(line);
-      if (difference != 0)
-        snprintf(line + used, sizeof(line) - (size_t)used, "   %s%s bytes", difference > 0 ? "+" : "",
-                 numToText(difference, 1));
-      char attributes[sizeof(line)];
-      size_t length = strlen(line);
-      memset(attributes, ' ', (size_t)used);
-      memset(attributes + used, 't', length - (size_t)used);
-      attributes[length] = '\0';
-      if (toolOutputLine(line, attributes) != RESULT_DONE) result = RESULT_REPORTED;
-      return result;
-    }
-    toolPrint("[%s/%d/%d] %s%s", hitCountText(hits), (int)found, (int)missing, progress.getEllipsis(),
-              progress.getNameTail());
-    if (difference == 0) {
-      toolPrint("\n");
-    } else {
-      setConsoleRoleColor(2);
-      toolPrint("   %s%s bytes\n", difference > 0 ? "+" : "", numToText(difference, 1));
-      setConsoleRoleColor(-1);
-    }
-  }
+  if (!getQuiet() && (found > 0 || globalOptions.verbose >= 1) &&
+      reportFileInMemory(progress, hits, found, missing, dataSize - size) != RESULT_DONE)
+    result = RESULT_REPORTED;
   return result;
 }
 
