@@ -13,6 +13,7 @@
 
 #include "lib/osfile.h"
 #include "lib/wholesave.h"
+#include "support/savetext.h"
 #include "support/fixtures.h"
 #include "support/savefailure.h"
 
@@ -24,23 +25,6 @@
 #endif
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Saves text over path; the reason ("" when it worked).
-std::string saveText(const std::string& path, const std::string& text) {
-  int32_t reason = SAVE_REASON_NONE;
-  const char* why = "";
-  bool done = saveWholeFile(path.c_str(), text.data(), (num)text.size(), &reason, &why);
-  EXPECT_EQ(done, reason == SAVE_REASON_NONE);
-  return done ? "" : why;
-}
 
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;

@@ -14,24 +14,10 @@
 #include <thread>
 
 #include "lib/wholesave.h"
+#include "support/savetext.h"
 #include "support/fixtures.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string saveText(const std::string& path, const std::string& text) {
-  int32_t reason = SAVE_REASON_NONE;
-  const char* why = "";
-  bool done = saveWholeFile(path.c_str(), text.data(), (num)text.size(), &reason, &why);
-  return done ? "" : why;
-}
 
 std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
