@@ -24,7 +24,6 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/reload.h"
-#include "text/textblock.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/inputstate.h"
