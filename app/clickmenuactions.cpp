@@ -9,6 +9,7 @@
 #include "app/handoff.h"
 #include "app/mouse.h"
 #include "editor/sessions.h"
+#include "lib/basic.h"
 #include "lib/tables.h"
 #include "settings/optiontable.h"
 #include "view/inputstate.h"
@@ -30,7 +31,10 @@ int runClickMenuAction(View& view, int32_t code, int32_t kind) {
     case 300: pathMaskUp(view); break;
     case 102: view.gotoFileStart(); break;
     case 103:
-      view.gotoFileEnd();   // used again it goes on to the next file's end
+      // The first use goes to the end of this file, every later one to the
+      // start of the next file.
+      if (view.clickMenu.fileEndCount == 0) view.gotoFileEnd();
+      else view.gln();
       view.clickMenu.fileEndCount++;
       break;
     case 104: (void)sendToOtherView(view, "", 'r', 0); break;
@@ -54,6 +58,18 @@ int runClickMenuAction(View& view, int32_t code, int32_t kind) {
       else (void)view.setStatus("path is empty already.", true, false);
       break;
     case 200:
+      if (view.isEditing()) {
+        // The selection is cut out of the edited text and searched for.
+        (void)applySelection(view, true, false, 'x', 0);   // it shows its own outcome
+        char text[STATE_TEXT_SIZE];
+        copyString(text, view.search.state.remarkText, sizeof(text));
+        view.search.state.remarkText[0] = '\0';
+        (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
+        resetGesture(view);
+        view.surroundings->commitEditor(&view);
+        view.scheduleSearch(false);
+        break;
+      }
       view.gesture.kind = 0;   // not sent to another view
       (void)applySelection(view, true, false, 'l', 0);   // reported there
       break;

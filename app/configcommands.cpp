@@ -14,6 +14,7 @@
 #include "lib/osfile.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "lib/wholesave.h"
 #include "res/commandids.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -66,9 +67,9 @@ int editConfigFile(View* view) {
 
 // Saves the default text whole over path (it holds its CR LF line ends
 // already). RESULT_DONE, or CONFIG_SAVE_CANNOT_WRITE with path as it was
-// and the reason in *outReason.
-static int32_t writeDefaultConfig(const char* path, const char** outReason) {
-  if (saveWholeFile(path, defaultConfigText, (num)strlen(defaultConfigText), nullptr, outReason)) return RESULT_DONE;
+// and the reason in *outReason and *outReasonText.
+static int32_t writeDefaultConfig(const char* path, int32_t* outReason, const char** outReasonText) {
+  if (saveWholeFile(path, defaultConfigText, (num)strlen(defaultConfigText), outReason, outReasonText)) return RESULT_DONE;
   return CONFIG_SAVE_CANNOT_WRITE;
 }
 
@@ -81,10 +82,13 @@ int createConfigFile(View* view, const char* path) {
   if (!port.messageBox(MESSAGE_BOX_YES_NO, exists ? "Overwrite this config file?" : "Create a config file?", text))
     return RESULT_NOTHING_DONE;
   const char* reason = "";
-  int32_t rc = writeDefaultConfig(path, &reason);
+  int32_t why = SAVE_REASON_NONE;
+  int32_t rc = writeDefaultConfig(path, &why, &reason);
   if (rc != RESULT_DONE) {
+    // A write that ran out of room is not a file that cannot be written.
     char failure[CONFIG_PATH_SIZE + 100];
-    snprintf(failure, sizeof(failure), "Cannot write file (%s):\n%s", reason, path);
+    if (why == SAVE_REASON_NO_ROOM) snprintf(failure, sizeof(failure), "Failed to fully write file, possibly disk full\n%s", path);
+    else snprintf(failure, sizeof(failure), "Cannot write file (%s):\n%s", reason, path);
     logError("cannot write config file (%s): %s", reason, path);
     (void)port.messageBox(MESSAGE_BOX_OK, "Error", failure);   // an OK box has nothing to answer
   } else if (liveConfig.setConfigPath(path) == RESULT_DONE) {

@@ -9,9 +9,8 @@
 #include "lib/paths.h"
 #include "lib/port.h"
 #include "settings/messagelog.h"
+#include "view/inputstate.h"
 #include "view/view.h"
-
-uint8_t userCommandWaiting = 0;
 
 // The box that explains a failed start.
 static void explainFailedStart(const char* commandLine) {

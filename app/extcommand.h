@@ -11,14 +11,15 @@
 
 #include <cstdint>
 
+#include "view/inputstate.h"
+
 struct View;
 
 const int32_t EXTERNAL_WAIT_SLICE_MS = 250;    // one wait of the loop
 const int32_t EXTERNAL_WAIT_NOTICE_MS = 2000;  // a wait this long shows the notice
 const int32_t EXTERNAL_BOX_RESERVE = 1100;     // bytes of the failure box beside command and PATH
 
-// Set while the runner waits for a program (close and exit, the mask rows read it).
-extern uint8_t userCommandWaiting;
+// userCommandWaiting (view/inputstate.h) is set while the runner waits for a program.
 
 // View::runExternalCommand: a leading "-min " or "-minimized " starts the
 // rest minimized. 1 when the program was started (*outExitCode is its exit

@@ -55,6 +55,10 @@ void formatFindDialogCaption(View* view, char* out, int32_t size) {
   snprintf(out, (size_t)size, view->isEditing() ? "%s Find And Replace" : "%s Find", view->getTitleMarker());
 }
 
+const char* findDialogReplaceText() {
+  return recentEdit.hasSource() && recentEdit.hasReplacement() ? recentEdit.replacement : "";
+}
+
 void applyFindDialogFields(View* view, const char* find, const char* path, bool filtered, bool typed,
                            bool boxClicked) {
   if (typed) view->recordKeystroke(KEY_FROM_FIND_DIALOG);

@@ -64,6 +64,9 @@ View* boundFindDialogView();
 const char* findDialogHint(int32_t control, bool editing);
 // The caption: "%s Find" or "%s Find And Replace" with the view's title marker.
 void formatFindDialogCaption(View* view, char* out, int32_t size);
+// Field 802 of the Find-and-replace dialog: the recorded Repeat Edit
+// replacement when both phrases are recorded, else "".
+const char* findDialogReplaceText();
 // A field or the check box of the Find dialog changed (typed: one of the two
 // fields). Searches the view when a text differs from its mask or the box
 // was clicked.

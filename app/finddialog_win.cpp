@@ -57,6 +57,7 @@ void fillFromView(HWND dialog, View* view, bool initialising) {
   formatFindDialogCaption(view, caption, (int32_t)sizeof(caption));
   if (view->isEditing()) {
     setFieldWhenDifferent(dialog, IDC_FIND_TEXT, view->search.state.findExpr.maskText, true);
+    setFieldWhenDifferent(dialog, IDC_FIND_PATH, findDialogReplaceText(), true);
     CheckDlgButton(dialog, IDC_FIND_CASE, view->search.state.findExpr.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
     findDialogs.backward = 0;
   } else {

@@ -19,11 +19,11 @@
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
+#include "settings/commandline.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/reload.h"
-#include "text/textblock.h"
 #include "view/masterframe.h"
 #include "view/pictures.h"
 #include "view/inputstate.h"
@@ -416,18 +416,11 @@ static void moveMaskCursor(View* view, KeyAction action) {
   view->redraw();
 }
 
-// SHIFT+F5, CONTROL+F5, CONTROL+L: the text at the focus line is read
-// again when its file changed.
-static void reloadCurrentText(View* view) {
-  if (view->getLineCount(0) <= 0) return;
-  int32_t line = view->clampLine(view->search.state.topLine + view->getFocusOffset());
-  int32_t blockIndex = -1;
-  TextBlock* block = view->blockForLine(line, nullptr, &blockIndex, 4121402);
-  if (!block || !block->getFileName()) {
-    view->setStatus("the current text is no file on disk.", true, false);
-    return;
-  }
-  (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, block, 0, false);   // the number reloaded; shown there
+// SHIFT+F5, CONTROL+F5, CONTROL+L: the current file (the one under the
+// mouse first) is read again when it changed; the reload and a missing name
+// report themselves.
+static void reloadCurrentFile(View* view) {
+  (void)runUserCommand(view, "$curfile", USER_ACTION_RELOAD, USER_TARGET_SELF, nullptr, 0, nullptr);
 }
 
 // F8: the path mask emptied, then the find mask searches for the class of
@@ -590,8 +583,9 @@ static bool runToggleAction(View* view, const KeyDecision& d, const KeyInput& in
     case KA_TOGGLE_FILTER_VIEW: view->toggleFilterView(); break;
     case KA_TOGGLE_FILE_LIST: view->toggleFileList(); break;
     case KA_TOGGLE_SYNTAX:
-      keyState.syntaxColoring = keyState.syntaxColoring ? 0 : 1;
-      view->showStatusf("syntax highlighting %s", keyState.syntaxColoring ? "on" : "off");
+      // The one switch the composer reads, also set by -noshl.
+      syntaxHighlighting = syntaxHighlighting ? 0 : 1;
+      view->showStatusf("syntax highlighting %s", syntaxHighlighting ? "on" : "off");
       recomposeAndRedraw(view);
       break;
     case KA_TOGGLE_CASE:
@@ -675,7 +669,7 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
       if (commitAllEditors(view, "reload") == RESULT_DONE) (void)view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
       break;
     case KA_RELOAD_CURRENT_FILE:
-      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentText(view);
+      if (in.kind != KEY_MESSAGE_DOWN || commitAllEditors(view, "reload") == RESULT_DONE) reloadCurrentFile(view);
       break;
     case KA_CLASS_SEARCH: classSearch(view); break;
     case KA_HAND_OFF:   // a failure is in the status line
@@ -689,7 +683,10 @@ static void runAction(View* view, const KeyDecision& d, const KeyInput& in) {
     case KA_TYPE_CHARACTER: view->typeMaskKey(d.argument); break;
     case KA_EMPTY_KEY_HOOK: break;   // CONTROL+B is taken and does nothing
     case KA_SAVE_AND_END_EDIT:
-      (void)saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);   // the summary and failures are logged there
+      // The summary and failures are logged there; after a save the next
+      // typed word starts a new find mask.
+      if (saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr) == RESULT_DONE && !view->isEditing())
+        (void)view->armFindMaskReset();
       break;
     case KA_RESUME_OR_EXTERNAL_EDITOR:   // a failure is in the status line
       // A session a commit suspended goes on; without one the external editor takes the file.

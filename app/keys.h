@@ -204,7 +204,6 @@ struct KeyState {
   // message. Set by each Repeat Edit in the editor.
   int64_t repeatEditBlockUntil = 0;
   KeyName lastKeyDownName = KEY_NAME_OTHER;   // the last key pressed, for CONTROL+RETURN
-  uint8_t syntaxColoring = 1;                 // syntax colouring on (CONTROL+F7)
 };
 extern KeyState keyState;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/mouse.h"
+#include "app/viewswitches.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "view/inputstate.h"
@@ -187,10 +188,14 @@ int32_t moveSurf(TextSurf& surf, SurfStep& step, int32_t x, int32_t y, int32_t p
 // ---- the partner view ---------------------------------------------------------------------------------
 
 void scrollPartnerView(View& view, int32_t delta, bool redraw) {
-  // With line match the views move in pairs: the left view of a pair (an
-  // even place) leads its right neighbour, the right one its left.
+  // With line match only the two views of the matched pair move each
+  // other; without it the right neighbour (the first view for the last) follows.
   View* partner = view.rviewOrFirst();
-  if (lineMatchOn) partner = view.place.index % 2 == 0 ? view.rview() : view.lview();
+  if (lineMatchOn) {
+    if (view.place.index == viewSwitches.lineMatchLeft) partner = view.rviewOrFirst();
+    else if (view.place.index == viewSwitches.lineMatchRight) partner = view.lview();
+    else partner = nullptr;
+  }
   if (!partner || partner == &view) return;
   int32_t count = partner->getLineCount(0);
   int32_t top = partner->search.state.topLine + delta;

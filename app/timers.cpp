@@ -144,6 +144,7 @@ void onTimer(View& view, int32_t id) {
       view.redraw();
       break;
     case VIEW_TIMER_BUTTON_PRESS:
+      view.easySettingsNotice = 0;
       view.redraw();
       break;
     case VIEW_TIMER_BUTTON_TIP:

@@ -58,6 +58,7 @@ struct Expander {
   PlaceholderQuoting quoting;
   const char* templateStart;
   bool overflow;
+  bool noText;   // a value had no text at all (not even an empty one)
 
   int32_t room() const { return USER_COMMAND_TEXT_LIMIT - out->length; }
 
@@ -74,6 +75,10 @@ struct Expander {
   // A value at *cursor (the placeholder already consumed). outside: the
   // value is outside text, made one argument for its reader.
   void appendValue(const char*& cursor, const char* placeholderStart, const char* value, bool outside) {
+    if (!value) {
+      noText = true;
+      return;
+    }
     if (!outside || quoting == QUOTE_AS_TEXT) {
       appendRaw(value, (int32_t)strlen(value));
       return;
@@ -172,7 +177,7 @@ int expandUserCommand(const UserCommandContext& context, const char* templateTex
   const char* dot = extensionDot(relative);
   char number[32];
   char clipLine[USER_COMMAND_BUFFER_SIZE];
-  Expander w = {out, quoting, source, false};
+  Expander w = {out, quoting, source, false, false};
 
   const char* cursor = source;
   while (*cursor) {
@@ -181,9 +186,9 @@ int expandUserCommand(const UserCommandContext& context, const char* templateTex
     if (consumePrefix(cursor, "$$")) {
       w.appendRaw("$", 1);
     } else if (consumePrefix(cursor, "$findmask")) {
-      w.appendValue(cursor, start, context.findMask ? context.findMask : "", true);
+      w.appendValue(cursor, start, context.findMask, true);
     } else if (consumePrefix(cursor, "$pathmask")) {
-      w.appendValue(cursor, start, context.pathMask ? context.pathMask : "", true);
+      w.appendValue(cursor, start, context.pathMask, true);
     } else if (consumePrefix(cursor, "$relfile")) {
       w.appendValue(cursor, start, relative, true);
     } else if (consumePrefix(cursor, "$fnbase")) {
@@ -193,7 +198,7 @@ int expandUserCommand(const UserCommandContext& context, const char* templateTex
     } else if (consumePrefix(cursor, "$fnext")) {
       w.appendValue(cursor, start, dot ? dot + 1 : "", true);
     } else if (consumePrefix(cursor, "$curfile")) {
-      w.appendValue(cursor, start, name, true);
+      w.appendValue(cursor, start, context.currentFile, true);
     } else if (consumePrefix(cursor, "$absfile")) {
       char absolute[USER_COMMAND_BUFFER_SIZE * 2];
       snprintf(absolute, sizeof(absolute), "%s%s", isAbsolutePath(name) ? "" : context.workingDirectory, name);
@@ -203,7 +208,10 @@ int expandUserCommand(const UserCommandContext& context, const char* templateTex
         int32_t line = context.editorLine - 1;
         snprintf(number, sizeof(number), "%d", line < 1 ? 1 : line);
       } else {
-        snprintf(number, sizeof(number), "%lu", (unsigned long)context.mouseLineInFile);
+        // The block's first lines are its record header: a line above the
+        // text (the file-name line) counts 0, never a negative number.
+        int32_t line = context.mouseLineInFile - 1;
+        snprintf(number, sizeof(number), "%lu", (unsigned long)(line < 0 ? 0 : line));
       }
       w.appendRaw(number, (int32_t)strlen(number));
     } else if (consumePrefix(cursor, "$colnum")) {
@@ -270,6 +278,7 @@ int expandUserCommand(const UserCommandContext& context, const char* templateTex
       w.appendRaw(start, 1);
     }
     if (w.overflow) return reportExpansionError("buffer overflow in user command:", templateText);
+    if (w.noText) return reportExpansionError("internal error in user command:", templateText);
   }
   return RESULT_DONE;
 }

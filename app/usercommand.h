@@ -77,7 +77,8 @@ PlaceholderQuoting quotingForAction(int32_t action);
 // ---- the expansion --------------------------------------------------------------------
 
 // Everything a template can name. Texts are never null ("" none) except
-// where said.
+// where said: a null mask or file name is an internal error of the caller,
+// which the expansion refuses.
 struct UserCommandContext {
   const char* findMask;
   const char* pathMask;
@@ -88,7 +89,7 @@ struct UserCommandContext {
   int32_t editorScreenColumn;     // the cursor's screen column, tabs expanded, from 0
   int32_t editorColumn;           // the cursor's character index in its line, from 0
   int32_t horizontalOffset;       // columns
-  int32_t mouseLineInFile;        // the line under the mouse within its text, first text line 1
+  int32_t mouseLineInFile;        // the index of the line under the mouse within its block (first text line 2)
   int32_t mouseColumn;            // the column under the mouse from 1, offset included
   const char* repeatSource;       // the Repeat Edit phrases; null when not set
   const char* repeatDestination;
@@ -111,7 +112,7 @@ struct UserCommandExpansion {
 // Expands the template. RESULT_DONE; RESULT_MISSING_INPUT with
 // missingReason ("no replace source is set", ...), not logged here;
 // RESULT_REPORTED after "buffer overflow in user command:", "internal error
-// in user command:" or "command failed, no text found in clipboard:" and
+// in user command:" (a value with no text at all) or "command failed, no text found in clipboard:" and
 // "[note] <template>".
 [[nodiscard]] int expandUserCommand(const UserCommandContext& context, const char* templateText, int32_t flags,
                                     PlaceholderQuoting quoting, UserCommandExpansion* out);

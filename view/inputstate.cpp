@@ -15,6 +15,7 @@ uint8_t shiftDown = 0, ctrlDown = 0, altDown = 0;
 uint8_t altPressUsed = 0;
 uint8_t leftButtonDown = 0, rightButtonDown = 0, middleButtonDown = 0;
 uint8_t lineMatchOn = 0;
+uint8_t userCommandWaiting = 0;
 
 namespace {
 const int32_t CURSOR_KEY_BITS = 31;   // bit numbers a cursor key may use

@@ -15,6 +15,9 @@ extern uint8_t leftButtonDown, rightButtonDown, middleButtonDown;
 extern uint8_t altPressUsed;
 // Two views move together (the handler's line-match mode).
 extern uint8_t lineMatchOn;
+// Set while the external command runner waits for a program it started:
+// the find row says so, and close and exit stop the wait first.
+extern uint8_t userCommandWaiting;
 
 const int32_t INPUT_AFTERGLOW_MS = 250;   // input seen this recently still counts as waiting
 

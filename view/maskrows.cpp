@@ -380,7 +380,11 @@ void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
   bool statusShown = false;
   bool hadStatus = v.status.statusText[0] != '\0';
   const char* status = v.status.statusText[0] == '#' ? v.status.statusText + 1 : v.status.statusText;
-  if (busyMode == 0) {
+  if (userCommandWaiting) {
+    // While a started program is waited for, the row says so in place of
+    // the selection hint and the search outcome; a status follows it.
+    find.append(ATTR_PLAIN, " - waiting for user command.");
+  } else if (busyMode == 0) {
     const MouseGesture& g = v.gesture;
     bool oneLineSelection = g.firstLine >= 0 && g.lastLine == -1 && g.firstColumn >= 0 && g.firstColumn != g.lastColumn;
     if (oneLineSelection && !layout.editing) {
@@ -403,7 +407,7 @@ void appendFindStatus(View& v, MaskRow& find, const MaskLayout& layout) {
       statusShown = true;
     }
   }
-  if (!statusShown && !layout.introOnly) appendSearchOutcome(v, find, layout);
+  if (!statusShown && !layout.introOnly && !userCommandWaiting) appendSearchOutcome(v, find, layout);
   if (hadStatus && !statusShown) {
     int32_t room = MASK_ROW_FORMAT_LIMIT - find.length() - 1;
     if (room > 0) find.append(ATTR_PLAIN, " %.*s", room, status);

@@ -8,6 +8,7 @@
 #include "app/buttonbar.h"
 #include "app/commands.h"
 #include "app/modetoggles.h"
+#include "app/timers.h"
 #include "app/tooltips.h"
 #include "app/mouse.h"
 #include "app/viewinput.h"
@@ -21,6 +22,7 @@
 #include "support/fixtures.h"
 #include "text/clipboard.h"
 #include "text/filtermode.h"
+#include "text/viewtimers.h"
 #include "view/lineclasses.h"
 #include "view/paintlayers.h"
 #include "view/painting.h"
@@ -288,7 +290,9 @@ TEST_F(ButtonBar, EasySettingsSwitchTheUserKeyLayoutOffAndKeepTheBindings) {
   EXPECT_EQ(liveConfig.userKeys, 1);        // the user's key bindings stay on
   EXPECT_EQ(view->easySettingsNotice, 1);
   EXPECT_TRUE(logHas("[blue] Easy Settings Activated."));
-  view->easySettingsNotice = 0;
+  // The notice lasts until its timer fires.
+  onTimer(*view, VIEW_TIMER_BUTTON_PRESS);
+  EXPECT_EQ(view->easySettingsNotice, 0);
   liveConfig.userKeys = savedKeys;
 }
 

@@ -22,6 +22,7 @@
 #include "settings/optiontable.h"
 #include "support/cmdlineparse.h"
 #include "support/fixtures.h"
+#include "support/savefailure.h"
 #include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -136,6 +137,15 @@ TEST_F(ConfigCommands, AFileThatCannotBeWrittenIsReportedInABox) {
   answerYes = true;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
   EXPECT_EQ(shown.back(), "Error|Cannot write file (folder not found):\n" + path);
+  EXPECT_TRUE(started.empty());
+  // A write that runs out of room says so, and the file is not taken.
+  std::string full = dir.file("velm-config.txt");
+  {
+    FailingSaves noRoom(SAVE_FAIL_WRITE, 100, SAVE_REASON_NO_ROOM);
+    EXPECT_EQ(createConfigFile(view.get(), full.c_str()), RESULT_DONE);
+  }
+  EXPECT_EQ(shown.back(), "Error|Failed to fully write file, possibly disk full\n" + full);
+  EXPECT_FALSE(fileExists(full.c_str(), false));
   EXPECT_TRUE(started.empty());
 }
 

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "app/finddialog.h"
+#include "editor/recentedit.h"
+#include "editor/sessions.h"
 #include "app/messageloop.h"
 #include "lib/basic.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 #include "res/resource.h"
 #include "support/dialogscript_win.h"
+#include "support/testbookmarks.h"
+#include "text/load_fixture.h"
 #include "view/lineclasses.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
@@ -171,6 +176,71 @@ TEST_F(TextDialogs, ControlSInTheFindDialogGoesToItsView) {
   EXPECT_FALSE(isFindDialogOpen());
   viewCount = savedCount;
   views[0] = savedFirst;
+}
+
+}  // namespace
+
+namespace {
+
+// A file on disk edited in the only view, whose window is a plain one.
+struct EditingFindDialog : LoadTest {
+  PlainWindow frame{100, 80, 900, 600};
+  TestBookmarkStore bookmarks;
+  RecordingCalls calls;
+  int32_t savedCount = 0;
+  View* savedFirst = nullptr;
+  void SetUp() override {
+    LoadTest::SetUp();
+    savedCount = viewCount;
+    savedFirst = views[0];
+    views[0] = view.get();
+    viewCount = 1;
+    view->place.index = 0;
+    view->load.window = frame.window;
+    bookmarks.giveTo(*view);
+    view->rows = 40;
+    view->lineHeight = 10;
+    view->charWidth = 8;
+    view->clientH = 400;
+    view->clientW = 640;
+    recentEdit = RecentEdit();
+    dir.write("tree/a.txt", "foo one\nfoo two\n");
+    ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+    ASSERT_EQ(toggleEditor(view.get(), 0, store.getBlock(1)), RESULT_DONE);
+  }
+  void TearDown() override {
+    if (isFindDialogOpen()) closeFindDialog();
+    if (view->isEditing()) (void)revertAndCloseEditor(view.get());
+    view->load.window = nullptr;
+    recentEdit = RecentEdit();
+    views[0] = savedFirst;
+    viewCount = savedCount;
+    LoadTest::TearDown();
+  }
+  HWND open() {
+    openFindDialog(view.get());
+    return isFindDialogOpen() ? (HWND)viewSet.findDialogWindow : nullptr;
+  }
+};
+
+// The phrases a Find Next recorded come back when the dialog is opened
+// again: the replacement stands in its field, so Replace keeps it.
+TEST_F(EditingFindDialog, ReopeningShowsTheRecordedReplacement) {
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(itemText(dialog, IDC_FIND_PATH), "");   // nothing recorded yet
+  SetDlgItemTextA(dialog, IDC_FIND_TEXT, "foo");
+  SetDlgItemTextA(dialog, IDC_FIND_PATH, "bar");
+  SendMessageA(dialog, WM_COMMAND, IDC_FIND_NEXT, 0);
+  SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_FALSE(isFindDialogOpen());
+  ASSERT_STREQ(recentEdit.replacement, "bar");
+  dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(itemText(dialog, IDC_FIND_TEXT), "foo");
+  EXPECT_EQ(itemText(dialog, IDC_FIND_PATH), "bar");
+  SendMessageA(dialog, WM_COMMAND, IDC_FIND_REPLACE, 0);
+  EXPECT_STREQ(recentEdit.replacement, "bar");
 }
 
 }  // namespace

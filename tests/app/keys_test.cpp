@@ -12,23 +12,32 @@
 #include "app/commands.h"
 #include "app/handoff.h"
 #include "app/keys.h"
+#include "app/mouse.h"
+#include "app/usercommand.h"
+#include "editor/sessions.h"
 #include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/viewbookmarks.h"
 #include "lib/paths.h"
 #include "lib/tables.h"
 #include "settings/busyguard.h"
+#include "settings/commandline.h"
 #include "settings/config.h"
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/load_fixture.h"
+#include "text/reload.h"
+#include "text/textblock.h"
 #include "text/filtermode.h"
 #include "text/viewtimers.h"
 #include "support/testbookmarks.h"
 #include "view/fontmetrics.h"
 #include "view/inputstate.h"
 #include "view/lineclasses.h"
+#include "view/screen.h"
 #include "view/typingtest.h"
+#include "view/viewtyping.h"
 
 using namespace typingtest;
 
@@ -226,12 +235,12 @@ class Keys : public testing::Test {
     view = viewOver(store);
     configState.searchDelay = 800;
     liveConfig.customSearchDelay = 1200;
-    keyState.syntaxColoring = 1;
+    syntaxHighlighting = 1;
     traceMode = 0;
   }
   void TearDown() override {
     configState.searchDelay = 800;
-    keyState.syntaxColoring = 1;
+    syntaxHighlighting = 1;
     setRepeatEditBlock(0);
     userAbort = 0;
     busyMode = 0;
@@ -277,12 +286,24 @@ TEST_F(Keys, ShiftLeftStopsAtTheFirstColumn) {
   EXPECT_EQ(view->search.state.horizontalOffset, 0);
 }
 
-TEST_F(Keys, ControlF7SwitchesSyntaxColouring) {
+// The colours of a C line as the view composes them, one letter per cell.
+std::string coloursOfRow(View& view, int32_t row) { return std::string(view.screen.attrs[row], 30); }
+
+TEST_F(Keys, ControlF7SwitchesTheSyntaxColoursOfTheText) {
+  buildKeywordSets();
+  store.clear();
+  load(store, Stream().file("main.c", {"int main(void) { return 0; } // done"}));
+  int32_t row = lineOf(store, "int main(void) { return 0; } // done");
+  ASSERT_GE(row, 0);
+  view->composeScreen(1);
+  std::string coloured = coloursOfRow(*view, row);
+  ASSERT_NE(coloured, std::string(30, ' ')) << "the keywords are coloured";
   run(down(KEY_NAME_F7, false, true));
-  EXPECT_EQ(keyState.syntaxColoring, 0);
   EXPECT_EQ(status(), "syntax highlighting off");
+  EXPECT_EQ(coloursOfRow(*view, row), std::string(30, ' '));
   run(down(KEY_NAME_F7, false, true));
   EXPECT_EQ(status(), "syntax highlighting on");
+  EXPECT_EQ(coloursOfRow(*view, row), coloured);
 }
 
 TEST_F(Keys, ControlReturnLeavesTheFontAlone) {
@@ -547,3 +568,134 @@ TEST_F(Keys, ControlDigitShowsTheBookmarkPaneToStay) {
   EXPECT_EQ(bookmarkPaneState(*view).hoverState, BOOKMARK_HOVER_LEFT_SIDEWAYS);
   bookmarksHidden = savedHidden;
 }
+
+// ---- keys over files on disk ------------------------------------------------------------------
+
+namespace {
+
+// A folder of two files a.txt and b.txt loaded into the view, which stands
+// alone in the table of views, measured as on a screen.
+struct KeysOverFiles : LoadTest {
+  TestBookmarkStore bookmarks;
+  RecordingCalls calls;
+  int32_t savedCount = 0;
+  View* savedFirst = nullptr;
+
+  void SetUp() override {
+    LoadTest::SetUp();
+    savedCount = viewCount;
+    savedFirst = views[0];
+    views[0] = view.get();
+    viewCount = 1;
+    view->place.index = 0;
+    bookmarks.giveTo(*view);
+    view->rows = 40;
+    view->lineHeight = 10;
+    view->charWidth = 8;
+    view->clientH = 400;
+    view->clientW = 640;
+    shiftDown = ctrlDown = altDown = 0;
+    write("a", "a old\nsecond\nthird\nfourth\nfifth");
+    write("b", "b old");
+    ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
+  }
+  void TearDown() override {
+    views[0] = savedFirst;
+    viewCount = savedCount;
+    findMaskResetOn = 0;
+    LoadTest::TearDown();
+  }
+  void write(const std::string& stem, const std::string& line) { dir.write("tree/" + stem + ".txt", line + "\n"); }
+  TextBlock* textOf(const std::string& stem) {
+    for (uint32_t i = 0; i < store.getTextCount(); i++) {
+      const char* name = store.getBlock((int32_t)i)->name;
+      if (name && std::string(name).find(stem + ".txt") != std::string::npos) return store.getBlock((int32_t)i);
+    }
+    return nullptr;
+  }
+  // The first text line of a file as the store shows it.
+  std::string firstTextLine(const std::string& stem) { return trimmed(textOf(stem)->getLine(2)); }
+  // The mouse moved over a global line shown in the view.
+  void pointAt(int32_t line) {
+    int32_t y = view->textTop + (line - view->search.state.topLine) * view->lineHeight + 2;
+    MouseInput move = {MOUSE_MOVE, view->textLeft + 2, y, false, false, 0, 0, 0};
+    intptr_t result = 0;
+    runMouseInput(view.get(), move, &result);
+  }
+  void key(const KeyInput& input) {
+    intptr_t result = 0;
+    (void)runKeyInput(view.get(), input, &result);
+  }
+};
+
+// With the mouse over one file while the focus line is in the other, each
+// key reads the file under the mouse again and leaves the other's changes
+// on the disk unread.
+TEST_F(KeysOverFiles, TheReloadKeysReadTheFileUnderTheMouseAgain) {
+  struct Case {
+    const char* name;
+    KeyInput key;
+  } cases[] = {
+      {"SHIFT+F5", down(KEY_NAME_F5, true)},
+      {"CONTROL+F5", down(KEY_NAME_F5, false, true)},
+      {"CONTROL+L", ctrlLetter('L')},
+  };
+  view->search.state.topLine = 0;
+  int32_t focus = view->getFocusOffset();
+  TextBlock* a = textOf("a");
+  std::string focused = a->firstLine <= focus && focus < a->endLine ? "a" : "b";
+  std::string target = focused == "a" ? "b" : "a";
+  ASSERT_TRUE(textOf(focused)->firstLine <= focus && focus < textOf(focused)->endLine);
+  std::string focusedText = firstTextLine(focused);
+  int version = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    version++;
+    std::string fresh = target + " new " + std::to_string(version) + std::string(version, '+');
+    write(focused, focused + " changed " + std::string(version, '+'));
+    write(target, fresh);
+    view->search.state.topLine = 0;
+    pointAt(textOf(target)->firstLine + 2);
+    ASSERT_NE(std::string(view->hover.currentFile).find(target + ".txt"), std::string::npos);
+    key(c.key);
+    EXPECT_EQ(firstTextLine(target), fresh);
+    EXPECT_EQ(firstTextLine(focused), focusedText);
+  }
+}
+
+// "$linenum" names the line under the mouse as its file counts it: the
+// first text line is 1, whatever stands above it in the record.
+TEST_F(KeysOverFiles, TheLineNumberUnderTheMouseCountsTheFirstTextLineAsOne) {
+  write("b", "one\ntwo\nthree");
+  ASSERT_EQ(view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false), 1);
+  struct Case {
+    int32_t lineInBlock;
+    const char* expected;
+  } cases[] = {{2, "1"}, {4, "3"}, {1, "0"}, {0, "0"}};
+  for (const Case& c : cases) {
+    pointAt(textOf("b")->firstLine + c.lineInBlock);
+    ASSERT_EQ(runUserCommand(view.get(), "line $linenum", USER_ACTION_BLUE_STATUS, USER_TARGET_SELF, nullptr, 0,
+                             nullptr),
+              RESULT_DONE);
+    EXPECT_EQ(std::string(view->status.statusText), std::string("line ") + c.expected) << c.lineInBlock;
+  }
+}
+
+// CONTROL+E saves the edits and ends the editing; the next letter typed
+// then starts a new find mask instead of extending the old one.
+TEST_F(KeysOverFiles, ControlEWhileEditingArmsTheFindMaskReset) {
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 2000;
+  key(typed('a'));
+  key(typed('l'));
+  ASSERT_STREQ(view->search.state.findExpr.maskText, "al");
+  ASSERT_EQ(toggleEditor(view.get(), 0, textOf("a")), RESULT_DONE);
+  ASSERT_TRUE(view->isEditing());
+  key(ctrlLetter('E'));
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(view->typing.findMaskResetArmed, 1);
+  key(typed('b'));
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "b");
+}
+
+}  // namespace

@@ -49,74 +49,73 @@ std::vector<Menu> readMenus() {
 }
 
 // The commands that have a menu caption, with it; an id with two captions
-// stands twice. optional: the id is in the menu under its other caption.
+// stands twice.
 struct Captioned {
   int32_t id;
   const char* caption;
-  bool optional;
 };
 
 const Captioned captionedCommands[] = {
     // files and editing
-    {2001, "Open...\tCtrl+O", false}, {2002, "Append...", false}, {2003, "Save All Changes\tCtrl+S", false},
-    {2005, "Save Bookmarks\tCtrl+S", false}, {2005, "Save bookmark changes\tCTRL+S", false},
-    {2007, "Close\tEscape", false}, {2008, "Exit\tShift+Escape", false},
-    {2151, "Save All Changes, End Edit\tCtrl+E", false}, {2152, "Discard All Changes, End Edit", false},
+    {2001, "Open...\tCtrl+O"}, {2002, "Append..."}, {2003, "Save All Changes\tCtrl+S"},
+    {2005, "Save Bookmarks\tCtrl+S"}, {2005, "Save bookmark changes\tCTRL+S"},
+    {2007, "Close\tEscape"}, {2008, "Exit\tShift+Escape"},
+    {2151, "Save All Changes, End Edit\tCtrl+E"}, {2152, "Discard All Changes, End Edit"},
     // search
-    {2050, "Find a word\ttype it, or Ctrl+F", false}, {2051, "Find Next\tF3", false},
-    {2052, "Find Previous\tShift+F3", false}, {2057, "Toggle Filtered View\tF4", false},
-    {2058, "Toggle Auto Filter Mode", false}, {2068, "Copy screen text to clipboard\tCtrl+C", false},
-    {2074, "Clear the FIND Mask\tPress Insert", false}, {2075, "Clear the PATH Mask\tCtrl+M", false},
-    {2081, "Toggle Filenames in Filter\tCtrl+D", false}, {2086, "Toggle File List\tF6", false},
+    {2050, "Find a word\ttype it, or Ctrl+F"}, {2051, "Find Next\tF3"},
+    {2052, "Find Previous\tShift+F3"}, {2057, "Toggle Filtered View\tF4"},
+    {2058, "Toggle Auto Filter Mode"}, {2068, "Copy screen text to clipboard\tCtrl+C"},
+    {2074, "Clear the FIND Mask\tPress Insert"}, {2075, "Clear the PATH Mask\tCtrl+M"},
+    {2081, "Toggle Filenames in Filter\tCtrl+D"}, {2086, "Toggle File List\tF6"},
     // views and layout
-    {2070, "Highlight a word ...\tCtrl+H", false}, {2100, "Maximize Current View\tF1", false},
-    {2101, "Horizontal Layout\tF2", false}, {2102, "Reset Views, Expand Middle\tDouble click on blank space", false},
-    {2103, "Toggle Isolated Views\tFrame button at right top", false},
-    {2104, "Fixed Size Overscan Mode\tRight click on frame button", false}, {2105, "Set Main Font...", false},
-    {2106, "Set Bookmark Font...", false}, {2107, "Reset Fonts to Default", false},
-    {2108, "Show Blanks and TABs\tCtrl+T", false}, {2110, "Maximize Master Frame\tShift+F1", false},
-    {2111, "Enlarge to left\tclick near left border", false}, {2112, "Enlarge to right\tclick near right border", false},
-    {2113, "Toggle Large Main Font\tCtrl+J", false}, {2114, "Toggle Bookmark Font\tCtrl+Shift+J", false},
-    {2167, "Toggle TAB size 2/3/4/8\tCtrl+TAB", false}, {2168, "Toggle TAB size 20/30/...\tCtrl+Shift+TAB", false},
+    {2070, "Highlight a word ...\tCtrl+H"}, {2100, "Maximize Current View\tF1"},
+    {2101, "Horizontal Layout\tF2"}, {2102, "Reset Views, Expand Middle\tDouble click on blank space"},
+    {2103, "Toggle Isolated Views\tFrame button at right top"},
+    {2104, "Fixed Size Overscan Mode\tRight click on frame button"}, {2105, "Set Main Font..."},
+    {2106, "Set Bookmark Font..."}, {2107, "Reset Fonts to Default"},
+    {2108, "Show Blanks and TABs\tCtrl+T"}, {2110, "Maximize Master Frame\tShift+F1"},
+    {2111, "Enlarge to left\tclick near left border"}, {2112, "Enlarge to right\tclick near right border"},
+    {2113, "Toggle Large Main Font\tCtrl+J"}, {2114, "Toggle Bookmark Font\tCtrl+Shift+J"},
+    {2167, "Toggle TAB size 2/3/4/8\tCtrl+TAB"}, {2168, "Toggle TAB size 20/30/...\tCtrl+Shift+TAB"},
     // bookmarks
-    {2060, "Create remark line\tCTRL+R in global mode", false},
-    {2061, "Create spacer line\tCTRL+SHIFT+R in global mode", false}, {2083, "Hide or show bookmarks\tCTRL+Q", false},
-    {2084, "Export bookmarks to clipboard", false}, {2085, "Import bookmarks from clipboard\tShift+Insert", false},
+    {2060, "Create remark line\tCTRL+R in global mode"},
+    {2061, "Create spacer line\tCTRL+SHIFT+R in global mode"}, {2083, "Hide or show bookmarks\tCTRL+Q"},
+    {2084, "Export bookmarks to clipboard"}, {2085, "Import bookmarks from clipboard\tShift+Insert"},
     // settings
-    {2200, "Options", false}, {2200, "Clear, save to ...\tSetup dialogue", false}, {2201, "Edit Config File", false},
-    {2202, "Reload Config File", false}, {2206, "Save Config Now\tCtrl+Shift+S", false},
-    {2207, "Clear History/Clipboard\tCtrlClick on Back", false}, {2208, "Clip Group Match\tCtrl+Shift+G", false},
-    {2209, "About Clip Group Match", false},
+    {2200, "Options"}, {2200, "Clear, save to ...\tSetup dialogue"}, {2201, "Edit Config File"},
+    {2202, "Reload Config File"}, {2206, "Save Config Now\tCtrl+Shift+S"},
+    {2207, "Clear History/Clipboard\tCtrlClick on Back"}, {2208, "Clip Group Match\tCtrl+Shift+G"},
+    {2209, "About Clip Group Match"},
     // help
-    {2250, "&Help Text", false}, {2251, "&About", false}, {2252, "Check For Updates (Website)", false},
+    {2250, "&Help Text"}, {2251, "&About"}, {2252, "Check For Updates (Website)"},
     // the how-to entries
-    {2055, "How to goto line\tCtrl+G", false}, {2056, "How to create a bookmark\tAlt+Click on a phrase", false},
-    {2059, "How to rearrange bookmarks\tmove with lbutton pressed", false},
-    {2062, "How to edit a remark line\tdouble click on it", false},
-    {2063, "How to quick search phrases\tShift+left button", false},
-    {2064, "How to search into nearby view\tright button", false},
-    {2065, "How to search into leftside view\tmiddle button", false},
-    {2066, "How to quick copy phrases\tCtrl+left button", true},
-    {2066, "How to quick copy phrases\tCtrl+LButton", false},
-    {2067, "How to quick copy one line\tCtrl+Shift+lbutton", false},
-    {2069, "How to copy a text file to clip\tCtrl+Shift+C", false},
-    {2071, "Quick highlight a mouse word\tDouble Ctrl", false}, {2072, "... temporarily in all views\tAlt over", false},
-    {2073, "How to limit search to file(s)\tCtrl+N", false}, {2076, "How to use Filtered Views", false},
-    {2078, "How to quick copy and insert", false}, {2082, "How to quick copy lines\tCtrl+click first/last", false},
-    {2088, "Search, copy, hilight ...\tleft click on a word", false},
-    {2089, "Clone view, navigate ...\tright click on blank", false},
-    {2090, "Fly over all text\tleft button on blank", false}, {2091, "Fly two views parallel\tShift+left button", false},
-    {2109, "How to wrap text\tCtrl+W", false}, {2150, "How to edit text\tDoubleClick on a word", false},
-    {2164, "How to use Repeat Edit", false}, {2165, "How to copy between views\tCtrl+RButton", false},
-    {2203, "How to jump to a bookmark", false}, {2204, "How to jump between files\tCtrl+Page", false},
-    {2205, "How to move horizontally\tShift+Cursor", false},
+    {2055, "How to goto line\tCtrl+G"}, {2056, "How to create a bookmark\tAlt+Click on a phrase"},
+    {2059, "How to rearrange bookmarks\tmove with lbutton pressed"},
+    {2062, "How to edit a remark line\tdouble click on it"},
+    {2063, "How to quick search phrases\tShift+left button"},
+    {2064, "How to search into nearby view\tright button"},
+    {2065, "How to search into leftside view\tmiddle button"},
+    {2066, "How to quick copy phrases\tCtrl+left button"},
+    {2066, "How to quick copy phrases\tCtrl+LButton"},
+    {2067, "How to quick copy one line\tCtrl+Shift+lbutton"},
+    {2069, "How to copy a text file to clip\tCtrl+Shift+C"},
+    {2071, "Quick highlight a mouse word\tDouble Ctrl"}, {2072, "... temporarily in all views\tAlt over"},
+    {2073, "How to limit search to file(s)\tCtrl+N"}, {2076, "How to use Filtered Views"},
+    {2078, "How to quick copy and insert"}, {2082, "How to quick copy lines\tCtrl+click first/last"},
+    {2088, "Search, copy, hilight ...\tleft click on a word"},
+    {2089, "Clone view, navigate ...\tright click on blank"},
+    {2090, "Fly over all text\tleft button on blank"}, {2091, "Fly two views parallel\tShift+left button"},
+    {2109, "How to wrap text\tCtrl+W"}, {2150, "How to edit text\tDoubleClick on a word"},
+    {2164, "How to use Repeat Edit"}, {2165, "How to copy between views\tCtrl+RButton"},
+    {2203, "How to jump to a bookmark"}, {2204, "How to jump between files\tCtrl+Page"},
+    {2205, "How to move horizontally\tShift+Cursor"},
     // the Edit menu's entries that only the editor acts on
-    {2053, "Repeat Edit, two steps\tCtrl+R", false}, {2054, "Repeat Edit, one step\tCtrl+Shift+R", false},
-    {2153, "Undo\tCtrl+Z", false}, {2154, "Cut\tShift+Del", false}, {2155, "Copy\tCtrl+Insert", false},
-    {2156, "Paste\tShift+Insert", false}, {2159, "Reindent to right\tTAB", false},
-    {2160, "Reindent to left\tShift+TAB", false}, {2161, "Duplicate current line\tCtrl+Shift+C", false},
-    {2166, "Move text to nearby editor\tCtrl+Del", false}, {2173, "Delete current line\tCtrl+D", false},
-    {2174, "Insert blank line\tShift+Enter", false}, {2175, "Delete to end of line\tCtrl+Shift+Del", false},
+    {2053, "Repeat Edit, two steps\tCtrl+R"}, {2054, "Repeat Edit, one step\tCtrl+Shift+R"},
+    {2153, "Undo\tCtrl+Z"}, {2154, "Cut\tShift+Del"}, {2155, "Copy\tCtrl+Insert"},
+    {2156, "Paste\tShift+Insert"}, {2159, "Reindent to right\tTAB"},
+    {2160, "Reindent to left\tShift+TAB"}, {2161, "Duplicate current line\tCtrl+Shift+C"},
+    {2166, "Move text to nearby editor\tCtrl+Del"}, {2173, "Delete current line\tCtrl+D"},
+    {2174, "Insert blank line\tShift+Enter"}, {2175, "Delete to end of line\tCtrl+Shift+Del"},
 };
 
 std::string withoutMnemonic(const std::string& caption) {
@@ -174,7 +173,6 @@ TEST(MainMenu, EveryEntryHasSomethingThatAnswersIt) {
 TEST(MainMenu, HoldsEveryCaptionedCommandWithItsCaption) {
   std::vector<Menu> menus = readMenus();
   for (const Captioned& command : captionedCommands) {
-    if (command.optional) continue;
     EXPECT_TRUE(menuHolds(menus, command.id, command.caption)) << command.id << " " << command.caption;
   }
   // and no entry with a caption of its own

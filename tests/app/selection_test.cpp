@@ -337,6 +337,45 @@ TEST_F(SelectionOnView, APartnerWithFewerLinesGetsItsLastLine) {
   viewCount = 1;
 }
 
+// Line match from the middle of three views pairs it with its right
+// neighbour: SHIFT and the wheel there move that one, never the left view,
+// and the view outside the pair moves no partner.
+TEST_F(SelectionOnView, LineMatchMovesTheMatchedPairOnly) {
+  Lines text;
+  for (int i = 0; i < 60; i++) text.push_back("line " + std::to_string(i));
+  use(text);
+  std::unique_ptr<View> left = viewOver(store), right = viewOver(store);
+  View* all[3] = {left.get(), view.get(), right.get()};
+  for (int32_t i = 0; i < 3; i++) {
+    views[i] = all[i];
+    all[i]->place.index = i;
+    all[i]->search.state.topLine = 20;
+  }
+  viewCount = 3;
+  ASSERT_EQ(view->executeCommand(CMD_TOGGLE_LINE_MATCH, 0, 0), 0);
+  ASSERT_EQ(lineMatchOn, 1);
+  shiftDown = 1;
+  struct Case {
+    View* wheeled;
+    int32_t leftTop, middleTop, rightTop;
+  } cases[] = {
+      {view.get(), 20, 15, 15},   // the pair's left view leads its right neighbour
+      {right.get(), 20, 10, 10},  // and the right one its left
+      {left.get(), 15, 10, 10},   // outside the pair: no partner moves
+  };
+  for (const Case& c : cases) {
+    MouseInput wheel = {MOUSE_WHEEL, 50, 50, true, false, 0, 0, WHEEL_NOTCH};
+    intptr_t result = 0;
+    runMouseInput(c.wheeled, wheel, &result);
+    EXPECT_EQ(left->search.state.topLine, c.leftTop) << c.wheeled->place.index;
+    EXPECT_EQ(view->search.state.topLine, c.middleTop) << c.wheeled->place.index;
+    EXPECT_EQ(right->search.state.topLine, c.rightTop) << c.wheeled->place.index;
+  }
+  lineMatchOn = 0;
+  views[1] = views[2] = nullptr;
+  viewCount = 1;
+}
+
 // ---- links ---------------------------------------------------------------------------------------------
 
 TEST(Links, OnlyWebAndFtpAddressesGoToTheSystem) {

@@ -74,7 +74,7 @@ TEST(UserCommandExpansion, EveryPlaceholderGivesItsValue) {
       {"x.txt", "$curpath", 0, QUOTE_AS_TEXT, RESULT_DONE, "."},
       {"x.txt", "$abspath|$absfile", 0, QUOTE_AS_TEXT, RESULT_DONE, "D:\\work\\|D:\\work\\x.txt"},
       {"sub\\x.txt", "$abspath", 0, QUOTE_AS_TEXT, RESULT_DONE, "D:\\work\\sub"},
-      {name, "$linenum:$colnum:$colraw", 0, QUOTE_AS_TEXT, RESULT_DONE, "12:7:7"},
+      {name, "$linenum:$colnum:$colraw", 0, QUOTE_AS_TEXT, RESULT_DONE, "11:7:7"},
       {name, "$mouseword / $mouseline", 0, QUOTE_AS_TEXT, RESULT_DONE, "word / main.c: int x;"},
       {name, "$strip(clipline)", clip, QUOTE_AS_TEXT, RESULT_DONE, "argument"},
       {name, "$clipline", clip, QUOTE_AS_TEXT, RESULT_DONE, "  call(argument);"},
@@ -127,6 +127,10 @@ TEST(UserCommandExpansion, ALongResultOrAMissingClipboardFailsWithItsMessage) {
   context.markMouseText = noMouseText;
   EXPECT_EQ(expandUserCommand(context, "$mouseword", 0, QUOTE_AS_TEXT, &out), RESULT_MISSING_INPUT);
   EXPECT_STREQ(out.missingReason, "cursor outside text");
+  // A value with no text at all is the caller's fault, not an empty value.
+  context.findMask = nullptr;
+  EXPECT_EQ(expandUserCommand(context, "find $findmask", 0, QUOTE_AS_TEXT, &out), RESULT_REPORTED);
+  EXPECT_TRUE(logHas("internal error in user command:"));
 }
 
 TEST(UserCommandParameter, QuotedAndPlainParametersAndTheirErrors) {
@@ -337,6 +341,35 @@ TEST_F(UserCommands, AWaitShowsItsNoticeAndEscapeEndsIt) {
   EXPECT_EQ(runExternalCommand(view.get(), "-minimized quick.exe", &code, true, false), 1);
   EXPECT_EQ(code, 7);
   EXPECT_FALSE(started.back().line.find("-minimized") == 0);
+}
+
+// While a started program is waited for, the find row says so instead of
+// the search outcome; once it ended the outcome is back.
+std::string* findRowSeen = nullptr;
+View* waitingView = nullptr;
+
+TEST_F(UserCommands, TheFindRowSaysAUserCommandIsWaitedFor) {
+  std::string seen;
+  findRowSeen = &seen;
+  waitingView = view.get();
+  copyString(view->search.state.findExpr.maskText, "alpha", SEARCH_MASK_SIZE);
+  port.process.wait = [](ProcessHandle, int32_t ms, int32_t* code) {
+    recorder->clock += (uint64_t)ms;
+    *code = 0;
+    return findRowSeen->size() > 0;
+  };
+  port.pumpMessages = [] {   // a paint while the wait goes on
+    waitingView->composeMaskRows();
+    *findRowSeen = waitingView->screen.text[waitingView->rows - 2];
+  };
+  ASSERT_EQ(runUserCommand(view.get(), "longrunning.exe", USER_ACTION_RUN_AND_WAIT, 0, nullptr, 0, nullptr),
+            RESULT_DONE);
+  EXPECT_EQ(seen.rfind("find: >alpha< - waiting for user command.", 0), 0u) << seen;
+  EXPECT_EQ(seen.find("hit"), std::string::npos) << seen;
+  view->composeMaskRows();
+  EXPECT_EQ(std::string(view->screen.text[view->rows - 2]).find("waiting"), std::string::npos);
+  findRowSeen = nullptr;
+  waitingView = nullptr;
 }
 
 TEST_F(UserCommands, AProgramThatDoesNotStartIsExplainedWithThePath) {
