@@ -174,7 +174,7 @@ TEST_F(Typing, TheFirstTypedKeyStartsTheHintBehindTheHits) {
   EXPECT_EQ(findRow(), "find: >gamma< - 1 hits.");
   view->typeMaskKey(KEY_BACKSPACE);
   view->typeMaskKey('a');
-  view->onSearchTimer();
+  view->runSearchPass(false);   // what the search timer runs in the normal view
   EXPECT_EQ(findRow(), "find: >gamma< - 1 hits. Press INSERT to type another word.");
   EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
   EXPECT_EQ(findRow(), "find: >gamma< - 1 hits.");
