@@ -38,7 +38,6 @@ void toggleUserKeys(View& view);
 void userKeysOff(View& view);
 void toggleGrayExcluded(View& view);
 void toggleLineMatch(View& view);
-int32_t getLastRowSlot(const View& view);
 
 // ---- the how-to texts and the About box (app/howto.cpp, app/about_win.cpp) ----
 

@@ -10,8 +10,6 @@
 
 ViewSwitchState viewSwitches;
 
-const int32_t VIEWS_PER_ROW = 3;
-
 // ---- the user-key layout ---------------------------------------------------------------
 
 void userKeysOff(View& view) {
@@ -63,16 +61,5 @@ void toggleLineMatch(View& view) {
   }
   (void)View::redrawAllViews(false);
 }
-
-// ---- the last row ---------------------------------------------------------------------
-
-int32_t lastRowSlot(int32_t index, int32_t count) {
-  if (index < VIEWS_PER_ROW * (count / VIEWS_PER_ROW)) return -1;
-  if (count % VIEWS_PER_ROW == 2) return index % VIEWS_PER_ROW;
-  if (count % VIEWS_PER_ROW == 1 && index % VIEWS_PER_ROW == 0) return 0;
-  return -1;
-}
-
-int32_t getLastRowSlot(const View& view) { return lastRowSlot(view.place.index, viewCount); }
 
 void logText(const char* text) { logMessage("%s", text); }

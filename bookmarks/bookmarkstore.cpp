@@ -143,7 +143,8 @@ void fillBookmarkSlot(View& view, int32_t slot, int32_t line, int32_t mode) {
   if (mode == 1 || mode == 2) {
     copyString(bookmark.remarkText, view.search.state.findExpr.maskText, STATE_TEXT_CHARS + 1);
     bookmark.isRemark = 1;
-    (void)view.setFindMask("", false);   // refused only over the intro text, where no remark is made from
+    // Redrawn only: a remark line leaves the view's search alone.
+    (void)view.setFindMask("", true);   // refused only over the intro text, where no remark is made from
     if (mode == 1) view.setStatus("bookmark remark created.", false, false);
   }
   copyString(bookmark.lineText, view.getLineText(line, 1), STATE_TEXT_CHARS + 1);

@@ -9,6 +9,7 @@
 
 #include "lib/result.h"
 #include "settings/busyguard.h"
+#include "settings/config.h"
 #include "text/textblock.h"
 #include "text/reload.h"
 #include "text/reloadsupport.h"
@@ -30,7 +31,7 @@ void View::setSubfileFlags(bool hasRecords, bool isShortPrefix) {
   load.hasFileRecords = hasRecords ? 1 : 0;
   load.shortPrefix = isShortPrefix ? 1 : 0;
   if (hasRecords) subfileSelection = 1;
-  search.state.tabSize = tabSizeGuess.getTabSize();
+  if (liveConfig.fixedTabSize == 0) search.state.tabSize = tabSizeGuess.getTabSize();
 }
 
 // ---- pickers ---------------------------------------------------------------------

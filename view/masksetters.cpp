@@ -2,10 +2,8 @@
 // the mouse change a view's find mask and path mask, so that the cursor, the
 // file selection, the find-mask auto reset and the delayed search are always
 // updated together. A view that shows only the built-in intro text keeps its
-// masks: there is nothing to search.
-//
-// Left out until the mask rows exist: refitting the masks' scroll offsets,
-// which the mask-row code does whenever it composes.
+// masks: there is nothing to search. A new mask is shown from the place its
+// cursor needs, so the row never shows the tail of the mask it replaced.
 #include <cstring>
 
 #include "lib/basic.h"
@@ -46,6 +44,7 @@ int View::setFindMask(const char* text, bool redrawAfter) {
   search.state.findCursor = (int32_t)strlen(search.state.findExpr.maskText);
   typing.pendingFindText[0] = '\0';
   disarmFindMaskReset(this);
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   if (redrawAfter) redraw();
   else scheduleSearch(false);
   return 0;
@@ -64,6 +63,7 @@ void View::setPathMask(const char* text, bool noSearch) {
   search.state.selectedFiles = -1;
   search.state.firstSelectedLine = -1;
   search.state.selectedLines = -1;
+  (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
   if (!noSearch) scheduleSearch(false);
 }
 

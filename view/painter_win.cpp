@@ -38,7 +38,6 @@ struct GdiHandles : PaintHandles {
   HDC composeDc = nullptr;             // memory DC of the composition bitmap
   HBITMAP composeBitmap = nullptr;     // the composition bitmap, desktop sized; null none
   int32_t composeBitmapWidth = 0, composeBitmapHeight = 0;   // its size, pixels
-  HDC pictureDc = nullptr;             // memory DC for help pictures; null none
 
   ~GdiHandles() override {
     if (cacheDc) {
@@ -50,7 +49,6 @@ struct GdiHandles : PaintHandles {
     }
     if (composeDc) DeleteDC(composeDc);
     if (composeBitmap) DeleteObject(composeBitmap);
-    if (pictureDc) DeleteDC(pictureDc);
   }
 };
 

@@ -565,10 +565,12 @@ void drawTopRightButtons(View* view, PaintSurface& s, const PaintNotes& n) {
   bool postponed = view->load.autoReloadPostponed != 0, skippedLarge = view->load.reloadSkippedFiles > 0;
   bool reloadPending = postponed || skippedLarge;
   bool halfWide = view->isHalfWidth(false);
-  // The view sits in column 0 of an incomplete last row of three: no tiling
-  // of this program makes such a row, so "showbm" always has its place.
-  if (halfWide && (bookmarkPane.openSet > 0 || bookmarkPane.loading) && !reloadPending)
-    named("showbm", bookmarksHidden ? 0 : 1, b.showbmButton, 48);
+  // Side by side, a view in column 0 of an incomplete last row of three
+  // (the first of two views) leaves "showbm" to the view that shows the list.
+  if (halfWide && (bookmarkPane.openSet > 0 || bookmarkPane.loading) && !reloadPending) {
+    if (!viewsStacked && !wide && view->getLastRowSlot() == 0) b.showbmButton.unplace();
+    else named("showbm", bookmarksHidden ? 0 : 1, b.showbmButton, 48);
+  }
   bool clipOn = clipAutomation.isActive();
   if (halfWide) {
     bool showbmUnset = b.showbmButton.x0 < 0;

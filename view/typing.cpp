@@ -140,9 +140,11 @@ void View::typeMaskKey(int32_t key) {
     }
     if (!changed) return;
     (void)updateMaskScroll();   // no font yet or too narrow a window: nothing to fit
-    if (typingState.firstTypingTick == 0) typingState.firstTypingTick = now();
     typing.lastTypingTick = now();
   }
+  // The first keystroke of the run starts the find row's typing hint, on
+  // the clock the find row reads.
+  if (firstKeystrokeTick == 0) firstKeystrokeTick = getTicks();
   scheduleSearch(true);
 }
 

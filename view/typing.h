@@ -31,7 +31,6 @@ const int32_t FIND_MASK_TYPED_LIMIT = 304;
 // One record for the whole program, owned by view/typing.cpp.
 struct TypingState {
   int32_t forcedSearchDelay = 0;   // ms, 0: the adaptive delay
-  int64_t firstTypingTick = 0;     // ms tick of the first key that changed any find mask; 0 none
 };
 extern TypingState typingState;
 

@@ -9,6 +9,8 @@
 #include <new>
 
 #include "lib/tables.h"
+#include "settings/config.h"
+#include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "text/tabguess.h"
 #include "text/textstore.h"
@@ -53,9 +55,9 @@ View::View(SpareView) : loadHost(*this) {
   search.state.selectedFiles = -1;
   search.state.firstSelectedLine = -1;
   search.state.selectedLines = -1;
-  // The fixed "tabsize" setting takes precedence once the configuration
-  // keywords exist; until then every view starts with the guess.
-  search.state.tabSize = tabSizeGuess.getTabSize();
+  // A fixed "tabsize" setting holds for every text; without one the guess
+  // from the indentation of the loaded lines.
+  search.state.tabSize = liveConfig.fixedTabSize != 0 ? liveConfig.fixedTabSize : tabSizeGuess.getTabSize();
   search.lineEndBlankAdded = 1;
   if (optionFlag(OPT_DISPLAY_CACHE)) {
     displayCache = new (std::nothrow) DisplayCache(this);
@@ -68,6 +70,9 @@ View::View(SpareView) : loadHost(*this) {
 }
 
 View::~View() {
+  // Callers ask about unsaved edits before they close a view; an editor
+  // still open here loses its changes, and the log says so.
+  if (editor) logError("forced close of editor");
   if (editor || suspendedEditor) surroundings->releaseEditors(this);
   painter.releaseHandles();
   delete displayCache;

@@ -312,6 +312,8 @@ struct View {
   bool hasFullHeight() const;
   // exact: windowW is half the frame; else within 10 pixels below it.
   bool isHalfWidth(bool exact) const;
+  // The column (0 or 1) of this view in the last, incomplete row of three, else -1.
+  int32_t getLastRowSlot() const;
   // 0 no pane, 1 a narrow pane, 2 a wide one (the last view two-thirds wide).
   int32_t bookmarkPaneKind() const;
   bool hasScrollBar() const;

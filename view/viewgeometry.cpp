@@ -12,6 +12,7 @@
 uint8_t bookmarksHidden = 0;
 
 namespace {
+const int32_t VIEWS_PER_ROW = 3;           // the views are counted in rows of three
 const int32_t HALF_WIDTH_SLACK_PX = 10;    // a view this much narrower still counts as half wide
 const int32_t SCROLL_TRACK_WIDTH_PX = 21;  // width of the scroll-bar track
 const int32_t LOOK_ALIKE_MARGIN = 10;      // lines above and below the screen compared
@@ -35,6 +36,15 @@ bool View::isHalfWidth(bool exact) const {
   if (exact) return place.windowW == masterFrame.widthHalf;
   return place.windowW >= masterFrame.widthHalf - HALF_WIDTH_SLACK_PX;
 }
+
+int32_t lastRowSlot(int32_t index, int32_t count) {
+  if (index < VIEWS_PER_ROW * (count / VIEWS_PER_ROW)) return -1;
+  if (count % VIEWS_PER_ROW == 2) return index % VIEWS_PER_ROW;
+  if (count % VIEWS_PER_ROW == 1 && index % VIEWS_PER_ROW == 0) return 0;
+  return -1;
+}
+
+int32_t View::getLastRowSlot() const { return lastRowSlot(place.index, viewCount); }
 
 int32_t View::bookmarkPaneKind() const {
   if (viewCount <= 0) return 0;

@@ -103,6 +103,8 @@ int32_t View::updateMousePosition(int32_t x, int32_t y, TextBlock** outBlock) {
   hover.mouseLine = line;
   hover.mouseLineInFile = inFile;
   hover.mouseColumn = textColumn;
+  // While the position highlight is on it marks the line under the mouse.
+  if (search.positionHighlight) search.focusLine = line;
   return result | 1;
 }
 

@@ -20,7 +20,8 @@ struct ViewPlace {
   uint8_t covered = 0;           // findCoveringWindow: 0 unknown, 1 own window seen, 2 covered
   int32_t windowX = 0, windowY = 0;   // window position, frame client or screen pixels
   int32_t windowW = NEW_VIEW_SIZE_PX, windowH = NEW_VIEW_SIZE_PX;   // window size, pixels, at least 100
-  int32_t savedFocusLine = 0;    // focus line kept across a re-tiling
+  int32_t savedFocusLine = 0;    // global line (or filtered row) kept at its place across a re-tiling
+  int32_t savedLeadInRows = 0;   // the filtered list's empty rows before its first file then
   char indexText[INDEX_TEXT_SIZE]{};   // index + 1 in decimal
   char title[VIEW_TITLE_SIZE]{};   // window title without its position marker
 };

@@ -423,10 +423,26 @@ View* viewByNumber(int32_t n) {
 
 // ---- focus line and contents ------------------------------------------------------------------
 
-void View::saveFocusLine() { place.savedFocusLine = search.state.topLine + getFocusOffset(); }
+// The line at the focus row is kept across a re-tiling; a text shorter than
+// the focus row keeps its top line instead, so it never scrolls out of sight.
+void View::saveFocusLine() {
+  int32_t spot = search.state.topLine + getFocusOffset();
+  if (spot >= getLineCount(2)) spot = search.state.topLine;
+  place.savedFocusLine = spot;
+  place.savedLeadInRows = filter.leadInRows;
+}
 
+// In a filter mode the empty rows before the first file depend on the rows
+// of the window: a short list is laid out again and the kept line moves with
+// the change of those rows.
 void View::restoreFocusLine() {
-  search.state.topLine = clampLine(place.savedFocusLine - getFocusOffset());
+  if (getFilterMode() != FILTER_MODE_NONE) {
+    if (search.state.hitCount < rows) (void)ufview(true, true, 5120101);   // reported there; the line is kept below
+    search.state.topLine =
+        clampLine(place.savedFocusLine + filter.leadInRows - getFocusOffset() - place.savedLeadInRows);
+  } else {
+    search.state.topLine = clampLine(place.savedFocusLine - getFocusOffset());
+  }
   setTitle(true, nullptr);
   composeScreen();
   redraw();

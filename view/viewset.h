@@ -25,6 +25,10 @@ const uint32_t FIND_DIALOG_RETARGET = 0x0400 + 261;   // WM_USER + 261 to the Fi
 extern View* views[MAX_VIEWS];
 extern int32_t viewCount;
 
+// The column (0 or 1) of view index of count views in the last, incomplete
+// row when the views are counted in rows of three, else -1.
+int32_t lastRowSlot(int32_t index, int32_t count);
+
 // Show commands, with the values of the system's SW_ constants.
 const int32_t SHOW_HIDE = 0;
 const int32_t SHOW_NORMAL = 1;

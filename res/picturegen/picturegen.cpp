@@ -123,6 +123,20 @@ void button(Canvas& skin, const Palette& p, int x, int y, int w, int h, const ch
   skin.centredText(x, y, w, h, label, on ? p.accentText : p.text, scale);
 }
 
+// The same mixed from two colours: t = 0 gives a, t = 1 gives b.
+Rgba mix(Rgba a, Rgba b, double t) {
+  auto channel = [t](uint8_t x, uint8_t y) { return (uint8_t)std::lround(x + (y - x) * t); };
+  return Rgba{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
+
+// A button picture that cannot act now: the same panel, its edge and label
+// faded towards the panel colour, so it reads as greyed beside its live twin.
+void greyedButton(Canvas& skin, const Palette& p, int x, int y, int w, int h, const char* label) {
+  skin.panel(x, y, w, h, p.panel, mix(p.panelEdge, p.panel, 0.5), h > 14 ? 4 : 3);
+  int scale = (h >= 30 && (int)strlen(label) * 12 < w) ? 2 : 1;
+  skin.centredText(x, y, w, h, label, mix(p.text, p.panel, 0.6), scale);
+}
+
 // A button picture with two lines of label.
 void twoLineButton(Canvas& skin, const Palette& p, int x, int y, int w, int h, const char* first, const char* second,
                    bool on) {
@@ -162,6 +176,11 @@ const Sprite SPRITES[] = {
     {145, 492, 182, 514, "AF"},   {145, 524, 182, 546, "AF+"},  {45, 511, 750, 563, ""},      {146, 558, 176, 583, "LST"},
     {146, 590, 176, 615, "LST"},  {22, 653, 49, 685, "|<"},     {22, 692, 49, 723, ">|"},
 };
+
+// The arrows the bars show while they cannot act (no history step, no find
+// word): each has a live twin of the same size that the painter shows
+// instead when it can (30..33 beside 34..37, 38..41 beside 44..47).
+bool isGreyedSprite(size_t id) { return (id >= 30 && id <= 33) || (id >= 38 && id <= 41); }
 
 struct NamedButton {
   const char* name;
@@ -232,11 +251,15 @@ void drawSkin(Canvas& skin, const Palette& p) {
       }
     }
 
-  for (const Sprite& s : SPRITES) {
+  for (size_t id = 0; id < sizeof(SPRITES) / sizeof(SPRITES[0]); id++) {
+    const Sprite& s = SPRITES[id];
     if (!s.label[0]) continue;
     int top = s.top;
     if (s.left == 650 && s.top == 152) top += TEXT_ROW_CLEARANCE;   // re-edit, beside stop editing
-    button(skin, p, s.left, top, s.right - s.left, s.bottom - top, s.label, false);
+    if (isGreyedSprite(id))
+      greyedButton(skin, p, s.left, top, s.right - s.left, s.bottom - top, s.label);
+    else
+      button(skin, p, s.left, top, s.right - s.left, s.bottom - top, s.label, false);
   }
 
   // The start logo.

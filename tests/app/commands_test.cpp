@@ -118,6 +118,9 @@ TEST_F(Commands, ASpacerLineIsAnEmptyRemarkWhileAListShows) {
   EXPECT_EQ(testBookmarks().slots[0].isRemark, 1);
   EXPECT_STREQ(testBookmarks().slots[0].remarkText, "");
   EXPECT_STREQ(view->search.state.findExpr.maskText, "beta");
+  // No search waits to run over the view's state put back.
+  EXPECT_EQ(calls.rec.timers.count(VIEW_TIMER_SEARCH), 0u);
+  EXPECT_EQ(view->search.searchPhase, 0);
   testBookmarks().clearSlots();
 }
 

@@ -47,6 +47,22 @@ TEST_F(FindDialog, TypingInAFieldSearchesTheViewAtOnce) {
   EXPECT_STREQ(view->search.state.pathMask, ".cpp");
 }
 
+TEST_F(FindDialog, AShortMaskAfterALongOneShowsWhole) {
+  // 69 mask characters fit the row; a longer mask scrolls so that its end shows.
+  std::string longFind(90, 'x'), longPath(90, 'p');
+  for (char c : longFind) view->typeMaskKey(c);
+  EXPECT_GT(view->search.state.findScroll, 0);
+  applyFindDialogFields(view.get(), longFind.c_str(), longPath.c_str(), false, true, false);
+  EXPECT_EQ(view->search.state.pathScroll, 90 - 69);
+  view->composeMaskRows();
+  EXPECT_EQ(std::string(view->screen.text[view->rows - 1]).substr(0, 10), "path: >ppp");
+
+  applyFindDialogFields(view.get(), "alpha", "a.cpp", false, true, false);
+  view->composeMaskRows();
+  EXPECT_EQ(std::string(view->screen.text[view->rows - 2]).substr(0, 13), "find: >alpha<");
+  EXPECT_EQ(std::string(view->screen.text[view->rows - 1]).substr(0, 13), "path: >a.cpp<");
+}
+
 TEST_F(FindDialog, TheBoxAloneSwitchesTheFilteredView) {
   setFind(*view, "alpha");
   applyFindDialogFields(view.get(), "alpha", "", true, false, false);   // nothing changed, no click

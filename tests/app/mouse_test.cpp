@@ -675,6 +675,27 @@ TEST_F(MouseOnView, AClickOnAMaskRowPutsItsCursorThereOrAtTheEnd) {
   }
 }
 
+TEST_F(MouseOnView, ThePositionHighlightMarksTheLineUnderTheMouse) {
+  const KeyInput controlI = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 'I' - 'A' + 1, false, true, false};
+  intptr_t result = 0;
+  auto moveToRow = [&](int32_t row) { send(MOUSE_MOVE, 60, view->textTop + row * view->lineHeight + 2); };
+  view->search.state.topLine = 10;
+  moveToRow(3);
+  EXPECT_EQ(view->search.focusLine, -1);   // off: the mouse marks nothing
+  runKeyInput(view.get(), controlI, &result);
+  EXPECT_EQ(status(), "position highlight on");
+  for (int32_t row : {5, 7}) {
+    moveToRow(row);
+    EXPECT_EQ(view->search.focusLine, 10 + row) << row;
+    EXPECT_EQ(view->screen.attrs[row][0], 'x') << row;   // the composed row carries the highlight
+  }
+  runKeyInput(view.get(), controlI, &result);
+  EXPECT_EQ(status(), "position highlight off");
+  EXPECT_EQ(view->search.focusLine, -1);
+  moveToRow(9);
+  EXPECT_EQ(view->search.focusLine, -1);
+}
+
 TEST_F(MouseOnView, TheWordMarkerBecomesASelectionAndBack) {
   view->wordMarker.line = -1;
   view->gesture.firstLine = 7;

@@ -17,6 +17,7 @@
 #include "settings/messagelog.h"
 #include "support/testport.h"
 #include "support/savefailure.h"
+#include "view/masterframe.h"
 
 namespace {
 
@@ -136,6 +137,24 @@ TEST_F(SessionTest, NoAtExitDiscardsTheEdits) {
   EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "keep\n");
   EXPECT_EQ(view->load.store->countUnsavedTexts(), 0);
+}
+
+TEST_F(SessionTest, ClosingAViewThatStillEditsSaysTheEditorWasForcedClosed) {
+  struct Case {
+    const char* name;
+    bool editing;
+    bool logged;
+  } cases[] = {{"an open editor", true, true}, {"no editor", false, false}};
+  load({{"a.txt", "one\n"}});
+  for (const Case& c : cases) {
+    View* view = c.editing ? typeInto(0) : newView();
+    // The frame takes the view's record with it when it closes the view.
+    (void)shown.back().release();
+    shown.pop_back();
+    clearMessageLog();
+    EXPECT_EQ(masterFrame.closeView(view->place.index), RESULT_DONE) << c.name;
+    EXPECT_EQ(logHas("forced close of editor"), c.logged) << c.name << ": " << newestLogLine();
+  }
 }
 
 TEST_F(SessionTest, SaveTextAsRenamesTheTextOnlyAfterItsSaveSucceeded) {

@@ -200,6 +200,32 @@ TEST_F(ComposerTest, TheVisibleSpanIsTrimmedAndClippedToTheWindow) {
 
 // ---- header rows -------------------------------------------------------------------------
 
+TEST_F(ComposerTest, AFixedTabSizeSettingHoldsOverTheGuess) {
+  int32_t runSetting = liveConfig.fixedTabSize;
+  struct Case {
+    const char* setting;   // the value of a "tabsize" line, or none
+    int32_t blanks;        // before "indented int"
+  } cases[] = {{"4", 4}, {"8", 8}, {nullptr, 3}};   // no indentation of the store votes: the guess is 3
+  for (const Case& c : cases) {
+    liveConfig.fixedTabSize = 0;   // the start of a run
+    if (c.setting) {
+      EXPECT_EQ(liveConfig.parseKeyword("tabsize", c.setting), RESULT_DONE);
+    }
+    std::unique_ptr<View> made(new View(testSurroundings()));
+    made->load.store = &store;
+    made->setSubfileFlags(store.hasRecordPrefix, store.shortPrefix);   // as the load ends
+    made->rows = 16;
+    made->charWidth = 10;
+    made->lineHeight = 20;
+    made->clientW = made->place.windowW = 800;
+    int32_t line = lineAfterName(store, "tabs.txt") + 1;
+    made->search.state.topLine = line - 1;   // the line on row 1
+    made->composeScreen(2);
+    EXPECT_EQ(std::string(made->screen.text[1]).find("indented int"), (size_t)c.blanks) << (c.setting ? c.setting : "guess");
+  }
+  liveConfig.fixedTabSize = runSetting;
+}
+
 TEST_F(ComposerTest, SubfileHeadersFollowTheTopLineAndAssist) {
   view->search.state.topLine = 0;
   view->composeScreen(2);

@@ -12,6 +12,9 @@
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
+#include "text/snapstream.h"
+#include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/viewset.h"
 
@@ -83,6 +86,45 @@ TEST_F(FrameFixture, HorizontalLayoutStacksTheViews) {
   }
   EXPECT_EQ(views[1]->place.windowY, 199);
   EXPECT_EQ(views[2]->place.windowY, 399);
+}
+
+TEST_F(FrameFixture, TheHorizontalLayoutKeepsTheLineAtTheFocusRow) {
+  TextStore shortText{&codePageSignatures()}, longText{&codePageSignatures()}, listed{&codePageSignatures()};
+  loadSnapStream(shortText, SnapStream().file("short.txt", {"one", "two"}));
+  std::vector<std::string> many, some;
+  for (int i = 0; i < 1000; i++) many.push_back("line " + std::to_string(i));
+  for (int i = 0; i < 100; i++) some.push_back(i % 40 == 0 ? "match" : "other");
+  loadSnapStream(longText, SnapStream().file("long.txt", many));
+  loadSnapStream(listed, SnapStream().file("listed.txt", some));
+  makeViews(3);
+  TextStore* stores[] = {&shortText, &longText, &listed};
+  for (int i = 0; i < 3; i++) {
+    views[i]->load.store = stores[i];
+    views[i]->lineHeight = 10;   // the fonts as the first paint measures them
+    views[i]->charWidth = 8;
+  }
+  (void)masterFrame.placeViews(false);
+  views[1]->search.state.topLine = 500;
+  int32_t focused = 500 + views[1]->getFocusOffset();
+  copyString(views[2]->search.state.findExpr.maskText, "match", FIND_MASK_CHARS + 1);
+  views[2]->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
+  ASSERT_EQ(views[2]->getFilterMode(), FILTER_MODE_FILTERED);
+  int32_t leadInSideBySide = views[2]->filter.leadInRows;
+
+  for (int turn = 0; turn < 2; turn++) {   // F2, and F2 again
+    masterFrame.toggleHorizontalLayout();
+    EXPECT_EQ(views[0]->search.state.topLine, 0) << turn;   // a short text never scrolls out of sight
+    // The line that stood at the focus row stays on the screen.
+    int32_t top = views[1]->search.state.topLine;
+    EXPECT_TRUE(top <= focused && focused < top + views[1]->rows - 2) << turn << ": top " << top;
+    EXPECT_EQ(views[2]->search.state.topLine, 0) << turn;
+  }
+  // A third of the frame's height leaves fewer empty rows before the list.
+  masterFrame.toggleHorizontalLayout();
+  EXPECT_LT(views[2]->filter.leadInRows, leadInSideBySide);
+  masterFrame.toggleHorizontalLayout();
+  EXPECT_EQ(views[2]->filter.leadInRows, leadInSideBySide);
+  views[2]->leaveFilterMode(false);
 }
 
 TEST_F(FrameFixture, ATilingThatLeavesTheFrameIsReportedAndThatViewKeepsItsRectangle) {

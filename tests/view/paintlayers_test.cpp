@@ -148,6 +148,31 @@ TEST_F(PaintLayers, WideViewNamedButtonsAndLoadFilterIcon) {
   for (int32_t n = 0; n < 16; n++) EXPECT_EQ(loadFilterIconY(n), ys[n]) << n;
 }
 
+TEST_F(PaintLayers, TheFirstOfTwoViewsSideBySideLeavesShowbmToTheOther) {
+  size(600, 600);   // half the frame: not wide
+  bookmarkPane.openSet = 1;
+  std::unique_ptr<View> other(new View(testSurroundings()));
+  struct Case {
+    bool stacked;
+    int32_t index;   // of the painted view among two
+    bool placed;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {true, 0, true}};
+  for (const Case& c : cases) {
+    viewsStacked = c.stacked ? 1 : 0;
+    views[c.index] = view.get();
+    views[1 - c.index] = other.get();
+    view->place.index = c.index;
+    other->place.index = 1 - c.index;
+    viewCount = 2;
+    paint();
+    EXPECT_EQ(view->painter.buttons.showbmButton.x0 >= 0, c.placed) << c.index << (c.stacked ? " stacked" : "");
+  }
+  views[0] = view.get();
+  views[1] = nullptr;
+  view->place.index = 0;
+  viewsStacked = 0;
+}
+
 TEST_F(PaintLayers, WideMaskRowLayout) {
   view->composer.findFreeWidth = 400;
   RecordingPaint s = paint();

@@ -13,6 +13,7 @@
 #include "picture_makers.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "view/painting.h"
 #include "view/pixelimage.h"
 
 namespace {
@@ -205,6 +206,44 @@ TEST(SkinPicture, DecodesToTheSizeTheViewsCutFrom) {
     ASSERT_EQ(skin.loadPngFile(path), RESULT_DONE) << path;
     EXPECT_EQ(skin.width, 800);
     EXPECT_EQ(skin.height, 800);
+  }
+}
+
+// The spread of brightness over a sprite's opaque pixels: a greyed label
+// stands out less from its panel than a live one.
+int32_t brightnessSpread(const PixelImage& skin, const SkinSprite& sprite) {
+  int32_t lowest = 255 * 3, highest = 0;
+  for (int32_t y = sprite.top; y < sprite.bottom; y++)
+    for (int32_t x = sprite.left; x < sprite.right; x++) {
+      uint32_t pixel = skin.getPixel(x, y);
+      if (alphaOf(pixel) == 0) continue;
+      int32_t brightness = (int32_t)(redOf(pixel) + greenOf(pixel) + blueOf(pixel));
+      if (brightness < lowest) lowest = brightness;
+      if (brightness > highest) highest = brightness;
+    }
+  return highest - lowest;
+}
+
+TEST(SkinPicture, TheArrowsThatCannotActLookGreyedBesideTheirLiveTwins) {
+  struct Pair {
+    int32_t live, greyed;
+  } pairs[] = {{44, 38}, {45, 39}, {46, 40}, {47, 41}, {34, 30}, {35, 31}, {36, 32}, {37, 33}};
+  for (const char* path : {VELM_SKIN_PNG, VELM_SKIN2_PNG}) {
+    PixelImage skin(true);
+    ASSERT_EQ(skin.loadPngFile(path), RESULT_DONE) << path;
+    for (const Pair& pair : pairs) {
+      const SkinSprite& live = *getSkinSprite(pair.live);
+      const SkinSprite& greyed = *getSkinSprite(pair.greyed);
+      ASSERT_EQ(live.getWidth(), greyed.getWidth());
+      ASSERT_EQ(live.getHeight(), greyed.getHeight());
+      int32_t differing = 0;
+      for (int32_t y = 0; y < live.getHeight(); y++)
+        for (int32_t x = 0; x < live.getWidth(); x++)
+          if (skin.getPixel(live.left + x, live.top + y) != skin.getPixel(greyed.left + x, greyed.top + y)) differing++;
+      EXPECT_GT(differing, 0) << path << " sprites " << pair.live << " and " << pair.greyed;
+      EXPECT_LT(brightnessSpread(skin, greyed), brightnessSpread(skin, live))
+          << path << " sprites " << pair.live << " and " << pair.greyed;
+    }
   }
 }
 #endif

@@ -142,7 +142,7 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   EXPECT_EQ(calls.rec.searchTimerArms, 3);
   EXPECT_STREQ(view->place.title, "abc");
   EXPECT_EQ(view->typing.lastTypingTick, calls.rec.clock);
-  EXPECT_NE(typingState.firstTypingTick, 0);
+  EXPECT_NE(firstKeystrokeTick, 0u);
 
   view->search.state.findCursor = 1;
   view->typeMaskKey(KEY_BACKSPACE);
@@ -160,6 +160,24 @@ TEST_F(Typing, TypedKeysEditTheMaskAndScheduleASearch) {
   view->typeMaskKey(KEY_BACKSPACE);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "");
   EXPECT_GT(calls.rec.searchTimerArms, 5);
+}
+
+TEST_F(Typing, TheFirstTypedKeyStartsTheHintBehindTheHits) {
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 1), 0);
+  firstKeystrokeTick = 0;   // a fresh run: nothing typed yet
+  auto findRow = [&] {
+    view->composeMaskRows();
+    return std::string(view->screen.text[view->rows - 2]);
+  };
+  setFind(*view, "gamma");   // a mask not typed: no hint
+  view->runSearchPass(false);
+  EXPECT_EQ(findRow(), "find: >gamma< - 1 hits.");
+  view->typeMaskKey(KEY_BACKSPACE);
+  view->typeMaskKey('a');
+  view->runSearchPass(false);   // what the search timer runs in the normal view
+  EXPECT_EQ(findRow(), "find: >gamma< - 1 hits. Press INSERT to type another word.");
+  EXPECT_EQ(vlConfig.setFlag(OPT_ASSIST, 0), 0);
+  EXPECT_EQ(findRow(), "find: >gamma< - 1 hits.");
 }
 
 TEST_F(Typing, TheMasksTakeAsManyCharactersAsTheySay) {
