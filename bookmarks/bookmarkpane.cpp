@@ -47,9 +47,7 @@ int32_t& paneWidthOf(const View* view) {
   return view->isTwoThirdsWide() ? bookmarkPane.paneWidthWide : bookmarkPane.paneWidthNarrow;
 }
 
-void setPaneCursor(View* view, int32_t cursor) {
-  if (cursor == BOOKMARK_CURSOR_NORMAL) view->setNormalCursor();
-}
+void setPaneCursor(View* view, int32_t cursor) { view->surroundings->setPaneCursor(view, cursor); }
 
 // The painter's copy of the store and the sets, refreshed at every paint.
 void syncBookmarkPane(BookmarkStore& bookmarks) {
