@@ -177,7 +177,8 @@ TEST_F(PaneClicks, ABookmarkDraggedSidewaysOpensInThePickedViewOnTheRightRelease
   };
   const int32_t rowOne = 50 + 16 + 4;
   ASSERT_EQ(frameCorner(), 200);
-  for (bool releasedHere : {true, false}) {
+  // Released over another window first: the view opens nothing and stays unmarked.
+  for (bool releasedHere : {false, true}) {
     SCOPED_TRACE(releasedHere ? "released in the view" : "released over another window");
     other.search.state.spotLine = 0;
     EXPECT_TRUE(mouse(MOUSE_RIGHT_DOWN, 210, rowOne));
@@ -195,7 +196,9 @@ TEST_F(PaneClicks, ABookmarkDraggedSidewaysOpensInThePickedViewOnTheRightRelease
     EXPECT_FALSE(mouse(MOUSE_MOVE, 100, 150)) << "a plain move again";
     EXPECT_EQ(bookmarkPaneState(view).paneDrag.sideways, 0);
     EXPECT_EQ(testBookmarks().dragTargetView, -1);
-    EXPECT_EQ(frameCorner(), 200);
+    if (!releasedHere) {
+      EXPECT_EQ(frameCorner(), 200);   // a release here activates the view it opened in
+    }
   }
   leftButtonDown = savedButtons[0];
   rightButtonDown = savedButtons[1];
