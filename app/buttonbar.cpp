@@ -344,7 +344,9 @@ bool isOnMaskRowButton(View& view, int32_t x, int32_t y) {
   return false;
 }
 
-bool isDragTargetView(const View&) { return false; }
+bool isDragTargetView(const View& view) {
+  return view.bookmarkStore && bookmarkStoreOf(view).dragTargetView == view.place.index;
+}
 
 // ---- the release ------------------------------------------------------------
 

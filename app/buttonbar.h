@@ -16,7 +16,7 @@ bool hitButton(View& view, ButtonRect& button, int32_t x, int32_t y, bool testOn
 // changed-files corner, or of the mask rows.
 bool isOnTopBarButton(View& view, int32_t x, int32_t y);
 bool isOnMaskRowButton(View& view, int32_t x, int32_t y);
-// Whether the view takes a bookmark dragged onto it; none does.
+// Whether the view is the one a bookmark dragged sideways would open in.
 bool isDragTargetView(const View& view);
 // A mouse button went down or up at (x, y): 1 when a button acting on it
 // was hit (and has acted), else 0.

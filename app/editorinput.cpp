@@ -234,7 +234,6 @@ int onButtonDown(View* view, Editor* editor, intptr_t lParam, Request* request, 
       }
       resetGesture(*view);
     }
-    *outFlags |= EDITOR_OUT_CLICK_TAKEN;
     return EDITOR_INPUT_CONSUMED;
   }
   (void)editor->placeCursor(line, screenColumn, true, false, TAG_INPUT);   // never refused without onlyNearText

@@ -29,7 +29,6 @@ const int EDITOR_INPUT_DROPPED = 2;    // answer 1 (a character dropped under a 
 
 // Out flags beside the values 100 and 101 (editor/recentedit.h).
 const int32_t EDITOR_OUT_PASS_MOVE = 1;     // the view handles the mouse move
-const int32_t EDITOR_OUT_CLICK_TAKEN = 2;   // a modifier click: the view answers 1
 
 // The editor's answer to one message of the editing view.
 int handleEditorMessage(View* view, uint32_t message, uintptr_t wParam, intptr_t lParam, int32_t* outFlags);

@@ -8,11 +8,13 @@
 #include "app/mouse.h"
 #include "app/viewinput.h"
 #include "app/viewproc.h"
+#include "editor/editor.h"
 #include "lib/basic.h"
 #include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "settings/optiontable.h"
 #include "text/viewtimers.h"
 #include "view/inputstate.h"
 #include "view/view.h"
@@ -32,10 +34,15 @@ int selectWordMarker(View& view) {
   resetGesture(view);
   view.gesture.firstLine = view.wordMarker.line;
   view.gesture.lastLine = -1;
-  // The marker's columns are the editor's text columns while it shows the
-  // line as the store does (its own conversion comes with the editor).
-  view.gesture.firstColumn = view.wordMarker.firstColumn;
-  view.gesture.lastColumn = view.wordMarker.lastColumn;
+  // The marker counts screen columns (TABs expanded); the editor's selection counts characters.
+  int32_t first = view.wordMarker.firstColumn, last = view.wordMarker.lastColumn;
+  if (view.editor) {
+    int32_t freeIndex = 0;
+    first = view.editor->textColumnFromScreen(view.wordMarker.line, first, &freeIndex);
+    last = view.editor->textColumnFromScreen(view.wordMarker.line, last, &freeIndex);
+  }
+  view.gesture.firstColumn = first;
+  view.gesture.lastColumn = last;
   view.gesture.editorMode = 1;
   view.gesture.kind = GESTURE_PLAIN;
   view.gesture.nonBlanks = (int32_t)strlen(view.wordMarker.text);
@@ -93,13 +100,21 @@ void onControlReleased(View& view) {
     } else if (action.what == RELEASE_EDITOR_COPY) {
       if (liveConfig.wordShowTime != 0) {
         port.killTimer(view.load.window, VIEW_TIMER_WORD_MARKER);
-        view.wordMarker.line = view.gesture.firstLine;
-        view.wordMarker.firstColumn = view.gesture.firstColumn;
-        view.wordMarker.lastColumn = view.gesture.lastColumn;
+        const MouseGesture& g = view.gesture;
+        int32_t first = g.firstColumn, last = g.lastColumn;
+        if (g.editorMode && view.editor) {
+          first = view.editor->screenColumnFromText(g.firstLine, first);
+          last = view.editor->screenColumnFromText(g.firstLine, last);
+        }
+        view.wordMarker.line = g.firstLine;
+        view.wordMarker.firstColumn = first;
+        view.wordMarker.lastColumn = last;
         port.setTimer(view.load.window, VIEW_TIMER_WORD_MARKER, liveConfig.wordShowTime);
       }
       (void)applySelection(view, false, false, action.code, 0);   // it shows its own outcome
+      // The editor's own selection comes back, and with autoinsert the copy goes in at its cursor.
       restoreGesture(view);
+      if (vlConfig.getFlag(OPT_AUTO_INSERT) != 0 && view.editor) (void)view.editor->paste();   // no clip text is logged there
     }
     if (!view.isEditing()) resetGesture(view);
     clearMouseButtonState(view);

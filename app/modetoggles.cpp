@@ -34,7 +34,7 @@ const char* const BOOKMARK_LIST_HEADER = ":velmora-view-bookmarks,";
 static_assert(FIND_MASK_TYPED_LIMIT < SEARCH_MASK_SIZE && PATH_MASK_TYPED_LIMIT < PATH_MASK_SIZE,
               "a mask filled to its limit keeps its terminator");
 
-static uint8_t viewsMinimized = 0;   // every view window was minimized by the program
+uint8_t viewsMinimized = 0;
 
 namespace {
 
@@ -137,6 +137,14 @@ void minimizeOrRestoreViews(View& view) {
   for (int32_t i = 0; i < viewCount && views[i]; i++)
     if (views[i]->load.window) showNativeWindow(views[i]->load.window, show);
   viewsMinimized = viewsMinimized ? 0 : 1;
+}
+
+void restoreMinimizedViews(View& view) {
+  if (!viewsMinimized) return;
+  viewsMinimized = 0;
+  raiseNativeWindow(&view);
+  for (int32_t i = 0; i < viewCount && views[i]; i++)
+    if (views[i] != &view && views[i]->load.window) showNativeWindow(views[i]->load.window, SHOW_RESTORE);
 }
 
 void togglePositionHighlight(View& view) {

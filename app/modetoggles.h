@@ -15,6 +15,12 @@ void toggleAutoReload(View& view);
 void toggleAutoFilter(View& view);
 void minimizeAll(View& view);
 void minimizeOrRestoreViews(View& view);
+// Every view window was minimized by minimizeOrRestoreViews.
+extern uint8_t viewsMinimized;
+// After minimizeOrRestoreViews minimized them: the view's window comes to
+// the top (neither moved, sized nor activated), every other view window is
+// restored and the flag is cleared. Nothing while they are not minimized.
+void restoreMinimizedViews(View& view);
 void togglePositionHighlight(View& view);
 void cycleResultFocus(View& view);
 void toggleFilenameDisplay(View& view);

@@ -152,6 +152,8 @@ bool runMouseMove(View* view, const MouseInput& input, intptr_t* result);
 // cursor while the wheel steps through results).
 void pinSurfPointer(View* view, int32_t state, int32_t x, int32_t y);
 void setViewCursor(View* view);
+// The bookmark pane's hand (BOOKMARK_CURSOR_HAND) or sizing cursor.
+void showPaneCursor(int32_t shape);
 // The user-key name of an extra button: "xbutton%ludown" or "xbutton%luup".
 void formatXButtonName(char* out, int32_t size, int32_t button, bool down);
 

@@ -5,6 +5,7 @@
 
 #include "app/mouse.h"
 #include "app/startup.h"
+#include "bookmarks/bookmarkfiles.h"
 #include "view/view.h"
 
 bool onMouseMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t* result) {
@@ -33,6 +34,11 @@ bool onMouseMessage(View& view, uint32_t message, uintptr_t wParam, intptr_t lPa
 
 void setViewCursor(View* view) {
   void* cursor = view->mouse.wheelJumpMode && programCursors.lock ? programCursors.lock : programCursors.arrow;
+  if (cursor) SetCursor((HCURSOR)cursor);
+}
+
+void showPaneCursor(int32_t shape) {
+  void* cursor = shape == BOOKMARK_CURSOR_HAND ? programCursors.hand : programCursors.sizeWestEast;
   if (cursor) SetCursor((HCURSOR)cursor);
 }
 

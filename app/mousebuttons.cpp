@@ -9,12 +9,15 @@
 #include "app/bookmarkclicks.h"
 #include "app/buttonbar.h"
 #include "app/closeexit.h"
+#include "app/editorinput.h"
 #include "app/keys.h"
 #include "app/clickmenuactions.h"
+#include "app/modetoggles.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
 #include "app/viewinput.h"
 #include "app/viewproc.h"
+#include "bookmarks/viewbookmarks.h"
 #include "editor/sessions.h"
 #include "lib/basic.h"
 #include "lib/clamp.h"
@@ -73,12 +76,12 @@ bool anyEditorOpen() {
 
 // The name of the current file, or the text of a line, to the clipboard;
 // the copy (trimmed) also becomes the view's title text, with a newline
-// behind it when flags has 2.
-void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
+// behind it when flags has 2. False when the cell has neither to copy.
+bool copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
   const char* text = nullptr;
   if (view->isFileHeaderRow(cell.row)) text = view->hover.currentFile;
   else if (view->isTextRow(cell.row) && cell.line < view->getLineCount(2)) text = view->getLineText(cell.line, 2);
-  if (!text) return;
+  if (!text) return false;
   // A record line of a snapfile loses its record prefix while the view shows short prefixes.
   if (text != view->hover.currentFile && view->load.shortPrefix) {
     int32_t prefixLength = view->load.store->getRecordPrefixLength();
@@ -86,6 +89,7 @@ void copyLineOrName(View* view, const MouseCell& cell, int32_t flags) {
       text += prefixLength;
   }
   view->copyTextToClipboard(text, 0, cell.line, flags);
+  return true;
 }
 
 void putMaskOnClipboard(View* view, bool pathRow) {
@@ -135,6 +139,25 @@ bool pressTakenByPopup(View* view, const MouseInput& in) {
 // A command run from a click shows its own outcome in the status line; a
 // mouse message has no caller to pass its code to, so the codes are dropped.
 
+// While the view edits, a left press or release goes to its editor before
+// the view handles it, except over a button of the edit and navigation bar
+// and while the option panel is shown: then the panel hides when the mouse
+// is away from it, and the editor is left out. The editor never ends the
+// message: what it did with a modifier press (once until CONTROL goes up)
+// leaves the press to the view's own selection.
+void offerLeftButtonToEditor(View* view, const MouseInput& in) {
+  if (!view->isEditing() || view->clickMenu.isOpen() || isOnTopBarButton(*view, in.x, in.y)) return;
+  if (view->optionPanel.shown) {
+    const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
+    if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
+    return;
+  }
+  intptr_t position = (intptr_t)(((uint32_t)(uint16_t)in.y << 16) | (uint32_t)(uint16_t)in.x);
+  uint32_t message = in.message == MOUSE_LEFT_DOWN ? EDITOR_WM_LBUTTONDOWN : EDITOR_WM_LBUTTONUP;
+  int32_t outFlags = 0;
+  (void)handleEditorMessage(view, message, 0, position, &outFlags);   // the view goes on with the button
+}
+
 // ---- the left button -------------------------------------------------------------------------------
 
 bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
@@ -142,6 +165,13 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     view->setActive(true);
     if (traceMode) logMessage("[blue] view %lu active (lbd)", (unsigned long)(view->place.index + 1));
     viewSet.lastActiveView = view;
+    if (viewSet.findDialogWindow) {
+      int32_t previous = viewSet.findDialogView;
+      viewSet.findDialogView = view->place.index;
+      if (previous != view->place.index) View::redrawViewByIndex(previous, false);
+      postToNativeWindow(viewSet.findDialogWindow, FIND_DIALOG_RETARGET);
+    }
+    restoreMinimizedViews(*view);
     view->redraw();
   }
   leftButtonDown = 1;
@@ -327,7 +357,8 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (doubleClick && aboveMasks && !isOnTopBarButton(*view, in.x, in.y)) {
     if (view->checkWordAtCell(cell.row, cell.column) == CELL_WORD) {
       if (editing && !isMouseOnOtherText(view)) {
-        (void)selectWordMarker(*view);   // without a marker nothing is selected
+        // The word under the mouse is marked and becomes the editor's selection.
+        if (view->markWordUnderMouse(false, false) == RESULT_DONE) (void)selectWordMarker(*view);   // a marker is set
       } else {
         // A word of another text ends this session (with its save) and edits that text.
         (void)editTextUnderMouse(view);   // a refusal or a failed save is shown there
@@ -393,7 +424,13 @@ bool leftUp(View* view, const MouseInput& in, intptr_t* result) {
   if (!viewsStacked && !hasSelection(view->gesture) &&
       view->handleBorderClick(in.message, in.x, in.y, cell.row, cell.column, columnCountOf(*view)) == 1)
     return handled(result, 1);
-  // A single click that opens the editor (option oneclickedit) comes with the editor.
+  // With oneclickedit a single click on the text edits it there.
+  if (click && !anyModifier(in) && view->getFilterMode() == FILTER_MODE_NONE && view->isTextRow(cell.row) &&
+      !editing && optionOn(OPT_ONE_CLICK_EDIT) && isMouseOnText(view, 2)) {
+    (void)toggleEditor(view, 0, nullptr);   // a text that cannot be edited says so there
+    view->clearWordMarker();
+    view->composeAndRedraw(4116017);
+  }
   return false;
 }
 
@@ -418,8 +455,8 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 1);
   bool filtered = view->getFilterMode() != FILTER_MODE_NONE;
   if (in.ctrl && in.shift) {
-    copyLineOrName(view, cell, 2);
-    if (view->search.state.remarkText[0]) (void)sendToOtherView(*view, view->search.state.remarkText, 'y', 0);
+    // What was copied goes on into the next editing view.
+    if (copyLineOrName(view, cell, 2)) (void)sendToOtherView(*view, view->search.state.remarkText, 'y', 0);
     return handled(result, 0);
   }
   if (in.ctrl) {
@@ -484,6 +521,21 @@ bool rightUp(View* view, const MouseInput& in, intptr_t* result) {
     view->closeClickMenu(4116013);
     view->composeAndRedraw(4116014);
     if (!hasSelection(view->gesture)) (void)sendToOtherView(*view, "", 'r', 0);
+    return handled(result, 1);
+  }
+  BookmarkPaneDrag& paneDrag = bookmarkPaneState(*view).paneDrag;
+  if (paneDrag.sideways) {
+    // The bookmark dragged sideways opens in the view the drag picked.
+    (void)pickDragTargetView(*view, paneDrag.sidewaysStartX, in.x);   // changed or not, the target stands
+    BookmarkStore& bookmarks = bookmarkStoreOf(*view);
+    int32_t target = bookmarks.dragTargetView;
+    if (target >= 0 && target < viewCount && views[target]) {
+      views[target]->activate(true);
+      (void)gotoBookmark(*views[target], paneDrag.sidewaysRow, shiftDown != 0, true);   // a remark does not move it
+    }
+    paneDrag.sideways = 0;
+    bookmarks.dragTargetView = -1;
+    (void)View::redrawAllViews(true);   // the count is not needed
     return handled(result, 1);
   }
   if (onButtonRelease(*view, in.x, in.y, true) != 0) return handled(result, 1);
@@ -565,8 +617,12 @@ bool routeClick(View& view, uint32_t message, int32_t x, int32_t y, int32_t, int
 bool runMouseInput(View* view, const MouseInput& in, intptr_t* result) {
   switch (in.message) {
     case MOUSE_MOVE: return runMouseMove(view, in, result);
-    case MOUSE_LEFT_DOWN: return leftDown(view, in, result);
-    case MOUSE_LEFT_UP: return leftUp(view, in, result);
+    case MOUSE_LEFT_DOWN:
+      offerLeftButtonToEditor(view, in);
+      return leftDown(view, in, result);
+    case MOUSE_LEFT_UP:
+      offerLeftButtonToEditor(view, in);
+      return leftUp(view, in, result);
     case MOUSE_RIGHT_DOWN: return rightDown(view, in, result);
     case MOUSE_RIGHT_UP: return rightUp(view, in, result);
     case MOUSE_MIDDLE_DOWN: return middleDown(view, in, result);

@@ -25,6 +25,7 @@
 #ifndef _WIN32
 void pinSurfPointer(View*, int32_t, int32_t, int32_t) {}
 void setViewCursor(View*) {}
+void showPaneCursor(int32_t) {}
 #endif
 
 const int32_t MK_LEFT = 0x0001, MK_RIGHT = 0x0002, MK_MIDDLE = 0x0010;
@@ -118,8 +119,14 @@ bool runMouseMove(View* view, const MouseInput& in, intptr_t* result) {
     redrawMode = 1;   // hovering grows a button, leaving closes the menu
   }
 
-  // A bookmark dragged sideways picks the view it goes to.
-  const BookmarkPaneDrag& paneDrag = bookmarkPaneState(*view).paneDrag;
+  // A bookmark dragged sideways picks the view it goes to. The right button
+  // released over another window ended the drag there: it is dropped.
+  BookmarkPaneDrag& paneDrag = bookmarkPaneState(*view).paneDrag;
+  if (paneDrag.sideways && !rightButtonDown) {
+    paneDrag.sideways = 0;
+    bookmarkStoreOf(*view).dragTargetView = -1;
+    (void)View::redrawAllViews(true);   // the count is not needed
+  }
   if (paneDrag.sideways) {
     if (pickDragTargetView(*view, paneDrag.sidewaysStartX, in.x)) (void)View::redrawAllViews(true);   // count not needed
     *result = 1;

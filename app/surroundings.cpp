@@ -2,6 +2,7 @@
 // method passes the question to the part that owns the answer.
 #include "app/surroundings.h"
 
+#include "app/buttonbar.h"
 #include "app/closeexit.h"
 #include "app/commands.h"
 #include "app/finddialog.h"
@@ -76,6 +77,11 @@ bool ProgramSurroundings::isOnScrollBar(View* view, int32_t x, int32_t y) { retu
 
 void ProgramSurroundings::setNormalCursor(View* view) { setViewCursor(view); }
 
+void ProgramSurroundings::setPaneCursor(View* view, int32_t shape) {
+  if (shape == BOOKMARK_CURSOR_NORMAL) setViewCursor(view);
+  else showPaneCursor(shape);
+}
+
 // ---- the bookmarks and the history -------------------------------------------------------------
 
 int32_t ProgramSurroundings::getMouseBookDelay(View* view) { return bookmarkHoverDelay(view); }
@@ -106,6 +112,8 @@ void ProgramSurroundings::setUndo(View* view, const char* reason) {
 bool ProgramSurroundings::canStepBack(View* view) { return view->bookmarkStore && canUseUndo(*view); }
 
 bool ProgramSurroundings::canStepForward(View* view) { return view->bookmarkStore && canUseRedo(*view); }
+
+bool ProgramSurroundings::isDragTargetView(const View* view) { return ::isDragTargetView(*view); }
 
 // ---- the editor ------------------------------------------------------------------------------------
 

@@ -37,6 +37,7 @@ struct ProgramSurroundings : ViewSurroundings, BookmarkSetQuery {
   bool showsNoHitHint(View* view) override;
   bool isOnScrollBar(View* view, int32_t x, int32_t y) override;
   void setNormalCursor(View* view) override;
+  void setPaneCursor(View* view, int32_t shape) override;
   int32_t getMouseBookDelay(View* view) override;
   bool showsBookmarkList(const View* view) override;
   int32_t openBookmarkSet() override;
@@ -45,6 +46,7 @@ struct ProgramSurroundings : ViewSurroundings, BookmarkSetQuery {
   void setUndo(View* view, const char* reason) override;
   bool canStepBack(View* view) override;
   bool canStepForward(View* view) override;
+  bool isDragTargetView(const View* view) override;
   void commitEditor(View* view) override;
   void findAgainInEditor(View* view, bool backwards) override;
   const char* editorLineText(View* view, int32_t line) override;

@@ -238,15 +238,7 @@ static bool offerToEditor(View& view, HWND hwnd, uint32_t message, WPARAM wParam
       }
       break;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      if (isOnTopBarButton(view, xOf(lParam), yOf(lParam))) break;
-      (void)handleEditorMessage(&view, message, wParam, lParam, &outFlags);   // its answer is the flags
-      if (outFlags & EDITOR_OUT_CLICK_TAKEN) {
-        *result = 1;
-        return true;
-      }
-      break;
+    // The left button goes to the editor with the view's mouse handling (app/mousebuttons.cpp).
     default:
       break;
   }
@@ -383,11 +375,9 @@ intptr_t handleMessage(View& view, void* windowHandle, uint32_t message, uintptr
       }
       return 0;
     case WM_SETCURSOR:
-      // Always answered, so the system never puts its own cursor back.
-      if (programCursors.arrow) {
-        SetCursor((HCURSOR)programCursors.arrow);
-        view.setNormalCursor();
-      }
+      // Always answered, so the system never puts its own cursor back; a
+      // surf in progress keeps its own.
+      if (inputOf(view).surf.state == SURF_IDLE && programCursors.arrow) view.setNormalCursor();
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;

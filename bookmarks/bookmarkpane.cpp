@@ -47,9 +47,7 @@ int32_t& paneWidthOf(const View* view) {
   return view->isTwoThirdsWide() ? bookmarkPane.paneWidthWide : bookmarkPane.paneWidthNarrow;
 }
 
-void setPaneCursor(View* view, int32_t cursor) {
-  if (cursor == BOOKMARK_CURSOR_NORMAL) view->setNormalCursor();
-}
+void setPaneCursor(View* view, int32_t cursor) { view->surroundings->setPaneCursor(view, cursor); }
 
 // The painter's copy of the store and the sets, refreshed at every paint.
 void syncBookmarkPane(BookmarkStore& bookmarks) {
@@ -145,8 +143,10 @@ bool clickBookmarkList(View& view, int32_t x, int32_t y, bool deleteClick, int32
     drag.sideways = 1;
     drag.sidewaysRow = row;
     drag.sidewaysStartX = x;
-    (void)pickDragTargetView(view, x, x);   // the first target; the painter shows it
+    // The first target; the painter marks it.
+    bool targetChanged = pickDragTargetView(view, x, x);
     view.resetViews(false);
+    if (targetChanged) (void)View::redrawAllViews(true);   // the count is not needed
     sidewaysStarted = true;
   }
   if (port.isKeyHeld(KEY_CONTROL)) {

@@ -79,6 +79,7 @@ const int32_t OPT_HIGHLIGHT_RESULT_LINE = 230;
 const int32_t OPT_MARK_EXCLUDED = 231;
 const int32_t OPT_ONE_CLICK_EDIT = 233;
 const int32_t OPT_HIGHLIGHT_EDIT_RESULTS = 235;
+const int32_t OPT_AUTO_INSERT = 236;
 const int32_t OPT_BLANK_TABS = 237;
 const int32_t OPT_AUTO_INDENT = 238;
 const int32_t OPT_FREE_CURSOR = 239;

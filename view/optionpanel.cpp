@@ -9,7 +9,6 @@
 
 // ---- the switches ---------------------------------------------------------------------
 
-const int32_t OPT_AUTO_INSERT = 236;
 const int32_t CONFIG_KEY_WORD_SHOW_DELAY = 13;
 const int32_t WORD_SHOW_DELAY_DEFAULT_MS = 100;   // "alt over highlight" switched on from 0
 

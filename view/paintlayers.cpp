@@ -292,7 +292,8 @@ void drawTopBar(View* view, PaintSurface& s, const PaintNotes& n) {
 
 // Frame tiles from the skin: active or plain square.
 void drawFrameTiles(View* view, PaintSurface& s, int32_t w, int32_t h) {
-  bool activeStyle = view->place.active || view == viewSet.lastActiveView;
+  bool activeStyle =
+      view->place.active || view == viewSet.lastActiveView || view->surroundings->isDragTargetView(view);
   int32_t x0 = activeStyle ? 221 : 200, y0 = x0, x1 = activeStyle ? 579 : 600, y1 = x1;
   int32_t n = activeStyle ? 320 : 380;
   for (int32_t x = FRAME_W; x < w; x += n) {

@@ -64,6 +64,9 @@ struct ViewSurroundings {
   virtual bool isOnScrollBar(View* view, int32_t x, int32_t y) = 0;
   // The mouse cursor of the view as it is between gestures.
   virtual void setNormalCursor(View* view) = 0;
+  // The cursor the bookmark pane shows over its rows and its edge: the
+  // normal one (0), the hand (1) or the west-east sizing cursor (2).
+  virtual void setPaneCursor(View* view, int32_t shape) = 0;
 
   // ---- the bookmarks and the history ---------------------------------------------------------
   // The hover delay (ms) of the bookmark list while the mouse is over it:
@@ -81,6 +84,9 @@ struct ViewSurroundings {
   // The history can step back, forward (the painter's arrows).
   virtual bool canStepBack(View* view) = 0;
   virtual bool canStepForward(View* view) = 0;
+  // The view is the one a bookmark dragged sideways would open in (the
+  // painter draws its frame as the active one's).
+  virtual bool isDragTargetView(const View* view) = 0;
 
   // ---- the editor ---------------------------------------------------------------------------------
   // What an editing view's editor does for the commands: commit, find again.

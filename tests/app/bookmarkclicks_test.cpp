@@ -15,6 +15,7 @@
 #include "app/commands.h"
 #include "app/modetoggles.h"
 #include "app/mouse.h"
+#include "app/timers.h"
 #include "bookmarks/bookmarkfiles.h"
 #include "bookmarks/bookmarkhover.h"
 #include "bookmarks/bookmarkstore.h"
@@ -31,6 +32,7 @@
 #include "view/lineclasses.h"
 #include "view/masterframe.h"
 #include "view/paintlayers.h"
+#include "view/recordingpaint.h"
 #include "view/inputstate.h"
 #include "view/view.h"
 #include "view/typing.h"
@@ -139,6 +141,102 @@ TEST_F(PaneClicks, AMoveWithTheLeftButtonDragsTheSplitter) {
   endBookmarkDrags(&view);
   leftButtonDown = savedLeft;
   width = savedWidth;
+}
+
+// A right press on a row of a view that is not maximized drags the bookmark
+// sideways: the view it would open in wears the active frame while the drag
+// lasts, the right release opens it there, and the view's mouse moves are
+// its own again afterwards. A release over another window ends the drag too.
+TEST_F(PaneClicks, ABookmarkDraggedSidewaysOpensInThePickedViewOnTheRightRelease) {
+  View other{testSurroundings()};
+  other.load.store = &store;
+  bookmarks.giveTo(other);
+  other.clientW = 300;
+  other.clientH = 200;
+  views[0] = &other;
+  views[1] = &view;
+  other.place.index = 0;
+  view.place.index = 1;
+  viewCount = 2;
+  View* savedLastActive = viewSet.lastActiveView;
+  viewSet.lastActiveView = &view;
+  uint8_t savedButtons[2] = {leftButtonDown, rightButtonDown};
+  leftButtonDown = rightButtonDown = 0;
+  // The top left corner of the frame: from the active square or the plain one.
+  auto frameCorner = [&other] {
+    RecordingPaint surface;
+    other.paintLayers(surface, other.textLeft, other.textTop, other.clientW, other.clientH);
+    for (const Skin& copy : surface.copies)
+      if (copy.dx == 0 && copy.dy == 0) return copy.sx;
+    return -1;
+  };
+  auto mouse = [this](uint32_t message, int32_t x, int32_t y) {
+    MouseInput in = {message, x, y, false, false, 0, 1, 0};
+    intptr_t result = 0;
+    return runMouseInput(&view, in, &result);
+  };
+  const int32_t rowOne = 50 + 16 + 4;
+  ASSERT_EQ(frameCorner(), 200);
+  // Released over another window first: the view opens nothing and stays unmarked.
+  for (bool releasedHere : {false, true}) {
+    SCOPED_TRACE(releasedHere ? "released in the view" : "released over another window");
+    other.search.state.spotLine = 0;
+    EXPECT_TRUE(mouse(MOUSE_RIGHT_DOWN, 210, rowOne));
+    ASSERT_EQ(bookmarkPaneState(view).paneDrag.sideways, 1);
+    EXPECT_EQ(testBookmarks().dragTargetView, 0);
+    EXPECT_EQ(frameCorner(), 221);
+    EXPECT_TRUE(mouse(MOUSE_MOVE, 215, rowOne));   // the drag takes the move
+    if (releasedHere) {
+      EXPECT_TRUE(mouse(MOUSE_RIGHT_UP, 215, rowOne));
+      EXPECT_EQ(other.search.state.spotLine, 11);
+    } else {
+      rightButtonDown = 0;   // the other window's release
+      EXPECT_EQ(other.search.state.spotLine, 0);
+    }
+    EXPECT_FALSE(mouse(MOUSE_MOVE, 100, 150)) << "a plain move again";
+    EXPECT_EQ(bookmarkPaneState(view).paneDrag.sideways, 0);
+    EXPECT_EQ(testBookmarks().dragTargetView, -1);
+    if (!releasedHere) {
+      EXPECT_EQ(frameCorner(), 200);   // a release here activates the view it opened in
+    }
+  }
+  leftButtonDown = savedButtons[0];
+  rightButtonDown = savedButtons[1];
+  viewSet.lastActiveView = savedLastActive;
+  views[1] = nullptr;
+}
+
+// The pane shows the sizing cursor while its edge is dragged and the hand
+// while a row is dragged, and the normal cursor when either drag ends or
+// the row drag leaves the rows.
+TEST_F(PaneClicks, ThePaneShowsTheSizingAndTheHandCursorWhileItsDragsLast) {
+  static std::vector<int32_t> shapes;
+  shapes.clear();
+  testSurroundings().on.setPaneCursor = [](View*, int32_t shape) { shapes.push_back(shape); };
+  port.isKeyHeld = [](int32_t key) { return key == 0x01; };   // the left button stays down
+  uint8_t savedLeft = leftButtonDown;
+  leftButtonDown = 0;
+  auto mouse = [this](uint32_t message, int32_t x, int32_t y) {
+    MouseInput in = {message, x, y, false, false, message == MOUSE_MOVE && leftButtonDown ? 0x0001 : 0, 1, 0};
+    intptr_t result = 0;
+    (void)runMouseInput(&view, in, &result);
+  };
+  mouse(MOUSE_LEFT_DOWN, 195, 60);
+  mouse(MOUSE_MOVE, 180, 60);
+  mouse(MOUSE_LEFT_UP, 180, 60);
+  EXPECT_EQ(shapes, (std::vector<int32_t>{BOOKMARK_CURSOR_SIZE_WE, BOOKMARK_CURSOR_SIZE_WE, BOOKMARK_CURSOR_NORMAL}));
+  shapes.clear();
+  const int32_t rowOne = 50 + 16 + 4;
+  mouse(MOUSE_MOVE, 300, rowOne);
+  mouse(MOUSE_LEFT_DOWN, 300, rowOne);   // jumps, and the held button starts the drag
+  onTimer(view, VIEW_TIMER_BOOKMARK_DRAG);
+  ASSERT_EQ(bookmarkPaneState(view).paneDrag.bookmark, 1);
+  mouse(MOUSE_MOVE, 302, rowOne);
+  mouse(MOUSE_MOVE, 302, 30);   // above the rows
+  mouse(MOUSE_LEFT_UP, 302, 30);
+  EXPECT_EQ(shapes, (std::vector<int32_t>{BOOKMARK_CURSOR_HAND, BOOKMARK_CURSOR_HAND, BOOKMARK_CURSOR_NORMAL,
+                                          BOOKMARK_CURSOR_NORMAL}));
+  leftButtonDown = savedLeft;
 }
 
 // CONTROL+Q hides the pane with nothing selected and no drag target, and

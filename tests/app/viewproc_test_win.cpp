@@ -37,6 +37,8 @@
 #include "view/viewwindow.h"
 #include "view/typingtest.h"
 #include "app/mouse.h"
+#include "app/startup.h"
+#include "app/viewinput.h"
 
 namespace {
 
@@ -301,4 +303,31 @@ TEST_F(ViewProcedure, TheWheelScrollsInProportionToItsDeltaAndTheDoubleClickTime
   send(WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
   EXPECT_EQ(clickRules.doubleClickMs, (int64_t)systemTime);
   view->load.store = &textStore;
+}
+
+// While the text surfs, the answer to WM_SETCURSOR keeps the surf cursor;
+// once the button is up it is the arrow again.
+TEST_F(ViewProcedure, TheCursorAnswerKeepsTheSurfCursorWhileTheTextSurfs) {
+  ProgramCursors savedCursors = programCursors;
+  programCursors.arrow = LoadCursor(nullptr, IDC_ARROW);
+  programCursors.sizeNorthSouth = LoadCursor(nullptr, IDC_SIZENS);
+  programCursors.sizeWestEast = LoadCursor(nullptr, IDC_SIZEWE);
+  TextStore store{&programLineClassifier()};
+  std::vector<std::string> text;
+  for (int i = 0; i < 200; i++) text.push_back("line " + std::to_string(i));
+  typingtest::load(store, typingtest::Stream().file("surf.txt", text));
+  view->load.store = &store;
+  view->composeScreen();
+  view->handleActivate(true);
+  send(WM_MOUSEMOVE, 0, MAKELPARAM(60, 100));
+  send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 100));
+  for (int y = 120; y <= 220; y += 20) send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, y));
+  ASSERT_EQ(inputOf(*view).surf.state, SURF_VERTICAL);
+  EXPECT_EQ(send(WM_SETCURSOR, (WPARAM)view->load.window, HTCLIENT), 1);
+  EXPECT_EQ(GetCursor(), (HCURSOR)programCursors.sizeNorthSouth);
+  send(WM_LBUTTONUP, 0, MAKELPARAM(60, 220));
+  EXPECT_EQ(send(WM_SETCURSOR, (WPARAM)view->load.window, HTCLIENT), 1);
+  EXPECT_EQ(GetCursor(), (HCURSOR)programCursors.arrow);
+  view->load.store = &textStore;
+  programCursors = savedCursors;
 }

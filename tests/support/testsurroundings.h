@@ -62,6 +62,7 @@ struct ViewOnlyAnswers : ViewSurroundings {
   }
   bool isOnScrollBar(View* view, int32_t x, int32_t y) override { return view->isOnScrollBar(x, y); }
   void setNormalCursor(View*) override {}
+  void setPaneCursor(View*, int32_t) override {}
   int32_t getMouseBookDelay(View*) override { return 0; }
   bool showsBookmarkList(const View*) override { return false; }
   int32_t openBookmarkSet() override { return -1; }
@@ -70,6 +71,7 @@ struct ViewOnlyAnswers : ViewSurroundings {
   void setUndo(View*, const char*) override {}
   bool canStepBack(View*) override { return false; }
   bool canStepForward(View*) override { return false; }
+  bool isDragTargetView(const View*) override { return false; }
   void commitEditor(View*) override {}
   void findAgainInEditor(View*, bool) override {}
   // An editing view without an editor behind it reads its lines from the store.
@@ -127,6 +129,7 @@ inline ViewOnlyAnswers& viewOnlyAnswers() {
   X(bool, showsNoHitHint, (View * view), (view))                                                            \
   X(bool, isOnScrollBar, (View * view, int32_t x, int32_t y), (view, x, y))                                 \
   X(void, setNormalCursor, (View * view), (view))                                                           \
+  X(void, setPaneCursor, (View * view, int32_t shape), (view, shape))                                       \
   X(int32_t, getMouseBookDelay, (View * view), (view))                                                      \
   X(bool, showsBookmarkList, (const View* view), (view))                                                    \
   X(int32_t, openBookmarkSet, (), ())                                                                       \
@@ -135,6 +138,7 @@ inline ViewOnlyAnswers& viewOnlyAnswers() {
   X(void, setUndo, (View * view, const char* reason), (view, reason))                                       \
   X(bool, canStepBack, (View * view), (view))                                                               \
   X(bool, canStepForward, (View * view), (view))                                                            \
+  X(bool, isDragTargetView, (const View* view), (view))                                                     \
   X(void, commitEditor, (View * view), (view))                                                              \
   X(void, findAgainInEditor, (View * view, bool backwards), (view, backwards))                              \
   X(const char*, editorLineText, (View * view, int32_t line), (view, line))                                 \
