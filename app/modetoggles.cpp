@@ -132,14 +132,24 @@ void minimizeAll(View& view) {
   else minimizeOrRestoreViews(view);
 }
 
+// The views' windows came back when one of them was activated (the
+// activation restores the others once while the request stands).
+static void forgetViewsRestoredByActivation() {
+  if (viewsMinimized && !viewSet.restoreViewsPending) viewsMinimized = 0;
+}
+
 void minimizeOrRestoreViews(View& view) {
+  forgetViewsRestoredByActivation();
   int32_t show = viewsMinimized ? SHOW_RESTORE : SHOW_MINIMIZED;
   for (int32_t i = 0; i < viewCount && views[i]; i++)
     if (views[i]->load.window) showNativeWindow(views[i]->load.window, show);
   viewsMinimized = viewsMinimized ? 0 : 1;
+  viewSet.restoreViewsPending = viewsMinimized;
 }
 
 void restoreMinimizedViews(View& view) {
+  forgetViewsRestoredByActivation();
+  viewSet.restoreViewsPending = 0;
   if (!viewsMinimized) return;
   viewsMinimized = 0;
   raiseNativeWindow(&view);

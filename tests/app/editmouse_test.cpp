@@ -26,6 +26,7 @@
 #include "support/testbookmarks.h"
 #include "support/testport.h"
 #include "text/clipboard.h"
+#include "view/viewset.h"
 #include "view/inputstate.h"
 #include "view/masterframe.h"
 #include "view/recordingpaint.h"
@@ -279,4 +280,32 @@ TEST_F(EditingMouse, InLinuxModeAPressIntoAViewBringsBackTheMinimizedViews) {
   click(xOn("alpha"), yOn("alpha"));
   EXPECT_EQ(viewsMinimized, 1);
   minimizeOrRestoreViews(*view);
+}
+
+// Minimized views come back with the next activation of one of them (from
+// the task bar, say), and F12 then minimizes them again rather than restoring.
+TEST_F(EditingMouse, TheActivationAfterMinimizingBringsTheViewsBackOnce) {
+  open("alpha\n");
+  masterFrame.frameMode = 0;   // each view in a window of its own
+  auto pressF12 = [this] {
+    intptr_t answer = 0;
+    for (KeyMessageKind kind : {KEY_MESSAGE_DOWN, KEY_MESSAGE_UP}) {
+      KeyInput f12 = {kind, KEY_NAME_F12, 0, false, false, false};
+      (void)runKeyInput(view, f12, &answer);
+    }
+  };
+  pressF12();
+  ASSERT_EQ(viewsMinimized, 1);
+  EXPECT_EQ(viewSet.restoreViewsPending, 1);
+  view->handleActivate(false);
+  view->handleActivate(true);
+  EXPECT_EQ(viewSet.restoreViewsPending, 0);
+  view->handleActivate(false);
+  view->handleActivate(true);   // once only
+  pressF12();
+  EXPECT_EQ(viewsMinimized, 1);
+  EXPECT_EQ(viewSet.restoreViewsPending, 1);
+  pressF12();
+  EXPECT_EQ(viewsMinimized, 0);
+  EXPECT_EQ(viewSet.restoreViewsPending, 0);
 }
