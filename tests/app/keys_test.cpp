@@ -545,6 +545,10 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   std::vector<std::string> lines;
   for (int i = 0; i < 100; i++) lines.push_back("line " + std::to_string(i));
   load(store, Stream().file("c.txt", lines));
+  // The option rows exist once the configuration is read at start-up.
+  static bool optionRowsReady = vlConfig.init() == 0;
+  ASSERT_TRUE(optionRowsReady);
+  std::string savedSteps = vlConfig.getString(OPT_HISTORY_STEPS);
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
   view->search.state.topLine = 10;
   setUndo(*view, "test");
@@ -555,6 +559,7 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   EXPECT_EQ(status(), "no further history steps.");
   run(ctrlLetter('Y'));
   EXPECT_EQ(view->search.state.topLine, 40);
+  EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, savedSteps.c_str()), 0);
 }
 
 // CONTROL and a set digit shows the bookmark pane to stay, as if the mouse
