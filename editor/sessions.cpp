@@ -494,7 +494,9 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
   }
   View::redrawAllViews(false);
   if (stoppedAt) return RESULT_NOTHING_DONE;
-  if (stoppedByFailure) return RESULT_REPORTED;
+  // A text that failed to save, load or read again is a failure, reported
+  // above, even when the walk went on over the others.
+  if (stoppedByFailure || failures > 0) return RESULT_REPORTED;
   return RESULT_DONE;
 }
 

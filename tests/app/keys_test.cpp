@@ -14,6 +14,7 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "editor/editor.h"
 #include "editor/sessions.h"
 #include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
@@ -26,6 +27,7 @@
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/savefailure.h"
 #include "text/load_fixture.h"
 #include "text/reload.h"
 #include "text/textblock.h"
@@ -701,6 +703,25 @@ TEST_F(KeysOverFiles, ControlEWhileEditingArmsTheFindMaskReset) {
   EXPECT_EQ(view->typing.findMaskResetArmed, 1);
   key(typed('b'));
   EXPECT_STREQ(view->search.state.findExpr.maskText, "b");
+}
+
+// A save that fails leaves the editing on with its edits, and the next
+// letter goes on with the find mask as it stands.
+TEST_F(KeysOverFiles, ControlEWhoseSaveFailsKeepsEditingAndTheFindMask) {
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 2000;
+  key(typed('a'));
+  ASSERT_EQ(toggleEditor(view.get(), 0, textOf("a")), RESULT_DONE);
+  ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE);
+  {
+    FailingSaves full(SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM);
+    key(ctrlLetter('E'));
+  }
+  EXPECT_TRUE(view->isEditing());
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
+  ASSERT_EQ(revertAndCloseEditor(view.get()), RESULT_DONE);
+  key(typed('l'));
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "al");
 }
 
 }  // namespace

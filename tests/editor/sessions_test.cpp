@@ -86,6 +86,13 @@ TEST_F(SessionTest, SaveAllCountsItsTextsAndExitStopsAtTheFirstFailure) {
   ASSERT_EQ(first->editor->typeChar('Y'), RESULT_DONE);
   ASSERT_EQ(views[1]->editor->typeChar('Y'), RESULT_DONE);
   {
+    // The walk that goes on over every text still tells of the failures.
+    FailingWrites full;
+    clearMessageLog();
+    EXPECT_EQ(saveOrRevertAllEdits(first, EDITS_SAVE, false, nullptr), RESULT_REPORTED);
+    EXPECT_TRUE(logHas("[info] 2 files failed to save.")) << newestLogLine();
+  }
+  {
     FailingWrites full;
     clearMessageLog();
     EXPECT_EQ(saveOrRevertAllEdits(first, EDITS_SAVE, true, nullptr, true), RESULT_REPORTED);
