@@ -5,6 +5,7 @@
 // where its cursor stood.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,18 @@ TEST_F(SessionTest, NoAtExitDiscardsTheEdits) {
   EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "keep\n");
   EXPECT_EQ(view->load.store->countUnsavedTexts(), 0);
+}
+
+// A discarded text whose file has gone cannot be read again: the walk says
+// so, and the program still ends as asked.
+TEST_F(SessionTest, NoAtExitEndsAlsoWhenAFileHasGone) {
+  load({{"a.txt", "keep\n"}});
+  View* view = typeInto(0);
+  ASSERT_EQ(std::remove((dir.path + "/a.txt").c_str()), 0);
+  answer = ANSWER_NO;
+  clearMessageLog();
+  EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
+  EXPECT_TRUE(logHas("[info] 1 file failed to load.")) << newestLogLine();
 }
 
 TEST_F(SessionTest, SaveTextAsRenamesTheTextOnlyAfterItsSaveSucceeded) {
