@@ -19,6 +19,7 @@ struct View;
 
 const int32_t FIND_FIELD_SIZE = 300;        // bytes of a field buffer
 const int32_t FIND_FIELD_CHARS = 299;       // characters read from a field
+const int32_t FIND_PHRASE_CHARS = 489;      // characters of a field read as a Repeat Edit phrase
 const int32_t REMARK_TEXT_CHARS = 303;      // the remark's text (the find mask's length)
 const int32_t HIGHLIGHT_WORD_CHARS = 179;   // the highlight dialog's word
 

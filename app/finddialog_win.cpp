@@ -41,6 +41,17 @@ void readField(HWND dialog, int id, char* out) {
   if (!GetDlgItemTextA(dialog, id, out, FIND_FIELD_CHARS + 1)) out[0] = '\0';
 }
 
+// The two fields of the Find-and-replace dialog as the Repeat Edit phrases
+// they become, each at most FIND_PHRASE_CHARS characters.
+struct DialogPhrases {
+  char find[FIND_PHRASE_CHARS + 1];
+  char replace[FIND_PHRASE_CHARS + 1];
+};
+void readPhrases(HWND dialog, DialogPhrases* out) {
+  if (!GetDlgItemTextA(dialog, IDC_FIND_TEXT, out->find, FIND_PHRASE_CHARS + 1)) out->find[0] = '\0';
+  if (!GetDlgItemTextA(dialog, IDC_FIND_PATH, out->replace, FIND_PHRASE_CHARS + 1)) out->replace[0] = '\0';
+}
+
 void setFieldWhenDifferent(HWND dialog, int id, const char* text, bool always) {
   char shown[FIND_FIELD_SIZE];
   readField(dialog, id, shown);
@@ -132,18 +143,26 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
           return TRUE;
         }
         case IDC_FIND_PREVIOUS:
-        case IDC_FIND_NEXT:
-          if (!stepFindDialog(view, id == IDC_FIND_NEXT, findDialogs.findText, findDialogs.pathText)) {
+        case IDC_FIND_NEXT: {
+          DialogPhrases phrases;
+          if (editing) readPhrases(dialog, &phrases);
+          else phrases.find[0] = phrases.replace[0] = '\0';   // the view steps through its own hits
+          if (!stepFindDialog(view, id == IDC_FIND_NEXT, phrases.find, phrases.replace)) {
             showHint(dialog, "no further hits");
             findDialogs.noHitsShown = 1;
           }
           return TRUE;
+        }
         case IDC_FIND_CASE:
           setFindDialogCase(view, IsDlgButtonChecked(dialog, IDC_FIND_CASE) == BST_CHECKED);
           return TRUE;
-        case IDC_FIND_REPLACE:
-          replaceFromFindDialog(view, findDialogs.findText, findDialogs.pathText, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        case IDC_FIND_REPLACE: {
+          if (!editing) return TRUE;
+          DialogPhrases phrases;
+          readPhrases(dialog, &phrases);
+          replaceFromFindDialog(view, phrases.find, phrases.replace, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
           return TRUE;
+        }
         default:
           return FALSE;
       }

@@ -125,11 +125,7 @@ void runDelayedSearch(View* view) {
 void onTimer(View& view, int32_t id) {
   clearSpentStopRequest();
   if (id == VIEW_TIMER_UNUSED_20) return;   // nothing arms it, and nothing answers it
-  if (!isDispatchedTimer(id)) {
-    // Nobody here answers it: stop it rather than let it fire for ever.
-    port.killTimer(view.load.window, id);
-    return;
-  }
+  if (!isDispatchedTimer(id)) return;   // not a timer of the view: left to whoever armed it
   port.killTimer(view.load.window, id);
   switch (id) {
     case VIEW_TIMER_SEARCH:

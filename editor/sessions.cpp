@@ -494,7 +494,9 @@ int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBloc
   }
   View::redrawAllViews(false);
   if (stoppedAt) return RESULT_NOTHING_DONE;
-  if (stoppedByFailure) return RESULT_REPORTED;
+  // A text that failed to save, load or read again is a failure, reported
+  // above, even when the walk went on over the others.
+  if (stoppedByFailure || failures > 0) return RESULT_REPORTED;
   return RESULT_DONE;
 }
 
@@ -533,6 +535,12 @@ int saveTextAs(View* view) {
 
 // ---- the questions ------------------------------------------------------------------------------------
 
+// The edits were discarded, only some texts could not be read again from
+// their files (reported by the walk): whatever comes next replaces them anyway.
+static bool discardWentOn(int revertMode, int result, bool wasBusy) {
+  return revertMode != EDITS_SAVE && result == RESULT_REPORTED && !wasBusy;
+}
+
 int askSaveEditsBeforeLoad(View* view) {
   int revertMode = EDITS_REVERT_ASKING;
   if (view->load.store->countUnsavedTexts() > 0) {
@@ -540,8 +548,9 @@ int askSaveEditsBeforeLoad(View* view) {
     if (answer == ANSWER_CANCEL) return EDITS_CANCELLED;
     if (answer == ANSWER_YES) revertMode = EDITS_SAVE;
   }
+  bool wasBusy = busyMode != 0;
   int result = saveOrRevertAllEdits(view, revertMode, true, nullptr, revertMode == EDITS_SAVE);
-  if (result != RESULT_DONE) return EDITS_CANCELLED;
+  if (result != RESULT_DONE && !discardWentOn(revertMode, result, wasBusy)) return EDITS_CANCELLED;
   return RESULT_DONE;
 }
 
@@ -555,7 +564,9 @@ int askSaveEditsOnExit(View* view) {
   int revertMode = answer == ANSWER_YES ? EDITS_SAVE : EDITS_REVERT;
   // A save that fails, or an untitled text that still needs a name, keeps
   // the program running with the edits in their buffers.
-  if (saveOrRevertAllEdits(view, revertMode, true, nullptr, true) != RESULT_DONE) {
+  bool wasBusy = busyMode != 0;
+  int result = saveOrRevertAllEdits(view, revertMode, true, nullptr, true);
+  if (result != RESULT_DONE && !discardWentOn(revertMode, result, wasBusy)) {
     if (revertMode == EDITS_SAVE && view->load.store->countUnsavedTexts() > 0)
       view->showStatusf("#not all changes could be saved: the program stays open with them.");
     return EDITS_CANCELLED;

@@ -67,9 +67,9 @@ void suspendEditor(View* view);
 void nextUntitledName(View* view, char* outName, int32_t size);
 [[nodiscard]] int newUntitledText(View* view);
 
-// stopAtFailure: the walk ends at the first text that fails to save (exit
-// asks it); the result is then RESULT_REPORTED. A text whose save failed is
-// never closed or reloaded.
+// RESULT_REPORTED when any text failed to save, load or read again (the
+// count is logged); stopAtFailure: the walk ends at the first text that fails
+// to save (exit asks it). A text whose save failed is never closed or reloaded.
 [[nodiscard]] int saveOrRevertAllEdits(View* view, int revertMode, bool closeEditors, TextBlock* onlyText,
                                        bool stopAtFailure = false);
 // The text renamed to fileName only after the buffer was saved there.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +242,36 @@ TEST_F(EditingFindDialog, ReopeningShowsTheRecordedReplacement) {
   EXPECT_EQ(itemText(dialog, IDC_FIND_PATH), "bar");
   SendMessageA(dialog, WM_COMMAND, IDC_FIND_REPLACE, 0);
   EXPECT_STREQ(recentEdit.replacement, "bar");
+}
+
+}  // namespace
+
+namespace {
+
+// Find Next, Find Previous and Replace take up to 489 characters of each
+// field as the Repeat Edit phrases; the find mask holds what it can of the
+// find phrase.
+TEST_F(EditingFindDialog, TheButtonsTakeTheFieldsAsLongPhrases) {
+  struct Case {
+    int control;
+    size_t typed, taken;
+  } cases[] = {
+      {IDC_FIND_NEXT, 400, 400},
+      {IDC_FIND_PREVIOUS, 600, (size_t)FIND_PHRASE_CHARS},
+      {IDC_FIND_REPLACE, 600, (size_t)FIND_PHRASE_CHARS},
+  };
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.control) + " " + std::to_string(c.typed));
+    recentEdit = RecentEdit();
+    SetDlgItemTextA(dialog, IDC_FIND_TEXT, std::string(c.typed, 'q').c_str());
+    SetDlgItemTextA(dialog, IDC_FIND_PATH, std::string(c.typed, 'r').c_str());
+    SendMessageA(dialog, WM_COMMAND, c.control, 0);
+    EXPECT_EQ(std::string(recentEdit.source), std::string(c.taken, 'q'));
+    EXPECT_EQ(std::string(recentEdit.replacement), std::string(c.taken, 'r'));
+    EXPECT_EQ(std::string(view->search.state.findExpr.maskText), std::string(std::min(c.taken, (size_t)FIND_MASK_CHARS), 'q'));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/keys.h"
 #include "app/mouse.h"
 #include "app/usercommand.h"
+#include "editor/editor.h"
 #include "editor/sessions.h"
 #include "app/viewinput.h"
 #include "bookmarks/bookmarkhover.h"
@@ -26,6 +27,7 @@
 #include "settings/defaultconfig.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "support/savefailure.h"
 #include "text/load_fixture.h"
 #include "text/reload.h"
 #include "text/textblock.h"
@@ -545,6 +547,10 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   std::vector<std::string> lines;
   for (int i = 0; i < 100; i++) lines.push_back("line " + std::to_string(i));
   load(store, Stream().file("c.txt", lines));
+  // The option rows exist once the configuration is read at start-up.
+  static bool optionRowsReady = vlConfig.init() == 0;
+  ASSERT_TRUE(optionRowsReady);
+  std::string savedSteps = vlConfig.getString(OPT_HISTORY_STEPS);
   ASSERT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, "5"), 0);
   view->search.state.topLine = 10;
   setUndo(*view, "test");
@@ -555,6 +561,7 @@ TEST_F(Keys, ControlZAndControlYStepThroughThePositionHistory) {
   EXPECT_EQ(status(), "no further history steps.");
   run(ctrlLetter('Y'));
   EXPECT_EQ(view->search.state.topLine, 40);
+  EXPECT_EQ(vlConfig.setString(OPT_HISTORY_STEPS, savedSteps.c_str()), 0);
 }
 
 // CONTROL and a set digit shows the bookmark pane to stay, as if the mouse
@@ -696,6 +703,25 @@ TEST_F(KeysOverFiles, ControlEWhileEditingArmsTheFindMaskReset) {
   EXPECT_EQ(view->typing.findMaskResetArmed, 1);
   key(typed('b'));
   EXPECT_STREQ(view->search.state.findExpr.maskText, "b");
+}
+
+// A save that fails leaves the editing on with its edits, and the next
+// letter goes on with the find mask as it stands.
+TEST_F(KeysOverFiles, ControlEWhoseSaveFailsKeepsEditingAndTheFindMask) {
+  findMaskResetOn = 1;
+  findMaskResetPeriod = 2000;
+  key(typed('a'));
+  ASSERT_EQ(toggleEditor(view.get(), 0, textOf("a")), RESULT_DONE);
+  ASSERT_EQ(view->editor->typeChar('X'), RESULT_DONE);
+  {
+    FailingSaves full(SAVE_FAIL_WRITE, 0, SAVE_REASON_NO_ROOM);
+    key(ctrlLetter('E'));
+  }
+  EXPECT_TRUE(view->isEditing());
+  EXPECT_EQ(view->typing.findMaskResetArmed, 0);
+  ASSERT_EQ(revertAndCloseEditor(view.get()), RESULT_DONE);
+  key(typed('l'));
+  EXPECT_STREQ(view->search.state.findExpr.maskText, "al");
 }
 
 }  // namespace

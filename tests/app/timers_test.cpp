@@ -1,4 +1,4 @@
-// The view timers: the dispatcher's order and the ids it stops, and the
+// The view timers: the dispatcher's order and the ids it leaves alone, and the
 // search of timer 1 with its decisions (editing, the filtered view, the
 // path selection, a single hit, the auto reset armed after it).
 #include <gtest/gtest.h>
@@ -52,15 +52,13 @@ class Timers : public testing::Test {
   std::unique_ptr<View> view;
 };
 
-TEST_F(Timers, IdsNobodyAnswersAreStopped) {
-  for (int32_t id : {8, 15, 17}) {
+// An id the dispatcher does not answer does nothing, and its timer goes on
+// firing; timer 20 too is left as it is.
+TEST_F(Timers, IdsNobodyAnswersAreLeftFiring) {
+  for (int32_t id : {8, 15, 17, 20}) {
     fire(id);
-    EXPECT_EQ(calls.rec.timers.count(id), 0u) << id;
+    EXPECT_EQ(calls.rec.timers.count(id), 1u) << id;
   }
-  // Timer 20 is left alone (nothing arms it).
-  calls.rec.timers[20] = 1;
-  onTimer(*view, 20);
-  EXPECT_EQ(calls.rec.timers.count(20), 1u);
 }
 
 TEST_F(Timers, TheSearchTimerRunsAPassInTheNormalView) {

@@ -5,6 +5,7 @@
 // where its cursor stood.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,13 @@ TEST_F(SessionTest, SaveAllCountsItsTextsAndExitStopsAtTheFirstFailure) {
   ASSERT_EQ(first->editor->typeChar('Y'), RESULT_DONE);
   ASSERT_EQ(views[1]->editor->typeChar('Y'), RESULT_DONE);
   {
+    // The walk that goes on over every text still tells of the failures.
+    FailingWrites full;
+    clearMessageLog();
+    EXPECT_EQ(saveOrRevertAllEdits(first, EDITS_SAVE, false, nullptr), RESULT_REPORTED);
+    EXPECT_TRUE(logHas("[info] 2 files failed to save.")) << newestLogLine();
+  }
+  {
     FailingWrites full;
     clearMessageLog();
     EXPECT_EQ(saveOrRevertAllEdits(first, EDITS_SAVE, true, nullptr, true), RESULT_REPORTED);
@@ -155,6 +163,18 @@ TEST_F(SessionTest, ClosingAViewThatStillEditsSaysTheEditorWasForcedClosed) {
     EXPECT_EQ(masterFrame.closeView(view->place.index), RESULT_DONE) << c.name;
     EXPECT_EQ(logHas("forced close of editor"), c.logged) << c.name << ": " << newestLogLine();
   }
+}
+
+// A discarded text whose file has gone cannot be read again: the walk says
+// so, and the program still ends as asked.
+TEST_F(SessionTest, NoAtExitEndsAlsoWhenAFileHasGone) {
+  load({{"a.txt", "keep\n"}});
+  View* view = typeInto(0);
+  ASSERT_EQ(std::remove((dir.path + "/a.txt").c_str()), 0);
+  answer = ANSWER_NO;
+  clearMessageLog();
+  EXPECT_EQ(askSaveEditsOnExit(view), RESULT_DONE);
+  EXPECT_TRUE(logHas("[info] 1 file failed to load.")) << newestLogLine();
 }
 
 TEST_F(SessionTest, SaveTextAsRenamesTheTextOnlyAfterItsSaveSucceeded) {
