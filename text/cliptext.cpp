@@ -120,7 +120,7 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   if (waitForBusyViews("loadclip") != 0) return logError("failed to open clip") + RESULT_REPORTED;
 
   if (host->filterMode() != FILTER_MODE_NONE && (liveConfig.clipReloadTop || liveConfig.clipReloadBottom))
-    host->dropFilterMode();
+    host->leaveFilterMode();
   host->leaveAllFilterModes(true);
   killAllViewTimers();
   bookmarks->anchorBeforeReload(*this);

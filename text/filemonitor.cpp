@@ -117,7 +117,7 @@ void LoadTarget::checkMonitor() {
     return;
   }
   if (host->filterMode() != FILTER_MODE_NONE) {
-    host->dropFilterMode();
+    host->leaveFilterMode();
     placeOnText(this, text);
   }
 

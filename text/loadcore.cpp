@@ -42,6 +42,7 @@
 #include "text/loadwindow.h"
 #include "text/pickers.h"
 #include "text/rebuildbookmarks.h"
+#include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/texteditors.h"
 #include "text/textstore.h"
@@ -148,20 +149,40 @@ void buildGlobalDictionary() {}
 // The target's bookmarks lie beside it (or in the central folder).
 int32_t deriveBookmarkPath(const char* target) { return setBookmarkPathForTarget(target); }
 
-// Open empties the store, and the bookmarks go with the texts.
+// Open empties the store, and the bookmarks and a colour text go with the texts.
 static void clearTextsForOpen(LoadTarget* view) {
   view->store->clear();
-  view->store->colourText = false;
+  view->host->endColourTextMode();
   view->bookmarks->clearForOpen(*view);
 }
 
-// Texts are about to change under every filter, timer and selection.
+// Texts are about to change under every view's filter, timers and path
+// selection: a filtered view holds lines of the texts an Open frees.
 static void leaveFilterModesForLoad(LoadTarget* view) {
-  view->host->dropFilterMode();
+  view->host->leaveFilterMode();   // also a view outside the table of views
+  view->host->leaveAllFilterModes(false);
+  killAllViewTimers();
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (LoadTarget* other = viewListAt(i)) other->host->invalidatePathSelection();
+  view->host->invalidatePathSelection();   // also a view outside the table of views
   view->host->dropSearch();
-  view->host->invalidatePathSelection();
   view->host->composeScreen();
   view->host->redraw();
+}
+
+// After a load every view shows the texts as they are now.
+static void recomposeAllViews(LoadTarget* view) {
+  bool seen = false;
+  for (int32_t i = 0; i < viewListCount(); i++)
+    if (LoadTarget* other = viewListAt(i)) {
+      seen = seen || other == view;
+      other->host->composeScreen();
+      other->host->redraw();
+    }
+  if (!seen) {
+    view->host->composeScreen();
+    view->host->redraw();
+  }
 }
 
 // ---- masks ---------------------------------------------------------------------------------
@@ -541,8 +562,7 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
   }
   if (incompleteStatus[0]) host->setStatus(incompleteStatus, false, false);
   if (vlConfig.getFlag(OPT_GLOBAL_DICT)) buildGlobalDictionary();
-  host->composeScreen();
-  host->redraw();
+  recomposeAllViews(this);
   return result;
 }
 
@@ -637,12 +657,12 @@ int LoadTarget::loadRawSnapfile(const char* path, bool noRedraw) {
     name[RAW_SNAP_NAME_CHARS] = '\0';
     result = loadRawEntry(store, file, header, name, size);
     if (pumpTimer.isDue()) {
-      if (loadScreen.view != this) loadScreen.clear(this);
       char row[100];
       snprintf(row, sizeof(row), "   %ld files, %lu mb", (long)store->getTextCount(),
                (unsigned long)store->getAllocatedMB());
-      loadScreen.setText(RAW_SNAP_PROGRESS_ROW, row);
-      loadScreen.setAttrs(RAW_SNAP_PROGRESS_ROW, 0, '2', 70);
+      LoadRowLetters letters;
+      letters.set(0, '2', 70);
+      writeLoadingRow(this, RAW_SNAP_PROGRESS_ROW, row, letters);
       dispatchPendingMessages();
     }
   }

@@ -39,7 +39,6 @@ const char* const DEFAULT_SNAPFILE_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,
 LoadSink treeLoad;
 std::atomic<uint8_t> loaderThreadRunning{0};
 
-LoadScreen loadScreen;
 LoadTarget* loadFallbackView = nullptr;
 
 // (isLoadingInProgress lives with the loader threads in text/loadcore.cpp.)
@@ -49,47 +48,26 @@ void dispatchPendingMessages() {
   port.pumpMessages();
 }
 
-// ---- the loading screen ---------------------------------------------------------------
+// ---- the loading rows ---------------------------------------------------------------
 
-void LoadScreen::clear(LoadTarget* forView) {
-  view = forView;
-  memset(text, 0, sizeof(text));
-  memset(attrs, 0, sizeof(attrs));
-  writes = 0;
-}
-
-void LoadScreen::setText(int32_t row, const char* rowText) {
-  if (row < 0 || row >= LOAD_SCREEN_ROWS) return;
-  copyString(text[row], rowText, LOAD_SCREEN_COLUMNS + 1);
-  writes++;
-}
-
-void LoadScreen::setAttrs(int32_t row, int32_t column, char letter, int32_t count) {
-  if (row < 0 || row >= LOAD_SCREEN_ROWS || column < 0 || column >= LOAD_SCREEN_COLUMNS) return;
+void LoadRowLetters::set(int32_t column, char letter, int32_t count) {
+  if (column < 0 || column >= LOAD_SCREEN_COLUMNS) return;
   if (count > LOAD_SCREEN_COLUMNS - column) count = LOAD_SCREEN_COLUMNS - column;
-  char* cells = attrs[row];
-  // Cells before the column that were never set stay blank, not NUL.
-  for (int32_t i = (int32_t)strlen(cells); i < column; i++) cells[i] = ' ';
+  int32_t length = (int32_t)strlen(cells);
+  for (int32_t i = length; i < column; i++) cells[i] = ' ';
   for (int32_t i = 0; i < count; i++) cells[column + i] = letter;
+  if (column + count > length) cells[column + count] = '\0';
 }
 
-const char* LoadScreen::getText(int32_t row) const {
-  return row >= 0 && row < LOAD_SCREEN_ROWS ? text[row] : "";
-}
-
-const char* LoadScreen::getAttrs(int32_t row) const {
-  return row >= 0 && row < LOAD_SCREEN_ROWS ? attrs[row] : "";
-}
-
-// The rows belong to one view; a different view starts from a clean screen.
-static void bindLoadScreen(LoadTarget* view) {
-  if (loadScreen.view != view) loadScreen.clear(view);
+void writeLoadingRow(LoadTarget* view, int32_t row, const char* text, const LoadRowLetters& letters) {
+  view->host->setScreenText(row, text);
+  view->host->setScreenAttrs(row, letters.cells);
 }
 
 // ---- progress -------------------------------------------------------------------------
 
 // The count row, then the speed row when the setting is on; the row after them.
-static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_t megabytes,
+static int32_t writeCountRows(LoadTarget* view, int32_t r, uint32_t files, uint32_t lines, uint32_t megabytes,
                               uint32_t skippedBinary, const char* skippedExtensions) {
   char* row = loadStats.rowBuffer;
   if (lines == 0)
@@ -102,12 +80,13 @@ static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_
   else
     snprintf(row, LOAD_ROW_BUFFER_SIZE, "          loading %lu files, %lu lines, %lu mb.", (unsigned long)files,
              (unsigned long)lines, (unsigned long)megabytes);
-  loadScreen.setText(r, row);
-  loadScreen.setAttrs(r, 0, '2', 120);
+  LoadRowLetters countLetters;
+  countLetters.set(0, '2', 120);
   if (const char* dot = strchr(row, '.')) {
     int32_t at = (int32_t)(dot - row);
-    if (at >= 1 && at <= 4005) loadScreen.setAttrs(r, at + 6, 'g', 50);
+    if (at >= 1 && at <= 4005) countLetters.set(at + 6, 'g', 50);
   }
+  writeLoadingRow(view, r, row, countLetters);
 
   if (vlConfig.getFlag(OPT_SHOW_SPEED)) {
     r += 2;
@@ -126,8 +105,9 @@ static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_
       else
         snprintf(row, LOAD_ROW_BUFFER_SIZE, "          %.1f %s, %d seconds, mach %.1f", distance, unit, seconds,
                  mach);
-      loadScreen.setText(r, row);
-      loadScreen.setAttrs(r, 0, 'g', 200);
+      LoadRowLetters speedLetters;
+      speedLetters.set(0, 'g', 200);
+      writeLoadingRow(view, r, row, speedLetters);
     }
   }
   return r + 1;
@@ -136,7 +116,7 @@ static int32_t writeCountRows(int32_t r, uint32_t files, uint32_t lines, uint32_
 // The rows that name the current root (with two or more roots) and the
 // current layer's file and directory masks (unless they select everything);
 // each on the next row. The number of rows written goes to outWritten.
-static int32_t writeFilterRows(int32_t r, int32_t* outWritten) {
+static int32_t writeFilterRows(LoadTarget* view, int32_t r, int32_t* outWritten) {
   int32_t written = 0;
   char text[LOAD_ROW_BUFFER_SIZE];
   char* row = loadStats.rowBuffer;
@@ -145,9 +125,10 @@ static int32_t writeFilterRows(int32_t r, int32_t* outWritten) {
     while (length > 0 && text[length - 1] == ' ') text[--length] = '\0';
     r += 1;
     snprintf(row, LOAD_ROW_BUFFER_SIZE, format, text);
-    loadScreen.setText(r, row);
-    loadScreen.setAttrs(r, 0, 'g', 24);
-    loadScreen.setAttrs(r, 24, '8', 200);
+    LoadRowLetters letters;
+    letters.set(0, 'g', 24);
+    letters.set(24, '8', 200);
+    writeLoadingRow(view, r, row, letters);
     written++;
   };
   if (fileSet.getRootCount() >= 2) {
@@ -162,11 +143,21 @@ static int32_t writeFilterRows(int32_t r, int32_t* outWritten) {
   return r;
 }
 
-// The path shortened to its last characters, with "..." in front, and cut to
-// its folder while the file was only just opened.
-static void formatFolderRow(const Coi* file, char* row, int32_t rowSize) {
+// How many characters of a path a folder row shows: a wide frame shows as
+// many as fit beside the row's indent, the least a fixed number.
+static int32_t folderRowChars(const LoadTarget* view) {
+  int32_t charWidth = view->host->charWidth();
+  int32_t frameWidth = view->host->frameWidth();
+  if (charWidth <= 0 || frameWidth <= 500) return LOAD_FOLDER_PATH_CHARS;
+  int32_t chars = frameWidth / charWidth - 30;
+  if (chars < LOAD_FOLDER_PATH_MIN_CHARS) chars = LOAD_FOLDER_PATH_MIN_CHARS;
+  return chars < LOAD_PATH_CHARS - 20 ? chars : LOAD_PATH_CHARS - 20;
+}
+
+// The path shortened to its last limit characters, with "..." in front, and
+// cut to its folder while the file was only just opened.
+static void formatFolderRow(const Coi* file, int32_t limit, char* row, int32_t rowSize) {
   const char* path = file->getName();
-  int32_t limit = LOAD_FOLDER_PATH_CHARS;
   int32_t length = (int32_t)strlen(path);
   const char* ellipsis = "";
   if (length > limit) {
@@ -183,20 +174,21 @@ static void formatFolderRow(const Coi* file, char* row, int32_t rowSize) {
   }
 }
 
-// One rotating folder row, written only when it changed.
+// One rotating folder row, written only when it changed. The rows start
+// again at the top once the next one would reach the last 200 pixels of the view.
 static void writeFolderRow(const Coi* file, int32_t r, int32_t rotatingRows, LoadTarget* view) {
   char row[LOAD_PATH_BUFFER_SIZE + 20];
-  formatFolderRow(file, row, (int32_t)sizeof(row));
+  formatFolderRow(file, folderRowChars(view), row, (int32_t)sizeof(row));
   if (strcmp(row, loadStats.lastShownPath) == 0) return;
   copyString(loadStats.lastShownPath, row, LOAD_PATH_CHARS + 1);
   int32_t& index = loadStats.folderRowIndex;
   if (index >= rotatingRows) index = 0;
-  loadScreen.setText(r + index, row);
-  loadScreen.setAttrs(r + index, 0, 'g', 790);
+  LoadRowLetters letters;
+  letters.set(0, 'g', 790);
+  writeLoadingRow(view, r + index, row, letters);
   index = (index + 1) % rotatingRows;
-  int32_t rows = view->host->rows();
-  int32_t rowLimit = rows < LOAD_SCREEN_ROWS ? rows : LOAD_SCREEN_ROWS;
-  if (r + index + 1 >= rowLimit) index = 0;
+  int32_t lineHeight = view->host->lineHeight();
+  if (lineHeight > 0 && (r + index + 1) * lineHeight >= view->host->clientHeight() - 200) index = 0;
 }
 
 int32_t LoadSink::progress(Coi* file, uint32_t files, uint32_t lines, uint32_t megabytes, uint32_t skippedBinary,
@@ -216,12 +208,11 @@ int32_t LoadSink::progress(Coi* file, uint32_t files, uint32_t lines, uint32_t m
 
   LoadTarget* view = busyView ? busyView : loadFallbackView;
   if (view && loadProgressTimer.isDue()) {
-    bindLoadScreen(view);
     int32_t middle = view->host->middleRow();
     int32_t r = middle / 2;
-    r = writeCountRows(r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
+    r = writeCountRows(view, r, shownFiles, lines, megabytes, skippedBinary, skippedExtensions);
     int32_t filterRows = 0;
-    r = writeFilterRows(r, &filterRows);
+    r = writeFilterRows(view, r, &filterRows);
     if (filterRows > 0) r += 1;
     r += 1;
     int32_t rotatingRows = middle - 4 - filterRows;

@@ -8,9 +8,8 @@
 // target and header state of the viewer's load (treeLoad), begin it before
 // the walk and end it after, which takes the target away again.
 //
-// The loading rows go into a plain row buffer beside the loading view; the
-// screen composer and painter draw them. The pixel-based width of the folder
-// rows is left to the painter, which knows the frame.
+// The loading rows go into the loading view's screen rows, which the painter
+// draws as they are until the next composition.
 #pragma once
 
 #include <atomic>
@@ -30,7 +29,7 @@ const int LOAD_LINE_BUFFER_SIZE = 4106;   // the sink's copy of one line
 const int LOAD_LINE_CHARS = 4096;         // characters of a text the sink takes
 const int LOAD_PATH_CHARS = 1000;         // characters of the last path shown
 const int LOAD_FOLDER_PATH_CHARS = 100;   // a longer path shows its tail after "..."
-const int LOAD_SCREEN_ROWS = 120;         // rows of the loading screen buffer
+const int LOAD_FOLDER_PATH_MIN_CHARS = 80;   // the least a wide frame shows of it
 const int LOAD_SCREEN_COLUMNS = 800;      // characters of one loading row
 
 // The header line a fresh load begins the store with.
@@ -58,24 +57,18 @@ bool isLoadingInProgress();
 // loader thread runs (then only the waiting thread pumps).
 void dispatchPendingMessages();
 
-// ---- the loading screen -------------------------------------------------------------
+// ---- the loading rows -------------------------------------------------------------
 
-// The rows the sink's progress call writes for its view: text and, column by column,
-// the attribute letter of each character (blank: default colour).
-struct LoadScreen {
-  LoadTarget* view;                 // the view the rows belong to, or null
-  char text[LOAD_SCREEN_ROWS][LOAD_SCREEN_COLUMNS + 1];
-  char attrs[LOAD_SCREEN_ROWS][LOAD_SCREEN_COLUMNS + 1];
-  int32_t writes;             // rows written since the last clear
-
-  void clear(LoadTarget* forView);
-  void setText(int32_t row, const char* rowText);
-  void setAttrs(int32_t row, int32_t column, char letter, int32_t count);
-  const char* getText(int32_t row) const;
-  const char* getAttrs(int32_t row) const;
+// The attribute letters of one loading row, set column by column; cells
+// before a set column that were never set stay blank.
+struct LoadRowLetters {
+  char cells[LOAD_SCREEN_COLUMNS + 1] = "";
+  void set(int32_t column, char letter, int32_t count);
 };
 
-extern LoadScreen loadScreen;
+// Writes a loading row into the view's screen: its text, then its letters,
+// which replace the row's whole attribute row.
+void writeLoadingRow(LoadTarget* view, int32_t row, const char* text, const LoadRowLetters& letters);
 
 // The view that shows the loading rows when no busy operation names one
 // (the first view, set by start-up); null: no rows are written.

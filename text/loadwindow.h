@@ -2,8 +2,9 @@
 // search/) asks of the window it works for: redrawing, composing the screen
 // and the mask rows, the status line, the mouse cursor, the line count of the
 // view's line source, the focus offset of its layout, its rows, top line and
-// tab size, the menu states after a load, and what a change of the texts
-// does to its filter mode, its path selection and a pending search.
+// tab size, the menu states after a load, what a change of the texts does to
+// its filter mode, its path selection and a pending search, and the rows and
+// metrics the loading rows are written with.
 //
 // The one idea: the lower modules link without view/. A load target holds the
 // window it loads for as this interface (LoadTarget::host), set when the view
@@ -50,14 +51,26 @@ struct LoadWindow {
   // search pass is dropped.
   virtual void invalidatePathSelection() = 0;
   virtual void dropSearch() = 0;
-  // 0 normal view, 1 filtered view, 2 list of files; dropping the filter
-  // mode shows the normal view again without rebuilding anything.
+  // 0 normal view, 1 filtered view, 2 list of files; leaving the filter
+  // mode frees its rows and shows the normal view again.
   virtual int32_t filterMode() const = 0;
-  virtual void dropFilterMode() = 0;
+  virtual void leaveFilterMode() = 0;
   // Around a change of the store: every view leaves its filter mode (with
   // remember, noting it), and afterwards enters the noted mode again.
   virtual void leaveAllFilterModes(bool remember) = 0;
   virtual void restoreAllFilterModes(int32_t callerTag) = 0;
+  // An Open replaced the texts: a colour text shown before is gone.
+  virtual void endColourTextMode() = 0;
+  // The loading rows: one row of the view's screen, its text and its
+  // attribute letters (the letters replace the whole row's).
+  virtual void setScreenText(int32_t row, const char* text) = 0;
+  virtual void setScreenAttrs(int32_t row, const char* letters) = 0;
+  // Pixels: the master frame's width, the text font's character width and
+  // row height (0 until measured), the view's client height.
+  virtual int32_t frameWidth() const = 0;
+  virtual int32_t charWidth() const = 0;
+  virtual int32_t lineHeight() const = 0;
+  virtual int32_t clientHeight() const = 0;
 
  protected:
   ~LoadWindow() = default;

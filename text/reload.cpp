@@ -16,6 +16,7 @@
 #include "lib/fileset/walk.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
@@ -214,7 +215,7 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
   rememberTopLines();
   resetLoadStats(0);
   store->resetLookupCache();
-  int64_t startTick = (int64_t)getTicks();
+  int64_t startTick = (int64_t)port.getTicks();
   int64_t reloadMillis = 0;   // spent reloading: not counted against the time limit
   int64_t lastRedraw = startTick;
   bool useMask = (flags & RELOAD_AUTOMATIC) && vlConfig.isAutoReloadMaskActive();
@@ -291,25 +292,30 @@ int LoadTarget::scanTextsForReload(int32_t flags, const char* fileName, TextBloc
           tally.sizeSkips++;
           tally.skippedMb += megabytes;
         } else {
-          int64_t before = (int64_t)getTicks();
+          int64_t before = (int64_t)port.getTicks();
           int result = reloadOneText(text);
-          reloadMillis += (int64_t)getTicks() - before;
+          reloadMillis += (int64_t)port.getTicks() - before;
           tally.handled++;
           if (result == RESULT_DONE) tally.reloadedAny = true;
           if (isStopResult(result)) tally.stopped = true;
         }
       }
+    } else if (traceMode) {
+      logMessage("no change: %s (%d)", text->name, reason);
     }
 
-    if (fileName) continue;
-    tally.visited++;
-    int64_t now = (int64_t)getTicks();
-    if (!(flags & RELOAD_NO_TIME_LIMIT) && now - startTick - reloadMillis > (int64_t)liveConfig.reloadScanMaxTime) {
-      logMessage("[note] reload scan stopped after %ld msec, the other texts stay as they are.",
-                 (long)(now - startTick));
-      tally.stopped = true;
+    if (block) break;
+    int64_t now = (int64_t)port.getTicks();
+    int64_t netto = now - startTick - reloadMillis;
+    if (!(flags & RELOAD_NO_TIME_LIMIT) && netto > (int64_t)liveConfig.reloadScanMaxTime) {
+      // The texts not checked stay as they are until the next scan.
+      logMessage("[blue] reload scan maxtime reached (%ld)", (long)(liveConfig.reloadScanMaxTime / 1000));
+      logMessage("scan stopped, system possibly overloaded.");
+      if (traceMode) logMessage("brutto %ld netto %ld", (long)(now - startTick), (long)netto);
       break;
     }
+    if (fileName) continue;
+    tally.visited++;
     if (now - lastRedraw >= RELOAD_REDRAW_MS) {
       lastRedraw = now;
       host->redraw();

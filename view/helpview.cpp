@@ -85,7 +85,7 @@ void prepareStoreChange(TextStore* store) {
 
 void View::openHelp(const char* link) {
   if (busyMode) return;
-  filter.filterMode = FILTER_MODE_NONE;
+  leaveFilterMode(false);
   TextBlock* block = findHelpBlock(load.store);
   if (!block) {
     BusyGuard guard(2, &load);
@@ -139,7 +139,7 @@ void View::openHelp(const char* link) {
 
 void View::loadFixedText(const char* name, const char* text, bool scroll) {
   if (busyMode) return;
-  filter.filterMode = FILTER_MODE_NONE;
+  leaveFilterMode(false);
   BusyGuard guard(2, &load);
   if (waitWhileBusy("fixed text load") != 0) {
     logError("failed to load fixed text");

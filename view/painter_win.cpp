@@ -11,6 +11,7 @@
 
 #include "lib/basic.h"
 #include "lib/result.h"
+#include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
@@ -315,8 +316,10 @@ int View::paint(void* targetDc, int32_t left, int32_t top) {
   HDC compose = gdi->composeDc;
   HGDIOBJ displacedBitmap = SelectObject(compose, gdi->composeBitmap);
   HGDIOBJ displacedFont = GetCurrentObject(compose, OBJ_FONT);
-  // the screen as the composer leaves it now (a first paint may come before any composition)
-  composeScreen(2154699);
+  // the screen as the composer leaves it now (a first paint may come before any
+  // composition); while this view loads, its rows are the loading rows the
+  // load writes, which a composition would blank
+  if (busyMode != 1 || busyView != &load) composeScreen(2154699);
   GdiPaintSurface surface(compose, (HDC)skinImage.dc);
   paintLayers(surface, left, top, w, h);
   BitBlt(paintDc, 0, 0, w, h, compose, 0, 0, SRCCOPY);

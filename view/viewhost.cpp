@@ -66,6 +66,15 @@ void ViewHost::dropSearch() {
 }
 
 int32_t ViewHost::filterMode() const { return view.filter.filterMode; }
-void ViewHost::dropFilterMode() { view.filter.filterMode = FILTER_MODE_NONE; }
+void ViewHost::leaveFilterMode() {
+  if (view.filter.filterMode != FILTER_MODE_NONE) view.leaveFilterMode(false);
+}
 void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
 void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }
+void ViewHost::endColourTextMode() { composerState.colourTextMode = 0; }
+void ViewHost::setScreenText(int32_t row, const char* text) { view.setScreenText(row, text, false, 0, 0); }
+void ViewHost::setScreenAttrs(int32_t row, const char* letters) { view.setScreenAttrs(row, letters, false); }
+int32_t ViewHost::frameWidth() const { return masterFrame.width; }
+int32_t ViewHost::charWidth() const { return view.charWidth; }
+int32_t ViewHost::lineHeight() const { return view.lineHeight; }
+int32_t ViewHost::clientHeight() const { return view.clientH; }

@@ -42,9 +42,16 @@ struct ViewHost : LoadWindow {
   void invalidatePathSelection() override;
   void dropSearch() override;
   int32_t filterMode() const override;
-  void dropFilterMode() override;
+  void leaveFilterMode() override;
   void leaveAllFilterModes(bool remember) override;
   void restoreAllFilterModes(int32_t callerTag) override;
+  void endColourTextMode() override;
+  void setScreenText(int32_t row, const char* text) override;
+  void setScreenAttrs(int32_t row, const char* letters) override;
+  int32_t frameWidth() const override;
+  int32_t charWidth() const override;
+  int32_t lineHeight() const override;
+  int32_t clientHeight() const override;
 
   View& view;
 };

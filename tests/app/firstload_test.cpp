@@ -144,6 +144,27 @@ TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
   EXPECT_EQ(attributesOfLine("third").substr(0, 3), "150");
 }
 
+// The colour mode ends with the colour text: a plain text opened after it
+// shows in its own colours, not in letters read behind its lines.
+TEST_F(FirstLoadFixture, AnOpenAfterAColourTextShowsThePlainTextWithoutItsColours) {
+  TempDir dir;
+  dir.write("seven.txt", std::string(COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
+  dir.write("plain/words.txt", "kvq plain zxj\n");
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start(libraryPath(dir, "seven.txt"), &exitCode));
+  ASSERT_EQ(composerState.colourTextMode, 1);
+  ASSERT_EQ(view->openOrAppend(0, libraryPath(dir, "plain").c_str()), 0);
+  EXPECT_EQ(composerState.colourTextMode, 0);
+  bool shown = false;
+  for (int32_t row = 0; row < view->rows && !shown; row++) {
+    const char* text = view->screen.text[row];
+    if (strncmp(text, "kvq plain zxj", 13) != 0) continue;
+    shown = true;
+    EXPECT_EQ(std::string(view->screen.attrs[row]).substr(0, 13), std::string(13, ' '));
+  }
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(FirstLoadFixture, AColourTextOfSixLinesIsRefused) {
   TempDir dir;
   dir.write("six.txt", std::string(COLOUR_HEADER) + "a\nR\nb\nR\nc\n");

@@ -21,6 +21,7 @@
 #include "support/testport.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
+#include "text/filtermode.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -331,6 +332,29 @@ TEST_F(ClipTextTest, ClearingWithoutAClipTextDoesNothing) {
   uint32_t texts = store.getTextCount();
   EXPECT_EQ(view->loadClip(CLIP_CLEAR, false), RESULT_NOTHING_DONE);
   EXPECT_EQ(store.getTextCount(), texts);
+}
+
+// A clip load from a filtered view: with the jump to the clip text set the
+// view leaves its filtered rows for good; without it the rows are built
+// again over the new texts.
+TEST_F(ClipTextTest, AClipLoadFromAFilteredViewLeavesOrRebuildsItsFilteredRows) {
+  uint8_t savedTop = liveConfig.clipReloadTop, savedBottom = liveConfig.clipReloadBottom;
+  for (uint8_t jump : {1, 0}) {
+    SCOPED_TRACE(jump);
+    liveConfig.clipReloadTop = jump;
+    liveConfig.clipReloadBottom = 0;
+    (void)view->setFindMask("alpha", false);   // as typed; the search is not waited for
+    view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
+    ASSERT_EQ(view->filter.filterMode, FILTER_MODE_FILTERED);
+    EXPECT_EQ(clipboard.putText(jump ? "one" : "two"), 0);
+    EXPECT_EQ(view->loadClip(CLIP_LOAD, false), 0);
+    EXPECT_EQ(view->filter.filterMode, jump ? FILTER_MODE_NONE : FILTER_MODE_FILTERED);
+    EXPECT_EQ(view->filter.filteredLines == nullptr, jump == 1);
+    EXPECT_EQ(view->filter.filterCapacity == 0, jump == 1);
+    view->leaveFilterMode(true);
+  }
+  liveConfig.clipReloadTop = savedTop;
+  liveConfig.clipReloadBottom = savedBottom;
 }
 
 TEST_F(ClipTextTest, ALongClipboardLineIsCut) {

@@ -15,6 +15,7 @@
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
 #include "text/filemonitor.h"
+#include "text/filtermode.h"
 #include "text/loadcore.h"
 #include "text/reloadsupport.h"
 #include "text/textblock.h"
@@ -71,6 +72,20 @@ TEST_F(FileMonitor, TheDelayIsAtLeastThreeHundredMilliseconds) {
   stopAllFileMonitors(true);
   EXPECT_FALSE(anyFileMonitorActive());
   EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
+}
+
+// A check from a filtered view leaves its filtered rows and shows the text.
+TEST_F(FileMonitor, ACheckFromAFilteredViewLeavesItsFilterMode) {
+  (void)view->setFindMask("log", false);   // as typed; the search is not waited for
+  view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
+  ASSERT_EQ(view->filter.filterMode, FILTER_MODE_FILTERED);
+  view->startFileMonitor(name.c_str(), 500);
+  killViewWindowTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR);   // as the dispatcher does
+  view->checkMonitoredFile();
+  EXPECT_EQ(view->filter.filterMode, FILTER_MODE_NONE);
+  EXPECT_EQ(view->filter.filteredLines, nullptr);
+  EXPECT_EQ(view->filter.filterCapacity, 0);
+  stopAllFileMonitors(true);
 }
 
 TEST_F(FileMonitor, AFileThatGrowsIsReloadedAndTheViewFollowsItsEnd) {

@@ -27,13 +27,16 @@
 #include "store_fixtures.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
+#include "text/filtermode.h"
 #include "text/loadcore.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
 #include "text/pickers.h"
+#include "text/reloadsupport.h"
 #include "text/textblock.h"
 #include "view/view.h"
 #include "view/viewhost.h"
+#include "view/viewset.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -470,6 +473,44 @@ TEST_F(LoadCore, AppendKeepsTheEarlierTextsAndShowsThreeLinesAboveTheFirstNewOne
   EXPECT_EQ(view->openOrAppend(0, path("two").c_str()), 0);
   EXPECT_EQ(loadedNames(), path("two/b.txt") + "\n");
   EXPECT_EQ(view->search.state.topLine, 0);
+}
+
+// An Open replaces the texts under every view: each leaves its filtered
+// rows (another view's rows would point into the texts the Open frees), the
+// view timers stop, and every view is composed over the new texts.
+TEST_F(LoadCore, AnOpenTakesEveryViewOutOfItsFilterModeAndShowsItTheNewTexts) {
+  dir.write("one/a.txt", "alpha 1\nbeta\nalpha 2\n");
+  dir.write("two/b.txt", "other\n");
+  View second{testSurroundings()};
+  second.load.store = &store;
+  View* savedViews[2] = {views[0], views[1]};
+  int32_t savedCount = viewCount;
+  views[0] = view.get();
+  views[1] = &second;
+  viewCount = 2;
+  ASSERT_EQ(view->openOrAppend(0, path("one").c_str()), 0);
+  for (View* filtered : {view.get(), &second}) {
+    (void)filtered->setFindMask("alpha", false);   // as typed; the search is not waited for
+    filtered->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
+    ASSERT_EQ(filtered->filter.filterMode, FILTER_MODE_FILTERED);
+    ASSERT_NE(filtered->filter.filteredLines, nullptr);
+  }
+  setViewWindowTimer(&second.load, VIEW_TIMER_AUTO_RELOAD, 200);
+
+  ASSERT_EQ(view->openOrAppend(0, path("two").c_str()), 0);
+  for (View* left : {view.get(), &second}) {
+    EXPECT_EQ(left->filter.filterMode, FILTER_MODE_NONE);
+    EXPECT_EQ(left->filter.filteredLines, nullptr);
+    EXPECT_EQ(left->filter.filterCapacity, 0);
+  }
+  EXPECT_EQ(getArmedViewTimer(&second.load, VIEW_TIMER_AUTO_RELOAD), -1);
+  bool shown = false;
+  for (int32_t row = 0; row < second.rows && !shown; row++) shown = strstr(second.screen.text[row], "other") != nullptr;
+  EXPECT_TRUE(shown);
+
+  views[0] = savedViews[0];
+  views[1] = savedViews[1];
+  viewCount = savedCount;
 }
 
 // ---- abort ----------------------------------------------------------------------------------------

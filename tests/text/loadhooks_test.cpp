@@ -3,6 +3,7 @@
 // the pieces the snapfile writer sends for the files of a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "support/testport.h"
 #include "text/loadhooks.h"
 #include "text/loadstats.h"
+#include "view/fontmetrics.h"
+#include "view/masterframe.h"
 #include "view/view.h"
 
 namespace {
@@ -248,34 +251,69 @@ TEST_F(LoadHooks, WithoutAWayToAskTheLimitHolds) {
   EXPECT_TRUE(loadStats.loadStopped);
 }
 
-TEST_F(LoadHooks, ProgressWritesTheLoadingRowsOfTheBusyView) {
+TEST_F(LoadHooks, ProgressWritesTheLoadingRowsIntoTheBusyViewsScreen) {
   View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;   // middle row 20: rows start at 10
   busyView = &view->load;
+  auto text = [view](int32_t row) { return std::string(view->screen.text[row]); };
+  auto letters = [view](int32_t row) { return std::string(view->screen.attrs[row]); };
   Coi file("dir/sub/a.txt", nullptr);
   ASSERT_EQ(load.progress(&file, 3, 0, 1, 0, ""), 0);
-  EXPECT_STREQ(loadScreen.getText(10), "          loading 3 files, 1 mb.");
-  EXPECT_EQ(std::string(loadScreen.getAttrs(10)).substr(0, 3), "222");
-  EXPECT_STREQ(loadScreen.getText(12), "          dir/sub/a.txt");
-  EXPECT_EQ(loadScreen.getAttrs(12)[0], 'g');
+  EXPECT_EQ(text(10), "          loading 3 files, 1 mb.");
+  EXPECT_EQ(letters(10).substr(0, 3), "222");
+  EXPECT_EQ(text(12), "          dir/sub/a.txt");
+  EXPECT_EQ(letters(12), std::string(790, 'g'));
 
   loadProgressTimer.setPeriod(0);
   Coi second("dir/b.bin", nullptr);
   ASSERT_EQ(load.progress(&second, 4, 50, 2, 2, "exe dll"), 0);
-  EXPECT_STREQ(loadScreen.getText(10),
-               "          loading 4 files, 50 lines, 2 mb.     2 binary files skipped (exe dll).");
-  EXPECT_STREQ(loadScreen.getText(13), "          dir/b.bin");   // the next rotating row
-
-  std::string deep = "top";
-  for (int i = 0; i < 30; i++) deep += "\\folder" + std::to_string(i);
-  Coi third((deep + "\\c.txt").c_str(), nullptr);
-  ASSERT_EQ(load.progress(&third, 5, 60, 2, 0, ""), 0);
-  std::string row = loadScreen.getText(14);
-  EXPECT_EQ(row.substr(0, 14), "          ...\\");
-  EXPECT_LE(row.size(), 10u + 3 + LOAD_FOLDER_PATH_CHARS);
-  EXPECT_EQ(row.substr(row.size() - 6), "\\c.txt");
+  EXPECT_EQ(text(10), "          loading 4 files, 50 lines, 2 mb.     2 binary files skipped (exe dll).");
+  // Letter 2 over 120 cells, with 50 cells of g from 6 cells after the first '.'.
+  size_t grey = text(10).find('.') + 6;
+  EXPECT_EQ(letters(10), std::string(grey, '2') + std::string(50, 'g') + std::string(120 - grey - 50, '2'));
+  EXPECT_EQ(text(13), "          dir/b.bin");   // the next rotating row
   busyView = nullptr;
   delete view;
+}
+
+// A folder row shows the path's last characters: 100 while the frame is
+// narrow or the font unmeasured, else as many as the frame holds beside the
+// indent, at least 80.
+TEST_F(LoadHooks, AFolderRowShowsAsMuchOfThePathAsTheFrameHolds) {
+  std::string deep = "top";
+  for (int i = 0; i < 60; i++) deep += "\\folder" + std::to_string(i);
+  deep += "\\c.txt";
+  struct Case {
+    int32_t frameWidth, charWidth;
+    size_t shown;   // at most this many characters of the path, "..." included
+  } cases[] = {{2000, 0, 100}, {500, 8, 100}, {2000, 10, 170}, {800, 10, 80}};
+  // The frame takes each width as a resize gives it; the frame and the
+  // settings the resize writes are given back afterwards.
+  int32_t savedX = masterFrame.x, savedY = masterFrame.y, savedW = masterFrame.w, savedH = masterFrame.h;
+  std::string savedSpace = liveConfig.spaceText;
+  std::vector<int32_t> savedTouched(liveConfig.touched, liveConfig.touched + CONFIG_TOUCHED_SLOTS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameWidth);
+    View view{testSurroundings()};
+    masterFrame.takeFrameRectangle(0, 0, c.frameWidth, 700, false);
+    if (c.charWidth > 0) applyTextMetrics(&view, c.charWidth, 16, 0);   // as the font measured
+    view.focusOffsets[1] = 20;
+    busyView = &view.load;
+    loadProgressTimer.setPeriod(0);
+    copyString(loadStats.lastShownPath, "", LOAD_PATH_BUFFER_SIZE);
+    Coi file(deep.c_str(), nullptr);
+    ASSERT_EQ(load.progress(&file, 5, 60, 2, 0, ""), 0);
+    std::string row;
+    for (int32_t r = 12; r < 20 && row.empty(); r++) row = view.screen.text[r];
+    ASSERT_EQ(row.substr(0, 14), "          ...\\");
+    EXPECT_LE(row.size() - 10, c.shown);
+    EXPECT_GT(row.size() - 10, c.shown - 12);   // cut at the next folder inside the tail
+    EXPECT_EQ(row.substr(row.size() - 6), "\\c.txt");
+    busyView = nullptr;
+  }
+  masterFrame.takeFrameRectangle(savedX, savedY, savedW, savedH, false);
+  copyString(liveConfig.spaceText, savedSpace.c_str(), AREA_TEXT_SIZE);
+  std::copy(savedTouched.begin(), savedTouched.end(), liveConfig.touched);
 }
 
 TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
@@ -283,10 +321,9 @@ TEST_F(LoadHooks, QuietLoadCountsButWritesNothing) {
   View* view = new View(testSurroundings());
   view->focusOffsets[1] = 20;
   busyView = &view->load;
-  loadScreen.clear(nullptr);
   EXPECT_EQ(load.progress(nullptr, 7, 70, 900, 0, ""), 0);
   EXPECT_EQ(loadStats.files, 7u);
-  EXPECT_EQ(loadScreen.writes, 0);
+  for (int32_t row = 0; row < 40; row++) EXPECT_STREQ(view->screen.text[row], "") << row;
   busyView = nullptr;
   delete view;
 }

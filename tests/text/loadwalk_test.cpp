@@ -103,16 +103,15 @@ TEST_F(LoadWalk, AWalkedFolderFillsTheStoreWithOneRecordPerSelectedFile) {
   View view{testSurroundings()};
   view.focusOffsets[1] = 20;   // the loading rows start at row 10
   busyView = &view.load;
-  loadScreen.clear(nullptr);
   EXPECT_EQ(runLoad(parameters, false), 0);
   busyView = nullptr;
   // The count row (after the first file, whichever the folder lists first),
-  // then the file set's masks on the rows after it.
-  EXPECT_EQ(std::string(loadScreen.getText(10)).substr(0, 27), "          loading 1 files, ");
-  EXPECT_STREQ(loadScreen.getText(11), "");
-  EXPECT_STREQ(loadScreen.getText(12), "          file   filter: .txt\\");
-  EXPECT_STREQ(loadScreen.getText(13), "          subdir filter: !old");
-  EXPECT_EQ(std::string(loadScreen.getAttrs(12)).substr(22, 4), "gg88");
+  // then the file set's masks on the rows after it, in the view's screen.
+  EXPECT_EQ(std::string(view.screen.text[10]).substr(0, 27), "          loading 1 files, ");
+  EXPECT_STREQ(view.screen.text[11], "");
+  EXPECT_STREQ(view.screen.text[12], "          file   filter: .txt\\");
+  EXPECT_STREQ(view.screen.text[13], "          subdir filter: !old");
+  EXPECT_EQ(std::string(view.screen.attrs[12]), std::string(24, 'g') + std::string(200, '8'));
 
   // The header block, then the two files in the order the folder lists them.
   ASSERT_EQ(store.getTextCount(), 3u);

@@ -100,6 +100,32 @@ TEST_F(ReloadScan, AScanOfUnchangedFilesSaysNoneChanged) {
   EXPECT_EQ(busyMode, 0);
 }
 
+uint64_t scanClock = 0;
+
+// A scan that takes longer than its limit, the reloads not counted, stops
+// and says why, unless it runs without a limit; in trace mode it names
+// each text it found unchanged.
+TEST_F(ReloadScan, AScanPastItsTimeLimitStopsAndSaysTheSystemMayBeOverloaded) {
+  port.getTicks = [] { return scanClock += 10000; };   // every look at the clock finds 10 s gone
+  uint8_t savedTrace = traceMode;
+  traceMode = 1;
+  std::string first = store.getBlock(1)->name;
+  for (int32_t flags : {0, RELOAD_NO_TIME_LIMIT}) {
+    SCOPED_TRACE(flags);
+    clearMessageLog();
+    EXPECT_EQ(view->reloadScan(flags, nullptr, nullptr, 0, false), 0);
+    bool limited = flags == 0;
+    EXPECT_EQ(logHas("[blue] reload scan maxtime reached (15)", 40), limited);
+    EXPECT_EQ(logHas("scan stopped, system possibly overloaded.", 40), limited);
+    EXPECT_EQ(logHas("brutto ", 40), limited);
+    EXPECT_TRUE(logHas("no change: " + first + " (6)", 40));   // time and size as they were
+    // The limit is passed at the second file; the header block counts too.
+    EXPECT_EQ(logHas("no change: " + std::string(store.getBlock(3)->name) + " (6)", 40), !limited);
+    EXPECT_TRUE(logHas(limited ? "none of 3 files changed." : "none of 4 files changed.", 40)) << newestLogLine();
+  }
+  traceMode = savedTrace;
+}
+
 TEST_F(ReloadScan, ChangedFilesAreReadAgainAndCounted) {
   for (const char* name : {"a", "b", "c"}) writeText(name, numberedLines(std::string(name) + " new", 25));
   clearMessageLog();

@@ -9,6 +9,7 @@
 #include "search/codepage.h"
 #include "settings/messagelog.h"
 #include "support/fixtures.h"
+#include "text/filtermode.h"
 #include "text/helptext.h"
 #include "text/textblock.h"
 #include "text/textstore.h"
@@ -169,5 +170,39 @@ TEST(HelpView, TextsAddedToAnEmptyStoreFollowTheIntroText) {
     EXPECT_EQ(lineText(store, text->firstLine + c.nameLine), c.name);
     EXPECT_EQ(store.findTextByAddress(text->getLine(0)), text) << c.name;
     EXPECT_EQ(view.search.state.topLine, text->firstLine - 1) << c.name;
+  }
+}
+
+// A view that shows its filtered rows leaves them when the help or a fixed
+// text opens in it: the arrays of its rows are handed back, none kept by
+// the view, and the view shows the normal texts.
+TEST(HelpView, TheHelpAndAFixedTextTakeTheirViewOutOfItsFilterMode) {
+  PicturesFreed freed;
+  initSearchCharClasses(1252);
+  struct Case {
+    const char* name;
+    void (*add)(View& view);
+  } cases[] = {
+      {"// help", [](View& view) { view.openHelp(nullptr); }},
+      {"notes", [](View& view) { view.loadFixedText("notes", "first\n", true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextStore store{&codePageSignatures()};
+    feedOneFile(store);
+    View view{testSurroundings()};
+    view.load.store = &store;
+    (void)view.setFindMask("alpha", false);   // as typed; the search is not waited for
+    view.toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
+    ASSERT_EQ(view.filter.filterMode, FILTER_MODE_FILTERED);
+    ASSERT_NE(view.filter.filteredLines, nullptr);
+    ASSERT_GT(view.filter.filterCapacity, 0);
+    c.add(view);
+    EXPECT_EQ(view.filter.filterMode, FILTER_MODE_NONE);
+    EXPECT_EQ(view.filter.filteredLines, nullptr);
+    EXPECT_EQ(view.filter.filteredFlags, nullptr);
+    EXPECT_EQ(view.filter.filterCapacity, 0);
+    EXPECT_EQ(view.filter.rememberedFilterMode, FILTER_MODE_NONE);
+    EXPECT_STREQ(store.getBlock((int32_t)store.getTextCount() - 1)->name, c.name);
   }
 }
