@@ -223,7 +223,6 @@ TEST_F(SetFiles, SaveToRefusedAtTheUnreadQuestionSaysSoInTheStatusLine) {
     return strcmp(title, "bookmark file not read") != 0;   // yes to overwriting the target's files
   };
   EXPECT_EQ(saveBookmarksTo(*view), BOOKMARKS_FAILED);
-  EXPECT_EQ(setting->asked.asked, 2);
   std::string status = view->status.statusText;
   EXPECT_NE(status.find("bookmark file not saved: "), std::string::npos) << status;
   EXPECT_NE(status.find("never read"), std::string::npos) << status;

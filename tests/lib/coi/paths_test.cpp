@@ -15,6 +15,7 @@
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 
 // ---- path texts ----------------------------------------------------------------
@@ -255,7 +256,9 @@ TEST(LibraryLife, CleanupWarnsOfCreatedFoldersLeftUnderVerbose) {
     SCOPED_TRACE(verbose ? "-verbose" : "quiet");
     TempDir dir;
     std::string base = libraryPath(dir);
-    if (verbose) ASSERT_EQ(processFlatDirParms(nullptr, "-verbose", 3), 0);
+    if (verbose) {
+      ASSERT_EQ(processFlatDirParms(nullptr, "-verbose", 3), 0);
+    }
     ASSERT_EQ(createDirPath(base.c_str(), "made\\deeper"), RESULT_DONE);
     ASSERT_GT(getCreatedDirCount(), 0);
     LibraryMessages capture;

@@ -176,10 +176,11 @@ TEST_F(ToolWalkTest, TwoFilesWrittenToOneOutputNameKeepTheFirstAndWarn) {
     messages.clear();
     globalOptions.outputTarget = output.c_str();
     globalOptions.outputToFile = 0;
+    globalOptions.yes = 1;   // -yes: write
     globalOptions.noWarnings = noWarnings ? 1 : 0;
     EXPECT_EQ(runToolWalk(WALK_LINE_ENDS, "-dir " + dir.path + " -file *.txt").result, 0);
     std::string written = readAll(out.file("joined.txt"));
-    EXPECT_TRUE(written == "from a\n" || written == "from b\n" || written == "from c\n") << written;
+    EXPECT_TRUE(written == "from a\n" || written == "from b\n" || written == "from c\n") << "[" << written << "]";
     int twice = 0, hints = 0;
     for (const LibraryMessages::Message& m : messages.messages) {
       if (m.kind == 2 && m.text == "same output used twice: " + output) twice++;
