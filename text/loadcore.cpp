@@ -535,9 +535,11 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
                (long)treeLoad.maxLoadMB);
       host->setStatus(status, false, false);
       logMessage("[note] to load more, set configuration file entry \"maxload\".");
-    } else if (nothingLoaded && isEmptyFile(name)) {
+    } else if (isEmptyFile(name)) {
+      // Read line by line it leaves no text, read whole an empty one: either
+      // way the counts alone would not say why nothing shows.
       host->setStatus("[blue] the file is empty.", false, false);
-      logMessage("[note] nothing loaded, the file is empty:");
+      logMessage("[note] the file is empty:");
       logMessage("[blue] %s", name);
     } else if (nothingLoaded) {
       host->setStatus("[blue] no text files found to load.", false, false);

@@ -598,7 +598,7 @@ TEST_F(LoadCore, AnEmptyFileOpenedAloneSaysItIsEmpty) {
     clearMessageLog();
     EXPECT_EQ(view->loadTexts(path("empty.txt").c_str(), 0, nullptr), 0);
     EXPECT_STREQ(view->status.statusText, "the file is empty.");
-    EXPECT_TRUE(logHas("[note] nothing loaded, the file is empty:", 20));
+    EXPECT_TRUE(logHas("[note] the file is empty:", 20));
     EXPECT_TRUE(logHas("[blue] " + path("empty.txt"), 20));
     EXPECT_FALSE(logHas("directory empty", 20));
   }
