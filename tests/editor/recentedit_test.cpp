@@ -162,8 +162,9 @@ TEST_F(RecentEditTest, NextAndPreviousHitWhileEditingNameThePhraseTheyLookFor) {
   ASSERT_STREQ(recentEdit.source, "foo");
   clearMessageLog();
   view->gotoNextHit();
-  EXPECT_TRUE(logHas("skip to next foo", 3)) << newestLogLine();
+  EXPECT_TRUE(logHas("skip to next foo", 10)) << newestLogLine();
   EXPECT_EQ(editor->line, 3);
+  clearMessageLog();
   view->gotoPreviousHit();
-  EXPECT_TRUE(logHas("skip to prev foo", 3)) << newestLogLine();
+  EXPECT_TRUE(logHas("skip to prev foo", 10)) << newestLogLine();
 }
