@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/basic.h"
+#include "lib/coi/coi.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/osfile.h"
@@ -131,6 +132,16 @@ bool refuse(int32_t* outExitCode) {
 
 }  // namespace
 
+// A single file given that holds nothing loads no text: the counts alone
+// would not say why nothing shows.
+static void sayIfEmptyFile(View* view, const char* name) {
+  Coi probe(name, nullptr);
+  if (probe.stat() != 1 || probe.isDir() || probe.getSize() != 0) return;
+  logMessage("[note] the file is empty:");
+  logMessage("[blue] %s", name);
+  view->setStatus("[blue] the file is empty.", false, false);
+}
+
 // ---- the inline load -----------------------------------------------------------------------------------
 
 static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode);
@@ -188,6 +199,7 @@ static bool loadInline(View* view, const char* commandLine, int32_t* outExitCode
   textStore.getRecordPrefix(&hasPrefix, &isShort);
   view->setSubfileFlags(hasPrefix, isShort);
   logLoadStats(textStore);
+  sayIfEmptyFile(view, name);
   showIncompleteLoad(view);
   if (!textStore.colourText && vlConfig.getFlag(OPT_SNAP_AUTO_RELOAD)) {
     busyMode = 0;
@@ -289,6 +301,7 @@ static bool loadFileSet(View* view, const char* commandLine, const FirstLoadPlan
     treeLoad.walk.fatalStop = 0;
     (void)textStore.finishLoad();   // reported there; start-up goes on with what it has
     logLoadStats(textStore);
+    if (plan.tokenCount == 1 && plan.plainTarget && !plan.directoryTarget) sayIfEmptyFile(view, plan.firstToken);
     showIncompleteLoad(view);
     afterLoadHook();
   }

@@ -82,6 +82,13 @@ static void copyStateInto(View* target, const View& source, bool full) {
 // The text or the position goes into the target, which then shows it.
 static void deliver(View* target, const char* text, int64_t top, int64_t markLine, int32_t flags, bool adjustTop) {
   if (flags & SEND_RESET_OFFSET) target->search.state.horizontalOffset = 0;
+  // A filtered view that took another view's state (its hit count zero since
+  // the copy) builds its list for that state; a phrase sent schedules the
+  // search, whose pass builds it.
+  bool stateOnly = !(text && text[0]);
+  if (stateOnly && target->getFilterMode() != FILTER_MODE_NONE && target->filter.needsRebuild &&
+      target->search.state.hitCountStale)
+    (void)target->ufview(true, false, 4119007);   // a stop reschedules the search, an error is reported there
   if (text && text[0]) {
     (void)target->setFindMask(text, false);   // nonzero only tells that the intro text shows
   } else if (top >= 0) {

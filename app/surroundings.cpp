@@ -13,6 +13,7 @@
 #include "bookmarks/viewbookmarks.h"
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
+#include "editor/recentedit.h"
 #include "editor/sessions.h"
 #include "text/clipboard.h"
 #include "view/masterframe.h"
@@ -120,6 +121,8 @@ bool ProgramSurroundings::isDragTargetView(const View* view) { return ::isDragTa
 void ProgramSurroundings::commitEditor(View* view) { (void)::commitEditor(view, "typing"); }   // reported there
 
 void ProgramSurroundings::findAgainInEditor(View* view, bool backwards) { ::findAgainInEditor(view, backwards); }
+
+const char* ProgramSurroundings::repeatEditSource() { return recentEdit.hasSource() ? recentEdit.source : ""; }
 
 const char* ProgramSurroundings::editorLineText(View* view, int32_t line) { return view->editor->getLineText(line); }
 

@@ -49,6 +49,7 @@ struct ProgramSurroundings : ViewSurroundings, BookmarkSetQuery {
   bool isDragTargetView(const View* view) override;
   void commitEditor(View* view) override;
   void findAgainInEditor(View* view, bool backwards) override;
+  const char* repeatEditSource() override;
   const char* editorLineText(View* view, int32_t line) override;
   const uint32_t* editorLineFlags(View* view, int32_t line) override;
   int32_t editorLineCountDelta(const View* view) override;

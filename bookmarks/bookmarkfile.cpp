@@ -329,10 +329,11 @@ int loadBookmarkSet(View& view, int32_t set, const ViewState& loadingState, int3
   clearRecentErrors();
   memset(static_cast<void*>(bookmarks.slots), 0, sizeof(bookmarks.slots));
   const char* fileName = bookmarkSetFileName(vlConfig.getBookmarkPath(), set);
-  // A save stopped before its rename may have left the only copy beside the name.
+  // A save stopped before its rename may have left a copy beside the name:
+  // it may end short, so it is named, never read.
   char leftover[SYSTEM_PATH_SIZE];
-  if (restoreLeftoverOf(fileName, leftover, sizeof(leftover))) {
-    logMessage("[note] bookmark file restored from an unfinished save:");
+  if (findLeftoverOf(fileName, leftover, sizeof(leftover))) {
+    logMessage("[note] bookmark file missing; an unfinished save left this copy, not loaded:");
     logMessage("%s", leftover);
   }
   noteStamp(bookmarks, fileName);   // before the read: a change during it shows at the save

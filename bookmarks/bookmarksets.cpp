@@ -213,7 +213,9 @@ int saveBookmarksTo(View& view) {
   }
   (void)vlConfig.setBookmarkPath(base);   // reported there
   if (saveBookmarkSet(view, bookmarks.openSet, false) > 1) {
+    // Said in the status line too, as the plain save says it.
     logError("cannot write bookmark file");
+    view.showStatusf("%s", bookmarks.saveFailure[0] ? bookmarks.saveFailure : "cannot write bookmark file");
     return BOOKMARKS_FAILED;
   }
   scanBookmarkSets(view);

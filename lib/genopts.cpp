@@ -302,6 +302,8 @@ const GeneralOption generalOptions[] = {
     {"-keepstale=", PREFIX, [](OptionCall& c) -> int32_t { generalSwitches.keepStaleDays = numberAfterEquals(c.argument); return RESULT_DONE; }},
     {"-html", PREFIX, [](OptionCall& c) -> int32_t {
        generalSwitches.htmlMode = 1;
+       // The page's own colours of the roles, unless the user set colours.
+       if (!getenv("KFT_COLORS")) parseColorSpec("file:1,head:4,examp:8");
        if (strcmp(c.argument, "-htmlpage") == 0) printf("<font face=\"courier\" size=\"2\"><pre>\n");
        return RESULT_DONE;
      }},

@@ -90,7 +90,7 @@ bool nameExists(const char* systemName) {
 
 // Removes the temporary files crashed saves of the target left beside it.
 // While the target is missing they stay: one of them may be the only copy
-// of its content, for the loader to put back (restoreLeftoverOf).
+// of its content, which the loader names to the user (findLeftoverOf).
 void sweepLeftovers(const char* target) {
   if (!nameExists(target)) return;
   size_t folder = folderLength(target);
@@ -166,7 +166,7 @@ bool WholeFileSave::open(const char* path, bool textMode) {
     }
     bool exists = false;
     why = SAVE_REASON_NONE;
-    file = wholesave::createExclusive(tempName, textMode, &lock, &exists, &why, &error);
+    file = wholesave::createExclusive(tempName, target, textMode, &lock, &exists, &why, &error);
     if (file) return true;
     tempName[0] = '\0';
     if (!exists) {
@@ -255,7 +255,7 @@ bool saveWholeFile(const char* path, const void* data, num size, int32_t* outRea
   return done;
 }
 
-bool restoreLeftoverOf(const char* path, char* leftover, long size) {
+bool findLeftoverOf(const char* path, char* leftover, long size) {
   if (size > 0) leftover[0] = '\0';
   char target[SYSTEM_PATH_SIZE];
   int32_t why = SAVE_REASON_NONE;
@@ -284,7 +284,7 @@ bool restoreLeftoverOf(const char* path, char* leftover, long size) {
     }
   } while (findNextEntry(find, &entry));
   findClose(find);
-  if (!newest[0] || !wholesave::restoreLeftover(newest, target)) return false;
+  if (!newest[0]) return false;
   if (size > 0) copyString(leftover, newest, size);
   return true;
 }
@@ -391,7 +391,9 @@ int32_t checkTarget(const char* target, long* error) {
   return SAVE_REASON_NONE;
 }
 
-FILE* createExclusive(const char* name, bool textMode, intptr_t* lock, bool* exists, int32_t* reason, long* error) {
+FILE* createExclusive(const char* name, const char* target, bool textMode, intptr_t* lock, bool* exists,
+                      int32_t* reason, long* error) {
+  (void)target;     // the owner's alone until the rename gives it the target's permissions
   (void)textMode;   // POSIX streams have no text mode
   int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -490,13 +492,6 @@ bool leftoverIsLive(const char* name) {
   bool live = flock(fd, LOCK_EX | LOCK_NB) != 0;
   close(fd);
   return live;
-}
-
-bool restoreLeftover(const char* leftover, const char* target) {
-  // A link never replaces a name: a file that appeared there meanwhile stays.
-  if (link(leftover, target) != 0) return false;
-  unlink(leftover);
-  return true;
 }
 
 void clearStreamError() { errno = 0; }

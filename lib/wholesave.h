@@ -16,7 +16,8 @@
 //     save of that target (a temporary file still being written, by this or
 //     another process, is kept: it is held from its creation to the rename);
 //     while the target itself is missing they are all kept, and the loader
-//     of the file puts the newest back in its place (restoreLeftoverOf);
+//     of the file names the newest (findLeftoverOf) but never reads it: a
+//     leftover is a write that never finished, whose end may be missing;
 //   - every failure carries the system's reason (no room on the disk, access
 //     denied, read-only, path too long, ...) for the writer's message.
 // Whether the file changed since it was read is the writer's question: the
@@ -138,11 +139,14 @@ struct WholeFileSave {
 bool saveWholeFile(const char* path, const void* data, num size, int32_t* outReason, const char** outReasonText);
 
 // For the loader of a file that is missing: when a save that did not end
-// left its temporary file beside it (a save stopped between its last write
-// and the rename leaves the whole new content there), the newest such file
-// no live save holds takes the file's name again. True with its former name
-// in leftover (size bytes); false when there is none or the file exists.
-bool restoreLeftoverOf(const char* path, char* leftover, long size);
+// left its temporary file beside it, the name of the newest such file no
+// live save holds, for the loader to tell the user where it lies. The file
+// is left as it is: nothing proves that its writer got to the end (the
+// one-step rename means the target held a whole content until it was
+// deleted, and a leftover is only ever a write stopped on its way). True
+// with its name in leftover (size bytes); false when there is none or the
+// file exists.
+bool findLeftoverOf(const char* path, char* leftover, long size);
 
 // ---- platform bodies ------------------------------------------------------------------------
 
@@ -153,9 +157,13 @@ bool resolveTarget(const char* path, char* out, long size, int32_t* reason, long
 // SAVE_REASON_NONE when the target may be replaced (or does not exist).
 int32_t checkTarget(const char* target, long* error);
 // Creates name new and exclusively (never opening what exists), takes the
-// platform's hold on it and opens a stream. Null with reason (exists: 1 in
-// *exists, to try another name).
-FILE* createExclusive(const char* name, bool textMode, intptr_t* lock, bool* exists, int32_t* reason, long* error);
+// platform's hold on it and opens a stream. From its first moment it is no
+// more open to others than the target (POSIX: the owner's alone; Win32:
+// the target's security, under Wine its Linux mode), so a save stopped
+// before its rename leaves nothing others may read that the target hid.
+// Null with reason (exists: 1 in *exists, to try another name).
+FILE* createExclusive(const char* name, const char* target, bool textMode, intptr_t* lock, bool* exists,
+                      int32_t* reason, long* error);
 // The stream's bytes forced to the disk.
 bool flushToDisk(FILE* file, int32_t* reason, long* error);
 // Drops the hold taken by createExclusive.
@@ -167,8 +175,6 @@ bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t*
 void removeIfStale(const char* name);
 // A live save holds the temporary file.
 bool leftoverIsLive(const char* name);
-// The leftover renamed to the missing target; false when the target exists.
-bool restoreLeftover(const char* leftover, const char* target);
 // Before a stream call: no error yet.
 void clearStreamError();
 // The error number of a failed stream call on the file name that set

@@ -3,9 +3,10 @@
 // file is created with CREATE_NEW and held from that moment until the rename
 // by a second handle that reads it: the sweep of another save opens a
 // leftover only when no one reads it, so it never takes a live save's file.
-// The new file gets the target's security (under Wine: its Unix mode),
-// creation time and attributes before it is moved over the target in one
-// rename, which never leaves the target's name empty.
+// The new file is created with the target's security (under Wine: its Unix
+// mode), so no one reads it who could not read the target, and gets the
+// target's creation time and attributes before it is moved over the target
+// in one rename, which never leaves the target's name empty.
 #define _CRT_RAND_S
 #include <windows.h>
 
@@ -190,25 +191,175 @@ int32_t checkTarget(const char* target, long* error) {
   return SAVE_REASON_NONE;
 }
 
-FILE* createExclusive(const char* name, bool textMode, intptr_t* lock, bool* exists, int32_t* reason, long* error) {
+namespace {
+
+// What the replaced file kept of the old one: its security (the Unix mode
+// under Wine), creation time and the attributes a save keeps, put on the
+// new file through the hold. A part that cannot be had or set is left: the
+// content is what the save is about.
+void keepTargetsOwnership(const wchar_t* target, HANDLE hold) {
+  const SECURITY_INFORMATION parts = DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  GetFileSecurityW(target, parts, nullptr, 0, &needed);
+  if (needed > 0) {
+    void* descriptor = malloc(needed);
+    if (descriptor && GetFileSecurityW(target, parts, (PSECURITY_DESCRIPTOR)descriptor, needed, &needed))
+      (void)SetKernelObjectSecurity(hold, parts, (PSECURITY_DESCRIPTOR)descriptor);
+    free(descriptor);
+  }
+  WIN32_FILE_ATTRIBUTE_DATA old;
+  if (!GetFileAttributesExW(target, GetFileExInfoStandard, &old)) return;
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO basic;
+  memset(&basic, 0, sizeof(basic));   // zero times: left as they are
+  basic.CreationTime.LowPart = old.ftCreationTime.dwLowDateTime;
+  basic.CreationTime.HighPart = (LONG)old.ftCreationTime.dwHighDateTime;
+  basic.FileAttributes = (old.dwFileAttributes & kept) | FILE_ATTRIBUTE_ARCHIVE;
+  (void)SetFileInformationByHandle(hold, FileBasicInfo, &basic, sizeof(basic));
+}
+
+// Under Wine the Linux mode is what guards the file, and a security
+// descriptor cannot carry the group's part of it: the new file gets the
+// target's mode through the Linux calls (these programs are Linux
+// processes there). Nothing elsewhere.
+#if defined(__x86_64__)
+const long LINUX_STAT = 4, LINUX_CHMOD = 90, LINUX_ACCESS = 21;   // stat, chmod and access
+const int LINUX_STAT_MODE_AT = 24;                                // st_mode in the stat record
+#elif defined(__i386__)
+const long LINUX_STAT = 195, LINUX_CHMOD = 15, LINUX_ACCESS = 33;   // stat64, chmod and access
+const int LINUX_STAT_MODE_AT = 16;                                  // st_mode in the stat64 record
+#endif
+const long LINUX_WRITE_OK = 2, LINUX_READ_ONLY_FILE_SYSTEM = 30;   // W_OK and EROFS
+
+long linuxCall(long number, const void* first, const void* second) {
+  long result = -1;
+#if defined(__x86_64__)
+  __asm__ volatile("syscall" : "=a"(result) : "0"(number), "D"(first), "S"(second) : "rcx", "r11", "memory");
+#elif defined(__i386__)
+  __asm__ volatile("int $0x80" : "=a"(result) : "0"(number), "b"(first), "c"(second) : "memory");
+#else
+  (void)number, (void)first, (void)second;
+#endif
+  return result;
+}
+
+void keepLinuxModeUnderWine(const wchar_t* target, const wchar_t* temp) {
+#if defined(__x86_64__) || defined(__i386__)
+  typedef char*(CDECL * UnixNameCall)(LPCWSTR);
+  UnixNameCall unixName = (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  if (!unixName) return;
+  char* targetName = unixName(target);
+  char* tempName = unixName(temp);
+  alignas(8) unsigned char status[256] = {};
+  if (targetName && tempName && linuxCall(LINUX_STAT, targetName, status) == 0) {
+    unsigned int mode = 0;
+    memcpy(&mode, status + LINUX_STAT_MODE_AT, sizeof(mode));
+    (void)linuxCall(LINUX_CHMOD, tempName, (const void*)(uintptr_t)(mode & 07777));
+  }
+  if (targetName) HeapFree(GetProcessHeap(), 0, targetName);
+  if (tempName) HeapFree(GetProcessHeap(), 0, tempName);
+#else
+  (void)target;
+  (void)temp;
+#endif
+}
+
+// Under Wine a file system mounted read-only refuses a write with "access
+// denied": Linux tells which it is. The folder of name is asked (the name
+// itself may not exist yet). False elsewhere.
+bool onReadOnlyFileSystemUnderWine(const wchar_t* name) {
+#if defined(__x86_64__) || defined(__i386__)
+  typedef char*(CDECL * UnixNameCall)(LPCWSTR);
+  UnixNameCall unixName = (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+  if (!unixName) return false;
+  char* linuxName = unixName(name);
+  if (!linuxName) return false;
+  char* cut = strrchr(linuxName, '/');
+  if (cut && cut != linuxName) *cut = '\0';
+  bool readOnly = linuxCall(LINUX_ACCESS, linuxName, (const void*)(uintptr_t)LINUX_WRITE_OK) == -LINUX_READ_ONLY_FILE_SYSTEM;
+  HeapFree(GetProcessHeap(), 0, linuxName);
+  return readOnly;
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+// The reason of a refused create or rename of name: a denial on a
+// read-only file system is read-only, as the system says it elsewhere.
+int32_t reasonOfRefusal(DWORD code, const wchar_t* name) {
+  if (code == ERROR_ACCESS_DENIED && onReadOnlyFileSystemUnderWine(name)) return SAVE_REASON_READ_ONLY;
+  return reasonOfError((long)code);
+}
+
+// Another program holds the file open without letting it be replaced: it
+// cannot be opened for deleting while others share it.
+bool heldOpenByAnother(const wchar_t* name) {
+  HANDLE handle = CreateFileW(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+const int32_t RENAME_ATTEMPTS = 60;   // about a second
+
+// The target's access list as a security descriptor for a new file, in
+// descriptor (to be freed); false when the target has none to give (a new
+// file, or one whose security cannot be read).
+bool targetsSecurity(const wchar_t* target, SECURITY_ATTRIBUTES* attributes, void** descriptor) {
+  *descriptor = nullptr;
+  const SECURITY_INFORMATION parts = DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  GetFileSecurityW(target, parts, nullptr, 0, &needed);
+  if (needed == 0) return false;
+  *descriptor = malloc(needed);
+  if (!*descriptor || !GetFileSecurityW(target, parts, (PSECURITY_DESCRIPTOR)*descriptor, needed, &needed)) {
+    free(*descriptor);
+    *descriptor = nullptr;
+    return false;
+  }
+  attributes->nLength = sizeof(*attributes);
+  attributes->lpSecurityDescriptor = *descriptor;
+  attributes->bInheritHandle = FALSE;
+  return true;
+}
+
+}  // namespace
+
+FILE* createExclusive(const char* name, const char* target, bool textMode, intptr_t* lock, bool* exists,
+                      int32_t* reason, long* error) {
   *lock = -1;
-  WideName wide(name);
+  WideName wide(name), targetWide(target);
   if (!wide.valid) {
     *error = (long)ERROR_FILENAME_EXCED_RANGE;
     *reason = SAVE_REASON_PATH_TOO_LONG;
     return nullptr;
   }
+  // The new file is created with the target's access list (under Wine: a
+  // Linux mode no wider than the target's), and takes the target's exact
+  // Linux mode before a byte is written: a save stopped before its rename
+  // leaves no copy that others may read where they could not read the file.
+  SECURITY_ATTRIBUTES security;
+  void* descriptor = nullptr;
+  bool existing = targetWide.valid && GetFileAttributesW(targetWide.text) != INVALID_FILE_ATTRIBUTES;
+  bool secured = existing && targetsSecurity(targetWide.text, &security, &descriptor);
   // Read access is the hold: a sweep opens a leftover without sharing it
   // for reading. Deleting is shared, for the rename over the target.
   HANDLE handle = CreateFileW(wide.text, GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, secured ? &security : nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD code = GetLastError();
+  free(descriptor);
   if (handle == INVALID_HANDLE_VALUE) {
-    DWORD code = GetLastError();
     *exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
     *error = (long)code;
-    *reason = reasonOfError((long)code);
+    *reason = reasonOfRefusal(code, wide.text);
     return nullptr;
   }
+  if (existing) keepLinuxModeUnderWine(targetWide.text, wide.text);
   HANDLE hold = INVALID_HANDLE_VALUE;
   if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &hold, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
     *error = (long)GetLastError();
@@ -244,82 +395,6 @@ void releaseLock(intptr_t lock) {
   if (lock != -1) CloseHandle((HANDLE)lock);
 }
 
-namespace {
-
-// What the replaced file kept of the old one: its security (the Unix mode
-// under Wine), creation time and the attributes a save keeps, put on the
-// new file through the hold. A part that cannot be had or set is left: the
-// content is what the save is about.
-void keepTargetsOwnership(const wchar_t* target, HANDLE hold) {
-  const SECURITY_INFORMATION parts = DACL_SECURITY_INFORMATION;
-  DWORD needed = 0;
-  GetFileSecurityW(target, parts, nullptr, 0, &needed);
-  if (needed > 0) {
-    void* descriptor = malloc(needed);
-    if (descriptor && GetFileSecurityW(target, parts, (PSECURITY_DESCRIPTOR)descriptor, needed, &needed))
-      (void)SetKernelObjectSecurity(hold, parts, (PSECURITY_DESCRIPTOR)descriptor);
-    free(descriptor);
-  }
-  WIN32_FILE_ATTRIBUTE_DATA old;
-  if (!GetFileAttributesExW(target, GetFileExInfoStandard, &old)) return;
-  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  FILE_BASIC_INFO basic;
-  memset(&basic, 0, sizeof(basic));   // zero times: left as they are
-  basic.CreationTime.LowPart = old.ftCreationTime.dwLowDateTime;
-  basic.CreationTime.HighPart = (LONG)old.ftCreationTime.dwHighDateTime;
-  basic.FileAttributes = (old.dwFileAttributes & kept) | FILE_ATTRIBUTE_ARCHIVE;
-  (void)SetFileInformationByHandle(hold, FileBasicInfo, &basic, sizeof(basic));
-}
-
-// Under Wine the Linux mode is what guards the file, and a security
-// descriptor cannot carry the group's part of it: the new file gets the
-// target's mode through the Linux calls (these programs are Linux
-// processes there). Nothing elsewhere.
-#if defined(__x86_64__)
-const long LINUX_STAT = 4, LINUX_CHMOD = 90;   // stat and chmod
-const int LINUX_STAT_MODE_AT = 24;             // st_mode in the stat record
-#elif defined(__i386__)
-const long LINUX_STAT = 195, LINUX_CHMOD = 15;   // stat64 and chmod
-const int LINUX_STAT_MODE_AT = 16;               // st_mode in the stat64 record
-#endif
-
-long linuxCall(long number, const void* first, const void* second) {
-  long result = -1;
-#if defined(__x86_64__)
-  __asm__ volatile("syscall" : "=a"(result) : "0"(number), "D"(first), "S"(second) : "rcx", "r11", "memory");
-#elif defined(__i386__)
-  __asm__ volatile("int $0x80" : "=a"(result) : "0"(number), "b"(first), "c"(second) : "memory");
-#else
-  (void)number, (void)first, (void)second;
-#endif
-  return result;
-}
-
-void keepLinuxModeUnderWine(const wchar_t* target, const wchar_t* temp) {
-#if defined(__x86_64__) || defined(__i386__)
-  typedef char*(CDECL * UnixNameCall)(LPCWSTR);
-  UnixNameCall unixName = (UnixNameCall)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
-  if (!unixName) return;
-  char* targetName = unixName(target);
-  char* tempName = unixName(temp);
-  alignas(8) unsigned char status[256] = {};
-  if (targetName && tempName && linuxCall(LINUX_STAT, targetName, status) == 0) {
-    unsigned int mode = 0;
-    memcpy(&mode, status + LINUX_STAT_MODE_AT, sizeof(mode));
-    (void)linuxCall(LINUX_CHMOD, tempName, (const void*)(uintptr_t)(mode & 07777));
-  }
-  if (targetName) HeapFree(GetProcessHeap(), 0, targetName);
-  if (tempName) HeapFree(GetProcessHeap(), 0, tempName);
-#else
-  (void)target;
-  (void)temp;
-#endif
-}
-
-const int32_t RENAME_ATTEMPTS = 60;   // about a second
-
-}  // namespace
-
 bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t* reason, long* error) {
   WideName from(temp), to(target);
   if (!from.valid || !to.valid) {
@@ -339,8 +414,10 @@ bool replaceTarget(const char* temp, intptr_t lock, const char* target, int32_t*
     if (MoveFileExW(from.text, to.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     DWORD code = GetLastError();
     if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt >= RENAME_ATTEMPTS) {
+      // Wine says "access denied" where another program holds the file.
+      if (code == ERROR_ACCESS_DENIED && heldOpenByAnother(to.text)) code = ERROR_SHARING_VIOLATION;
       *error = (long)code;
-      *reason = reasonOfError(*error);
+      *reason = reasonOfRefusal(code, to.text);
       return false;
     }
     Sleep((DWORD)(attempt < 10 ? 1 : 20));
@@ -368,11 +445,6 @@ void removeIfStale(const char* name) {
     (void)SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition));
   }
   CloseHandle(handle);
-}
-
-bool restoreLeftover(const char* leftover, const char* target) {
-  WideName from(leftover), to(target);
-  return from.valid && to.valid && MoveFileExW(from.text, to.text, MOVEFILE_WRITE_THROUGH);
 }
 
 bool leftoverIsLive(const char* name) {

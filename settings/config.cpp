@@ -341,11 +341,11 @@ int32_t Config::load(bool allowDefault) {
   bool exists = false;
   const char* path = getConfigPath(0, &exists);
   num size = 0;
-  // A save stopped before its rename may have left the only copy beside the name.
+  // A save stopped before its rename may have left a copy beside the name:
+  // it may end short (its later keys gone), so it is named, never read.
   char leftover[SYSTEM_PATH_SIZE];
-  if (!exists && restoreLeftoverOf(path, leftover, sizeof(leftover))) {
-    exists = true;
-    logMessage("[note] config file restored from an unfinished save:");
+  if (!exists && findLeftoverOf(path, leftover, sizeof(leftover))) {
+    logMessage("[note] config file missing; an unfinished save left this copy, not loaded:");
     logMessage("%s", leftover);
   }
   // Taken before the read: a change during it shows at the save.

@@ -473,6 +473,14 @@ int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
   return loadIntoStore(name, flags, nullptr);
 }
 
+// The name is a single file that holds nothing: a load of it alone ends with
+// nothing to show, and the user is told why.
+static bool isEmptyFile(const char* name) {
+  if (!name || !name[0]) return false;
+  Coi probe(name, nullptr);
+  return probe.stat() == 1 && !probe.isDir() && probe.getSize() == 0;
+}
+
 // The top line of an Append: three lines above the first appended text.
 static int32_t topLineForAppend(TextStore* store, uint32_t firstAppended) {
   TextBlock* block = store->getBlock((int32_t)firstAppended);
@@ -548,6 +556,12 @@ int LoadTarget::loadIntoStore(const char* name, int32_t flags, StringTable* name
                (long)treeLoad.maxLoadMB);
       host->setStatus(status, false, false);
       logMessage("[note] to load more, set configuration file entry \"maxload\".");
+    } else if (isEmptyFile(name)) {
+      // Read line by line it leaves no text, read whole an empty one: either
+      // way the counts alone would not say why nothing shows.
+      host->setStatus("[blue] the file is empty.", false, false);
+      logMessage("[note] the file is empty:");
+      logMessage("[blue] %s", name);
     } else if (nothingLoaded) {
       host->setStatus("[blue] no text files found to load.", false, false);
       if (foldersNotEntered > 0)

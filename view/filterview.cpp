@@ -1384,6 +1384,9 @@ int View::ufview(bool quiet, bool relayoutOnly, int32_t callerTag) {
   settleFilteredPosition(*this);
 
   search.state.hitCount = tally.hits;
+  // Counted again: a state copied in is no longer waiting for its build.
+  search.state.hitCountStale = 0;
+  if (!relayoutOnly) filter.needsRebuild = 0;
   search.searchPhase = 0;
   search.searchStartTick = search.searchStartPerf = 0;
   filter.singleHitLine = tally.firstMatch;

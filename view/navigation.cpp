@@ -38,7 +38,7 @@ static bool withinPathSelection(const View& view) { return assistOn() && view.se
 
 void View::gotoNextHit() {
   if (isEditing()) {
-    logMessage("[blue] skip to next %s", "match");
+    logMessage("[blue] skip to next %s", surroundings->repeatEditSource());
     surroundings->findAgainInEditor(this, false);
     composeAndRedraw();
     return;
@@ -59,7 +59,7 @@ void View::gotoNextHit() {
 
 void View::gotoPreviousHit() {
   if (isEditing()) {
-    logMessage("[blue] skip to prev %s", "match");
+    logMessage("[blue] skip to prev %s", surroundings->repeatEditSource());
     surroundings->findAgainInEditor(this, true);
     composeAndRedraw();
     return;

@@ -92,6 +92,9 @@ struct ViewSurroundings {
   // What an editing view's editor does for the commands: commit, find again.
   virtual void commitEditor(View* view) = 0;
   virtual void findAgainInEditor(View* view, bool backwards) = 0;
+  // The source phrase of Repeat Edit (what the user's last change replaced),
+  // "" when none is set: the phrase the editor's next and previous hit look for.
+  virtual const char* repeatEditSource() = 0;
   // The line sources of an editing view (view->editor is set).
   virtual const char* editorLineText(View* view, int32_t line) = 0;
   virtual const uint32_t* editorLineFlags(View* view, int32_t line) = 0;

@@ -551,5 +551,10 @@ void cleanupLibrary() {
   // The chain's containers stay allocated (the library may run again); their
   // entries go now, the containers themselves at process end.
   commandChain.reset();
+  // Folders a command made and never handed on: said under -verbose.
+  if (createdDirs.getCount() > 0 && globalOptions.verbose >= 1) {
+    reportWarning("createddirs list has remaining entries:\n");
+    createdDirs.dump(0);
+  }
   createdDirs.reset();
 }

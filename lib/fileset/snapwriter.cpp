@@ -372,9 +372,13 @@ static int32_t writeEntry(FileWalk& walk, Coi* file) {
     int32_t lines = 0;
     num bytes = 0;
     result = walk.sink->loadFile(file->getName(), &lines, &bytes);
-    globalOptions.scanTotalLines += (uint32_t)lines;
-    scanTotalBytes += bytes;
-    written = true;
+    // A file the sink could not read (gone since the walk listed it) is not
+    // counted: the totals say what was loaded.
+    written = result == RESULT_DONE;
+    if (written) {
+      globalOptions.scanTotalLines += (uint32_t)lines;
+      scanTotalBytes += bytes;
+    }
   } else {
     result = writeLineEntry(walk, file, header, &written);
   }

@@ -704,6 +704,8 @@ int walkSelections(FileWalk& walk, WalkCommand command, int32_t& files, int32_t&
 
 int walkFileSet(FileWalk& walk, WalkCommand command, int32_t& files, int32_t& dirs, num& bytes) {
   walk.command = command;
+  walk.outputNames.reset();
+  walk.outputTwiceHintGiven = 0;
   int result;
   if (command == WALK_SNAPFILE && (walk.sink->takes & SINK_TEXT)) {
     ReadAheadSession readers(walk.readAhead, *walk.sink);

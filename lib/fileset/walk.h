@@ -30,6 +30,7 @@
 
 #include "lib/basic.h"
 #include "lib/filelist.h"
+#include "lib/keymap.h"
 #include "lib/fileset/readahead.h"
 #include "lib/result.h"
 
@@ -172,7 +173,7 @@ struct ReachedEntries;
 // and may run it again (fatalStop then stays set until that one clears
 // it); two walks with their own records run side by side.
 struct FileWalk {
-  explicit FileWalk(WalkSink& sink) : sink(&sink) {}
+  explicit FileWalk(WalkSink& sink) : sink(&sink) { outputNames.setCaseSensitive(false); }
   FileWalk(const FileWalk&) = delete;
   FileWalk& operator=(const FileWalk&) = delete;
 
@@ -197,6 +198,11 @@ struct FileWalk {
   // The worker threads that read the files of a snapfile walk into the
   // text sink ahead of it, with their switches and counts.
   ReadAhead readAhead;
+  // The output names a -to template gave the files of the running walk
+  // (emptied as each walk starts, names compared without case), and whether
+  // the walk said once how to write several files to one name.
+  KeyMap outputNames;
+  uint8_t outputTwiceHintGiven = 0;
 };
 
 // Bytes sent to the snapfile stream (and read by the file digests and the

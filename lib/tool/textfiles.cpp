@@ -437,11 +437,22 @@ static int32_t deleteEntry(const char* path, bool isDir, bool* outWasProtected) 
 
 static void showDeleted(const char* path, bool wasProtected) {
   if (globalOptions.quiet) return;
-  if (wasProtected) {
-    toolPrint("DEL : %s   (was write protected)\n", path);
-  } else {
+  if (!wasProtected) {
     toolPrint("DEL : %s\n", path);
+    return;
   }
+  // The remark in the colour of times and notes.
+  static const char remark[] = "(was write protected)";
+  char line[TOOL_PRINT_LIMIT + 1];
+  int head = snprintf(line, sizeof(line) - sizeof(remark), "DEL : %s   ", path);
+  if (head < 0) return;
+  if (head > (int)(sizeof(line) - sizeof(remark)) - 1) head = (int)(sizeof(line) - sizeof(remark)) - 1;
+  memcpy(line + head, remark, sizeof(remark));
+  char attributes[TOOL_PRINT_LIMIT + 1];
+  memset(attributes, ' ', (size_t)head);
+  memset(attributes + head, 't', sizeof(remark) - 1);
+  attributes[head + (int)sizeof(remark) - 1] = '\0';
+  toolPrintLine(line, attributes);
 }
 
 int32_t deleteFile(const char* path) {

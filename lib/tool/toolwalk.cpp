@@ -4,6 +4,8 @@
 
 #include "lib/basic.h"
 #include "lib/coi/coi.h"
+#include "lib/keymap.h"
+#include "lib/output.h"
 #include "lib/result.h"
 #include "lib/tool/filelisting.h"
 #include "lib/tool/filterrun.h"
@@ -26,14 +28,34 @@ static int hexdumpStep(WalkStepInput& step) { return hexdumpFile(step.entry->get
 static int replaceStep(WalkStepInput& step) { return replaceInFile(step.entry); }
 static int replaceInMemoryStep(WalkStepInput& step) { return replaceInFileInMemory(step.entry); }
 
+// A -to template that gives one name to two files of a walk would have the
+// second output replace the first: the first is kept, the second file's
+// step is refused with a warning (and once per walk the hint how to mean
+// it). Under -nowarn the user said so: the step runs. RESULT_DONE when the
+// name is the walk's first use of it.
+static int32_t claimOutputName(WalkStepInput& step, const char* name) {
+  if (!step.walk) return RESULT_DONE;
+  KeyMap& used = step.walk->outputNames;
+  if (!used.isSet(name)) return used.put(name, nullptr);
+  if (globalOptions.noWarnings) return RESULT_DONE;
+  reportWarning("same output used twice: %s\n", name);
+  if (!step.walk->outputTwiceHintGiven) {
+    step.walk->outputTwiceHintGiven = 1;
+    reportWarning("[nopre] specify -tofile filename or -nowarn to avoid this warning.\n");
+  }
+  return RESULT_REPORTED;
+}
+
 // The output name of -to (placeholders filled) or -tofile (as given) in
-// buffer; null when neither was given. *outFailed after a reported error.
+// buffer; null when neither was given. *outFailed after a reported error,
+// or when the name was given to another file of the walk already.
 static const char* outputNameOf(WalkStepInput& step, char* buffer, bool* outFailed) {
   *outFailed = false;
   const char* target = globalOptions.outputTarget;
   if (!target || !target[0]) return nullptr;
   if (globalOptions.outputToFile) return target;
-  if (expandPlaceholders(buffer, step.entry, target, "to") == RESULT_REPORTED) {
+  if (expandPlaceholders(buffer, step.entry, target, "to") == RESULT_REPORTED ||
+      claimOutputName(step, buffer) != RESULT_DONE) {
     *outFailed = true;
     return nullptr;
   }
@@ -93,6 +115,7 @@ static int runFileStep(WalkStepInput& step) {
   if (globalOptions.outputToFile) return runCommandOnFile(step.entry, target);
   char outputName[RUN_COMMAND_SIZE];
   if (expandPlaceholders(outputName, step.entry, target, "to") == RESULT_REPORTED) return RESULT_REPORTED;
+  if (claimOutputName(step, outputName) != RESULT_DONE) return RESULT_REPORTED;
   return runCommandOnFile(step.entry, outputName);
 }
 

@@ -165,6 +165,18 @@ TEST_F(FirstLoadFixture, AnOpenAfterAColourTextShowsThePlainTextWithoutItsColour
   EXPECT_TRUE(shown);
 }
 
+TEST_F(FirstLoadFixture, AnEmptyFileGivenAloneSaysItIsEmpty) {
+  TempDir dir;
+  dir.write("empty.txt", "");
+  int32_t exitCode = -5;
+  ASSERT_TRUE(start(libraryPath(dir, "empty.txt"), &exitCode));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(logHas("[note] the file is empty:", 20));
+  EXPECT_TRUE(logHas("[blue] " + libraryPath(dir, "empty.txt"), 20));
+  ASSERT_GT(viewCount, 0);
+  EXPECT_STREQ(views[0]->status.statusText, "the file is empty.");
+}
+
 TEST_F(FirstLoadFixture, AColourTextOfSixLinesIsRefused) {
   TempDir dir;
   dir.write("six.txt", std::string(COLOUR_HEADER) + "a\nR\nb\nR\nc\n");

@@ -814,6 +814,27 @@ TEST_F(MouseSending, APositionReturnsAFilteredTargetToItsText) {
   EXPECT_EQ(second->search.focusLine, 3);
 }
 
+// A pure state send from a filtered view into a filtered view: the target
+// takes the search and builds its list for it, so its hit count is the
+// source's, not the zero the copy leaves.
+TEST_F(MouseSending, AStateSentIntoAFilteredViewBuildsItsListAndCountsItsHits) {
+  View* first = addView();
+  View* second = addView();
+  ASSERT_NE(second, nullptr);
+  setFind(*second, "delta");
+  second->toggleFilterView();
+  setFind(*first, "a");
+  first->toggleFilterView();
+  ASSERT_EQ(first->getFilterMode(), 1);
+  ASSERT_EQ(second->getFilterMode(), 1);
+  ASSERT_GT(first->search.state.hitCount, second->search.state.hitCount);
+  EXPECT_EQ(sendToRightView(*first, "", -1, -1, 'r', 0, 0), second);
+  EXPECT_EQ(second->getFilterMode(), 1);
+  EXPECT_STREQ(second->search.state.findExpr.maskText, "a");
+  EXPECT_EQ(second->search.state.hitCount, first->search.state.hitCount);
+  EXPECT_EQ(second->filter.filteredCount, first->filter.filteredCount);
+}
+
 TEST_F(MouseSending, TheCloneCommandAlwaysMakesANewView) {
   View* first = addView();
   ASSERT_NE(addView(), nullptr);

@@ -447,24 +447,22 @@ TEST_F(SetFiles, ASaveFailureSaysTheSystemsReason) {
   EXPECT_STREQ(testBookmarks().saveFailure, "");
 }
 
-TEST_F(SetFiles, ASetWhoseSaveStoppedBeforeItsRenameIsRestoredAtTheNextLoadAndSaysSo) {
+TEST_F(SetFiles, ASaveStoppedBeforeItsRenameIsNamedAtTheNextLoadButNeverTakenForTheSet) {
   mark("alpha 5");
   mark("beta 7");
   ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
-  // The save was stopped after its last write: only the temporary file holds the set.
+  // A save stopped on its way left half the set in its temporary file; the
+  // set file itself was deleted afterwards.
+  std::string whole = readWhole(setFile(1));
   std::string leftover = setFile(1) + SAVE_TEMP_MARK + "0123456789abcdef" + SAVE_TEMP_SUFFIX_OWN;
-  writeWhole(leftover, readWhole(setFile(1)));
+  writeWhole(leftover, whole.substr(0, whole.size() / 2));
   ASSERT_EQ(std::remove(setFile(1).c_str()), 0);
   clearMessageLog();
-  ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), 0);
-  EXPECT_EQ(testBookmarks().count(), 2);
-  EXPECT_TRUE(logHas("bookmark file restored from an unfinished save:", 20))
+  EXPECT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), BOOKMARKS_NO_FILE);
+  EXPECT_EQ(testBookmarks().count(), 0);
+  EXPECT_TRUE(logHas("bookmark file missing; an unfinished save left this copy, not loaded:", 20))
       << newestLogLine();
   EXPECT_TRUE(logHas(leftover, 20));
-  EXPECT_FALSE(exists(leftover));
-  // The next save keeps what was restored and adds to it.
-  mark("alpha 9");
-  ASSERT_EQ(saveBookmarkSet(*view, 1, true), 0);
-  ASSERT_EQ(loadBookmarkSet(*view, 1, view->search.state, nullptr, nullptr), 0);
-  EXPECT_EQ(testBookmarks().count(), 3);
+  EXPECT_FALSE(exists(setFile(1)));
+  EXPECT_EQ(readWhole(leftover), whole.substr(0, whole.size() / 2));
 }

@@ -206,6 +206,30 @@ TEST_F(SetFiles, SaveToCopiesEverySetIntoADottedFolderAndRefusesAnExtension) {
             "bookmark files already exist at the\nselected target location.\ncan they be overwritten?");
 }
 
+// The open set was never saved where Save To goes, but a set file of
+// another's is there: a No at its question ends Save To with the reason in
+// the status line, as CONTROL+S gives it.
+TEST_F(SetFiles, SaveToRefusedAtTheUnreadQuestionSaysSoInTheStatusLine) {
+  mark("alpha 2");
+  std::string target = dir.file("elsewhere");
+  SetFileBytes theirs(1);
+  theirs.remark("theirs");
+  writeWhole(bookmarkSetFileName(target.c_str(), 1), theirs.bytes());
+  view->load.pickers = &chosenNamePickers;
+  chosenName = target + ".vlbm";
+  port.messageBox = [](int32_t, const char* title, const char* text) {
+    questions->asked++;
+    questions->lastText = text;
+    return strcmp(title, "bookmark file not read") != 0;   // yes to overwriting the target's files
+  };
+  EXPECT_EQ(saveBookmarksTo(*view), BOOKMARKS_FAILED);
+  std::string status = view->status.statusText;
+  EXPECT_NE(status.find("bookmark file not saved: "), std::string::npos) << status;
+  EXPECT_NE(status.find("never read"), std::string::npos) << status;
+  EXPECT_EQ(readWhole(bookmarkSetFileName(target.c_str(), 1)), theirs.bytes());
+  chosenName.clear();
+}
+
 #endif
 
 TEST_F(SetFiles, ACopyThatFailsPartWayLeavesTheTargetAsItWas) {

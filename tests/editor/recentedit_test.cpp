@@ -152,3 +152,19 @@ TEST_F(RecentEditTest, ASelectionOverLinesIsDeletedAsOneStepThatUndoRestores) {
   ASSERT_EQ(editor->undo(), RESULT_DONE);
   EXPECT_EQ(text(), "one\ntwo\nthree\n");
 }
+
+// Next and previous hit in an editing view find the Repeat Edit phrase, and
+// the log names it.
+TEST_F(RecentEditTest, NextAndPreviousHitWhileEditingNameThePhraseTheyLookFor) {
+  open("foo 1\nfoo 2\nfoo 3\n");
+  select(2, 0, 3);
+  type("bar");
+  ASSERT_STREQ(recentEdit.source, "foo");
+  clearMessageLog();
+  view->gotoNextHit();
+  EXPECT_TRUE(logHas("skip to next foo", 10)) << newestLogLine();
+  EXPECT_EQ(editor->line, 3);
+  clearMessageLog();
+  view->gotoPreviousHit();
+  EXPECT_TRUE(logHas("skip to prev foo", 10)) << newestLogLine();
+}

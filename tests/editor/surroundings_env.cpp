@@ -5,6 +5,7 @@
 
 #include "editor/editbuffer.h"
 #include "editor/editor.h"
+#include "editor/recentedit.h"
 #include "editor/sessions.h"
 #include "support/testsurroundings.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct EditorAnswers : ViewOnlyAnswers {
   void commitEditor(View* view) override { (void)::commitEditor(view, "typing"); }   // reported there
   void findAgainInEditor(View* view, bool backwards) override { ::findAgainInEditor(view, backwards); }
+  const char* repeatEditSource() override { return recentEdit.hasSource() ? recentEdit.source : ""; }
   const char* editorLineText(View* view, int32_t line) override { return view->editor->getLineText(line); }
   const uint32_t* editorLineFlags(View* view, int32_t line) override { return view->editor->getLineFlags(line); }
   int32_t editorLineCountDelta(const View* view) override { return view->editor->getLineCountDelta(); }

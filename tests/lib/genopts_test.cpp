@@ -3,12 +3,14 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "lib/charclass.h"
+#include "lib/console.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/selection_fixture.h"
 #include "lib/fsquery.h"
@@ -331,6 +333,33 @@ TEST_F(GeneralOptions, TableKeepsItsOrderForOverlaps) {
   resetSelectionState();
   parse({"-html"});
   EXPECT_EQ(generalSwitches.htmlMode, 1);
+}
+
+// HTML output gives the file names, headings and examples colours of its
+// own, unless the user's colour setting is in the environment.
+TEST_F(GeneralOptions, HtmlTakesItsOwnRoleColoursUnlessTheUserSetColours) {
+  for (bool userColours : {false, true}) {
+    SCOPED_TRACE(userColours ? "KFT_COLORS set" : "KFT_COLORS not set");
+#ifdef _WIN32
+    _putenv_s("KFT_COLORS", userColours ? "head:2" : "");
+#else
+    if (userColours) setenv("KFT_COLORS", "head:2", 1);
+    else unsetenv("KFT_COLORS");
+#endif
+    resetConsoleState();
+    resetSelectionState();
+    parse({"-html"});
+    const ColorRoles& roles = consoleState.colorRoles;
+    EXPECT_EQ(roles.file, userColours ? defaultColorRoles.file : 1);
+    EXPECT_EQ(roles.head, userColours ? defaultColorRoles.head : 4);
+    EXPECT_EQ(roles.examp, userColours ? defaultColorRoles.examp : 8);
+  }
+#ifdef _WIN32
+  _putenv_s("KFT_COLORS", "");
+#else
+  unsetenv("KFT_COLORS");
+#endif
+  resetConsoleState();
 }
 
 }  // namespace

@@ -144,40 +144,39 @@ TEST(WholeSave, LeftoversOfCrashedSavesGoWithTheNextSaveAndNeverBlockIt) {
   EXPECT_EQ(countSaveLeftovers(other), 1);
 }
 
-TEST(WholeSave, WhileTheTargetIsMissingItsLeftoversStayAndTheNewestTakesItsNameAgain) {
+TEST(WholeSave, WhileTheTargetIsMissingItsLeftoversStayAndTheNewestIsNamedButNeverTakesItsName) {
   TempDir dir;
   std::string path = dir.file("set.bmk");
   std::string older = leftoverName(path, "00000000000000a1"), newer = leftoverName(path, "00000000000000b2");
   std::ofstream(older, std::ios::binary) << "an older save";
-  std::ofstream(newer, std::ios::binary) << "the whole new content";
+  std::ofstream(newer, std::ios::binary) << "the new content, cut sh";
   ASSERT_TRUE(setFileModificationTime(older.c_str(), 1000000000));
-  // A save of another file beside it, and a save that fails before the
-  // rename, sweep nothing of a missing target.
+  // A save that fails before the rename sweeps nothing of a missing target.
   {
     FailingSaves failing(SAVE_FAIL_REPLACE);
     EXPECT_NE(saveText(path, "never"), "");
   }
   EXPECT_EQ(countSaveLeftovers(path), 2);
-  char restored[SYSTEM_PATH_SIZE];
-  ASSERT_TRUE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
-  EXPECT_EQ(std::string(restored), newer);
-  EXPECT_EQ(readAll(path), "the whole new content");
-  EXPECT_EQ(readAll(newer), "<missing>");
-  // The target exists now: nothing more is restored, and the next save sweeps the rest.
-  EXPECT_FALSE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
+  char found[SYSTEM_PATH_SIZE];
+  ASSERT_TRUE(findLeftoverOf(path.c_str(), found, sizeof(found)));
+  EXPECT_EQ(std::string(found), newer);
+  EXPECT_EQ(readAll(path), "<missing>");
+  EXPECT_EQ(readAll(newer), "the new content, cut sh");
+  // Once the target exists nothing is named, and the next save sweeps them.
   EXPECT_EQ(saveText(path, "saved"), "");
+  EXPECT_FALSE(findLeftoverOf(path.c_str(), found, sizeof(found)));
+  EXPECT_EQ(saveText(path, "saved again"), "");
   EXPECT_EQ(countSaveLeftovers(path), 0);
-  EXPECT_EQ(readAll(path), "saved");
+  EXPECT_EQ(readAll(path), "saved again");
 }
 
-TEST(WholeSave, ATemporaryFileALiveSaveIsWritingIsNeverRestored) {
+TEST(WholeSave, ATemporaryFileALiveSaveIsWritingIsNeverNamed) {
   TempDir dir;
   std::string path = dir.file("a.txt");
   WholeFileSave live;
   ASSERT_TRUE(live.open(path.c_str(), false));
-  char restored[SYSTEM_PATH_SIZE];
-  EXPECT_FALSE(restoreLeftoverOf(path.c_str(), restored, sizeof(restored)));
-  EXPECT_EQ(readAll(path), "<missing>");
+  char found[SYSTEM_PATH_SIZE];
+  EXPECT_FALSE(findLeftoverOf(path.c_str(), found, sizeof(found)));
   ASSERT_TRUE(live.write("done", 4));
   EXPECT_TRUE(live.finish());
   EXPECT_EQ(readAll(path), "done");

@@ -445,17 +445,18 @@ TEST_F(SaveTest, TheLastErrorIsLoggedWithItsStatusOrWithout) {
 
 }  // namespace
 
-TEST_F(SaveTest, AConfigFileWhoseSaveStoppedBeforeItsRenameIsRestoredAtTheNextLoadAndSaysSo) {
+TEST_F(SaveTest, AConfigSaveStoppedBeforeItsRenameIsNamedAtTheNextLoadButNeverRead) {
   load("config-version 154\r\nwordshowdelay 100\r\n");
+  // A save stopped on its way: its later keys never reached the disk.
   std::string leftover = path + SAVE_TEMP_MARK + "00000000deadbeef" + SAVE_TEMP_SUFFIX_OWN;
-  std::ofstream(leftover, std::ios::binary) << "config-version 154\r\nwordshowdelay 700\r\n";
+  std::ofstream(leftover, std::ios::binary) << "config-version 154\r\nwordshowdelay 7";
   ASSERT_EQ(std::remove(path.c_str()), 0);
   clearMessageLog();
   ASSERT_EQ(config->setConfigPath(path.c_str()), 0);
-  ASSERT_EQ(config->load(false), CONFIG_LOADED);
-  EXPECT_EQ(config->wordShowDelay, 700);
-  EXPECT_TRUE(logHas("config file restored from an unfinished save:", 30))
+  EXPECT_EQ(config->load(false), CONFIG_STOPPED);
+  EXPECT_TRUE(logHas("config file missing; an unfinished save left this copy, not loaded:", 30))
       << newestLogLine();
-  EXPECT_EQ(readFile(path), "config-version 154\r\nwordshowdelay 700\r\n");
-  EXPECT_FALSE(fileThere(leftover));
+  EXPECT_TRUE(logHas(leftover, 30));
+  EXPECT_FALSE(fileThere(path));
+  EXPECT_EQ(readFile(leftover), "config-version 154\r\nwordshowdelay 7");
 }

@@ -74,6 +74,7 @@ struct ViewOnlyAnswers : ViewSurroundings {
   bool isDragTargetView(const View*) override { return false; }
   void commitEditor(View*) override {}
   void findAgainInEditor(View*, bool) override {}
+  const char* repeatEditSource() override { return ""; }
   // An editing view without an editor behind it reads its lines from the store.
   const char* editorLineText(View* view, int32_t line) override { return view->getLineText(line, 0); }
   const uint32_t* editorLineFlags(View* view, int32_t line) override {
@@ -141,6 +142,7 @@ inline ViewOnlyAnswers& viewOnlyAnswers() {
   X(bool, isDragTargetView, (const View* view), (view))                                                     \
   X(void, commitEditor, (View * view), (view))                                                              \
   X(void, findAgainInEditor, (View * view, bool backwards), (view, backwards))                              \
+  X(const char*, repeatEditSource, (), ())                                                                  \
   X(const char*, editorLineText, (View * view, int32_t line), (view, line))                                 \
   X(const uint32_t*, editorLineFlags, (View * view, int32_t line), (view, line))                            \
   X(int32_t, editorLineCountDelta, (const View* view), (view))                                              \

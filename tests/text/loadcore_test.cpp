@@ -629,6 +629,23 @@ TEST_F(LoadCore, AnEmptyFolderSaysNoTextFilesWereFound) {
   }
 }
 
+// An empty file opened alone, read line by line or whole: the user is told
+// that the file is empty, not that a folder held no text files.
+TEST_F(LoadCore, AnEmptyFileOpenedAloneSaysItIsEmpty) {
+  dir.write("empty.txt", "");
+  for (uint8_t fastLoad : {0, 1}) {
+    SCOPED_TRACE(fastLoad ? "whole files" : "line by line");
+    liveConfig.fastLoad = fastLoad;
+    clearMessageLog();
+    EXPECT_EQ(view->loadTexts(path("empty.txt").c_str(), 0, nullptr), 0);
+    EXPECT_STREQ(view->status.statusText, "the file is empty.");
+    EXPECT_TRUE(logHas("[note] the file is empty:", 20));
+    EXPECT_TRUE(logHas("[blue] " + path("empty.txt"), 20));
+    EXPECT_FALSE(logHas("directory empty", 20));
+  }
+  liveConfig.fastLoad = 0;
+}
+
 // ---- masks ---------------------------------------------------------------------------------------------
 
 TEST_F(LoadCore, TheDirMaskGetsAStarBeforeEveryWordThatDoesNotExclude) {

@@ -9,11 +9,13 @@
 
 #include "lib/coi/coi.h"
 #include "lib/coi/libfixtures.h"
+#include "lib/dirpath.h"
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/fileset.h"
 #include "lib/fsquery.h"
 #include "lib/osfile.h"
 #include "lib/paths.h"
+#include "lib/result.h"
 #include "lib/tables.h"
 
 // ---- path texts ----------------------------------------------------------------
@@ -244,4 +246,25 @@ TEST(LibraryLife, CleanupReleasesTheGlobalLists) {
   EXPECT_EQ(staleArchives.getCount(), 0);
   num elapsed, done, total;
   EXPECT_EQ(getTransferStats(&elapsed, &done, &total), nullptr);
+}
+
+// Folders a command made are listed until the library ends; a list that is
+// still there then is worth a warning under -verbose.
+TEST(LibraryLife, CleanupWarnsOfCreatedFoldersLeftUnderVerbose) {
+  LibraryOptions saved = globalOptions;
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "-verbose" : "quiet");
+    TempDir dir;
+    std::string base = libraryPath(dir);
+    if (verbose) {
+      ASSERT_EQ(processFlatDirParms(nullptr, "-verbose", 3), 0);
+    }
+    ASSERT_EQ(createDirPath(base.c_str(), "made\\deeper"), RESULT_DONE);
+    ASSERT_GT(getCreatedDirCount(), 0);
+    LibraryMessages capture;
+    cleanupLibrary();
+    EXPECT_EQ(capture.hasWarning("createddirs list has remaining entries:"), verbose);
+    EXPECT_EQ(getCreatedDirCount(), 0);
+    globalOptions = saved;
+  }
 }

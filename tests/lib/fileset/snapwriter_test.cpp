@@ -348,6 +348,21 @@ TEST_F(WriterFixture, TheWholeFileCallbackLoadsTextFilesInstead) {
   EXPECT_EQ(scanProgress.getFiles(), 1u);
 }
 
+// The load's sink could not read the file (it went after the walk listed
+// it): the file and its lines are not counted with what was loaded.
+TEST_F(WriterFixture, AFileTheWholeFileCallbackCouldNotReadIsNotCounted) {
+  sink.takes |= SINK_WHOLE_FILES;
+  sink.onLoadFile = [](const char*, int32_t* outLines, num* outBytes) -> int32_t {
+    *outLines = 9;   // what it read before the file went
+    *outBytes = 90;
+    return 1;
+  };
+  EXPECT_EQ(writeFile("a.txt", "x\ny\nz\n"), 1);
+  EXPECT_EQ(globalOptions.scanTotalLines, 0u);
+  EXPECT_EQ(scanTotalBytes, 0);
+  EXPECT_EQ(scanProgress.getFiles(), 0u);
+}
+
 TEST_F(WriterFixture, AStopFromTheSinkEndsReadingAndIsReturned) {
   sink.stopAfter = 3;   // header, name, first line
   EXPECT_EQ(writeFile("a.txt", "1\n2\n3\n4\n"), WALK_STOP);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,6 +233,10 @@ TEST_F(TextFilesTest, DeleteWriteProtectedNeedsTheOption) {
   EXPECT_EQ(deleteFile(locked.c_str()), RESULT_DONE);
   EXPECT_FALSE(std::filesystem::exists(locked));
   EXPECT_EQ(capture.console, "DEL : " + plain + "\nDEL : " + locked + "   (was write protected)\n");
+  // The remark stands in the colour of times.
+  ASSERT_EQ(capture.attributes.size(), 1u);
+  std::string head = "DEL : " + locked + "   ";
+  EXPECT_EQ(capture.attributes[0], std::string(head.size(), ' ') + std::string(strlen("(was write protected)"), 't'));
   EXPECT_EQ(textFiles.counters.deletedFiles, 2);
   EXPECT_EQ(textFiles.counters.deletedProtectedFiles, 1);
 }

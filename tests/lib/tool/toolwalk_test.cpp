@@ -13,7 +13,9 @@
 #include "lib/fileset/dirparams.h"
 #include "lib/fileset/walk.h"
 #include "lib/snapcapture.h"
+#include "lib/tool/file_checks.h"
 #include "lib/tool/filelisting.h"
+#include "lib/tool/textfiles.h"
 #include "lib/tool/tool_walk_driver.h"
 #include "lib/tool/toolwalk.h"
 
@@ -154,4 +156,41 @@ TEST_F(ToolWalkTest, TheReferenceFindingsReachTheOperation) {
   EXPECT_EQ(files, 2);
   commandChain.reset();
   listing.settings = savedList;
+}
+
+// A -to template that gives two files of one walk the same name: the first
+// output stays, the second is refused with the warning and, once, the hint;
+// under -nowarn the user meant it and each file is written.
+TEST_F(ToolWalkTest, TwoFilesWrittenToOneOutputNameKeepTheFirstAndWarn) {
+  ToolWalkGuard guard;
+  TempDir out;
+  std::string output = libraryName(out.path, "joined.txt");
+  int32_t savedMode = textFiles.settings.lineEndMode;
+  textFiles.settings.lineEndMode = 1;   // LF
+  for (bool noWarnings : {false, true}) {
+    SCOPED_TRACE(noWarnings ? "-nowarn" : "warnings");
+    std::filesystem::remove(out.file("joined.txt"));
+    dir.write("a.txt", "from a\n");
+    dir.write("b.txt", "from b\n");
+    dir.write("c.txt", "from c\n");
+    messages.clear();
+    globalOptions.outputTarget = output.c_str();
+    globalOptions.outputToFile = 0;
+    globalOptions.yes = 1;   // -yes: write
+    globalOptions.noWarnings = noWarnings ? 1 : 0;
+    EXPECT_EQ(runToolWalk(WALK_LINE_ENDS, "-dir " + dir.path + " -file *.txt").result, 0);
+    std::string written = readAll(out.file("joined.txt"));
+    EXPECT_TRUE(written == "from a\n" || written == "from b\n" || written == "from c\n") << "[" << written << "]";
+    int twice = 0, hints = 0;
+    for (const LibraryMessages::Message& m : messages.messages) {
+      if (m.kind == 2 && m.text == "same output used twice: " + output) twice++;
+      if (m.kind == 2 && m.text == "specify -tofile filename or -nowarn to avoid this warning.") hints++;
+    }
+    EXPECT_EQ(twice, noWarnings ? 0 : 2);
+    EXPECT_EQ(hints, noWarnings ? 0 : 1);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+      EXPECT_EQ(readAll(dir.file(name)), std::string("from ") + name[0] + "\n");
+  }
+  globalOptions.outputTarget = nullptr;
+  textFiles.settings.lineEndMode = savedMode;
 }
