@@ -61,9 +61,9 @@ bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == B
 
 void showInfo(HWND dialog) {
   char info[INFO_SIZE] = "";
-  if (offerNamesActiveMode() == 1)
+  if (liveConfig.offerNames == 1)
     strcat(info, "Clipboard filename monitoring is active. To disable, press ESCAPE then right-click on Open.\n\n");
-  else if (offerNamesActiveMode() == 2)
+  else if (liveConfig.offerNames == 2)
     strcat(info, "Clipboard filename monitoring is active. To disable, press ESCAPE then right-click on Append.\n\n");
   size_t used = strlen(info);
   snprintf(info + used, sizeof(info) - used,
@@ -88,7 +88,7 @@ void fillDialog(HWND dialog) {
   check(dialog, IDC_CLIP_AUTO_RELOAD, clipAutomation.autoReload);
   check(dialog, IDC_CLIP_AUTO_APPEND, clipAutomation.autoAppend);
   check(dialog, IDC_CLIP_ALLOW_DUPS, liveConfig.clipAllowDups);
-  check(dialog, IDC_CLIP_OFFER_NAMES, liveConfig.scanClipUrl != 0);
+  check(dialog, IDC_CLIP_OFFER_NAMES, liveConfig.offerNames != 0);
   SetDlgItemInt(dialog, IDC_CLIP_MIN_LINES, (UINT)liveConfig.clipMinLines, FALSE);
   for (int32_t n = 0; n < CLIP_VIEWS; n++) {
     check(dialog, searchBoxes[n], clipAutomation.search[n]);
@@ -102,7 +102,7 @@ void applyDialog(HWND dialog) {
   clipAutomation.autoAppend = isChecked(dialog, IDC_CLIP_AUTO_APPEND);
   for (int32_t n = 0; n < CLIP_VIEWS; n++) clipAutomation.search[n] = isChecked(dialog, searchBoxes[n]);
   liveConfig.clipAllowDups = isChecked(dialog, IDC_CLIP_ALLOW_DUPS);
-  liveConfig.scanClipUrl = isChecked(dialog, IDC_CLIP_OFFER_NAMES) ? 1 : 0;
+  liveConfig.offerNames = isChecked(dialog, IDC_CLIP_OFFER_NAMES) ? 1 : 0;
   for (int32_t n = 0; n < CLIP_VIEWS; n++) {
     GetDlgItemTextA(dialog, findEdits[n], liveConfig.clipFindWork[n], CLIP_TEXT_SIZE);
     GetDlgItemTextA(dialog, pathEdits[n], liveConfig.clipPathWork[n], CLIP_TEXT_SIZE);

@@ -58,6 +58,9 @@ struct LoadWindow {
   // remember, noting it), and afterwards enters the noted mode again.
   virtual void leaveAllFilterModes(bool remember) = 0;
   virtual void restoreAllFilterModes(int32_t callerTag) = 0;
+  // The clipboard holds absolute file names: the window offers them with
+  // the load target's two offer labels (the clip-URL menu opens).
+  virtual void showClipNameOffer() = 0;
 
  protected:
   ~LoadWindow() = default;

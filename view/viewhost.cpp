@@ -69,3 +69,5 @@ int32_t ViewHost::filterMode() const { return view.filter.filterMode; }
 void ViewHost::dropFilterMode() { view.filter.filterMode = FILTER_MODE_NONE; }
 void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
 void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }
+
+void ViewHost::showClipNameOffer() { view.clipUrlMenu.showOffer(view.load.offerOpenLabel, view.load.offerAppendLabel); }

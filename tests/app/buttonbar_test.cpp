@@ -3,6 +3,7 @@
 // button tips with the statistics popup.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/buttonbar.h"
@@ -14,11 +15,14 @@
 #include "app/viewswitches.h"
 #include "lib/basic.h"
 #include "lib/output.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/filtermode.h"
 #include "view/lineclasses.h"
@@ -422,6 +426,76 @@ TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
   view->setTooltip("plain tip");
   (void)updateButtonTips(*view, 400, 300);
   EXPECT_STREQ(view->painter.tooltip.text, "");
+}
+
+// Another program puts a text on the clipboard; the change reaches view 0's window.
+void copyFromOtherProgram(View& view, const char* text) {
+  const ClipboardPort& system = port.clipboard;
+  ClipMemory memory = system.allocate((num)strlen(text) + 1);
+  memcpy(system.lock(memory), text, strlen(text) + 1);
+  system.unlock(memory);
+  ASSERT_TRUE(system.open(nullptr));
+  system.empty();
+  ASSERT_TRUE(system.setData(CLIP_FORMAT_TEXT, memory));
+  system.close();
+  clipboardState.ownWriteUntil = 0;   // the program's own last copy lies long behind
+  noteClipboardChange(&view.load);
+}
+
+void measureTenPixels(void*, const char* text, int32_t* w, int32_t* h) {
+  *w = 10 * (int32_t)strlen(text);
+  *h = 10;
+}
+
+// Lays the clip-URL menu out below the "clip" button as the painter does and
+// clicks the middle of item number (1 .. 4).
+int clickClipMenuItem(View& view, int32_t number) {
+  view.resetButtonRects();
+  view.setButtonRect(view.painter.buttons.clipButton, 300, 4, 30, 16);
+  const ButtonRect& clip = view.painter.buttons.clipButton;
+  view.clipUrlMenu.layout((clip.x0 + clip.x1) / 2, clip.y1 + 4, nullptr, measureTenPixels);
+  const ButtonRect& item = view.clipUrlMenu.items[number - 1].rect;
+  return onButtonRelease(view, (item.x0 + item.x1) / 2, (item.y0 + item.y1) / 2, false);
+}
+
+TEST_F(ButtonBar, AClipboardOfAbsoluteFileNamesOffersTheClipMenuUntilAskedNoMore) {
+  uint8_t savedStartup = startupDone;
+  startupDone = 1;
+  ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "1"), 0);
+  struct Case {
+    const char* clip;
+    const char* openLabel;   // null: nothing is offered
+    const char* appendLabel;
+  } cases[] = {
+      {"logs\\a.txt\r\nC:\\logs\\b.txt", nullptr, nullptr},
+      {"C:", nullptr, nullptr},
+      {"C:logs", nullptr, nullptr},
+      {"C:\\logs\\a.txt\r\nC:\\logs\\b.txt\r\n\r\nC:\\logs\\c.txt\r\n", "open 3 clip URLs", "append 3 clip URLs"},
+      {"d:/one.txt", "open 1 clip URLs", "append 1 clip URLs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    copyFromOtherProgram(*view, c.clip);
+    ASSERT_EQ(view->clipUrlMenu.shown, c.openLabel ? 1 : 0);
+    if (!c.openLabel) continue;
+    EXPECT_STREQ(view->clipUrlMenu.items[0].text, c.openLabel);
+    EXPECT_STREQ(view->clipUrlMenu.items[1].text, c.appendLabel);
+    EXPECT_STREQ(view->clipUrlMenu.items[3].text, "stop asking");
+    EXPECT_EQ(clickClipMenuItem(*view, 3), 1);   // "close menu"
+    EXPECT_EQ(view->clipUrlMenu.shown, 0);
+    EXPECT_EQ(liveConfig.offerNames, 1) << "closing the menu keeps the offer";
+  }
+
+  copyFromOtherProgram(*view, "C:\\logs\\d.txt");
+  ASSERT_EQ(view->clipUrlMenu.shown, 1);
+  EXPECT_EQ(clickClipMenuItem(*view, 4), 1);   // "stop asking"
+  EXPECT_EQ(view->clipUrlMenu.shown, 0);
+  EXPECT_EQ(liveConfig.offerNames, 0);
+  copyFromOtherProgram(*view, "C:\\logs\\e.txt");
+  EXPECT_EQ(view->clipUrlMenu.shown, 0) << "asked no more";
+  startupDone = savedStartup;
+  clipboard.clear();
+  clearClipDigests();
 }
 
 }  // namespace
