@@ -134,11 +134,14 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       centreInOwner(dialog);
       return TRUE;
     case WM_SETCURSOR: {
+      // Over a control its help, over a control without one nothing; the
+      // dialog's own area (its labels included) leaves the field as it is.
+      if ((HWND)wParam == dialog) return FALSE;
       int id = GetDlgCtrlID((HWND)wParam);
-      const char* help = nullptr;
+      const char* help = "";
       for (const ControlHelp& h : controlHelps)
         if (h.id == id) help = h.text;
-      if (help) SetDlgItemTextA(dialog, IDC_CLIP_INFO, help);
+      SetDlgItemTextA(dialog, IDC_CLIP_INFO, help);
       return FALSE;
     }
     case WM_COMMAND: {
