@@ -108,7 +108,7 @@ void LoadTarget::checkMonitor() {
     return;
   }
   // Found as a jump finds a named file: a bare name or another letter case will do.
-  TextBlock* text = store ? store->findJumpTarget(this, monitoredPath, 0, 0) : nullptr;
+  TextBlock* text = host->findJumpTarget(monitoredPath);
   if (!text) {
     char status[MONITOR_PATH_SIZE + 40];
     snprintf(status, sizeof(status), "filemon: no matching file: \"%s\"", monitoredPath);

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+struct TextBlock;
+
 // Status hold times, ms.
 const int32_t STATUS_HOLD_MS = 500;
 const int32_t BLUE_STATUS_HOLD_MS = 1500;
@@ -58,6 +60,10 @@ struct LoadWindow {
   // remember, noting it), and afterwards enters the noted mode again.
   virtual void leaveAllFilterModes(bool remember) = 0;
   virtual void restoreAllFilterModes(int32_t callerTag) = 0;
+  // The text a jump to the file named by reference would show in this window
+  // (TextStore::findJumpTarget, which lives beside the jumps in view/); null
+  // when none or while busy.
+  virtual TextBlock* findJumpTarget(const char* reference) = 0;
   // The clipboard holds absolute file names: the window offers them with
   // the load target's two offer labels (the clip-URL menu opens).
   virtual void showClipNameOffer() = 0;

@@ -3,6 +3,7 @@
 #include "view/viewhost.h"
 
 #include "text/reloadsupport.h"
+#include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -69,5 +70,9 @@ int32_t ViewHost::filterMode() const { return view.filter.filterMode; }
 void ViewHost::dropFilterMode() { view.filter.filterMode = FILTER_MODE_NONE; }
 void ViewHost::leaveAllFilterModes(bool remember) { View::leaveFilterModesAll(remember); }
 void ViewHost::restoreAllFilterModes(int32_t callerTag) { View::restoreFilterModesAll(callerTag); }
+
+TextBlock* ViewHost::findJumpTarget(const char* reference) {
+  return view.load.store ? view.load.store->findJumpTarget(&view.load, reference, 0, 0) : nullptr;
+}
 
 void ViewHost::showClipNameOffer() { view.clipUrlMenu.showOffer(view.load.offerOpenLabel, view.load.offerAppendLabel); }

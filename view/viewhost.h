@@ -45,6 +45,7 @@ struct ViewHost : LoadWindow {
   void dropFilterMode() override;
   void leaveAllFilterModes(bool remember) override;
   void restoreAllFilterModes(int32_t callerTag) override;
+  TextBlock* findJumpTarget(const char* reference) override;
   void showClipNameOffer() override;
 
   View& view;
