@@ -448,51 +448,55 @@ void measureTenPixels(void*, const char* text, int32_t* w, int32_t* h) {
 }
 
 // Lays the clip-URL menu out below the "clip" button as the painter does and
-// clicks the middle of item number (1 .. 4).
-int clickClipMenuItem(View& view, int32_t number) {
+// clicks the middle of item number (1 .. 4) with the left button.
+void clickClipMenuItem(View& view, int32_t number) {
   view.resetButtonRects();
   view.setButtonRect(view.painter.buttons.clipButton, 300, 4, 30, 16);
   const ButtonRect& clip = view.painter.buttons.clipButton;
   view.clipUrlMenu.layout((clip.x0 + clip.x1) / 2, clip.y1 + 4, nullptr, measureTenPixels);
   const ButtonRect& item = view.clipUrlMenu.items[number - 1].rect;
-  return onButtonRelease(view, (item.x0 + item.x1) / 2, (item.y0 + item.y1) / 2, false);
+  int32_t x = (item.x0 + item.x1) / 2, y = (item.y0 + item.y1) / 2;
+  intptr_t result = 0;
+  for (uint32_t message : {MOUSE_LEFT_DOWN, MOUSE_LEFT_UP}) {
+    MouseInput in = {message, x, y, false, false, 0, 1, 0};
+    EXPECT_TRUE(runMouseInput(&view, in, &result));
+  }
 }
 
 TEST_F(ButtonBar, AClipboardOfAbsoluteFileNamesOffersTheClipMenuUntilAskedNoMore) {
   uint8_t savedStartup = startupDone;
   startupDone = 1;
   ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "1"), 0);
+  ASSERT_EQ(liveConfig.parseKeyword("assist", "yes"), 0);   // a press on the text below opens the click menu
   struct Case {
     const char* clip;
     const char* openLabel;   // null: nothing is offered
     const char* appendLabel;
+    int32_t clickedItem;     // 3 "close menu", 4 "stop asking"
+    int32_t offerAfter;
   } cases[] = {
-      {"logs\\a.txt\r\nC:\\logs\\b.txt", nullptr, nullptr},
-      {"C:", nullptr, nullptr},
-      {"C:logs", nullptr, nullptr},
-      {"C:\\logs\\a.txt\r\nC:\\logs\\b.txt\r\n\r\nC:\\logs\\c.txt\r\n", "open 3 clip URLs", "append 3 clip URLs"},
-      {"d:/one.txt", "open 1 clip URLs", "append 1 clip URLs"},
+      {"logs\\a.txt\r\nC:\\logs\\b.txt", nullptr, nullptr, 0, 1},
+      {"C:", nullptr, nullptr, 0, 1},
+      {"C:logs", nullptr, nullptr, 0, 1},
+      {"C:\\logs\\a.txt\r\nC:\\logs\\b.txt\r\n\r\nC:\\logs\\c.txt\r\n", "open 3 clip URLs", "append 3 clip URLs", 3, 1},
+      {"d:/one.txt", "open 1 clip URLs", "append 1 clip URLs", 4, 0},
+      {"C:\\logs\\d.txt", nullptr, nullptr, 0, 0},   // asked no more
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
     copyFromOtherProgram(*view, c.clip);
     ASSERT_EQ(view->clipUrlMenu.shown, c.openLabel ? 1 : 0);
-    if (!c.openLabel) continue;
-    EXPECT_STREQ(view->clipUrlMenu.items[0].text, c.openLabel);
-    EXPECT_STREQ(view->clipUrlMenu.items[1].text, c.appendLabel);
-    EXPECT_STREQ(view->clipUrlMenu.items[3].text, "stop asking");
-    EXPECT_EQ(clickClipMenuItem(*view, 3), 1);   // "close menu"
-    EXPECT_EQ(view->clipUrlMenu.shown, 0);
-    EXPECT_EQ(liveConfig.offerNames, 1) << "closing the menu keeps the offer";
+    if (c.openLabel) {
+      EXPECT_STREQ(view->clipUrlMenu.items[0].text, c.openLabel);
+      EXPECT_STREQ(view->clipUrlMenu.items[1].text, c.appendLabel);
+      EXPECT_STREQ(view->clipUrlMenu.items[3].text, "stop asking");
+      clickClipMenuItem(*view, c.clickedItem);
+      EXPECT_EQ(view->clipUrlMenu.shown, 0);
+      EXPECT_FALSE(view->clickMenu.isOpen()) << "the press is the menu's, not the text's";
+    }
+    EXPECT_EQ(liveConfig.offerNames, c.offerAfter);
   }
-
-  copyFromOtherProgram(*view, "C:\\logs\\d.txt");
-  ASSERT_EQ(view->clipUrlMenu.shown, 1);
-  EXPECT_EQ(clickClipMenuItem(*view, 4), 1);   // "stop asking"
-  EXPECT_EQ(view->clipUrlMenu.shown, 0);
-  EXPECT_EQ(liveConfig.offerNames, 0);
-  copyFromOtherProgram(*view, "C:\\logs\\e.txt");
-  EXPECT_EQ(view->clipUrlMenu.shown, 0) << "asked no more";
+  ASSERT_EQ(liveConfig.parseKeyword("assist", "no"), 0);
   startupDone = savedStartup;
   clipboard.clear();
   clearClipDigests();
