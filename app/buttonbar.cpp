@@ -306,7 +306,7 @@ void releaseClipMenuItem(View* view, int32_t item) {
   view->redraw();
   if (item == 1) (void)view->loadClipboardFileNames(false);   // reported by the load
   if (item == 2) (void)view->loadClipboardFileNames(true);    // reported by the load
-  if (item == 4) offerNamesMode = 0;
+  if (item == 4) liveConfig.offerNames = 0;   // the menu is not offered again
 }
 
 }  // namespace

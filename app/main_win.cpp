@@ -84,14 +84,6 @@ struct MessageLogSink final : MessageSink {
   void trace(const char* text) override { logMessage("%s", text); }
 };
 
-// The program's platform port: the platform's own calls, with the message
-// loop's pump, which translates the keys as the loop does.
-static Port programPort() {
-  Port own = systemPort;
-  own.pumpMessages = pumpPendingMessages;
-  return own;
-}
-
 void loadCursors(HINSTANCE instance) {
   programCursors.hand = LoadCursor(nullptr, IDC_HAND);
   programCursors.arrow = LoadCursor(nullptr, IDC_ARROW);

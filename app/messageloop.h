@@ -11,3 +11,10 @@ int32_t runMessageLoop();
 // Dispatches every waiting message. A quit message met here is posted again,
 // so that the main loop still ends the program.
 void pumpPendingMessages();
+
+struct Port;
+// The program's platform port: the platform's own calls, with the pump
+// above, so that every wait (loads, the reload scan, the first load, user
+// commands and the programs they wait for) translates keys as the main loop
+// does. Start-up installs it.
+Port programPort();

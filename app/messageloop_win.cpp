@@ -8,6 +8,7 @@
 
 #include "app/finddialog.h"
 #include "app/messageloop.h"
+#include "lib/port.h"
 #include "settings/startupenv.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -57,4 +58,10 @@ void pumpPendingMessages() {
     translateKeyMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+Port programPort() {
+  Port own = systemPort;
+  own.pumpMessages = pumpPendingMessages;
+  return own;
 }

@@ -123,10 +123,17 @@ bool handled(intptr_t* result, intptr_t value) {
   return true;
 }
 
+// Whether the point lies on an item of the shown clip-URL menu.
+bool isOnClipMenuItem(View* view, int32_t x, int32_t y) {
+  return view->clipUrlMenu.shown && view->clipUrlMenu.hitTest(x, y, false) != 0;
+}
+
 // A press on a popup drawn over the text is the popup's, with either button:
-// the option panel (a press away from it hides it), the open menu and the
-// info box (its close area acts on the release). True: the press is taken.
+// the option panel (a press away from it hides it), the open menu, an item
+// of the clip-URL menu and the info box (the items and the box's close area
+// act on the release). True: the press is taken.
 bool pressTakenByPopup(View* view, const MouseInput& in) {
+  if (isOnClipMenuItem(view, in.x, in.y)) return true;
   if (view->optionPanel.shown) {
     const ButtonRect& anchor = view->painter.buttons.searchSettingsButton;
     if (view->optionPanel.hideOnMouseLeave(in.x, in.y, anchor.y0, anchor.y1)) view->redraw();
@@ -195,7 +202,9 @@ bool leftDown(View* view, const MouseInput& in, intptr_t* result) {
     return handled(result, 1);
   }
   if (pressTakenByPopup(view, in)) {
-    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown()) m.leftButtonInView = 0;
+    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown() &&
+        !isOnClipMenuItem(view, in.x, in.y))
+      m.leftButtonInView = 0;
     return handled(result, 1);
   }
   if (view->clickMenu.isOpen()) {
@@ -448,7 +457,9 @@ bool rightDown(View* view, const MouseInput& in, intptr_t* result) {
   }
   if (pressTakenByPopup(view, in)) {
     // The release of a press that hid the panel is not a click of what lay below it.
-    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown()) rightButtonDown = 0;
+    if (!view->optionPanel.shown && !view->openMenu.shown && !view->isInfoBoxShown() &&
+        !isOnClipMenuItem(view, in.x, in.y))
+      rightButtonDown = 0;
     return handled(result, 1);
   }
   if (routeClick(*view, in.message, in.x, in.y, cell.row, cell.column, view->rows, columnCountOf(*view)))

@@ -615,6 +615,11 @@ int32_t Config::takeUserCommand(char* start, char* end, long lineNumber) {
       }
       char keyName[COMMAND_LINE_SHOWN + 1];
       copyString(keyName, name, length < COMMAND_LINE_SHOWN ? length + 1 : COMMAND_LINE_SHOWN + 1);
+      // At the block's end the key name stood before the line break the block
+      // lost. A line break is shown as a blank, so that the log line stays one.
+      int delimiterCode = delimiter ? delimiter : '\n';
+      char shownDelimiter = delimiterCode == '\r' || delimiterCode == '\n' ? ' ' : delimiter;
+      logMessage("delim \"%c\" %d \"%s\"", shownDelimiter, delimiterCode, keyName);
       if (!isUserCommandKeyName(name, length)) {
         logMessage("[note] unsupported key: \"%.*s\"", (int)firstLength, start);
         return 1;

@@ -182,7 +182,7 @@ struct Config {
   int32_t clipAutoDelays[CLIP_DELAYS];   // ms: 0, 200, 244
   int32_t clipReadDelay;          // ms: the current read delay, the first of clipAutoDelays
   int32_t clipWriteDelay;         // 750 ms
-  int32_t scanClipUrl;            // 0
+  int32_t offerNames;             // "scanclipurl": clipboard file names offered, 0 off, 1 to open, 2 to append
   int32_t autoResetFind;          // 0 ms: off
   uint8_t cacheToDiskAsk;         // cachetodisk ask
   uint8_t shiftHighlight;         // 0

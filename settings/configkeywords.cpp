@@ -527,7 +527,7 @@ bool Config::parseClipKeyword(ConfigKeywordLine& line) {
     clipWriteDelay = line.number;
     if (line.number) logMessage("clipwritedelay = %s", line.value);
   } else if (line.startsWith("scanclipurl")) {
-    scanClipUrl = line.number;
+    offerNames = line.number;
     if (line.number) logMessage("scanclipurl = %s", line.value);
   } else if (line.is("autoresetfind")) {
     autoResetFind = line.number;

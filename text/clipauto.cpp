@@ -24,13 +24,13 @@ static const char* const CLIP_LINE_WORD = "$clipline";
 // ---- the record ---------------------------------------------------------------------
 
 bool ClipAutomation::isActive() {
-  return autoReload || autoAppend || search[0] || search[1] || search[2] || liveConfig.scanClipUrl != 0;
+  return autoReload || autoAppend || search[0] || search[1] || search[2] || liveConfig.offerNames != 0;
 }
 
 void ClipAutomation::clear() {
   autoReload = autoAppend = 0;
   search[0] = search[1] = search[2] = 0;
-  liveConfig.scanClipUrl = 0;
+  liveConfig.offerNames = 0;
 }
 
 bool ClipAutomation::raiseReadDelay() {
@@ -86,11 +86,7 @@ int setClipViewer() {
 
 void forgetClipViewer() { clipAutomation.viewerJoined = false; }
 
-int32_t offerNamesActiveMode() { return offerNamesMode; }
-
-void rejoinClipViewer(LoadTarget*) {
-  if (offerNamesMode != 0 || clipAutomation.isActive()) (void)setClipViewer();   // reported there
-}
+void rejoinClipViewer(LoadTarget*) { (void)setClipViewer(); }   // reported there
 
 // ---- a change arrives --------------------------------------------------------------------------
 
@@ -162,6 +158,7 @@ void offerClipNames(LoadTarget* view, const char* text) {
   }
   snprintf(view->offerOpenLabel, OFFER_LABEL_SIZE, "open %ld clip URLs", (long)lines);
   snprintf(view->offerAppendLabel, OFFER_LABEL_SIZE, "append %ld clip URLs", (long)lines);
+  view->host->showClipNameOffer();
   view->host->redraw();
 }
 }  // namespace
@@ -217,7 +214,7 @@ void LoadTarget::onClipboardChange() {
       logMessage("[blue] clipboard %s", clipAutomation.autoAppend ? "appended" : "reloaded");
     host->redraw();
   }
-  if (liveConfig.scanClipUrl != 0) offerClipNames(this, text);
+  if (liveConfig.offerNames != 0) offerClipNames(this, text);
   runClipSearches(text);
   free(text);
 }
@@ -243,7 +240,7 @@ int LoadTarget::openClipboardDialog() {
     clipAutomation.dialogView = nullptr;
     clearClipDigests();
   }
-  if (applied && liveConfig.scanClipUrl != 0) {
+  if (applied && liveConfig.offerNames != 0) {
     (void)setClipViewer();   // reported there; the automation works without the chain
     host->redraw();
   }

@@ -65,8 +65,6 @@ void* joinClipViewerChain(void* window);
 // Forgets that the chain was joined (its window is gone), so that
 // setClipViewer joins it again.
 void forgetClipViewer();
-// The clipboard name offer mode shown in the dialog (0 none, 1 open, 2 append).
-int32_t offerNamesActiveMode();
 
 // A change of the clipboard arrived at view's window: decides whether and
 // when View::handleClipboardChange runs (timer 12 after the read delay).

@@ -61,9 +61,9 @@ bool isChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == B
 
 void showInfo(HWND dialog) {
   char info[INFO_SIZE] = "";
-  if (offerNamesActiveMode() == 1)
+  if (liveConfig.offerNames == 1)
     strcat(info, "Clipboard filename monitoring is active. To disable, press ESCAPE then right-click on Open.\n\n");
-  else if (offerNamesActiveMode() == 2)
+  else if (liveConfig.offerNames == 2)
     strcat(info, "Clipboard filename monitoring is active. To disable, press ESCAPE then right-click on Append.\n\n");
   size_t used = strlen(info);
   snprintf(info + used, sizeof(info) - used,
@@ -88,7 +88,7 @@ void fillDialog(HWND dialog) {
   check(dialog, IDC_CLIP_AUTO_RELOAD, clipAutomation.autoReload);
   check(dialog, IDC_CLIP_AUTO_APPEND, clipAutomation.autoAppend);
   check(dialog, IDC_CLIP_ALLOW_DUPS, liveConfig.clipAllowDups);
-  check(dialog, IDC_CLIP_OFFER_NAMES, liveConfig.scanClipUrl != 0);
+  check(dialog, IDC_CLIP_OFFER_NAMES, liveConfig.offerNames != 0);
   SetDlgItemInt(dialog, IDC_CLIP_MIN_LINES, (UINT)liveConfig.clipMinLines, FALSE);
   for (int32_t n = 0; n < CLIP_VIEWS; n++) {
     check(dialog, searchBoxes[n], clipAutomation.search[n]);
@@ -102,7 +102,7 @@ void applyDialog(HWND dialog) {
   clipAutomation.autoAppend = isChecked(dialog, IDC_CLIP_AUTO_APPEND);
   for (int32_t n = 0; n < CLIP_VIEWS; n++) clipAutomation.search[n] = isChecked(dialog, searchBoxes[n]);
   liveConfig.clipAllowDups = isChecked(dialog, IDC_CLIP_ALLOW_DUPS);
-  liveConfig.scanClipUrl = isChecked(dialog, IDC_CLIP_OFFER_NAMES) ? 1 : 0;
+  liveConfig.offerNames = isChecked(dialog, IDC_CLIP_OFFER_NAMES) ? 1 : 0;
   for (int32_t n = 0; n < CLIP_VIEWS; n++) {
     GetDlgItemTextA(dialog, findEdits[n], liveConfig.clipFindWork[n], CLIP_TEXT_SIZE);
     GetDlgItemTextA(dialog, pathEdits[n], liveConfig.clipPathWork[n], CLIP_TEXT_SIZE);
@@ -134,11 +134,14 @@ INT_PTR CALLBACK clipDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       centreInOwner(dialog);
       return TRUE;
     case WM_SETCURSOR: {
+      // Over a control its help, over a control without one nothing; the
+      // dialog's own area (its labels included) leaves the field as it is.
+      if ((HWND)wParam == dialog) return FALSE;
       int id = GetDlgCtrlID((HWND)wParam);
-      const char* help = nullptr;
+      const char* help = "";
       for (const ControlHelp& h : controlHelps)
         if (h.id == id) help = h.text;
-      if (help) SetDlgItemTextA(dialog, IDC_CLIP_INFO, help);
+      SetDlgItemTextA(dialog, IDC_CLIP_INFO, help);
       return FALSE;
     }
     case WM_COMMAND: {

@@ -10,6 +10,7 @@
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "settings/optiontable.h"
 #include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/filtermode.h"
@@ -67,7 +68,8 @@ int LoadTarget::fillClipBlock(TextBlock* block, int32_t flags, int32_t* outLines
       block->touch();
       if (block->lineCount > 0) block->lineCount--;
     }
-    if (liveConfig.clipAddSeparator && block->lineCount > 2) (void)block->addText(liveConfig.separatorLine, true);   // reported there
+    if (vlConfig.getFlag(OPT_CLIP_APPEND_SEPARATOR) && block->lineCount > 2)
+      (void)block->addText(liveConfig.separatorLine, true);   // reported there
   }
   if (!clearing) {
     int32_t rc = 0;
@@ -173,9 +175,9 @@ int LoadTarget::loadClipText(int32_t type, bool automatic) {
   showReloadStatus(this, status, false);
   host->setTitle(title);
   if (type != CLIP_CLEAR) {
-    if (liveConfig.clipReloadTop)
+    if (vlConfig.getFlag(OPT_CLIP_LOAD_TOP))
       (void)jumpToClipBlock(false, -1);   // no clip text: the view stays where it is
-    else if (liveConfig.clipReloadBottom)
+    else if (vlConfig.getFlag(OPT_CLIP_LOAD_BOTTOM))
       (void)jumpToClipBlock(true, -1);   // no clip text: the view stays where it is
   }
   host->composeScreen();

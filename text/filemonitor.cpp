@@ -107,7 +107,8 @@ void LoadTarget::checkMonitor() {
     setViewWindowTimer(this, VIEW_TIMER_FILE_MONITOR, monitorDelay);
     return;
   }
-  TextBlock* text = store ? store->findTextByName(monitoredPath) : nullptr;
+  // Found as a jump finds a named file: a bare name or another letter case will do.
+  TextBlock* text = host->findJumpTarget(monitoredPath);
   if (!text) {
     char status[MONITOR_PATH_SIZE + 40];
     snprintf(status, sizeof(status), "filemon: no matching file: \"%s\"", monitoredPath);
@@ -121,13 +122,15 @@ void LoadTarget::checkMonitor() {
     placeOnText(this, text);
   }
 
+  // The monitored path may be a bare name: the file is the text's.
+  const char* file = text->name ? text->name : monitoredPath;
   int reason = 0;
   bool changed = text->checkFileChanged(&reason) != 0;
-  num size = getFileSize64(monitoredPath);
+  num size = getFileSize64(file);
   if (size >= 0 && size != text->size) changed = true;
   if (!changed && text->name && fileMonitorDeepCheck) {
     uint8_t digest[MD5_DIGEST_SIZE];
-    if (getFileDigest(monitoredPath, digest) == 0) {
+    if (getFileDigest(file, digest) == 0) {
       bool known = monitorDigest[DIGEST_KNOWN_MARK] != 0;
       changed = known && memcmp(digest, monitorDigest, MD5_DIGEST_SIZE) != 0;
       memcpy(monitorDigest, digest, MD5_DIGEST_SIZE);

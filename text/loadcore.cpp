@@ -59,7 +59,6 @@ DirLoadThreadState dirLoadThread;
 int32_t loadSpinnerTick = 0;
 int64_t loadStartTick = 0;
 bool loaderThreadCreationFails = false;
-int32_t offerNamesMode = 0;
 
 void FileCoreThreadState::zero() {
   running.store(0);
@@ -446,12 +445,12 @@ int LoadTarget::openOrAppendTexts(int32_t flags, const char* name) {
       if (button == NAME_DIALOG_GO || button == NAME_DIALOG_APPLY) {
         // Each dialog keeps the offer mode of the other one.
         int32_t keptMode = append ? 1 : 2;
-        if (offerNamesMode != keptMode) offerNamesMode = 0;
+        if (liveConfig.offerNames != keptMode) liveConfig.offerNames = 0;
       }
       logMessage("rc=%ld url=\"%s\"", (long)button, typedName);
       if (button == NAME_DIALOG_CANCEL) return RESULT_NOTHING_DONE;
       if (button == NAME_DIALOG_APPLY) {
-        if (offerNamesMode) rejoinClipViewer(this);
+        if (liveConfig.offerNames != 0) rejoinClipViewer(this);
         host->redraw();
         return RESULT_NOTHING_DONE;
       }

@@ -127,9 +127,8 @@ bool commitEditorsBeforeLoad(LoadTarget* view, bool append);
 bool waitForOtherViews(LoadTarget* view, const char* purpose);
 // Builds the global word dictionary when the setting asks for it.
 void buildGlobalDictionary();
-// The clipboard name offer mode after a by-name dialog (0 none, 1 open, 2 append).
-extern int32_t offerNamesMode;
-// Re-joins the clipboard viewer chain while a name offer mode is set.
+// Re-joins the clipboard viewer chain (a by-name dialog's Apply while a name
+// offer mode is still set).
 void rejoinClipViewer(LoadTarget* view);
 // Derives the bookmark base path from a load target and stores it: 0 or 9.
 [[nodiscard]] int32_t deriveBookmarkPath(const char* target);

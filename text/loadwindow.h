@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+struct TextBlock;
+
 // Status hold times, ms.
 const int32_t STATUS_HOLD_MS = 500;
 const int32_t BLUE_STATUS_HOLD_MS = 1500;
@@ -71,6 +73,13 @@ struct LoadWindow {
   virtual int32_t charWidth() const = 0;
   virtual int32_t lineHeight() const = 0;
   virtual int32_t clientHeight() const = 0;
+  // The text a jump to the file named by reference would show in this window
+  // (TextStore::findJumpTarget, which lives beside the jumps in view/); null
+  // when none or while busy.
+  virtual TextBlock* findJumpTarget(const char* reference) = 0;
+  // The clipboard holds absolute file names: the window offers them with
+  // the load target's two offer labels (the clip-URL menu opens).
+  virtual void showClipNameOffer() = 0;
 
  protected:
   ~LoadWindow() = default;

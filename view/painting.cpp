@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/basic.h"
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/fontslots.h"
@@ -504,6 +505,12 @@ void ClipUrlMenu::init() {
     items[i].text = texts[i];
   }
   bottom = 0;
+}
+
+void ClipUrlMenu::showOffer(const char* openLabel, const char* appendLabel) {
+  copyString(texts[0], openLabel, CLIP_MENU_TEXT_CHARS + 1);
+  copyString(texts[1], appendLabel, CLIP_MENU_TEXT_CHARS + 1);
+  shown = 1;
 }
 
 void ClipUrlMenu::layout(int32_t ax, int32_t ay, void* dc, MenuTextMeasure measure) {

@@ -45,6 +45,8 @@ struct ClipUrlMenu {
   char texts[CLIP_MENU_ITEMS][CLIP_MENU_TEXT_SIZE];
   ClipUrlMenu();
   void init();
+  // Opens the menu with the open and append items named by the offer's labels.
+  void showOffer(const char* openLabel, const char* appendLabel);
   void layout(int32_t anchorX, int32_t anchorY, void* dc, MenuTextMeasure measure);
   bool closeIfMouseAway(int32_t x, int32_t y, int32_t topLimit);
   int32_t hitTest(int32_t x, int32_t y, bool hide);   // 1 .. 4, 0 none

@@ -3,6 +3,7 @@
 #include "view/viewhost.h"
 
 #include "text/reloadsupport.h"
+#include "text/textstore.h"
 #include "view/masterframe.h"
 #include "view/view.h"
 #include "view/viewset.h"
@@ -78,3 +79,9 @@ int32_t ViewHost::frameWidth() const { return masterFrame.width; }
 int32_t ViewHost::charWidth() const { return view.charWidth; }
 int32_t ViewHost::lineHeight() const { return view.lineHeight; }
 int32_t ViewHost::clientHeight() const { return view.clientH; }
+
+TextBlock* ViewHost::findJumpTarget(const char* reference) {
+  return view.load.store ? view.load.store->findJumpTarget(&view.load, reference, 0, 0) : nullptr;
+}
+
+void ViewHost::showClipNameOffer() { view.clipUrlMenu.showOffer(view.load.offerOpenLabel, view.load.offerAppendLabel); }

@@ -52,6 +52,8 @@ struct ViewHost : LoadWindow {
   int32_t charWidth() const override;
   int32_t lineHeight() const override;
   int32_t clientHeight() const override;
+  TextBlock* findJumpTarget(const char* reference) override;
+  void showClipNameOffer() override;
 
   View& view;
 };

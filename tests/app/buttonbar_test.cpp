@@ -3,6 +3,7 @@
 // button tips with the statistics popup.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/buttonbar.h"
@@ -15,11 +16,14 @@
 #include "app/viewswitches.h"
 #include "lib/basic.h"
 #include "lib/output.h"
+#include "lib/port.h"
 #include "lib/result.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
+#include "settings/startupenv.h"
 #include "support/fixtures.h"
+#include "text/clipauto.h"
 #include "text/clipboard.h"
 #include "text/filtermode.h"
 #include "text/viewtimers.h"
@@ -426,6 +430,80 @@ TEST_F(ButtonBar, TheFilterIconsNoticeSurvivesTheHoverPass) {
   view->setTooltip("plain tip");
   (void)updateButtonTips(*view, 400, 300);
   EXPECT_STREQ(view->painter.tooltip.text, "");
+}
+
+// Another program puts a text on the clipboard; the change reaches view 0's window.
+void copyFromOtherProgram(View& view, const char* text) {
+  const ClipboardPort& system = port.clipboard;
+  ClipMemory memory = system.allocate((num)strlen(text) + 1);
+  memcpy(system.lock(memory), text, strlen(text) + 1);
+  system.unlock(memory);
+  ASSERT_TRUE(system.open(nullptr));
+  system.empty();
+  ASSERT_TRUE(system.setData(CLIP_FORMAT_TEXT, memory));
+  system.close();
+  clipboardState.ownWriteUntil = 0;   // the program's own last copy lies long behind
+  noteClipboardChange(&view.load);
+}
+
+void measureTenPixels(void*, const char* text, int32_t* w, int32_t* h) {
+  *w = 10 * (int32_t)strlen(text);
+  *h = 10;
+}
+
+// Lays the clip-URL menu out below the "clip" button as the painter does and
+// clicks the middle of item number (1 .. 4) with the left button.
+void clickClipMenuItem(View& view, int32_t number) {
+  view.resetButtonRects();
+  view.setButtonRect(view.painter.buttons.clipButton, 300, 4, 30, 16);
+  const ButtonRect& clip = view.painter.buttons.clipButton;
+  view.clipUrlMenu.layout((clip.x0 + clip.x1) / 2, clip.y1 + 4, nullptr, measureTenPixels);
+  const ButtonRect& item = view.clipUrlMenu.items[number - 1].rect;
+  int32_t x = (item.x0 + item.x1) / 2, y = (item.y0 + item.y1) / 2;
+  intptr_t result = 0;
+  for (uint32_t message : {MOUSE_LEFT_DOWN, MOUSE_LEFT_UP}) {
+    MouseInput in = {message, x, y, false, false, 0, 1, 0};
+    EXPECT_TRUE(runMouseInput(&view, in, &result));
+  }
+}
+
+TEST_F(ButtonBar, AClipboardOfAbsoluteFileNamesOffersTheClipMenuUntilAskedNoMore) {
+  uint8_t savedStartup = startupDone;
+  startupDone = 1;
+  ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "1"), 0);
+  ASSERT_EQ(liveConfig.parseKeyword("assist", "yes"), 0);   // a press on the text below opens the click menu
+  struct Case {
+    const char* clip;
+    const char* openLabel;   // null: nothing is offered
+    const char* appendLabel;
+    int32_t clickedItem;     // 3 "close menu", 4 "stop asking"
+    int32_t offerAfter;
+  } cases[] = {
+      {"logs\\a.txt\r\nC:\\logs\\b.txt", nullptr, nullptr, 0, 1},
+      {"C:", nullptr, nullptr, 0, 1},
+      {"C:logs", nullptr, nullptr, 0, 1},
+      {"C:\\logs\\a.txt\r\nC:\\logs\\b.txt\r\n\r\nC:\\logs\\c.txt\r\n", "open 3 clip URLs", "append 3 clip URLs", 3, 1},
+      {"d:/one.txt", "open 1 clip URLs", "append 1 clip URLs", 4, 0},
+      {"C:\\logs\\d.txt", nullptr, nullptr, 0, 0},   // asked no more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    copyFromOtherProgram(*view, c.clip);
+    ASSERT_EQ(view->clipUrlMenu.shown, c.openLabel ? 1 : 0);
+    if (c.openLabel) {
+      EXPECT_STREQ(view->clipUrlMenu.items[0].text, c.openLabel);
+      EXPECT_STREQ(view->clipUrlMenu.items[1].text, c.appendLabel);
+      EXPECT_STREQ(view->clipUrlMenu.items[3].text, "stop asking");
+      clickClipMenuItem(*view, c.clickedItem);
+      EXPECT_EQ(view->clipUrlMenu.shown, 0);
+      EXPECT_FALSE(view->clickMenu.isOpen()) << "the press is the menu's, not the text's";
+    }
+    EXPECT_EQ(liveConfig.offerNames, c.offerAfter);
+  }
+  ASSERT_EQ(liveConfig.parseKeyword("assist", "no"), 0);
+  startupDone = savedStartup;
+  clipboard.clear();
+  clearClipDigests();
 }
 
 }  // namespace

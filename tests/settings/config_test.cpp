@@ -227,7 +227,7 @@ TEST_F(ConfigTest, AUserCommandBlockIsOneEntryOfAllItsLines) {
   EXPECT_STREQ(config->userCommands->entries[0], "key ctrl+shift+f7\r\n  run one\r\n\trun two");
   EXPECT_EQ(config->numpadUserKeys, 0);
   EXPECT_EQ(flag(OPT_AUTO_RELOAD), 1);
-  EXPECT_FALSE(logHas("delim"));
+  EXPECT_TRUE(logHas("delim \" \" 13 \"f7\""));
 }
 
 TEST_F(ConfigTest, RemarkLinesBelongToACommandBlockAndAnEmptyLineEndsIt) {
@@ -245,9 +245,11 @@ struct CommandCase {
 
 TEST_F(ConfigTest, UserCommandKeysAreCheckedWithTheirMessages) {
   const CommandCase cases[] = {
-      {"on key f5", true, {}},
-      {"on key f12\r\n run", true, {}},
-      {"on key alt+ctrl+shift+z", true, {}},
+      {"on key f5", true, {"delim \" \" 10 \"f5\""}},
+      {"on key f12\r\n run", true, {"delim \" \" 13 \"f12\""}},
+      {"on key q\trun", true, {"delim \" \" 9 \"q\""}},   // the log shows a TAB as a blank
+      {"on key q run", true, {"delim \" \" 32 \"q\""}},
+      {"on key alt+ctrl+shift+z", true, {"delim \" \" 10 \"z\""}},
       {"on key 0", true, {}},
       {"on key mbuttonup", true, {}},
       {"on key xbutton9down", true, {}},

@@ -203,7 +203,7 @@ TEST_F(ConfigTest, TheRemainingKeywordLinesGiveTheirSettingsAndMessages) {
        }, 300 + 1000 + 70000 + 300, "clipautodelay = 300,1000,70000", false},
       {"clipautodelay -5,7", [](const Config& c) { return (long)(c.clipAutoDelays[0] * 1000 + c.clipAutoDelays[1]); },
        7, "clipautodelay = -5,7,0", false},
-      {"scanclipurl 2", [](const Config& c) { return (long)c.scanClipUrl; }, 2, "scanclipurl = 2", false},
+      {"scanclipurl 2", [](const Config& c) { return (long)c.offerNames; }, 2, "scanclipurl = 2", false},
       {"cachepath d:\\cache", [](const Config& c) { return 0L; }, 0, "disk cache path = \"\"", false},
       {"accent no", [](const Config& c) { return (long)vlConfig.getInt(OPT_ACCENT_SEARCH); }, 1, nullptr, true},
       {"shifthighlight yes", [](const Config& c) { return (long)c.shiftHighlight; }, 1, nullptr, true},

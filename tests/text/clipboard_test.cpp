@@ -16,6 +16,7 @@
 #include "settings/busyguard.h"
 #include "settings/config.h"
 #include "settings/messagelog.h"
+#include "settings/optiontable.h"
 #include "settings/startupenv.h"
 #include "support/fixtures.h"
 #include "support/testport.h"
@@ -300,9 +301,13 @@ struct ClipTextTest : ClipboardTest {
   }
 };
 
+// A setting as a line of the configuration file sets it.
+void applySetting(const char* key, const char* value) {
+  ASSERT_EQ(vlConfig.applyConfigLine(key, value, configValueNumber(value)), 1) << key;
+}
+
 TEST_F(ClipTextTest, LoadAppendAndClear) {
-  uint8_t savedSeparator = liveConfig.clipAddSeparator;
-  liveConfig.clipAddSeparator = 1;
+  applySetting("clipAppendUseSeparator", "yes");
   copyString(liveConfig.separatorLine, "-----", CLIP_TEXT_SIZE);
   EXPECT_EQ(clipboard.putText("one\r\ntwo\n"), 0);
   clearMessageLog();
@@ -325,7 +330,63 @@ TEST_F(ClipTextTest, LoadAppendAndClear) {
   EXPECT_STREQ(view->place.title, "clip cleared");
   EXPECT_EQ(busyMode, 0);
   EXPECT_FALSE(logHas("int. #", 40)) << "no internal error on the way";
-  liveConfig.clipAddSeparator = savedSeparator;
+  applySetting("clipAppendUseSeparator", "no");
+}
+
+TEST_F(ClipTextTest, WithoutTheSeparatorSettingAnAppendFollowsDirectly) {
+  ASSERT_EQ(liveConfig.parseKeyword("clipaddsep", "on"), 0);   // the automation's switch, not the append's
+  EXPECT_EQ(clipboard.putText("one"), 0);
+  ASSERT_EQ(view->loadClip(CLIP_LOAD, false), 0);
+  EXPECT_EQ(clipboard.putText("two"), 0);
+  ASSERT_EQ(view->loadClip(CLIP_APPEND, false), 0);
+  std::vector<std::string> expected = {":file: ", "// clip ", "one ", "two ", " "};
+  EXPECT_EQ(clipLines(), expected);
+  ASSERT_EQ(liveConfig.parseKeyword("clipaddsep", "off"), 0);
+}
+
+// A long text before the clip text, so that each jump lands elsewhere.
+struct ClipJumpTest : ClipboardTest {
+  static const int32_t TEXT_LINES = 100;
+  void SetUp() override {
+    ClipboardTest::SetUp();
+    EXPECT_EQ(store.addLine(":snapfile kft, prefix=\":file:\"", true), 0);
+    EXPECT_EQ(store.addLine(":file: a.txt", true), 0);
+    for (int32_t i = 0; i < TEXT_LINES; i++) EXPECT_EQ(store.addLine("alpha", true), 0);
+    ASSERT_EQ(store.finishLoad(), 0);
+  }
+};
+
+TEST_F(ClipJumpTest, TheClipLoadSettingsChooseWhereTheViewGoes) {
+  std::string clip;
+  for (int i = 0; i < 1000; i++) clip += "line " + std::to_string(i) + "\n";
+  struct Case {
+    const char* top;
+    const char* bottom;
+    const char* where;
+  } cases[] = {
+      {"no", "no", "stays"},
+      {"yes", "no", "top"},
+      {"no", "yes", "bottom"},
+      {"yes", "yes", "top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("clipLoadTop ") + c.top + ", clipLoadBottom " + c.bottom);
+    applySetting("clipLoadTop", c.top);
+    applySetting("clipLoadBottom", c.bottom);
+    view->loadHost.setTopLine(0);
+    EXPECT_EQ(clipboard.putText(clip.c_str()), 0);
+    ASSERT_EQ(view->loadClip(CLIP_LOAD, false), 0);
+    const TextBlock* block = nullptr;
+    for (uint32_t i = 0; i < store.getTextCount(); i++)
+      if (store.getBlock((int32_t)i)->clipText) block = store.getBlock((int32_t)i);
+    ASSERT_NE(block, nullptr);
+    int32_t expected = 0;
+    if (std::string(c.where) == "top") expected = block->firstLine - 5;
+    if (std::string(c.where) == "bottom") expected = block->endLine - 1 - view->loadHost.rows() + 3;
+    EXPECT_EQ(view->search.state.topLine, expected);
+  }
+  applySetting("clipLoadTop", "no");
+  applySetting("clipLoadBottom", "no");
 }
 
 TEST_F(ClipTextTest, ClearingWithoutAClipTextDoesNothing) {

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "support/testsurroundings.h"
@@ -25,10 +27,34 @@ bool pressApply = false;
 bool secondViewRefused = false;
 View* secondView = nullptr;
 
+// What the info field showed: at the opening, then with the mouse over the
+// Apply button, over Cancel (a control without help) and over the dialog's
+// own area.
+std::vector<std::string> infoTexts;
+bool readHoverHelp = false;
+
+std::string infoText(HWND dialog) {
+  char text[1200] = "";
+  GetDlgItemTextA(dialog, IDC_CLIP_INFO, text, sizeof(text));
+  return text;
+}
+
+void hoverOver(HWND dialog, HWND control) {
+  SendMessageA(dialog, WM_SETCURSOR, (WPARAM)control, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  infoTexts.push_back(infoText(dialog));
+}
+
 void CALLBACK driveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = FindWindowA(nullptr, DIALOG_CAPTION);
   if (!dialog) return;
   KillTimer(nullptr, timer);
+  if (readHoverHelp) {
+    infoTexts.push_back(infoText(dialog));
+    hoverOver(dialog, GetDlgItem(dialog, IDC_CLIP_APPLY));
+    hoverOver(dialog, GetDlgItem(dialog, IDC_CLIP_CANCEL));
+    hoverOver(dialog, GetDlgItem(dialog, IDC_CLIP_APPLY));
+    hoverOver(dialog, dialog);
+  }
   if (secondView) secondViewRefused = secondView->showClipboardDialog() == 9;
   if (pressApply) {
     CheckDlgButton(dialog, IDC_CLIP_AUTO_RELOAD, BST_CHECKED);
@@ -82,6 +108,27 @@ TEST_F(ClipDialog, ApplyStoresTheSwitchesAndTexts) {
   EXPECT_EQ(liveConfig.clipMinLines, 3);
   EXPECT_NE(liveConfig.touched[5 + 2] & TOUCHED_CHANGED, 0);   // view 2's find text
   EXPECT_FALSE(isClipDialogOpen());
+}
+
+TEST_F(ClipDialog, TheInfoFieldNamesTheOfferAndFollowsTheMouse) {
+  ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "2"), 0);
+  pressApply = false;
+  readHoverHelp = true;
+  infoTexts.clear();
+  SetTimer(nullptr, 0, 50, driveDialog);
+  EXPECT_EQ(view->showClipboardDialog(), 0);
+  readHoverHelp = false;
+  ASSERT_EQ(infoTexts.size(), 5u);
+  EXPECT_EQ(infoTexts[0].rfind("Clipboard filename monitoring is active. To disable, press ESCAPE then right-click on "
+                               "Append.\n\nTo load clipboard text instantly",
+                               0),
+            0u)
+      << infoTexts[0];
+  EXPECT_EQ(infoTexts[1], "Apply changes and close the dialog.");
+  EXPECT_EQ(infoTexts[2], "") << "a control without help clears the field";
+  EXPECT_EQ(infoTexts[3], "Apply changes and close the dialog.");
+  EXPECT_EQ(infoTexts[4], "Apply changes and close the dialog.") << "the dialog's own area leaves it";
+  ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "0"), 0);
 }
 
 TEST_F(ClipDialog, CancelStoresNothing) {

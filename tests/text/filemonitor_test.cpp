@@ -4,6 +4,7 @@
 // "bottom", and the answers about running monitors.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -169,6 +170,40 @@ TEST_F(FileMonitor, ATextThatIsNoLongerLoadedStopsTheMonitor) {
   EXPECT_TRUE(logHas("filemon: no matching file: \"no such text.txt\"")) << newestLogLine();
   EXPECT_FALSE(view->isFileMonitorActive());
   EXPECT_EQ(getArmedViewTimer(&view.get()->load, VIEW_TIMER_FILE_MONITOR), -1);
+}
+
+TEST_F(FileMonitor, TheMonitoredTextIsFoundAsAJumpFindsItsFile) {
+  std::string upper = name;
+  for (char& c : upper) c = (char)toupper((unsigned char)c);
+  struct Case {
+    std::string path;
+    bool found;
+  } cases[] = {
+      {name, true},
+      {upper, true},      // another letter case
+      {"log", true},      // without a dot: a part of the file name
+      {"LOG.TXT", true},  // a bare name
+      {"g.txt", false},   // the end of the name without a boundary before it
+      {"other.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    view->startFileMonitor(c.path.c_str(), 300);
+    clearMessageLog();
+    view->checkMonitoredFile();
+    EXPECT_EQ(view->isFileMonitorActive(), c.found) << newestLogLine();
+    EXPECT_EQ(logHas("filemon: no matching file:"), !c.found);
+  }
+}
+
+TEST_F(FileMonitor, AFileMonitoredByItsBareNameIsReloadedWhenItGrows) {
+  view->startFileMonitor("log.txt", 300);
+  uint32_t before = textLines();
+  dir.write("tree/log.txt", lines("log", 1, 12));
+  clearMessageLog();
+  view->checkMonitoredFile();
+  EXPECT_TRUE(logHas("filemon: running", 20)) << newestLogLine();
+  EXPECT_EQ(textLines(), before + 2);
 }
 
 TEST_F(FileMonitor, ACheckDuringAReloadComesBackLater) {

@@ -22,6 +22,7 @@
 #include "load_fixture.h"
 #include "settings/busyguard.h"
 #include "settings/config.h"
+#include "text/clipauto.h"
 #include "settings/messagelog.h"
 #include "settings/optiontable.h"
 #include "store_fixtures.h"
@@ -898,6 +899,30 @@ TEST_F(LoadCore, OpenOrAppendAsksThePickersAndLoadsThePickedName) {
   EXPECT_EQ(view->openOrAppend(LOAD_BY_NAME, nullptr), 0);
   EXPECT_EQ(pickerAnswer.kind, PICK_BY_NAME_OPEN);
   EXPECT_EQ(loadedNames(), path("tree/a.txt") + "\n");
+}
+
+TEST_F(LoadCore, TheByNameDialogsEndTheClipboardNameOfferButEachKeepsTheOthersMode) {
+  view->load.pickers = &recordingPickers;
+  struct Case {
+    bool append;
+    int32_t button;
+    const char* modeBefore;   // "scanclipurl"
+    int32_t modeAfter;
+  } cases[] = {
+      {false, NAME_DIALOG_GO, "1", 0},     {false, NAME_DIALOG_APPLY, "1", 0}, {false, NAME_DIALOG_GO, "2", 2},
+      {false, NAME_DIALOG_CANCEL, "1", 1}, {true, NAME_DIALOG_GO, "2", 0},     {true, NAME_DIALOG_APPLY, "1", 1},
+      {true, NAME_DIALOG_CANCEL, "2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.append) + " " + std::to_string(c.button) + " " + c.modeBefore);
+    ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", c.modeBefore), 0);
+    pickerAnswer = PickerAnswer();
+    pickerAnswer.button = c.button;   // with an empty name: nothing loads
+    EXPECT_EQ(view->openOrAppend(LOAD_BY_NAME | (c.append ? LOAD_APPEND : 0), nullptr), 1);
+    EXPECT_EQ(liveConfig.offerNames, c.modeAfter);
+  }
+  ASSERT_EQ(liveConfig.parseKeyword("scanclipurl", "0"), 0);
+  forgetClipViewer();   // as when the window that joined the chain is gone
 }
 #endif
 
