@@ -228,9 +228,15 @@ fi
 windows_tests() {
   # cmake/wine-run.sh starts a test program a second time only when Wine
   # itself could not start it; a test that fails, fails the run.
+  local rc=0
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env -C "$wintree" ctest --output-on-failure --no-tests=error -j"$jobs"
-  wineserver -k 2>/dev/null || true
+    env -C "$wintree" ctest --output-on-failure --no-tests=error -j"$jobs" || rc=$?
+  # Whatever the tests left running in their own prefix (cmake/wine-run.sh),
+  # not in the default one, ends with them.
+  local prefix="$top/build/wine-prefix"
+  [ "$wintree" = build/windows ] || prefix="$top/build/wine-prefix64"
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  return $rc
 }
 stage "windows tests under Wine ($wintree)" windows_tests
 
