@@ -68,20 +68,20 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
   SetEnvironmentVariableA("STAND_IN_LOG", nullptr);
 }
 
+// EnumChildWindows callback: stores the icon of the first icon control.
+BOOL CALLBACK takeIconOfChild(HWND child, LPARAM found) {
+  char className[16] = {};
+  GetClassNameA(child, className, sizeof(className));
+  if (lstrcmpiA(className, "Static") != 0 || (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+    return TRUE;
+  *(HICON*)found = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
+  return *(HICON*)found == nullptr;
+}
+
 // The icon a message box shows (null: none).
 HICON iconOfBox(HWND box) {
   HICON icon = nullptr;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM found) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(child, className, sizeof(className));
-        if (lstrcmpiA(className, "Static") != 0 || (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
-          return TRUE;
-        *(HICON*)found = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
-        return *(HICON*)found == nullptr;
-      },
-      (LPARAM)&icon);
+  EnumChildWindows(box, takeIconOfChild, (LPARAM)&icon);
   return icon;
 }
 
