@@ -16,6 +16,11 @@ idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is i
 # What Wine and the program say goes to a file: shown when the program ends
 # on its own before its window is there, kept otherwise.
 errors=${VELM_RUN_ERRORS:-"$(dirname "$VELM_RUN_SHOT")/run-stderr.log"}
+# The X server puts the pointer at the screen's centre, where the window's
+# logo comes, and a tip would rise under it: it goes to the screen's corner,
+# beside the window, before the window is there.
+read -r screen_w screen_h < <(xdotool getdisplaygeometry 2>/dev/null || echo "1280 1024")
+xdotool mousemove $(( screen_w - 1 )) $(( screen_h - 1 )) 2>/dev/null
 "$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" 2> "$errors" &
 runner=$!
 
@@ -68,29 +73,6 @@ while [ $(( SECONDS - started )) -lt $limit ]; do
   [ $quiet -ge 2 ] && break
 done
 
-# The pointer rests where the X server put it, the screen's centre, over the
-# window, where it would raise a button's tip: it moves off the window first
-# (beside it, or to the screen's corner when the window fills the screen),
-# and a tip it raised has a moment to go.
-move_pointer_off_window() {
-  local window X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 screen_w screen_h px py
-  window=$(xdotool search --name '^velm' 2>/dev/null | head -n 1)
-  read -r screen_w screen_h < <(xdotool getdisplaygeometry 2>/dev/null || echo "1280 1024")
-  px=$(( screen_w - 1 )) py=$(( screen_h - 1 ))
-  if [ -n "$window" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
-    if [ $(( X + WIDTH )) -lt "$screen_w" ]; then
-      px=$(( screen_w - 1 )) py=$(( Y + HEIGHT / 2 ))
-    elif [ $(( Y + HEIGHT )) -lt "$screen_h" ]; then
-      px=$(( X + WIDTH / 2 )) py=$(( screen_h - 1 ))
-    elif [ "$X" -gt 0 ]; then
-      px=0 py=$(( Y + HEIGHT / 2 ))
-    fi
-  fi
-  xdotool mousemove "$px" "$py" 2>/dev/null
-  sleep 1
-}
-move_pointer_off_window
 import -window root "$VELM_RUN_SHOT"
 echo "[run] loaded after about $(( SECONDS - started ))s; screenshot of the window: $VELM_RUN_SHOT"
 
