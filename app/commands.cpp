@@ -207,35 +207,143 @@ static int clearHistoryAndClipboard(View* view) {
 
 // ---- the dispatcher ---------------------------------------------------------------------------------
 
-bool hasCommandRow(int32_t id) {
-  static const int32_t rows[] = {
-      // files and editing
-      CMD_NEW_UNTITLED_TEXT, CMD_OPEN, CMD_APPEND, CMD_SAVE_ALL_EDITS, CMD_SAVE_ALL_CLOSE_EDITORS, CMD_SAVE_BOOKMARKS,
-      CMD_SAVE_TEXT_AS, CMD_CLOSE, CMD_EXIT, CMD_RELOAD_SCAN, CMD_TOGGLE_AUTO_RELOAD, CMD_REEDIT_FIRST, CMD_REEDIT_NEXT,
-      CMD_SAVE_FILE, CMD_REVERT_FILE, CMD_STOP_FILE_MONITOR, CMD_AUTO_RELOAD_TICK, CMD_SAVE_ALL_END_EDIT,
-      CMD_DISCARD_ALL_END_EDIT,
-      // search
-      CMD_FIND_DIALOG, CMD_FIND_NEXT, CMD_FIND_PREVIOUS, CMD_TOGGLE_FILTER_VIEW, CMD_TOGGLE_AUTO_FILTER,
-      CMD_COPY_SCREEN_TEXT, CMD_CLEAR_FIND_MASK, CMD_CLEAR_PATH_MASK, CMD_TOGGLE_FILENAMES_IN_FILTER,
-      CMD_TOGGLE_FILE_LIST, CMD_MINIMIZE_ALL, CMD_WORD_HIT_HIGHLIGHT, CMD_RESULT_LINE_HIGHLIGHT,
-      CMD_TOGGLE_CASE_SENSITIVE,
-      // views and layout
-      CMD_HIGHLIGHT_DIALOG, CMD_MAXIMIZE_VIEW, CMD_HORIZONTAL_LAYOUT, CMD_RESET_VIEWS, CMD_TOGGLE_ISOLATED_VIEWS,
-      CMD_OVERSCAN_MODE, CMD_SET_MAIN_FONT, CMD_SET_BOOKMARK_FONT, CMD_RESET_FONTS, CMD_TOGGLE_SHOW_BLANKS,
-      CMD_ENLARGE_LEFT, CMD_ENLARGE_RIGHT, CMD_TOGGLE_MAIN_FONT, CMD_TOGGLE_BOOK_FONT, CMD_TAB_SIZE_CYCLE,
-      CMD_WIDE_TAB_SIZE_CYCLE,
-      // bookmarks
-      CMD_REMARK_LINE, CMD_SPACER_LINE, CMD_TOGGLE_BOOKMARK_PANE, CMD_EXPORT_BOOKMARKS, CMD_IMPORT_BOOKMARKS,
-      // settings, help and the internal commands
-      CMD_SETUP_DIALOG, CMD_EDIT_CONFIG, CMD_RELOAD_CONFIG, CMD_SAVE_CONFIG, CMD_CLEAR_HISTORY_AND_CLIPBOARD,
-      CMD_TOGGLE_CLIP_GROUP_MATCH, CMD_ABOUT_CLIP_GROUP_MATCH, CMD_TOGGLE_LINE_MATCH, CMD_ABOUT_LINE_MATCH,
-      CMD_HELP_TEXT, CMD_ABOUT, CMD_CHECK_FOR_UPDATES, CMD_UPDATE_FONT_METRICS, CMD_COMPOSE_AND_REDRAW,
-      CMD_CLEAR_DISPLAY_CACHE, CMD_SET_SEARCH_SWITCH, CMD_CLONE_VIEW,
-  };
-  for (int32_t row : rows)
-    if (row == id) return true;
-  return false;
+// One row per command the dispatcher runs: its id and what runs it (a and b
+// are the command's two arguments). A command is runnable exactly when it has
+// a row here.
+struct CommandRow {
+  int32_t id;
+  int (*run)(View* view, int32_t a, int32_t b);
+};
+
+static const CommandRow commandRows[] = {
+    // files and editing
+    {CMD_NEW_UNTITLED_TEXT, [](View* view, int32_t a, int32_t b) { return newUntitledText(view); }},
+    {CMD_OPEN, [](View* view, int32_t a, int32_t b) { return view->openOrAppend(0, nullptr); }},
+    {CMD_APPEND, [](View* view, int32_t a, int32_t b) { return view->openOrAppend(LOAD_APPEND, nullptr); }},
+    {CMD_SAVE_ALL_EDITS, [](View* view, int32_t a, int32_t b) { return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr); }},
+    {CMD_SAVE_ALL_CLOSE_EDITORS, [](View* view, int32_t a, int32_t b) { return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr); }},
+    {CMD_SAVE_BOOKMARKS, [](View* view, int32_t a, int32_t b) { return saveBookmarksCommand(view); }},
+    {CMD_SAVE_TEXT_AS, [](View* view, int32_t a, int32_t b) { return saveTextAs(view); }},
+    {CMD_CLOSE, [](View* view, int32_t a, int32_t b) { return view->closeOrExit(true); }},
+    {CMD_EXIT, [](View* view, int32_t a, int32_t b) { shiftDown = 1; return view->closeOrExit(true); }},
+    {CMD_RELOAD_SCAN, [](View* view, int32_t a, int32_t b) { return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false); }},
+    {CMD_TOGGLE_AUTO_RELOAD, [](View* view, int32_t a, int32_t b) { toggleAutoReload(*view); return 0; }},
+    {CMD_REEDIT_FIRST, [](View* view, int32_t a, int32_t b) { return editFirstChangedText(view); }},
+    {CMD_REEDIT_NEXT, [](View* view, int32_t a, int32_t b) { return editNextChangedText(view); }},
+    {CMD_SAVE_FILE, [](View* view, int32_t a, int32_t b) { return closeEditor(view); }},
+    {CMD_REVERT_FILE, [](View* view, int32_t a, int32_t b) { return revertAndCloseEditor(view); }},
+    {CMD_STOP_FILE_MONITOR, [](View* view, int32_t a, int32_t b) { view->stopFileMonitor(false); return 0; }},
+    {CMD_AUTO_RELOAD_TICK, [](View* view, int32_t a, int32_t b) { return autoReloadTick(view); }},
+    {CMD_SAVE_ALL_END_EDIT, [](View* view, int32_t a, int32_t b) { return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr); }},
+    {CMD_DISCARD_ALL_END_EDIT, [](View* view, int32_t a, int32_t b) { return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr); }},
+    // search
+    {CMD_FIND_DIALOG, [](View* view, int32_t a, int32_t b) { openFindDialog(view); return 0; }},
+    {CMD_FIND_NEXT, [](View* view, int32_t a, int32_t b) { view->gotoNextHit(); return 0; }},
+    {CMD_FIND_PREVIOUS, [](View* view, int32_t a, int32_t b) { view->gotoPreviousHit(); return 0; }},
+    {CMD_TOGGLE_FILTER_VIEW, [](View* view, int32_t a, int32_t b) { view->toggleFilterView(); return 0; }},
+    {CMD_TOGGLE_AUTO_FILTER, [](View* view, int32_t a, int32_t b) { toggleAutoFilter(*view); return 0; }},
+    {CMD_COPY_SCREEN_TEXT, [](View* view, int32_t a, int32_t b) { view->copyScreenText(); return 0; }},
+    {CMD_CLEAR_FIND_MASK, [](View* view, int32_t a, int32_t b) {
+      view->recordKeystroke(KEY_MASK_CLEARED);
+      (void)view->setFindMask("", false);   // over the intro text there is no mask to clear
+      return 0;
+    }},
+    {CMD_CLEAR_PATH_MASK, [](View* view, int32_t a, int32_t b) {
+      view->recordKeystroke(KEY_MASK_CLEARED);
+      view->setPathMask("", false);
+      return 0;
+    }},
+    {CMD_TOGGLE_FILENAMES_IN_FILTER, [](View* view, int32_t a, int32_t b) { toggleFilenameDisplay(*view); return 0; }},
+    {CMD_TOGGLE_FILE_LIST, [](View* view, int32_t a, int32_t b) { view->toggleFileList(); return 0; }},
+    {CMD_MINIMIZE_ALL, [](View* view, int32_t a, int32_t b) { minimizeAll(*view); return 0; }},
+    {CMD_WORD_HIT_HIGHLIGHT, [](View* view, int32_t a, int32_t b) { return toggleWordHitHighlight(view); }},
+    {CMD_RESULT_LINE_HIGHLIGHT, [](View* view, int32_t a, int32_t b) { return toggleResultLineHighlight(view); }},
+    {CMD_TOGGLE_CASE_SENSITIVE, [](View* view, int32_t a, int32_t b) {
+      view->search.state.findExpr.caseSensitive = view->search.state.findExpr.caseSensitive ? 0 : 1;
+      view->scheduleSearch(false);
+      return 0;
+    }},
+    // views and layout
+    {CMD_HIGHLIGHT_DIALOG, [](View* view, int32_t a, int32_t b) {
+      (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
+    }},
+    {CMD_MAXIMIZE_VIEW, [](View* view, int32_t a, int32_t b) {
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      view->toggleMaximize(false);
+      return 0;
+    }},
+    {CMD_HORIZONTAL_LAYOUT, [](View* view, int32_t a, int32_t b) {
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      masterFrame.toggleHorizontalLayout();
+      return 0;
+    }},
+    {CMD_RESET_VIEWS, [](View* view, int32_t a, int32_t b) {
+      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
+      view->resetViews(false);
+      return 0;
+    }},
+    {CMD_TOGGLE_ISOLATED_VIEWS, [](View* view, int32_t a, int32_t b) { return masterFrame.switchFrameMode(false); }},
+    {CMD_OVERSCAN_MODE, [](View* view, int32_t a, int32_t b) { return masterFrame.switchFrameMode(true); }},
+    {CMD_SET_MAIN_FONT, [](View* view, int32_t a, int32_t b) { return chooseFontOfView(view, 0); }},
+    {CMD_SET_BOOKMARK_FONT, [](View* view, int32_t a, int32_t b) { return chooseFontOfView(view, 2); }},
+    {CMD_RESET_FONTS, [](View* view, int32_t a, int32_t b) { resetFonts(*view); return 0; }},
+    {CMD_TOGGLE_SHOW_BLANKS, [](View* view, int32_t a, int32_t b) { toggleShowBlanks(*view); return 0; }},
+    {CMD_ENLARGE_LEFT, [](View* view, int32_t a, int32_t b) {
+      if (isSingleView()) {
+        sayCreateAnotherView(view, "create another view first, then use this in second view.");
+        return 0;
+      }
+      return view->enlarge(-1);
+    }},
+    {CMD_ENLARGE_RIGHT, [](View* view, int32_t a, int32_t b) {
+      if (isSingleView()) {
+        sayCreateAnotherView(view, "create another view first, then use this in first view.");
+        return 0;
+      }
+      return view->enlarge(1);
+    }},
+    {CMD_TOGGLE_MAIN_FONT, [](View* view, int32_t a, int32_t b) { view->toggleMainFont(); return 0; }},
+    {CMD_TOGGLE_BOOK_FONT, [](View* view, int32_t a, int32_t b) { view->toggleBookFont(); return 0; }},
+    {CMD_TAB_SIZE_CYCLE, [](View* view, int32_t a, int32_t b) { return cycleTabSize(view, false); }},
+    {CMD_WIDE_TAB_SIZE_CYCLE, [](View* view, int32_t a, int32_t b) { return cycleTabSize(view, true); }},
+    // bookmarks
+    {CMD_REMARK_LINE, [](View* view, int32_t a, int32_t b) { return makeRemarkLine(view, false); }},
+    {CMD_SPACER_LINE, [](View* view, int32_t a, int32_t b) { return makeRemarkLine(view, true); }},
+    {CMD_TOGGLE_BOOKMARK_PANE, [](View* view, int32_t a, int32_t b) { toggleBookmarkPane(*view, false); return 0; }},
+    {CMD_EXPORT_BOOKMARKS, [](View* view, int32_t a, int32_t b) { return copyBookmarksToClipboard(*view); }},
+    {CMD_IMPORT_BOOKMARKS, [](View* view, int32_t a, int32_t b) { return pasteClipboard(*view, true); }},
+    // settings, help and the internal commands
+    {CMD_SETUP_DIALOG, [](View* view, int32_t a, int32_t b) {
+      (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
+    }},
+    {CMD_EDIT_CONFIG, [](View* view, int32_t a, int32_t b) { return editConfigCommand(view); }},
+    {CMD_RELOAD_CONFIG, [](View* view, int32_t a, int32_t b) { return reloadConfigForced(view); }},
+    {CMD_SAVE_CONFIG, [](View* view, int32_t a, int32_t b) { return liveConfig.saveAndReport(); }},
+    {CMD_CLEAR_HISTORY_AND_CLIPBOARD, [](View* view, int32_t a, int32_t b) { return clearHistoryAndClipboard(view); }},
+    {CMD_TOGGLE_CLIP_GROUP_MATCH, [](View* view, int32_t a, int32_t b) { view->toggleClipWordMatch(); return 0; }},
+    {CMD_ABOUT_CLIP_GROUP_MATCH, [](View* view, int32_t a, int32_t b) { return showHowTo(*view, CMD_ABOUT_CLIP_GROUP_MATCH); }},
+    {CMD_TOGGLE_LINE_MATCH, [](View* view, int32_t a, int32_t b) { toggleLineMatch(*view); return 0; }},
+    {CMD_ABOUT_LINE_MATCH, [](View* view, int32_t a, int32_t b) { return showHowTo(*view, CMD_ABOUT_LINE_MATCH); }},
+    {CMD_HELP_TEXT, [](View* view, int32_t a, int32_t b) { view->openHelp(nullptr); return 0; }},
+    {CMD_ABOUT, [](View* view, int32_t a, int32_t b) { showAbout(*view); return 0; }},
+    {CMD_CHECK_FOR_UPDATES, [](View* view, int32_t a, int32_t b) { return openUpdatePage(view); }},
+    {CMD_UPDATE_FONT_METRICS, [](View* view, int32_t a, int32_t b) { view->updateFontMetrics(nullptr); return 0; }},
+    {CMD_COMPOSE_AND_REDRAW, [](View* view, int32_t a, int32_t b) { view->composeAndRedraw(a); return 0; }},
+    {CMD_CLEAR_DISPLAY_CACHE, [](View* view, int32_t a, int32_t b) {
+      if (view->displayCache) view->displayCache->clear();
+      return 0;
+    }},
+    {CMD_SET_SEARCH_SWITCH, [](View* view, int32_t a, int32_t b) { return setSearchSwitch(view, a, b); }},
+    {CMD_CLONE_VIEW, [](View* view, int32_t a, int32_t b) { return sendToRightView(*view, "", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1; }},
+};
+
+static const CommandRow* commandRowOf(int32_t id) {
+  for (const CommandRow& row : commandRows)
+    if (row.id == id) return &row;
+  return nullptr;
 }
+
+bool hasCommandRow(int32_t id) { return commandRowOf(id) != nullptr; }
 
 bool isEditorOnlyId(int32_t id) {
   switch (id) {
@@ -249,154 +357,11 @@ bool isEditorOnlyId(int32_t id) {
   }
 }
 
-static int fileCommand(View* view, int32_t id, bool* handled) {
-  *handled = true;
-  switch (id) {
-    case CMD_NEW_UNTITLED_TEXT: return newUntitledText(view);
-    case CMD_OPEN: return view->openOrAppend(0, nullptr);
-    case CMD_APPEND: return view->openOrAppend(LOAD_APPEND, nullptr);
-    case CMD_SAVE_ALL_EDITS: return saveOrRevertAllEdits(view, EDITS_SAVE, false, nullptr);
-    case CMD_SAVE_ALL_CLOSE_EDITORS: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
-    case CMD_SAVE_BOOKMARKS: return saveBookmarksCommand(view);
-    case CMD_SAVE_TEXT_AS: return saveTextAs(view);
-    case CMD_CLOSE: return view->closeOrExit(true);
-    case CMD_EXIT:
-      shiftDown = 1;
-      return view->closeOrExit(true);
-    case CMD_RELOAD_SCAN: return view->reloadScan(RELOAD_NO_TIME_LIMIT, nullptr, nullptr, 0, false);
-    case CMD_TOGGLE_AUTO_RELOAD: toggleAutoReload(*view); return 0;
-    case CMD_REEDIT_FIRST: return editFirstChangedText(view);
-    case CMD_REEDIT_NEXT: return editNextChangedText(view);
-    case CMD_SAVE_FILE: return closeEditor(view);
-    case CMD_REVERT_FILE: return revertAndCloseEditor(view);
-    case CMD_STOP_FILE_MONITOR: view->stopFileMonitor(false); return 0;
-    case CMD_AUTO_RELOAD_TICK: return autoReloadTick(view);
-    case CMD_SAVE_ALL_END_EDIT: return saveOrRevertAllEdits(view, EDITS_SAVE, true, nullptr);
-    case CMD_DISCARD_ALL_END_EDIT: return saveOrRevertAllEdits(view, EDITS_REVERT_ASKING, true, nullptr);
-    default: *handled = false; return 0;
-  }
-}
-
-static int searchCommand(View* view, int32_t id, bool* handled) {
-  *handled = true;
-  switch (id) {
-    case CMD_FIND_DIALOG: openFindDialog(view); return 0;
-    case CMD_FIND_NEXT: view->gotoNextHit(); return 0;
-    case CMD_FIND_PREVIOUS: view->gotoPreviousHit(); return 0;
-    case CMD_TOGGLE_FILTER_VIEW: view->toggleFilterView(); return 0;
-    case CMD_TOGGLE_AUTO_FILTER: toggleAutoFilter(*view); return 0;
-    case CMD_COPY_SCREEN_TEXT: view->copyScreenText(); return 0;
-    case CMD_CLEAR_FIND_MASK:
-      view->recordKeystroke(KEY_MASK_CLEARED);
-      (void)view->setFindMask("", false);   // over the intro text there is no mask to clear
-      return 0;
-    case CMD_CLEAR_PATH_MASK:
-      view->recordKeystroke(KEY_MASK_CLEARED);
-      view->setPathMask("", false);
-      return 0;
-    case CMD_TOGGLE_FILENAMES_IN_FILTER: toggleFilenameDisplay(*view); return 0;
-    case CMD_TOGGLE_FILE_LIST: view->toggleFileList(); return 0;
-    case CMD_MINIMIZE_ALL: minimizeAll(*view); return 0;
-    case CMD_WORD_HIT_HIGHLIGHT: return toggleWordHitHighlight(view);
-    case CMD_RESULT_LINE_HIGHLIGHT: return toggleResultLineHighlight(view);
-    case CMD_TOGGLE_CASE_SENSITIVE:
-      view->search.state.findExpr.caseSensitive = view->search.state.findExpr.caseSensitive ? 0 : 1;
-      view->scheduleSearch(false);
-      return 0;
-    default: *handled = false; return 0;
-  }
-}
-
-static int layoutCommand(View* view, int32_t id, bool* handled) {
-  *handled = true;
-  switch (id) {
-    case CMD_HIGHLIGHT_DIALOG: (void)openHighlightDialog(view); return 0;   // Cancel changes nothing
-    case CMD_MAXIMIZE_VIEW:
-      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
-      view->toggleMaximize(false);
-      return 0;
-    case CMD_HORIZONTAL_LAYOUT:
-      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
-      masterFrame.toggleHorizontalLayout();
-      return 0;
-    case CMD_RESET_VIEWS:
-      if (isSingleView()) sayCreateAnotherView(view, "please create another view first.");
-      view->resetViews(false);
-      return 0;
-    case CMD_TOGGLE_ISOLATED_VIEWS: return masterFrame.switchFrameMode(false);
-    case CMD_OVERSCAN_MODE: return masterFrame.switchFrameMode(true);
-    case CMD_SET_MAIN_FONT: return chooseFontOfView(view, 0);
-    case CMD_SET_BOOKMARK_FONT: return chooseFontOfView(view, 2);
-    case CMD_RESET_FONTS: resetFonts(*view); return 0;
-    case CMD_TOGGLE_SHOW_BLANKS: toggleShowBlanks(*view); return 0;
-    case CMD_ENLARGE_LEFT:
-      if (isSingleView()) {
-        sayCreateAnotherView(view, "create another view first, then use this in second view.");
-        return 0;
-      }
-      return view->enlarge(-1);
-    case CMD_ENLARGE_RIGHT:
-      if (isSingleView()) {
-        sayCreateAnotherView(view, "create another view first, then use this in first view.");
-        return 0;
-      }
-      return view->enlarge(1);
-    case CMD_TOGGLE_MAIN_FONT: view->toggleMainFont(); return 0;
-    case CMD_TOGGLE_BOOK_FONT: view->toggleBookFont(); return 0;
-    case CMD_TAB_SIZE_CYCLE: return cycleTabSize(view, false);
-    case CMD_WIDE_TAB_SIZE_CYCLE: return cycleTabSize(view, true);
-    default: *handled = false; return 0;
-  }
-}
-
-static int bookmarkCommand(View* view, int32_t id, bool* handled) {
-  *handled = true;
-  switch (id) {
-    case CMD_REMARK_LINE: return makeRemarkLine(view, false);
-    case CMD_SPACER_LINE: return makeRemarkLine(view, true);
-    case CMD_TOGGLE_BOOKMARK_PANE: toggleBookmarkPane(*view, false); return 0;
-    case CMD_EXPORT_BOOKMARKS: return copyBookmarksToClipboard(*view);
-    case CMD_IMPORT_BOOKMARKS: return pasteClipboard(*view, true);
-    default: *handled = false; return 0;
-  }
-}
-
-static int settingsCommand(View* view, int32_t id, int32_t a, int32_t b, bool* handled) {
-  *handled = true;
-  switch (id) {
-    case CMD_SETUP_DIALOG: (void)openSetupDialog(view); return 0;   // a second opening says so in the status line
-    case CMD_EDIT_CONFIG: return editConfigCommand(view);
-    case CMD_RELOAD_CONFIG: return reloadConfigForced(view);
-    case CMD_SAVE_CONFIG: return liveConfig.saveAndReport();
-    case CMD_CLEAR_HISTORY_AND_CLIPBOARD: return clearHistoryAndClipboard(view);
-    case CMD_TOGGLE_CLIP_GROUP_MATCH: view->toggleClipWordMatch(); return 0;
-    case CMD_ABOUT_CLIP_GROUP_MATCH: return showHowTo(*view, id);
-    case CMD_TOGGLE_LINE_MATCH: toggleLineMatch(*view); return 0;
-    case CMD_ABOUT_LINE_MATCH: return showHowTo(*view, id);
-    case CMD_HELP_TEXT: view->openHelp(nullptr); return 0;
-    case CMD_ABOUT: showAbout(*view); return 0;
-    case CMD_CHECK_FOR_UPDATES: return openUpdatePage(view);
-    case CMD_UPDATE_FONT_METRICS: view->updateFontMetrics(nullptr); return 0;
-    case CMD_COMPOSE_AND_REDRAW: view->composeAndRedraw(a); return 0;
-    case CMD_CLEAR_DISPLAY_CACHE:
-      if (view->displayCache) view->displayCache->clear();
-      return 0;
-    case CMD_SET_SEARCH_SWITCH: return setSearchSwitch(view, a, b);
-    case CMD_CLONE_VIEW: return sendToRightView(*view, "", -1, -1, 'b', SEND_NEW_VIEW, a) ? 0 : 1;
-    default: *handled = false; return 0;
-  }
-}
-
 int runViewCommand(View* view, int32_t id, int32_t a, int32_t b) {
   if (view->isEditing() && runEditorMenuCommand(view, id)) return 0;
-  if (!hasCommandRow(id)) return isEditorOnlyId(id) ? 0 : showHowTo(*view, id);
-  bool handled = false;
-  int result = fileCommand(view, id, &handled);
-  if (!handled) result = searchCommand(view, id, &handled);
-  if (!handled) result = layoutCommand(view, id, &handled);
-  if (!handled) result = bookmarkCommand(view, id, &handled);
-  if (!handled) result = settingsCommand(view, id, a, b, &handled);
-  return result;
+  const CommandRow* row = commandRowOf(id);
+  if (!row) return isEditorOnlyId(id) ? 0 : showHowTo(*view, id);
+  return row->run(view, a, b);
 }
 
 View* otherViewOf(View* view) {

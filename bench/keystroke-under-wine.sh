@@ -34,7 +34,7 @@ wine_build
 tree=$wine_tree
 echo "under Wine: the $wine_arch build ($tree)"
 configure_windows "$tree" "$wine_arch"
-cmake --build "$tree" -j2 --target velmora searchdelay_win >/dev/null
+cmake --build "$tree" -j2 --target velmora searchdelay_win viewarea_win >/dev/null
 corpus=$(bash bench/corpus.sh)
 winpath() { local p; p=$(realpath "$1"); printf 'Z:%s' "${p//\//\\}"; }
 # The prefix cmake/wine-run.sh runs the build in.
@@ -95,7 +95,10 @@ echo "loaded after about $((SECONDS - started)) s; window $window"
 xdotool windowfocus --sync "$window"
 xdotool type --delay 200 print
 sleep 3
-KEYWATCH_BEFORE="cmake/wine-run.sh $wine_loader $tree/bench/searchdelay_win.exe 1" \
+# The band lies in the view's text area, below the frame's menu bar.
+view_area=$(cmake/wine-run.sh "$wine_loader" "$tree/bench/viewarea_win.exe" | tr -d '\r')
+echo "the view's client area on the screen (x y width height): $view_area"
+KEYWATCH_VIEW="$view_area" KEYWATCH_BEFORE="cmake/wine-run.sh $wine_loader $tree/bench/searchdelay_win.exe 1" \
   python3 bench/keystroke-watch.py "$window" "$rounds" k BackSpace
 import -window root "$tree/keystroke-screen.png"
 echo "screenshot: $tree/keystroke-screen.png"

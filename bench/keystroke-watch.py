@@ -16,9 +16,13 @@ to the focused window, as xdotool sends it) to the first read of the screen whos
 shows what it shows once it has stayed still for 1.5 s (the new rows: the
 hits of the old rows are marked anew at once, before the search, which is a
 change too); the screen is read with XGetImage in a loop. The text area is
-the window less its top 40 pixels (the button bar), its last 110 (the find
-and path rows and the status line, which change when a key is typed, before
-any search) and its last 50 on the right (the scroll bar and the hit map).
+the view's client area less its top 40 pixels (the button bar), its last 110
+(the find and path rows and the status line, which change when a key is
+typed, before any search) and its last 50 on the right (the scroll bar and
+the hit map). KEYWATCH_VIEW gives that client area on the screen as
+"X Y WIDTH HEIGHT" (bench/viewarea_win.cpp prints it): the frame's menu bar
+lies above it. Without it the window's own area stands for it, which holds
+the menu bar too.
 Only its top KEYWATCH_BAND pixels are read (default 240, about a dozen rows;
 0 reads the whole area): a read of the whole area at 1920 x 1000 takes some
 12 ms, which would add up to a read's time to every key, a band about 2 ms;
@@ -62,7 +66,7 @@ x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtest = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
 xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 ZPIXMAP = 2
-TOP = 40       # the button bar
+TOP = 40       # the button bar at the top of the view's client area
 BOTTOM = 110   # the find and path rows, the status line and the frame
 RIGHT = 50     # the scroll bar and the hit map beside it
 ALL_PLANES = 0xFFFFFFFF
@@ -83,7 +87,12 @@ def main():
     root = x11.XDefaultRootWindow(display)
     x11.XAutoRepeatOff(display)   # the key stays down until its paint is seen
     x11.XFlush(display)
-    x, y, width, height = geometry(window)
+    view = os.environ.get("KEYWATCH_VIEW", "").split()
+    if len(view) == 4:
+        x, y, width, height = (int(value) for value in view)
+    else:
+        print("keystroke-watch: no KEYWATCH_VIEW; the band is placed from the window's top", file=sys.stderr)
+        x, y, width, height = geometry(window)
     band = int(os.environ.get("KEYWATCH_BAND", "240"))
     full = max(1, height - TOP - BOTTOM)
     area = (x, y + TOP, max(1, width - RIGHT), min(band, full) if band > 0 else full)

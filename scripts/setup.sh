@@ -178,8 +178,20 @@ build_deps() {  # build_deps ARCH: both libraries into .cache/mingw-deps-ARCH
     step "cross-building libpng for $arch" build_png "$arch" "$deps"
   fi
 }
-build_deps i686
-build_deps x86_64
+# Only the libraries a tree of this machine links: the test command builds
+# the 32-bit program everywhere, and the 64-bit tree only where Wine runs
+# that one; the run command builds the one program it starts.
+if [ "$purpose" = run ]; then
+  wine_build
+  build_deps "$wine_arch"
+else
+  build_deps i686
+  if ! can_run_32bit || [ "${VELM_WINE_ARCH:-}" = x86_64 ]; then
+    build_deps x86_64
+  else
+    log "libjpeg-turbo and libpng for x86_64: not needed (Wine runs the 32-bit program here)"
+  fi
+fi
 
 # ---- Wine prefixes ----------------------------------------------------------
 # 32-bit where this machine can run 32-bit code, else 64-bit for the tests.

@@ -135,43 +135,48 @@ stage "tree check" bash scripts/check-tree.sh
 
 native_build() {
   cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  quiet_build cmake --build build/native -j"$jobs"
-  # The benchmarks are run by hand, but they must keep building and running.
-  quiet_build cmake --build build/native -j"$jobs" --target benchmarks
+  # The benchmarks are run by hand, but they must keep building and running:
+  # they build with the rest, in one build.
+  quiet_build cmake --build build/native -j"$jobs" --target all benchmarks
   bash bench/smoke.sh build/native
 }
 stage "native build (and the benchmarks)" native_build
 stage "native tests" run_ctest build/native -j"$jobs"
 
+san_tree=build/native-san
 san_build() {
-  cmake -S . -B build/native-san "${san_flags[@]}" -DVELM_SANITIZE=ON >/dev/null
-  quiet_build cmake --build build/native-san -j"$jobs"
+  cmake -S . -B "$san_tree" "${san_flags[@]}" -DVELM_SANITIZE=ON >/dev/null
+  # The test programs and what their tests start; the link checks and the
+  # benchmarks build in the native tree.
+  quiet_build cmake --build "$san_tree" -j"$jobs" --target velm_test_programs
 }
 san_tests() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_ctest build/native-san -j"$jobs"
+    run_ctest "$san_tree" -j"$jobs"
 }
 stage "native build with AddressSanitizer and UBSan" san_build
 stage "native tests with AddressSanitizer and UBSan" san_tests
 
+# The threaded tests (tests/threaded-tests.txt): a test program and its
+# filter a line; the tree builds those programs alone.
+threaded_tests=()
+while read -r program filter; do
+  case $program in test_*) threaded_tests+=("$program $filter") ;; esac
+done < tests/threaded-tests.txt
 tsan_build() {
   cmake -S . -B build/native-tsan "${san_flags[@]}" -DVELM_TSAN=ON >/dev/null
-  quiet_build cmake --build build/native-tsan --target test_lib test_text test_search test_view -j"$jobs"
+  # There the test programs are those of tests/threaded-tests.txt.
+  quiet_build cmake --build build/native-tsan --target velm_test_programs -j"$jobs"
 }
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
   export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
-  # The program's thread pool, and the load's threads it lends.
-  build/native-tsan/tests/test_lib --gtest_filter='ThreadPool.*'
-  build/native-tsan/tests/test_text --gtest_filter='LoadCore.*:LoadWalk.*:LoadRuns.*:IndexQueue.*'
-  # Every search test but the one that compares the scan over single blocks
-  # on this thread alone: the threaded pass runs in most of them.
-  build/native-tsan/tests/test_search --gtest_filter='-FastSearchEquivalence.TheScanFindsExactlyTheLinesTheMatcherAccepts'
-  # The filtered view and the list of files built on the search threads.
-  build/native-tsan/tests/test_view --gtest_filter='FilterViewThreads.*'
-
+  local line
+  for line in "${threaded_tests[@]}"; do
+    build/native-tsan/tests/${line%% *} --gtest_filter="${line#* }"
+  done
 }
-stage "native build with ThreadSanitizer (the lib, text, search and view tests)" tsan_build
+stage "native build with ThreadSanitizer (the threaded tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
 
 m32_build() {
@@ -199,7 +204,8 @@ stage "native 32-bit tests" m32_tests
 
 fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B build/fuzz "${san_flags[@]}" -DVELM_FUZZ=ON -DVELM_TESTS=OFF >/dev/null
-  quiet_build cmake --build build/fuzz -j"$jobs"
+  # The fuzz targets and their drawn seeds.
+  quiet_build cmake --build build/fuzz -j"$jobs" --target velm_fuzz_targets
 }
 stage "fuzz build (clang, AddressSanitizer and UBSan)" fuzz_build
 stage "fuzz targets: a fixed number of runs each over its seeds" bash tests/fuzz/run.sh build/fuzz short
@@ -228,9 +234,15 @@ fi
 windows_tests() {
   # cmake/wine-run.sh starts a test program a second time only when Wine
   # itself could not start it; a test that fails, fails the run.
+  local rc=0
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env -C "$wintree" ctest --output-on-failure --no-tests=error -j"$jobs"
-  wineserver -k 2>/dev/null || true
+    env -C "$wintree" ctest --output-on-failure --no-tests=error -j"$jobs" || rc=$?
+  # Whatever the tests left running in their own prefix (cmake/wine-run.sh),
+  # not in the default one, ends with them.
+  local prefix="$top/build/wine-prefix"
+  [ "$wintree" = build/windows ] || prefix="$top/build/wine-prefix64"
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  return $rc
 }
 stage "windows tests under Wine ($wintree)" windows_tests
 

@@ -7,8 +7,10 @@
 // case-sensitive); the streaming replace, whose table needs equal lengths,
 // gives the same file or refuses the table and leaves the file as it was.
 // A table that would grow the text past the memory limit is refused with
-// the message that names what the file needs, and the file stays as it was;
-// the limit is 16 MB here, so that a run stays quick and meets it often.
+// the message that names what the file needs, and the file stays as it was.
+// The limit is 256 KB here: it caps what one input can grow the text to, so
+// that every input stays quick (a few passes over at most that much) and the
+// refusal is met often (one short pattern with a long replacement reaches it).
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -81,7 +83,7 @@ std::string modelReplace(std::string text, bool firstHit, num limit, size_t* pea
   return text;
 }
 
-const num FUZZ_MEMORY_LIMIT = 16 * 1048576;
+const num FUZZ_MEMORY_LIMIT = 256 * 1024;
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a VELM_FUZZ build tree (tests/fuzz/README.md).
 #   run.sh BUILD short [NAME...]       each target for its fixed number of runs
-#                                      over its seeds (CI); new inputs go to a
+#                                      over its seeds (CI), as many at once as
+#                                      there are cores (VELM_FUZZ_JOBS sets
+#                                      another number); new inputs go to a
 #                                      scratch folder, the seeds stay as they are
 #   run.sh BUILD long SECONDS [NAME...] each named target (all when none) for
 #                                      SECONDS, all at once: name as many as
@@ -49,8 +51,12 @@ failed=0
 case "$mode" in
   short)
     scratch=$(mktemp -d)
-    for name in "${names[@]}"; do
-      [ -n "${runsOf[$name]:-}" ] || { echo "unknown fuzz target: $name"; failed=1; continue; }
+    jobs=${VELM_FUZZ_JOBS:-$(nproc)}
+    [ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+    # short_run NAME: one target's short run; its line (or its failure and
+    # the end of its log) goes to $scratch/NAME.result.
+    short_run() {
+      local name=$1 start
       mkdir -p "$scratch/$name"
       start=$(date +%s%N)
       # shellcheck disable=SC2086
@@ -58,12 +64,38 @@ case "$mode" in
            ${flagsOf[$name]} -artifact_prefix="$scratch/$name/" "$scratch/$name" $(seedsOf "$name") \
            > "$scratch/$name.log" 2>&1; then
         printf 'fuzz %-*s %7s runs %6s ms  ok\n' "$width" "$name" "${runsOf[$name]}" \
-          $(( ($(date +%s%N) - start) / 1000000 ))
-      else
-        echo "fuzz $name FAILED; the end of its log:"
-        tail -40 "$scratch/$name.log"
-        failed=1
+          $(( ($(date +%s%N) - start) / 1000000 )) > "$scratch/$name.result"
+        return 0
       fi
+      { echo "fuzz $name FAILED; the end of its log:"; tail -40 "$scratch/$name.log"; } > "$scratch/$name.result"
+      return 1
+    }
+    # The running targets, by process id; each one's lines are shown as it ends.
+    declare -A running=()
+    reap() {
+      local pid result
+      for pid in "${!running[@]}"; do
+        kill -0 "$pid" 2>/dev/null && continue
+        wait "$pid" 2>/dev/null || true
+        result="$scratch/${running[$pid]}.result"
+        if [ -f "$result" ]; then cat "$result"; else echo "fuzz ${running[$pid]} FAILED: it ended without a result"; fi
+        # Only a run that ended well says "ok" at the end of its line.
+        head -n 1 "$result" 2>/dev/null | grep -q ' ok$' || failed=1
+        unset "running[$pid]"
+      done
+    }
+    for name in "${names[@]}"; do
+      [ -n "${runsOf[$name]:-}" ] || { echo "unknown fuzz target: $name"; failed=1; continue; }
+      while [ ${#running[@]} -ge "$jobs" ]; do
+        wait -n 2>/dev/null || true
+        reap
+      done
+      short_run "$name" &
+      running[$!]=$name
+    done
+    while [ ${#running[@]} -gt 0 ]; do
+      wait -n 2>/dev/null || true
+      reap
     done
     rm -rf "$scratch"
     ;;
