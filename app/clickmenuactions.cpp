@@ -60,14 +60,7 @@ int runClickMenuAction(View& view, int32_t code, int32_t kind) {
     case 200:
       if (view.isEditing()) {
         // The selection is cut out of the edited text and searched for.
-        (void)applySelection(view, true, false, 'x', 0);   // it shows its own outcome
-        char text[STATE_TEXT_SIZE];
-        copyString(text, view.search.state.remarkText, sizeof(text));
-        view.search.state.remarkText[0] = '\0';
-        (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
-        resetGesture(view);
-        view.surroundings->commitEditor(&view);
-        view.scheduleSearch(false);
+        extractSelectionToFind(view, 'x');
         break;
       }
       view.gesture.kind = 0;   // not sent to another view

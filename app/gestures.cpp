@@ -70,6 +70,17 @@ static void endGesture(View* view) {
   view->composeAndRedraw(4117001);
 }
 
+void extractSelectionToFind(View& view, char code) {
+  (void)applySelection(view, true, false, code, 0);   // it shows its own outcome
+  char text[STATE_TEXT_SIZE];
+  copyString(text, view.search.state.remarkText, sizeof(text));
+  view.search.state.remarkText[0] = '\0';
+  (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
+  resetGesture(view);
+  view.surroundings->commitEditor(&view);
+  view.scheduleSearch(false);
+}
+
 void onShiftReleased(View& view) {
   if (view.mouse.wheelJumpMode) {
     view.mouse.wheelJumpMode = 0;
@@ -77,14 +88,7 @@ void onShiftReleased(View& view) {
   }
   ReleaseAction action = shiftReleaseAction(view.gesture, view.isEditing());
   if (action.what == RELEASE_EXTRACT_TO_FIND) {
-    (void)applySelection(view, true, false, action.code, 0);   // it shows its own outcome
-    char text[STATE_TEXT_SIZE];
-    copyString(text, view.search.state.remarkText, sizeof(text));
-    view.search.state.remarkText[0] = '\0';
-    (void)view.setFindMask(text, false);   // nonzero only tells that the intro text shows
-    resetGesture(view);
-    view.surroundings->commitEditor(&view);
-    view.scheduleSearch(false);
+    extractSelectionToFind(view, action.code);
   } else if (action.what == RELEASE_APPLY) {
     (void)applySelection(view, action.searchIntent, action.bookmarkIntent, action.code, 0);   // it shows its own outcome
     endGesture(&view);

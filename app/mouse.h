@@ -220,6 +220,9 @@ void resetGesture(View& view);
 [[nodiscard]] int markWordFromGesture(View& view);
 void onControlPressed(View& view);
 void onShiftReleased(View& view);
+// The selection taken out with CODE becomes the find mask, the edit is
+// committed and the search scheduled.
+void extractSelectionToFind(View& view, char code);
 void onControlReleased(View& view);
 void onAltReleased(View& view);
 // The editor's selection kept across a CONTROL press, and put back.

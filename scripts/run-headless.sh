@@ -16,11 +16,6 @@ idle_ticks=5       # CPU ticks (1/100 s) per second below which the program is i
 # What Wine and the program say goes to a file: shown when the program ends
 # on its own before its window is there, kept otherwise.
 errors=${VELM_RUN_ERRORS:-"$(dirname "$VELM_RUN_SHOT")/run-stderr.log"}
-# The X server puts the pointer at the screen's centre, where the window's
-# logo comes, and a tip would rise under it: it goes to the screen's corner,
-# beside the window, before the window is there.
-read -r screen_w screen_h < <(xdotool getdisplaygeometry 2>/dev/null || echo "1280 1024")
-xdotool mousemove $(( screen_w - 1 )) $(( screen_h - 1 )) 2>/dev/null
 "$top/cmake/wine-run.sh" "$VELM_RUN_WINE" "$VELM_RUN_EXE" "$@" 2> "$errors" &
 runner=$!
 
@@ -73,6 +68,16 @@ while [ $(( SECONDS - started )) -lt $limit ]; do
   [ $quiet -ge 2 ] && break
 done
 
+# The pointer rests at the screen's centre, where the start screen's logo
+# is, and the logo's tip rises under it (Wine puts it back there when the
+# window comes, so it is moved only now). A move over the empty text area
+# near the window's top left ends the tip, and the pointer then leaves the
+# window at the screen's corner, where nothing answers it.
+read -r screen_w screen_h < <(xdotool getdisplaygeometry 2>/dev/null || echo "1280 1024")
+xdotool mousemove $(( screen_w / 4 )) $(( screen_h / 4 )) 2>/dev/null
+sleep 0.5
+xdotool mousemove $(( screen_w - 1 )) $(( screen_h - 1 )) 2>/dev/null
+sleep 1
 import -window root "$VELM_RUN_SHOT"
 echo "[run] loaded after about $(( SECONDS - started ))s; screenshot of the window: $VELM_RUN_SHOT"
 

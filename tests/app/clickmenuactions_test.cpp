@@ -112,29 +112,17 @@ namespace {
 struct ClickMenuWhileEditing : LoadTest {
   TestBookmarkStore bookmarks;
   RecordingCalls calls;
-  int32_t savedCount = 0;
-  View* savedFirst = nullptr;
   void SetUp() override {
     LoadTest::SetUp();
-    savedCount = viewCount;
-    savedFirst = views[0];
-    views[0] = view.get();
-    viewCount = 1;
-    view->place.index = 0;
+    standAloneOnScreen();
     bookmarks.giveTo(*view);
-    view->rows = 40;
-    view->lineHeight = 10;
-    view->charWidth = 8;
-    view->clientH = 400;
-    view->clientW = 640;
     dir.write("tree/a.txt", "alpha beta gamma\n");
     ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
   }
   void TearDown() override {
     if (view->suspendedEditor) (void)resumeEditor(view.get());
     if (view->isEditing()) (void)toggleEditor(view.get(), 0, nullptr);
-    views[0] = savedFirst;
-    viewCount = savedCount;
+    giveBackViewTable();
     LoadTest::TearDown();
   }
 };

@@ -188,22 +188,11 @@ struct EditingFindDialog : LoadTest {
   PlainWindow frame{100, 80, 900, 600};
   TestBookmarkStore bookmarks;
   RecordingCalls calls;
-  int32_t savedCount = 0;
-  View* savedFirst = nullptr;
   void SetUp() override {
     LoadTest::SetUp();
-    savedCount = viewCount;
-    savedFirst = views[0];
-    views[0] = view.get();
-    viewCount = 1;
-    view->place.index = 0;
+    standAloneOnScreen();
     view->load.window = frame.window;
     bookmarks.giveTo(*view);
-    view->rows = 40;
-    view->lineHeight = 10;
-    view->charWidth = 8;
-    view->clientH = 400;
-    view->clientW = 640;
     recentEdit = RecentEdit();
     dir.write("tree/a.txt", "foo one\nfoo two\n");
     ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
@@ -214,8 +203,7 @@ struct EditingFindDialog : LoadTest {
     if (view->isEditing()) (void)revertAndCloseEditor(view.get());
     view->load.window = nullptr;
     recentEdit = RecentEdit();
-    views[0] = savedFirst;
-    viewCount = savedCount;
+    giveBackViewTable();
     LoadTest::TearDown();
   }
   HWND open() {

@@ -100,6 +100,13 @@ struct EditingMouse : EditTest {
     click(x, y);
     clockNow += 1000;   // the next click is a new one
   }
+  void pressF12() {
+    intptr_t answer = 0;
+    for (KeyMessageKind kind : {KEY_MESSAGE_DOWN, KEY_MESSAGE_UP}) {
+      KeyInput f12 = {kind, KEY_NAME_F12, 0, false, false, false};
+      (void)runKeyInput(view, f12, &answer);
+    }
+  }
   void releaseControl() {
     KeyInput up = {KEY_MESSAGE_UP, KEY_NAME_CONTROL, 0, false, false, false};
     intptr_t answer = 0;
@@ -262,13 +269,6 @@ TEST_F(EditingMouse, InLinuxModeAPressIntoAViewBringsBackTheMinimizedViews) {
   liveConfig.linuxMode = 1;
   masterFrame.frameMode = 0;   // each view in a window of its own
   ASSERT_EQ(viewsMinimized, 0);
-  auto pressF12 = [this] {
-    intptr_t answer = 0;
-    for (KeyMessageKind kind : {KEY_MESSAGE_DOWN, KEY_MESSAGE_UP}) {
-      KeyInput f12 = {kind, KEY_NAME_F12, 0, false, false, false};
-      (void)runKeyInput(view, f12, &answer);
-    }
-  };
   pressF12();
   ASSERT_EQ(viewsMinimized, 1);
   view->handleActivate(false);   // another window came to the front
@@ -287,13 +287,6 @@ TEST_F(EditingMouse, InLinuxModeAPressIntoAViewBringsBackTheMinimizedViews) {
 TEST_F(EditingMouse, TheActivationAfterMinimizingBringsTheViewsBackOnce) {
   open("alpha\n");
   masterFrame.frameMode = 0;   // each view in a window of its own
-  auto pressF12 = [this] {
-    intptr_t answer = 0;
-    for (KeyMessageKind kind : {KEY_MESSAGE_DOWN, KEY_MESSAGE_UP}) {
-      KeyInput f12 = {kind, KEY_NAME_F12, 0, false, false, false};
-      (void)runKeyInput(view, f12, &answer);
-    }
-  };
   pressF12();
   ASSERT_EQ(viewsMinimized, 1);
   EXPECT_EQ(viewSet.restoreViewsPending, 1);

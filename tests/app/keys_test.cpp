@@ -585,30 +585,18 @@ namespace {
 struct KeysOverFiles : LoadTest {
   TestBookmarkStore bookmarks;
   RecordingCalls calls;
-  int32_t savedCount = 0;
-  View* savedFirst = nullptr;
 
   void SetUp() override {
     LoadTest::SetUp();
-    savedCount = viewCount;
-    savedFirst = views[0];
-    views[0] = view.get();
-    viewCount = 1;
-    view->place.index = 0;
+    standAloneOnScreen();
     bookmarks.giveTo(*view);
-    view->rows = 40;
-    view->lineHeight = 10;
-    view->charWidth = 8;
-    view->clientH = 400;
-    view->clientW = 640;
     shiftDown = ctrlDown = altDown = 0;
     write("a", "a old\nsecond\nthird\nfourth\nfifth");
     write("b", "b old");
     ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
   }
   void TearDown() override {
-    views[0] = savedFirst;
-    viewCount = savedCount;
+    giveBackViewTable();
     findMaskResetOn = 0;
     LoadTest::TearDown();
   }

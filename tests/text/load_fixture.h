@@ -19,6 +19,7 @@
 #include "text/loadhooks.h"
 #include "text/textstore.h"
 #include "view/view.h"
+#include "view/viewset.h"
 
 struct LoadTest : ::testing::Test {
   WalkStateGuard walkState;
@@ -48,6 +49,28 @@ struct LoadTest : ::testing::Test {
     EXPECT_EQ(vlConfig.setFlag(OPT_USE_FILE_MASK, savedUseFileMask), 0);
     EXPECT_EQ(vlConfig.setFlag(OPT_USE_DIR_MASK, savedUseDirMask), 0);
   }
+
+  // The view stands alone in the table of views, measured as on a screen
+  // (40 rows of 10 pixels, 8 pixels a character, 640 by 400 pixels);
+  // giveBackViewTable puts the table back as it was.
+  void standAloneOnScreen() {
+    savedViewCount = viewCount;
+    savedFirstView = views[0];
+    views[0] = view.get();
+    viewCount = 1;
+    view->place.index = 0;
+    view->rows = 40;
+    view->lineHeight = 10;
+    view->charWidth = 8;
+    view->clientH = 400;
+    view->clientW = 640;
+  }
+  void giveBackViewTable() {
+    views[0] = savedFirstView;
+    viewCount = savedViewCount;
+  }
+  int32_t savedViewCount = 0;
+  View* savedFirstView = nullptr;
 
   // The library path of name inside the folder ('/' written as '\').
   std::string path(const std::string& name) const {
