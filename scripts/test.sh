@@ -170,11 +170,33 @@ tsan_build() {
 }
 tsan_tests() {
   # Any report fails the run: the tests exit with 66 at the first one.
+  # Each program keeps about one core busy, so the lines are dealt out to as
+  # many lanes as the machine has cores, each running its programs one after
+  # the other; their outputs are shown in the list's order.
   export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
-  local line
-  for line in "${threaded_tests[@]}"; do
-    build/native-tsan/tests/${line%% *} --gtest_filter="${line#* }"
+  local n=${#threaded_tests[@]} lane i rc=0 results
+  results=$(mktemp -d)
+  for (( lane = 0; lane < jobs && lane < n; lane++ )); do
+    (
+      for (( i = lane; i < n; i += jobs )); do
+        local line=${threaded_tests[$i]} status=0
+        build/native-tsan/tests/${line%% *} --gtest_filter="${line#* }" > "$results/$i.out" 2>&1 || status=$?
+        echo $status > "$results/$i.status"
+      done
+    ) &
   done
+  wait
+  for (( i = 0; i < n; i++ )); do
+    cat "$results/$i.out"
+    local status
+    status=$(cat "$results/$i.status" 2>/dev/null || echo "none")
+    if [ "$status" != 0 ]; then
+      echo "${threaded_tests[$i]%% *} ended with exit code $status"
+      rc=1
+    fi
+  done
+  rm -rf "$results"
+  return $rc
 }
 stage "native build with ThreadSanitizer (the threaded tests)" tsan_build
 stage "threaded load and search tests with ThreadSanitizer" tsan_tests
@@ -234,15 +256,9 @@ fi
 windows_tests() {
   # cmake/wine-run.sh starts a test program a second time only when Wine
   # itself could not start it; a test that fails, fails the run.
-  local rc=0
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env -C "$wintree" ctest --output-on-failure --no-tests=error -j"$jobs" || rc=$?
-  # Whatever the tests left running in their own prefix (cmake/wine-run.sh),
-  # not in the default one, ends with them.
-  local prefix="$top/build/wine-prefix"
-  [ "$wintree" = build/windows ] || prefix="$top/build/wine-prefix64"
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  return $rc
+  local arch=win32
+  [ "$wintree" = build/windows ] || arch=win64
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$arch" "$wintree" "$jobs"
 }
 stage "windows tests under Wine ($wintree)" windows_tests
 
