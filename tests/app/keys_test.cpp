@@ -43,11 +43,6 @@
 
 using namespace typingtest;
 
-// The recorder of the typing test helpers, for every test of this folder.
-namespace typingtest {
-Recorder* recorder = nullptr;
-}
-
 namespace {
 
 KeyInput down(KeyName key, bool shift = false, bool ctrl = false, int32_t code = 0) {

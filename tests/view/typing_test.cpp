@@ -15,10 +15,6 @@
 
 using namespace typingtest;
 
-namespace typingtest {
-Recorder* recorder = nullptr;
-}
-
 namespace {
 class Typing : public testing::Test {
  protected:

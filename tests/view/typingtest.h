@@ -69,7 +69,8 @@ struct Recorder {
   int32_t hintsOpened = 0;
 };
 
-extern Recorder* recorder;
+// The recorder of the RecordingCalls alive now.
+inline Recorder* recorder = nullptr;
 
 // Installs recording calls and a recording port for the life of the object.
 struct RecordingCalls {
