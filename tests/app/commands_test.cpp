@@ -14,6 +14,7 @@
 #include "text/viewtimers.h"
 #include "support/testbookmarks.h"
 #include "view/lineclasses.h"
+#include "view/masterframe.h"
 #include "view/typingtest.h"
 #include "view/viewset.h"
 
@@ -38,14 +39,21 @@ class Commands : public testing::Test {
     load(store, Stream().file("a.txt", {"alpha", "beta"}).file("b.txt", {"gamma"}));
     view = viewOver(store);
     savedCount = viewCount;
+    savedStacked = masterFrame.stacked;
     viewCount = 1;   // the one view of the program
   }
-  void TearDown() override { viewCount = savedCount; }
+  // The layout command turns the frame's layout even with one view: the
+  // tests after these find it as it was.
+  void TearDown() override {
+    viewCount = savedCount;
+    masterFrame.stacked = savedStacked;
+  }
   std::string status() const { return view->status.statusText; }
   RecordingCalls calls;
   TextStore store{&programLineClassifier()};
   std::unique_ptr<View> view;
   int32_t savedCount = 0;
+  uint8_t savedStacked = 0;
 };
 
 TEST_F(Commands, CommandsThatNeedASecondViewSaySo) {

@@ -35,7 +35,7 @@ const int32_t OPT_RUN_EDITOR_ROW = 241;
 
 std::vector<std::string>* startedLines = nullptr;
 std::vector<std::string>* boxes = nullptr;
-bool answerYes = false;
+bool configAnswerYes = false;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,7 +52,7 @@ class ConfigCommands : public testing::Test {
     EXPECT_EQ(vlConfig.init(), 0);   // the text options get their buffers and defaults
     startedLines = &started;
     boxes = &shown;
-    answerYes = false;
+    configAnswerYes = false;
     port.process.start = [](const char* line, bool) -> ProcessHandle {
       startedLines->push_back(line);
       return (ProcessHandle)startedLines;
@@ -60,7 +60,7 @@ class ConfigCommands : public testing::Test {
     port.process.close = [](ProcessHandle) {};
     port.messageBox = [](int32_t, const char* caption, const char* text) {
       boxes->push_back(std::string(caption) + "|" + text);
-      return answerYes;
+      return configAnswerYes;
     };
     savedCount = viewCount;
     savedFirst = views[0];
@@ -112,13 +112,13 @@ TEST_F(ConfigCommands, EditingAMissingFileOnlyNotesIt) {
 
 TEST_F(ConfigCommands, CreatingAsksThenWritesTheDefaultTextAndOpensItAsOneArgument) {
   std::string path = usePath("my config & 100%.txt");
-  answerYes = false;
+  configAnswerYes = false;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_NOTHING_DONE);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind("Create a config file?|Do you want to create the following config file?\n", 0), 0u);
   EXPECT_FALSE(fileExists(path.c_str(), false));
 
-  answerYes = true;
+  configAnswerYes = true;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
   EXPECT_EQ(readFile(path), std::string(defaultConfigText));
   ASSERT_EQ(started.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(ConfigCommands, CreatingAsksThenWritesTheDefaultTextAndOpensItAsOneArgume
 
   // Over an existing file the question is the overwrite one; NO keeps the file.
   dir.write("my config & 100%.txt", "config-version 154\r\nmine\r\n");
-  answerYes = false;
+  configAnswerYes = false;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_NOTHING_DONE);
   EXPECT_EQ(shown.back().rfind("Overwrite this config file?|Do you want to overwrite this config file,", 0), 0u);
   EXPECT_EQ(readFile(path), "config-version 154\r\nmine\r\n");
@@ -134,7 +134,7 @@ TEST_F(ConfigCommands, CreatingAsksThenWritesTheDefaultTextAndOpensItAsOneArgume
 
 TEST_F(ConfigCommands, AFileThatCannotBeWrittenIsReportedInABox) {
   std::string path = dir.file("no such folder/velm-config.txt");
-  answerYes = true;
+  configAnswerYes = true;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
   EXPECT_EQ(shown.back(), "Error|Cannot write file (folder not found):\n" + path);
   EXPECT_TRUE(started.empty());
@@ -155,7 +155,7 @@ TEST_F(ConfigCommands, CreatingTheFileNeverFollowsALinkBesideItAndRefusesAReadOn
   std::string victim = dir.write("victim.txt", "not yours");
   std::string path = dir.file("velm-config.txt");
   if (!links.make(path + ".saving", "victim.txt", false, &why)) GTEST_SKIP() << why;
-  answerYes = true;
+  configAnswerYes = true;
   EXPECT_EQ(createConfigFile(view.get(), path.c_str()), RESULT_DONE);
   EXPECT_EQ(readFile(path), std::string(defaultConfigText));
   EXPECT_EQ(readFile(victim), "not yours");

@@ -38,11 +38,11 @@
 #ifndef _WIN32
 namespace {
 
-const char* const COLOUR_HEADER = "<interleaved-attributes-text version=\"1.0\" prefix=\"\">\n";
+const char* const FIRST_LOAD_COLOUR_HEADER = "<interleaved-attributes-text version=\"1.0\" prefix=\"\">\n";
 
-std::string lastBox;
-bool recordBox(int32_t, const char* caption, const char* text) {
-  lastBox = std::string(caption) + ": " + text;
+std::string firstLoadLastBox;
+bool recordFirstLoadBox(int32_t, const char* caption, const char* text) {
+  firstLoadLastBox = std::string(caption) + ": " + text;
   return true;
 }
 
@@ -63,8 +63,8 @@ struct FirstLoadFixture : testing::Test {
     masterFrame.setDefaultLayout();
     masterFrame.frameMode = 1;
     masterFrame.clientRect = PixelRect{0, 0, 900, 600};
-    port.messageBox = recordBox;
-    lastBox.clear();
+    port.messageBox = recordFirstLoadBox;
+    firstLoadLastBox.clear();
     textStore.clear();
     textStore.classifier = &programLineClassifier();   // start-up's
     composerState.colourTextMode = 0;
@@ -128,7 +128,7 @@ TEST_F(FirstLoadFixture, HelpAskedForAtStartStandsBehindTheIntroText) {
 
 TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
   TempDir dir;
-  dir.write("seven.txt", std::string(COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
+  dir.write("seven.txt", std::string(FIRST_LOAD_COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
   int32_t exitCode = -5;
   ASSERT_TRUE(start(libraryPath(dir, "seven.txt"), &exitCode));
   EXPECT_EQ(exitCode, 0);
@@ -148,7 +148,7 @@ TEST_F(FirstLoadFixture, AColourTextOfSevenLinesLoadsWithItsLettersMapped) {
 // shows in its own colours, not in letters read behind its lines.
 TEST_F(FirstLoadFixture, AnOpenAfterAColourTextShowsThePlainTextWithoutItsColours) {
   TempDir dir;
-  dir.write("seven.txt", std::string(COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
+  dir.write("seven.txt", std::string(FIRST_LOAD_COLOUR_HEADER) + "red text\nRRRyyyxx\nsecond\nBCGMbc\nthird\ngmr\n");
   dir.write("plain/words.txt", "kvq plain zxj\n");
   int32_t exitCode = -5;
   ASSERT_TRUE(start(libraryPath(dir, "seven.txt"), &exitCode));
@@ -179,11 +179,11 @@ TEST_F(FirstLoadFixture, AnEmptyFileGivenAloneSaysItIsEmpty) {
 
 TEST_F(FirstLoadFixture, AColourTextOfSixLinesIsRefused) {
   TempDir dir;
-  dir.write("six.txt", std::string(COLOUR_HEADER) + "a\nR\nb\nR\nc\n");
+  dir.write("six.txt", std::string(FIRST_LOAD_COLOUR_HEADER) + "a\nR\nb\nR\nc\n");
   int32_t exitCode = 0;
   EXPECT_FALSE(start(libraryPath(dir, "six.txt"), &exitCode));
   EXPECT_EQ(exitCode, EXIT_START_REFUSED);
-  EXPECT_EQ(lastBox, "error: wrong number of lines");
+  EXPECT_EQ(firstLoadLastBox, "error: wrong number of lines");
   EXPECT_EQ(viewCount, 0);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FirstLoadFixture, AnUnknownOptionIsTakenAsAFileNameAndNotFound) {
   int32_t exitCode = 0;
   EXPECT_FALSE(start("-bogus", &exitCode));
   EXPECT_EQ(exitCode, EXIT_START_REFUSED);
-  EXPECT_EQ(lastBox.rfind("file not found: cannot load file \"-bogus\".", 0), 0u) << lastBox;
+  EXPECT_EQ(firstLoadLastBox.rfind("file not found: cannot load file \"-bogus\".", 0), 0u) << firstLoadLastBox;
   EXPECT_EQ(viewCount, 0);
 }
 
@@ -200,16 +200,17 @@ TEST_F(FirstLoadFixture, AMissingFileIsNotFoundInsteadOfShowingTheIntro) {
   int32_t exitCode = 0;
   EXPECT_FALSE(start(libraryPath(dir, "missing.txt"), &exitCode));
   EXPECT_EQ(exitCode, EXIT_START_REFUSED);
-  EXPECT_EQ(lastBox.rfind("file not found: cannot load file \"" + libraryPath(dir, "missing.txt") + "\".", 0), 0u)
-      << lastBox;
+  EXPECT_EQ(firstLoadLastBox.rfind("file not found: cannot load file \"" + libraryPath(dir, "missing.txt") + "\".", 0),
+            0u)
+      << firstLoadLastBox;
 }
 
 TEST_F(FirstLoadFixture, WrongParametersAreRefusedWithTheParsersText) {
   int32_t exitCode = 0;
   EXPECT_FALSE(start("-dir . -nosuchword", &exitCode));
   EXPECT_EQ(exitCode, EXIT_START_REFUSED);
-  EXPECT_EQ(lastBox.rfind("Velmora View: wrong parameters: ", 0), 0u) << lastBox;
-  EXPECT_NE(lastBox.find("Please check the syntax and possible missing quotes."), std::string::npos);
+  EXPECT_EQ(firstLoadLastBox.rfind("Velmora View: wrong parameters: ", 0), 0u) << firstLoadLastBox;
+  EXPECT_NE(firstLoadLastBox.find("Please check the syntax and possible missing quotes."), std::string::npos);
 }
 
 TEST_F(FirstLoadFixture, AFolderLoadsThroughTheFileSet) {
@@ -264,7 +265,7 @@ TEST_F(FirstLoadFixture, ASnapfileLoadReloadsTheTextsChangedSinceWithSnapAutoRel
 // The load-limit question stands for the moment the user presses ESCAPE;
 // other boxes are recorded.
 bool pressEscapeAtTheQuestion(int32_t kind, const char* caption, const char* text) {
-  if (kind != MESSAGE_BOX_YES_NO) return recordBox(kind, caption, text);
+  if (kind != MESSAGE_BOX_YES_NO) return recordFirstLoadBox(kind, caption, text);
   userAbort = 1;
   return true;
 }
@@ -278,7 +279,7 @@ TEST_F(FirstLoadFixture, AFolderLoadStoppedWithEscapeSaysItIsIncomplete) {
   clearMessageLog();
   int32_t exitCode = -5;
   EXPECT_TRUE(start(libraryPath(dir) + "\\", &exitCode));
-  port.messageBox = recordBox;
+  port.messageBox = recordFirstLoadBox;
   liveConfig.maxLoadMb = savedMaxLoad;
   loadStats.loadLimitConfirmed = 0;
   EXPECT_EQ(textStore.getFileCount(), 1u);

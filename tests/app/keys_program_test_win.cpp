@@ -19,7 +19,7 @@
 #ifdef VELM_PROGRAM
 namespace {
 
-const DWORD START_TIMEOUT_MS = 60000;
+const DWORD KEYS_START_TIMEOUT_MS = 60000;
 const DWORD SEARCH_SETTLE_MS = 2500;   // the adaptive delay after typing, with room
 const DWORD STEP_SETTLE_MS = 800;
 const WORD COMMAND_CLONE_VIEW = 2356;
@@ -120,10 +120,10 @@ TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
   dir.write("gamma.txt", text("gamma", 50, -1, -1));
   Program program("-id keys \"" + dir.path + "\"");
   ASSERT_TRUE(program.started) << programPath();
-  std::vector<HWND> views = waitForWindows(program, "VelmoraView_keys", 1, START_TIMEOUT_MS);
+  std::vector<HWND> views = waitForWindows(program, "VelmoraView_keys", 1, KEYS_START_TIMEOUT_MS);
   ASSERT_EQ(views.size(), 1u) << "no view window";
   HWND view = views[0];
-  WaitForInputIdle(program.process.hProcess, START_TIMEOUT_MS);
+  WaitForInputIdle(program.process.hProcess, KEYS_START_TIMEOUT_MS);
   Sleep(STEP_SETTLE_MS);
   HWND top = GetAncestor(view, GA_ROOT);
   SetForegroundWindow(top);
@@ -159,17 +159,17 @@ TEST(ProgramKeys, SearchStepFilterCloseAndExitWithRealKeys) {
 
   // A second view (the clone command), closed again by ESCAPE in it.
   PostMessageA(top, WM_COMMAND, COMMAND_CLONE_VIEW, 0);
-  views = waitForWindows(program, "VelmoraView_keys", 2, START_TIMEOUT_MS / 4);
+  views = waitForWindows(program, "VelmoraView_keys", 2, KEYS_START_TIMEOUT_MS / 4);
   ASSERT_EQ(views.size(), 2u) << "no second view";
   Sleep(STEP_SETTLE_MS);
   capture(top, "keys-e2e-9-two-views.bmp");
   press(VK_ESCAPE);
-  views = waitForWindows(program, "VelmoraView_keys", 1, START_TIMEOUT_MS / 4);
+  views = waitForWindows(program, "VelmoraView_keys", 1, KEYS_START_TIMEOUT_MS / 4);
   EXPECT_EQ(views.size(), 1u) << "ESCAPE did not close the second view";
   Sleep(STEP_SETTLE_MS);
   if (!views.empty()) capture(views[0], "keys-e2e-10-one-view-again.bmp");
 
   press(VK_ESCAPE, VK_SHIFT);
-  EXPECT_EQ(program.waitForExit(START_TIMEOUT_MS), 0);
+  EXPECT_EQ(program.waitForExit(KEYS_START_TIMEOUT_MS), 0);
 }
 #endif

@@ -230,10 +230,10 @@ TEST_F(MenuBar, FreeViewWindowsHaveNoFrameAndTheNewFrameHasTheMenu) {
 #ifdef VELM_PROGRAM
 namespace {
 
-const DWORD START_TIMEOUT_MS = 60000;
+const DWORD MENU_START_TIMEOUT_MS = 60000;
 const DWORD SETTLE_MS = 800;
 
-void keyEvent(WORD key, bool release) { sendKeyEvent(key, release, 50); }
+void menuKeyEvent(WORD key, bool release) { sendKeyEvent(key, release, 50); }
 
 void mouseEvent(DWORD flags) {
   INPUT input;
@@ -261,9 +261,9 @@ TEST(ProgramMenuBar, WithIsoThereIsNoFrameWindow) {
   dir.write("words.txt", "alpha beta\n");
   programrun::Program program("-iso -id menubar2 \"" + dir.path + "\"");
   ASSERT_TRUE(program.started) << programrun::programPath();
-  HWND view = programrun::waitForWindow(program, "VelmoraView_menubar2", START_TIMEOUT_MS);
+  HWND view = programrun::waitForWindow(program, "VelmoraView_menubar2", MENU_START_TIMEOUT_MS);
   ASSERT_NE(view, nullptr) << "no view window";
-  WaitForInputIdle(program.process.hProcess, START_TIMEOUT_MS);
+  WaitForInputIdle(program.process.hProcess, MENU_START_TIMEOUT_MS);
   EXPECT_EQ(GetAncestor(view, GA_ROOT), view);
   EXPECT_TRUE(programrun::windowsOf(program, "VelmoraViewMasterFrame").empty());
   EXPECT_EQ(GetMenu(view), nullptr);
@@ -276,24 +276,24 @@ TEST(ProgramMenuBar, ALoneAltOpensTheMenuAndAnAltClickDoesNot) {
   dir.write("words.txt", text);
   programrun::Program program("-id menubar \"" + dir.path + "\"");
   ASSERT_TRUE(program.started) << programrun::programPath();
-  HWND view = programrun::waitForWindow(program, "VelmoraView_menubar", START_TIMEOUT_MS);
+  HWND view = programrun::waitForWindow(program, "VelmoraView_menubar", MENU_START_TIMEOUT_MS);
   ASSERT_NE(view, nullptr) << "no view window";
-  WaitForInputIdle(program.process.hProcess, START_TIMEOUT_MS);
+  WaitForInputIdle(program.process.hProcess, MENU_START_TIMEOUT_MS);
   HWND top = GetAncestor(view, GA_ROOT);
   SetForegroundWindow(top);
   Sleep(SETTLE_MS);
   ASSERT_FALSE(inMenuMode(view));
 
-  keyEvent(VK_MENU, false);
-  keyEvent(VK_MENU, true);
+  menuKeyEvent(VK_MENU, false);
+  menuKeyEvent(VK_MENU, true);
   Sleep(SETTLE_MS);
   EXPECT_TRUE(inMenuMode(view)) << "ALT did not open the menu bar";
-  keyEvent(VK_ESCAPE, false);
-  keyEvent(VK_ESCAPE, true);
+  menuKeyEvent(VK_ESCAPE, false);
+  menuKeyEvent(VK_ESCAPE, true);
   Sleep(SETTLE_MS / 2);
   if (inMenuMode(view)) {
-    keyEvent(VK_ESCAPE, false);
-    keyEvent(VK_ESCAPE, true);
+    menuKeyEvent(VK_ESCAPE, false);
+    menuKeyEvent(VK_ESCAPE, true);
     Sleep(SETTLE_MS / 2);
   }
   ASSERT_FALSE(inMenuMode(view));
@@ -305,15 +305,15 @@ TEST(ProgramMenuBar, ALoneAltOpensTheMenuAndAnAltClickDoesNot) {
   ClientToScreen(view, &word);
   SetCursorPos(word.x, word.y);
   Sleep(100);
-  keyEvent(VK_MENU, false);
+  menuKeyEvent(VK_MENU, false);
   mouseEvent(MOUSEEVENTF_LEFTDOWN);
   mouseEvent(MOUSEEVENTF_LEFTUP);
-  keyEvent(VK_MENU, true);
+  menuKeyEvent(VK_MENU, true);
   Sleep(SETTLE_MS);
   EXPECT_FALSE(inMenuMode(view)) << "the ALT of a click opened the menu bar";
   if (inMenuMode(view)) {
-    keyEvent(VK_ESCAPE, false);
-    keyEvent(VK_ESCAPE, true);
+    menuKeyEvent(VK_ESCAPE, false);
+    menuKeyEvent(VK_ESCAPE, true);
   }
   // The click made a bookmark, which the exit would offer to save: the
   // program is ended without it.

@@ -34,7 +34,7 @@
 
 namespace {
 
-uint64_t clockNow = 100000;
+uint64_t paintClockNow = 100000;
 int32_t heldKey = 0;
 
 const uint32_t CURSOR_COLOUR = 0x0090FF;
@@ -64,8 +64,8 @@ struct PaintStates : EditTest {
 
   void SetUp() override {
     EditTest::SetUp();
-    clockNow = 100000;
-    port.getTicks = [] { return clockNow; };
+    paintClockNow = 100000;
+    port.getTicks = [] { return paintClockNow; };
     port.isKeyHeld = [](int32_t key) { return key != 0 && key == heldKey; };
     static bool optionRowsReady = vlConfig.init() == 0;
     (void)optionRowsReady;
@@ -141,11 +141,11 @@ struct PaintStates : EditTest {
     int32_t x = xOf(column), y = yOf(row);
     moveMouse(x, y);
     mouse(MOUSE_LEFT_DOWN, x, y);
-    clockNow += 20;
+    paintClockNow += 20;
     mouse(MOUSE_LEFT_UP, x, y);
-    clockNow += 80;
+    paintClockNow += 80;
     mouse(MOUSE_LEFT_DOWN, x, y);
-    clockNow += 20;
+    paintClockNow += 20;
     mouse(MOUSE_LEFT_UP, x, y);
   }
   // The cursor bars of the editing row as the painter draws it now.
@@ -385,10 +385,10 @@ TEST_F(PaintStates, TheOptionPanelsSwitchesHaveTheirTips) {
     int32_t x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
     view->setTooltip(nullptr);
     (void)updateButtonTips(*view, x, y);   // the mouse comes to rest on it
-    clockNow += 700;
+    paintClockNow += 700;
     (void)updateButtonTips(*view, x, y);
     EXPECT_EQ(std::string(view->painter.tooltip.text).rfind(c.tip, 0), 0u) << c.item << ": " << view->painter.tooltip.text;
-    clockNow += 20000;
+    paintClockNow += 20000;
     (void)updateButtonTips(*view, 1, 1);   // and leaves
   }
 }

@@ -33,8 +33,8 @@ std::string dumpLog() {
   return out;
 }
 
-uint64_t clockNow = 100000;
-uint64_t fakeTicks() { return clockNow; }
+uint64_t repeatClockNow = 100000;
+uint64_t fakeTicks() { return repeatClockNow; }
 
 // The ways a user asks for Repeat Edit in the editor.
 enum class Way { ControlR, ControlShiftR, AltR, Menu2053, Menu2054 };
@@ -288,11 +288,11 @@ TEST_F(RepeatNextTest, AControlRSoonAfterTheWalkEndedOnlyRepeatsTheMessage) {
   ASSERT_FALSE(view->isEditing());
   intptr_t answer = 0;
   KeyInput controlR = {KEY_MESSAGE_CHAR, KEY_NAME_OTHER, 18, false, true, false};
-  clockNow += 1500;
+  repeatClockNow += 1500;
   view->status.statusText[0] = '\0';
   (void)runKeyInput(view, controlR, &answer);
   EXPECT_STREQ(view->status.statusText, "No more hits on repeat edit.");   // no remark line
-  clockNow += 2500;
+  repeatClockNow += 2500;
   view->status.statusText[0] = '\0';
   (void)runKeyInput(view, controlR, &answer);
   EXPECT_STRNE(view->status.statusText, "No more hits on repeat edit.");

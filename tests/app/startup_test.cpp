@@ -16,9 +16,9 @@
 #include "view/viewset.h"
 
 namespace {
-std::string lastBox;
-bool recordBox(int32_t, const char* caption, const char* text) {
-  lastBox = std::string(caption) + ": " + text;
+std::string startupLastBox;
+bool recordStartupBox(int32_t, const char* caption, const char* text) {
+  startupLastBox = std::string(caption) + ": " + text;
   return true;
 }
 }  // namespace
@@ -47,9 +47,9 @@ TEST(StartUp, TheConfigurationRemarkOfMaxloadSaysWhatStartUpDoes) {
 
 TEST(StartUp, TheErrorBoxCarriesTheStatusCode) {
   TestPort testPort;
-  port.messageBox = recordBox;
+  port.messageBox = recordStartupBox;
   EXPECT_EQ(showStartupError("VLConfig init failed", 9), 0);
-  EXPECT_EQ(lastBox, "startup error: VLConfig init failed\n\nstatus code : 9");
+  EXPECT_EQ(startupLastBox, "startup error: VLConfig init failed\n\nstatus code : 9");
 }
 
 #ifndef _WIN32

@@ -34,7 +34,7 @@ std::string standInTool() {
   return path;
 }
 
-std::string readFile(const std::string& path) {
+std::string readCommandFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -62,7 +62,7 @@ TEST(UserCommandPrograms, TheStartedProgramGetsTheNameAsOneArgument) {
       fs::remove(log);
       std::string templateText = "\"" + program + "\" $curfile";
       ASSERT_EQ(runUserCommand(view.get(), templateText.c_str(), action, 0, nullptr, 0, nullptr), RESULT_DONE);
-      EXPECT_EQ(readFile(log), "showargs\n\t" + name + "\nend\n") << action << " " << base;
+      EXPECT_EQ(readCommandFile(log), "showargs\n\t" + name + "\nend\n") << action << " " << base;
     }
   }
   SetEnvironmentVariableA("STAND_IN_LOG", nullptr);

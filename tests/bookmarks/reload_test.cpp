@@ -16,7 +16,7 @@ using namespace bookmarktest;
 
 namespace {
 
-std::string numberedLines(const std::string& stem, int from, int to) {
+std::string numberedLinesFromTo(const std::string& stem, int from, int to) {
   std::string out;
   for (int i = from; i <= to; i++) out += stem + " " + std::to_string(i) + "\n";
   return out;
@@ -36,8 +36,8 @@ struct ReloadedBookmarks : LoadTest {
     view->lineHeight = 10;
     view->charWidth = 8;
     view->clientW = 640;
-    dir.write("tree/a.txt", numberedLines("a", 1, 120));
-    dir.write("tree/b.txt", numberedLines("b", 1, 20));
+    dir.write("tree/a.txt", numberedLinesFromTo("a", 1, 120));
+    dir.write("tree/b.txt", numberedLinesFromTo("b", 1, 20));
     ASSERT_EQ(view->loadTexts(path("tree").c_str(), 0, nullptr), 0);
     ASSERT_EQ(store.getTextCount(), 3u);
   }
@@ -48,8 +48,8 @@ struct ReloadedBookmarks : LoadTest {
   int32_t line(const std::string& text) { return lineOf(store, text); }
   // New lines above the old ones: the files are longer, so they reload.
   void insertLinesAboveAll() {
-    dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
-    dir.write("tree/b.txt", numberedLines("new b", 1, 3) + numberedLines("b", 1, 20));
+    dir.write("tree/a.txt", numberedLinesFromTo("new a", 1, 5) + numberedLinesFromTo("a", 1, 120));
+    dir.write("tree/b.txt", numberedLinesFromTo("new b", 1, 3) + numberedLinesFromTo("b", 1, 20));
     ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 2);
   }
 };
@@ -79,7 +79,7 @@ TEST_F(ReloadedBookmarks, AFilteredViewStaysFilteredAcrossAReload) {
   view->toggleFilterMode(FILTER_MODE_FILTERED, true, 1);
   ASSERT_EQ(view->getFilterMode(), 1);
   int32_t before = view->search.state.hitCount;
-  dir.write("tree/b.txt", numberedLines("b", 1, 20) + "b 1 more\n");
+  dir.write("tree/b.txt", numberedLinesFromTo("b", 1, 20) + "b 1 more\n");
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   EXPECT_EQ(view->getFilterMode(), 1) << "entered again after the reload";
   EXPECT_EQ(view->search.state.hitCount, before + 1) << "built over the reloaded text";
@@ -93,7 +93,7 @@ TEST_F(ReloadedBookmarks, AStoredPositionSurvivesLinesInsertedAboveIt) {
   view->search.state.topLine = line("b 10");
   setUndo(*view, "test");
   view->search.state.topLine = line("a 3");
-  dir.write("tree/a.txt", numberedLines("new a", 1, 5) + numberedLines("a", 1, 120));
+  dir.write("tree/a.txt", numberedLinesFromTo("new a", 1, 5) + numberedLinesFromTo("a", 1, 120));
   ASSERT_EQ(view->reloadScan(0, nullptr, nullptr, 0, false), 1);
   ASSERT_EQ(useUndo(*view, false), 1);
   EXPECT_EQ(trimmedLine(store, view->search.state.topLine), "b 10");

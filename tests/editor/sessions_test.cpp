@@ -30,7 +30,9 @@ struct FailingWrites : FailingSaves {
 int32_t answer = ANSWER_CANCEL;
 int32_t answerQuestion(const char*, const char*) { return answer; }
 
-std::string textOf(const Editor* editor) { return std::string(editor->buffer->text, (size_t)editor->buffer->length); }
+std::string sessionTextOf(const Editor* editor) {
+  return std::string(editor->buffer->text, (size_t)editor->buffer->length);
+}
 
 struct SessionTest : EditTest {
   TestPort ownPort;
@@ -65,7 +67,7 @@ TEST_F(SessionTest, ASessionEndThatFailsToSaveKeepsTheEditorAndItsEdits) {
     EXPECT_EQ(toggleEditor(view, SESSION_RESTORE_CURSOR, nullptr), RESULT_REPORTED);
   }
   ASSERT_NE(view->editor, nullptr);
-  EXPECT_EQ(textOf(view->editor), "Xone\ntwo\n");
+  EXPECT_EQ(sessionTextOf(view->editor), "Xone\ntwo\n");
   EXPECT_TRUE(view->editor->isModified());
   EXPECT_NE(std::string(view->status.statusText).find("the changes stay in the editor"), std::string::npos) << view->status.statusText;
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "one\r\ntwo\r\n");
@@ -103,8 +105,8 @@ TEST_F(SessionTest, SaveAllCountsItsTextsAndExitStopsAtTheFirstFailure) {
   // Neither text was closed or reloaded: both editors still hold their edits.
   ASSERT_NE(first->editor, nullptr);
   ASSERT_NE(views[1]->editor, nullptr);
-  EXPECT_EQ(textOf(first->editor), "XYa\n");
-  EXPECT_EQ(textOf(views[1]->editor), "XYb\n");
+  EXPECT_EQ(sessionTextOf(first->editor), "XYa\n");
+  EXPECT_EQ(sessionTextOf(views[1]->editor), "XYb\n");
   EXPECT_EQ(readBytes(dir.path + "/a.txt"), "Xa\n");
   EXPECT_TRUE(checkEditorLocks("test"));
 }

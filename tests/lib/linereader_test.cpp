@@ -11,7 +11,7 @@
 #include "support/messagehost.h"
 
 namespace {
-std::vector<std::string> readAll(const std::string& path, int outSize, bool* nul = nullptr) {
+std::vector<std::string> readLinesBuffered(const std::string& path, int outSize, bool* nul = nullptr) {
   FILE* f = fopen(path.c_str(), "rb");
   resetLineReader();
   std::vector<std::string> lines;
@@ -39,10 +39,10 @@ TEST(BufferedLineReader, LineEndsFinalPiecesAndNulBytes) {
   };
   for (const Case& c : cases) {
     std::string path = dir.write("f.txt", c.content);
-    EXPECT_EQ(readAll(path, 100), c.lines) << c.content;
+    EXPECT_EQ(readLinesBuffered(path, 100), c.lines) << c.content;
   }
   bool nul = false;
-  readAll(dir.write("g.txt", std::string("a\0b\n", 4)), 100, &nul);
+  readLinesBuffered(dir.write("g.txt", std::string("a\0b\n", 4)), 100, &nul);
   EXPECT_TRUE(nul);
 }
 
@@ -50,7 +50,7 @@ TEST(BufferedLineReader, LongLinesArriveInPiecesWithoutLoss) {
   TempDir dir;
   std::string longLine(50000, 'x');
   std::string path = dir.write("long.txt", longLine + "\nend\n");
-  std::vector<std::string> lines = readAll(path, 4096);
+  std::vector<std::string> lines = readLinesBuffered(path, 4096);
   std::string joined;
   for (const std::string& l : lines) {
     EXPECT_LE(l.size(), 4086u);

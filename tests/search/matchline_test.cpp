@@ -49,7 +49,7 @@ Result run(View& view, const Case& c, uint32_t flagWord, int32_t startOffset = 0
   return r;
 }
 
-std::string describe(const Case& c) {
+std::string describeCase(const Case& c) {
   return std::string("mask \"") + c.mask + "\" line \"" + c.line + "\" options " + std::to_string(c.options);
 }
 
@@ -58,17 +58,17 @@ void expectCases(const Case* cases, size_t count) {
   for (size_t i = 0; i < count; i++) {
     const Case& c = cases[i];
     Result r = run(*view, c, 0);
-    EXPECT_EQ(r.matches, c.matches) << describe(c);
+    EXPECT_EQ(r.matches, c.matches) << describeCase(c);
     if (c.matches && c.offset >= 0) {
-      EXPECT_EQ(r.offset, c.offset) << describe(c);
-      EXPECT_EQ(r.span, c.span) << describe(c);
+      EXPECT_EQ(r.offset, c.offset) << describeCase(c);
+      EXPECT_EQ(r.span, c.span) << describeCase(c);
     }
     if (c.matches && c.offset < 0) {
-      EXPECT_EQ(r.offset, -1) << describe(c) << ": no span expected";
+      EXPECT_EQ(r.offset, -1) << describeCase(c) << ": no span expected";
     }
     // The line's own signature must never turn a match into a refusal.
     Result signed_ = run(*view, c, getClassSignature(c.line) | 0x05);
-    EXPECT_EQ(signed_.matches, r.matches) << describe(c) << " with its signature";
+    EXPECT_EQ(signed_.matches, r.matches) << describeCase(c) << " with its signature";
   }
 }
 }  // namespace

@@ -33,7 +33,7 @@ void feedFiles(TextStore& store, const std::vector<std::string>& names) {
   ASSERT_EQ(store.finishLoad(), 0);
 }
 
-std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
+std::unique_ptr<View> viewOverNames(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
@@ -76,7 +76,7 @@ TEST(FindBestNameMatch, PrefersTheTargetsSelectionThenTheNearestBlock) {
   bool outside = true;
 
   // Everything selected: the nearest of the equal matches wins.
-  auto all = viewOver(store, "");
+  auto all = viewOverNames(store, "");
   int32_t lineOfBlock4 = store.getBlock(4)->firstLine;
   EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "notes.txt", lineOfBlock4, &outside), store.getBlock(4));
   EXPECT_FALSE(outside);
@@ -85,7 +85,7 @@ TEST(FindBestNameMatch, PrefersTheTargetsSelectionThenTheNearestBlock) {
   EXPECT_EQ(findBestNameMatch(&store, &all.get()->search, "X:\\b\\notes.txt", lineOfBlock4, &outside), store.getBlock(2));
 
   // Only \b\ selected: it wins over nearer texts outside the selection.
-  auto onlyB = viewOver(store, "\\b\\");
+  auto onlyB = viewOverNames(store, "\\b\\");
   EXPECT_EQ(findBestNameMatch(&store, &onlyB.get()->search, "notes.txt", lineOfBlock4, &outside), store.getBlock(2));
   EXPECT_FALSE(outside);
   // A match only outside the selection is still found and said to be outside.

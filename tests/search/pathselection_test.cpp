@@ -14,9 +14,9 @@
 #include "view/view.h"
 
 namespace {
-typedef std::vector<std::string> Lines;
+typedef std::vector<std::string> PathLines;
 
-void feed(TextStore& store, const Lines& lines) {
+void feed(TextStore& store, const PathLines& lines) {
   for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
   ASSERT_EQ(store.finishLoad(), 0);
 }
@@ -29,7 +29,7 @@ void feedThreeFiles(TextStore& store) {
                ":file:", "c.txt", "four", "five", "six", ""});
 }
 
-std::unique_ptr<View> viewOver(TextStore& store, const char* pathMask) {
+std::unique_ptr<View> viewOverPaths(TextStore& store, const char* pathMask) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
@@ -48,7 +48,7 @@ std::vector<int32_t> selectedBlocks(View& view) {
 TEST(PathSelection, AnEmptyMaskSelectsEveryNamedText) {
   TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
-  auto view = viewOver(store, "");
+  auto view = viewOverPaths(store, "");
   ASSERT_EQ(view->buildPathSelection(true), 0);
   EXPECT_EQ(selectedBlocks(*view), (std::vector<int32_t>{1, 2, 3}));   // not the unnamed header block
   EXPECT_EQ(view->search.state.selectedFiles, 3);
@@ -73,7 +73,7 @@ TEST(PathSelection, TheMaskSelectsByName) {
       {"nothing", {}, -1},
   };
   for (const Case& c : cases) {
-    auto view = viewOver(store, c.mask);
+    auto view = viewOverPaths(store, c.mask);
     ASSERT_EQ(view->buildPathSelection(true), 0);
     EXPECT_EQ(selectedBlocks(*view), c.blocks) << c.mask;
     EXPECT_EQ(view->search.state.selectedFiles, (int32_t)c.blocks.size()) << c.mask;
@@ -85,7 +85,7 @@ TEST(PathSelection, ASingleUnnamedTextIsSelected) {
   TextStore store{&codePageSignatures()};
   feed(store, {"plain text", "without a header"});
   ASSERT_EQ(store.getTextCount(), 1u);
-  auto view = viewOver(store, "");
+  auto view = viewOverPaths(store, "");
   ASSERT_EQ(view->buildPathSelection(true), 0);
   EXPECT_EQ(selectedBlocks(*view), (std::vector<int32_t>{0}));
 }
@@ -93,7 +93,7 @@ TEST(PathSelection, ASingleUnnamedTextIsSelected) {
 TEST(PathSelection, SteppersWalkBothWays) {
   TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
-  auto view = viewOver(store, ".txt");
+  auto view = viewOverPaths(store, ".txt");
   ASSERT_EQ(view->buildPathSelection(true), 0);
   EXPECT_EQ(view->fsmnext(-5), 1);
   EXPECT_EQ(view->fsmnext(1), 3);
@@ -113,7 +113,7 @@ TEST(PathSelection, SteppersWalkBothWays) {
 TEST(PathSelection, UnbuiltOrOutdatedSelectionsAreRefused) {
   TextStore store{&codePageSignatures()};
   feedThreeFiles(store);
-  auto view = viewOver(store, "");
+  auto view = viewOverPaths(store, "");
   clearMessageLog();
   EXPECT_EQ(view->fsmnext(-1), -3);
   EXPECT_TRUE(logHas("fsn-3"));

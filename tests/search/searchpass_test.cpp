@@ -16,7 +16,7 @@
 #include "text/textstore.h"
 
 namespace {
-typedef std::vector<std::string> Lines;
+typedef std::vector<std::string> PassLines;
 
 typedef SnapStream Stream;
 
@@ -45,8 +45,8 @@ void search(View& view, const std::string& find, const std::string& path = "") {
 }
 
 // A port of fakes for the life of the object: the clock, the input queue and the timers.
-struct FakePassPort : TestPort {
-  FakePassPort(uint64_t (*clock)(), bool (*input)(), void (*timer)(void*, int32_t, int32_t)) {
+struct FakeSearchPassPort : TestPort {
+  FakeSearchPassPort(uint64_t (*clock)(), bool (*input)(), void (*timer)(void*, int32_t, int32_t)) {
     port.getTicks = clock;
     port.isInputPending = input;
     port.setTimer = timer;
@@ -294,26 +294,26 @@ TEST(SearchPassPrefilter, SignaturesNeverHideAHit) {
 // ---- giving way to input ----------------------------------------------------------
 
 namespace {
-uint64_t fakeNow = 0;
-int inputChecks = 0;
-int timerArms = 0;
+uint64_t inputPassNow = 0;
+int inputPassChecks = 0;
+int inputPassTimerArms = 0;
 int32_t linesSeenAtInput = -1;
 View* passView = nullptr;
 bool inputWaits = true;
 
-uint64_t steppingClock() { return fakeNow += 10; }
+uint64_t inputPassClock() { return inputPassNow += 10; }
 bool countingInput() {
-  inputChecks++;
+  inputPassChecks++;
   linesSeenAtInput = passView ? passView->search.state.searchStat3 : -1;
   return inputWaits;
 }
-void countingTimer(void*, int32_t id, int32_t) {
-  if (id == 1) timerArms++;   // the search timer
+void inputPassTimer(void*, int32_t id, int32_t) {
+  if (id == 1) inputPassTimerArms++;   // the search timer
 }
 
-void resetFakes(View* view, bool waits) {
-  fakeNow = 0;
-  inputChecks = timerArms = 0;
+void resetInputPassFakes(View* view, bool waits) {
+  inputPassNow = 0;
+  inputPassChecks = inputPassTimerArms = 0;
   linesSeenAtInput = -1;
   passView = view;
   inputWaits = waits;
@@ -324,7 +324,7 @@ class SearchPassInput : public testing::Test {
  protected:
   void SetUp() override {
     initSearchCharClasses(1252);
-    Lines text;
+    PassLines text;
     for (int i = 0; i < 100000; i++) text.push_back("line " + std::to_string(i) + " hit");
     Stream stream;
     stream.file("big.txt", text);
@@ -343,14 +343,14 @@ class SearchPassInput : public testing::Test {
 };
 
 TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
-  FakePassPort fakes(steppingClock, countingInput, countingTimer);
-  resetFakes(view.get(), true);
+  FakeSearchPassPort fakes(inputPassClock, countingInput, inputPassTimer);
+  resetInputPassFakes(view.get(), true);
   view->runSearchPass(false);
   // The clock steps 10 ms per reading and is read every 1,024 lines: the
   // 50 ms are over at the fourth reading, when 4 x 1,024 - 1 lines are done.
-  EXPECT_EQ(inputChecks, 1);
+  EXPECT_EQ(inputPassChecks, 1);
   EXPECT_EQ(linesSeenAtInput, 4095);
-  EXPECT_EQ(timerArms, 1);
+  EXPECT_EQ(inputPassTimerArms, 1);
   EXPECT_EQ(view->search.searchPhase, 1);   // scheduled again
   EXPECT_EQ(view->search.searchTimerArmed, 1);
   EXPECT_EQ(view->getLastMoveKind(), 1);
@@ -360,48 +360,48 @@ TEST_F(SearchPassInput, WaitingInputStopsThePassAfter50Ms) {
 }
 
 TEST_F(SearchPassInput, WithoutInputThePassEndsAndMovesItsDeadline) {
-  FakePassPort fakes(steppingClock, countingInput, countingTimer);
-  resetFakes(view.get(), false);
+  FakeSearchPassPort fakes(inputPassClock, countingInput, inputPassTimer);
+  resetInputPassFakes(view.get(), false);
   view->runSearchPass(false);
   EXPECT_EQ(view->search.state.hitCount, 100000);
-  EXPECT_EQ(timerArms, 0);
+  EXPECT_EQ(inputPassTimerArms, 0);
   EXPECT_EQ(view->search.searchPhase, 0);
   // 97 readings of the clock over 100,003 lines; after the first look at the
   // fourth reading, one look per 50 ms of the stepping clock: every fifth.
-  EXPECT_EQ(inputChecks, 19);
+  EXPECT_EQ(inputPassChecks, 19);
   EXPECT_EQ(view->search.state.hitMap[99], 1);
 }
 
 TEST_F(SearchPassInput, LineByLineThePassGivesWayAtTheSameLine) {
-  FakePassPort fakes(steppingClock, countingInput, countingTimer);
-  resetFakes(view.get(), true);
+  FakeSearchPassPort fakes(inputPassClock, countingInput, inputPassTimer);
+  resetInputPassFakes(view.get(), true);
   searchFastPath = false;
   view->runSearchPass(false);
   searchFastPath = true;
-  EXPECT_EQ(inputChecks, 1);
+  EXPECT_EQ(inputPassChecks, 1);
   EXPECT_EQ(linesSeenAtInput, 4095);
   EXPECT_EQ(view->search.searchPhase, 1);
 }
 
 TEST_F(SearchPassInput, NoAbortRunsToTheEnd) {
-  FakePassPort fakes(steppingClock, countingInput, countingTimer);
-  resetFakes(view.get(), true);
+  FakeSearchPassPort fakes(inputPassClock, countingInput, inputPassTimer);
+  resetInputPassFakes(view.get(), true);
   view->runSearchPass(true);
-  EXPECT_EQ(inputChecks, 0);
+  EXPECT_EQ(inputPassChecks, 0);
   EXPECT_EQ(view->search.state.hitCount, 100000);
   EXPECT_EQ(view->search.searchPhase, 0);
 }
 
 TEST_F(SearchPassInput, NoSearchIsScheduledWhileLoading) {
-  FakePassPort fakes(steppingClock, countingInput, countingTimer);
-  resetFakes(view.get(), true);
+  FakeSearchPassPort fakes(inputPassClock, countingInput, inputPassTimer);
+  resetInputPassFakes(view.get(), true);
   {
     BusyGuard busy(1, &view.get()->load);
     view->scheduleSearch(true);
   }
-  EXPECT_EQ(timerArms, 0);
+  EXPECT_EQ(inputPassTimerArms, 0);
   EXPECT_EQ(view->search.searchPhase, 0);
   view->scheduleSearch(false);
-  EXPECT_EQ(timerArms, 1);
+  EXPECT_EQ(inputPassTimerArms, 1);
   EXPECT_EQ(view->search.searchPhase, 1);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string HEAD = "config-version 154\r\n";
+const std::string KEYWORDS_HEAD = "config-version 154\r\n";
 
 struct KeywordCase {
   const char* line;                           // one line of the file
@@ -35,7 +35,7 @@ void expectKeywordCases(ConfigTest& test, const KeywordCase (&cases)[N]) {
     test.config = new Config();
     linkOptionTable(test.config);
     clearMessageLog();
-    EXPECT_EQ(test.loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(test.loadText(KEYWORDS_HEAD + c.line + "\r\n"), CONFIG_LOADED);
     EXPECT_EQ(c.read(*test.config), c.expected);
     if (c.message) {
       EXPECT_TRUE(logHas(c.message)) << c.message << " / newest: " << newestLogLine();
@@ -258,13 +258,14 @@ TEST_F(ConfigTest, ANumberKeywordGivenNoNumberOrOneTooLargeIsRefusedAsABadLine) 
     config = new Config();
     linkOptionTable(config);
     clearMessageLog();
-    EXPECT_EQ(loadText(HEAD + c.line + "\r\n"), CONFIG_LOADED);
+    EXPECT_EQ(loadText(KEYWORDS_HEAD + c.line + "\r\n"), CONFIG_LOADED);
     EXPECT_EQ(c.read(*config), c.expected);
     EXPECT_TRUE(logHas(std::string("[error] error: ") + c.message)) << newestLogLine();
     EXPECT_TRUE(logHas("[note] ... near config file line 2")) << newestLogLine();
   }
   // The largest numbers that fit are taken, and a switch row keeps "default".
-  EXPECT_EQ(loadText(HEAD + "maxload 2147483647\r\nfilemondelay -2147483648\r\nloadsub default\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "maxload 2147483647\r\nfilemondelay -2147483648\r\nloadsub default\r\n"),
+            CONFIG_LOADED);
   EXPECT_EQ(config->maxLoadMb, 2147483647);
   EXPECT_EQ(config->fileMonitorDelay, INT32_MIN);
   EXPECT_EQ(vlConfig.getInt(OPT_LOAD_SUB), 1);
@@ -317,33 +318,34 @@ TEST_F(ConfigTest, TheParserTellsWhetherALineWasTaken) {
 }
 
 TEST_F(ConfigTest, MaxloadRemembersWhetherALimitWasGiven) {
-  EXPECT_EQ(loadText(HEAD + "maxload 10\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "maxload 10\r\n"), CONFIG_LOADED);
   EXPECT_EQ(config->maxLoadGiven, 0);
-  EXPECT_EQ(loadText(HEAD + "maxload 20\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "maxload 20\r\n"), CONFIG_LOADED);
   EXPECT_EQ(config->maxLoadGiven, 1);
 }
 
 TEST_F(ConfigTest, TheFrameModeStaysWhileStartUpHasLockedIt) {
   config->frameModeLocked = 1;
-  EXPECT_EQ(loadText(HEAD + "framemode overscan\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "framemode overscan\r\n"), CONFIG_LOADED);
   EXPECT_EQ(config->startInMasterFrame, 1);
   EXPECT_EQ(config->isolatedFrame, 1);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 3);
 }
 
 TEST_F(ConfigTest, AreaAndSpaceKeepTheirTextAndMapTheirLines) {
-  EXPECT_EQ(loadText(HEAD + "area 10:20:300:400\r\nspace default\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "area 10:20:300:400\r\nspace default\r\n"), CONFIG_LOADED);
   EXPECT_STREQ(config->areaText, "10:20:300:400");
   EXPECT_STREQ(config->spaceText, "");
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 1);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 2);
   std::string longArea(60, '7');
-  EXPECT_EQ(loadText(HEAD + "area " + longArea + "\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "area " + longArea + "\r\n"), CONFIG_LOADED);
   EXPECT_EQ(std::string(config->areaText), std::string(39, '7'));
 }
 
 TEST_F(ConfigTest, ClipTextsSetBothCopiesAndMapTheirKeys) {
-  EXPECT_EQ(loadText(HEAD + "view2clipfind word $clipline\r\nview3clippath src\\\r\nclipaddsep on\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "view2clipfind word $clipline\r\nview3clippath src\\\r\nclipaddsep on\r\n"),
+            CONFIG_LOADED);
   EXPECT_STREQ(config->clipFind[1], "word $clipline");
   EXPECT_STREQ(config->clipFindWork[1], "word $clipline");
   EXPECT_STREQ(config->clipPath[2], "src\\");
@@ -355,7 +357,7 @@ TEST_F(ConfigTest, ClipTextsSetBothCopiesAndMapTheirKeys) {
 }
 
 TEST_F(ConfigTest, LegacySearchKeysMapTheirLinesToTheOptionRows) {
-  EXPECT_EQ(loadText(HEAD + "case no\r\naccent yes\r\npunct yes\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "case no\r\naccent yes\r\npunct yes\r\n"), CONFIG_LOADED);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(2), 223);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(3), 226);
   EXPECT_EQ((intptr_t)config->lineToKey->getNum(4), 228);
@@ -363,16 +365,16 @@ TEST_F(ConfigTest, LegacySearchKeysMapTheirLinesToTheOptionRows) {
 
 TEST_F(ConfigTest, TextSettingsLongerThanTheirPlaceAreCutVisibly) {
   std::string longText(300, 'q');
-  EXPECT_EQ(loadText(HEAD + "view1clipfind " + longText + "\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "view1clipfind " + longText + "\r\n"), CONFIG_LOADED);
   EXPECT_EQ(std::string(config->clipFind[0]), std::string(CLIP_TEXT_SIZE - 1, 'q'));
   EXPECT_TRUE(logHas("view1clipfind value cut to 189 characters"));
 }
 
 TEST_F(ConfigTest, NoUmlautsKeepsHighCharactersOutOfWords) {
   highCharThreshold = HIGH_CHARS_ON;
-  EXPECT_EQ(loadText(HEAD + "noumlauts no\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "noumlauts no\r\n"), CONFIG_LOADED);
   EXPECT_EQ(highCharThreshold, HIGH_CHARS_ON);
-  EXPECT_EQ(loadText(HEAD + "noumlauts yes\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "noumlauts yes\r\n"), CONFIG_LOADED);
   EXPECT_EQ(highCharThreshold, HIGH_CHARS_OFF);
   EXPECT_TRUE(logHas("umlauts excluded on selection"));
 }
@@ -438,7 +440,7 @@ TEST_F(ConfigTest, TheCentralBookmarkFolderReplacesTheProgramHome) {
   EXPECT_EQ(config->setCentralBookDir("E:\\books\\"), 0);
   EXPECT_STREQ(config->centralBookDir, "E:\\books");
 
-  EXPECT_EQ(loadText(HEAD + "centralbookdir $velmhome\\marks\r\n"), CONFIG_LOADED);
+  EXPECT_EQ(loadText(KEYWORDS_HEAD + "centralbookdir $velmhome\\marks\r\n"), CONFIG_LOADED);
   EXPECT_STREQ(config->centralBookDir, "C:\\tools\\velm\\marks");
   EXPECT_TRUE(logHas("centralbookdir = \"C:\\tools\\velm\\marks\""));
 

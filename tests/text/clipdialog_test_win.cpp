@@ -44,7 +44,7 @@ void hoverOver(HWND dialog, HWND control) {
   infoTexts.push_back(infoText(dialog));
 }
 
-void CALLBACK driveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK driveClipDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = FindWindowA(nullptr, DIALOG_CAPTION);
   if (!dialog) return;
   KillTimer(nullptr, timer);
@@ -97,7 +97,7 @@ TEST_F(ClipDialog, ApplyStoresTheSwitchesAndTexts) {
   pressApply = true;
   secondView = other.get();
   secondViewRefused = false;
-  SetTimer(nullptr, 0, 50, driveDialog);
+  SetTimer(nullptr, 0, 50, driveClipDialog);
   clearMessageLog();
   EXPECT_EQ(view->showClipboardDialog(), 1);
   EXPECT_TRUE(secondViewRefused);
@@ -115,7 +115,7 @@ TEST_F(ClipDialog, TheInfoFieldNamesTheOfferAndFollowsTheMouse) {
   pressApply = false;
   readHoverHelp = true;
   infoTexts.clear();
-  SetTimer(nullptr, 0, 50, driveDialog);
+  SetTimer(nullptr, 0, 50, driveClipDialog);
   EXPECT_EQ(view->showClipboardDialog(), 0);
   readHoverHelp = false;
   ASSERT_EQ(infoTexts.size(), 5u);
@@ -133,7 +133,7 @@ TEST_F(ClipDialog, TheInfoFieldNamesTheOfferAndFollowsTheMouse) {
 
 TEST_F(ClipDialog, CancelStoresNothing) {
   pressApply = false;
-  SetTimer(nullptr, 0, 50, driveDialog);
+  SetTimer(nullptr, 0, 50, driveClipDialog);
   EXPECT_EQ(view->showClipboardDialog(), 0);
   EXPECT_EQ(clipAutomation.autoReload, 0);
   EXPECT_FALSE(isClipDialogOpen());

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const DEFAULT_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
+const char* const HIGH_ADDRESS_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
 const uintptr_t TWO_GB = 0x80000000u;
 const uintptr_t ALLOCATION_GRANULARITY = 0x10000;   // bytes; VirtualAlloc reserves on this grid
 
@@ -61,7 +61,7 @@ Lines bigRecord(int number, int lineCount) {
 
 TEST(HighAddresses, TextsAbove2GBKeepTheirOrderAndAreFoundByAddress) {
   TextStore store;
-  ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, ""}));
+  ASSERT_TRUE(feedLines(store, {HIGH_ADDRESS_HEADER, ""}));
   ASSERT_TRUE(feedLines(store, {":file:", "small", "a line below", ""}));   // before the low space is taken
   {
     LowAddressesTaken taken;

@@ -952,3 +952,7 @@ TEST_F(LoadCore, OpenAndAppendUpdateTheMenuStatesBeforeTheBusyModeEnds) {
   EXPECT_EQ(host.updates, 2);
   view->load.host = &view->loadHost;
 }
+
+// The names of the directory calls end with this file.
+#undef changeDirectory
+#undef currentDirectory

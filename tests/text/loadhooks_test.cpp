@@ -28,10 +28,10 @@
 
 namespace {
 
-int questionsAsked = 0;
+int hookQuestionsAsked = 0;
 int answer = 0;
 bool answerQuestion(int32_t kind, const char* caption, const char* text) {
-  questionsAsked++;
+  hookQuestionsAsked++;
   EXPECT_EQ(kind, MESSAGE_BOX_YES_NO);
   EXPECT_STREQ(caption, "LOAD LIMIT REACHED");
   EXPECT_NE(std::string(text).find("file tree load limit of 20 mbytes reached."), std::string::npos);
@@ -193,12 +193,12 @@ TEST_F(LoadHooks, WholeFilesLoadAsRecordsWithOneHeaderEvenWhenAppending) {
 TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
   load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
-  questionsAsked = 0;
+  hookQuestionsAsked = 0;
   answer = 0;
   EXPECT_EQ(load.progress(nullptr, 5, 100, 19, 0, ""), 0);
-  EXPECT_EQ(questionsAsked, 0);
+  EXPECT_EQ(hookQuestionsAsked, 0);
   EXPECT_EQ(load.progress(nullptr, 6, 200, 20, 0, ""), RESULT_STOP);
-  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_EQ(hookQuestionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);
   EXPECT_NE(loadStats.stopTick, 0);
@@ -211,7 +211,7 @@ TEST_F(LoadHooks, NoAtTheLoadLimitStopsTheLoadAndTheStatisticsStopWithIt) {
 TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
   load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
-  questionsAsked = 0;
+  hookQuestionsAsked = 0;
   answer = 0;
   // One progress call after each file, as the walk makes them, with the
   // megabytes growing by ten per file: the second call reaches the limit.
@@ -225,7 +225,7 @@ TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
     if (result != 0) break;
   }
   EXPECT_EQ(result, 19);
-  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_EQ(hookQuestionsAsked, 1);
   ASSERT_EQ(store.finishLoad(), 0);
   EXPECT_EQ(store.getFileCount(), 2u);
   EXPECT_STREQ(store.getBlock(2)->getFileName(), "b.txt");
@@ -235,13 +235,13 @@ TEST_F(LoadHooks, ALoadStoppedAtTheLimitKeepsTheFilesBeforeTheStop) {
 TEST_F(LoadHooks, YesAtTheLoadLimitIsNeverAskedAgain) {
   load.maxLoadMB = 20;
   port.messageBox = answerQuestion;
-  questionsAsked = 0;
+  hookQuestionsAsked = 0;
   answer = 1;
   EXPECT_EQ(load.checkLoadLimit(25), 0);
   EXPECT_EQ(load.checkLoadLimit(900), 0);
   resetLoadStats(0);   // a later load goes past the limit too
   EXPECT_EQ(load.checkLoadLimit(900), 0);
-  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_EQ(hookQuestionsAsked, 1);
   EXPECT_FALSE(loadStats.loadStopped);
 }
 

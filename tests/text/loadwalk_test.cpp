@@ -25,9 +25,9 @@
 
 namespace {
 
-int questionsAsked = 0;
-bool answerNo(int32_t, const char*, const char*) {
-  questionsAsked++;
+int walkQuestionsAsked = 0;
+bool walkAnswerNo(int32_t, const char*, const char*) {
+  walkQuestionsAsked++;
   return false;
 }
 
@@ -41,7 +41,7 @@ struct LoadWalk : ::testing::Test {
   uint8_t savedFastLoad = liveConfig.fastLoad;
 
   void SetUp() override {
-    questionsAsked = 0;
+    walkQuestionsAsked = 0;
     EXPECT_EQ(vlConfig.setFlag(OPT_SHOW_SPEED, 0), 0);   // no speed row
     resetLoadStats(0);
     setLoadRefreshIntervals();
@@ -161,9 +161,9 @@ TEST_F(LoadWalk, NoAtTheLoadLimitStopsTheWalkAfterTheFilesAlreadyWritten) {
   // The limit comes from the configuration; a limit of 0 is reached at the
   // first progress report, which the walk makes after the first file.
   liveConfig.maxLoadMb = 0;
-  port.messageBox = answerNo;
+  port.messageBox = walkAnswerNo;
   EXPECT_GE(runLoad("-dir " + libraryPath(dir, "tree"), false), 19);
-  EXPECT_EQ(questionsAsked, 1);
+  EXPECT_EQ(walkQuestionsAsked, 1);
   EXPECT_TRUE(loadStats.loadStopped);
   EXPECT_TRUE(userAbort);
   EXPECT_EQ(store.getFileCount(), 1u);

@@ -57,11 +57,11 @@ TEST(RelativeNames, TheResultIsCutToTheCallersBuffer) {
 // system's dialogs, which the dialog tests drive instead.
 #ifndef _WIN32
 namespace {
-const char* answer;
+const char* pickedPathAnswer;
 struct AnswerWith final : PickerAnswers {
   const char* pickName(int32_t, const char*, int32_t* outButton) override {
     if (outButton) *outButton = NAME_DIALOG_GO;
-    return answer;
+    return pickedPathAnswer;
   }
 } answerWith;
 }  // namespace
@@ -78,19 +78,19 @@ TEST(RelativeNames, PickersFollowTheLoadRelativeNamesSetting) {
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   View view{testSurroundings()};
   view.load.pickers = &answerWith;
-  answer = inside.c_str();
+  pickedPathAnswer = inside.c_str();
 
   EXPECT_EQ(vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 1), 0);
   EXPECT_STREQ(view.pickFileToOpen("t"), "notes.txt");
-  answer = here;
+  pickedPathAnswer = here;
   EXPECT_STREQ(view.pickFolderOrFile("t"), ".");
-  answer = "/elsewhere/notes.txt";
+  pickedPathAnswer = "/elsewhere/notes.txt";
   EXPECT_STREQ(view.pickSaveFileName("t", "x.txt"), "/elsewhere/notes.txt");
 
   EXPECT_EQ(vlConfig.setFlag(LOAD_RELATIVE_NAMES_OPTION, 0), 0);
-  answer = inside.c_str();
+  pickedPathAnswer = inside.c_str();
   EXPECT_EQ(std::string(view.pickFileToOpen("t")), inside);
-  answer = nullptr;
+  pickedPathAnswer = nullptr;
   EXPECT_EQ(view.pickFolderOrFile("t"), nullptr);   // cancelled
 
   view.load.pickers = nullptr;

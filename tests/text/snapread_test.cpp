@@ -14,7 +14,7 @@
 #include "text/textstore.h"
 
 namespace {
-const char* const DEFAULT_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
+const char* const SNAP_READ_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory";
 }
 
 TEST(SnapfileHeader, FieldsGiveThePrefix) {
@@ -25,12 +25,12 @@ TEST(SnapfileHeader, FieldsGiveThePrefix) {
     bool hasPrefix;
     bool isShort;
   } cases[] = {
-      {DEFAULT_HEADER, ":file:", true, false},
+      {SNAP_READ_HEADER, ":file:", true, false},
       {":snapfile kft,1.0,prefix=#,x", "#", true, true},
       {":snapfile kft,1.0,prefix=#,lprefix=@@", "@@", true, false},   // the long form is looked for first
       {":snapfile kft,1.0,memory", "", false, false},
       {":snapfile kft,1.0,lprefix=:f:\r\n", ":f:", true, false},
-      {":snapfile kft,1.0,lprefix=,memory", "", false, false},      // an empty value names no prefix
+      {":snapfile kft,1.0,lprefix=,memory", "", false, false},   // an empty value names no prefix
       {":snapfile kft,1.0,lprefix=" + longValue, longValue.substr(0, 90), true, false},
       {":cluster kft,1.0,prefix=c", "ccreate ", true, true},
       {":cluster kft,1.0,prefix=" + longValue + ",x", longValue.substr(0, 90) + "create ", true, true},
@@ -56,7 +56,7 @@ TEST(SnapfileHeader, FieldsGiveThePrefix) {
 
 TEST(SnapfileStream, DefaultHeaderAndOneRecordGiveTwoBlocks) {
   TextStore store;
-  ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, "", ":file:", "dir\\a.txt   ", "alpha", ""}));
+  ASSERT_TRUE(feedLines(store, {SNAP_READ_HEADER, "", ":file:", "dir\\a.txt   ", "alpha", ""}));
   ASSERT_EQ(store.finishLoad(), 0);
   EXPECT_TRUE(store.snapfileStyle);
   EXPECT_EQ(describeStore(store),
@@ -78,9 +78,8 @@ TEST(SnapfileStream, RecordsGetExactNamesTimesAndGlobalLineNumbers) {
   // escaped text line that looks like a prefix line, an empty file.
   std::string attributed = ":file:" + std::string(44, ' ') + " mtime=1700000000 size=1234";
   TextStore store;
-  ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, "",
-                                attributed, "c:\\src\\main.c", "int main() {", "':file: not a record", "}", "",
-                                ":file:", "c:\\src\\empty.txt", "",
+  ASSERT_TRUE(feedLines(store, {SNAP_READ_HEADER, "", attributed, "c:\\src\\main.c", "int main() {",
+                                "':file: not a record", "}", "", ":file:", "c:\\src\\empty.txt", "",
                                 ":file: mtime=0x10 size=0x20", "c:\\src\\hex.txt", "one", "two", ""}));
   ASSERT_EQ(store.finishLoad(), 0);
   ASSERT_EQ(store.getTextCount(), 4u);
@@ -165,7 +164,7 @@ TEST(SnapfileStream, PlainLinesWithoutHeaderGoIntoBlockZero) {
 
 TEST(SnapfileStream, TwoPrefixLinesInARowAndReuseOfAnEmptyOpenBlock) {
   TextStore store;
-  ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, ":file:", ":file:", "a.txt", "x", ""}));
+  ASSERT_TRUE(feedLines(store, {SNAP_READ_HEADER, ":file:", ":file:", "a.txt", "x", ""}));
   ASSERT_EQ(store.getTextCount(), 3u);
   EXPECT_EQ(store.getBlock(1)->lineCount, 1u);   // only its prefix line
 
@@ -203,7 +202,7 @@ TEST(SnapfileStream, WholeFilesBecomeRecordBlocks) {
   TextStore store;
   EXPECT_EQ(store.loadWholeFileAsBlock(path.c_str(), nullptr, nullptr), RESULT_REPORTED);   // no stream header yet
 
-  ASSERT_TRUE(feedLines(store, {DEFAULT_HEADER, ""}));
+  ASSERT_TRUE(feedLines(store, {SNAP_READ_HEADER, ""}));
   int32_t lines = 0;
   num bytes = 0;
   ASSERT_EQ(store.loadWholeFileAsBlock(path.c_str(), &lines, &bytes), 0);

@@ -24,7 +24,7 @@ std::vector<std::string> linesOf(const TextBlock& b) {
   return out;
 }
 
-typedef std::vector<std::string> Lines;
+typedef std::vector<std::string> BlockLines;
 }  // namespace
 
 TEST(TextBlockAppend, LineModeEndsEveryLineInABlankAndLF) {
@@ -94,7 +94,7 @@ TEST(TextBlockAppend, MisuseIsRefusedAndReported) {
 TEST(TextBlockIndex, LinesWithAndWithoutFinalNewline) {
   struct Case {
     std::string text;
-    Lines lines;
+    BlockLines lines;
   } cases[] = {
       {"", {}},
       {"a\nb\n", {"a", "b"}},
@@ -131,7 +131,7 @@ TEST(TextBlockIndex, ReopeningUndoesTheSplit) {
   EXPECT_EQ(bufferOf(b), "one \ntwo \n");
   EXPECT_EQ(b.addText("three", true), 0);
   EXPECT_EQ(b.close(), 0);
-  EXPECT_EQ(linesOf(b), (Lines{"one ", "two ", "three "}));
+  EXPECT_EQ(linesOf(b), (BlockLines{"one ", "two ", "three "}));
 }
 
 TEST(TextBlockIndex, ColourTextKeepsOnlyTheTextLines) {
@@ -143,14 +143,14 @@ TEST(TextBlockIndex, ColourTextKeepsOnlyTheTextLines) {
   b.used--;   // no final LF
   b.text[b.used] = '\0';
   EXPECT_EQ(b.close(), 0);
-  EXPECT_EQ(linesOf(b), (Lines{"text1", "text2"}));
+  EXPECT_EQ(linesOf(b), (BlockLines{"text1", "text2"}));
   EXPECT_TRUE(logHas("[info] wrong color text ending", 3));
 
   TextBlock c(&store);
   EXPECT_EQ(c.openForAdding(), 0);
   EXPECT_EQ(c.addText("t1\na1\nt2\na2\n", false), 0);
   EXPECT_EQ(c.close(), 0);
-  EXPECT_EQ(linesOf(c), (Lines{"t1", "t2"}));
+  EXPECT_EQ(linesOf(c), (BlockLines{"t1", "t2"}));
 }
 
 TEST(TextBlockIndex, RecordPrefixLinesCarryTimeSizeAndName) {
@@ -428,7 +428,7 @@ TEST(TextBlockFiles, WholeFileLoadTurnsCRIntoBlanksAndReadsTheStatus) {
   TextStore store;
   TextBlock b(&store);
   ASSERT_EQ(b.loadWholeFile(path.c_str(), 0), 0);
-  EXPECT_EQ(linesOf(b), (Lines{"", ":file:", path, "one ", "two ", "last"}));
+  EXPECT_EQ(linesOf(b), (BlockLines{"", ":file:", path, "one ", "two ", "last"}));
   EXPECT_EQ(b.size, 14);
   EXPECT_GT(b.mtime, 0);
   EXPECT_FALSE(b.isOpen());
@@ -454,7 +454,7 @@ TEST(TextBlockFiles, AdoptedBufferGainsBlanksBeforeBareLineEnds) {
   TextStore store;
   TextBlock b(&store);
   ASSERT_EQ(b.adoptBuffer("x", buffer, (num)n, (num)n + 20), 0);
-  EXPECT_EQ(linesOf(b), (Lines{":file: ", "name.txt ", "body "}));
+  EXPECT_EQ(linesOf(b), (BlockLines{":file: ", "name.txt ", "body "}));
 }
 
 // adoptBuffer takes the buffer whatever happens: every refusal frees it (the
@@ -496,7 +496,7 @@ TEST(TextBlockFiles, RecordHeaderIsAddedToAnAlmostEmptyReload) {
   EXPECT_EQ(b.addText("  \t", false), 0);
   EXPECT_EQ(b.ensureRecordHeader(), 0);
   EXPECT_EQ(b.close(), 0);
-  EXPECT_EQ(linesOf(b), (Lines{":file: ", "// tmp ", " "}));
+  EXPECT_EQ(linesOf(b), (BlockLines{":file: ", "// tmp ", " "}));
   EXPECT_TRUE(isBlank(""));
   EXPECT_TRUE(isBlank(" \t\r\n"));
   EXPECT_FALSE(isBlank(" x"));

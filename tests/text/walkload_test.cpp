@@ -18,9 +18,9 @@
 
 namespace {
 
-typedef std::vector<std::string> Lines;
+typedef std::vector<std::string> WalkLines;
 
-const char* const DEFAULT_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n";
+const char* const WALK_LOAD_HEADER = ":snapfile kft,1.0.7,lprefix=:file:,memory\n";
 
 // A text sink like the viewer's: the default header before the first entry,
 // then every line into the store (line mode adds the blank before the LF).
@@ -47,7 +47,7 @@ struct StoreSink : WalkSink {
     stream += line;
     if (!headerSent) {
       headerSent = true;
-      if (store->addLine(DEFAULT_HEADER, true) != 0) failures++;
+      if (store->addLine(WALK_LOAD_HEADER, true) != 0) failures++;
     }
     int32_t result = store->addLine(line.c_str(), true);
     if (result != 0) failures++;
@@ -62,7 +62,7 @@ struct TreeFile {
   std::string content;
   num time;
   bool selected;
-  Lines body;           // the text lines of its entry, each with its LF
+  WalkLines body;   // the text lines of its entry, each with its LF
 };
 
 std::string toLibraryName(std::string name) {
@@ -145,11 +145,11 @@ TEST(FolderToStore, AWalkedTreeArrivesAsExactSnapfileTextAndAsTheSameRecords) {
     const TreeFile& file = *found->second;
     EXPECT_EQ(block->mtime, file.time) << file.name;
     EXPECT_EQ(block->size, (num)file.content.size()) << file.name;
-    Lines expected = {found->first + " "};
+    WalkLines expected = {found->first + " "};
     // The store ends every line in one blank more, also a line that has one.
     for (const std::string& line : file.body) expected.push_back(line.substr(0, line.size() - 1) + " ");
     expected.push_back(" ");
-    Lines actual;
+    WalkLines actual;
     EXPECT_TRUE(std::string(block->getLine(0)).compare(0, 6, ":file:") == 0);
     for (uint32_t j = 1; j < block->lineCount; j++) actual.push_back(block->getLine(j));
     EXPECT_EQ(actual, expected) << file.name;
@@ -176,8 +176,8 @@ TEST(FolderToStore, WrappedPiecesThatLookLikeRecordsStayTextInTheStore) {
   ASSERT_EQ(store.renumberLines(), 0);
   ASSERT_EQ(store.getFileCount(), 1u);
   TextBlock* block = store.getBlock(1);
-  Lines lines;
+  WalkLines lines;
   for (uint32_t j = 0; j < block->lineCount; j++) lines.push_back(block->getLine(j));
-  EXPECT_EQ(lines, Lines({":file: ", libraryPath(dir, "w.txt") + " ", "abcdefghi  ", "':file:xyz ", "0123456789 ",
-                          "':file: ", " "}));
+  EXPECT_EQ(lines, WalkLines({":file: ", libraryPath(dir, "w.txt") + " ", "abcdefghi  ", "':file:xyz ", "0123456789 ",
+                              "':file: ", " "}));
 }

@@ -29,7 +29,7 @@ BOOL WINAPI answerDialog(CHOOSEFONTA* choice) {
   lstrcpynA(choice->lpLogFont->lfFaceName, "Chosen Face", LF_FACESIZE);
   return answerOk;
 }
-bool recordBox(int32_t, const char* caption, const char*) {
+bool recordFontBox(int32_t, const char* caption, const char*) {
   boxCaption = caption;
   return true;
 }
@@ -40,7 +40,7 @@ TEST(FontDialog, AnswersEachOutcomeOfTheDialog) {
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   chooseFontDialog = answerDialog;
   TestPort testPort;
-  port.messageBox = recordBox;
+  port.messageBox = recordFontBox;
   View view{testSurroundings()};
 
   answerOk = FALSE;

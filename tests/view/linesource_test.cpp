@@ -16,18 +16,18 @@
 #include "view/view.h"
 
 namespace {
-void feed(TextStore& store, const std::vector<std::string>& lines) {
+void feedLineSource(TextStore& store, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
   ASSERT_EQ(store.finishLoad(), 0);
 }
 
 // Header block (2 lines), a.txt (4 lines), b.txt (3 lines).
-void feedTwoFiles(TextStore& store) {
-  feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "alpha", "", ":file:", "b.txt",
-               "beta", ""});
+void feedTwoLineSourceFiles(TextStore& store) {
+  feedLineSource(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "alpha", "",
+                         ":file:", "b.txt", "beta", ""});
 }
 
-std::unique_ptr<View> viewOver(TextStore& store) {
+std::unique_ptr<View> viewOverLineSource(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
@@ -58,8 +58,8 @@ struct FilteredLines {
 
 TEST(LineSources, AFilteredViewAnswersFromItsListUnlessRawIsAsked) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoLineSourceFiles(store);
+  auto view = viewOverLineSource(store);
   FilteredLines filtered;
   filtered.enter(*view);
 
@@ -105,8 +105,8 @@ int32_t lineCountDelta(const View*) { return EDIT_DELTA; }
 
 TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoLineSourceFiles(store);
+  auto view = viewOverLineSource(store);
   KeptSurroundings kept;
   testSurroundings().on.editorLineText = editedLine;
   testSurroundings().on.editorLineCountDelta = lineCountDelta;
@@ -124,8 +124,8 @@ TEST(LineSources, AnActiveEditorAnswersOnlyWhenAskedFor) {
 
 TEST(LineSources, ClampsKeepLinesInsideTheSource) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoLineSourceFiles(store);
+  auto view = viewOverLineSource(store);
   int32_t count = store.getLineCount();
   struct Case {
     int32_t line, clamped, clampedEnd;
@@ -150,8 +150,8 @@ TEST(LineSources, ClampsKeepLinesInsideTheSource) {
 
 TEST(LineSources, AttachingAStoreStartsAtItsTop) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoLineSourceFiles(store);
+  auto view = viewOverLineSource(store);
   view->search.state.topLine = 7;
   view->attachStore(&store);
   EXPECT_EQ(view->load.store, &store);
@@ -170,7 +170,7 @@ bool paneShown(const View*) { return true; }
 
 TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
+  feedTwoLineSourceFiles(store);
   // clientW 800 at 10 pixels a character: 77 usable columns, rows of 20 pixels.
   struct Case {
     const char* what;
@@ -194,7 +194,7 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
   };
   KeptSurroundings kept;
   for (const Case& c : cases) {
-    auto view = viewOver(store);
+    auto view = viewOverLineSource(store);
     view->charWidth = c.charWidth;
     view->clientW = c.clientW;
     view->lineHeight = 20;
@@ -210,8 +210,8 @@ TEST(HorizontalOffset, TheEditingCursorStaysInSight) {
 
 TEST(HorizontalOffset, TraceModeLogsTheChange) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoLineSourceFiles(store);
+  auto view = viewOverLineSource(store);
   view->charWidth = 10;
   view->clientW = 800;
   view->lineHeight = 20;

@@ -103,6 +103,7 @@ TEST(JpegDecoding, ReadsFilesAndRefusesTruncatedOnes) {
 TEST(HelpPictures, DecodeOnceAsBlueGreenRedAndReportMissingOnes) {
   std::vector<uint8_t> red = makeJpeg(8, 8, 95, true, 250, 0, 0);
   std::vector<uint8_t> broken(red.begin(), red.begin() + red.size() / 2);
+  freeHelpPictures();   // what the tests before this one decoded
   memset(helpPictureSet.pictures, 0, sizeof(helpPictureSet.pictures));
   helpPictureSet.pictures[0] = HelpPicture{red.data(), (int32_t)red.size(), "logo", nullptr, 0, 0};
   helpPictureSet.pictures[1] = HelpPicture{nullptr, 0, "htile", nullptr, 0, 0};

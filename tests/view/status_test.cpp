@@ -22,7 +22,7 @@
 #include "view/view.h"
 
 namespace {
-std::unique_ptr<View> viewOver(TextStore& store) {
+std::unique_ptr<View> viewOverStatusStore(TextStore& store) {
   initSearchCharClasses(1252);
   EXPECT_EQ(vlConfig.resetToDefaults(), 0);
   std::unique_ptr<View> view(new View(testSurroundings()));
@@ -30,20 +30,20 @@ std::unique_ptr<View> viewOver(TextStore& store) {
   return view;
 }
 
-void feed(TextStore& store, const std::vector<std::string>& lines) {
+void feedStatusStore(TextStore& store, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ASSERT_EQ(store.addLine(line.c_str(), true), 0) << line;
   ASSERT_EQ(store.finishLoad(), 0);
 }
 
-void feedTwoFiles(TextStore& store) {
-  feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one", "", ":file:", "b.txt",
-               "two", ""});
+void feedTwoStatusFiles(TextStore& store) {
+  feedStatusStore(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "a.txt", "one", "",
+                          ":file:", "b.txt", "two", ""});
 }
 }  // namespace
 
 TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
   TextStore store{&codePageSignatures()};
-  auto view = viewOver(store);
+  auto view = viewOverStatusStore(store);
   struct Case {
     const char* name;
     std::function<void(View&)> write;
@@ -79,7 +79,7 @@ TEST(StatusWriters, EachWriterShowsLogsAndHoldsAsItSays) {
 
 TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
   TextStore store{&codePageSignatures()};
-  auto view = viewOver(store);
+  auto view = viewOverStatusStore(store);
   struct Case {
     const char* name;
     std::function<void(View&)> write;
@@ -109,7 +109,7 @@ TEST(StatusWriters, AHoldAskedForALineKeepsItWhicheverComesFirst) {
 
 TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
   TextStore store{&codePageSignatures()};
-  auto view = viewOver(store);
+  auto view = viewOverStatusStore(store);
   view->showBlueStatus(std::string(5000, 'b').c_str(), false);
   EXPECT_EQ(std::string(view->status.statusText).size(), 4096u - 7);   // the tag took 7 of the 4096 characters
   EXPECT_EQ(std::string(view->status.statusText).find_first_not_of('b'), std::string::npos);
@@ -123,7 +123,7 @@ TEST(StatusWriters, BlueLinesAreCutAndMayReuseTheFormatBuffer) {
 TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
   TextStore store{&codePageSignatures()};
   ASSERT_EQ(store.finishLoad(), 0);   // an empty store shows the intro text
-  auto view = viewOver(store);
+  auto view = viewOverStatusStore(store);
   ASSERT_TRUE(view->isIntroTextOnly(nullptr));
   EXPECT_NE(view->setFindMask("word", false), 0);
   EXPECT_STREQ(view->search.state.findExpr.maskText, "");
@@ -139,8 +139,8 @@ TEST(MaskSetters, AViewShowingOnlyTheIntroTextKeepsItsMasks) {
 
 TEST(MaskSetters, OneLoadedTextIsNoIntroAndIsHandedOut) {
   TextStore store{&codePageSignatures()};
-  feed(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "only.txt", "text", ""});
-  auto view = viewOver(store);
+  feedStatusStore(store, {":snapfile kft,1.0.7,lprefix=:file:,memory", "", ":file:", "only.txt", "text", ""});
+  auto view = viewOverStatusStore(store);
   TextBlock* single = nullptr;
   EXPECT_FALSE(view->isIntroTextOnly(&single));
   ASSERT_NE(single, nullptr);
@@ -149,8 +149,8 @@ TEST(MaskSetters, OneLoadedTextIsNoIntroAndIsHandedOut) {
 
 TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoStatusFiles(store);
+  auto view = viewOverStatusStore(store);
   copyString(view->typing.pendingFindText, "waiting", PENDING_FIND_SIZE);
   findMaskResetOn = 1;
   findMaskResetPeriod = 3000;
@@ -166,7 +166,7 @@ TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
   EXPECT_EQ(view->search.searchTimerArmed, 1);
 
   // With redraw instead of a search, and a mask longer than the field.
-  auto other = viewOver(store);
+  auto other = viewOverStatusStore(store);
   std::string longMask(400, 'm');
   EXPECT_EQ(other->setFindMask(longMask.c_str(), true), 0);
   EXPECT_EQ(std::string(other->search.state.findExpr.maskText), std::string(303, 'm'));
@@ -176,8 +176,8 @@ TEST(MaskSetters, TheFindMaskMovesCursorPendingTextAndSearch) {
 
 TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoStatusFiles(store);
+  auto view = viewOverStatusStore(store);
   view->typing.findMaskResetArmed = 1;
   ASSERT_EQ(view->setFindMask("x", true), 0);
   EXPECT_EQ(view->typing.findMaskResetArmed, 1);
@@ -185,8 +185,8 @@ TEST(MaskSetters, AnArmedResetStaysWhenTheResetIsOff) {
 
 TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoStatusFiles(store);
+  auto view = viewOverStatusStore(store);
   copyString(view->search.state.pathMask, "a.txt", PATH_MASK_SIZE);
   ASSERT_EQ(view->buildPathSelection(true), 0);
   ASSERT_EQ(view->search.state.selectedFiles, 1);
@@ -210,8 +210,8 @@ TEST(MaskSetters, ThePathMaskResetsTheSelectionCounts) {
 
 TEST(MaskSetters, APendingFindTextWaitsForItsOwnDelay) {
   TextStore store{&codePageSignatures()};
-  feedTwoFiles(store);
-  auto view = viewOver(store);
+  feedTwoStatusFiles(store);
+  auto view = viewOverStatusStore(store);
   static int32_t armedDelay;
   armedDelay = -1;
   {

@@ -17,7 +17,7 @@
 
 namespace {
 
-typedef std::vector<std::string> Lines;
+typedef std::vector<std::string> SnapLines;
 
 // Writes one file as an entry through the capture sink.
 struct WriterFixture : ::testing::Test {
@@ -39,8 +39,8 @@ struct WriterFixture : ::testing::Test {
     return writeSnapEntry(sink.walk, &file);
   }
   // The lines of an entry of name with the bare prefix as its header.
-  Lines entry(const std::string& name, const Lines& body) {
-    Lines all = {":file:\n", path(name) + "\n"};
+  SnapLines entry(const std::string& name, const SnapLines& body) {
+    SnapLines all = {":file:\n", path(name) + "\n"};
     all.insert(all.end(), body.begin(), body.end());
     all.push_back("\n");
     return all;
@@ -95,8 +95,8 @@ TEST_F(WriterFixture, Utf16FilesNameTheirByteOrderInTheHeader) {
   ASSERT_TRUE(setFileModificationTime(path("be.txt").c_str(), 1234567890));
   EXPECT_EQ(writeExisting("le.txt"), 0);
   EXPECT_EQ(writeExisting("be.txt"), 0);
-  Lines expected = {expectedHeader(1234567890, 8, " code=utf16le") + "\n", path("le.txt") + "\n", "hi\n", "\n",
-                    expectedHeader(1234567890, 8, " code=utf16be") + "\n", path("be.txt") + "\n", "hi\n", "\n"};
+  SnapLines expected = {expectedHeader(1234567890, 8, " code=utf16le") + "\n", path("le.txt") + "\n", "hi\n", "\n",
+                        expectedHeader(1234567890, 8, " code=utf16be") + "\n", path("be.txt") + "\n", "hi\n", "\n"};
   EXPECT_EQ(sink.lines, expected);
   setDetectUtf16(false);
 }
@@ -126,7 +126,7 @@ TEST_F(WriterFixture, CrLfArrivesAsLfAndALastLineWithoutLfGetsALineEnd) {
 
 TEST_F(WriterFixture, AnEmptyFileSendsOneEmptyLineAndIsNotCounted) {
   EXPECT_EQ(writeFile("empty.txt", ""), 0);
-  EXPECT_EQ(sink.lines, Lines({"\n"}));
+  EXPECT_EQ(sink.lines, SnapLines({"\n"}));
   EXPECT_EQ(scanProgress.getFiles(), 0u);
   EXPECT_EQ(writeFile("one.txt", "x\n"), 0);
   EXPECT_EQ(scanProgress.getFiles(), 1u);
@@ -142,8 +142,8 @@ TEST_F(WriterFixture, ALineWithoutLineEndsIsSplitAt4086) {
   std::string text;
   for (int i = 0; i < 10000; i++) text += (char)('a' + i % 26);
   EXPECT_EQ(writeFile("long.txt", text), 0);
-  Lines expected = entry("long.txt", {text.substr(0, 4086) + "\n", text.substr(4086, 4086) + "\n",
-                                      text.substr(8172) + "\n"});
+  SnapLines expected =
+      entry("long.txt", {text.substr(0, 4086) + "\n", text.substr(4086, 4086) + "\n", text.substr(8172) + "\n"});
   EXPECT_EQ(sink.lines, expected);
 }
 
@@ -195,7 +195,7 @@ TEST_F(WriterFixture, WrappedLinesBreakAfterTheLastBlankTabOrComma) {
   globalOptions.wrapColumn = 10;
   struct Case {
     std::string line;
-    Lines pieces;
+    SnapLines pieces;
   } cases[] = {
       {"aaaa bbbb cccc\n", {"aaaa bbbb \n", "cccc\n"}},
       {"aaaa,bbbbbbbbbb\n", {"aaaa,\n", "bbbbbbbbbb\n"}},
@@ -314,8 +314,8 @@ TEST_F(WriterFixture, ASnapfileIsSkippedWithANoteUnlessResnapIsOn) {
 
   sink.walk.resnap = 1;
   EXPECT_EQ(writeExisting("old.snp"), 0);
-  EXPECT_EQ(sink.lines, Lines({":file:\n", "one.txt\n", "text 1\n", "\n", ":file:\n", "two.txt\n",
-                               "':snapfile kft, inner\n", "\n"}));
+  EXPECT_EQ(sink.lines, SnapLines({":file:\n", "one.txt\n", "text 1\n", "\n", ":file:\n", "two.txt\n",
+                                   "':snapfile kft, inner\n", "\n"}));
   EXPECT_EQ(scanProgress.getFiles(), 2u);
 }
 
@@ -366,7 +366,7 @@ TEST_F(WriterFixture, AFileTheWholeFileCallbackCouldNotReadIsNotCounted) {
 TEST_F(WriterFixture, AStopFromTheSinkEndsReadingAndIsReturned) {
   sink.stopAfter = 3;   // header, name, first line
   EXPECT_EQ(writeFile("a.txt", "1\n2\n3\n4\n"), WALK_STOP);
-  EXPECT_EQ(sink.lines, Lines({":file:\n", path("a.txt") + "\n", "1\n", "\n"}));
+  EXPECT_EQ(sink.lines, SnapLines({":file:\n", path("a.txt") + "\n", "1\n", "\n"}));
   EXPECT_EQ(scanProgress.getFiles(), 0u);
 }
 
