@@ -232,7 +232,7 @@ fuzz_build() {
 stage "fuzz build (clang, AddressSanitizer and UBSan)" fuzz_build
 stage "fuzz targets: a fixed number of runs each over its seeds" bash tests/fuzz/run.sh build/fuzz short
 
-wintree=build/windows
+wintree=build/windows winarch=win32
 if can_run_32bit; then
   windows_build() {
     configure_windows build/windows i686
@@ -251,14 +251,12 @@ else
     quiet_build cmake --build build/windows64 -j"$jobs"
   }
   stage "windows 64-bit build for the Wine run (this machine cannot execute 32-bit code)" windows64_build
-  wintree=build/windows64
+  wintree=build/windows64 winarch=win64
 fi
 windows_tests() {
   # cmake/wine-run.sh starts a test program a second time only when Wine
   # itself could not start it; a test that fails, fails the run.
-  local arch=win32
-  [ "$wintree" = build/windows ] || arch=win64
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$arch" "$wintree" "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$winarch" "$wintree" "$jobs"
 }
 stage "windows tests under Wine ($wintree)" windows_tests
 
